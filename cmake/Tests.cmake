@@ -1,0 +1,41 @@
+# Every folder directly under tests/ gives one test executable, <folder>_tests.
+# Files named *GLTest.cpp need a display: they go into <folder>_gltests,
+# whose tests carry the CTest label "gl".
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB VX_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS tests/*)
+foreach(dir ${VX_TEST_DIRS})
+  if(NOT IS_DIRECTORY "${dir}")
+    continue()
+  endif()
+  get_filename_component(area "${dir}" NAME)
+  if(area STREQUAL "support")
+    continue()
+  endif()
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  set(plain_sources ${all_sources})
+  set(gl_sources ${all_sources})
+  list(FILTER plain_sources EXCLUDE REGEX "GLTest\\.cpp$")
+  list(FILTER gl_sources INCLUDE REGEX "GLTest\\.cpp$")
+  file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+
+  if(plain_sources)
+    add_executable(${area}_tests ${plain_sources} ${support_sources})
+    target_link_libraries(${area}_tests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${area}_tests PRIVATE tests)
+    target_compile_definitions(${area}_tests PRIVATE
+      VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  endif()
+  if(gl_sources)
+    add_executable(${area}_gltests ${gl_sources} ${support_sources})
+    target_link_libraries(${area}_gltests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${area}_gltests PRIVATE tests)
+    target_compile_definitions(${area}_gltests PRIVATE
+      VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    gtest_discover_tests(${area}_gltests DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS gl ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  endif()
+endforeach()

@@ -1,0 +1,37 @@
+#include "core/VxLog.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+void log(const char* format, ...)
+{
+    // 255 bytes of formatted text (254 characters and the terminator), then
+    // the line break in the same write.
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    int written = std::vsnprintf(line, 255, format, args);
+    va_end(args);
+    if (written < 0) {
+        line[0] = '\0';
+    }
+    std::size_t length = std::strlen(line);
+    line[length++] = '\n';
+
+    const char* cursor = line;
+    while (length > 0) {
+        ssize_t n = ::write(STDERR_FILENO, cursor, length);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        cursor += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}

@@ -1,0 +1,7 @@
+#include "core/VxLog.h"
+
+int main()
+{
+    log("[main] vxplayer starting");
+    return 0;
+}
