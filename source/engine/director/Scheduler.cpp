@@ -185,28 +185,27 @@ void Scheduler::unscheduleAll()
     }
 }
 
-void Scheduler::pauseTarget(void* target)
+void Scheduler::setTargetPaused(void* target, bool paused)
 {
-    _pausedTargets.insert(target);
     for (auto* list : {&_perFrame, &_timers, &_pending}) {
         for (auto& entry : *list) {
             if (entry->target == target) {
-                entry->paused = true;
+                entry->paused = paused;
             }
         }
     }
 }
 
+void Scheduler::pauseTarget(void* target)
+{
+    _pausedTargets.insert(target);
+    setTargetPaused(target, true);
+}
+
 void Scheduler::resumeTarget(void* target)
 {
     _pausedTargets.erase(target);
-    for (auto* list : {&_perFrame, &_timers, &_pending}) {
-        for (auto& entry : *list) {
-            if (entry->target == target) {
-                entry->paused = false;
-            }
-        }
-    }
+    setTargetPaused(target, false);
 }
 
 bool Scheduler::isTargetPaused(void* target) const

@@ -87,6 +87,7 @@ private:
     void insertPerFrame(std::unique_ptr<Entry> entry);
     void remove(Entry* entry);
     void purge();
+    void setTargetPaused(void* target, bool paused);
     void runTimer(Entry& entry, float dt);
 
     std::vector<std::unique_ptr<Entry>> _perFrame; // by priority, then scheduling order
