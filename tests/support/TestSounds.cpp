@@ -1,0 +1,67 @@
+#include "support/TestSounds.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+void put16(std::vector<char>& out, uint16_t v)
+{
+    out.push_back(static_cast<char>(v & 0xff));
+    out.push_back(static_cast<char>(v >> 8));
+}
+
+void put32(std::vector<char>& out, uint32_t v)
+{
+    put16(out, static_cast<uint16_t>(v & 0xffff));
+    put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+void putTag(std::vector<char>& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
+
+}  // namespace
+
+bool writeToneWav(const std::string& path, double seconds, double frequency, int sampleRate)
+{
+    const uint32_t samples = static_cast<uint32_t>(seconds * sampleRate);
+    const uint32_t dataBytes = samples * 2;
+    std::vector<char> out;
+    putTag(out, "RIFF");
+    put32(out, 36 + dataBytes);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, static_cast<uint32_t>(sampleRate));
+    put32(out, static_cast<uint32_t>(sampleRate) * 2);
+    put16(out, 2);   // bytes per frame
+    put16(out, 16);  // bits per sample
+    putTag(out, "data");
+    put32(out, dataBytes);
+    const double step = 2.0 * M_PI * frequency / sampleRate;
+    for (uint32_t i = 0; i < samples; ++i)
+        put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(12000.0 * std::sin(step * i)))));
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(file);
+}
+
+std::string scratchPath(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(VX_BINARY_DIR) / "scratch" / std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+}  // namespace testsupport

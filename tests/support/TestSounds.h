@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Writes a mono 16-bit PCM WAV file holding a sine tone of the given length.
+// Returns false when the file cannot be written.
+bool writeToneWav(const std::string& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
+
+// A path for a scratch file under the build folder, unique to this process
+// (CTest runs test cases as parallel processes). The folder is created.
+std::string scratchPath(const std::string& name);
+
+}  // namespace testsupport
