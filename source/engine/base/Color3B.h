@@ -14,7 +14,7 @@ struct Color3B {
     uint8_t b = 0;
 
     Color3B() = default;
-    Color3B(uint8_t rr, uint8_t gg, uint8_t bb) : r(rr), g(gg), b(bb) {}
+    constexpr Color3B(uint8_t rr, uint8_t gg, uint8_t bb) : r(rr), g(gg), b(bb) {}
     // Drops the alpha channel.
     explicit Color3B(const Color4B& c);
     // Each channel clamped to 0..1 and scaled to 0..255, rounded; alpha dropped.

@@ -16,7 +16,7 @@ struct Color4B {
     uint8_t a = 0;
 
     Color4B() = default;
-    Color4B(uint8_t rr, uint8_t gg, uint8_t bb, uint8_t aa) : r(rr), g(gg), b(bb), a(aa) {}
+    constexpr Color4B(uint8_t rr, uint8_t gg, uint8_t bb, uint8_t aa) : r(rr), g(gg), b(bb), a(aa) {}
     explicit Color4B(const Color3B& c, uint8_t aa = 255) : r(c.r), g(c.g), b(c.b), a(aa) {}
     // Each channel clamped to 0..1 and scaled to 0..255, rounded.
     explicit Color4B(const Color4F& c);

@@ -11,8 +11,8 @@ struct Rect {
     Size size;
 
     Rect() = default;
-    Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
-    Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    constexpr Rect(const Vec2& o, const Size& s) : origin(o), size(s) {}
 
     void setRect(float x, float y, float w, float h)
     {

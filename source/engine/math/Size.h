@@ -10,7 +10,7 @@ struct Size {
     float height = 0.0f;
 
     Size() = default;
-    Size(float w, float h) : width(w), height(h) {}
+    constexpr Size(float w, float h) : width(w), height(h) {}
     explicit Size(const Vec2& v) : width(v.x), height(v.y) {}
     explicit operator Vec2() const { return Vec2(width, height); }
 

@@ -8,7 +8,7 @@ struct Vec2 {
     float y = 0.0f;
 
     Vec2() = default;
-    Vec2(float xx, float yy) : x(xx), y(yy) {}
+    constexpr Vec2(float xx, float yy) : x(xx), y(yy) {}
 
     void set(float xx, float yy)
     {

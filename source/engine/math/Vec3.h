@@ -9,7 +9,7 @@ struct Vec3 {
     float z = 0.0f;
 
     Vec3() = default;
-    Vec3(float xx, float yy, float zz) : x(xx), y(yy), z(zz) {}
+    constexpr Vec3(float xx, float yy, float zz) : x(xx), y(yy), z(zz) {}
 
     void set(float xx, float yy, float zz)
     {
