@@ -1,6 +1,7 @@
 #include "engine/math/Quaternion.h"
 
 #include "engine/math/Mat4.h"
+#include "engine/math/Vec4.h"
 
 #include <cmath>
 
@@ -31,9 +32,7 @@ const Quaternion& Quaternion::zero()
 
 float Quaternion::length() const
 {
-    double sum = static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z +
-                 static_cast<double>(w) * w;
-    return static_cast<float>(std::sqrt(sum));
+    return Vec4(x, y, z, w).length();
 }
 
 void Quaternion::createFromAxisAngle(const Vec3& axis, float angle, Quaternion* dst)
@@ -92,13 +91,9 @@ Quaternion Quaternion::getInversed() const
 
 void Quaternion::normalize()
 {
-    float n = length();
-    if (n > 0.0f && std::isfinite(n)) {
-        x /= n;
-        y /= n;
-        z /= n;
-        w /= n;
-    }
+    Vec4 v(x, y, z, w);
+    v.normalize();
+    set(v.x, v.y, v.z, v.w);
 }
 
 Quaternion Quaternion::getNormalized() const
