@@ -20,4 +20,4 @@ inline bool pumpUntil(const std::function<void()>& frame, const std::function<bo
     return true;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

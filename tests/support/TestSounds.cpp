@@ -29,7 +29,7 @@ void putTag(std::vector<char>& out, const char* tag)
     out.insert(out.end(), tag, tag + 4);
 }
 
-}  // namespace
+} // namespace
 
 bool writeToneWav(const std::string& path, double seconds, double frequency, int sampleRate)
 {
@@ -41,12 +41,12 @@ bool writeToneWav(const std::string& path, double seconds, double frequency, int
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
+    put16(out, 1); // PCM
+    put16(out, 1); // mono
     put32(out, static_cast<uint32_t>(sampleRate));
     put32(out, static_cast<uint32_t>(sampleRate) * 2);
-    put16(out, 2);   // bytes per frame
-    put16(out, 16);  // bits per sample
+    put16(out, 2);  // bytes per frame
+    put16(out, 16); // bits per sample
     putTag(out, "data");
     put32(out, dataBytes);
     const double step = 2.0 * M_PI * frequency / sampleRate;
@@ -64,4 +64,4 @@ std::string scratchPath(const std::string& name)
     return (dir / name).string();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

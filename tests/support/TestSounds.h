@@ -12,4 +12,4 @@ bool writeToneWav(const std::string& path, double seconds, double frequency = 44
 // (CTest runs test cases as parallel processes). The folder is created.
 std::string scratchPath(const std::string& name);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -37,7 +37,7 @@ void closeDevice()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-}  // namespace
+} // namespace
 
 bool AudioDevice::acquire()
 {
@@ -65,4 +65,4 @@ void AudioDevice::forgetFailure()
         state = DeviceState::Closed;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,7 +23,8 @@ namespace {
 // end of a pass when looping is off, silences the rest and marks the effect
 // ended. The main thread then halts the channel and runs the finish
 // callback. So looping can be switched off and on while an effect plays.
-struct Voice {
+struct Voice
+{
     int id = AudioEngine::INVALID_AUDIO_ID;
     int channel = -1;
     std::string path;
@@ -40,7 +41,8 @@ struct Voice {
     Uint32 position = 0;
 };
 
-struct Effects {
+struct Effects
+{
     bool deviceHeld = false;
     int nextId = 0;
     std::map<int, std::unique_ptr<Voice>> voices;
@@ -154,7 +156,7 @@ int freeChannel()
     return it == channels.end() ? -1 : static_cast<int>(it - channels.begin());
 }
 
-}  // namespace
+} // namespace
 
 int AudioEngine::play2d(const std::string& filePath, bool loop, float volume)
 {
@@ -354,5 +356,5 @@ void AudioEngine::end()
     AudioDevice::release();
 }
 
-}  // namespace experimental
-}  // namespace engine
+} // namespace experimental
+} // namespace engine

@@ -15,7 +15,7 @@ int mixVolume(float volume)
     return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
 }
 
-}  // namespace
+} // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance()
 {
@@ -108,4 +108,4 @@ float SimpleAudioEngine::getBackgroundMusicVolume()
     return volume_;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -2,14 +2,15 @@
 
 #include <string>
 
-typedef struct _Mix_Music Mix_Music;  // SDL2_mixer's music handle
+typedef struct _Mix_Music Mix_Music; // SDL2_mixer's music handle
 
 namespace engine {
 
 // The background music: one piece at a time (WAV, OGG or MP3), streamed.
 // Main thread only. With no audio device every call does nothing.
-class SimpleAudioEngine {
-public:
+class SimpleAudioEngine
+{
+  public:
     static SimpleAudioEngine* getInstance();
     // Stops the music, frees it and lets the device go; the next call on the
     // instance opens the device again.
@@ -29,7 +30,7 @@ public:
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume();
 
-private:
+  private:
     SimpleAudioEngine() = default;
     bool ready();
     void freeMusic();
@@ -40,4 +41,4 @@ private:
     float volume_ = 1.0f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -16,8 +16,9 @@ using engine::experimental::AudioEngine;
 
 namespace {
 
-class AudioEngineTest : public ::testing::Test {
-protected:
+class AudioEngineTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -63,8 +64,10 @@ TEST_F(AudioEngineTest, EffectThatEndsByItselfCallsBackOnceOnTheMainThread)
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
 
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 3000));
-    testsupport::pumpUntil(frame, [] { return false; }, 200);
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return !finishes.empty(); }, 3000));
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 200);
 
     ASSERT_EQ(finishes, std::vector<int>{id});
     EXPECT_EQ(finishedPaths.front(), shortTone);
@@ -85,7 +88,8 @@ TEST_F(AudioEngineTest, StoppedEffectsNeverCallBack)
     AudioEngine::stopAll();
     EXPECT_EQ(AudioEngine::getState(stoppedByAll), AudioEngine::AudioState::ERROR);
 
-    testsupport::pumpUntil(frame, [] { return false; }, 600);
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 600);
     EXPECT_TRUE(finishes.empty());
 }
 
@@ -96,13 +100,15 @@ TEST_F(AudioEngineTest, TurningLoopOffEndsTheEffectAfterThePass)
     EXPECT_TRUE(AudioEngine::isLoop(id));
 
     // Several passes of 50 ms go by without an end.
-    testsupport::pumpUntil(frame, [] { return false; }, 400);
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 400);
     EXPECT_TRUE(finishes.empty());
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
 
     AudioEngine::setLoop(id, false);
     EXPECT_FALSE(AudioEngine::isLoop(id));
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 2000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return !finishes.empty(); }, 2000));
     EXPECT_EQ(finishes, std::vector<int>{id});
 }
 
@@ -111,7 +117,8 @@ TEST_F(AudioEngineTest, TurningLoopOnKeepsAOneShotEffectGoing)
     int id = playCounted(shortTone, false);
     ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
     AudioEngine::setLoop(id, true);
-    testsupport::pumpUntil(frame, [] { return false; }, 300);
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 300);
     EXPECT_TRUE(finishes.empty());
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
 }
@@ -126,12 +133,14 @@ TEST_F(AudioEngineTest, PauseAllHoldsEffectsUntilResumeAll)
     AudioEngine::pauseAll();
     EXPECT_EQ(AudioEngine::getState(first), AudioEngine::AudioState::PAUSED);
     EXPECT_EQ(AudioEngine::getState(second), AudioEngine::AudioState::PAUSED);
-    testsupport::pumpUntil(frame, [] { return false; }, 400);
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 400);
     EXPECT_TRUE(finishes.empty());
 
     AudioEngine::resumeAll();
     EXPECT_EQ(AudioEngine::getState(first), AudioEngine::AudioState::PLAYING);
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return finishes.size() == 2; }, 3000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return finishes.size() == 2; }, 3000));
     EXPECT_EQ(std::set<int>(finishes.begin(), finishes.end()), (std::set<int>{first, second}));
 }
 
@@ -141,12 +150,14 @@ TEST_F(AudioEngineTest, PauseAndResumeOneEffect)
     int other = playCounted(shortTone, false);
     AudioEngine::pause(paused);
     EXPECT_EQ(AudioEngine::getState(paused), AudioEngine::AudioState::PAUSED);
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 3000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return !finishes.empty(); }, 3000));
     EXPECT_EQ(finishes, std::vector<int>{other});
 
     AudioEngine::resume(paused);
     EXPECT_EQ(AudioEngine::getState(paused), AudioEngine::AudioState::PLAYING);
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return finishes.size() == 2; }, 3000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return finishes.size() == 2; }, 3000));
     EXPECT_EQ(finishes.back(), paused);
 }
 
@@ -205,10 +216,9 @@ TEST_F(AudioEngineTest, FinishCallbackMayPlayTheNextEffect)
     int second = AudioEngine::INVALID_AUDIO_ID;
     int first = AudioEngine::play2d(shortTone);
     ASSERT_NE(first, AudioEngine::INVALID_AUDIO_ID);
-    AudioEngine::setFinishCallback(first, [&](int, const std::string&) {
-        second = playCounted(shortTone, false);
-    });
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 3000));
+    AudioEngine::setFinishCallback(first, [&](int, const std::string&) { second = playCounted(shortTone, false); });
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return !finishes.empty(); }, 3000));
     EXPECT_NE(second, AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(finishes, std::vector<int>{second});
 }
@@ -244,4 +254,4 @@ TEST_F(AudioEngineTest, WithoutADeviceEverythingFailsQuietly)
     EXPECT_NE(AudioEngine::play2d(shortTone), AudioEngine::INVALID_AUDIO_ID);
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,9 @@ using engine::SimpleAudioEngine;
 
 namespace {
 
-class SimpleAudioEngineTest : public ::testing::Test {
-protected:
+class SimpleAudioEngineTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -113,4 +114,4 @@ TEST_F(SimpleAudioEngineTest, VolumeIsClampedAndKeptAcrossPieces)
     EXPECT_FLOAT_EQ(music->getBackgroundMusicVolume(), 0.0f);
 }
 
-}  // namespace
+} // namespace
