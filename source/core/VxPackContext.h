@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <msgpack.hpp>
+
+namespace engine {
+struct Vec2;
+}
+
+// One record being packed or unpacked: a map from key id to MessagePack
+// object, with the memory zone that owns the objects of a record being
+// packed. A context made for reading has no zone; its objects point into the
+// buffer that was unpacked, which must outlive it.
+class VxPackContext {
+public:
+    using Entries = std::unordered_map<std::int32_t, msgpack::object>;
+
+    // A context for reading, empty.
+    VxPackContext() = default;
+    // A context for packing into the zone (the zone of the enclosing record).
+    explicit VxPackContext(msgpack::zone* zone) : m_zone(zone) {}
+
+    // The entries of a MessagePack map whose keys are key ids (unsigned
+    // 32-bit integers); the values are not copied. A key that occurs twice
+    // keeps its first value. Anything else throws msgpack::type_error.
+    static VxPackContext fromObject(const msgpack::object& map);
+
+    // The zone; std::logic_error("Zone not set") when there is none.
+    msgpack::zone& zone() const;
+    bool isEmpty() const { return m_entries.empty(); }
+    const Entries& entries() const { return m_entries; }
+
+    // Adds one entry under the key id of the name (keyIdForPacking). The
+    // payload is copied into the zone; an id already present keeps its first
+    // value. While keys are collected only the name is recorded. Without a
+    // zone: std::logic_error("Zone not set").
+    void put(const std::string& name, std::int32_t value);
+    void put(const std::string& name, std::uint32_t value);
+    void put(const std::string& name, float value);
+    void put(const std::string& name, double value);
+    void put(const std::string& name, bool value);
+    void put(const std::string& name, const char* text);
+    void put(const std::string& name, const std::string& text);
+    void put(const std::string& name, const std::unordered_map<std::string, std::string>& texts);
+    void put(const std::string& name, const std::vector<msgpack::object>& objects);
+    void put(const std::string& name, const VxPackContext& record);
+    void put(const std::string& name, const std::vector<std::uint32_t>& ids);
+    void put(const std::string& name, const std::vector<engine::Vec2>& points);
+    void put(const std::string& name, const std::vector<std::string>& texts);
+
+    // The entry stored under the key id of the name (keyIdForUnpacking), or
+    // null when the name has no id or the record has no such entry.
+    const msgpack::object* find(const std::string& name) const;
+
+    // Reads the entry of a name into value: false, leaving value untouched,
+    // when the entry is absent; otherwise the entry converted to T (a wrong
+    // MessagePack type throws msgpack::type_error).
+    template <typename T>
+    bool get(const std::string& name, T& value) const
+    {
+        const msgpack::object* entry = find(name);
+        if (!entry) {
+            return false;
+        }
+        value = entry->as<T>();
+        return true;
+    }
+    // Reads a nested record: the pairs of the entry's map are added to it,
+    // values not copied (it must not outlive this record).
+    bool get(const std::string& name, VxPackContext& record) const;
+
+    // The record as a MessagePack map in this context's zone: key ids as
+    // positive integers, values deep-copied, in the entries' iteration order.
+    msgpack::object toObject() const;
+
+private:
+    msgpack::object toObjectIn(msgpack::zone& zone) const;
+    // The id to store a named value under, or -1 when nothing is to be stored.
+    std::int32_t idForPut(const std::string& name) const;
+    // Stores makeObject() under the name's id unless nothing is to be stored.
+    template <typename MakeObject>
+    void putObject(const std::string& name, MakeObject makeObject);
+    void addEntries(const msgpack::object& map);
+
+    msgpack::zone* m_zone = nullptr;
+    Entries m_entries;
+};
+
+// The entry of a key id in a record, or null.
+const msgpack::object* findIntKey(const VxPackContext& record, std::int32_t keyId);
+
+// A list of texts from a MessagePack array of str or bin elements; any other
+// object throws msgpack::type_error.
+std::vector<std::string> unpackStringVector(const msgpack::object& object);

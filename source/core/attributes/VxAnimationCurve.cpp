@@ -1,0 +1,204 @@
+#include "core/attributes/VxAnimationCurve.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxPackContext.h"
+#include "engine/math/Vec2.h"
+
+namespace {
+
+// [a, b]: an array of exactly two numbers; anything else throws.
+void readPair(const msgpack::object& object, float& a, float& b)
+{
+    if (object.type != msgpack::type::ARRAY || object.via.array.size != 2) {
+        throw msgpack::type_error();
+    }
+    a = object.via.array.ptr[0].as<float>();
+    b = object.via.array.ptr[1].as<float>();
+}
+
+}  // namespace
+
+void VxAnimationCurve::collectKeys()
+{
+    addCollectedKeyName("points");
+    addCollectedKeyName("preset");
+    addCollectedKeyName("state");
+    addCollectedKeyName("animation");
+}
+
+void VxAnimationCurve::packAttributes(VxPackContext& context)
+{
+    std::vector<engine::Vec2> pairs;
+    pairs.reserve(m_points.size() * 2);
+    for (const VxCurvePoint& point : m_points) {
+        pairs.emplace_back(point.x, point.y);
+        pairs.emplace_back(point.inHandle, point.outHandle);
+    }
+    context.put("points", pairs);
+    context.put("preset", m_preset);
+}
+
+void VxAnimationCurve::unpackAttributes(const VxPackContext& context)
+{
+    if (const msgpack::object* points = context.find("points")) {
+        if (points->type != msgpack::type::ARRAY) {
+            throw msgpack::type_error();
+        }
+        const std::uint32_t count = points->via.array.size;
+        std::vector<VxCurvePoint> read;
+        read.reserve(count / 2);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            float a;
+            float b;
+            readPair(points->via.array.ptr[i], a, b);
+            if (i % 2 == 0) {
+                if (i + 1 < count) {
+                    read.emplace_back();
+                    read.back().x = a;
+                    read.back().y = b;
+                }
+            } else {
+                read.back().inHandle = a;
+                read.back().outHandle = b;
+            }
+        }
+        m_points.insert(m_points.end(), read.begin(), read.end());
+    }
+    context.get("preset", m_preset);
+}
+
+void VxAnimationCurve::packConnections(VxPackContext&) {}
+
+void VxAnimationCurve::unpackConnections(const VxPackContext&) {}
+
+float VxAnimationCurve::valueAt(float x) const
+{
+    if (m_points.empty()) {
+        return 0.0f;
+    }
+    if (m_points.size() == 1) {
+        return m_points[0].y;
+    }
+    std::size_t count = 0;  // points up to and including the one at or before x
+    while (count < m_points.size() && m_points[count].x <= x) {
+        ++count;
+    }
+    if (count == 0) {
+        return m_points.front().y;
+    }
+    if (count == m_points.size()) {
+        return m_points.back().y;
+    }
+    const VxCurvePoint& p = m_points[count - 1];
+    const VxCurvePoint& q = m_points[count];
+    const float t = (x - p.x) / (q.x - p.x);
+    const float u = 1.0f - t;
+    switch (m_mode) {
+    case kCurveLinear:
+        return u * p.y + t * q.y;
+    case kCurveBezier:
+        return u * u * u * p.y + 3.0f * t * u * u * p.outHandle + 3.0f * t * t * u * q.inHandle + t * t * t * q.y;
+    default:
+        return 0.0f;
+    }
+}
+
+void VxAnimationCurve::addPoint(float value, float time, bool smooth)
+{
+    auto position = m_points.begin();
+    for (; position != m_points.end(); ++position) {
+        if (position->x == time) {
+            position->inHandle = value;
+            position->y = value;
+            position->outHandle = value;
+            return;
+        }
+        if (position->x > time) {
+            break;
+        }
+    }
+    VxCurvePoint point;
+    point.inHandle = value;
+    point.x = time;
+    point.y = value;
+    point.outHandle = value;
+    m_points.insert(position, point);
+    if (smooth) {
+        this->smooth();
+    }
+}
+
+void VxAnimationCurve::smooth()
+{
+    for (std::size_t i = 1; i + 1 < m_points.size(); ++i) {
+        VxCurvePoint& point = m_points[i];
+        const float y = point.y;
+        float in = (m_points[i - 1].y + y) * 0.5f;
+        float out = (y + m_points[i + 1].y) * 0.5f;
+        const float a = ((y - out) + (y - in)) * 0.5f;
+        point.inHandle = in + a;
+        point.outHandle = out + a;
+    }
+}
+
+std::unique_ptr<VxAnimationCurve> VxAnimationCurve::copy() const
+{
+    auto curve = std::make_unique<VxAnimationCurve>();
+    for (const VxCurvePoint& point : m_points) {
+        curve->addPoint(point.y, point.x, true);
+    }
+    return curve;
+}
+
+std::unique_ptr<VxAnimationCurve> defaultAnimationCurve()
+{
+    auto curve = std::make_unique<VxAnimationCurve>();
+    curve->setPreset(5);
+    return curve;
+}
+
+void packCurveMap(const VxCurveMap& curves, VxPackContext& context, const std::string& key)
+{
+    msgpack::zone& zone = context.zone();
+    std::vector<msgpack::object> elements;
+    elements.reserve(curves.size());
+    for (const auto& entry : curves) {
+        VxPackContext animation(&zone);
+        entry.second->packAttributes(animation);
+        VxPackContext element(&zone);
+        element.put("state", entry.first);
+        element.put("animation", animation);
+        elements.push_back(element.toObject());
+    }
+    context.put(key, elements);
+}
+
+VxCurveMap unpackCurveMap(const msgpack::object& array)
+{
+    if (array.type != msgpack::type::ARRAY) {
+        throw msgpack::type_error();
+    }
+    VxCurveMap curves;
+    for (std::uint32_t i = 0; i < array.via.array.size; ++i) {
+        const VxPackContext element = VxPackContext::fromObject(array.via.array.ptr[i]);
+        std::int32_t state = -1;
+        element.get("state", state);
+        VxPackContext animation;
+        element.get("animation", animation);
+        auto curve = std::make_unique<VxAnimationCurve>();
+        curve->unpackAttributes(animation);
+        if (state != -1) {
+            curves[state] = std::move(curve);
+        }
+    }
+    return curves;
+}
+
+VxCurveMap copyCurveMap(const VxCurveMap& curves)
+{
+    VxCurveMap copies;
+    for (const auto& entry : curves) {
+        copies.emplace(entry.first, entry.second->copy());
+    }
+    return copies;
+}

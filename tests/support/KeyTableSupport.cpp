@@ -1,0 +1,31 @@
+#include "support/KeyTableSupport.h"
+
+#include "core/VxKeyTable.h"
+
+void installKeyNames(const std::vector<std::string>& names)
+{
+    VxKeyMap table;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        table.emplace(names[i], static_cast<std::int32_t>(i));
+    }
+    installKeyTable(table);
+}
+
+void installStandardKeys(const std::vector<std::string>& extraNames)
+{
+    std::vector<std::string> names = {
+        "id", "Class Name", "Name", "children", "value", "variableValue", "isEmpty", "animations", "overridden",
+        "enum", "state", "animation", "points", "preset", "connectedModelId", "attributeName", "connectedModels",
+        "connectedAttributes", "isXEmpty", "isYEmpty", "isZEmpty", "animationsX", "animationsY", "animationsZ",
+        "gradients", "pos", "color",
+    };
+    names.insert(names.end(), extraNames.begin(), extraNames.end());
+    installKeyNames(names);
+}
+
+msgpack::object_handle reread(const msgpack::object& object)
+{
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, object);
+    return msgpack::unpack(buffer.data(), buffer.size());
+}
