@@ -9,7 +9,7 @@ class Node;
 class Event
 {
   public:
-    enum class Type { TOUCH, KEYBOARD, ACCELERATION, MOUSE, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, ACCELERATION, MOUSE };
 
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
