@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct zip;
+struct zip_file;
+
+// The game package reader: finds, enumerates and reads whole the entries of a
+// zip archive whose entries are encrypted with the package password (WinZip
+// AES or traditional zip encryption), stored or deflated.
+//
+// Entry names are the bytes stored in the zip directory and are compared as
+// such (case matters); an entry whose name ends with "/" is a directory, and
+// the enumeration skips it. At any time the reader is idle or has one entry
+// open for reading, named by currentEntry(); readFile() reads the open entry to
+// its end and goes back to idle, and so does any error met while reading.
+//
+// Every failure is an exception whose text is the step's prefix ("Unable to
+// open a file:", "Unable to locate the file:", "Unable to locate the first
+// file:", "Unable to locate the next file:", "Unable to read the file:")
+// followed by " Error P17" (wrong or missing password), " Bad archive" (not a
+// zip, inconsistent or damaged), " Invalid parameter" or " Unknown error"; a
+// failure of the system is a std::system_error. A missing entry is no error.
+//
+// Used by one thread at a time; takes no lock.
+class VxArchiveReader {
+public:
+    // The largest entry readFile() reads; a larger one is a bad archive.
+    static constexpr std::uint32_t kMaxEntrySize = 512u * 1024u * 1024u;
+
+    // Opens the archive, checking its consistency. A file that cannot be
+    // opened gives a std::system_error "Unable to open the archive"; one that
+    // is no sound zip archive the runtime error "Unable to open the archive:"
+    // followed by " Bad archive".
+    explicit VxArchiveReader(const std::string& path);
+    // Closes the open entry, if any, and the archive.
+    virtual ~VxArchiveReader();
+    VxArchiveReader(const VxArchiveReader&) = delete;
+    VxArchiveReader& operator=(const VxArchiveReader&) = delete;
+
+    // Opens the entry the reader is positioned on, without a password when the
+    // password is empty.
+    void openCurrentFile(const std::string& password);
+    // Makes the named entry current and open; false when there is none. The
+    // entry that is already open stays open at its read position.
+    bool locateFile(const std::string& name, const std::string& password);
+    // Opens the first entry that is not a directory and returns its name; the
+    // empty text when there is none.
+    std::string firstFile(const std::string& password);
+    // Opens the next entry that is not a directory and returns its name; the
+    // empty text at the end of the directory (the open entry then stays open).
+    std::string nextFile(const std::string& password);
+    // Reads the named entry whole into a new buffer; false when there is no
+    // such entry. An empty entry gives true, no buffer and size 0.
+    bool readFile(const std::string& name, std::unique_ptr<char[]>& buffer, std::uint32_t& size,
+                  const std::string& password);
+
+    // The name of the open entry; empty when idle.
+    const std::string& currentEntry() const { return current; }
+
+private:
+    std::string entryName(const char* prefix);
+    void closeEntry();
+    [[noreturn]] void failRead(int code, int systemCode);
+    bool dataAuthenticated(const std::string& password);
+
+    zip* archive = nullptr;
+    // The open entry and its name; null and empty when idle.
+    zip_file* file = nullptr;
+    std::string current;
+    // The directory position: the entry the last locate or enumeration step
+    // landed on.
+    std::uint64_t position = 0;
+    std::uint64_t entryCount = 0;
+    // Stored name to the first entry of that name.
+    std::unordered_map<std::string, std::uint64_t> entryIndex;
+};
+
+// Raises the exception for a libzip error code (ZIP_ER_...) met in the step
+// named by the prefix; systemCode is the error's errno for system errors.
+[[noreturn]] void throwArchiveError(int code, int systemCode, const std::string& prefix);
+
+// The package password derived from its stored text (base64, unscrambled with
+// the table vxformat::kPackagePasswordTable). The result is a secret: erase it
+// with eraseArchiveString() once used, and never log it or the stored text.
+std::string unscrambleArchiveString(const std::string& storedText);
+
+// Overwrites the text with zeros and empties it.
+void eraseArchiveString(std::string& text);
