@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
+
+#include "VxFormatConstants.h"
+#include "engine/base/Base64.h"
 
 
 namespace {
@@ -297,6 +301,18 @@ bool VxArchiveReader::dataAuthenticated(const std::string& password)
     }
     zip_source_free(source);
     return authenticated;
+}
+
+std::string unscrambleArchiveString(const std::string& storedText)
+{
+    std::vector<unsigned char> decoded = engine::base64Decode(storedText);
+    std::string password(decoded.size(), '\0');
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        password[i] = static_cast<char>(decoded[i] ^ vxformat::kPackagePasswordTable[i % 8]);
+        // The decoded bytes are as good as the password.
+        static_cast<volatile unsigned char&>(decoded[i]) = 0;
+    }
+    return password;
 }
 
 void eraseArchiveString(std::string& text)

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "VxFormatConstants.h"
 #include "support/TestSounds.h"
 
 namespace {
@@ -370,6 +371,17 @@ TEST(VxArchiveReader, LibzipErrorsMapOntoFixedTexts)
     }
 }
 
+TEST(VxArchiveReader, PackagePasswordComesFromTheStoredText)
+{
+    std::string password = unscrambleArchiveString(vxformat::kPackagePasswordText);
+    EXPECT_EQ(password, "vX7-pl4yer:pkg!");
+    eraseArchiveString(password);
+    EXPECT_EQ(password, "");
+    // Text that decodes to nothing gives the empty password: no password.
+    EXPECT_EQ(unscrambleArchiveString(""), "");
+    EXPECT_EQ(unscrambleArchiveString("not base64!"), "");
+}
+
 // --- Packages made by 7-Zip ------------------------------------------------
 
 std::string findProgram(const std::string& name)
@@ -434,7 +446,8 @@ protected:
         ASSERT_EQ(run(folder, arguments), 0) << "7zz failed";
     }
 
-    std::string password = kPassword;
+    // The package password of this build.
+    std::string password = unscrambleArchiveString(vxformat::kPackagePasswordText);
     std::string sevenZip;
     std::string folder;
     std::string package;
