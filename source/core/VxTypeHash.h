@@ -8,3 +8,11 @@
 // read it without a lock). Distinct classes therefore always get distinct
 // hashes; the values are never stored or sent anywhere.
 std::uint32_t nextTypeHash();
+
+// The static type hash of a class: taken once, on the first call.
+template <typename Class>
+std::uint32_t typeHashOf()
+{
+    static const std::uint32_t hash = nextTypeHash();
+    return hash;
+}

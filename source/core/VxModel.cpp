@@ -1,0 +1,523 @@
+#include "core/VxModel.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxLog.h"
+#include "core/VxModelConsumer.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "core/VxTypeHash.h"
+#include "core/attributes/VxAttributeString.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace {
+
+const std::string kEmptyName;
+
+}  // namespace
+
+VxModel::VxModel(const std::string& name)
+{
+    m_id = ++VxModelController::getInstance()->lastId;
+    m_nameAttribute = new VxAttributeString("Name", this);
+    m_nameAttribute->setValue(name, true);
+}
+
+VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
+{
+    m_id = ++VxModelController::getInstance()->lastId;
+    try {
+        for (VxBaseAttribute* attribute : source.m_attributeList) {
+            if (attribute->model() == &source) {
+                attribute->cloneForModel(this);
+            }
+        }
+    } catch (...) {
+        std::vector<VxBaseAttribute*> cloned;
+        cloned.swap(m_attributeList);
+        for (VxBaseAttribute* attribute : cloned) {
+            delete attribute;
+        }
+        throw;
+    }
+    VxBaseAttribute* nameAttribute = attribute("Name");
+    if (nameAttribute && nameAttribute->typeHash() == VxAttributeString::staticTypeHash()) {
+        m_nameAttribute = static_cast<VxAttributeString*>(nameAttribute);
+    }
+}
+
+VxModel::~VxModel()
+{
+    std::vector<VxBaseAttribute*> attributes;
+    attributes.swap(m_attributeList);
+    for (VxBaseAttribute* attribute : attributes) {
+        delete attribute;
+    }
+}
+
+std::string VxModel::className() const
+{
+    return "VxModel";
+}
+
+std::uint32_t VxModel::staticTypeHash()
+{
+    return typeHashOf<VxModel>();
+}
+
+std::uint32_t VxModel::typeHash() const
+{
+    return staticTypeHash();
+}
+
+bool VxModel::isKindOf(std::uint32_t typeHash) const
+{
+    return typeHash == staticTypeHash();
+}
+
+void VxModel::setId(std::uint32_t id)
+{
+    if (id == m_id) {
+        return;
+    }
+    VxModelController* store = VxModelController::getInstance();
+    if (store->replaceOnLoad) {
+        std::uint32_t oldId = m_id;
+        m_id = id;
+        store->onModelIdChanged(this, oldId);
+    } else {
+        store->addSecondaryId(id, sharedFromThis());
+    }
+}
+
+const std::string& VxModel::name() const
+{
+    return m_nameAttribute ? m_nameAttribute->value() : kEmptyName;
+}
+
+void VxModel::setName(const std::string& name)
+{
+    if (m_nameAttribute) {
+        m_nameAttribute->setValue(name, false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attributes
+
+void VxModel::addAttribute(VxBaseAttribute* attribute, int index)
+{
+    if (!attribute || std::find(m_attributeList.begin(), m_attributeList.end(), attribute) != m_attributeList.end()) {
+        return;
+    }
+    if (this->attribute(attribute->name())) {
+        throw std::logic_error("VxModel::addAttribute - an attribute with the same name is already added");
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < m_attributeList.size()) {
+        m_attributeList.insert(m_attributeList.begin() + index, attribute);
+    } else {
+        m_attributeList.push_back(attribute);
+    }
+    attribute->setModel(this);
+}
+
+void VxModel::removeAttribute(VxBaseAttribute* attribute)
+{
+    auto found = std::find(m_attributeList.begin(), m_attributeList.end(), attribute);
+    if (found == m_attributeList.end()) {
+        return;
+    }
+    m_attributeList.erase(found);
+    if (attribute == m_nameAttribute) {
+        m_nameAttribute = nullptr;
+    }
+    attribute->setModel(nullptr);
+}
+
+VxBaseAttribute* VxModel::attribute(const std::string& name) const
+{
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        if (attribute->name() == name) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+VxBaseAttribute* VxModel::attributeAt(std::size_t index) const
+{
+    return index < m_attributeList.size() ? m_attributeList[index] : nullptr;
+}
+
+int VxModel::attributeIndex(const VxBaseAttribute* attribute) const
+{
+    auto found = std::find(m_attributeList.begin(), m_attributeList.end(), attribute);
+    return found == m_attributeList.end() ? -1 : static_cast<int>(found - m_attributeList.begin());
+}
+
+bool VxModel::hasAttribute(const std::string& name) const
+{
+    return attribute(name) != nullptr;
+}
+
+std::vector<VxBaseAttribute*> VxModel::attributes() const
+{
+    return m_attributeList;
+}
+
+std::size_t VxModel::attributeCount() const
+{
+    return m_attributeList.size();
+}
+
+void VxModel::addReferencingAttribute(VxBaseAttribute* attribute)
+{
+    if (std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute) == m_referringAttributes.end()) {
+        m_referringAttributes.push_back(attribute);
+    }
+}
+
+void VxModel::removeReferencingAttribute(VxBaseAttribute* attribute)
+{
+    auto found = std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute);
+    if (found != m_referringAttributes.end()) {
+        m_referringAttributes.erase(found);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Children and parents
+
+bool VxModel::refusesChild(const VxModel* child) const
+{
+    if (child == this || child->hasChild(this, true)) {
+        log("[VxModel] child %u refused by %u: it would be its own ancestor", child->id(), m_id);
+        return true;
+    }
+    return false;
+}
+
+void VxModel::insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t index, bool silent)
+{
+    if (!child || std::find(m_childList.begin(), m_childList.end(), child) != m_childList.end()) {
+        return;
+    }
+    if (refusesChild(child.get())) {
+        return;
+    }
+    if (index < m_childList.size()) {
+        m_childList.insert(m_childList.begin() + index, child);
+    } else {
+        m_childList.push_back(child);
+    }
+    child->addParent(sharedFromThis(), silent);
+    childAdded(child);
+    if (!silent) {
+        notifyChanged();
+    }
+}
+
+void VxModel::addChild(const std::shared_ptr<VxModel>& child, bool silent)
+{
+    insertChild(child, 0xFFFFFFFFu, silent);
+}
+
+void VxModel::purgeParents()
+{
+    m_parentList.erase(std::remove_if(m_parentList.begin(), m_parentList.end(),
+                                      [](const std::weak_ptr<VxModel>& parent) { return parent.expired(); }),
+                       m_parentList.end());
+}
+
+void VxModel::addParent(const std::shared_ptr<VxModel>& parent, bool silent)
+{
+    if (!parent) {
+        return;
+    }
+    purgeParents();
+    if (hasParent(parent.get())) {
+        return;
+    }
+    // The same refusal as insertChild, before this side is linked.
+    if (!parent->hasChild(this, false) && parent->refusesChild(this)) {
+        return;
+    }
+    m_parentList.push_back(parent);
+    parent->addChild(sharedFromThis(), silent);
+}
+
+void VxModel::removeChild(const std::shared_ptr<VxModel>& child, bool silent)
+{
+    auto found = std::find(m_childList.begin(), m_childList.end(), child);
+    if (found == m_childList.end()) {
+        return;
+    }
+    std::shared_ptr<VxModel> removed = child;  // the caller's pointer may be the list's entry
+    m_childList.erase(found);
+    removed->removeParent(sharedFromThis(), silent);
+    childRemoved(removed);
+    if (!silent) {
+        notifyChanged();
+    }
+}
+
+void VxModel::removeParent(const std::shared_ptr<VxModel>& parent, bool silent)
+{
+    purgeParents();
+    auto found = std::find_if(m_parentList.begin(), m_parentList.end(),
+                              [&](const std::weak_ptr<VxModel>& entry) { return entry.lock() == parent; });
+    if (found == m_parentList.end()) {
+        return;
+    }
+    m_parentList.erase(found);
+    if (parent) {
+        parent->removeChild(sharedFromThis(), silent);
+    }
+}
+
+void VxModel::removeAllChildren(bool silent)
+{
+    if (m_childList.empty()) {
+        return;
+    }
+    std::vector<std::shared_ptr<VxModel>> removed;
+    removed.swap(m_childList);
+    std::shared_ptr<VxModel> self = sharedFromThis();
+    for (const std::shared_ptr<VxModel>& child : removed) {
+        child->removeParent(self, silent);
+    }
+    childrenCleared(removed);
+    if (!silent) {
+        notifyChanged();
+    }
+}
+
+bool VxModel::hasChild(const VxModel* child, bool recursive) const
+{
+    for (const std::shared_ptr<VxModel>& entry : m_childList) {
+        if (entry.get() == child) {
+            return true;
+        }
+    }
+    if (!recursive) {
+        return false;
+    }
+    // Depth first in child order; a model shared by several parents is
+    // searched once.
+    std::unordered_set<const VxModel*> visited;
+    std::vector<const VxModel*> pending;
+    for (auto entry = m_childList.rbegin(); entry != m_childList.rend(); ++entry) {
+        pending.push_back(entry->get());
+    }
+    while (!pending.empty()) {
+        const VxModel* model = pending.back();
+        pending.pop_back();
+        if (!visited.insert(model).second) {
+            continue;
+        }
+        for (auto entry = model->m_childList.rbegin(); entry != model->m_childList.rend(); ++entry) {
+            if (entry->get() == child) {
+                return true;
+            }
+            pending.push_back(entry->get());
+        }
+    }
+    return false;
+}
+
+std::uint32_t VxModel::childIndex(const std::shared_ptr<VxModel>& child) const
+{
+    auto found = std::find(m_childList.begin(), m_childList.end(), child);
+    return static_cast<std::uint32_t>(found - m_childList.begin());
+}
+
+bool VxModel::hasParent(const VxModel* model) const
+{
+    for (const std::weak_ptr<VxModel>& entry : m_parentList) {
+        std::shared_ptr<VxModel> parent = entry.lock();
+        if (parent && parent.get() == model) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<VxModel> VxModel::parent() const
+{
+    for (const std::weak_ptr<VxModel>& entry : m_parentList) {
+        if (std::shared_ptr<VxModel> parent = entry.lock()) {
+            return parent;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<VxModel>> VxModel::parents() const
+{
+    std::vector<std::shared_ptr<VxModel>> live;
+    for (const std::weak_ptr<VxModel>& entry : m_parentList) {
+        if (std::shared_ptr<VxModel> parent = entry.lock()) {
+            live.push_back(parent);
+        }
+    }
+    return live;
+}
+
+void VxModel::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep, bool registerCopy, bool silent)
+{
+    if (!source) {
+        return;
+    }
+    const std::vector<std::shared_ptr<VxModel>> children = source->m_childList;
+    for (const std::shared_ptr<VxModel>& child : children) {
+        addChild(deep ? child->clone(deep, registerCopy) : child, silent);
+    }
+}
+
+void VxModel::registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxModel& source)
+{
+    VxModelController* store = VxModelController::getInstance();
+    std::shared_ptr<VxModel> registered = store->getModel(source.id());
+    if (registered && registered.get() == &source) {
+        store->addModel(copy, -1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Listeners and notification
+
+void VxModel::addListener(VxModelConsumer* listener)
+{
+    if (listener && std::find(m_listenerList.begin(), m_listenerList.end(), listener) == m_listenerList.end()) {
+        m_listenerList.push_back(listener);
+    }
+}
+
+void VxModel::removeListener(VxModelConsumer* listener)
+{
+    auto found = std::find(m_listenerList.begin(), m_listenerList.end(), listener);
+    if (found != m_listenerList.end()) {
+        m_listenerList.erase(found);
+    }
+}
+
+template <typename Call>
+void VxModel::tellListeners(Call call)
+{
+    // A copy: a listener may add or remove listeners while it is called.
+    const std::vector<VxModelConsumer*> listeners = m_listenerList;
+    for (VxModelConsumer* listener : listeners) {
+        call(listener);
+    }
+}
+
+void VxModel::notifyChanged()
+{
+    std::shared_ptr<VxModel> self = sharedFromThis();
+    tellListeners([&](VxModelConsumer* listener) { listener->modelChanged(self); });
+    VxModelController::getInstance()->notifyModelChanged(self);
+}
+
+void VxModel::attributeChanged(VxBaseAttribute* attribute, VxAttributeChange kind)
+{
+    tellListeners([&](VxModelConsumer* listener) { listener->attributeChanged(attribute, kind); });
+    VxModelController::getInstance()->notifyAttributeChanged(attribute, kind);
+}
+
+void VxModel::childAdded(const std::shared_ptr<VxModel>& child)
+{
+    std::shared_ptr<VxModel> self = sharedFromThis();
+    tellListeners([&](VxModelConsumer* listener) { listener->childAdded(self, child); });
+}
+
+void VxModel::childRemoved(const std::shared_ptr<VxModel>& child)
+{
+    std::shared_ptr<VxModel> self = sharedFromThis();
+    tellListeners([&](VxModelConsumer* listener) { listener->childRemoved(self, child); });
+}
+
+void VxModel::childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren)
+{
+    std::shared_ptr<VxModel> self = sharedFromThis();
+    tellListeners([&](VxModelConsumer* listener) { listener->childrenCleared(self, removedChildren); });
+}
+
+// ---------------------------------------------------------------------------
+// Serialisation
+
+void VxModel::collectKeys()
+{
+    addCollectedKeyName("id");
+    addCollectedKeyName("Class Name");
+    if (!m_childList.empty()) {
+        addCollectedKeyName("children");
+    }
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        attribute->collectKeys();
+        addCollectedKeyName(attribute->name());
+    }
+}
+
+void VxModel::packAttributes(VxPackContext& context)
+{
+    context.put("id", m_id);
+    context.put("Class Name", className());
+    for (VxBaseAttribute* attribute : attributes()) {
+        VxPackContext record(&context.zone());
+        attribute->packAttributes(record);
+        if (!record.isEmpty() || isCollectingKeys()) {
+            context.put(attribute->name(), record);
+        }
+    }
+}
+
+void VxModel::unpackAttributes(const VxPackContext& context)
+{
+    std::uint32_t id = 0xFFFFFFFFu;
+    context.get("id", id);
+    setId(id);
+    for (VxBaseAttribute* attribute : attributes()) {
+        if (const msgpack::object* record = context.find(attribute->name())) {
+            attribute->unpackAttributes(VxPackContext::fromObject(*record));
+        }
+    }
+}
+
+void VxModel::packConnections(VxPackContext& context)
+{
+    context.put("id", m_id);
+    for (VxBaseAttribute* attribute : attributes()) {
+        VxPackContext record(&context.zone());
+        attribute->packConnections(record);
+        if (!record.isEmpty()) {
+            context.put(attribute->name(), record);
+        }
+    }
+    if (!m_childList.empty()) {
+        std::vector<std::uint32_t> ids;
+        for (const std::shared_ptr<VxModel>& child : m_childList) {
+            ids.push_back(child->id());
+        }
+        context.put("children", ids);
+    }
+}
+
+void VxModel::unpackConnections(const VxPackContext& context)
+{
+    for (VxBaseAttribute* attribute : attributes()) {
+        if (const msgpack::object* record = context.find(attribute->name())) {
+            attribute->unpackConnections(VxPackContext::fromObject(*record));
+        }
+    }
+    std::vector<std::uint32_t> ids;
+    if (context.get("children", ids)) {
+        VxModelController* store = VxModelController::getInstance();
+        for (std::uint32_t id : ids) {
+            if (std::shared_ptr<VxModel> child = store->getModel(id)) {
+                addChild(child, true);
+            }
+        }
+    }
+}

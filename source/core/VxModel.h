@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/VxMessagePackInterface.h"
+#include "core/attributes/VxBaseAttribute.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VxAttributeString;
+class VxModelConsumer;
+
+// The base of every model: an id unique in the model store, a "Name", an
+// ordered list of owned attributes, shared children, weak parents, listeners
+// and a weak reference to itself (models always live in shared pointers).
+// Every concrete class provides the identity operations and clone.
+class VxModel : public VxMessagePackInterface {
+public:
+    // A model with the next id of the store's counter and the attribute
+    // "Name" holding the name.
+    explicit VxModel(const std::string& name);
+    // A copy with a new id and a clone of every attribute the source owns.
+    // Children, parents, listeners and referring attributes are not copied.
+    VxModel(const VxModel& source);
+    ~VxModel() override;
+    VxModel& operator=(const VxModel&) = delete;
+
+    // Adds "id", "Class Name", "children" (with children) and every
+    // attribute's keys and name to the collected key names.
+    void collectKeys() override;
+    // Writes "id", "Class Name" and one nested record per attribute.
+    void packAttributes(VxPackContext& context) override;
+    // Reads "id" (4294967295 when absent) and every attribute's record.
+    void unpackAttributes(const VxPackContext& context) override;
+    // Writes "id", the attributes' connection records and "children".
+    void packConnections(VxPackContext& context) override;
+    // Reads the attributes' connection records and adds the "children"
+    // found in the store, silently.
+    void unpackConnections(const VxPackContext& context) override;
+
+    virtual std::string className() const;
+    virtual std::uint32_t typeHash() const;
+    virtual std::vector<VxBaseAttribute*> attributes() const;
+    virtual std::size_t attributeCount() const;
+    // Called by an attribute of this model when it changes: tells the
+    // listeners, then the store.
+    virtual void attributeChanged(VxBaseAttribute* attribute, VxAttributeChange kind);
+    // Adds the source's children, cloned (deep) or shared.
+    virtual void copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep, bool registerCopy, bool silent);
+    virtual std::shared_ptr<VxModel> clone(bool deep, bool registerCopy) = 0;
+    // True for the type hash of the class or of one of its bases.
+    virtual bool isKindOf(std::uint32_t typeHash) const;
+    virtual void childAdded(const std::shared_ptr<VxModel>& child);
+    virtual void childRemoved(const std::shared_ptr<VxModel>& child);
+    virtual void childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren);
+
+    static std::uint32_t staticTypeHash();
+
+    // Identity and ownership.
+    void setSelfReference(const std::weak_ptr<VxModel>& self) { m_selfReference = self; }
+    std::shared_ptr<VxModel> sharedFromThis() const { return m_selfReference.lock(); }
+    std::uint32_t id() const { return m_id; }
+    void setId(std::uint32_t id);
+    // The "Name" text; empty when the model has no "Name".
+    const std::string& name() const;
+    void setName(const std::string& name);
+
+    // Attributes. A negative index or one past the end appends.
+    void addAttribute(VxBaseAttribute* attribute, int index = -1);
+    // Takes the attribute out of the list and detaches it; the caller then
+    // owns it.
+    void removeAttribute(VxBaseAttribute* attribute);
+    VxBaseAttribute* attribute(const std::string& name) const;
+    VxBaseAttribute* attributeAt(std::size_t index) const;
+    int attributeIndex(const VxBaseAttribute* attribute) const;
+    bool hasAttribute(const std::string& name) const;
+    void addReferencingAttribute(VxBaseAttribute* attribute);
+    void removeReferencingAttribute(VxBaseAttribute* attribute);
+    const std::vector<VxBaseAttribute*>& referringAttributes() const { return m_referringAttributes; }
+
+    // Children and parents. Silent suppresses this model's change
+    // notification, not the child callbacks. A child that would make a cycle
+    // (the model itself or one of its ancestors) is refused with a log line.
+    void insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t index, bool silent);
+    void addChild(const std::shared_ptr<VxModel>& child, bool silent);
+    void removeChild(const std::shared_ptr<VxModel>& child, bool silent);
+    void removeAllChildren(bool silent);
+    void addParent(const std::shared_ptr<VxModel>& parent, bool silent);
+    void removeParent(const std::shared_ptr<VxModel>& parent, bool silent);
+    bool hasChild(const VxModel* child, bool recursive) const;
+    bool hasChild(const std::shared_ptr<VxModel>& child, bool recursive) const { return hasChild(child.get(), recursive); }
+    // Its position, or the number of children when it is not a child.
+    std::uint32_t childIndex(const std::shared_ptr<VxModel>& child) const;
+    const std::vector<std::shared_ptr<VxModel>>& children() const { return m_childList; }
+    bool hasParent(const VxModel* model) const;
+    std::shared_ptr<VxModel> parent() const;
+    std::vector<std::shared_ptr<VxModel>> parents() const;
+
+    // Listeners and notification.
+    void addListener(VxModelConsumer* listener);
+    void removeListener(VxModelConsumer* listener);
+    void notifyChanged();
+
+    // Registers a copy with the store when the model it was copied from is
+    // registered.
+    static void registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxModel& source);
+
+private:
+    void purgeParents();
+    template <typename Call>
+    void tellListeners(Call call);
+    // True when the child must not join this model (itself or an ancestor).
+    bool refusesChild(const VxModel* child) const;
+
+    std::weak_ptr<VxModel> m_selfReference;
+    VxAttributeString* m_nameAttribute = nullptr;
+    std::uint32_t m_id = 0;
+    std::vector<VxBaseAttribute*> m_attributeList;
+    std::vector<std::weak_ptr<VxModel>> m_parentList;
+    std::vector<VxBaseAttribute*> m_referringAttributes;
+    std::vector<std::shared_ptr<VxModel>> m_childList;
+    std::vector<VxModelConsumer*> m_listenerList;
+};

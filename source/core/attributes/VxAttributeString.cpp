@@ -1,0 +1,51 @@
+#include "core/attributes/VxAttributeString.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxPackContext.h"
+
+VxAttributeString::VxAttributeString(const std::string& name, VxModel* model)
+    : VxAttributeValue<std::string>(name, model, 0)
+{
+}
+
+VxAttributeString::VxAttributeString(const std::string& name, VxModel* model, const VxAttributeString& source)
+    : VxAttributeValue<std::string>(name, model, source), m_maximumLength(source.m_maximumLength)
+{
+    if (m_value.size() > static_cast<std::size_t>(m_maximumLength)) {
+        m_value.resize(static_cast<std::size_t>(m_maximumLength));
+    }
+}
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeString, "VxAttributeString")
+
+void VxAttributeString::collectKeys()
+{
+    VxAttribute::collectKeys();
+    addCollectedKeyName("value");
+}
+
+void VxAttributeString::packAttributes(VxPackContext& context)
+{
+    VxAttribute::packAttributes(context);
+    context.put("value", m_value);
+}
+
+void VxAttributeString::unpackAttributes(const VxPackContext& context)
+{
+    context.get("value", m_value);
+    VxAttribute::unpackAttributes(context);
+}
+
+void VxAttributeString::setValue(const std::string& text, bool silent)
+{
+    std::string cut = text.size() > static_cast<std::size_t>(m_maximumLength)
+                          ? text.substr(0, static_cast<std::size_t>(m_maximumLength))
+                          : text;
+    if (cut == m_value) {
+        return;
+    }
+    m_value = std::move(cut);
+    if (!silent) {
+        notifyChanged(kValueChanged);
+    }
+}

@@ -1,0 +1,346 @@
+#include "core/VxModel.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "core/attributes/VxAttribute.h"
+#include "core/attributes/VxAttributeString.h"
+#include "support/KeyTableSupport.h"
+#include "support/VxTestModel.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class VxModelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VxModelController::getInstance()->replaceOnLoad = true;
+        VxModelController::getInstance()->clearAllModels();
+        setCollectingKeys(false);
+        clearCollectedKeyNames();
+        installStandardKeys({"Speed", "Out", "In"});
+    }
+    void TearDown() override
+    {
+        setCollectingKeys(false);
+        VxModelController::getInstance()->replaceOnLoad = true;
+        VxModelController::getInstance()->clearAllModels();
+    }
+
+    // A record of key ids and values built with msgpack-c directly.
+    VxPackContext record(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write)
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        write(packer);
+        handles.push_back(msgpack::unpack(buffer.data(), buffer.size()));
+        return VxPackContext::fromObject(handles.back().get());
+    }
+
+    std::vector<msgpack::object_handle> handles;
+};
+
+std::vector<std::string> attributeNames(const VxModel& model)
+{
+    std::vector<std::string> names;
+    for (VxBaseAttribute* attribute : model.attributes()) {
+        names.push_back(attribute->name());
+    }
+    return names;
+}
+
+// An attribute that writes nothing.
+class VxSilentAttribute : public VxAttribute {
+public:
+    using VxAttribute::VxAttribute;
+    void packAttributes(VxPackContext&) override {}
+};
+
+}  // namespace
+
+TEST_F(VxModelTest, IdsCountFromOneAfterAClearAndCopiesTakeNewOnes)
+{
+    auto a = VxTestModel::create("A");
+    auto b = VxTestModel::create("B");
+    EXPECT_EQ(a->id(), 1u);
+    EXPECT_EQ(b->id(), 2u);
+    new VxAttribute("Speed", a.get());
+    auto copy = a->clone(false, false);
+    EXPECT_EQ(copy->id(), 3u);
+    EXPECT_EQ(copy->name(), "A");
+    EXPECT_EQ(attributeNames(*copy), (std::vector<std::string>{"Name", "Speed"}));
+    EXPECT_NE(copy->attribute("Name"), a->attribute("Name"));
+}
+
+TEST_F(VxModelTest, AttributeListStartsWithNameAndRefusesDuplicates)
+{
+    auto model = VxTestModel::create("M");
+    auto* speed = new VxAttribute("Speed", model.get());
+    EXPECT_EQ(attributeNames(*model), (std::vector<std::string>{"Name", "Speed"}));
+    EXPECT_EQ(model->attributeIndex(speed), 1);
+    EXPECT_EQ(model->attributeAt(2), nullptr);
+
+    auto* twin = new VxAttribute("Other", nullptr);
+    twin->setName("Speed", true);
+    try {
+        model->addAttribute(twin, 0);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "VxModel::addAttribute - an attribute with the same name is already added");
+    }
+    EXPECT_EQ(twin->model(), nullptr);
+    EXPECT_EQ(model->attributeCount(), 2u);
+    EXPECT_THROW(new VxAttribute("Speed", model.get()), std::logic_error);
+    EXPECT_EQ(model->attributeCount(), 2u);
+
+    twin->setName("In", true);
+    model->addAttribute(twin, 0);
+    EXPECT_EQ(attributeNames(*model), (std::vector<std::string>{"In", "Name", "Speed"}));
+    EXPECT_THROW(twin->setName("Speed", false), std::logic_error);
+    EXPECT_EQ(twin->name(), "In");
+}
+
+TEST_F(VxModelTest, AttachingAndDetachingReportToSharedModelsOnly)
+{
+    auto model = VxTestModel::create("M");
+    VxRecordingListener listener;
+    model->addListener(&listener);
+    auto* port = new VxAttribute("Out", model.get());
+    model->removeAttribute(port);
+    EXPECT_EQ(port->model(), nullptr);
+    port->setName("In", false);  // detached: nobody to tell
+    delete port;
+    model->setName("N");
+    model->setName("N");
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"attribute Out 4", "attribute Out 5", "attribute Name 0"}));
+
+    // Attributes made in a constructor, before the first shared pointer, send nothing.
+    VxTestModel plain("P");
+    VxRecordingListener quiet;
+    plain.addListener(&quiet);
+    new VxAttribute("Out", &plain);
+    EXPECT_TRUE(quiet.events.empty());
+}
+
+TEST_F(VxModelTest, ChildrenAndParentsStayLinkedFromEitherSide)
+{
+    auto a = VxTestModel::create("A");
+    auto b = VxTestModel::create("B");
+    auto c = VxTestModel::create("C");
+    VxRecordingListener listener;
+    a->addListener(&listener);
+
+    a->addChild(b, true);
+    c->addParent(a, true);
+    a->addChild(b, false);
+    EXPECT_EQ(a->children(), (std::vector<std::shared_ptr<VxModel>>{b, c}));
+    EXPECT_TRUE(b->hasParent(a.get()));
+    EXPECT_EQ(c->parent(), a);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"childAdded 2", "childAdded 3"}));
+
+    auto d = VxTestModel::create("D");
+    a->insertChild(d, 0, false);
+    auto e = VxTestModel::create("E");
+    a->insertChild(e, 99, true);
+    EXPECT_EQ(a->childIndex(d), 0u);
+    EXPECT_EQ(a->childIndex(e), 3u);
+    EXPECT_EQ(a->childIndex(VxTestModel::create("X")), 4u);
+
+    listener.events.clear();
+    b->removeParent(a, false);
+    EXPECT_FALSE(a->hasChild(b, false));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"childRemoved 2", "modelChanged 1"}));
+
+    listener.events.clear();
+    a->removeAllChildren(true);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"childrenCleared 4 3 5"}));
+    for (const auto& child : {c, d, e}) {
+        EXPECT_FALSE(child->hasParent(a.get()));
+        EXPECT_EQ(child->parent(), nullptr);
+    }
+}
+
+TEST_F(VxModelTest, HasChildSearchesGrandchildrenOnlyWhenRecursive)
+{
+    auto a = VxTestModel::create("A");
+    auto b = VxTestModel::create("B");
+    auto c = VxTestModel::create("C");
+    a->addChild(b, true);
+    b->addChild(c, true);
+    EXPECT_TRUE(a->hasChild(c, true));
+    EXPECT_FALSE(a->hasChild(c, false));
+    EXPECT_FALSE(c->hasChild(a, true));
+}
+
+TEST_F(VxModelTest, CyclesAreRefusedWithOneLogLine)
+{
+    auto a = VxTestModel::create("A");
+    auto b = VxTestModel::create("B");
+    auto c = VxTestModel::create("C");
+    a->addChild(b, true);
+    b->addChild(c, true);
+    const std::function<void()> attempts[] = {
+        [&] { a->addChild(a, true); },
+        [&] { c->addChild(a, true); },
+        [&] { a->addParent(c, true); },
+        [&] { b->addParent(b, true); },
+    };
+    for (const auto& attempt : attempts) {
+        testing::internal::CaptureStderr();
+        attempt();
+        std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+    EXPECT_TRUE(c->children().empty());
+    EXPECT_TRUE(a->parents().empty());
+    EXPECT_EQ(b->parents(), (std::vector<std::shared_ptr<VxModel>>{a}));
+    // Deep clones of the tree end.
+    auto copy = a->clone(true, false);
+    EXPECT_EQ(copy->children().at(0)->children().size(), 1u);
+}
+
+TEST_F(VxModelTest, ListenerRemovingItselfIsCalledOnce)
+{
+    struct SelfRemoving : VxRecordingListener {
+        void modelChanged(const std::shared_ptr<VxModel>& model) override
+        {
+            VxRecordingListener::modelChanged(model);
+            model->removeListener(this);
+        }
+    };
+    auto model = VxTestModel::create("M");
+    SelfRemoving listener;
+    VxRecordingListener other;
+    model->addListener(&listener);
+    model->addListener(&listener);
+    model->addListener(&other);
+    model->notifyChanged();
+    model->notifyChanged();
+    EXPECT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(other.events.size(), 2u);
+}
+
+TEST_F(VxModelTest, SetIdMovesRegisteredModelsOrAddsASecondaryId)
+{
+    VxModelController* store = VxModelController::getInstance();
+    auto model = VxTestModel::create("M");
+    store->addModel(model, -1);
+    model->setId(50);
+    EXPECT_EQ(store->getModel(50), model);
+    EXPECT_EQ(store->getModel(1), nullptr);
+
+    store->replaceOnLoad = false;
+    model->setId(60);
+    EXPECT_EQ(model->id(), 50u);
+    EXPECT_EQ(store->getModel(60), model);
+}
+
+TEST_F(VxModelTest, UnpackingReadsIdAndKnownAttributesOnly)
+{
+    auto model = VxTestModel::create("Default");
+    auto* speed = new VxAttribute("Speed", model.get());
+    model->setName("Kept");
+    VxPackContext noId = record([](auto& p) {
+        p.pack_map(1);
+        p.pack(999);  // a key id nothing asks for
+        p.pack(1);
+    });
+    model->unpackAttributes(noId);
+    EXPECT_EQ(model->id(), 4294967295u);
+    EXPECT_EQ(model->name(), "Kept");
+
+    const std::int32_t idKey = keyIdForUnpacking("id");
+    const std::int32_t nameKey = keyIdForUnpacking("Name");
+    const std::int32_t speedKey = keyIdForUnpacking("Speed");
+    const std::int32_t valueKey = keyIdForUnpacking("value");
+    const std::int32_t overriddenKey = keyIdForUnpacking("overridden");
+    VxPackContext full = record([&](auto& p) {
+        p.pack_map(3);
+        p.pack(idKey);
+        p.pack(7);
+        p.pack(nameKey);
+        p.pack_map(1);
+        p.pack(valueKey);
+        p.pack(std::string("Read"));
+        p.pack(speedKey);
+        p.pack_map(1);
+        p.pack(overriddenKey);
+        p.pack(true);
+    });
+    model->unpackAttributes(full);
+    EXPECT_EQ(model->id(), 7u);
+    EXPECT_EQ(model->name(), "Read");
+    EXPECT_TRUE(speed->overridden());
+
+    const std::function<void(msgpack::packer<msgpack::sbuffer>&)> malformed[] = {
+        [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(-1); },
+        [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(std::uint64_t{1} << 32); },
+        [&](auto& p) { p.pack_map(1); p.pack(speedKey); p.pack(1); },
+        [&](auto& p) { p.pack_map(1); p.pack(speedKey); p.pack_map(1); p.pack(overriddenKey); p.pack(1); },
+        [&](auto& p) { p.pack_map(1); p.pack(std::string("id")); p.pack(1); },
+    };
+    for (const auto& write : malformed) {
+        EXPECT_THROW(model->unpackAttributes(record(write)), msgpack::type_error);
+    }
+}
+
+TEST_F(VxModelTest, UnpackingConnectionsAddsKnownChildrenSilently)
+{
+    VxModelController* store = VxModelController::getInstance();
+    auto parent = VxTestModel::create("P");
+    auto child = VxTestModel::create("C");
+    store->addModel(child, -1);
+    VxRecordingListener listener;
+    parent->addListener(&listener);
+    const std::int32_t childrenKey = keyIdForUnpacking("children");
+    parent->unpackConnections(record([&](auto& p) {
+        p.pack_map(1);
+        p.pack(childrenKey);
+        p.pack(std::vector<std::uint32_t>{77, child->id()});
+    }));
+    EXPECT_EQ(parent->children(), (std::vector<std::shared_ptr<VxModel>>{child}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"childAdded 2"}));
+    EXPECT_THROW(parent->unpackConnections(record([&](auto& p) {
+        p.pack_map(1);
+        p.pack(childrenKey);
+        p.pack(std::vector<int>{-3});
+    })),
+                 msgpack::type_error);
+}
+
+TEST_F(VxModelTest, PackingSkipsEmptyAttributeRecordsUnlessCollecting)
+{
+    auto model = VxTestModel::create("M");
+    new VxSilentAttribute("Speed", model.get());
+    auto child = VxTestModel::create("C");
+    model->addChild(child, true);
+    msgpack::zone zone;
+    VxPackContext attributes(&zone);
+    model->packAttributes(attributes);
+    EXPECT_EQ(attributes.find("Speed"), nullptr);
+    ASSERT_NE(attributes.find("Name"), nullptr);
+    std::string className;
+    EXPECT_TRUE(attributes.get("Class Name", className));
+    EXPECT_EQ(className, "VxTestModel");
+
+    VxPackContext connections(&zone);
+    model->packConnections(connections);
+    std::vector<std::uint32_t> children;
+    EXPECT_TRUE(connections.get("children", children));
+    EXPECT_EQ(children, (std::vector<std::uint32_t>{child->id()}));
+    EXPECT_EQ(connections.find("Name"), nullptr);
+
+    setCollectingKeys(true);
+    VxPackContext collecting(&zone);
+    model->packAttributes(collecting);
+    EXPECT_EQ(collectedKeyNames(), (std::set<std::string>{"Class Name", "Name", "Speed", "id", "overridden", "value"}));
+    clearCollectedKeyNames();
+    model->collectKeys();
+    EXPECT_EQ(collectedKeyNames(),
+              (std::set<std::string>{"Class Name", "Name", "Speed", "children", "id", "overridden", "value"}));
+    EXPECT_THROW(VxPackContext().put("id", 1), std::logic_error);
+}
