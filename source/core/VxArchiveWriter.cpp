@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "core/VxArchiveReader.h"
@@ -49,14 +50,15 @@ void VxArchiveWriter::addFile(const std::string& name, const void* data, std::si
     }
     // libzip reads the data when the archive is closed: it gets its own copy,
     // which it frees.
-    void* copy = std::malloc(size > 0 ? size : 1);
-    if (!copy) {
-        throw std::bad_alloc();
-    }
+    void* copy = nullptr;
     if (size > 0) {
+        copy = std::malloc(size);
+        if (!copy) {
+            throw std::bad_alloc();
+        }
         std::memcpy(copy, data, size);
     }
-    zip_source_t* source = zip_source_buffer(archive, copy, size, 1);
+    zip_source_t* source = zip_source_buffer(archive, copy, size, copy ? 1 : 0);
     if (!source) {
         std::free(copy);
         fail("add " + name);
