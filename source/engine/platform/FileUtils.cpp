@@ -1,0 +1,244 @@
+#include "engine/platform/FileUtils.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+std::mutex gInstanceMutex;
+std::unique_ptr<FileUtils> gInstance;
+
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+std::string workingDirectory()
+{
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) {
+            return std::string();
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return withTrailingSlash(buffer.data());
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// True when a relative name has a ".." component.
+bool climbsUp(const std::string& name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+FileUtils::FileUtils() : _searchPaths{workingDirectory()} {}
+
+FileUtils* FileUtils::getInstance()
+{
+    std::lock_guard<std::mutex> lock(gInstanceMutex);
+    if (!gInstance) {
+        gInstance.reset(new FileUtils());
+    }
+    return gInstance.get();
+}
+
+void FileUtils::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(gInstanceMutex);
+    gInstance.reset();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const
+{
+    if (filename.empty()) {
+        return std::string();
+    }
+    if (isAbsolutePath(filename)) {
+        return isRegularFile(filename) ? filename : std::string();
+    }
+    if (climbsUp(filename)) {
+        return std::string();
+    }
+    for (const std::string& dir : getSearchPaths()) {
+        std::string candidate = dir + filename;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const
+{
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        std::size_t n = std::fread(chunk, 1, sizeof(chunk), file);
+        if (text) {
+            text->append(chunk, n);
+        } else {
+            bytes->insert(bytes->end(), chunk, chunk + n);
+        }
+        if (n < sizeof(chunk)) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) const
+{
+    std::string path = fullPathForFilename(filename);
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !readWholeFile(path, nullptr, &bytes)) {
+        return Data();
+    }
+    return Data(std::move(bytes));
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const
+{
+    std::string path = fullPathForFilename(filename);
+    std::string text;
+    if (path.empty() || !readWholeFile(path, &text, nullptr)) {
+        return std::string();
+    }
+    return text;
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> resolved;
+    for (const std::string& p : paths) {
+        resolved.push_back(withTrailingSlash(isAbsolutePath(p) ? p : workingDirectory() + p));
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths = std::move(resolved);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    std::string resolved = withTrailingSlash(isAbsolutePath(path) ? path : workingDirectory() + path);
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), resolved);
+    } else {
+        _searchPaths.push_back(resolved);
+    }
+}
+
+std::string FileUtils::defaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base directory specification ignores relative values.
+    if (xdg && xdg[0] == '/') {
+        return withTrailingSlash(xdg) + "vxplayer/";
+    }
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && home[0] == '/' ? home : "";
+    if (homeDir.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid())) {
+            if (pw->pw_dir && pw->pw_dir[0] == '/') {
+                homeDir = pw->pw_dir;
+            }
+        }
+    }
+    if (homeDir.empty()) {
+        return std::string();
+    }
+    return withTrailingSlash(homeDir) + ".local/share/vxplayer/";
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        path = _writablePath;
+    }
+    if (path.empty()) {
+        path = defaultWritablePath();
+    }
+    if (path.empty() || !createDirectories(path)) {
+        return std::string();
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    std::string resolved = path.empty() ? path : withTrailingSlash(isAbsolutePath(path) ? path : workingDirectory() + path);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = resolved;
+}
+
+bool FileUtils::createDirectories(const std::string& path)
+{
+    if (path.empty()) {
+        return false;
+    }
+    std::string partial;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        partial = path.substr(0, end);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        start = end + 1;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace engine
