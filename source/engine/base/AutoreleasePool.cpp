@@ -10,18 +10,22 @@ namespace engine {
 namespace {
 
 // One lock for every pool: it guards the stack of pools and their lists. Recursive, because releasing
-// an object runs its destructor, which may autorelease or delete other objects.
+// an object runs its destructor, which may autorelease or delete other objects. The lock, the stack and
+// the process-wide pool are never destroyed: objects deleted by other static destructors at exit may
+// still reach them.
 std::recursive_mutex& poolMutex()
 {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex();
+    return *mutex;
 }
 
 std::vector<AutoreleasePool*>& poolStack()
 {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
+
+AutoreleasePool* gProcessPool = nullptr;
 
 } // namespace
 
@@ -43,8 +47,7 @@ AutoreleasePool* AutoreleasePool::getCurrent()
 {
     std::lock_guard<std::recursive_mutex> lock(poolMutex());
     if (poolStack().empty()) {
-        // Lives for the whole process; never destroyed, so exit never releases objects late.
-        new AutoreleasePool();
+        gProcessPool = new AutoreleasePool();
     }
     return poolStack().back();
 }
