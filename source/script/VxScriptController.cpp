@@ -1,0 +1,660 @@
+#include "script/VxScriptController.h"
+
+#include "core/VxLog.h"
+#include "engine/base/Color3B.h"
+#include "engine/math/Vec3.h"
+#include "script/VxComponentScriptSource.h"
+#include "script/api/VxComponentScript.h"
+#include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsConversions.h"
+
+#include <js/CallAndConstruct.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/Initialization.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/String.h>
+#include <js/Warnings.h>
+#include <jsapi.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+namespace {
+
+// Engine limits: a GC heap of 16 MiB with a nursery of 16 MiB, and a bound on
+// the native stack that scripts may use, so that runaway recursion ends in a
+// script error instead of a crash.
+constexpr uint32_t kHeapBytes = 16 * 1024 * 1024;
+constexpr uint32_t kNurseryBytes = 16 * 1024 * 1024;
+constexpr size_t kNativeStackQuota = 1024 * 1024;
+
+// The wrapper around every component script. The head holds no line break, so
+// line numbers in error reports are those of the component's own script.
+constexpr const char* kComponentScriptHead = "function root() { var component = new ComponentScript();";
+constexpr const char* kComponentScriptTail =
+    "if (typeof init === \"function\") { component.init = init; }"
+    "if (typeof start === \"function\") { component.start = start; }"
+    "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
+    "if (typeof update === \"function\") { component.update = update; }"
+    "if (typeof signal === \"function\") { component.signal = signal; }"
+    "if (typeof requested === \"function\") { component.requested = requested; }"
+    "if (typeof screenResize === \"function\") { component.screenResize = screenResize; }"
+    "return component; } root();";
+
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+VxScriptController* gInstance = nullptr;
+bool gEngineStarted = false;
+std::string gStartupFolder;
+
+void shutDownAtExit()
+{
+    VxScriptController::destroyInstance();
+    if (gEngineStarted) {
+        JS_ShutDown();
+        gEngineStarted = false;
+    }
+}
+
+// JS_Init once per process; the engine is shut down at exit.
+bool startEngine()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        gEngineStarted = JS_Init();
+        if (gEngineStarted) {
+            std::atexit(shutDownAtExit);
+        }
+    }
+    return gEngineStarted;
+}
+
+std::string defaultStartupFolder()
+{
+    char path[PATH_MAX];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) {
+        return "scripts";
+    }
+    path[length] = '\0';
+    return (std::filesystem::path(path).parent_path() / "scripts").string();
+}
+
+// The whole file as text; a missing or unreadable file reads as empty.
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A report's file name read as a model id: an unsigned decimal number, else 0.
+uint32_t modelIdFromFileName(const char* fileName)
+{
+    if (fileName[0] == '\0') {
+        return 0;
+    }
+    uint64_t id = 0;
+    for (const char* c = fileName; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') {
+            return 0;
+        }
+        id = id * 10 + static_cast<uint64_t>(*c - '0');
+        if (id > UINT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<uint32_t>(id);
+}
+
+// --- The global functions -------------------------------------------------
+
+bool jsSetTimeout(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+// Every argument as text followed by one blank. Arguments that do not convert
+// are skipped.
+std::string joinArguments(JSContext* cx, const JS::CallArgs& args)
+{
+    std::string text;
+    for (unsigned i = 0; i < args.length(); ++i) {
+        JS::RootedString string(cx, JS::ToString(cx, args[i]));
+        JS::UniqueChars bytes;
+        if (string) {
+            bytes = JS_EncodeStringToUTF8(cx, string);
+        }
+        if (!bytes) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        text += bytes.get();
+        text += ' ';
+    }
+    return text;
+}
+
+bool logWithPrefix(JSContext* cx, unsigned argc, JS::Value* vp, const char* prefix)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() > 0) {
+        std::string text = joinArguments(cx, args);
+        log("%s%s", prefix, text.c_str());
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool jsLog(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return logWithPrefix(cx, argc, vp, "JS Log: ");
+}
+
+bool jsWarning(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return logWithPrefix(cx, argc, vp, "JS Log Warning: ");
+}
+
+bool jsError(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return logWithPrefix(cx, argc, vp, "JS Log Error: ");
+}
+
+// The point at t on the cubic Bezier curve through four 3D points.
+bool jsBezierPoint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    if (args.length() != 5) {
+        return true;
+    }
+    double t = 0.0;
+    if (!JS::ToNumber(cx, args[0], &t)) {
+        return false;
+    }
+    engine::Vec3 p[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        if (!jsValueToVec3(cx, args[i + 1], &p[i])) {
+            // A point that is not an object gives no result; a failing
+            // property read is the script's own error.
+            return !JS_IsExceptionPending(cx);
+        }
+    }
+    float u = static_cast<float>(t);
+    float v = 1.0f - u;
+    engine::Vec3 point = p[0] * (v * v * v) + p[1] * (3.0f * v * v * u) + p[2] * (3.0f * v * u * u) + p[3] * (u * u * u);
+    args.rval().setObjectOrNull(vec3ToJs(cx, point));
+    return true;
+}
+
+// trunc(x * 255) kept to its low 8 bits; 0 for values without one.
+uint8_t colourChannel(float x)
+{
+    float scaled = std::trunc(x * 255.0f);
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18f) {
+        return 0;
+    }
+    return static_cast<uint8_t>(static_cast<int64_t>(scaled) & 0xFF);
+}
+
+engine::Color3B hsvToRgb(float h, float s, float v)
+{
+    if (s <= 0.0f) {
+        uint8_t c = colourChannel(v);
+        return engine::Color3B(c, c, c);
+    }
+    float hue = h * 360.0f;
+    if (hue >= 360.0f) {
+        hue = 0.0f;
+    }
+    hue /= 60.0f;
+    // Outside any range of ints the sector is none of 0 to 4.
+    int sector = std::isfinite(hue) && std::fabs(hue) < 1.0e9f ? static_cast<int>(hue) : -1;
+    float f = hue - static_cast<float>(sector);
+    float p = v * (1.0f - s);
+    float q = v * (1.0f - s * f);
+    float w = v * (1.0f - s * (1.0f - f));
+    float r, g, b;
+    switch (sector) {
+    case 0: r = v, g = w, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = w; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = w, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
+    }
+    return engine::Color3B(colourChannel(r), colourChannel(g), colourChannel(b));
+}
+
+bool jsHsvToRgb(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 3) {
+        JS_ReportErrorUTF8(cx, "expecting 3 arguments - H, S, V");
+        return false;
+    }
+    double hsv[3];
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!JS::ToNumber(cx, args[i], &hsv[i])) {
+            return false;
+        }
+    }
+    engine::Color3B colour =
+        hsvToRgb(static_cast<float>(hsv[0]), static_cast<float>(hsv[1]), static_cast<float>(hsv[2]));
+    args.rval().setObjectOrNull(color3BToJs(cx, colour));
+    return true;
+}
+
+void reportWarning(JSContext* cx, JSErrorReport* report)
+{
+    VxScriptController* host = VxScriptController::fromContext(cx);
+    if (host != nullptr && report != nullptr) {
+        host->reportError(report->message().c_str(), report);
+    }
+}
+
+}  // namespace
+
+struct VxScriptController::State {
+    JSContext* cx = nullptr;
+    std::unique_ptr<JS::PersistentRootedObject> global;
+    // The object whose function native code is calling; null outside calls.
+    std::unique_ptr<JS::PersistentRootedObject> currentObject;
+    std::unordered_map<uint32_t, std::unique_ptr<JS::PersistentRootedScript>> compiledScripts;
+    std::unordered_map<uint8_t, std::unique_ptr<JS::PersistentRootedObject>> constructors;
+    std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
+    ComponentModelLookup componentModelLookup;
+};
+
+VxScriptController* VxScriptController::getInstance()
+{
+    if (gInstance == nullptr) {
+        // Errors reported while the host starts already find it here.
+        gInstance = new VxScriptController();
+        gInstance->start();
+    }
+    return gInstance;
+}
+
+bool VxScriptController::hasInstance()
+{
+    return gInstance != nullptr;
+}
+
+VxScriptController* VxScriptController::fromContext(JSContext* cx)
+{
+    return cx != nullptr ? static_cast<VxScriptController*>(JS_GetContextPrivate(cx)) : nullptr;
+}
+
+void VxScriptController::setStartupScriptFolder(const std::string& folder)
+{
+    gStartupFolder = folder;
+}
+
+std::string VxScriptController::startupScriptFolder()
+{
+    return gStartupFolder.empty() ? defaultStartupFolder() : gStartupFolder;
+}
+
+void VxScriptController::destroyInstance()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+VxScriptController::VxScriptController() : state_(std::make_unique<State>()) {}
+
+VxScriptController::~VxScriptController()
+{
+    State& s = *state_;
+    // Every root goes before the context.
+    s.currentObject.reset();
+    s.compiledScripts.clear();
+    s.constructors.clear();
+    s.prototypes.clear();
+    s.global.reset();
+    if (s.cx != nullptr) {
+        JS_DestroyContext(s.cx);
+        s.cx = nullptr;
+    }
+}
+
+void VxScriptController::start()
+{
+    State& s = *state_;
+    if (!startEngine() || (s.cx = JS_NewContext(kHeapBytes)) == nullptr) {
+        log("Error: creating JavaScript runtime");
+    } else {
+        JS_SetNativeStackQuota(s.cx, kNativeStackQuota);
+        JS_SetGCParameter(s.cx, JSGC_MAX_NURSERY_BYTES, kNurseryBytes);
+        if (!JS::InitSelfHostedCode(s.cx)) {
+            log("Error creatign JavaScript context");
+            JS_DestroyContext(s.cx);
+            s.cx = nullptr;
+        }
+    }
+    if (s.cx != nullptr) {
+        JS_SetContextPrivate(s.cx, this);
+        JS::SetWarningReporter(s.cx, reportWarning);
+        JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+        JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_ION_ENABLE, 1);
+        s.currentObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
+
+        JS::RealmOptions options;
+        JS::RootedObject global(
+            s.cx, JS_NewGlobalObject(s.cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+        if (global) {
+            JSAutoRealm realm(s.cx, global);
+            if (!JS::InitRealmStandardClasses(s.cx)) {
+                reportPendingException();
+            }
+            s.global = std::make_unique<JS::PersistentRootedObject>(s.cx, global);
+        }
+    }
+    if (!s.global) {
+        log("Error creating Global Object");
+    }
+
+    defineGlobalFunctions();
+    initClasses();
+    runStartupScript("init.js");
+    runStartupScript("Event.js");
+    buildConstructors();
+}
+
+void VxScriptController::defineGlobalFunctions()
+{
+    struct Entry {
+        const char* name;
+        JSNative native;
+        unsigned argumentCount;
+    };
+    static const Entry kFunctions[] = {
+        {"setTimeout", jsSetTimeout, 2}, {"log", jsLog, 1},           {"warning", jsWarning, 1},
+        {"error", jsError, 1},           {"bezierPoint", jsBezierPoint, 5}, {"HSVtoRGB", jsHsvToRgb, 3},
+    };
+    JSObject* globalObject = global();
+    for (const Entry& entry : kFunctions) {
+        bool defined = false;
+        if (globalObject != nullptr) {
+            JSAutoRealm realm(state_->cx, globalObject);
+            JS::RootedObject target(state_->cx, globalObject);
+            defined = JS_DefineFunction(state_->cx, target, entry.name, entry.native, entry.argumentCount, 0);
+            if (!defined) {
+                JS_ClearPendingException(state_->cx);
+            }
+        }
+        if (!defined) {
+            log("Function Define Error");
+        }
+    }
+}
+
+void VxScriptController::initClasses()
+{
+    // The script classes are declared in this order: Component, Entity,
+    // Scene, ComponentScript, Mat4, Quaternion, ComponentPhysics3D, Model3D,
+    // ComponentLabel, ComponentTrail, ComponentCollision, Node, Camera,
+    // ScenePath, Animation, AnimationModel, System, Ads, Button, Image, Ui,
+    // Linker, Physics World, Mesh Model, AnimationComponent, Asset Model,
+    // Label, Sun, Point Light, Spot Light, Input, Keyframe Animation Model,
+    // Keyframe Animation, Sub Scene.
+    JSObject* globalObject = global();
+    if (globalObject == nullptr) {
+        return;
+    }
+    JSContext* cx = state_->cx;
+    JSAutoRealm realm(cx, globalObject);
+    JS::RootedObject target(cx, globalObject);
+    if (!VxJsComponentScript::init(cx, target)) {
+        reportPendingException();
+    }
+}
+
+void VxScriptController::runStartupScript(const char* fileName)
+{
+    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(startupScriptFolder()) / fileName);
+    std::string fullPath = path.lexically_normal().string();
+    if (!evaluate(readWholeFile(fullPath))) {
+        log("[VxScriptController] file evaluation error: %s", fullPath.c_str());
+    }
+}
+
+void VxScriptController::buildConstructors()
+{
+    static const char* const kGlobalNames[kConstructorCount] = {"JSVec3", "JSVec2", "JSAABB", "JSOBB", "JSRay"};
+    static const char* const kShortNames[kConstructorCount] = {"Vec3", "Vec2", "AABB", "OBB", "Ray"};
+
+    log("[VxScriptController::buildConstructors]");
+    JSObject* globalObject = global();
+    if (globalObject == nullptr) {
+        reportHostError(std::string(kShortNames[0]) + " constructor not found");
+        return;
+    }
+    JSContext* cx = state_->cx;
+    JSAutoRealm realm(cx, globalObject);
+    JS::RootedObject target(cx, globalObject);
+    for (uint8_t index = 0; index < kConstructorCount; ++index) {
+        JS::RootedValue value(cx);
+        if (!JS_GetProperty(cx, target, kGlobalNames[index], &value)) {
+            JS_ClearPendingException(cx);
+            reportHostError(std::string(kShortNames[index]) + " constructor not found");
+            return;
+        }
+        if (!value.isObject()) {
+            reportHostError(std::string(kShortNames[index]) + " is not a constructor");
+            return;
+        }
+        state_->constructors[index] = std::make_unique<JS::PersistentRootedObject>(cx, &value.toObject());
+    }
+}
+
+JSContext* VxScriptController::context() const
+{
+    return state_->cx;
+}
+
+JSObject* VxScriptController::global() const
+{
+    return state_->global ? state_->global->get() : nullptr;
+}
+
+bool VxScriptController::evaluate(const std::string& source)
+{
+    JSObject* globalObject = global();
+    if (globalObject == nullptr) {
+        return false;
+    }
+    JSContext* cx = state_->cx;
+    JSAutoRealm realm(cx, globalObject);
+    JS::CompileOptions options(cx);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::RootedValue value(cx);
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, text, &value)) {
+        reportPendingException();
+        return false;
+    }
+    return true;
+}
+
+bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const char* name,
+                                                const JS::HandleValueArray& args, JS::MutableHandleValue result,
+                                                bool silent)
+{
+    JSContext* cx = state_->cx;
+    if (!object || cx == nullptr) {
+        return false;
+    }
+    JSAutoRealm realm(cx, object);
+    bool found = false;
+    if (!JS_HasProperty(cx, object, name, &found)) {
+        reportPendingException();
+        return false;
+    }
+    if (!found) {
+        if (!silent) {
+            log("W: [JSAPI]: method \"%s\" not found", name);
+        }
+        return false;
+    }
+    // A call made from inside another one gives the outer object back after.
+    JS::RootedObject outer(cx, state_->currentObject->get());
+    state_->currentObject->set(object);
+    JS::RootedValue value(cx);
+    bool ok = JS_CallFunctionName(cx, object, name, args, &value);
+    if (!ok) {
+        reportPendingException();
+    }
+    state_->currentObject->set(outer);
+    result.set(value);
+    return ok;
+}
+
+bool VxScriptController::callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
+                                      bool silent)
+{
+    if (state_->cx == nullptr) {
+        return false;
+    }
+    JS::RootedValue result(state_->cx);
+    return callFunctionWithResult(object, name, args, &result, silent);
+}
+
+VxComponentScript* VxScriptController::createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model)
+{
+    JSObject* globalObject = global();
+    if (!model || globalObject == nullptr) {
+        return nullptr;
+    }
+    JSContext* cx = state_->cx;
+    JSAutoRealm realm(cx, globalObject);
+    uint32_t id = model->componentModelId();
+    auto compiled = state_->compiledScripts.find(id);
+    if (compiled == state_->compiledScripts.end()) {
+        std::string fileName = std::to_string(id);
+        std::string source = kComponentScriptHead + model->componentScript() + "\n" + kComponentScriptTail;
+        JS::CompileOptions options(cx);
+        options.setFileAndLine(fileName.c_str(), 1);
+        JS::SourceText<mozilla::Utf8Unit> text;
+        JS::RootedScript script(cx);
+        if (text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+            script = JS::Compile(cx, options, text);
+        }
+        if (!script) {
+            reportPendingException();
+            log("[JSAPI] ComponentScript compiling error");
+            return nullptr;
+        }
+        compiled = state_->compiledScripts.emplace(id, std::make_unique<JS::PersistentRootedScript>(cx, script)).first;
+    }
+
+    JS::RootedScript script(cx, compiled->second->get());
+    JS::RootedValue result(cx);
+    VxJsComponentScript::Collector made;
+    if (!JS_ExecuteScript(cx, script, &result)) {
+        reportPendingException();
+        log("[JSAPI] ComponentScript execution error");
+    }
+    VxComponentScript* component = result.isObject() ? VxJsComponentScript::nativeOf(&result.toObject()) : nullptr;
+    // Only a component made by this run is new; the others it made have no
+    // owner and go.
+    return made.keepOnly(component);
+}
+
+JSObject* VxScriptController::jsConstructor(uint8_t index) const
+{
+    auto found = state_->constructors.find(index);
+    return found != state_->constructors.end() ? found->second->get() : nullptr;
+}
+
+void VxScriptController::setComponentModelLookup(ComponentModelLookup lookup)
+{
+    state_->componentModelLookup = std::move(lookup);
+}
+
+void VxScriptController::keepPrototype(const JSClass* jsClass, JS::HandleObject prototype)
+{
+    if (state_->cx != nullptr) {
+        state_->prototypes[jsClass] = std::make_unique<JS::PersistentRootedObject>(state_->cx, prototype);
+    }
+}
+
+JSObject* VxScriptController::prototype(const JSClass* jsClass) const
+{
+    auto found = state_->prototypes.find(jsClass);
+    return found != state_->prototypes.end() ? found->second->get() : nullptr;
+}
+
+void VxScriptController::reportError(const char* message, const JSErrorReport* report)
+{
+    std::shared_ptr<VxComponentScriptSource> model;
+    if (report != nullptr && report->filename != nullptr) {
+        if (state_->componentModelLookup) {
+            model = state_->componentModelLookup(modelIdFromFileName(report->filename));
+        }
+    } else {
+        model = componentModelOfCurrentObject();
+    }
+    unsigned line = report != nullptr ? report->lineno : 0;
+    VxComponentScriptSource::OwnerKind owner = model ? model->ownerKind() : VxComponentScriptSource::OwnerKind::kNone;
+    std::string text;
+    if (owner == VxComponentScriptSource::OwnerKind::kAsset || owner == VxComponentScriptSource::OwnerKind::kScene) {
+        text = owner == VxComponentScriptSource::OwnerKind::kAsset ? "JS Error [asset: " : "JS Error [scene: ";
+        text += model->ownerName() + ", component: " + model->componentName() + ", line: " + std::to_string(line) +
+                "] - " + message;
+    } else {
+        text = std::string("E: ") + message;
+    }
+    log("%s", text.c_str());
+}
+
+void VxScriptController::reportPendingException()
+{
+    JSContext* cx = state_->cx;
+    JSObject* globalObject = global();
+    if (cx == nullptr || globalObject == nullptr || !JS_IsExceptionPending(cx)) {
+        return;
+    }
+    JSAutoRealm realm(cx, globalObject);
+    JS::ExceptionStack exception(cx);
+    if (!JS::StealPendingExceptionStack(cx, &exception)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (!builder.init(cx, exception, JS::ErrorReportBuilder::WithSideEffects)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    // An exception's text as a script would print it ("TypeError: ...").
+    const char* message = builder.toStringResult() ? builder.toStringResult().c_str()
+                                                   : builder.report()->message().c_str();
+    reportError(message != nullptr ? message : "", builder.report());
+}
+
+void VxScriptController::reportHostError(const std::string& message)
+{
+    reportError(message.c_str(), nullptr);
+}
+
+std::shared_ptr<VxComponentScriptSource> VxScriptController::componentModelOfCurrentObject() const
+{
+    JSObject* current = state_->currentObject ? state_->currentObject->get() : nullptr;
+    VxComponentScript* component = current != nullptr ? VxJsComponentScript::nativeOf(current) : nullptr;
+    return component != nullptr ? component->model() : nullptr;
+}

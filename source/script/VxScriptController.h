@@ -1,0 +1,111 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class JSErrorReport;
+struct JSClass;
+namespace JS {
+class HandleValueArray;
+}
+
+class VxComponentScript;
+class VxComponentScriptSource;
+
+// The script host: the one JavaScript engine context of the program, with its
+// global object, the start-up scripts, the global functions that every script
+// sees, calls of named script functions on behalf of native code, the compiled
+// scripts of the script components (one per model id) and the log lines of
+// script errors. Main thread only.
+//
+// It is made on first use and lives until the process ends; the engine is
+// initialised once per process and shut down at exit.
+class VxScriptController
+{
+public:
+    // Finds a script component's model by id, for error lines; null when
+    // there is none.
+    using ComponentModelLookup = std::function<std::shared_ptr<VxComponentScriptSource>(uint32_t modelId)>;
+
+    // Number of script-side constructors that start-up looks up:
+    // 0 JSVec3, 1 JSVec2, 2 JSAABB, 3 JSOBB, 4 JSRay.
+    static constexpr uint8_t kConstructorCount = 5;
+
+    // The host, started on first use.
+    static VxScriptController* getInstance();
+    // True when the host exists; never starts it.
+    static bool hasInstance();
+    // The host that owns a context (natives reach it this way).
+    static VxScriptController* fromContext(JSContext* cx);
+    // The folder that holds init.js and Event.js: "scripts" beside the
+    // executable unless set before the host starts.
+    static void setStartupScriptFolder(const std::string& folder);
+    static std::string startupScriptFolder();
+    // Ends the host and its engine context. Called at exit; a later
+    // getInstance() starts a new host.
+    static void destroyInstance();
+
+    ~VxScriptController();
+    VxScriptController(const VxScriptController&) = delete;
+    VxScriptController& operator=(const VxScriptController&) = delete;
+
+    // Null when start-up could not make it.
+    JSContext* context() const;
+    // The global object, or null.
+    JSObject* global() const;
+
+    // Evaluates UTF-8 source text in the global object, without a file name;
+    // the value is dropped. Errors are logged.
+    bool evaluate(const std::string& source);
+
+    // Calls the named function property of a script object. True when the
+    // call succeeded; its value goes to `result`. A missing property logs a
+    // warning unless silent; a failing call logs the script error.
+    bool callFunctionWithResult(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
+                                JS::MutableHandleValue result, bool silent);
+    bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent);
+
+    // Runs a script component's script (compiled once per model id) and
+    // returns the native component its `new ComponentScript()` made, or null.
+    // The caller owns the returned component and gives it its model.
+    VxComponentScript* createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model);
+
+    // The script-side constructor stored under an index by start-up, or null.
+    JSObject* jsConstructor(uint8_t index) const;
+
+    // Where error lines find the model of a script component by id. Without
+    // it, error lines name no asset or scene.
+    void setComponentModelLookup(ComponentModelLookup lookup);
+
+    // Keeps the prototype that declaring a script class returned, for the
+    // twins and the natives; prototype() gives it back (null when unknown).
+    void keepPrototype(const JSClass* jsClass, JS::HandleObject prototype);
+    JSObject* prototype(const JSClass* jsClass) const;
+
+    // Logs one script error or warning as one line: "JS Error [asset: ...",
+    // "JS Error [scene: ..." or "E: " followed by the message.
+    void reportError(const char* message, const JSErrorReport* report);
+    // Takes the exception that a failed engine call left pending and reports
+    // it. A call that failed without an exception reports nothing.
+    void reportPendingException();
+
+private:
+    struct State;
+
+    VxScriptController();
+
+    void start();
+    void defineGlobalFunctions();
+    void initClasses();
+    void runStartupScript(const char* fileName);
+    void buildConstructors();
+    // Reports an error that the host itself raises, outside any script.
+    void reportHostError(const std::string& message);
+    std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
+
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,240 @@
+#include "ScriptHostFixture.h"
+
+#include "script/api/VxComponentScript.h"
+#include "script/api/VxJsComponentScript.h"
+
+#include <js/Conversions.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/ValueArray.h>
+#include <jsapi.h>
+
+#include <memory>
+
+namespace {
+
+using Component = std::unique_ptr<VxComponentScript>;
+
+}  // namespace
+
+class ComponentScripts : public ScriptHostTest
+{
+protected:
+    Component create(const std::shared_ptr<FakeScriptModel>& model, std::string* logged = nullptr)
+    {
+        VxComponentScript* component = nullptr;
+        std::string out = captureLog([&] { component = host()->createComponentScript(model); });
+        if (logged != nullptr) {
+            *logged = out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        return Component(component);
+    }
+
+    // Calls a function of the component's script object; returns its result
+    // as text and the log in `logged`.
+    std::string call(VxComponentScript* component, const char* name, std::string* logged = nullptr,
+                     bool silent = true)
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject twin(cx(), component->jsObject());
+        JS::RootedValueArray<1> args(cx());
+        args[0].setDouble(0.25);
+        JS::RootedValue result(cx());
+        std::string out =
+            captureLog([&] { host()->callFunctionWithResult(twin, name, args, &result, silent); });
+        if (logged != nullptr) {
+            *logged = out;
+        }
+        JS::RootedString text(cx(), JS::ToString(cx(), result));
+        return JS_EncodeStringToUTF8(cx(), text).get();
+    }
+};
+
+TEST_F(ComponentScripts, TheScriptMakesItsComponentWithTheTwin)
+{
+    Component component = create(addModel(3, "function requested(port, value) { return 'answer'; }"));
+    ASSERT_NE(component, nullptr);
+    JSObject* twin = component->jsObject();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(VxJsComponentScript::nativeOf(twin), component.get());
+    EXPECT_EQ(component->model(), nullptr);  // the caller gives it its model
+    EXPECT_EQ(call(component.get(), "requested"), "answer");
+}
+
+TEST_F(ComponentScripts, CompilesOncePerModelId)
+{
+    auto model = addModel(10, "function requested() { return 'first text'; }");
+    Component a = create(model);
+    model->script = "function requested() { return 'second text'; }";
+    Component b = create(model);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_NE(a->jsObject(), b->jsObject());
+    EXPECT_EQ(call(a.get(), "requested"), "first text");
+    EXPECT_EQ(call(b.get(), "requested"), "first text");
+    // Another id compiles its own text.
+    auto other = addModel(11, model->script);
+    Component c = create(other);
+    EXPECT_EQ(call(c.get(), "requested"), "second text");
+}
+
+TEST_F(ComponentScripts, ComponentsOfOneModelKeepSeparateState)
+{
+    auto model = addModel(4, "var count = 0;\nfunction requested() { count = count + 1; return count; }");
+    Component a = create(model);
+    Component b = create(model);
+    EXPECT_EQ(call(a.get(), "requested"), "1");
+    EXPECT_EQ(call(a.get(), "requested"), "2");
+    EXPECT_EQ(call(b.get(), "requested"), "1");
+    EXPECT_EQ(call(a.get(), "requested"), "3");
+}
+
+TEST_F(ComponentScripts, TheSevenLifeCycleFunctionsBecomeProperties)
+{
+    Component component = create(addModel(5, "function init() { return 'init'; }\n"
+                                              "function start() { return 'start'; }\n"
+                                              "function onRemove() { return 'onRemove'; }\n"
+                                              "function update(dt) { return 'update ' + dt; }\n"
+                                              "function signal(port, value, sender) { return 'signal'; }\n"
+                                              "function requested() { return 'requested'; }\n"
+                                              "function screenResize(w, h) { return 'screenResize'; }\n"
+                                              "function touchBegan() { return 'touch'; }\n"
+                                              "var helper = function() {};\n"));
+    ASSERT_NE(component, nullptr);
+    for (const char* name : {"init", "start", "onRemove", "signal", "requested", "screenResize"}) {
+        EXPECT_EQ(call(component.get(), name), name);
+    }
+    EXPECT_EQ(call(component.get(), "update"), "update 0.25");
+    std::string logged;
+    EXPECT_EQ(call(component.get(), "touchBegan", &logged, false), "undefined");
+    EXPECT_EQ(logged, "W: [JSAPI]: method \"touchBegan\" not found\n");
+    EXPECT_EQ(call(component.get(), "helper", &logged, false), "undefined");
+    EXPECT_EQ(logged, "W: [JSAPI]: method \"helper\" not found\n");
+}
+
+TEST_F(ComponentScripts, ACompileErrorIsReportedAndNotKept)
+{
+    auto model = addModel(6, "function update() {\n  var x = ;\n}");
+    std::string logged;
+    EXPECT_EQ(create(model, &logged), nullptr);
+    EXPECT_EQ(logged, "JS Error [asset: Hero, component: Mover, line: 2] - SyntaxError: expected expression, got "
+                      "';'\n[JSAPI] ComponentScript compiling error\n");
+    // Nothing was kept: the next request compiles again.
+    model->script = "function requested() { return 'fixed'; }";
+    Component component = create(model);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(call(component.get(), "requested"), "fixed");
+}
+
+TEST_F(ComponentScripts, AnExecutionErrorIsReportedAndGivesNoComponent)
+{
+    auto model = addModel(7, "var x = 1;\nmissingAtTopLevel();\n");
+    std::string logged;
+    EXPECT_EQ(create(model, &logged), nullptr);
+    EXPECT_EQ(logged, "JS Error [asset: Hero, component: Mover, line: 2] - ReferenceError: missingAtTopLevel is not "
+                      "defined\n[JSAPI] ComponentScript execution error\n");
+}
+
+struct ErrorLineCase {
+    const char* name;
+    bool registered;
+    VxComponentScriptSource::OwnerKind owner;
+    const char* ownerName;
+    const char* expected;
+};
+
+class ErrorLines : public ComponentScripts, public testing::WithParamInterface<ErrorLineCase>
+{};
+
+TEST_P(ErrorLines, NameTheAssetOrSceneAndTheLine)
+{
+    const ErrorLineCase& c = GetParam();
+    auto model = addModel(42, "var calls = 0;\nfunction update(dt) {\n  oops();\n}\n");
+    model->owner = c.owner;
+    model->owningName = c.ownerName;
+    if (!c.registered) {
+        models_.clear();
+    }
+    Component component = create(model);
+    ASSERT_NE(component, nullptr);
+    std::string logged;
+    call(component.get(), "update", &logged);
+    EXPECT_EQ(logged, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptHost, ErrorLines,
+    testing::Values(
+        ErrorLineCase{"Asset", true, VxComponentScriptSource::OwnerKind::kAsset, "Hero",
+                      "JS Error [asset: Hero, component: Mover, line: 3] - ReferenceError: oops is not defined\n"},
+        ErrorLineCase{"Scene", true, VxComponentScriptSource::OwnerKind::kScene, "Level 1",
+                      "JS Error [scene: Level 1, component: Mover, line: 3] - ReferenceError: oops is not defined\n"},
+        ErrorLineCase{"NeitherAssetNorScene", true, VxComponentScriptSource::OwnerKind::kNone, "",
+                      "E: ReferenceError: oops is not defined\n"},
+        ErrorLineCase{"UnknownModel", false, VxComponentScriptSource::OwnerKind::kAsset, "Hero",
+                      "E: ReferenceError: oops is not defined\n"}),
+    [](const testing::TestParamInfo<ErrorLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ComponentScripts, NativeErrorsCarryTheScriptsLine)
+{
+    Component component = create(addModel(8, "function update() {\n\n  HSVtoRGB(1);\n}"));
+    std::string logged;
+    call(component.get(), "update", &logged);
+    EXPECT_EQ(logged, "JS Error [asset: Hero, component: Mover, line: 3] - Error: expecting 3 arguments - H, S, V\n");
+}
+
+TEST_F(ComponentScripts, AnErrorWithoutAFileNameFindsTheCurrentComponent)
+{
+    // The call itself fails, outside any script line.
+    auto model = addModel(9, "component.update = 5;");
+    Component component = create(model);
+    ASSERT_NE(component, nullptr);
+    std::string logged;
+    call(component.get(), "update", &logged);
+    EXPECT_EQ(logged.substr(0, 5), "E: Ty") << logged;
+
+    component->setModel(model);
+    call(component.get(), "update", &logged);
+    EXPECT_EQ(logged.substr(0, 63), "JS Error [asset: Hero, component: Mover, line: 0] - TypeError: ") << logged;
+}
+
+TEST_F(ComponentScripts, ComponentsTheScriptMadeButDidNotReturnAreFreed)
+{
+    Component component = create(addModel(12, "var spare = new ComponentScript(); globalThis.spare = spare;"
+                                               "globalThis.plain = ComponentScript();"));
+    ASSERT_NE(component, nullptr);
+    for (const char* name : {"spare", "plain"}) {
+        JSObject* twin = globalObject(name);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(JS::GetClass(twin), VxJsComponentScript::jsClass());
+        EXPECT_EQ(VxJsComponentScript::nativeOf(twin), nullptr) << name;
+    }
+}
+
+TEST_F(ComponentScripts, AFailedRunFreesTheComponentItMade)
+{
+    std::string logged;
+    EXPECT_EQ(create(addModel(13, "globalThis.made = component;\nthrow new Error('late');"), &logged), nullptr);
+    EXPECT_EQ(logged, "JS Error [asset: Hero, component: Mover, line: 2] - Error: late\n"
+                      "[JSAPI] ComponentScript execution error\n");
+    JSObject* made = globalObject("made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(VxJsComponentScript::nativeOf(made), nullptr);
+}
+
+TEST_F(ComponentScripts, OnlyAComponentMadeByTheRunIsReturned)
+{
+    Component first = create(addModel(14, "globalThis.first = component;"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(create(addModel(15, "component = globalThis.first;")), nullptr);
+    EXPECT_EQ(create(addModel(16, "component = {};")), nullptr);
+    EXPECT_EQ(VxJsComponentScript::nativeOf(first->jsObject()), first.get());
+}
+
+TEST_F(ComponentScripts, NoModelGivesNoComponent)
+{
+    EXPECT_EQ(host()->createComponentScript(nullptr), nullptr);
+}

@@ -1,0 +1,89 @@
+#include "ScriptHostFixture.h"
+
+#include <js/PropertyAndElement.h>
+#include <jsapi.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+std::string captureLog(const std::function<void()>& body)
+{
+    testing::internal::CaptureStderr();
+    body();
+    return testing::internal::GetCapturedStderr();
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vxscript-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern;
+    }
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    if (!path_.empty()) {
+        std::filesystem::remove_all(path_, ignored);
+    }
+}
+
+void TempFolder::write(const std::string& name, const std::string& text) const
+{
+    std::ofstream out(path_ / name, std::ios::binary);
+    out << text;
+}
+
+void ScriptHostTest::SetUp()
+{
+    restartHost(VX_SOURCE_DIR "/scripts");
+}
+
+void ScriptHostTest::TearDown()
+{
+    VxScriptController::destroyInstance();
+    VxScriptController::setStartupScriptFolder("");
+}
+
+std::string ScriptHostTest::restartHost(const std::string& startupFolder)
+{
+    VxScriptController::destroyInstance();
+    VxScriptController::setStartupScriptFolder(startupFolder);
+    startupLog_ = captureLog([this] { host_ = VxScriptController::getInstance(); });
+    host_->setComponentModelLookup([this](uint32_t id) -> std::shared_ptr<VxComponentScriptSource> {
+        auto found = models_.find(id);
+        return found != models_.end() ? found->second : nullptr;
+    });
+    return startupLog_;
+}
+
+std::string ScriptHostTest::run(const std::string& source, bool* ok)
+{
+    bool result = false;
+    std::string out = captureLog([&] { result = host_->evaluate(source); });
+    if (ok != nullptr) {
+        *ok = result;
+    }
+    return out;
+}
+
+JSObject* ScriptHostTest::globalObject(const char* name)
+{
+    JSAutoRealm realm(cx(), host_->global());
+    JS::RootedObject global(cx(), host_->global());
+    JS::RootedValue value(cx());
+    if (!JS_GetProperty(cx(), global, name, &value) || !value.isObject()) {
+        return nullptr;
+    }
+    return &value.toObject();
+}
+
+std::shared_ptr<FakeScriptModel> ScriptHostTest::addModel(uint32_t id, const std::string& script)
+{
+    auto model = std::make_shared<FakeScriptModel>();
+    model->id = id;
+    model->script = script;
+    models_[id] = model;
+    return model;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// A fresh script host per test, started from the project's start-up scripts
+// (or from a folder a test writes), with helpers to run scripts and read the
+// log they write.
+
+#include "script/VxComponentScriptSource.h"
+#include "script/VxScriptController.h"
+
+#include <gtest/gtest.h>
+#include <js/TypeDecls.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The log lines written while `body` runs.
+std::string captureLog(const std::function<void()>& body);
+
+// A folder under the system's temporary folder, removed with this object.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// A script component's model as the host sees it.
+struct FakeScriptModel : VxComponentScriptSource {
+    uint32_t id = 1;
+    std::string script;
+    std::string name = "Mover";
+    OwnerKind owner = OwnerKind::kAsset;
+    std::string owningName = "Hero";
+
+    uint32_t componentModelId() const override { return id; }
+    std::string componentScript() const override { return script; }
+    std::string componentName() const override { return name; }
+    OwnerKind ownerKind() const override { return owner; }
+    std::string ownerName() const override { return owningName; }
+};
+
+class ScriptHostTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the host from the given start-up folder (the fixture starts it
+    // from the project's scripts); returns the start-up log.
+    std::string restartHost(const std::string& startupFolder);
+
+    VxScriptController* host() const { return host_; }
+    JSContext* cx() const { return host_->context(); }
+
+    // Evaluates the source; returns the log it wrote.
+    std::string run(const std::string& source, bool* ok = nullptr);
+    // A global property's value as an object (null when it is none).
+    JSObject* globalObject(const char* name);
+
+    // Registers a model for error lines and returns it.
+    std::shared_ptr<FakeScriptModel> addModel(uint32_t id, const std::string& script);
+
+    std::string startupLog_;
+    std::map<uint32_t, std::shared_ptr<FakeScriptModel>> models_;
+
+private:
+    VxScriptController* host_ = nullptr;
+};

@@ -1,0 +1,312 @@
+#include "ScriptHostFixture.h"
+
+#include <js/Conversions.h>
+#include <js/PropertyAndElement.h>
+#include <js/ValueArray.h>
+#include <jsapi.h>
+
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+const char* const kAllConstructors = "function JSVec3(x, y, z) {}\n"
+                                     "function JSVec2(x, y) {}\n"
+                                     "function JSAABB(a, b) {}\n"
+                                     "function JSOBB(c, x, y, z, e) {}\n"
+                                     "function JSRay(o, d) {}\n";
+
+}  // namespace
+
+TEST_F(ScriptHostTest, StartsWithTheProjectScriptsAndFindsTheFiveConstructors)
+{
+    EXPECT_EQ(startupLog_, "[VxScriptController::buildConstructors]\n");
+    ASSERT_NE(cx(), nullptr);
+    ASSERT_NE(host()->global(), nullptr);
+    for (uint8_t index = 0; index < VxScriptController::kConstructorCount; ++index) {
+        EXPECT_NE(host()->jsConstructor(index), nullptr) << int(index);
+    }
+    EXPECT_EQ(host()->jsConstructor(VxScriptController::kConstructorCount), nullptr);
+    EXPECT_EQ(VxScriptController::getInstance(), host());
+    EXPECT_TRUE(VxScriptController::hasInstance());
+    EXPECT_EQ(VxScriptController::fromContext(cx()), host());
+}
+
+TEST_F(ScriptHostTest, HasInstanceNeverStartsTheHost)
+{
+    VxScriptController::destroyInstance();
+    EXPECT_FALSE(VxScriptController::hasInstance());
+    EXPECT_FALSE(VxScriptController::hasInstance());
+}
+
+TEST_F(ScriptHostTest, ProjectConstructorsBuildPlainNumericObjects)
+{
+    EXPECT_EQ(run("var v = new JSVec3(1, 2.5, -3); var w = new JSVec2(4, 5);"
+                  "var box = new JSAABB(new JSVec3(0, 0, 0), new JSVec3(1, 1, 1));"
+                  "var obb = new JSOBB(v, new JSVec3(1, 0, 0), new JSVec3(0, 1, 0), new JSVec3(0, 0, 1), v);"
+                  "var ray = new JSRay(v, new JSVec3(0, 0, 1));"
+                  "log(v.x, v.y, v.z, w.x, w.y, box.min.x, box.max.z, obb.center.y, obb.extents.z,"
+                  "    ray.origin.x, ray.direction.z, typeof v.x, Object.keys(v).join());"),
+              "JS Log: 1 2.5 -3 4 5 0 1 2.5 -3 1 1 number x,y,z \n");
+}
+
+struct StartupCase {
+    const char* name;
+    const char* initJs;   // null: no file
+    const char* eventJs;  // null: no file
+    std::vector<std::string> expectedLinePrefixes;
+    std::set<uint8_t> constructors;
+};
+
+class StartupFailures : public ScriptHostTest, public testing::WithParamInterface<StartupCase>
+{};
+
+TEST_P(StartupFailures, LogTheirLineAndStartUpGoesOn)
+{
+    const StartupCase& c = GetParam();
+    TempFolder folder;
+    if (c.initJs != nullptr) {
+        folder.write("init.js", c.initJs);
+    }
+    if (c.eventJs != nullptr) {
+        folder.write("Event.js", c.eventJs);
+    }
+    std::vector<std::string> logged = lines(restartHost(folder.path().string()));
+    ASSERT_EQ(logged.size(), c.expectedLinePrefixes.size()) << restartHost(folder.path().string());
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        std::string expected = c.expectedLinePrefixes[i];
+        std::size_t folderMark = expected.find("{folder}");
+        if (folderMark != std::string::npos) {
+            expected.replace(folderMark, 8, folder.path().string());
+        }
+        EXPECT_EQ(logged[i].substr(0, expected.size()), expected) << "line " << i;
+    }
+    for (uint8_t index = 0; index < VxScriptController::kConstructorCount; ++index) {
+        EXPECT_EQ(host()->jsConstructor(index) != nullptr, c.constructors.count(index) == 1) << int(index);
+    }
+    // The host still runs scripts.
+    EXPECT_EQ(run("log('alive')"), "JS Log: alive \n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptHost, StartupFailures,
+    testing::Values(
+        StartupCase{"SyntaxErrorInInit",
+                    "function JSVec3( {",
+                    kAllConstructors,
+                    {"E: SyntaxError: ", "[VxScriptController] file evaluation error: {folder}/init.js",
+                     "[VxScriptController::buildConstructors]"},
+                    {0, 1, 2, 3, 4}},
+        StartupCase{"ThrowInEvent",
+                    kAllConstructors,
+                    "throw new Error('broken');",
+                    {"E: Error: broken", "[VxScriptController] file evaluation error: {folder}/Event.js",
+                     "[VxScriptController::buildConstructors]"},
+                    {0, 1, 2, 3, 4}},
+        StartupCase{"Vec2Missing",
+                    "function JSVec3() {} function JSAABB() {} function JSOBB() {} function JSRay() {}",
+                    "",
+                    {"[VxScriptController::buildConstructors]", "E: Vec2 is not a constructor"},
+                    {0}},
+        StartupCase{"Vec3NotAnObject",
+                    "var JSVec3 = 5;",
+                    "",
+                    {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
+                    {}},
+        StartupCase{"RayReadFails",
+                    "function JSVec3() {} function JSVec2() {} function JSAABB() {} function JSOBB() {}"
+                    "Object.defineProperty(this, 'JSRay', {get: function() { throw new Error('no'); }});",
+                    "",
+                    {"[VxScriptController::buildConstructors]", "E: Ray constructor not found"},
+                    {0, 1, 2, 3}},
+        StartupCase{"NoFilesAtAll",
+                    nullptr,
+                    nullptr,
+                    {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
+                    {}},
+        StartupCase{"InvalidUtf8",
+                    "var a = '\xff\xfe';",
+                    kAllConstructors,
+                    {"E: ", "[VxScriptController] file evaluation error: {folder}/init.js",
+                     "[VxScriptController::buildConstructors]"},
+                    {0, 1, 2, 3, 4}}),
+    [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
+
+struct LogCase {
+    const char* name;
+    const char* source;
+    const char* expected;
+};
+
+class GlobalFunctions : public ScriptHostTest, public testing::WithParamInterface<LogCase>
+{};
+
+TEST_P(GlobalFunctions, BehaveAsScriptsExpect)
+{
+    bool ok = false;
+    EXPECT_EQ(run(GetParam().source, &ok), GetParam().expected);
+    EXPECT_TRUE(ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptHost, GlobalFunctions,
+    testing::Values(
+        LogCase{"LogJoinsWithTrailingBlanks", "log('a', 1)", "JS Log: a 1 \n"},
+        LogCase{"LogWithoutArgumentsLogsNothing", "log()", ""},
+        LogCase{"Warning", "warning('x')", "JS Log Warning: x \n"},
+        LogCase{"Error", "error('x')", "JS Log Error: x \n"},
+        LogCase{"PercentSignsStayLiteral", "log('100% %s %d %n')", "JS Log: 100% %s %d %n \n"},
+        LogCase{"TextIsUtf8", "log('\xc3\xa9t\xc3\xa9', '\xe6\x97\xa5\\u00e9')",
+                "JS Log: \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xc3\xa9 \n"},
+        LogCase{"OtherValuesByStringConversion", "log(null, undefined, true, 2.5, {}, [1, 2])",
+                "JS Log: null undefined true 2.5 [object Object] 1,2 \n"},
+        LogCase{"UnconvertibleArgumentsAreSkipped",
+                "log(Symbol('s'), {toString: function() { throw 1; }}, 'kept')", "JS Log: kept \n"},
+        LogCase{"LogReturnsNothing", "log(typeof log('x'))", "JS Log: x \nJS Log: undefined \n"},
+        LogCase{"SetTimeoutNeverRuns",
+                "var ran = false; var r = setTimeout(function() { ran = true; log('ran'); }, 0); log(ran, r)",
+                "JS Log: false undefined \n"},
+        LogCase{"BezierMidpoint",
+                "var p = bezierPoint(0.5, {x: 0, y: 0, z: 0}, {x: 0, y: 1, z: 0}, {x: 1, y: 1, z: 0},"
+                "    {x: 1, y: 0, z: 0});"
+                "log(p instanceof JSVec3, p.x, p.y, p.z)",
+                "JS Log: true 0.5 0.75 0 \n"},
+        LogCase{"BezierEnds",
+                "var a = new JSVec3(1, 2, 3), b = new JSVec3(4, 5, 6), c = new JSVec3(7, 8, 9),"
+                "    d = new JSVec3(-1, -2, -3);"
+                "var s = bezierPoint(0, a, b, c, d), e = bezierPoint(1, a, b, c, d);"
+                "log(s.x, s.y, s.z, e.x, e.y, e.z)",
+                "JS Log: 1 2 3 -1 -2 -3 \n"},
+        LogCase{"BezierWithFourArgumentsGivesNothing",
+                "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, a, a))", "JS Log: undefined \n"},
+        LogCase{"BezierWithAPointThatIsNotAnObject",
+                "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, 7, a, a))", "JS Log: undefined \n"},
+        LogCase{"BezierReadsMissingAndFlagComponents",
+                "var p = bezierPoint(0, {x: true}, {}, {}, {}); log(p.x, p.y, p.z)", "JS Log: 1 0 0 \n"},
+        LogCase{"ColourPropertiesAreEnumerableAndPermanent",
+                "var c = HSVtoRGB(0, 0, 1); log(Object.keys(c).join(), delete c.r, c.r)",
+                "JS Log: r,g,b false 255 \n"}),
+    [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+struct HsvCase {
+    const char* arguments;
+    int r, g, b;
+};
+
+class HsvToRgb : public ScriptHostTest, public testing::WithParamInterface<HsvCase>
+{};
+
+TEST_P(HsvToRgb, GivesItsTableOfValues)
+{
+    const HsvCase& c = GetParam();
+    std::string expected =
+        "JS Log: " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " \n";
+    EXPECT_EQ(run(std::string("var c = HSVtoRGB(") + c.arguments + "); log(c.r, c.g, c.b)"), expected)
+        << c.arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptHost, HsvToRgb,
+                         testing::Values(HsvCase{"1, 1, 1", 255, 0, 0},       // a full turn wraps to 0
+                                         HsvCase{"0.5, 0, 0.5", 127, 127, 127},  // no saturation: grey
+                                         HsvCase{"0, 1, 1", 255, 0, 0},        // sector 0
+                                         HsvCase{"0.25, 1, 1", 127, 255, 0},   // sector 1
+                                         HsvCase{"0.5, 1, 1", 0, 255, 255},    // sector 3
+                                         HsvCase{"0.75, 1, 0.5", 63, 0, 127},  // sector 4
+                                         HsvCase{"0.9, 0.5, 1", 255, 127, 203},  // sector 5 (single precision)
+                                         HsvCase{"0, 0, 2", 254, 254, 254},    // low 8 bits of 510
+                                         HsvCase{"'0.5', '1', '1'", 0, 255, 255},  // number conversion
+                                         HsvCase{"0, 1, NaN", 0, 0, 0},
+                                         HsvCase{"Infinity, 1, 1", 255, 0, 0}));
+
+TEST_F(ScriptHostTest, HsvToRgbWithTwoArgumentsReportsItsError)
+{
+    bool ok = true;
+    EXPECT_EQ(run("HSVtoRGB(1, 1); log('not reached')", &ok), "E: Error: expecting 3 arguments - H, S, V\n");
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ScriptHostTest, EvaluateReportsScriptErrorsWithoutAFileName)
+{
+    bool ok = true;
+    EXPECT_EQ(run("missingFunction();", &ok), "E: ReferenceError: missingFunction is not defined\n");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(run("throw 'boom';", &ok), "E: uncaught exception: boom\n");
+    EXPECT_EQ(run("function deep() { deep(); } deep();", &ok), "E: InternalError: too much recursion\n");
+    EXPECT_EQ(run("var fine = 1;", &ok), "");
+    EXPECT_TRUE(ok);
+}
+
+struct CallCase {
+    const char* name;
+    const char* object;
+    const char* function;
+    bool silent;
+    bool expectedOk;
+    const char* expectedLogPrefix;
+    const char* expectedResult;  // the result as text; "kept" when left as it was
+};
+
+class CallFunction : public ScriptHostTest, public testing::WithParamInterface<CallCase>
+{};
+
+TEST_P(CallFunction, CallsNamedFunctions)
+{
+    const CallCase& c = GetParam();
+    ASSERT_EQ(run("var target = {"
+                  "  update: function(dt) { log('update', dt, this === target); return 'done ' + dt; },"
+                  "  notAFunction: 5,"
+                  "  fails: function() { throw new Error('bad'); }"
+                  "};"
+                  "var empty = {};"
+                  "var inherits = Object.create(target);"),
+              "");
+    JSContext* context = cx();
+    JSAutoRealm realm(context, host()->global());
+    JS::RootedObject object(context, globalObject(c.object));
+    JS::RootedValueArray<1> args(context);
+    args[0].setDouble(0.5);
+    JS::RootedValue result(context, JS::StringValue(JS_NewStringCopyZ(context, "kept")));
+    bool ok = false;
+    std::string out = captureLog([&] { ok = host()->callFunctionWithResult(object, c.function, args, &result, c.silent); });
+    EXPECT_EQ(ok, c.expectedOk);
+    EXPECT_EQ(out.substr(0, std::strlen(c.expectedLogPrefix)), c.expectedLogPrefix) << out;
+    if (std::strlen(c.expectedLogPrefix) == 0) {
+        EXPECT_EQ(out, "");
+    }
+    JS::RootedString text(context, JS::ToString(context, result));
+    JS::UniqueChars bytes = JS_EncodeStringToUTF8(context, text);
+    EXPECT_STREQ(bytes.get(), c.expectedResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptHost, CallFunction,
+    testing::Values(
+        CallCase{"Present", "target", "update", false, true, "JS Log: update 0.5 true \n", "done 0.5"},
+        CallCase{"FromThePrototype", "inherits", "update", true, true, "JS Log: update 0.5 false \n", "done 0.5"},
+        CallCase{"MissingAndSilent", "empty", "update", true, false, "", "kept"},
+        CallCase{"MissingAndWarned", "empty", "update", false, false, "W: [JSAPI]: method \"update\" not found\n",
+                 "kept"},
+        CallCase{"NotAFunction", "target", "notAFunction", true, false, "E: TypeError: ", "undefined"},
+        CallCase{"Throws", "target", "fails", true, false, "E: Error: bad\n", "undefined"},
+        CallCase{"NullObject", "noSuchGlobal", "update", false, false, "", "kept"}),
+    [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptHostTest, CallFunctionDropsTheResult)
+{
+    ASSERT_EQ(run("var target = { start: function() { log('started'); return 1; } };"), "");
+    JS::RootedObject object(cx(), globalObject("target"));
+    bool ok = false;
+    EXPECT_EQ(captureLog([&] { ok = host()->callFunction(object, "start", JS::HandleValueArray::empty(), true); }),
+              "JS Log: started \n");
+    EXPECT_TRUE(ok);
+}
