@@ -1,0 +1,120 @@
+// vxjs: runs the player's script host on one script file and leaves the log
+// on standard error. For tests and for anyone writing game scripts.
+//
+//   vxjs [--startup FOLDER] FILE.js
+//       Starts the host (start-up scripts from FOLDER, default: the folder
+//       "scripts" beside this program) and evaluates FILE in the global
+//       object, as the player evaluates its start-up scripts.
+//   vxjs [--startup FOLDER] --component [--updates N] FILE.js
+//       Runs FILE as the script of a script component (model id 1, named
+//       after the file, in a scene named "vxjs", so error lines carry the
+//       line number), then calls its init, start, update (N times, default
+//       1, with 1/60 s) and onRemove functions, silently as the player does.
+//
+// Exit status: 0 on success, 1 when the script failed, 2 for a usage error.
+
+#include "script/VxComponentScriptSource.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxComponentScript.h"
+
+#include <js/RootingAPI.h>
+#include <js/ValueArray.h>
+#include <jsapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FileComponentModel : VxComponentScriptSource {
+    std::string fileName;
+    std::string script;
+
+    uint32_t componentModelId() const override { return 1; }
+    std::string componentScript() const override { return script; }
+    std::string componentName() const override { return fileName; }
+    OwnerKind ownerKind() const override { return OwnerKind::kScene; }
+    std::string ownerName() const override { return "vxjs"; }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--component [--updates N]] FILE.js\n");
+    return 2;
+}
+
+bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentModel>& model, long updates)
+{
+    host->setComponentModelLookup(
+        [model](uint32_t id) { return id == model->componentModelId() ? model : nullptr; });
+    std::unique_ptr<VxComponentScript> component(host->createComponentScript(model));
+    if (!component) {
+        return false;
+    }
+    component->setModel(model);
+    JSContext* cx = host->context();
+    JSAutoRealm realm(cx, host->global());
+    JS::RootedObject twin(cx, component->jsObject());
+    host->callFunction(twin, "init", JS::HandleValueArray::empty(), true);
+    host->callFunction(twin, "start", JS::HandleValueArray::empty(), true);
+    JS::RootedValueArray<1> dt(cx);
+    dt[0].setDouble(1.0 / 60.0);
+    for (long i = 0; i < updates; ++i) {
+        host->callFunction(twin, "update", dt, true);
+    }
+    host->callFunction(twin, "onRemove", JS::HandleValueArray::empty(), true);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string file;
+    bool component = false;
+    long updates = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
+            VxScriptController::setStartupScriptFolder(argv[++i]);
+        } else if (std::strcmp(argv[i], "--component") == 0) {
+            component = true;
+        } else if (std::strcmp(argv[i], "--updates") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            updates = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || updates < 0) {
+                return usage();
+            }
+        } else if (argv[i][0] != '-' && file.empty()) {
+            file = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (file.empty()) {
+        return usage();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vxjs: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    VxScriptController* host = VxScriptController::getInstance();
+    bool ok = false;
+    if (component) {
+        auto model = std::make_shared<FileComponentModel>();
+        model->fileName = std::filesystem::path(file).filename().string();
+        model->script = text;
+        ok = runComponent(host, model, updates);
+    } else {
+        ok = host->evaluate(text);
+    }
+    return ok ? 0 : 1;
+}
