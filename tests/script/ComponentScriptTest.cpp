@@ -146,6 +146,11 @@ struct ErrorLineCase {
     const char* expected;
 };
 
+void PrintTo(const ErrorLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ErrorLines : public ComponentScripts, public testing::WithParamInterface<ErrorLineCase>
 {};
 

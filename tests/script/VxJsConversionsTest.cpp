@@ -16,6 +16,11 @@ struct ToVec3Case {
     engine::Vec3 expected;
 };
 
+void PrintTo(const ToVec3Case& c, std::ostream* os)
+{
+    *os << c.source;
+}
+
 class JsValueToVec3 : public ScriptHostTest, public testing::WithParamInterface<ToVec3Case>
 {};
 

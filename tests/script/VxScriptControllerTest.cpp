@@ -68,6 +68,11 @@ struct StartupCase {
     std::set<uint8_t> constructors;
 };
 
+void PrintTo(const StartupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StartupFailures : public ScriptHostTest, public testing::WithParamInterface<StartupCase>
 {};
 
@@ -148,6 +153,11 @@ struct LogCase {
     const char* expected;
 };
 
+void PrintTo(const LogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GlobalFunctions : public ScriptHostTest, public testing::WithParamInterface<LogCase>
 {};
 
@@ -203,6 +213,11 @@ struct HsvCase {
     int r, g, b;
 };
 
+void PrintTo(const HsvCase& c, std::ostream* os)
+{
+    *os << c.arguments;
+}
+
 class HsvToRgb : public ScriptHostTest, public testing::WithParamInterface<HsvCase>
 {};
 
@@ -255,6 +270,11 @@ struct CallCase {
     const char* expectedLogPrefix;
     const char* expectedResult;  // the result as text; "kept" when left as it was
 };
+
+void PrintTo(const CallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CallFunction : public ScriptHostTest, public testing::WithParamInterface<CallCase>
 {};
