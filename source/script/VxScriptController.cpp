@@ -1,6 +1,8 @@
 #include "script/VxScriptController.h"
 
 #include "core/VxLog.h"
+#include "core/VxModel.h"
+#include "core/VxModelController.h"
 #include "engine/base/Color3B.h"
 #include "engine/math/Vec3.h"
 #include "script/VxComponentScriptSource.h"
@@ -316,7 +318,12 @@ void VxScriptController::destroyInstance()
     gInstance = nullptr;
 }
 
-VxScriptController::VxScriptController() : state_(std::make_unique<State>()) {}
+VxScriptController::VxScriptController() : state_(std::make_unique<State>())
+{
+    state_->componentModelLookup = [](uint32_t id) {
+        return std::dynamic_pointer_cast<VxComponentScriptSource>(VxModelController::getInstance()->getModel(id));
+    };
+}
 
 VxScriptController::~VxScriptController()
 {

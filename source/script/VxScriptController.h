@@ -77,8 +77,9 @@ public:
     // The script-side constructor stored under an index by start-up, or null.
     JSObject* jsConstructor(uint8_t index) const;
 
-    // Where error lines find the model of a script component by id. Without
-    // it, error lines name no asset or scene.
+    // Where error lines find the model of a script component by id. By
+    // default: the model store's registered model of that id, when it is a
+    // script component's model.
     void setComponentModelLookup(ComponentModelLookup lookup);
 
     // Keeps the prototype that declaring a script class returned, for the

@@ -1,5 +1,7 @@
 #include "ScriptHostFixture.h"
+#include "support/VxTestModel.h"
 
+#include "core/VxModelController.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponentScript.h"
 
@@ -242,4 +244,50 @@ TEST_F(ComponentScripts, OnlyAComponentMadeByTheRunIsReturned)
 TEST_F(ComponentScripts, NoModelGivesNoComponent)
 {
     EXPECT_EQ(host()->createComponentScript(nullptr), nullptr);
+}
+
+namespace {
+
+// A registered model of the store that is a script component's model.
+class StoreScriptModel : public VxTestModel, public FakeScriptModel
+{
+public:
+    using VxTestModel::VxTestModel;
+};
+
+}  // namespace
+
+TEST(ComponentScriptModels, ErrorLinesFindTheModelInTheStoreByDefault)
+{
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    auto model = std::make_shared<StoreScriptModel>("Mover");
+    model->setSelfReference(model);
+    model->FakeScriptModel::id = model->VxTestModel::id();
+    model->script = "function update() {\n  oops();\n}";
+    model->owningName = "Store Hero";
+    store->addModel(model, -1);
+    auto unregistered = std::make_shared<FakeScriptModel>();
+    unregistered->id = model->VxTestModel::id() + 1;
+    unregistered->script = model->script;
+
+    VxScriptController::destroyInstance();
+    VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+    std::string logged = captureLog([&] {
+        VxScriptController* host = VxScriptController::getInstance();
+        std::unique_ptr<VxComponentScript> registered(host->createComponentScript(model));
+        std::unique_ptr<VxComponentScript> other(host->createComponentScript(unregistered));
+        ASSERT_TRUE(registered && other);
+        JSAutoRealm realm(host->context(), host->global());
+        JS::RootedObject twin(host->context(), registered->jsObject());
+        host->callFunction(twin, "update", JS::HandleValueArray::empty(), true);
+        twin = other->jsObject();
+        host->callFunction(twin, "update", JS::HandleValueArray::empty(), true);
+    });
+    VxScriptController::destroyInstance();
+    VxScriptController::setStartupScriptFolder("");
+    store->clearAllModels();
+    EXPECT_EQ(logged, "[VxScriptController::buildConstructors]\n"
+                      "JS Error [asset: Store Hero, component: Mover, line: 2] - ReferenceError: oops is not defined\n"
+                      "E: ReferenceError: oops is not defined\n");
 }

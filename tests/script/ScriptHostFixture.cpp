@@ -2,37 +2,12 @@
 
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
-#include <stdlib.h>
-
-#include <fstream>
 
 std::string captureLog(const std::function<void()>& body)
 {
     testing::internal::CaptureStderr();
     body();
     return testing::internal::GetCapturedStderr();
-}
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vxscript-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-    }
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    if (!path_.empty()) {
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-void TempFolder::write(const std::string& name, const std::string& text) const
-{
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << text;
 }
 
 void ScriptHostTest::SetUp()

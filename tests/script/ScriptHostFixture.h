@@ -11,7 +11,6 @@
 #include <js/TypeDecls.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,19 +19,6 @@
 
 // The log lines written while `body` runs.
 std::string captureLog(const std::function<void()>& body);
-
-// A folder under the system's temporary folder, removed with this object.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, const std::string& text) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 // A script component's model as the host sees it.
 struct FakeScriptModel : VxComponentScriptSource {

@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "support/TempFolder.h"
 
 #include "engine/base/Color3B.h"
 #include "engine/math/Vec3.h"
@@ -52,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptHostTest, Vec3ToJsPassesIntegralNumbersAsIntegers)
 {
-    TempFolder folder;
-    folder.write("init.js", "function JSVec3(x, y, z) { this.args = [x, y, z]; }\n"
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.path() + "init.js", "function JSVec3(x, y, z) { this.args = [x, y, z]; }\n"
                             "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
-    restartHost(folder.path().string());
+    restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
     JS::RootedObject made(cx(), vec3ToJs(cx(), engine::Vec3(2.0f, 0.5f, -0.0f)));
     ASSERT_TRUE(made);
@@ -83,15 +84,15 @@ TEST_F(ScriptHostTest, Vec3ToJsPassesIntegralNumbersAsIntegers)
 
 TEST_F(ScriptHostTest, Vec3ToJsWithoutAWorkingConstructorGivesNull)
 {
-    TempFolder folder;
-    restartHost(folder.path().string());
+    testsupport::TempFolder folder;
+    restartHost(folder.path());
     {
         JSAutoRealm realm(cx(), host()->global());
         EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }), "");
     }
-    folder.write("init.js", "function JSVec3() { throw new Error('refused'); }\n"
+    testsupport::writeFile(folder.path() + "init.js", "function JSVec3() { throw new Error('refused'); }\n"
                             "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
-    restartHost(folder.path().string());
+    restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
     EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }),
               "E: Error: refused\n");

@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "support/TempFolder.h"
 
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
@@ -79,20 +80,21 @@ class StartupFailures : public ScriptHostTest, public testing::WithParamInterfac
 TEST_P(StartupFailures, LogTheirLineAndStartUpGoesOn)
 {
     const StartupCase& c = GetParam();
-    TempFolder folder;
+    testsupport::TempFolder folder;
     if (c.initJs != nullptr) {
-        folder.write("init.js", c.initJs);
+        testsupport::writeFile(folder.path() + "init.js", c.initJs);
     }
     if (c.eventJs != nullptr) {
-        folder.write("Event.js", c.eventJs);
+        testsupport::writeFile(folder.path() + "Event.js", c.eventJs);
     }
-    std::vector<std::string> logged = lines(restartHost(folder.path().string()));
-    ASSERT_EQ(logged.size(), c.expectedLinePrefixes.size()) << restartHost(folder.path().string());
+    std::string startup = restartHost(folder.path());
+    std::vector<std::string> logged = lines(startup);
+    ASSERT_EQ(logged.size(), c.expectedLinePrefixes.size()) << startup;
     for (std::size_t i = 0; i < logged.size(); ++i) {
         std::string expected = c.expectedLinePrefixes[i];
-        std::size_t folderMark = expected.find("{folder}");
+        std::size_t folderMark = expected.find("{folder}/");
         if (folderMark != std::string::npos) {
-            expected.replace(folderMark, 8, folder.path().string());
+            expected.replace(folderMark, 9, folder.path());
         }
         EXPECT_EQ(logged[i].substr(0, expected.size()), expected) << "line " << i;
     }

@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "support/TempFolder.h"
 
 #include <sys/wait.h>
 
@@ -35,14 +36,14 @@ ToolRun runTool(const std::string& arguments)
 
 TEST(Vxjs, EvaluatesAScriptFile)
 {
-    TempFolder folder;
-    folder.write("hello.js", "log('hello', new JSVec2(1, 2).y);");
-    ToolRun run = runTool("'" + (folder.path() / "hello.js").string() + "'");
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.path() + "hello.js", "log('hello', new JSVec2(1, 2).y);");
+    ToolRun run = runTool("'" + folder.path() + "hello.js" + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: hello 2 \n");
 
-    folder.write("broken.js", "log('before');\nnotDefined();");
-    run = runTool("'" + (folder.path() / "broken.js").string() + "'");
+    testsupport::writeFile(folder.path() + "broken.js", "log('before');\nnotDefined();");
+    run = runTool("'" + folder.path() + "broken.js" + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: before \n"
                           "E: ReferenceError: notDefined is not defined\n");
@@ -50,20 +51,20 @@ TEST(Vxjs, EvaluatesAScriptFile)
 
 TEST(Vxjs, RunsAComponentScript)
 {
-    TempFolder folder;
-    folder.write("mover.js", "var n = 0;\n"
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.path() + "mover.js", "var n = 0;\n"
                              "function init() { log('init'); }\n"
                              "function update(dt) { n++; log('update', n, dt > 0); }\n"
                              "function onRemove() { missing(); }\n");
-    ToolRun run = runTool("--component --updates 2 '" + (folder.path() / "mover.js").string() + "'");
+    ToolRun run = runTool("--component --updates 2 '" + folder.path() + "mover.js" + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: init \nJS Log: update 1 true \n"
                           "JS Log: update 2 true \n"
                           "JS Error [scene: vxjs, component: mover.js, line: 4] - ReferenceError: missing is not "
                           "defined\n");
 
-    folder.write("bad.js", "function update( {");
-    run = runTool("--component '" + (folder.path() / "bad.js").string() + "'");
+    testsupport::writeFile(folder.path() + "bad.js", "function update( {");
+    run = runTool("--component '" + folder.path() + "bad.js" + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("[JSAPI] ComponentScript compiling error"), std::string::npos) << run.output;
 }
