@@ -230,16 +230,19 @@ engine::Color3B hsvToRgb(float h, float s, float v)
     float p = v * (1.0f - s);
     float q = v * (1.0f - s * f);
     float w = v * (1.0f - s * (1.0f - f));
-    float r, g, b;
+    struct Rgb {
+        float r, g, b;
+    };
+    Rgb rgb;
     switch (sector) {
-    case 0: r = v, g = w, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = w; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = w, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0: rgb = {v, w, p}; break;
+    case 1: rgb = {q, v, p}; break;
+    case 2: rgb = {p, v, w}; break;
+    case 3: rgb = {p, q, v}; break;
+    case 4: rgb = {w, p, v}; break;
+    default: rgb = {v, p, q}; break;
     }
-    return engine::Color3B(colourChannel(r), colourChannel(g), colourChannel(b));
+    return engine::Color3B(colourChannel(rgb.r), colourChannel(rgb.g), colourChannel(rgb.b));
 }
 
 bool jsHsvToRgb(JSContext* cx, unsigned argc, JS::Value* vp)
