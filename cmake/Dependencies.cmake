@@ -16,12 +16,13 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# libstb-dev ships the stb implementations compiled in one static library.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 add_library(vx_engine_deps INTERFACE)
 add_library(vx::engine_deps ALIAS vx_engine_deps)
-target_include_directories(vx_engine_deps INTERFACE /usr/include/stb)
 target_link_libraries(vx_engine_deps INTERFACE
-  SDL2::SDL2 PkgConfig::SDL2_MIXER GLEW::GLEW OpenGL::GL
+  SDL2::SDL2 PkgConfig::SDL2_MIXER PkgConfig::STB GLEW::GLEW OpenGL::GL
   pugixml::pugixml glm::glm Threads::Threads ${CMAKE_DL_LIBS})
 
 add_library(vx_core_deps INTERFACE)
