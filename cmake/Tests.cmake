@@ -2,6 +2,7 @@
 # Files named *GLTest.cpp need a display: they go into <folder>_gltests,
 # whose tests carry the CTest label "gl".
 find_package(GTest REQUIRED)
+find_package(X11 REQUIRED)            # GL tests may talk to the X server themselves
 include(GoogleTest)
 
 file(GLOB VX_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS tests/*)
@@ -31,7 +32,8 @@ foreach(dir ${VX_TEST_DIRS})
   endif()
   if(gl_sources)
     add_executable(${area}_gltests ${gl_sources} ${support_sources})
-    target_link_libraries(${area}_gltests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${area}_gltests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock
+      X11::X11)
     target_include_directories(${area}_gltests PRIVATE tests)
     target_compile_definitions(${area}_gltests PRIVATE
       VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")

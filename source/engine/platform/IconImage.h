@@ -14,7 +14,7 @@ namespace engine {
 // the others with the transparency mask). Anything unreadable gives no picture.
 class IconImage
 {
-public:
+  public:
     // False, leaving the picture empty, when the bytes hold no readable picture.
     bool initWithData(const unsigned char* data, size_t size);
     // Reads the whole file; false when it is missing or unreadable.
@@ -25,7 +25,7 @@ public:
     // width × height × 4 bytes: red, green, blue, alpha.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
 
-private:
+  private:
     bool decodePng(const unsigned char* data, size_t size);
     bool decodeBitmap(const unsigned char* data, size_t size);
 

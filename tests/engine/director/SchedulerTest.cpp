@@ -19,7 +19,7 @@ struct Updatable
 
 class SchedulerTest : public testing::Test
 {
-protected:
+  protected:
     Scheduler scheduler;
     std::vector<std::string> calls;
     int targets[4] = {};
@@ -54,12 +54,12 @@ TEST_F(SchedulerTest, TimersFollowIntervalRepeatAndDelay)
         std::vector<int> expectedFrames; // frames (of 0.1 s, counted from 1) on which the timer fires
     };
     const Case cases[] = {
-        {0.0f, 0, 0.0f, {1}},                 // one-shot, next frame
-        {0.0f, 2, 0.0f, {1, 2, 3}},           // every frame, three times
-        {0.3f, 1, 0.0f, {3, 6}},              // after the interval, twice
-        {0.0f, 0, 0.5f, {5}},                 // one-shot after a delay
-        {0.2f, 2, 0.35f, {4, 6, 8}},          // first at the delay, then every interval
-        {0.05f, 3, 0.0f, {1, 1, 2, 2}},       // catches up two calls per frame
+        {0.0f, 0, 0.0f, {1}},           // one-shot, next frame
+        {0.0f, 2, 0.0f, {1, 2, 3}},     // every frame, three times
+        {0.3f, 1, 0.0f, {3, 6}},        // after the interval, twice
+        {0.0f, 0, 0.5f, {5}},           // one-shot after a delay
+        {0.2f, 2, 0.35f, {4, 6, 8}},    // first at the delay, then every interval
+        {0.05f, 3, 0.0f, {1, 1, 2, 2}}, // catches up two calls per frame
         {0.3f, Scheduler::REPEAT_FOREVER, 0.0f, {3, 6, 9}},
     };
     for (const Case& c : cases) {
@@ -70,8 +70,8 @@ TEST_F(SchedulerTest, TimersFollowIntervalRepeatAndDelay)
         for (frame = 1; frame <= 10; ++frame) {
             s.update(0.1f + 1e-6f);
         }
-        EXPECT_EQ(fired, c.expectedFrames) << "interval " << c.interval << " repeat " << c.repeat << " delay "
-                                           << c.delay;
+        EXPECT_EQ(fired, c.expectedFrames)
+            << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay;
         EXPECT_EQ(s.isScheduled("k", &targets[0]), c.repeat == Scheduler::REPEAT_FOREVER);
     }
 }

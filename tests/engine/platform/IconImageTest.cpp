@@ -114,8 +114,7 @@ Bytes pixelAt(const IconImage& image, int x, int y)
 TEST(IconImage, ReadsA32BitBitmapWithItsOwnAlphaTopRowFirst)
 {
     // Pixels are stored blue, green, red, alpha.
-    Picture p = bitmap(2, 2, 32, {}, {{0, 0, 255, 255, 0, 255, 0, 128}, {255, 0, 0, 255, 10, 20, 30, 0}},
-                       {{0}, {0}});
+    Picture p = bitmap(2, 2, 32, {}, {{0, 0, 255, 255, 0, 255, 0, 128}, {255, 0, 0, 255, 10, 20, 30, 0}}, {{0}, {0}});
     IconImage image;
     Bytes file = iconFile({p});
     ASSERT_TRUE(image.initWithData(file.data(), file.size()));
@@ -180,23 +179,23 @@ TEST(IconImage, UnreadableDataGivesNoPicture)
     Bytes valid = iconFile({good});
     std::vector<Bytes> cases;
     cases.push_back({});
-    cases.push_back(Bytes(valid.begin(), valid.begin() + 5));           // cut inside the directory
-    cases.push_back(Bytes(valid.begin(), valid.begin() + 40));          // cut inside the picture
+    cases.push_back(Bytes(valid.begin(), valid.begin() + 5));  // cut inside the directory
+    cases.push_back(Bytes(valid.begin(), valid.begin() + 40)); // cut inside the picture
     Bytes cursor = valid;
-    cursor[2] = 2;                                                        // a cursor file
+    cursor[2] = 2; // a cursor file
     cases.push_back(cursor);
     Bytes badOffset = valid;
-    badOffset[18] = 0xff;                                                 // picture offset past the end
+    badOffset[18] = 0xff; // picture offset past the end
     badOffset[19] = 0xff;
     cases.push_back(badOffset);
     Bytes hugeWidth = valid;
-    hugeWidth[22 + 4 + 3] = 0x7f;                                         // header width ~2^31
+    hugeWidth[22 + 4 + 3] = 0x7f; // header width ~2^31
     cases.push_back(hugeWidth);
     Bytes badDepth = valid;
-    badDepth[22 + 14] = 16;                                               // 16 bits per pixel
+    badDepth[22 + 14] = 16; // 16 bits per pixel
     cases.push_back(badDepth);
     Bytes badPalette = valid;
-    badPalette[22 + 32] = 1;                                              // one colour, indices up to 4
+    badPalette[22 + 32] = 1; // one colour, indices up to 4
     cases.push_back(badPalette);
     cases.push_back(Bytes(valid.size(), 0xAB));
 

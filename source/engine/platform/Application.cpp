@@ -1,0 +1,117 @@
+#include "engine/platform/Application.h"
+
+#include "core/VxLog.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void onStopSignal(int)
+{
+    g_stopRequested = 1;
+}
+
+// SIGTERM and SIGINT end the loop in order for as long as it runs.
+class StopSignals
+{
+  public:
+    StopSignals()
+    {
+        g_stopRequested = 0;
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &_previousTerm);
+        sigaction(SIGINT, &action, &_previousInt);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGTERM, &_previousTerm, nullptr);
+        sigaction(SIGINT, &_previousInt, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction _previousTerm = {};
+    struct sigaction _previousInt = {};
+};
+
+} // namespace
+
+Application* Application::s_instance = nullptr;
+
+Application::Application()
+{
+    s_instance = this;
+}
+
+Application::~Application()
+{
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
+}
+
+Application* Application::getInstance()
+{
+    return s_instance;
+}
+
+int Application::run()
+{
+    using Clock = std::chrono::steady_clock;
+    StopSignals signals;
+    Director* director = Director::getInstance();
+
+    if (!applicationDidFinishLaunching()) {
+        director->end();
+        director->mainLoop();
+        return 1;
+    }
+    GLView* view = director->getOpenGLView();
+    if (view == nullptr) {
+        log("[Application] no window to run in");
+        return 1;
+    }
+    view->retain();
+
+    auto stop = [&] { return g_stopRequested != 0 || view->windowShouldClose() || director->getOpenGLView() != view; };
+    Clock::time_point nextFrame = Clock::now();
+    while (!stop()) {
+        view->pollEvents();
+        if (stop()) {
+            break;
+        }
+        director->mainLoop();
+
+        auto interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(std::max(director->getAnimationInterval(), 0.0f)));
+        nextFrame += interval;
+        Clock::time_point now = Clock::now();
+        if (nextFrame < now) {
+            nextFrame = now; // late: go on at once, without a burst of frames to catch up
+        }
+        // Sleep in short steps so that a stop request is seen promptly.
+        while (!stop() && Clock::now() < nextFrame) {
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(nextFrame - Clock::now(), std::chrono::milliseconds(20)));
+        }
+    }
+
+    director->end();
+    director->mainLoop();
+    view->release();
+    return 0;
+}
+
+} // namespace engine

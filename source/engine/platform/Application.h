@@ -1,0 +1,36 @@
+#pragma once
+
+namespace engine {
+
+// The program's application: one instance, whose `run` owns the main loop.
+// A game derives from it and is told when launching has finished and when the
+// window goes to the background or comes back.
+class Application
+{
+  public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one instance, or null when none exists.
+    static Application* getInstance();
+
+    // Called once, from inside `run`, before the first frame. Returning false
+    // ends `run` at once with exit code 1.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // The window was minimised.
+    virtual void applicationDidEnterBackground() {}
+    // The window was restored after being minimised.
+    virtual void applicationWillEnterForeground() {}
+
+    // Runs the main loop until the window closes, a close is requested or the
+    // process gets SIGTERM (or SIGINT); frames follow the director's animation
+    // interval. Returns the exit code: 0 after an orderly end.
+    int run();
+
+  private:
+    static Application* s_instance;
+};
+
+} // namespace engine

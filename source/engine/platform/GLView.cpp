@@ -1,0 +1,343 @@
+#include "engine/platform/GLView.h"
+
+#include "core/VxLog.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/IconImage.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable)
+{
+    auto* view = new GLView();
+    if (!view->initWithRect(viewName, rect, frameZoomFactor, resizable)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLView::GLView() = default;
+
+GLView::~GLView()
+{
+    if (_context != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    }
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+    }
+    if (_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable)
+{
+    _viewName = viewName;
+    _frameZoomFactor = frameZoomFactor > 0.0f ? frameZoomFactor : 1.0f;
+    // Signals stay with the application loop; SDL must not turn them into quit events of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("[GLView] video start failed: %s", SDL_GetError());
+        return false;
+    }
+    _ownsVideo = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    int width = std::max(1, static_cast<int>(std::lround(rect.size.width * _frameZoomFactor)));
+    int height = std::max(1, static_cast<int>(std::lround(rect.size.height * _frameZoomFactor)));
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    _window = SDL_CreateWindow(viewName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (_window == nullptr) {
+        log("[GLView] window creation failed: %s", SDL_GetError());
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr) {
+        log("[GLView] OpenGL 3.3 context creation failed: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    // The application loop paces the frames itself.
+    SDL_GL_SetSwapInterval(0);
+
+    glewExperimental = GL_TRUE;
+    GLenum status = glewInit();
+    // Debian's GLEW is built for GLX: under EGL it reports the missing GLX
+    // display after it has loaded every entry point.
+    if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
+        log("[GLView] GLEW initialisation failed: %s", reinterpret_cast<const char*>(glewGetErrorString(status)));
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        // glewInit leaves an error behind on core contexts.
+    }
+
+    _frameSize = rect.size;
+    _requestedDesignSize = rect.size;
+    updateDesignResolutionSize();
+    return true;
+}
+
+void GLView::setFrameSize(float width, float height)
+{
+    _frameSize = Size(width, height);
+    if (_window != nullptr && !_fullScreen) {
+        SDL_SetWindowSize(_window, std::max(1, static_cast<int>(std::lround(width * _frameZoomFactor))),
+                          std::max(1, static_cast<int>(std::lround(height * _frameZoomFactor))));
+    }
+    updateDesignResolutionSize();
+}
+
+void GLView::setFrameZoomFactor(float zoomFactor)
+{
+    if (zoomFactor <= 0.0f) {
+        return;
+    }
+    _frameZoomFactor = zoomFactor;
+    setFrameSize(_frameSize.width, _frameSize.height);
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+{
+    if (width <= 0.0f || height <= 0.0f) {
+        return;
+    }
+    _requestedDesignSize = Size(width, height);
+    _resolutionPolicy = policy;
+    updateDesignResolutionSize();
+}
+
+void GLView::updateDesignResolutionSize()
+{
+    const Size& design = _requestedDesignSize;
+    const Size& frame = _frameSize;
+    _designResolutionSize = design;
+    if (design.width <= 0.0f || design.height <= 0.0f || frame.width <= 0.0f || frame.height <= 0.0f) {
+        _scaleX = _scaleY = 1.0f;
+        _visibleSize = design;
+        _visibleOrigin = Vec2::ZERO;
+        _viewPortRect = Rect(0.0f, 0.0f, frame.width, frame.height);
+        return;
+    }
+    double scaleX = static_cast<double>(frame.width) / design.width;
+    double scaleY = static_cast<double>(frame.height) / design.height;
+    switch (_resolutionPolicy) {
+    case ResolutionPolicy::EXACT_FIT:
+        break;
+    case ResolutionPolicy::NO_BORDER:
+        scaleX = scaleY = std::max(scaleX, scaleY);
+        break;
+    case ResolutionPolicy::FIXED_HEIGHT:
+        scaleX = scaleY;
+        _designResolutionSize.width =
+            static_cast<float>(std::ceil(static_cast<double>(frame.width) * design.height / frame.height));
+        break;
+    case ResolutionPolicy::FIXED_WIDTH:
+        scaleY = scaleX;
+        _designResolutionSize.height =
+            static_cast<float>(std::ceil(static_cast<double>(frame.height) * design.width / frame.width));
+        break;
+    }
+    _scaleX = static_cast<float>(scaleX);
+    _scaleY = static_cast<float>(scaleY);
+
+    // The design area, scaled, centred in the frame.
+    double viewWidth = _designResolutionSize.width * scaleX;
+    double viewHeight = _designResolutionSize.height * scaleY;
+    _viewPortRect =
+        Rect(static_cast<float>((frame.width - viewWidth) / 2), static_cast<float>((frame.height - viewHeight) / 2),
+             static_cast<float>(viewWidth), static_cast<float>(viewHeight));
+
+    if (_resolutionPolicy == ResolutionPolicy::EXACT_FIT) {
+        _visibleSize = _designResolutionSize;
+        _visibleOrigin = Vec2::ZERO;
+    } else {
+        _visibleSize = Size(static_cast<float>(frame.width / scaleX), static_cast<float>(frame.height / scaleY));
+        _visibleOrigin = Vec2((_designResolutionSize.width - _visibleSize.width) / 2,
+                              (_designResolutionSize.height - _visibleSize.height) / 2);
+    }
+}
+
+Rect GLView::getViewPortInPixels() const
+{
+    float pixelScale = _frameZoomFactor;
+    if (_window != nullptr) {
+        int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+        SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(_window, &drawableWidth, &drawableHeight);
+        if (windowWidth > 0 && drawableWidth > 0) {
+            pixelScale *= static_cast<float>(drawableWidth) / windowWidth;
+        }
+    }
+    return Rect(_viewPortRect.origin.x * pixelScale, _viewPortRect.origin.y * pixelScale,
+                _viewPortRect.size.width * pixelScale, _viewPortRect.size.height * pixelScale);
+}
+
+void GLView::setWindowTitle(const std::string& utf8Title)
+{
+    if (_window != nullptr) {
+        SDL_SetWindowTitle(_window, utf8Title.c_str());
+    }
+}
+
+bool GLView::setWindowIcon(const std::string& icoPath)
+{
+    IconImage icon;
+    if (_window == nullptr || !icon.initWithFile(icoPath)) {
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.getPixels().data()), icon.getWidth(),
+                                           icon.getHeight(), 32, icon.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+Rect GLView::getDisplayBounds() const
+{
+    int display = _window != nullptr ? SDL_GetWindowDisplayIndex(_window) : 0;
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return Rect::ZERO;
+    }
+    return Rect(static_cast<float>(bounds.x), static_cast<float>(bounds.y), static_cast<float>(bounds.w),
+                static_cast<float>(bounds.h));
+}
+
+void GLView::setWindowPosition(int x, int y)
+{
+    if (_window != nullptr) {
+        SDL_SetWindowPosition(_window, x, y);
+    }
+}
+
+Vec2 GLView::getWindowPosition() const
+{
+    int x = 0, y = 0;
+    if (_window != nullptr) {
+        SDL_GetWindowPosition(_window, &x, &y);
+    }
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+void GLView::setFullScreen(bool fullScreen)
+{
+    if (_window == nullptr || fullScreen == _fullScreen) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("[GLView] full-screen switch failed: %s", SDL_GetError());
+        return;
+    }
+    _fullScreen = fullScreen;
+    if (!fullScreen) {
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+        setFrameSize(_frameSize.width, _frameSize.height);
+    }
+}
+
+void GLView::makeCurrent()
+{
+    if (_window != nullptr) {
+        SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    }
+}
+
+void GLView::swapBuffers()
+{
+    if (_window != nullptr) {
+        SDL_GL_SwapWindow(_window);
+    }
+}
+
+void GLView::pollEvents()
+{
+    if (_window == nullptr) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            _shouldClose = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == SDL_GetWindowID(_window)) {
+                handleWindowEvent(event);
+            }
+            break;
+        case SDL_KEYDOWN:
+            // One press per physical press.
+            if (event.key.repeat == 0) {
+                handleInputEvent(event);
+            }
+            break;
+        default:
+            handleInputEvent(event);
+            break;
+        }
+    }
+}
+
+void GLView::handleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        _shouldClose = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (!_minimized) {
+            _minimized = true;
+            if (Application* app = Application::getInstance()) {
+                app->applicationDidEnterBackground();
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (_minimized) {
+            _minimized = false;
+            if (Application* app = Application::getInstance()) {
+                app->applicationWillEnterForeground();
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.window.data1 > 0 && event.window.data2 > 0) {
+            _frameSize = Size(event.window.data1 / _frameZoomFactor, event.window.data2 / _frameZoomFactor);
+            updateDesignResolutionSize();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GLView::handleInputEvent(const SDL_Event& event)
+{
+    // Keyboard, mouse and touch events are handed to the event dispatcher here.
+    (void)event;
+}
+
+} // namespace engine

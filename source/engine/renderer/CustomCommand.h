@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/renderer/RenderCommand.h"
+
+#include <functional>
+
+namespace engine {
+
+// A command that runs a function when the renderer reaches it; the function
+// draws with OpenGL directly.
+class CustomCommand : public RenderCommand
+{
+  public:
+    CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
+
+    void init(float globalZOrder) { RenderCommand::init(globalZOrder); }
+
+    void execute() const
+    {
+        if (func) {
+            func();
+        }
+    }
+
+    std::function<void()> func;
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+Layer* Layer::create()
+{
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+Layer::Layer()
+{
+    _ignoreAnchorPointForPosition = true;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+bool Layer::init()
+{
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+} // namespace engine

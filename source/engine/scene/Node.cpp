@@ -1,0 +1,817 @@
+#include "engine/scene/Node.h"
+
+#include "core/VxLog.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+constexpr float kRadiansToDegrees = 180.0f / 3.14159265358979323846f;
+
+unsigned int nextOrderOfArrival()
+{
+    static unsigned int counter = 0;
+    return ++counter;
+}
+
+// The scheduler key of a member function: its bytes, behind a prefix no text key uses.
+std::string selectorKey(SEL_SCHEDULE selector)
+{
+    std::string key("\x01sel:");
+    key.append(reinterpret_cast<const char*>(&selector), sizeof(selector));
+    return key;
+}
+
+} // namespace
+
+Node* Node::create()
+{
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {}
+
+Node::~Node()
+{
+    _scheduler->unscheduleAllForTarget(this);
+    for (Node* child : _children) {
+        child->_parent = nullptr;
+        child->release();
+    }
+    _children.clear();
+    if (_userObject != nullptr) {
+        _userObject->release();
+    }
+}
+
+// --- Children ---------------------------------------------------------------------------------------------
+
+void Node::addChild(Node* child)
+{
+    addChild(child, child != nullptr ? child->_localZOrder : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder)
+{
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    if (child != nullptr && child->_parent == nullptr) {
+        child->_tag = tag;
+    }
+    insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
+    if (child != nullptr && child->_parent == nullptr) {
+        child->_name = name;
+    }
+    insertChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int localZOrder)
+{
+    if (child == nullptr || child == this) {
+        return;
+    }
+    if (child->_parent != nullptr) {
+        log("[Node] addChild: the child already has a parent");
+        return;
+    }
+    for (const Node* ancestor = this; ancestor != nullptr; ancestor = ancestor->_parent) {
+        if (ancestor == child) {
+            log("[Node] addChild: the child is an ancestor of this node");
+            return;
+        }
+    }
+    child->retain();
+    child->_parent = this;
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextOrderOfArrival();
+    child->markTransformDirty();
+    _children.push_back(child);
+    _reorderChildDirty = true;
+
+    if (_cascadeOpacityEnabled) {
+        child->updateDisplayedOpacity(_displayedOpacity);
+    }
+    if (_cascadeColorEnabled) {
+        child->updateDisplayedColor(_displayedColor);
+    }
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished) {
+            child->onEnterTransitionDidFinish();
+        }
+    }
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    for (Node* child : _children) {
+        if (child->_tag == tag) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (Node* child : _children) {
+        if (child->_name == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Scene* Node::getScene() const
+{
+    const Node* top = this;
+    while (top->_parent != nullptr) {
+        top = top->_parent;
+    }
+    return dynamic_cast<Scene*>(const_cast<Node*>(top));
+}
+
+void Node::removeFromParent()
+{
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (_parent != nullptr) {
+        _parent->removeChild(this, cleanup);
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (child == nullptr || it == _children.end()) {
+        return;
+    }
+    detachChild(child, static_cast<size_t>(it - _children.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup)
+{
+    // Keep the child alive while it exits; its exit may change the children.
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    if (index >= _children.size() || _children[index] != child) {
+        auto it = std::find(_children.begin(), _children.end(), child);
+        index = static_cast<size_t>(it - _children.begin());
+    }
+    if (index < _children.size()) {
+        _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+        child->_parent = nullptr;
+        child->release();
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (Node* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    if (Node* child = getChildByName(name)) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::removeAllChildren()
+{
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    while (!_children.empty()) {
+        detachChild(_children.back(), _children.size() - 1, cleanup);
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (child == nullptr || child->_parent != this) {
+        return;
+    }
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = nextOrderOfArrival();
+    _reorderChildDirty = true;
+}
+
+void Node::sortAllChildren()
+{
+    if (!_reorderChildDirty) {
+        return;
+    }
+    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+        return a->_localZOrder != b->_localZOrder ? a->_localZOrder < b->_localZOrder
+                                                  : a->_orderOfArrival < b->_orderOfArrival;
+    });
+    _reorderChildDirty = false;
+}
+
+void Node::setLocalZOrder(int localZOrder)
+{
+    if (_parent != nullptr) {
+        _parent->reorderChild(this, localZOrder);
+    } else {
+        _localZOrder = localZOrder;
+    }
+}
+
+void Node::setUserObject(Ref* userObject)
+{
+    if (userObject != nullptr) {
+        userObject->retain();
+    }
+    if (_userObject != nullptr) {
+        _userObject->release();
+    }
+    _userObject = userObject;
+}
+
+// --- Transform --------------------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position)
+{
+    _position = position;
+    markTransformDirty();
+}
+
+void Node::setPosition(float x, float y)
+{
+    setPosition(Vec2(x, y));
+}
+
+void Node::setPositionX(float x)
+{
+    setPosition(Vec2(x, _position.y));
+}
+
+void Node::setPositionY(float y)
+{
+    setPosition(Vec2(_position.x, y));
+}
+
+void Node::setPositionZ(float z)
+{
+    _positionZ = z;
+    markTransformDirty();
+}
+
+void Node::setPosition3D(const Vec3& position)
+{
+    setPositionZ(position.z);
+    setPosition(Vec2(position.x, position.y));
+}
+
+Vec3 Node::getPosition3D() const
+{
+    return Vec3(_position.x, _position.y, _positionZ);
+}
+
+void Node::setRotation(float degrees)
+{
+    _rotation.z = degrees;
+    updateRotationQuat();
+}
+
+void Node::setRotation3D(const Vec3& degrees)
+{
+    _rotation = degrees;
+    updateRotationQuat();
+}
+
+void Node::setRotationQuat(const Quaternion& quat)
+{
+    _rotationQuat = quat;
+    updateRotation3D();
+    markTransformDirty();
+}
+
+void Node::updateRotationQuat()
+{
+    // x first, then y, then z; the z angle turns clockwise.
+    Quaternion qx(Vec3(1.0f, 0.0f, 0.0f), _rotation.x * kDegreesToRadians);
+    Quaternion qy(Vec3(0.0f, 1.0f, 0.0f), _rotation.y * kDegreesToRadians);
+    Quaternion qz(Vec3(0.0f, 0.0f, 1.0f), -_rotation.z * kDegreesToRadians);
+    _rotationQuat = qz * qy * qx;
+    markTransformDirty();
+}
+
+void Node::updateRotation3D()
+{
+    // The Euler angles of the quaternion, in the order updateRotationQuat composes them.
+    const Quaternion& q = _rotationQuat;
+    float sinX = 2.0f * (q.w * q.x + q.y * q.z);
+    float cosX = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    float sinY = std::clamp(2.0f * (q.w * q.y - q.z * q.x), -1.0f, 1.0f);
+    float sinZ = 2.0f * (q.w * q.z + q.x * q.y);
+    float cosZ = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    _rotation.x = std::atan2(sinX, cosX) * kRadiansToDegrees;
+    _rotation.y = std::asin(sinY) * kRadiansToDegrees;
+    _rotation.z = -std::atan2(sinZ, cosZ) * kRadiansToDegrees;
+}
+
+void Node::setScale(float scale)
+{
+    _scaleX = _scaleY = _scaleZ = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY)
+{
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX)
+{
+    _scaleX = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY)
+{
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleZ(float scaleZ)
+{
+    _scaleZ = scaleZ;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchorPoint)
+{
+    _anchorPoint = anchorPoint;
+    _anchorPointInPoints = Vec2(_contentSize.width * anchorPoint.x, _contentSize.height * anchorPoint.y);
+    markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& contentSize)
+{
+    if (contentSize == _contentSize) {
+        return;
+    }
+    _contentSize = contentSize;
+    _anchorPointInPoints = Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    _contentSizeDirty = true;
+    markTransformDirty();
+}
+
+Rect Node::getBoundingBox() const
+{
+    const Mat4& t = getNodeToParentTransform();
+    Vec3 corners[4] = {Vec3(0.0f, 0.0f, 0.0f), Vec3(_contentSize.width, 0.0f, 0.0f),
+                       Vec3(0.0f, _contentSize.height, 0.0f), Vec3(_contentSize.width, _contentSize.height, 0.0f)};
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = t.transformPoint(corners[i]);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void Node::setAdditionalTransform(const Mat4* additionalTransform)
+{
+    _useAdditionalTransform = additionalTransform != nullptr;
+    _additionalTransform = additionalTransform != nullptr ? *additionalTransform : Mat4::IDENTITY;
+    markTransformDirty();
+}
+
+void Node::setAdditionalTransform(const Mat4& additionalTransform)
+{
+    setAdditionalTransform(&additionalTransform);
+}
+
+const Mat4& Node::getNodeToParentTransform() const
+{
+    if (_transformDirty) {
+        Vec3 translation(_position.x, _position.y, _positionZ);
+        if (_ignoreAnchorPointForPosition) {
+            translation.x += _anchorPointInPoints.x;
+            translation.y += _anchorPointInPoints.y;
+        }
+        Mat4 t = Mat4::createTranslation(translation);
+        t *= Mat4::createRotation(_rotationQuat);
+        t.scale(_scaleX, _scaleY, _scaleZ);
+        if (!_anchorPointInPoints.isZero()) {
+            t.translate(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0.0f);
+        }
+        if (_useAdditionalTransform) {
+            t *= _additionalTransform;
+        }
+        _transform = t;
+        _transformDirty = false;
+    }
+    return _transform;
+}
+
+Mat4 Node::getParentToNodeTransform() const
+{
+    return getNodeToParentTransform().getInversed();
+}
+
+Mat4 Node::getNodeToWorldTransform() const
+{
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = _parent; p != nullptr; p = p->_parent) {
+        t = p->getNodeToParentTransform() * t;
+    }
+    return t;
+}
+
+Mat4 Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().getInversed();
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    Vec3 p = getWorldToNodeTransform().transformPoint(Vec3(worldPoint.x, worldPoint.y, 0.0f));
+    return Vec2(p.x, p.y);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    Vec3 p = getNodeToWorldTransform().transformPoint(Vec3(nodePoint.x, nodePoint.y, 0.0f));
+    return Vec2(p.x, p.y);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+// --- Appearance -------------------------------------------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity)
+{
+    _realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateCascadeOpacity()
+{
+    uint8_t parentOpacity = 255;
+    if (_parent != nullptr && _parent->isCascadeOpacityEnabled()) {
+        parentOpacity = _parent->getDisplayedOpacity();
+    }
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    updateColor();
+    if (_cascadeOpacityEnabled) {
+        for (Node* child : _children) {
+            child->updateDisplayedOpacity(_displayedOpacity);
+        }
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    if (_cascadeOpacityEnabled == enabled) {
+        return;
+    }
+    _cascadeOpacityEnabled = enabled;
+    if (enabled) {
+        updateCascadeOpacity();
+    } else {
+        // Children show their own opacity again.
+        for (Node* child : _children) {
+            child->updateDisplayedOpacity(255);
+        }
+    }
+}
+
+void Node::setColor(const Color3B& color)
+{
+    _realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateCascadeColor()
+{
+    Color3B parentColor(255, 255, 255);
+    if (_parent != nullptr && _parent->isCascadeColorEnabled()) {
+        parentColor = _parent->getDisplayedColor();
+    }
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor)
+{
+    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
+    updateColor();
+    if (_cascadeColorEnabled) {
+        for (Node* child : _children) {
+            child->updateDisplayedColor(_displayedColor);
+        }
+    }
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    if (_cascadeColorEnabled == enabled) {
+        return;
+    }
+    _cascadeColorEnabled = enabled;
+    if (enabled) {
+        updateCascadeColor();
+    } else {
+        for (Node* child : _children) {
+            child->updateDisplayedColor(Color3B(255, 255, 255));
+        }
+    }
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren)
+{
+    _cameraMask = mask;
+    if (applyChildren) {
+        for (Node* child : _children) {
+            child->setCameraMask(mask, true);
+        }
+    }
+}
+
+// --- Life in a running scene -----------------------------------------------------------------------------
+
+void Node::onEnter()
+{
+    _isTransitionFinished = false;
+    std::vector<Node*> children = _children;
+    for (Node* child : children) {
+        child->onEnter();
+    }
+    resume();
+    _running = true;
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    _isTransitionFinished = true;
+    std::vector<Node*> children = _children;
+    for (Node* child : children) {
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart()
+{
+    std::vector<Node*> children = _children;
+    for (Node* child : children) {
+        child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit()
+{
+    _running = false;
+    pause();
+    std::vector<Node*> children = _children;
+    for (Node* child : children) {
+        child->onExit();
+    }
+}
+
+void Node::cleanup()
+{
+    unscheduleAllCallbacks();
+    std::vector<Node*> children = _children;
+    for (Node* child : children) {
+        child->cleanup();
+    }
+}
+
+// --- Scheduled work ---------------------------------------------------------------------------------------
+
+void Node::scheduleUpdate()
+{
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate()
+{
+    _scheduler->unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(const ccSchedulerFunc& callback, const std::string& key)
+{
+    schedule(callback, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const ccSchedulerFunc& callback, float interval, const std::string& key)
+{
+    schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::schedule(const ccSchedulerFunc& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key)
+{
+    _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const ccSchedulerFunc& callback, float delay, const std::string& key)
+{
+    schedule(callback, 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key)
+{
+    _scheduler->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const
+{
+    return _scheduler->isScheduled(key, this);
+}
+
+void Node::schedule(SEL_SCHEDULE selector)
+{
+    schedule(selector, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval)
+{
+    schedule(selector, interval, Scheduler::REPEAT_FOREVER, 0.0f);
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay)
+{
+    if (selector == nullptr) {
+        return;
+    }
+    Ref* target = this;
+    schedule([target, selector](float dt) { (target->*selector)(dt); }, interval, repeat, delay, selectorKey(selector));
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay)
+{
+    schedule(selector, 0.0f, 0, delay);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector)
+{
+    if (selector != nullptr) {
+        unschedule(selectorKey(selector));
+    }
+}
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const
+{
+    return selector != nullptr && isScheduled(selectorKey(selector));
+}
+
+void Node::unscheduleAllCallbacks()
+{
+    _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::pause()
+{
+    _scheduler->pauseTarget(this);
+}
+
+void Node::resume()
+{
+    _scheduler->resumeTarget(this);
+}
+
+// --- Drawing ----------------------------------------------------------------------------------------------
+
+void Node::visit()
+{
+    Director* director = Director::getInstance();
+    visit(director->getRenderer(), director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW),
+          FLAGS_TRANSFORM_DIRTY);
+}
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
+{
+    uint32_t flags = parentFlags;
+    if (_transformDirty || _transformUpdated) {
+        flags |= FLAGS_TRANSFORM_DIRTY;
+    }
+    if (_contentSizeDirty) {
+        flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    }
+    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    _transformUpdated = false;
+    _contentSizeDirty = false;
+    return flags;
+}
+
+bool Node::isVisitableByVisitingCamera() const
+{
+    const Camera* camera = Camera::getVisitingCamera();
+    return camera == nullptr || (static_cast<unsigned short>(camera->getCameraFlag()) & _cameraMask) != 0;
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible) {
+        return;
+    }
+    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    Director* director = Director::getInstance();
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    // Keep the children alive even if a visit removes one of them.
+    std::vector<Node*> children;
+    sortAllChildren();
+    children = _children;
+    for (Node* child : children) {
+        child->retain();
+    }
+    size_t i = 0;
+    for (; i < children.size() && children[i]->_localZOrder < 0; ++i) {
+        children[i]->visit(renderer, _modelViewTransform, flags);
+    }
+    if (isVisitableByVisitingCamera()) {
+        draw(renderer, _modelViewTransform, flags);
+    }
+    for (; i < children.size(); ++i) {
+        children[i]->visit(renderer, _modelViewTransform, flags);
+    }
+    for (Node* child : children) {
+        child->release();
+    }
+
+    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::draw()
+{
+    draw(Director::getInstance()->getRenderer(), _modelViewTransform, 0);
+}
+
+void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+} // namespace engine

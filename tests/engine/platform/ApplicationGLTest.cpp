@@ -1,0 +1,135 @@
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+#include "support/OffscreenGLTest.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class TestApp : public Application
+{
+  public:
+    bool applicationDidFinishLaunching() override
+    {
+        journal.push_back("launch at frame " + std::to_string(Director::getInstance()->getTotalFrames()));
+        if (!launchResult) {
+            return false;
+        }
+        Director::getInstance()->runWithScene(Scene::create());
+        Director::getInstance()->getScheduler()->schedule(
+            [this](float) {
+                ++frames;
+                if (onFrame) {
+                    onFrame(frames);
+                }
+            },
+            this, 0.0f, false, "frame");
+        return true;
+    }
+    void applicationDidEnterBackground() override { journal.push_back("background"); }
+    void applicationWillEnterForeground() override { journal.push_back("foreground"); }
+
+    bool launchResult = true;
+    int frames = 0;
+    std::function<void(int)> onFrame;
+    std::vector<std::string> journal;
+};
+
+class ApplicationGLTest : public testsupport::OffscreenGLTest
+{
+  protected:
+    void pushWindowEvent(Uint8 type)
+    {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(Director::getInstance()->getOpenGLView()->getWindow());
+        event.window.event = type;
+        SDL_PushEvent(&event);
+    }
+};
+
+} // namespace
+
+TEST_F(ApplicationGLTest, LaunchesOnceBeforeTheFirstFrameAndEndsWhenTheWindowCloses)
+{
+    TestApp app;
+    EXPECT_EQ(Application::getInstance(), &app);
+    app.onFrame = [this](int frame) {
+        if (frame == 3) {
+            pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        }
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.journal, (std::vector<std::string>{"launch at frame 0"}));
+    EXPECT_EQ(app.frames, 3);
+    // The director let go of the scene and the window.
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(ApplicationGLTest, MinimisingAndRestoringReachTheApplicationOnce)
+{
+    TestApp app;
+    app.onFrame = [this](int frame) {
+        if (frame == 1) {
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        } else if (frame == 2) {
+            Director::getInstance()->getOpenGLView()->requestClose();
+        }
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.journal, (std::vector<std::string>{"launch at frame 0", "background", "foreground"}));
+}
+
+TEST_F(ApplicationGLTest, SigtermAndDirectorEndFinishTheLoopInOrder)
+{
+    struct sigaction before = {};
+    sigaction(SIGTERM, nullptr, &before);
+    {
+        TestApp app;
+        app.onFrame = [](int frame) {
+            if (frame == 2) {
+                raise(SIGTERM);
+            }
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.frames, 2);
+    }
+    // The previous disposition of the signal is back.
+    struct sigaction after = {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+
+    SetUp(); // a new window for a second run
+    TestApp app;
+    app.onFrame = [](int frame) {
+        if (frame == 2) {
+            Director::getInstance()->end();
+        }
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.frames, 2);
+}
+
+TEST_F(ApplicationGLTest, FailedLaunchEndsWithExitCodeOne)
+{
+    TestApp app;
+    app.launchResult = false;
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(app.frames, 0);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), nullptr);
+}
