@@ -37,7 +37,12 @@ foreach(dir ${VX_TEST_DIRS})
     target_include_directories(${area}_gltests PRIVATE tests)
     target_compile_definitions(${area}_gltests PRIVATE
       VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    # The player's own process tests time its start and end: they run alone.
+    set(serial FALSE)
+    if(area STREQUAL "player")
+      set(serial TRUE)
+    endif()
     gtest_discover_tests(${area}_gltests DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS gl ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+      PROPERTIES LABELS gl ENVIRONMENT "SDL_AUDIODRIVER=dummy" RUN_SERIAL ${serial})
   endif()
 endforeach()

@@ -86,13 +86,16 @@ class VxPlayerProcess : public testing::Test
         }
     }
 
-    // Waits for the player's window; fails when the player ends first or takes too long.
+    // Waits for the player's window to show, which it does once its loop has
+    // presented the first frame; fails when the player ends first or takes too long.
     Window waitForWindow()
     {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
+        auto deadline = Clock::now() + std::chrono::seconds(30);
         while (Clock::now() < deadline) {
             Window window = findWindow(display, DefaultRootWindow(display), "VIDizaza");
-            if (window != 0) {
+            XWindowAttributes attributes = {};
+            if (window != 0 && XGetWindowAttributes(display, window, &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
                 return window;
             }
             int status = 0;

@@ -20,8 +20,10 @@ extern "C" void onStopSignal(int)
     g_stopRequested = 1;
 }
 
-// SIGTERM and SIGINT end the loop in order for as long as it runs.
-class StopSignals
+} // namespace
+
+// SIGTERM and SIGINT end the loop in order for as long as the application exists.
+class Application::StopSignals
 {
   public:
     StopSignals()
@@ -46,11 +48,9 @@ class StopSignals
     struct sigaction _previousInt = {};
 };
 
-} // namespace
-
 Application* Application::s_instance = nullptr;
 
-Application::Application()
+Application::Application() : _stopSignals(std::make_unique<StopSignals>())
 {
     s_instance = this;
 }
@@ -70,9 +70,14 @@ Application* Application::getInstance()
 int Application::run()
 {
     using Clock = std::chrono::steady_clock;
-    StopSignals signals;
     Director* director = Director::getInstance();
 
+    if (g_stopRequested != 0) {
+        // Stopped before the loop began.
+        director->end();
+        director->mainLoop();
+        return 0;
+    }
     if (!applicationDidFinishLaunching()) {
         director->end();
         director->mainLoop();

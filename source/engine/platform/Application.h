@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace engine {
 
 // The program's application: one instance, whose `run` owns the main loop.
@@ -25,12 +27,16 @@ class Application
     virtual void applicationWillEnterForeground() {}
 
     // Runs the main loop until the window closes, a close is requested or the
-    // process gets SIGTERM (or SIGINT); frames follow the director's animation
-    // interval. Returns the exit code: 0 after an orderly end.
+    // process gets SIGTERM (or SIGINT: both are caught for as long as the
+    // application exists); frames follow the director's animation interval.
+    // Returns the exit code: 0 after an orderly end.
     int run();
 
   private:
+    class StopSignals;
+
     static Application* s_instance;
+    std::unique_ptr<StopSignals> _stopSignals;
 };
 
 } // namespace engine

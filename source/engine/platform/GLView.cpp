@@ -62,7 +62,8 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
 
     int width = std::max(1, static_cast<int>(std::lround(rect.size.width * _frameZoomFactor)));
     int height = std::max(1, static_cast<int>(std::lround(rect.size.height * _frameZoomFactor)));
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // Hidden until its first frame is presented.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     _window = SDL_CreateWindow(viewName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) {
         log("[GLView] window creation failed: %s", SDL_GetError());
@@ -268,6 +269,10 @@ void GLView::swapBuffers()
 {
     if (_window != nullptr) {
         SDL_GL_SwapWindow(_window);
+        if (!_shown) {
+            _shown = true;
+            SDL_ShowWindow(_window);
+        }
     }
 }
 

@@ -39,8 +39,9 @@ class GLView : public Ref
 {
   public:
     // Makes the window (frame size = the rectangle's size, window size = frame
-    // size × zoom, centred on the display) with its context; null, with a log
-    // line, when the window or the context cannot be made.
+    // size × zoom, centred on the display; the rectangle's origin is not used)
+    // with its context; null, with a log line, when the window or the context
+    // cannot be made.
     static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f,
                                   bool resizable = false);
 
@@ -97,6 +98,7 @@ class GLView : public Ref
 
     // --- Frame ------------------------------------------------------------------------------------------
     void makeCurrent();
+    // Presents the frame; the window shows from its first frame on.
     void swapBuffers();
     // Handles every pending window and input event: close requests end the
     // loop, minimising and restoring reach the application, key auto-repeat is
@@ -127,6 +129,7 @@ class GLView : public Ref
     Rect _viewPortRect;
     bool _fullScreen = false;
     bool _minimized = false;
+    bool _shown = false;
     bool _shouldClose = false;
 };
 
