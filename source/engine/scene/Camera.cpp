@@ -13,13 +13,7 @@ Viewport Camera::s_defaultViewport;
 
 Camera* Camera::create()
 {
-    auto* camera = new Camera();
-    if (!camera->initDefault()) {
-        delete camera;
-        return nullptr;
-    }
-    camera->autorelease();
-    return camera;
+    return initAndAutorelease(new Camera(), [](Camera* object) { return object->initDefault(); });
 }
 
 Camera::Camera() = default;

@@ -6,13 +6,7 @@ namespace engine {
 
 Layer* Layer::create()
 {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAndAutorelease(new Layer(), [](Layer* object) { return object->init(); });
 }
 
 Layer::Layer()

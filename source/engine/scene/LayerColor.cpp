@@ -6,34 +6,20 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init> LayerColor* makeLayer(Init init)
-{
-    auto* layer = new LayerColor();
-    if (!init(layer)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
-
-} // namespace
-
 LayerColor* LayerColor::create()
 {
-    return makeLayer([](LayerColor* layer) { return layer->init(); });
+    return initAndAutorelease(new LayerColor(), [](LayerColor* layer) { return layer->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    return makeLayer([&color](LayerColor* layer) { return layer->initWithColor(color); });
+    return initAndAutorelease(new LayerColor(), [&color](LayerColor* layer) { return layer->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
-    return makeLayer([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
+    return initAndAutorelease(new LayerColor(),
+                              [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init()

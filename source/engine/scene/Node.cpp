@@ -33,13 +33,7 @@ std::string selectorKey(SEL_SCHEDULE selector)
 
 Node* Node::create()
 {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAndAutorelease(new Node(), [](Node* object) { return object->init(); });
 }
 
 Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {}

@@ -44,6 +44,18 @@ class Node : public Ref
     // A new node, autoreleased; null when `init` fails.
     static Node* create();
 
+    // `object` after `initialise(object)` succeeded, autoreleased; when it fails
+    // the object is deleted and null returned. The body of every `create`.
+    template <class T, class Initialise> static T* initAndAutorelease(T* object, Initialise initialise)
+    {
+        if (!initialise(object)) {
+            delete object;
+            return nullptr;
+        }
+        object->autorelease();
+        return object;
+    }
+
     Node();
     ~Node() override;
 

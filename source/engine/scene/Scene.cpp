@@ -10,13 +10,7 @@ namespace engine {
 
 Scene* Scene::create()
 {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return initAndAutorelease(new Scene(), [](Scene* object) { return object->init(); });
 }
 
 Scene::Scene()
