@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
@@ -17,7 +18,8 @@ Director* Director::getInstance()
     return instance;
 }
 
-Director::Director() : _scheduler(new Scheduler()), _renderer(new Renderer())
+Director::Director()
+    : _scheduler(new Scheduler()), _renderer(new Renderer()), _eventDispatcher(new EventDispatcher())
 {
     resetMatrixStack();
 }

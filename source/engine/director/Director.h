@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
@@ -63,6 +64,8 @@ class Director
 
     Scheduler* getScheduler() const { return _scheduler; }
     Renderer* getRenderer() const { return _renderer; }
+    // Where input events go.
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
     // Seconds since the previous frame (0 on the first frame after starting).
     float getDeltaTime() const { return _deltaTime; }
@@ -89,6 +92,7 @@ class Director
     GLView* _openGLView = nullptr;
     Scheduler* _scheduler = nullptr;
     Renderer* _renderer = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
     float _animationInterval = 1.0f / 60.0f;

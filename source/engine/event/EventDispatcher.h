@@ -3,12 +3,14 @@
 #include "engine/base/Ref.h"
 #include "engine/event/EventListener.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Event;
 class EventTouch;
+class Node;
 
 // Hands events to the listeners registered for them, in this order:
 // fixed-priority listeners with a negative priority, lowest first; then
@@ -25,18 +27,27 @@ class EventTouch;
 class EventDispatcher : public Ref
 {
   public:
-    EventDispatcher() = default;
+    EventDispatcher();
     ~EventDispatcher() override;
 
+    // Priorities below 0 come before the scene-graph listeners, 0 and above after them.
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // Ordered by the node's place in the scene; heard only while the node is
+    // running (in the running scene).
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void removeEventListener(EventListener* listener);
+    // Every listener of the node (and of its descendants when recursive).
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
     void removeAllEventListeners();
+
+    // Called by a node being destroyed: every dispatcher forgets its listeners.
+    static void nodeDestroyed(Node* node);
 
     void dispatchEvent(Event* event);
 
   private:
     void addListener(EventListener* listener);
-    static void unregister(EventListener* listener);
+    void unregister(EventListener* listener);
     std::vector<EventListener*> listenersInOrder(EventListener::Type type) const;
     void dispatchTouchEvent(EventTouch* event, const std::vector<EventListener*>& listeners);
     void purgeRemoved();
@@ -46,6 +57,8 @@ class EventDispatcher : public Ref
     // Listeners added during a dispatch, retained, joining after it.
     std::vector<EventListener*> _added;
     int _dispatchDepth = 0;
+    // How many registered listeners each node has.
+    std::unordered_map<const Node*, int> _nodeListenerCounts;
     unsigned long _nextSerial = 0;
 };
 

@@ -11,6 +11,9 @@ namespace engine {
 class Touch : public Ref
 {
   public:
+    // How a layer wants its touches (the engine delivers them one by one).
+    enum class DispatchMode { ALL_AT_ONCE, ONE_BY_ONE };
+
     Touch() = default;
 
     int getID() const { return _id; }

@@ -1,8 +1,11 @@
 #include "engine/platform/GLView.h"
 
 #include "core/VxLog.h"
+#include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/IconImage.h"
+#include "engine/platform/SDLInput.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -341,8 +344,8 @@ void GLView::handleWindowEvent(const SDL_Event& event)
 
 void GLView::handleInputEvent(const SDL_Event& event)
 {
-    // Keyboard, mouse and touch events are handed to the event dispatcher here.
-    (void)event;
+    static SDLInput input;
+    input.handleEvent(event, *this, *Director::getInstance()->getEventDispatcher());
 }
 
 } // namespace engine

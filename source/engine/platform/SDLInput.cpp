@@ -1,5 +1,13 @@
 #include "engine/platform/SDLInput.h"
 
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventMouse.h"
+#include "engine/event/EventTouch.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/GLView.h"
+
+#include <SDL_events.h>
+
 #include <unordered_map>
 
 namespace engine {
@@ -97,6 +105,127 @@ EventKeyboard::KeyCode SDLInput::keyCodeFromSDL(SDL_Keycode key)
         return offset(KeyCode::KEY_KP_1, key - SDLK_KP_1);
     auto it = keyTable().find(key);
     return it == keyTable().end() ? KeyCode::KEY_NONE : it->second;
+}
+
+namespace {
+
+EventMouse::MouseButton mouseButtonFromSDL(int button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return EventMouse::BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return EventMouse::BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return EventMouse::BUTTON_MIDDLE;
+    case SDL_BUTTON_X1:
+        return EventMouse::BUTTON_4;
+    case SDL_BUTTON_X2:
+        return EventMouse::BUTTON_5;
+    default:
+        return EventMouse::BUTTON_UNSET;
+    }
+}
+
+} // namespace
+
+SDLInput::~SDLInput()
+{
+    if (_mouseTouch)
+        _mouseTouch->release();
+}
+
+Vec2 SDLInput::windowToView(const GLView& view, float windowX, float windowY)
+{
+    const float zoom = view.getFrameZoomFactor() > 0.0f ? view.getFrameZoomFactor() : 1.0f;
+    const Rect& viewPort = view.getViewPortRect();
+    const float frameHeight = view.getFrameSize().height;
+    // The viewport's origin is its bottom-left corner in the frame.
+    const float viewPortTop = frameHeight - (viewPort.origin.y + viewPort.size.height);
+    return Vec2((windowX / zoom - viewPort.origin.x) / view.getScaleX(),
+                (windowY / zoom - viewPortTop) / view.getScaleY());
+}
+
+void SDLInput::handleEvent(const SDL_Event& event, const GLView& view, EventDispatcher& dispatcher)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.repeat)
+            return;
+        EventKeyboard keyEvent(keyCodeFromSDL(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+        dispatcher.dispatchEvent(&keyEvent);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        _cursorInView = windowToView(view, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        const EventMouse::MouseButton button = mouseButtonFromSDL(event.button.button);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (button != EventMouse::BUTTON_UNSET) {
+            if (down)
+                _heldButtons |= 1u << button;
+            else
+                _heldButtons &= ~(1u << button);
+        }
+        dispatchMouse(down ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP, button,
+                      view, dispatcher);
+        if (button == EventMouse::BUTTON_LEFT) {
+            if (down && !_mouseTouch) {
+                _mouseTouch = new Touch;
+                dispatchTouch(EventTouch::EventCode::BEGAN, view, dispatcher);
+            } else if (!down && _mouseTouch) {
+                dispatchTouch(EventTouch::EventCode::ENDED, view, dispatcher);
+                _mouseTouch->release();
+                _mouseTouch = nullptr;
+            }
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        _cursorInView = windowToView(view, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+        EventMouse::MouseButton held = EventMouse::BUTTON_UNSET;
+        for (int b = EventMouse::BUTTON_LEFT; b <= EventMouse::BUTTON_5; ++b)
+            if (_heldButtons & (1u << b)) {
+                held = static_cast<EventMouse::MouseButton>(b);
+                break;
+            }
+        dispatchMouse(EventMouse::MouseEventType::MOUSE_MOVE, held, view, dispatcher);
+        if (_mouseTouch)
+            dispatchTouch(EventTouch::EventCode::MOVED, view, dispatcher);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        EventMouse mouseEvent(EventMouse::MouseEventType::MOUSE_SCROLL);
+        mouseEvent.setCursorPosition(_cursorInView.x, view.getDesignResolutionSize().height - _cursorInView.y);
+        mouseEvent.setScrollData(event.wheel.preciseX * flip, event.wheel.preciseY * flip);
+        dispatcher.dispatchEvent(&mouseEvent);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SDLInput::dispatchMouse(EventMouse::MouseEventType type, EventMouse::MouseButton button, const GLView& view,
+                             EventDispatcher& dispatcher)
+{
+    EventMouse mouseEvent(type);
+    mouseEvent.setCursorPosition(_cursorInView.x, view.getDesignResolutionSize().height - _cursorInView.y);
+    mouseEvent.setMouseButton(button);
+    dispatcher.dispatchEvent(&mouseEvent);
+}
+
+void SDLInput::dispatchTouch(EventTouch::EventCode code, const GLView& view, EventDispatcher& dispatcher)
+{
+    // The touch stays alive through the dispatch even if this input goes away.
+    Touch* touch = _mouseTouch;
+    touch->retain();
+    touch->setTouchInfo(0, _cursorInView, view.getDesignResolutionSize().height);
+    EventTouch touchEvent(code, {touch});
+    dispatcher.dispatchEvent(&touchEvent);
+    touch->release();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "core/VxLog.h"
 #include "engine/director/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
@@ -31,6 +32,11 @@ std::string selectorKey(SEL_SCHEDULE selector)
 
 } // namespace
 
+EventDispatcher* Node::getEventDispatcher() const
+{
+    return Director::getInstance()->getEventDispatcher();
+}
+
 Node* Node::create()
 {
     return initAndAutorelease(new Node(), [](Node* object) { return object->init(); });
@@ -40,6 +46,8 @@ Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {}
 
 Node::~Node()
 {
+    // Listeners ordered by this node go with it.
+    EventDispatcher::nodeDestroyed(this);
     _scheduler->unscheduleAllForTarget(this);
     for (Node* child : _children) {
         child->_parent = nullptr;

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class Renderer;
 class Scene;
 
@@ -228,6 +229,8 @@ class Node : public Ref
     virtual void resume();
 
     Scheduler* getScheduler() const { return _scheduler; }
+    // The director's event dispatcher.
+    EventDispatcher* getEventDispatcher() const;
 
     // --- Drawing ----------------------------------------------------------------------------------------
     // Visits the subtree under the director's current model-view matrix.
