@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+
+#include <msgpack.hpp>
+
+// Walks the records of one model file: MessagePack objects written back to
+// back, up to the end of the bytes or the first nil object ("end" is logged
+// there; what follows a nil is ignored). Each record lives in its own zone,
+// released when the next one is read. The bytes must outlive the reader.
+//
+// Sizes inside the data are checked against the bytes that remain, so a
+// damaged file can neither make the reader allocate more than it could hold
+// nor nest deeper than kMaxDepth. Damaged data throws the MessagePack
+// library's errors (parse errors, size overflows, "insufficient bytes").
+class VxPackRecordReader {
+public:
+    static constexpr std::size_t kMaxDepth = 64;
+
+    VxPackRecordReader(const char* bytes, std::size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
+
+    // Reads the next object; false at the end of the bytes or at a nil.
+    bool next();
+    // The object last read.
+    const msgpack::object& record() const { return m_handle.get(); }
+    // Where the next object starts.
+    std::size_t offset() const { return m_offset; }
+
+private:
+    const char* m_bytes;
+    std::size_t m_size;
+    std::size_t m_offset = 0;
+    bool m_ended = false;
+    msgpack::object_handle m_handle;
+};
