@@ -96,16 +96,18 @@ void VxModelController::reindexModel(const std::shared_ptr<VxModel>& model, std:
     if (!model || found == m_idMap.end() || found->second != model) {
         return;
     }
+    std::shared_ptr<VxModel> moved = model;  // the caller's pointer may be the erased entry
     m_idMap.erase(found);
-    m_idMap.emplace(model->id(), model);
-    onModelChanged(model);
+    m_idMap.emplace(moved->id(), moved);
+    onModelChanged(moved);
 }
 
 void VxModelController::onModelIdChanged(VxModel* model, std::uint32_t oldId)
 {
     auto found = m_idMap.find(oldId);
     if (found != m_idMap.end() && found->second.get() == model) {
-        reindexModel(found->second, oldId);
+        std::shared_ptr<VxModel> moved = found->second;  // the entry is erased on the way
+        reindexModel(moved, oldId);
     }
 }
 

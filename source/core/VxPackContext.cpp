@@ -93,6 +93,11 @@ void VxPackContext::put(const std::string& name, const std::unordered_map<std::s
     putObject(name, [&] { return msgpack::object(texts, *m_zone); });
 }
 
+void VxPackContext::put(const std::string& name, const std::unordered_map<std::uint32_t, std::string>& texts)
+{
+    putObject(name, [&] { return msgpack::object(texts, *m_zone); });
+}
+
 void VxPackContext::put(const std::string& name, const std::vector<msgpack::object>& objects)
 {
     putObject(name, [&] { return msgpack::object(objects, *m_zone); });

@@ -46,6 +46,8 @@ public:
     void put(const std::string& name, const char* text);
     void put(const std::string& name, const std::string& text);
     void put(const std::string& name, const std::unordered_map<std::string, std::string>& texts);
+    // A map of positive integer keys to str values.
+    void put(const std::string& name, const std::unordered_map<std::uint32_t, std::string>& texts);
     void put(const std::string& name, const std::vector<msgpack::object>& objects);
     void put(const std::string& name, const VxPackContext& record);
     void put(const std::string& name, const std::vector<std::uint32_t>& ids);

@@ -47,12 +47,9 @@ protected:
         targetEvents.events.clear();
     }
     // Reads a connections record of the output "Out".
-    void readConnections(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write)
+    void readConnections(const VxPackWriter& write)
     {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        write(packer);
-        msgpack::object_handle handle = msgpack::unpack(buffer.data(), buffer.size());
+        msgpack::object_handle handle = packed(write);
         out->unpackConnections(VxPackContext::fromObject(handle.get()));
     }
 

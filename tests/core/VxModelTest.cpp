@@ -32,12 +32,9 @@ protected:
     }
 
     // A record of key ids and values built with msgpack-c directly.
-    VxPackContext record(const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& write)
+    VxPackContext record(const VxPackWriter& write)
     {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        write(packer);
-        handles.push_back(msgpack::unpack(buffer.data(), buffer.size()));
+        handles.push_back(packed(write));
         return VxPackContext::fromObject(handles.back().get());
     }
 
@@ -276,7 +273,7 @@ TEST_F(VxModelTest, UnpackingReadsIdAndKnownAttributesOnly)
     EXPECT_EQ(model->name(), "Read");
     EXPECT_TRUE(speed->overridden());
 
-    const std::function<void(msgpack::packer<msgpack::sbuffer>&)> malformed[] = {
+    const VxPackWriter malformed[] = {
         [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(-1); },
         [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(std::uint64_t{1} << 32); },
         [&](auto& p) { p.pack_map(1); p.pack(speedKey); p.pack(1); },

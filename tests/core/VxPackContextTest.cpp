@@ -16,7 +16,7 @@ protected:
     {
         setCollectingKeys(false);
         clearCollectedKeyNames();
-        installKeyNames({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"});
+        installKeyNames({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n"});
     }
     void TearDown() override { setCollectingKeys(false); }
 
@@ -43,6 +43,7 @@ TEST_F(VxPackContextTest, EveryValueKindBecomesItsMessagePackType)
     nested.put("a", 7);
     context.put("l", nested);
     context.put("m", std::vector<msgpack::object>{msgpack::object(3), msgpack::object(std::string("s"), zone)});
+    context.put("n", std::unordered_map<std::uint32_t, std::string>{{5, "link"}});
 
     msgpack::object_handle handle = reread(context.toObject());
     VxPackContext read = VxPackContext::fromObject(handle.get());
@@ -65,6 +66,7 @@ TEST_F(VxPackContextTest, EveryValueKindBecomesItsMessagePackType)
         {"k", msgpack::type::ARRAY, "[\"x\",\"y\"]"},
         {"l", msgpack::type::MAP, "{0:7}"},
         {"m", msgpack::type::ARRAY, "[3,\"s\"]"},
+        {"n", msgpack::type::MAP, "{5:\"link\"}"},
     };
     for (const Case& c : cases) {
         const msgpack::object* entry = read.find(c.name);

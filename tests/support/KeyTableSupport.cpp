@@ -29,3 +29,28 @@ msgpack::object_handle reread(const msgpack::object& object)
     msgpack::pack(buffer, object);
     return msgpack::unpack(buffer.data(), buffer.size());
 }
+
+msgpack::object_handle packed(const VxPackWriter& write)
+{
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    write(packer);
+    return msgpack::unpack(buffer.data(), buffer.size());
+}
+
+void packFlatCurveElement(msgpack::packer<msgpack::sbuffer>& packer, int state, float value)
+{
+    packer.pack_map(2);
+    packer.pack(keyIdForUnpacking("state"));
+    packer.pack(state);
+    packer.pack(keyIdForUnpacking("animation"));
+    packer.pack_map(1);
+    packer.pack(keyIdForUnpacking("points"));
+    packer.pack_array(2);
+    packer.pack_array(2);
+    packer.pack(0);
+    packer.pack_float(value);
+    packer.pack_array(2);
+    packer.pack_float(value);
+    packer.pack_float(value);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,12 @@ void installStandardKeys(const std::vector<std::string>& extraNames = {});
 // Packs an object into bytes and unpacks them again, as a model file reader
 // sees them: the returned handle owns the memory of the object.
 msgpack::object_handle reread(const msgpack::object& object);
+
+// Writes MessagePack with msgpack-c's packer directly (records "built by
+// hand") and unpacks the bytes; the handle owns the object's memory.
+using VxPackWriter = std::function<void(msgpack::packer<msgpack::sbuffer>&)>;
+msgpack::object_handle packed(const VxPackWriter& write);
+
+// One element of a stored curve list: {"state": state, "animation": a curve
+// that holds value at every time}; key ids from the installed table.
+void packFlatCurveElement(msgpack::packer<msgpack::sbuffer>& packer, int state, float value);

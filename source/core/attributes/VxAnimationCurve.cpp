@@ -2,21 +2,8 @@
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxNumberArrays.h"
 #include "engine/math/Vec2.h"
-
-namespace {
-
-// [a, b]: an array of exactly two numbers; anything else throws.
-void readPair(const msgpack::object& object, float& a, float& b)
-{
-    if (object.type != msgpack::type::ARRAY || object.via.array.size != 2) {
-        throw msgpack::type_error();
-    }
-    a = object.via.array.ptr[0].as<float>();
-    b = object.via.array.ptr[1].as<float>();
-}
-
-}  // namespace
 
 void VxAnimationCurve::collectKeys()
 {
@@ -48,18 +35,17 @@ void VxAnimationCurve::unpackAttributes(const VxPackContext& context)
         std::vector<VxCurvePoint> read;
         read.reserve(count / 2);
         for (std::uint32_t i = 0; i < count; ++i) {
-            float a;
-            float b;
-            readPair(points->via.array.ptr[i], a, b);
+            float pair[2];
+            readFloatArray(points->via.array.ptr[i], pair, 2);
             if (i % 2 == 0) {
                 if (i + 1 < count) {
                     read.emplace_back();
-                    read.back().x = a;
-                    read.back().y = b;
+                    read.back().x = pair[0];
+                    read.back().y = pair[1];
                 }
             } else {
-                read.back().inHandle = a;
-                read.back().outHandle = b;
+                read.back().inHandle = pair[0];
+                read.back().outHandle = pair[1];
             }
         }
         m_points.insert(m_points.end(), read.begin(), read.end());

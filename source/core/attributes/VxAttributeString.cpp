@@ -18,12 +18,6 @@ VxAttributeString::VxAttributeString(const std::string& name, VxModel* model, co
 
 VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeString, "VxAttributeString")
 
-void VxAttributeString::collectKeys()
-{
-    VxAttribute::collectKeys();
-    addCollectedKeyName("value");
-}
-
 void VxAttributeString::packAttributes(VxPackContext& context)
 {
     VxAttribute::packAttributes(context);

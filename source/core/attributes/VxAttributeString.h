@@ -12,7 +12,6 @@ class VxAttributeString : public VxAttributeValue<std::string> {
 public:
     VxAttributeString(const std::string& name, VxModel* model);
 
-    void collectKeys() override;
     void packAttributes(VxPackContext& context) override;
     // Reads "value" (str or bin) as stored: no cut, no notice.
     void unpackAttributes(const VxPackContext& context) override;

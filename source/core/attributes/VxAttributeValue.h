@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VxKeyTable.h"
 #include "core/attributes/VxAttribute.h"
 
 // An attribute that holds one value of type T directly; only a base of the
@@ -7,6 +8,13 @@
 template <typename T>
 class VxAttributeValue : public VxAttribute {
 public:
+    // The base keys and "value".
+    void collectKeys() override
+    {
+        VxAttribute::collectKeys();
+        addCollectedKeyName("value");
+    }
+
     const T& value() const { return m_value; }
     // Direct access for the owning model's code: no clamping, no notice.
     T& value() { return m_value; }

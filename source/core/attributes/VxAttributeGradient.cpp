@@ -1,0 +1,77 @@
+#include "core/attributes/VxAttributeGradient.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxPackContext.h"
+#include "core/attributes/VxNumberArrays.h"
+
+VxAttributeGradient::VxAttributeGradient(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
+
+VxAttributeGradient::VxAttributeGradient(const std::string& name, VxModel* model, const VxAttributeGradient& source)
+    : VxAttribute(name, model, source), m_stops(source.m_stops), m_marker(source.m_marker)
+{
+}
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeGradient, "VxAttributeGradient")
+
+void VxAttributeGradient::collectKeys()
+{
+    VxAttribute::collectKeys();
+    addCollectedKeyName("pos");
+    addCollectedKeyName("color");
+    addCollectedKeyName("gradients");
+}
+
+void VxAttributeGradient::packAttributes(VxPackContext& context)
+{
+    VxAttribute::packAttributes(context);
+    if (m_stops.empty()) {
+        return;
+    }
+    std::vector<msgpack::object> stops;
+    stops.reserve(m_stops.size());
+    for (const auto& stop : m_stops) {
+        const engine::Color4F& color = stop.second;
+        VxPackContext record(&context.zone());
+        record.put("pos", stop.first);
+        record.put("color", floatArray({color.r, color.g, color.b, color.a}));
+        stops.push_back(record.toObject());
+    }
+    context.put("gradients", stops);
+}
+
+void VxAttributeGradient::unpackAttributes(const VxPackContext& context)
+{
+    VxAttribute::unpackAttributes(context);
+    const msgpack::object* gradients = context.find("gradients");
+    if (!gradients) {
+        return;
+    }
+    if (gradients->type != msgpack::type::ARRAY) {
+        throw msgpack::type_error();
+    }
+    for (std::uint32_t i = 0; i < gradients->via.array.size; ++i) {
+        const VxPackContext record = VxPackContext::fromObject(gradients->via.array.ptr[i]);
+        float position = 0.0f;
+        record.get("pos", position);
+        engine::Color4F& color = m_stops.emplace(position, engine::Color4F(0.0f, 0.0f, 0.0f, 0.0f)).first->second;
+        if (const msgpack::object* stored = record.find("color")) {
+            float numbers[4];
+            readFloatArray(*stored, numbers, 4);
+            color = engine::Color4F(numbers[0], numbers[1], numbers[2], numbers[3]);
+        }
+    }
+}
+
+void VxAttributeGradient::setStop(float position, const engine::Color4F& color, bool silent)
+{
+    m_stops[position] = color;
+    if (!silent) {
+        notifyChanged(kValueChanged);
+    }
+}
+
+engine::Color4F VxAttributeGradient::stopColor(float position) const
+{
+    auto found = m_stops.find(position);
+    return found == m_stops.end() ? engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f) : found->second;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/attributes/VxAttributeValue.h"
+#include "engine/math/Rect.h"
+
+// A rectangle (origin x, origin y, width, height), stored as an array of exactly 4 numbers.
+class VxAttributeRect : public VxAttributeValue<engine::Rect> {
+    VX_DECLARE_ATTRIBUTE_IDENTITY()
+
+public:
+    VxAttributeRect(const std::string& name, VxModel* model);
+
+    void packAttributes(VxPackContext& context) override;
+    // Reads "value" as stored, without notice.
+    void unpackAttributes(const VxPackContext& context) override;
+
+protected:
+    VxAttributeRect(const std::string& name, VxModel* model, const VxAttributeRect& source);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/attributes/VxAttributeValue.h"
+#include "engine/math/Size.h"
+
+// A size (width, height), stored as an array of exactly 2 numbers.
+class VxAttributeSize : public VxAttributeValue<engine::Size> {
+    VX_DECLARE_ATTRIBUTE_IDENTITY()
+
+public:
+    VxAttributeSize(const std::string& name, VxModel* model);
+
+    void packAttributes(VxPackContext& context) override;
+    // Reads "value" as stored, without notice.
+    void unpackAttributes(const VxPackContext& context) override;
+
+protected:
+    VxAttributeSize(const std::string& name, VxModel* model, const VxAttributeSize& source);
+};
