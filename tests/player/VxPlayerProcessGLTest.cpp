@@ -8,43 +8,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-// After everything else: Xlib's macros (None, Bool, Status…) clash with other headers.
-#include <X11/Xlib.h>
+#include "support/XWindowSearch.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testsupport::findWindow;
 
-// Depth-first search for a window with the given title.
-Window findWindow(Display* display, Window parent, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
-        bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) {
-            return parent;
-        }
-    }
-    Window root = 0, parentOfParent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-            found = findWindow(display, children[i], title);
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-    }
-    return found;
-}
+using Clock = std::chrono::steady_clock;
 
 class VxPlayerProcess : public testing::Test
 {
