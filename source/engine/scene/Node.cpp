@@ -757,7 +757,7 @@ void Node::visit()
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
 {
     uint32_t flags = parentFlags;
-    if (_transformDirty || _transformUpdated) {
+    if (_transformUpdated) {
         flags |= FLAGS_TRANSFORM_DIRTY;
     }
     if (_contentSizeDirty) {

@@ -252,7 +252,11 @@ class Node : public Ref
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     void updateRotationQuat();
     void updateRotation3D();
-    void markTransformDirty() { _transformDirty = true; }
+    void markTransformDirty()
+    {
+        _transformDirty = true;
+        _transformUpdated = true;
+    }
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     void updateCascadeOpacity();
@@ -286,8 +290,8 @@ class Node : public Ref
     Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
     mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    bool _transformUpdated = true;
+    mutable bool _transformDirty = true; // the cached node-to-parent transform is stale
+    bool _transformUpdated = true;       // changed since the last visit
     Mat4 _modelViewTransform;
 
     bool _visible = true;

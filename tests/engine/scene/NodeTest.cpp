@@ -354,3 +354,30 @@ TEST_F(NodeTest, ChildrenAddedToARunningNodeEnterAtOnceAndFindTheirScene)
     EXPECT_TRUE(scene->getCameras().empty());
     scene->onExit();
 }
+
+TEST_F(NodeTest, VisitFlagsTellDrawWhenTheTransformChanged)
+{
+    class FlagNode : public Node
+    {
+      public:
+        void draw(Renderer*, const Mat4&, uint32_t flags) override { seen.push_back(flags & FLAGS_TRANSFORM_DIRTY); }
+        std::vector<uint32_t> seen;
+    };
+    auto* parent = new FlagNode();
+    auto* child = new FlagNode();
+    parent->autorelease();
+    child->autorelease();
+    parent->addChild(child);
+
+    parent->visit(nullptr, Mat4::IDENTITY, 0); // first visit: both new
+    parent->visit(nullptr, Mat4::IDENTITY, 0); // nothing changed
+    parent->setPosition(5, 5);
+    parent->getNodeToWorldTransform();         // reading the transform does not hide the change
+    parent->visit(nullptr, Mat4::IDENTITY, 0); // the change reaches the child too
+    child->setScale(2);
+    parent->visit(nullptr, Mat4::IDENTITY, 0);
+    EXPECT_EQ(parent->seen, (std::vector<uint32_t>{1, 0, 1, 0}));
+    EXPECT_EQ(child->seen, (std::vector<uint32_t>{1, 0, 1, 1}));
+    Vec3 p = child->getModelViewTransform().transformPoint(Vec3(1, 1, 0));
+    EXPECT_EQ(p, Vec3(7, 7, 0));
+}
