@@ -2,6 +2,7 @@
 // ends it the two ways a user does: SIGTERM and the window's close button.
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ class VxPlayerProcess : public testing::Test
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            // The player must not outlive a test that ends early.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (chdir(workFolder.c_str()) != 0) {
                 _exit(126);
             }

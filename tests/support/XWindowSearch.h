@@ -10,8 +10,12 @@
 
 namespace testsupport {
 
-// Depth-first search below `parent` for a window with the given title; 0 when none.
-inline Window findWindow(Display* display, Window parent, const char* title)
+inline int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+inline Window findWindowBelow(Display* display, Window parent, const char* title)
 {
     char* name = nullptr;
     if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
@@ -27,12 +31,25 @@ inline Window findWindow(Display* display, Window parent, const char* title)
     Window found = 0;
     if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) != 0) {
         for (unsigned int i = 0; i < count && found == 0; ++i) {
-            found = findWindow(display, children[i], title);
+            found = findWindowBelow(display, children[i], title);
         }
         if (children != nullptr) {
             XFree(children);
         }
     }
+    return found;
+}
+
+// Depth-first search below `parent` for a window with the given title; 0 when none.
+// Windows come and go during the search (SDL makes short-lived ones while it
+// sets up OpenGL): errors about vanished windows are ignored meanwhile.
+inline Window findWindow(Display* display, Window parent, const char* title)
+{
+    XSync(display, False);
+    auto previous = XSetErrorHandler(ignoreXError);
+    Window found = findWindowBelow(display, parent, title);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
