@@ -98,6 +98,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     return std::string();
 }
 
+bool FileUtils::isPlainRelativePath(const std::string& name)
+{
+    return !name.empty() && name[0] != '/' && !climbsUp(name);
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const
 {
     return !fullPathForFilename(filename).empty();

@@ -21,6 +21,9 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // True for a relative name that stays inside the folder it is taken from (no ".." component):
+    // the form that names found in data files (an atlas's texture, a font's page) must have.
+    static bool isPlainRelativePath(const std::string& name);
 
     // The whole file, byte for byte; empty when it cannot be read.
     Data getDataFromFile(const std::string& filename) const;

@@ -184,3 +184,14 @@ TEST_F(FileUtilsTest, ReadersOnOtherThreadsWhileTheMainThreadChangesPaths)
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(readFile(_folder.path() + "second/sub/only.txt"), "only");
 }
+
+TEST(FileUtilsPaths, PlainRelativePathsStayInsideTheirFolder)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"a.png", true}, {"sub/a.png", true}, {"..a.png", true}, {"a..b/c", true},
+        {"", false},     {"/a.png", false},   {"../a.png", false}, {"sub/../../a.png", false}, {"sub/..", false},
+    };
+    for (const auto& [name, plain] : cases) {
+        EXPECT_EQ(FileUtils::isPlainRelativePath(name), plain) << name;
+    }
+}

@@ -1,0 +1,59 @@
+#include "engine/platform/Image.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <stb_image.h>
+
+#include <climits>
+
+namespace engine {
+
+bool Image::initWithImageFile(const std::string& path)
+{
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        return false;
+    }
+    Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
+    if (!initWithImageData(data.getBytes(), data.getSize())) {
+        return false;
+    }
+    _filePath = fullPath;
+    return true;
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t size)
+{
+    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) || width <= 0 || height <= 0 ||
+        width > MAX_SIDE || height > MAX_SIDE) {
+        return false;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return false;
+    }
+    const std::size_t byteCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    _data.assign(pixels, pixels + byteCount);
+    stbi_image_free(pixels);
+    _width = width;
+    _height = height;
+    _hasAlpha = channels == 2 || channels == 4;
+    _filePath.clear();
+    if (_hasAlpha) {
+        for (std::size_t i = 0; i < byteCount; i += 4) {
+            const unsigned alpha = _data[i + 3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                _data[i + c] = static_cast<unsigned char>((_data[i + c] * alpha + 127) / 255);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace engine

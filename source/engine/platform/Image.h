@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
+// premultiplied by alpha. PNG and JPEG files are read (through stb_image);
+// pictures wider or higher than `MAX_SIDE` pixels are refused.
+class Image : public Ref
+{
+  public:
+    static constexpr int MAX_SIDE = 16384;
+
+    Image() = default;
+
+    // Reads and decodes a file found through the engine's file access.
+    bool initWithImageFile(const std::string& path);
+    // Decodes a PNG or JPEG held in memory.
+    bool initWithImageData(const unsigned char* data, std::size_t size);
+
+    const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
+    std::size_t getDataLen() const { return _data.size(); }
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // Whether the file had an alpha channel (the decoded data always has one).
+    bool hasAlpha() const { return _hasAlpha; }
+    bool hasPremultipliedAlpha() const { return true; }
+    // The full path of the file the picture came from ("" for data from memory).
+    const std::string& getFilePath() const { return _filePath; }
+
+  private:
+    std::vector<unsigned char> _data;
+    int _width = 0;
+    int _height = 0;
+    bool _hasAlpha = false;
+    std::string _filePath;
+};
+
+} // namespace engine

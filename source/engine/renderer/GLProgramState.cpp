@@ -1,0 +1,363 @@
+#include "engine/renderer/GLProgramState.h"
+
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/Texture2D.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+// One state per program, shared by everything drawn with the plain program.
+std::unordered_map<GLProgram*, GLProgramState*>& sharedStates()
+{
+    static std::unordered_map<GLProgram*, GLProgramState*> states;
+    return states;
+}
+
+const char* const kFixedUnitSamplers[] = {GLProgram::UNIFORM_NAME_SAMPLER0, GLProgram::UNIFORM_NAME_SAMPLER1,
+                                          GLProgram::UNIFORM_NAME_SAMPLER2, GLProgram::UNIFORM_NAME_SAMPLER3};
+
+// How a uniform's declared type takes its value.
+struct Shape
+{
+    int components = 0; // 0: not a type values are sent to
+    bool floats = false;
+    bool matrix = false;
+};
+
+Shape shapeOf(unsigned int type)
+{
+    switch (type) {
+    case GL_FLOAT:
+        return {1, true, false};
+    case GL_FLOAT_VEC2:
+        return {2, true, false};
+    case GL_FLOAT_VEC3:
+        return {3, true, false};
+    case GL_FLOAT_VEC4:
+        return {4, true, false};
+    case GL_FLOAT_MAT2:
+        return {4, true, true};
+    case GL_FLOAT_MAT3:
+        return {9, true, true};
+    case GL_FLOAT_MAT4:
+        return {16, true, true};
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+        return {2, false, false};
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+        return {3, false, false};
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+        return {4, false, false};
+    default:
+        return {1, false, false}; // int, bool, unsigned and every sampler
+    }
+}
+
+template <class To, class From> std::vector<To> converted(const std::vector<From>& values)
+{
+    std::vector<To> out(values.size());
+    std::transform(values.begin(), values.end(), out.begin(), [](From v) { return static_cast<To>(v); });
+    return out;
+}
+
+void sendFloats(const Shape& shape, GLint location, GLsizei count, const float* data)
+{
+    if (shape.matrix) {
+        switch (shape.components) {
+        case 4:
+            glUniformMatrix2fv(location, count, GL_FALSE, data);
+            break;
+        case 9:
+            glUniformMatrix3fv(location, count, GL_FALSE, data);
+            break;
+        default:
+            glUniformMatrix4fv(location, count, GL_FALSE, data);
+            break;
+        }
+        return;
+    }
+    switch (shape.components) {
+    case 1:
+        glUniform1fv(location, count, data);
+        break;
+    case 2:
+        glUniform2fv(location, count, data);
+        break;
+    case 3:
+        glUniform3fv(location, count, data);
+        break;
+    default:
+        glUniform4fv(location, count, data);
+        break;
+    }
+}
+
+void sendInts(const Shape& shape, GLint location, GLsizei count, const int* data)
+{
+    switch (shape.components) {
+    case 1:
+        glUniform1iv(location, count, data);
+        break;
+    case 2:
+        glUniform2iv(location, count, data);
+        break;
+    case 3:
+        glUniform3iv(location, count, data);
+        break;
+    default:
+        glUniform4iv(location, count, data);
+        break;
+    }
+}
+
+} // namespace
+
+GLProgramState* GLProgramState::create(GLProgram* program)
+{
+    if (program == nullptr) {
+        return nullptr;
+    }
+    auto* state = new GLProgramState(program);
+    state->autorelease();
+    return state;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program)
+{
+    if (program == nullptr) {
+        return nullptr;
+    }
+    auto& states = sharedStates();
+    auto found = states.find(program);
+    if (found != states.end()) {
+        return found->second;
+    }
+    auto* state = new GLProgramState(program);
+    states.emplace(program, state);
+    return state;
+}
+
+GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& programName)
+{
+    return getOrCreateWithGLProgram(GLProgramCache::getInstance()->getGLProgram(programName));
+}
+
+void GLProgramState::destroySharedStates()
+{
+    auto states = std::move(sharedStates());
+    sharedStates().clear();
+    for (auto& entry : states) {
+        entry.second->release();
+    }
+}
+
+GLProgramState::GLProgramState(GLProgram* program) : _program(program)
+{
+    _program->retain();
+}
+
+GLProgramState::~GLProgramState()
+{
+    for (Value& value : _values) {
+        if (value.texture != nullptr) {
+            value.texture->release();
+        }
+    }
+    _program->release();
+}
+
+void GLProgramState::apply(const Mat4& projection, const Mat4& modelView)
+{
+    _program->use();
+    _program->setUniformsForBuiltins(projection, modelView);
+    applyUniforms();
+}
+
+void GLProgramState::applyUniforms()
+{
+    for (const Value& value : _values) {
+        const GLProgram::Uniform* uniform = _program->getUniform(value.name);
+        if (uniform != nullptr) {
+            applyValue(value, *uniform);
+        }
+    }
+}
+
+void GLProgramState::applyValue(const Value& value, const GLProgram::Uniform& uniform)
+{
+    switch (value.kind) {
+    case Value::Kind::CALLBACK:
+        value.callback(_program, &uniform);
+        return;
+    case Value::Kind::TEXTURE:
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.unit));
+        glBindTexture(GL_TEXTURE_2D, value.texture != nullptr ? value.texture->getName() : value.textureName);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(uniform.location, value.unit);
+        return;
+    default:
+        break;
+    }
+    const Shape shape = shapeOf(uniform.type);
+    const size_t available = value.kind == Value::Kind::INTS ? value.ints.size() : value.floats.size();
+    const auto count = static_cast<GLsizei>(
+        std::min(available / static_cast<size_t>(shape.components), static_cast<size_t>(std::max(uniform.size, 0))));
+    if (count == 0) {
+        return;
+    }
+    if (shape.floats) {
+        if (value.kind == Value::Kind::FLOATS) {
+            sendFloats(shape, uniform.location, count, value.floats.data());
+        } else {
+            sendFloats(shape, uniform.location, count, converted<float>(value.ints).data());
+        }
+    } else if (value.kind == Value::Kind::INTS) {
+        sendInts(shape, uniform.location, count, value.ints.data());
+    } else {
+        sendInts(shape, uniform.location, count, converted<int>(value.floats).data());
+    }
+}
+
+GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
+{
+    if (_program->getUniform(name) == nullptr) {
+        return nullptr;
+    }
+    auto found = std::find_if(_values.begin(), _values.end(), [&name](const Value& v) { return v.name == name; });
+    if (found == _values.end()) {
+        _values.emplace_back();
+        found = _values.end() - 1;
+        found->name = name;
+    }
+    if (found->texture != nullptr && kind != Value::Kind::TEXTURE) {
+        found->texture->release();
+        found->texture = nullptr;
+    }
+    found->kind = kind;
+    return &*found;
+}
+
+void GLProgramState::setUniformInt(const std::string& name, int value)
+{
+    if (Value* v = slot(name, Value::Kind::INTS)) {
+        v->ints.assign(1, value);
+    }
+}
+
+void GLProgramState::setFloats(const std::string& name, const float* values, std::size_t count)
+{
+    if (Value* v = slot(name, Value::Kind::FLOATS)) {
+        v->floats.assign(values, values + count);
+    }
+}
+
+void GLProgramState::setUniformFloat(const std::string& name, float value)
+{
+    setFloats(name, &value, 1);
+}
+
+void GLProgramState::setUniformVec2(const std::string& name, const Vec2& value)
+{
+    const float data[2] = {value.x, value.y};
+    setFloats(name, data, 2);
+}
+
+void GLProgramState::setUniformVec3(const std::string& name, const Vec3& value)
+{
+    setUniformVec3v(name, 1, &value);
+}
+
+void GLProgramState::setUniformVec4(const std::string& name, const Vec4& value)
+{
+    setUniformVec4v(name, 1, &value);
+}
+
+void GLProgramState::setUniformMat4(const std::string& name, const Mat4& value)
+{
+    setFloats(name, value.m, 16);
+}
+
+void GLProgramState::setUniformFloatv(const std::string& name, std::size_t count, const float* values)
+{
+    if (values != nullptr) {
+        setFloats(name, values, count);
+    }
+}
+
+void GLProgramState::setUniformVec3v(const std::string& name, std::size_t count, const Vec3* values)
+{
+    if (values == nullptr) {
+        return;
+    }
+    std::vector<float> data;
+    data.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        data.insert(data.end(), {values[i].x, values[i].y, values[i].z});
+    }
+    setFloats(name, data.data(), data.size());
+}
+
+void GLProgramState::setUniformVec4v(const std::string& name, std::size_t count, const Vec4* values)
+{
+    if (values == nullptr) {
+        return;
+    }
+    std::vector<float> data;
+    data.reserve(count * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        data.insert(data.end(), {values[i].x, values[i].y, values[i].z, values[i].w});
+    }
+    setFloats(name, data.data(), data.size());
+}
+
+void GLProgramState::setTexture(const std::string& name, Texture2D* texture, unsigned int textureName)
+{
+    Value* v = slot(name, Value::Kind::TEXTURE);
+    if (v == nullptr) {
+        return;
+    }
+    if (texture != nullptr) {
+        texture->retain();
+    }
+    if (v->texture != nullptr) {
+        v->texture->release();
+    }
+    v->texture = texture;
+    v->textureName = textureName;
+    if (v->unit == 0) {
+        const auto fixed = std::find(std::begin(kFixedUnitSamplers), std::end(kFixedUnitSamplers), name);
+        v->unit = fixed != std::end(kFixedUnitSamplers) ? static_cast<int>(fixed - std::begin(kFixedUnitSamplers))
+                                                        : _nextTextureUnit++;
+    }
+}
+
+void GLProgramState::setUniformTexture(const std::string& name, Texture2D* texture)
+{
+    setTexture(name, texture, 0);
+}
+
+void GLProgramState::setUniformTexture(const std::string& name, unsigned int textureName)
+{
+    setTexture(name, nullptr, textureName);
+}
+
+void GLProgramState::setUniformCallback(const std::string& name, const UniformCallback& callback)
+{
+    if (Value* v = slot(name, Value::Kind::CALLBACK)) {
+        v->callback = callback;
+    }
+}
+
+} // namespace engine

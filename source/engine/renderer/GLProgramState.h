@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/renderer/GLProgram.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Mat4;
+class Texture2D;
+struct Vec2;
+struct Vec3;
+struct Vec4;
+
+// A program with uniform values of its own, applied whenever something is
+// drawn with it. Values are set by name and sent as the uniform's declared
+// type wants them: an int sent to a float uniform arrives as a float, a float
+// sent to an int or bool uniform as an int. Names the program does not use
+// (unknown, or optimised away by the driver) are ignored without a message.
+class GLProgramState : public Ref
+{
+  public:
+    // Called at every `apply` to set the uniform itself (the program is in use).
+    using UniformCallback = std::function<void(GLProgram*, const GLProgram::Uniform*)>;
+
+    // A new state of the program, autoreleased; null without a program.
+    static GLProgramState* create(GLProgram* program);
+    // The one shared state of the program (made on first request).
+    static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
+    // The shared state of the cached program of that name; null without one.
+    static GLProgramState* getOrCreateWithGLProgramName(const std::string& programName);
+    // Releases the shared states (the director does this when it ends).
+    static void destroySharedStates();
+
+    ~GLProgramState() override;
+
+    GLProgram* getGLProgram() const { return _program; }
+
+    // Uses the program, sets its built-in matrices, then every uniform value.
+    void apply(const Mat4& projection, const Mat4& modelView);
+    // Sets every uniform value and runs the callbacks (the program must be in use).
+    void applyUniforms();
+
+    void setUniformInt(const std::string& name, int value);
+    void setUniformFloat(const std::string& name, float value);
+    void setUniformVec2(const std::string& name, const Vec2& value);
+    void setUniformVec3(const std::string& name, const Vec3& value);
+    void setUniformVec4(const std::string& name, const Vec4& value);
+    void setUniformMat4(const std::string& name, const Mat4& value);
+    // Arrays: `count` elements (at most the array's declared length are sent).
+    void setUniformFloatv(const std::string& name, std::size_t count, const float* values);
+    void setUniformVec3v(const std::string& name, std::size_t count, const Vec3* values);
+    void setUniformVec4v(const std::string& name, std::size_t count, const Vec4* values);
+    // A sampler: the texture is bound on a texture unit of its own (units from
+    // 1 upwards, in the order samplers are first set; CC_Texture0 to
+    // CC_Texture3 keep units 0 to 3) when the state is applied. The texture is
+    // retained; null or the name 0 leaves the unit empty.
+    void setUniformTexture(const std::string& name, Texture2D* texture);
+    void setUniformTexture(const std::string& name, unsigned int textureName);
+    void setUniformCallback(const std::string& name, const UniformCallback& callback);
+
+  private:
+    struct Value
+    {
+        enum class Kind {
+            INTS,
+            FLOATS,
+            TEXTURE,
+            CALLBACK,
+        };
+        std::string name;
+        Kind kind = Kind::FLOATS;
+        std::vector<int> ints;
+        std::vector<float> floats;
+        Texture2D* texture = nullptr; // retained
+        unsigned int textureName = 0;
+        int unit = 0;
+        UniformCallback callback;
+    };
+
+    explicit GLProgramState(GLProgram* program);
+    // The value slot of a uniform the program uses, else null.
+    Value* slot(const std::string& name, Value::Kind kind);
+    void setFloats(const std::string& name, const float* values, std::size_t count);
+    void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName);
+    void applyValue(const Value& value, const GLProgram::Uniform& uniform);
+
+    GLProgram* _program;        // retained
+    std::vector<Value> _values; // in the order first set
+    int _nextTextureUnit = 1;
+};
+
+} // namespace engine

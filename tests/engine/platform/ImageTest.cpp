@@ -1,0 +1,92 @@
+#include "engine/platform/Image.h"
+
+#include "support/TempFolder.h"
+#include "support/TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Image;
+using testsupport::encodeJpeg;
+using testsupport::encodePng;
+
+namespace {
+
+// A new image decoded from the bytes; released by the caller.
+Image* decode(const std::string& bytes, bool* ok)
+{
+    auto* image = new Image();
+    *ok = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return image;
+}
+
+std::vector<int> pixelAt(const Image& image, int x, int y)
+{
+    const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace
+
+TEST(Image, PngWithAlphaIsPremultipliedRowsFromTheTop)
+{
+    // Top row: opaque red, half-transparent white; bottom row: transparent green, opaque blue.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 255, 255, 255, 255, 128, 0, 255, 0, 0, 0, 0, 255, 255};
+    bool ok = false;
+    Image* image = decode(encodePng(2, 2, rgba), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(image->getWidth(), 2);
+    EXPECT_EQ(image->getHeight(), 2);
+    EXPECT_EQ(image->getDataLen(), 16u);
+    EXPECT_TRUE(image->hasAlpha());
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    EXPECT_EQ(pixelAt(*image, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*image, 1, 0), (std::vector<int>{128, 128, 128, 128}));
+    EXPECT_EQ(pixelAt(*image, 0, 1), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(*image, 1, 1), (std::vector<int>{0, 0, 255, 255}));
+    image->release();
+}
+
+TEST(Image, JpegDecodesOpaque)
+{
+    bool ok = false;
+    Image* image = decode(encodeJpeg(8, 8, testsupport::solidPixels(8, 8, 200, 40, 90, 255)), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(image->hasAlpha());
+    const std::vector<int> p = pixelAt(*image, 3, 3);
+    EXPECT_NEAR(p[0], 200, 4);
+    EXPECT_NEAR(p[1], 40, 4);
+    EXPECT_NEAR(p[2], 90, 4);
+    EXPECT_EQ(p[3], 255);
+    image->release();
+}
+
+TEST(Image, RefusesDataThatIsNoPicture)
+{
+    const std::string png = encodePng(2, 2, testsupport::solidPixels(2, 2, 1, 2, 3, 4));
+    const std::string cases[] = {"", "not a picture at all", png.substr(0, png.size() / 2)};
+    for (const std::string& bytes : cases) {
+        bool ok = true;
+        Image* image = decode(bytes, &ok);
+        EXPECT_FALSE(ok) << bytes.size() << " bytes";
+        EXPECT_EQ(image->getData(), nullptr);
+        image->release();
+    }
+}
+
+TEST(Image, ReadsAFileAndKeepsItsFullPath)
+{
+    testsupport::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.path() + "picture.png";
+    ASSERT_TRUE(testsupport::writeFile(path, encodePng(3, 1, testsupport::solidPixels(3, 1, 9, 8, 7, 255))));
+
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithImageFile(path));
+    EXPECT_EQ(image->getWidth(), 3);
+    EXPECT_EQ(image->getFilePath(), path);
+    EXPECT_FALSE(image->initWithImageFile(folder.path() + "missing.png"));
+    image->release();
+}

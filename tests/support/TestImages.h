@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Pictures made by the tests themselves: RGBA pixels, rows from the top.
+std::string encodePng(int width, int height, const std::vector<uint8_t>& rgba);
+// Quality 100; the alpha channel is dropped.
+std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& rgba);
+// A width × height picture of one colour.
+std::vector<uint8_t> solidPixels(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+} // namespace testsupport
