@@ -1,13 +1,19 @@
 #include "engine/director/Director.h"
 
+#include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/label/BMFontConfiguration.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -19,9 +25,26 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _renderer(new Renderer()), _eventDispatcher(new EventDispatcher())
+    : _scheduler(new Scheduler()), _renderer(new Renderer()), _eventDispatcher(new EventDispatcher()),
+      _actionManager(new ActionManager())
 {
     resetMatrixStack();
+    scheduleActionManager();
+}
+
+void Director::scheduleActionManager()
+{
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void Director::releaseGraphicsCaches()
+{
+    // Everything that holds OpenGL objects of the window's context, while it is current.
+    SpriteFrameCache::destroyInstance();
+    BMFontConfiguration::removeCachedConfigurations();
+    GLProgramState::destroySharedStates();
+    GLProgramCache::destroyInstance();
+    TextureCache::destroyInstance();
 }
 
 void Director::setOpenGLView(GLView* view)
@@ -34,6 +57,7 @@ void Director::setOpenGLView(GLView* view)
     }
     if (_openGLView != nullptr) {
         _openGLView->makeCurrent();
+        releaseGraphicsCaches();
         _renderer->releaseGLObjects();
         _openGLView->release();
     }
@@ -231,6 +255,8 @@ void Director::purgeDirector()
         _nextScene = nullptr;
     }
     _scheduler->unscheduleAll();
+    _actionManager->removeAllActions();
+    scheduleActionManager();
     if (_openGLView != nullptr) {
         GLView* view = _openGLView;
         view->requestClose();

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class ActionManager;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -66,6 +67,8 @@ class Director
     Renderer* getRenderer() const { return _renderer; }
     // Where input events go.
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    // Steps the nodes' actions once per frame, from the scheduler (before every other callback).
+    ActionManager* getActionManager() const { return _actionManager; }
 
     // Seconds since the previous frame (0 on the first frame after starting).
     float getDeltaTime() const { return _deltaTime; }
@@ -85,6 +88,8 @@ class Director
     ~Director() = delete;
 
     void calculateDeltaTime();
+    void scheduleActionManager();
+    void releaseGraphicsCaches();
     void setNextScene();
     void purgeDirector();
     std::vector<Mat4>& stack(MATRIX_STACK_TYPE type);
@@ -93,6 +98,7 @@ class Director
     Scheduler* _scheduler = nullptr;
     Renderer* _renderer = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    ActionManager* _actionManager = nullptr;
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
     float _animationInterval = 1.0f / 60.0f;

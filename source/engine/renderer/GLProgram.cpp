@@ -1,6 +1,7 @@
 #include "engine/renderer/GLProgram.h"
 
 #include "core/VxLog.h"
+#include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
 
 #include <GL/glew.h>
@@ -40,6 +41,16 @@ enum BuiltinUniform {
     kNormalMatrix,
 };
 
+// The driver's message about a shader or program.
+template <class GetParameter, class GetLog> std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog)
+{
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> message(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    getLog(object, static_cast<GLsizei>(message.size()), nullptr, message.data());
+    return message.data();
+}
+
 GLuint compileShader(GLenum type, const std::string& source)
 {
     GLuint shader = glCreateShader(type);
@@ -49,12 +60,8 @@ GLuint compileShader(GLenum type, const std::string& source)
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> message(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(message.size()), nullptr, message.data());
         log("[GLProgram] %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-            message.data());
+            infoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -97,6 +104,7 @@ std::string GLProgram::composeSource(const std::string& source, const std::strin
 {
     std::string out;
     size_t split = afterVersionLine(source);
+    size_t sourceLinesBefore = 0; // lines of the source file in `out`
     if (split == std::string::npos) {
         out = "#version 330 core\n";
         split = 0;
@@ -105,6 +113,7 @@ std::string GLProgram::composeSource(const std::string& source, const std::strin
         if (out.back() != '\n') {
             out += '\n';
         }
+        sourceLinesBefore = static_cast<size_t>(std::count(out.begin(), out.end(), '\n'));
     }
     if (compileTimeHeaders.empty() && compileTimeDefines.empty()) {
         return out + source.substr(split);
@@ -112,8 +121,7 @@ std::string GLProgram::composeSource(const std::string& source, const std::strin
     appendLines(out, compileTimeHeaders);
     appendLines(out, compileTimeDefines);
     // Keep the driver's line numbers those of the source file.
-    const size_t nextLine = static_cast<size_t>(std::count(source.begin(), source.begin() + split, '\n')) + 1;
-    out += "#line " + std::to_string(nextLine) + "\n";
+    out += "#line " + std::to_string(sourceLinesBefore + 1) + "\n";
     return out + source.substr(split);
 }
 
@@ -201,11 +209,7 @@ bool GLProgram::link()
     GLint ok = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> message(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(_program, static_cast<GLsizei>(message.size()), nullptr, message.data());
-        log("[GLProgram] program does not link: %s", message.data());
+        log("[GLProgram] program does not link: %s", infoLog(_program, glGetProgramiv, glGetProgramInfoLog).c_str());
         releaseProgram();
         return false;
     }
@@ -338,6 +342,18 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
     if (location >= 0 && matrices != nullptr && count > 0) {
         glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrices);
     }
+}
+
+void GLProgram::setUniformsForBuiltins()
+{
+    setUniformsForBuiltins(
+        Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+}
+
+void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
+{
+    setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                           modelView);
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView)

@@ -105,6 +105,10 @@ class GLProgram : public Ref
     // Sets the built-in matrices: projection, model-view, their product and
     // the normal matrix (inverse transpose of the model-view's upper 3 × 3).
     void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
+    // The same with the director's current projection and model-view matrices.
+    void setUniformsForBuiltins();
+    // The same with the director's current projection.
+    void setUniformsForBuiltins(const Mat4& modelView);
 
     // The source as compiled: the headers and defines after the `#version` line.
     static std::string composeSource(const std::string& source, const std::string& compileTimeHeaders,

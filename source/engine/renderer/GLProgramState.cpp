@@ -10,6 +10,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
@@ -120,6 +121,17 @@ void sendInts(const Shape& shape, GLint location, GLsizei count, const int* data
         glUniform4iv(location, count, data);
         break;
     }
+}
+
+// The components of vectors made of floats only, in order.
+template <class Vector> std::vector<float> flattened(const Vector* values, std::size_t count)
+{
+    static_assert(sizeof(Vector) % sizeof(float) == 0, "a vector of floats");
+    std::vector<float> out(values == nullptr ? 0 : count * (sizeof(Vector) / sizeof(float)));
+    if (!out.empty()) {
+        std::memcpy(out.data(), values, out.size() * sizeof(float));
+    }
+    return out;
 }
 
 } // namespace
@@ -298,27 +310,13 @@ void GLProgramState::setUniformFloatv(const std::string& name, std::size_t count
 
 void GLProgramState::setUniformVec3v(const std::string& name, std::size_t count, const Vec3* values)
 {
-    if (values == nullptr) {
-        return;
-    }
-    std::vector<float> data;
-    data.reserve(count * 3);
-    for (std::size_t i = 0; i < count; ++i) {
-        data.insert(data.end(), {values[i].x, values[i].y, values[i].z});
-    }
+    const std::vector<float> data = flattened(values, count);
     setFloats(name, data.data(), data.size());
 }
 
 void GLProgramState::setUniformVec4v(const std::string& name, std::size_t count, const Vec4* values)
 {
-    if (values == nullptr) {
-        return;
-    }
-    std::vector<float> data;
-    data.reserve(count * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        data.insert(data.end(), {values[i].x, values[i].y, values[i].z, values[i].w});
-    }
+    const std::vector<float> data = flattened(values, count);
     setFloats(name, data.data(), data.size());
 }
 
@@ -328,13 +326,7 @@ void GLProgramState::setTexture(const std::string& name, Texture2D* texture, uns
     if (v == nullptr) {
         return;
     }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (v->texture != nullptr) {
-        v->texture->release();
-    }
-    v->texture = texture;
+    assignRetained(v->texture, texture);
     v->textureName = textureName;
     if (v->unit == 0) {
         const auto fixed = std::find(std::begin(kFixedUnitSamplers), std::end(kFixedUnitSamplers), name);

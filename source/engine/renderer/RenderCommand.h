@@ -10,6 +10,7 @@ class RenderCommand
     enum class Type {
         UNKNOWN_COMMAND,
         CUSTOM_COMMAND,
+        QUAD_COMMAND,
     };
 
     virtual ~RenderCommand() = default;

@@ -1,8 +1,14 @@
 #include "engine/renderer/Renderer.h"
 
 #include "core/VxLog.h"
+#include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <GL/glew.h>
 
@@ -99,6 +105,31 @@ void Renderer::initGLObjects()
                           reinterpret_cast<const void*>(offsetof(ColorVertex, r)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    initQuadObjects();
+}
+
+void Renderer::initQuadObjects()
+{
+    glGenVertexArrays(1, &_customVao);
+    glGenVertexArrays(1, &_quadVao);
+    glGenBuffers(1, &_quadVbo);
+    glGenBuffers(1, &_quadIbo);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, u)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _quadIndexCapacity = 0;
 }
 
 void Renderer::releaseGLObjects()
@@ -109,7 +140,13 @@ void Renderer::releaseGLObjects()
     glDeleteBuffers(1, &_vbo);
     glDeleteVertexArrays(1, &_vao);
     glDeleteProgram(_program);
+    glDeleteBuffers(1, &_quadVbo);
+    glDeleteBuffers(1, &_quadIbo);
+    glDeleteVertexArrays(1, &_quadVao);
+    glDeleteVertexArrays(1, &_customVao);
     _vbo = _vao = _program = 0;
+    _quadVbo = _quadIbo = _quadVao = _customVao = 0;
+    _quadIndexCapacity = 0;
     _mvpLocation = -1;
 }
 
@@ -121,62 +158,152 @@ void Renderer::clear()
     glDepthMask(GL_TRUE);
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    _drawnBatches = 0;
 }
 
 void Renderer::addCommand(RenderCommand* command)
 {
     if (command != nullptr) {
-        _queue.push_back(command);
+        (command->is3D() && !_is2DOnly ? _queue3D : _queue2D).push_back(command);
     }
 }
 
 void Renderer::render()
 {
     // Commands queued while executing wait for the next render.
-    std::vector<RenderCommand*> queue;
-    queue.swap(_queue);
-
     std::vector<RenderCommand*> flat;
     std::vector<RenderCommand*> deep;
-    for (RenderCommand* command : queue) {
-        (command->is3D() ? deep : flat).push_back(command);
-    }
+    flat.swap(_queue2D);
+    deep.swap(_queue3D);
+
     std::stable_sort(flat.begin(), flat.end(), [](const RenderCommand* a, const RenderCommand* b) {
         return a->getGlobalOrder() < b->getGlobalOrder();
     });
     auto firstNonNegative =
         std::find_if(flat.begin(), flat.end(), [](const RenderCommand* c) { return c->getGlobalOrder() >= 0.0f; });
     for (auto it = flat.begin(); it != firstNonNegative; ++it) {
-        execute(*it);
+        execute(*it, false);
     }
+    flushQuads();
     if (!deep.empty()) {
         if (_program != 0) {
             glEnable(GL_DEPTH_TEST);
         }
         for (RenderCommand* command : deep) {
-            execute(command);
+            execute(command, true);
         }
+        flushQuads();
         if (_program != 0) {
             glDisable(GL_DEPTH_TEST);
         }
     }
     for (auto it = firstNonNegative; it != flat.end(); ++it) {
-        execute(*it);
+        execute(*it, false);
     }
+    flushQuads();
 }
 
-void Renderer::execute(RenderCommand* command)
+void Renderer::execute(RenderCommand* command, bool depthTest)
 {
     switch (command->getType()) {
     case RenderCommand::Type::CUSTOM_COMMAND:
+        flushQuads();
+        prepareCustomCommand(depthTest);
         static_cast<CustomCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::QUAD_COMMAND:
+        batchQuads(static_cast<const QuadCommand*>(command));
         break;
     default:
         break;
     }
 }
 
+void Renderer::prepareCustomCommand(bool depthTest)
+{
+    if (_program == 0) {
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureCache::getInstance()->getWhiteTexture()->getName());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glVertexAttrib4f(GLProgram::VERTEX_ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindVertexArray(_customVao);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void Renderer::batchQuads(const QuadCommand* command)
+{
+    if (command->getQuadCount() == 0 || command->getGLProgramState() == nullptr) {
+        return;
+    }
+    if (_batchMaterial != nullptr && !_batchMaterial->sharesMaterialWith(*command)) {
+        flushQuads();
+    }
+    _batchMaterial = command;
+    const Mat4& modelView = command->getModelView();
+    const size_t first = _batchQuads.size();
+    _batchQuads.insert(_batchQuads.end(), command->getQuads(), command->getQuads() + command->getQuadCount());
+    for (size_t i = first; i < _batchQuads.size(); ++i) {
+        V3F_C4B_T2F_Quad& quad = _batchQuads[i];
+        for (V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+            modelView.transformPoint(&corner->vertices);
+        }
+    }
+}
+
+void Renderer::flushQuads()
+{
+    const size_t quadCount = _batchQuads.size();
+    const QuadCommand* material = _batchMaterial;
+    _batchMaterial = nullptr;
+    if (quadCount == 0 || _program == 0) {
+        _batchQuads.clear();
+        return;
+    }
+    glBindVertexArray(_quadVao);
+    if (quadCount > _quadIndexCapacity) {
+        // Two triangles a quad: bottom-left, bottom-right, top-left and top-right, top-left, bottom-right.
+        std::vector<GLuint> indices;
+        indices.reserve(quadCount * 6);
+        for (GLuint q = 0; q < quadCount; ++q) {
+            indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4 + 3, q * 4 + 2, q * 4 + 1});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        _quadIndexCapacity = quadCount;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * sizeof(V3F_C4B_T2F_Quad)), _batchQuads.data(),
+                 GL_STREAM_DRAW);
+    _batchQuads.clear();
+
+    material->getGLProgramState()->apply(
+        Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), Mat4::IDENTITY);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, material->getTextureName() != 0
+                                     ? material->getTextureName()
+                                     : TextureCache::getInstance()->getWhiteTexture()->getName());
+    glEnable(GL_BLEND);
+    glBlendFunc(material->getBlendType().src, material->getBlendType().dst);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++_drawnBatches;
+}
+
 void Renderer::drawColorTriangles(const ColorVertex* vertices, int count, const Mat4& modelViewProjection)
+{
+    drawColorVertices(GL_TRIANGLES, vertices, count, modelViewProjection);
+}
+
+void Renderer::drawColorVertices(unsigned int mode, const ColorVertex* vertices, int count,
+                                 const Mat4& modelViewProjection)
 {
     if (_program == 0 || vertices == nullptr || count <= 0) {
         return;
@@ -188,9 +315,10 @@ void Renderer::drawColorTriangles(const ColorVertex* vertices, int count, const 
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ColorVertex) * count), vertices, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDrawArrays(mode, 0, count);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++_drawnBatches;
 }
 
 } // namespace engine

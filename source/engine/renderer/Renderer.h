@@ -2,17 +2,29 @@
 
 #include "engine/base/Color4F.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
 
 class Mat4;
+class QuadCommand;
 class RenderCommand;
+struct V3F_C4B_T2F_Quad;
 
 // Collects the commands queued while a camera visits the scene and executes
 // them: first the 2D commands with a negative global Z, then the 3D commands
 // in queue order with the depth test on, then the other 2D commands; the 2D
-// commands in rising global Z order, queue order among equals.
+// commands in rising global Z order, queue order among equals. While
+// "2D only" is on, every command queued goes to the 2D queue (no depth test).
+//
+// The director's projection matrix (the visiting camera's) is read when a
+// command executes. A custom command starts from this state: texture unit 0
+// active with the engine's white texture bound, blending on with
+// premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA), the colour attribute's
+// constant value white, a vertex array object of its own bound, and the depth
+// test on in the 3D part only.
+//
 // Also owns the engine's program for coloured triangles.
 class Renderer
 {
@@ -44,14 +56,40 @@ class Renderer
     // Executes and empties the queue.
     void render();
 
+    void set2DOnly(bool value) { _is2DOnly = value; }
+    bool is2DOnly() const { return _is2DOnly; }
+
+    // Draw calls since the last `clear` (code drawing by itself adds its own).
+    unsigned int getDrawnBatches() const { return _drawnBatches; }
+    void addDrawnBatches(unsigned int count) { _drawnBatches += count; }
+
     // Draws `count` vertices as triangles with the given model-view-projection
     // matrix, blended by their alpha. Does nothing without OpenGL objects.
     void drawColorTriangles(const ColorVertex* vertices, int count, const Mat4& modelViewProjection);
+    // The same with any OpenGL primitive mode (GL_LINE_LOOP, GL_TRIANGLE_FAN …).
+    void drawColorVertices(unsigned int mode, const ColorVertex* vertices, int count, const Mat4& modelViewProjection);
 
   private:
-    void execute(RenderCommand* command);
+    void execute(RenderCommand* command, bool depthTest);
+    void batchQuads(const QuadCommand* command);
+    void flushQuads();
+    void prepareCustomCommand(bool depthTest);
+    void initQuadObjects();
 
-    std::vector<RenderCommand*> _queue;
+    std::vector<RenderCommand*> _queue2D;
+    std::vector<RenderCommand*> _queue3D;
+    bool _is2DOnly = false;
+    unsigned int _drawnBatches = 0;
+
+    // Quads waiting to be drawn together, already in the camera's space.
+    const QuadCommand* _batchMaterial = nullptr;
+    std::vector<V3F_C4B_T2F_Quad> _batchQuads;
+    unsigned int _quadVao = 0;
+    unsigned int _quadVbo = 0;
+    unsigned int _quadIbo = 0;
+    std::size_t _quadIndexCapacity = 0; // quads the index buffer covers
+    unsigned int _customVao = 0;
+
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     unsigned int _program = 0;
     int _mvpLocation = -1;

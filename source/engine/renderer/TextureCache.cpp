@@ -28,6 +28,21 @@ void TextureCache::destroyInstance()
 TextureCache::~TextureCache()
 {
     removeAllTextures();
+    if (_whiteTexture != nullptr) {
+        _whiteTexture->release();
+    }
+}
+
+Texture2D* TextureCache::getWhiteTexture()
+{
+    if (_whiteTexture == nullptr) {
+        _whiteTexture = new Texture2D();
+    }
+    if (_whiteTexture->getName() == 0) {
+        static const unsigned char kWhite[4] = {255, 255, 255, 255};
+        _whiteTexture->initWithData(kWhite, sizeof(kWhite), Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1));
+    }
+    return _whiteTexture;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path)

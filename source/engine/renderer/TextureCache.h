@@ -29,6 +29,10 @@ class TextureCache
     // the key names; null when there is none.
     Texture2D* getTextureForKey(const std::string& key) const;
 
+    // A 1 × 1 opaque white texture, made on first use: what an untextured
+    // sprite or a custom command samples.
+    Texture2D* getWhiteTexture();
+
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
@@ -41,6 +45,7 @@ class TextureCache
     Textures::const_iterator findKey(const std::string& key) const;
 
     Textures _textures;
+    Texture2D* _whiteTexture = nullptr;
 };
 
 } // namespace engine

@@ -16,6 +16,21 @@ Camera* Camera::create()
     return initAndAutorelease(new Camera(), [](Camera* object) { return object->initDefault(); });
 }
 
+Camera* Camera::createOrthographic(float left, float right, float bottom, float top, float nearPlane,
+                                   float farPlane)
+{
+    return initAndAutorelease(new Camera(), [&](Camera* object) {
+        return object->initOrthographic(left, right, bottom, top, nearPlane, farPlane);
+    });
+}
+
+Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
+{
+    return initAndAutorelease(new Camera(), [&](Camera* object) {
+        return object->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
+    });
+}
+
 Camera::Camera() = default;
 
 Camera::~Camera()
@@ -30,6 +45,22 @@ bool Camera::initDefault()
     _type = Type::ORTHOGRAPHIC;
     _followsWinSize = true;
     _fittedWinSize = Size(-1.0f, -1.0f);
+    return true;
+}
+
+bool Camera::initOrthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+{
+    _type = Type::ORTHOGRAPHIC;
+    _followsWinSize = false;
+    Mat4::createOrthographicOffCenter(left, right, bottom, top, nearPlane, farPlane, &_projection);
+    return true;
+}
+
+bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
+{
+    _type = Type::PERSPECTIVE;
+    _followsWinSize = false;
+    Mat4::createPerspective(fieldOfView, aspectRatio, nearPlane, farPlane, &_projection);
     return true;
 }
 

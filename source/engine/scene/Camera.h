@@ -39,6 +39,16 @@ class Camera : public Node
 
     // The default camera, autoreleased.
     static Camera* create();
+    // An orthographic camera over the box between the planes (off-centre
+    // when left ≠ −right or bottom ≠ −top), autoreleased.
+    static Camera* createOrthographic(float left, float right, float bottom, float top, float nearPlane,
+                                      float farPlane);
+    // A perspective camera: vertical field of view in degrees, autoreleased.
+    static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
+
+    // Make the camera orthographic or perspective (it no longer follows the window size).
+    bool initOrthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+    bool initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
 
     Camera();
     ~Camera() override;

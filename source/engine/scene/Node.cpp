@@ -1,8 +1,10 @@
 #include "engine/scene/Node.h"
 
 #include "core/VxLog.h"
+#include "engine/action/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 
@@ -42,7 +44,11 @@ Node* Node::create()
     return initAndAutorelease(new Node(), [](Node* object) { return object->init(); });
 }
 
-Node::Node() : _scheduler(Director::getInstance()->getScheduler()) {}
+Node::Node()
+    : _actionManager(Director::getInstance()->getActionManager()),
+      _scheduler(Director::getInstance()->getScheduler())
+{
+}
 
 Node::~Node()
 {
@@ -637,6 +643,7 @@ void Node::onExit()
 
 void Node::cleanup()
 {
+    stopAllActions();
     unscheduleAllCallbacks();
     std::vector<Node*> children = _children;
     for (Node* child : children) {
@@ -738,11 +745,46 @@ void Node::unscheduleAllCallbacks()
 void Node::pause()
 {
     _scheduler->pauseTarget(this);
+    _actionManager->pauseTarget(this);
 }
 
 void Node::resume()
 {
     _scheduler->resumeTarget(this);
+    _actionManager->resumeTarget(this);
+}
+
+// --- Actions ----------------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action)
+{
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions()
+{
+    _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action)
+{
+    _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag)
+{
+    _actionManager->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const
+{
+    return _actionManager->getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const
+{
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Drawing ----------------------------------------------------------------------------------------------
@@ -811,9 +853,26 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
 
 void Node::draw()
 {
-    draw(Director::getInstance()->getRenderer(), _modelViewTransform, 0);
+    _mayDrawRaw = false;
 }
 
-void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t)
+{
+    if (!_mayDrawRaw) {
+        return;
+    }
+    _rawDrawTransform = transform;
+    _rawDrawCommand.init(_globalZOrder);
+    if (!_rawDrawCommand.func) {
+        _rawDrawCommand.func = [this] {
+            Director* director = Director::getInstance();
+            director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _rawDrawTransform);
+            draw();
+            director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        };
+    }
+    renderer->addCommand(&_rawDrawCommand);
+}
 
 } // namespace engine

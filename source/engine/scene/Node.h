@@ -9,6 +9,7 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/renderer/CustomCommand.h"
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@
 
 namespace engine {
 
+class Action;
+class ActionManager;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -198,7 +201,7 @@ class Node : public Ref
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    // Unschedules every callback of this node and its descendants.
+    // Unschedules every callback and stops every action of this node and its descendants.
     virtual void cleanup();
     bool isRunning() const { return _running; }
 
@@ -224,13 +227,28 @@ class Node : public Ref
     bool isScheduled(SEL_SCHEDULE selector) const;
     void unscheduleAllCallbacks();
 
-    // Pauses (resumes) this node's scheduled callbacks.
+    // Pauses (resumes) this node's scheduled callbacks and actions.
     virtual void pause();
     virtual void resume();
 
     Scheduler* getScheduler() const { return _scheduler; }
     // The director's event dispatcher.
     EventDispatcher* getEventDispatcher() const;
+
+    // --- Actions ----------------------------------------------------------------------------------------
+    // Starts the action on this node (from its beginning); it is stepped from
+    // the next frame while the node runs and is not paused, so an action run
+    // on a node outside the running scene starts when the node enters.
+    // Returns the action.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    // Takes the action off this node without calling its `stop`.
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    // The first running action with the tag, or null.
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+    ActionManager* getActionManager() const { return _actionManager; }
 
     // --- Drawing ----------------------------------------------------------------------------------------
     // Visits the subtree under the director's current model-view matrix.
@@ -240,9 +258,14 @@ class Node : public Ref
     // the others. The director's model-view matrix holds this node's transform
     // meanwhile.
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
-    // Draws with the transform of the last visit.
+    // Raw OpenGL drawing in drawing order: a node that overrides this is
+    // drawn by it when the renderer reaches the node's place in its queue
+    // (global Z), with the director's model-view matrix holding the node's
+    // transform and the projection matrix the camera's. Overrides must not
+    // call this version: it tells the engine that the node has no raw drawing.
     virtual void draw();
-    // Queues this node's drawing on the renderer; a plain node draws nothing.
+    // Queues this node's drawing on the renderer. This version queues the
+    // argument-less `draw` as described there.
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     // The transform of the last visit (node to camera space).
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
@@ -302,6 +325,11 @@ class Node : public Ref
     bool _cascadeOpacityEnabled = false;
     bool _cascadeColorEnabled = false;
     unsigned short _cameraMask = 1;
+    ActionManager* _actionManager = nullptr;
+    // Until the argument-less `draw` is found to be the plain one.
+    bool _mayDrawRaw = true;
+    CustomCommand _rawDrawCommand;
+    Mat4 _rawDrawTransform;
 
     bool _running = false;
     bool _isTransitionFinished = false;

@@ -43,13 +43,7 @@ SpriteFrame::~SpriteFrame()
 
 void SpriteFrame::setTexture(Texture2D* texture)
 {
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (_texture != nullptr) {
-        _texture->release();
-    }
-    _texture = texture;
+    assignRetained(_texture, texture);
 }
 
 SpriteFrame* SpriteFrame::clone() const

@@ -50,3 +50,27 @@ TEST(Renderer, RunsCommandsByGlobalOrderKeepingQueueOrderAmongEquals)
     renderer.render();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "late"}));
 }
+
+TEST(Renderer, TwoDimensionalOnlyPutsEverythingInTheGlobalOrderQueue)
+{
+    std::vector<std::string> ran;
+    CustomCommand flat;
+    CustomCommand deep;
+    CustomCommand deepQueuedLater;
+    flat.init(1.0f);
+    deep.init(2.0f);
+    deep.set3D(true);
+    deepQueuedLater.init(-1.0f);
+    deepQueuedLater.set3D(true);
+    flat.func = [&ran] { ran.push_back("flat"); };
+    deep.func = [&ran] { ran.push_back("deep"); };
+    deepQueuedLater.func = [&ran] { ran.push_back("deep later"); };
+    Renderer renderer;
+    renderer.set2DOnly(true);
+    renderer.addCommand(&deep);
+    renderer.addCommand(&flat);
+    renderer.set2DOnly(false);
+    renderer.addCommand(&deepQueuedLater);
+    renderer.render();
+    EXPECT_EQ(ran, (std::vector<std::string>{"deep later", "flat", "deep"}));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/BlendFunc.h"
+#include "engine/base/Color4B.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec3.h"
+#include "engine/renderer/RenderCommand.h"
+
+#include <cstddef>
+
+namespace engine {
+
+class GLProgramState;
+
+// A vertex of a textured quad: position in the node's space, colour (0..255)
+// and texture coordinates (0..1, origin at the texture's top left).
+struct V3F_C4B_T2F
+{
+    Vec3 vertices;
+    Color4B colors;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// The four corners of a quad.
+struct V3F_C4B_T2F_Quad
+{
+    V3F_C4B_T2F bl;
+    V3F_C4B_T2F br;
+    V3F_C4B_T2F tl;
+    V3F_C4B_T2F tr;
+};
+
+// Textured quads drawn with a program state and a blend function. The
+// renderer draws consecutive quad commands that share texture, program state
+// and blend function with one draw call: it moves the vertices into the
+// camera's space by the command's model-view matrix itself and applies the
+// program state with the projection and an identity model-view matrix.
+class QuadCommand : public RenderCommand
+{
+  public:
+    QuadCommand() : RenderCommand(Type::QUAD_COMMAND) {}
+
+    // The quads (not copied: they must stay put until the renderer has run)
+    // and the texture (an OpenGL name; 0 draws with the white texture).
+    void init(float globalOrder, unsigned int textureName, GLProgramState* programState, const BlendFunc& blend,
+              const V3F_C4B_T2F_Quad* quads, std::size_t quadCount, const Mat4& modelView)
+    {
+        RenderCommand::init(globalOrder);
+        _textureName = textureName;
+        _programState = programState;
+        _blend = blend;
+        _quads = quads;
+        _quadCount = quadCount;
+        _modelView = modelView;
+    }
+
+    unsigned int getTextureName() const { return _textureName; }
+    GLProgramState* getGLProgramState() const { return _programState; }
+    const BlendFunc& getBlendType() const { return _blend; }
+    const V3F_C4B_T2F_Quad* getQuads() const { return _quads; }
+    std::size_t getQuadCount() const { return _quadCount; }
+    const Mat4& getModelView() const { return _modelView; }
+
+    // Whether the renderer may draw both in one call.
+    bool sharesMaterialWith(const QuadCommand& other) const
+    {
+        return _textureName == other._textureName && _programState == other._programState && _blend == other._blend;
+    }
+
+  private:
+    unsigned int _textureName = 0;
+    GLProgramState* _programState = nullptr;
+    BlendFunc _blend;
+    const V3F_C4B_T2F_Quad* _quads = nullptr;
+    std::size_t _quadCount = 0;
+    Mat4 _modelView;
+};
+
+} // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec3.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Texture2D.h"
+#include "support/OffscreenGLTest.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+in vec4 a_position;
+in vec3 a_normal;
+in vec4 a_blendWeight;
+uniform mat4 CC_MVPMatrix;
+uniform float scale;
+uniform int count;
+uniform bool enabled;
+uniform float weights[4];
+uniform vec3 lights[3];
+out vec4 v_colour;
+void main()
+{
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) sum += weights[i];
+    vec3 light = lights[0] + lights[1] + lights[2];
+    v_colour = vec4(light * sum * scale * float(count) * (enabled ? 1.0 : 0.5), 1.0) + a_blendWeight;
+    gl_Position = CC_MVPMatrix * a_position * scale + vec4(a_normal, 0.0);
+}
+)";
+
+const char* const kFragment = R"(#version 330 core
+in vec4 v_colour;
+uniform sampler2D CC_Texture0;
+uniform sampler2D shadowMap;
+uniform sampler2D detail;
+#ifdef WITH_TINT
+uniform vec4 tint;
+#endif
+out vec4 fragColor;
+void main()
+{
+    fragColor = v_colour * texture(CC_Texture0, vec2(0.5)) * texture(shadowMap, vec2(0.5)) * texture(detail, vec2(0.5));
+#ifdef WITH_TINT
+    fragColor *= tint;
+#endif
+}
+)";
+
+float floatUniform(const GLProgram* program, const char* name)
+{
+    float value = -1.0f;
+    glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), name), &value);
+    return value;
+}
+
+int intUniform(const GLProgram* program, const char* name)
+{
+    int value = -1;
+    glGetUniformiv(program->getProgram(), glGetUniformLocation(program->getProgram(), name), &value);
+    return value;
+}
+
+class ProgramGLTest : public testsupport::OffscreenGLTest
+{
+};
+
+} // namespace
+
+TEST_F(ProgramGLTest, ProgramsGetTheEngineAttributeSlotsAndTheCompileTimeHeader)
+{
+    GLProgram* plain = GLProgram::createWithByteArrays(kVertex, kFragment);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getAttribLocation("a_position"), 0);
+    EXPECT_EQ(plain->getAttribLocation("a_normal"), 6);
+    EXPECT_EQ(plain->getAttribLocation("a_blendWeight"), 7);
+    EXPECT_EQ(plain->getUniformLocation("tint"), -1);
+    EXPECT_NE(plain->getUniformLocation("scale"), -1);
+    ASSERT_NE(plain->getUniform("lights"), nullptr);
+    EXPECT_EQ(plain->getUniform("lights")->size, 3);
+    EXPECT_EQ(plain->getUniform("lights")->type, static_cast<unsigned int>(GL_FLOAT_VEC3));
+
+    GLProgram* tinted = GLProgram::createWithByteArrays(kVertex, kFragment, "#define WITH_TINT\n");
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_NE(tinted->getUniformLocation("tint"), -1);
+
+    EXPECT_EQ(GLProgram::createWithByteArrays(kVertex, "#version 330 core\nvoid main() { nonsense; }"), nullptr);
+    EXPECT_EQ(GLProgram::createWithByteArrays(nullptr, kFragment), nullptr);
+}
+
+TEST_F(ProgramGLTest, StatesSendValuesAsTheUniformsAreDeclared)
+{
+    GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    ASSERT_NE(state, nullptr);
+    state->setUniformInt("scale", 3);        // float uniform, int value
+    state->setUniformFloat("count", 2.9f);   // int uniform, float value
+    state->setUniformInt("enabled", 1);      // bool uniform
+    state->setUniformFloat("unknown", 1.0f); // not in the program: ignored
+    const float weights[5] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f};
+    state->setUniformFloatv("weights", 5, weights); // one more than declared
+    const Vec3 lights[2] = {Vec3(1, 2, 3), Vec3(4, 5, 6)};
+    state->setUniformVec3v("lights", 2, lights);
+    int calls = 0;
+    state->setUniformCallback("tint", [&calls](GLProgram*, const GLProgram::Uniform*) { ++calls; }); // optimised away
+    state->setUniformCallback("detail", [&calls](GLProgram* p, const GLProgram::Uniform* uniform) {
+        ++calls;
+        p->setUniformLocationWith1i(uniform->location, 6);
+    });
+    state->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+    state->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+
+    EXPECT_FLOAT_EQ(floatUniform(program, "scale"), 3.0f);
+    EXPECT_EQ(intUniform(program, "count"), 2);
+    EXPECT_EQ(intUniform(program, "enabled"), 1);
+    EXPECT_FLOAT_EQ(floatUniform(program, "weights[3]"), 3.5f);
+    float light[3] = {};
+    glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), "lights[1]"), light);
+    EXPECT_FLOAT_EQ(light[2], 6.0f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(intUniform(program, "detail"), 6);
+}
+
+TEST_F(ProgramGLTest, TexturesGoOnUnitsOfTheirOwn)
+{
+    GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
+    ASSERT_NE(program, nullptr);
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixel, 4, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformTexture("CC_Texture0", texture);
+    state->setUniformTexture("shadowMap", 0u);
+    state->setUniformTexture("detail", texture);
+    texture->release(); // the state holds it
+    state->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+
+    EXPECT_EQ(intUniform(program, "CC_Texture0"), 0);
+    EXPECT_EQ(intUniform(program, "shadowMap"), 1);
+    EXPECT_EQ(intUniform(program, "detail"), 2);
+    GLint bound = -1;
+    glActiveTexture(GL_TEXTURE2);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<unsigned int>(bound), texture->getName());
+}
+
+TEST_F(ProgramGLTest, TheCacheMakesTheBuiltInProgramsOnce)
+{
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    for (const char* name : {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR,
+                             GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR}) {
+        GLProgram* program = cache->getGLProgram(name);
+        ASSERT_NE(program, nullptr) << name;
+        EXPECT_EQ(cache->getGLProgram(name), program);
+        EXPECT_EQ(program->getAttribLocation(GLProgram::ATTRIBUTE_NAME_TEX_COORD), 2) << name;
+    }
+    EXPECT_NE(cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR)->getUniformLocation("u_color"), -1);
+    EXPECT_EQ(cache->getGLProgram("MaterialDefault"), nullptr);
+
+    GLProgram* own = GLProgram::createWithByteArrays(kVertex, kFragment);
+    cache->addGLProgram(own, "MaterialDefault");
+    EXPECT_EQ(cache->getGLProgram("MaterialDefault"), own);
+    EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(own), GLProgramState::getOrCreateWithGLProgram(own));
+    EXPECT_NE(GLProgramState::create(own), GLProgramState::getOrCreateWithGLProgram(own));
+    EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("nothing"), nullptr);
+}
