@@ -125,8 +125,11 @@ TEST_F(AudioEngineTest, TurningLoopOnKeepsAOneShotEffectGoing)
 
 TEST_F(AudioEngineTest, PauseAllHoldsEffectsUntilResumeAll)
 {
-    int first = playCounted(shortTone, false);
-    int second = playCounted(shortTone, false);
+    // Long enough that a loaded machine cannot finish them before the pause.
+    const std::string tone = testsupport::scratchPath("pause.wav");
+    ASSERT_TRUE(testsupport::writeToneWav(tone, 1.0));
+    int first = playCounted(tone, false);
+    int second = playCounted(tone, false);
     ASSERT_NE(first, AudioEngine::INVALID_AUDIO_ID);
     ASSERT_NE(second, AudioEngine::INVALID_AUDIO_ID);
 
@@ -140,8 +143,9 @@ TEST_F(AudioEngineTest, PauseAllHoldsEffectsUntilResumeAll)
     AudioEngine::resumeAll();
     EXPECT_EQ(AudioEngine::getState(first), AudioEngine::AudioState::PLAYING);
     ASSERT_TRUE(testsupport::pumpUntil(
-        frame, [&] { return finishes.size() == 2; }, 3000));
+        frame, [&] { return finishes.size() == 2; }, 10000));
     EXPECT_EQ(std::set<int>(finishes.begin(), finishes.end()), (std::set<int>{first, second}));
+    std::remove(tone.c_str());
 }
 
 TEST_F(AudioEngineTest, PauseAndResumeOneEffect)
