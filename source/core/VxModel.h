@@ -11,6 +11,10 @@
 class VxAttributeString;
 class VxModelConsumer;
 
+// The cast a typed query uses: exactly the class, or the class and its
+// subclasses (the kind tree).
+enum VxModelCastMode { kExactCast, kKindCast };
+
 // The base of every model: an id unique in the model store, a "Name", an
 // ordered list of owned attributes, shared children, weak parents, listeners
 // and a weak reference to itself (models always live in shared pointers).
@@ -105,6 +109,20 @@ public:
     // Registers a copy with the store when the model it was copied from is
     // registered.
     static void registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxModel& source);
+    // A deep copy, registered when this model is: clone(true, true).
+    std::shared_ptr<VxModel> cloneShared() { return clone(true, true); }
+
+    // Typed queries over a model class T (core/VxModelCast.h): the first
+    // live parent, the children, the first child and the first parent that
+    // the cast to T accepts.
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::shared_ptr<T> findParentOfClass() const;
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::vector<std::shared_ptr<T>> childrenOfClass() const;
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::shared_ptr<T> firstChildOfClass() const;
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::shared_ptr<T> parentAs() const;
 
 private:
     void purgeParents();
@@ -122,3 +140,5 @@ private:
     std::vector<std::shared_ptr<VxModel>> m_childList;
     std::vector<VxModelConsumer*> m_listenerList;
 };
+
+#include "core/VxModelCast.h"

@@ -1,9 +1,298 @@
 #include "core/VxModelController.h"
 
-#include "core/VxModel.h"
+#include "core/VxModelGeneralSettings.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelAssetActor.h"
+#include "models/VxModelAssetCharacter.h"
+#include "models/VxModelAssetObstacle.h"
+#include "models/VxModelAssetPowerup.h"
+#include "models/VxModelAssetUnitActor.h"
+#include "models/VxModelAssetUnitActorUi.h"
+#include "models/VxModelAtlas.h"
+#include "models/VxModelCircle.h"
+#include "models/VxModelFont.h"
+#include "models/VxModelKeyframeAnimation.h"
+#include "models/VxModelLevelSection.h"
+#include "models/VxModelLinker.h"
+#include "models/VxModelMesh.h"
+#include "models/VxModelObject.h"
+#include "models/VxModelObjectAccelerometer.h"
+#include "models/VxModelObjectAsset.h"
+#include "models/VxModelObjectAssetCharacter.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectAssetUnit.h"
+#include "models/VxModelObjectBackground.h"
+#include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonCharacterUnlock.h"
+#include "models/VxModelObjectButtonControl.h"
+#include "models/VxModelObjectButtonFacebook.h"
+#include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectButtonRevokeConsent.h"
+#include "models/VxModelObjectButtonSoundControl.h"
+#include "models/VxModelObjectButtonSwitch.h"
+#include "models/VxModelObjectButtonUrl.h"
+#include "models/VxModelObjectCharacterSelector.h"
+#include "models/VxModelObjectEntityProxy.h"
+#include "models/VxModelObjectEventObserver.h"
+#include "models/VxModelObjectFlag.h"
+#include "models/VxModelObjectGatekeeper.h"
+#include "models/VxModelObjectGroup.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelObjectInstance.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLight.h"
+#include "models/VxModelObjectLoadingBar.h"
+#include "models/VxModelObjectLockButton.h"
+#include "models/VxModelObjectLogic.h"
+#include "models/VxModelObjectManipulator.h"
+#include "models/VxModelObjectMirror.h"
+#include "models/VxModelObjectParticles.h"
+#include "models/VxModelObjectParticlesEmitter.h"
+#include "models/VxModelObjectPath.h"
+#include "models/VxModelObjectScreenJump.h"
+#include "models/VxModelObjectSwipeControl.h"
+#include "models/VxModelObjectTeleport.h"
+#include "models/VxModelObjectTrail.h"
+#include "models/VxModelObjectUnlocker.h"
+#include "models/VxModelPolygon.h"
+#include "models/VxModelRandomNode.h"
+#include "models/VxModelScene.h"
+#include "models/VxModelScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "models/VxModelScreenStart.h"
+#include "models/VxModelSdk.h"
+#include "models/VxModelSkeleton.h"
+#include "models/VxModelSound.h"
+#include "models/VxModelSprite.h"
+#include "models/VxModelSpriteContainer.h"
+#include "models/VxModelSubScene.h"
+#include "models/VxNodeScene.h"
+#include "models/VxNodeUI.h"
+#include "models/VxNodeUIStart.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentAnimationCurve.h"
+#include "models/components/VxModelComponentAttraction.h"
+#include "models/components/VxModelComponentBillboardIcon.h"
+#include "models/components/VxModelComponentCharacterGameplaySettings.h"
+#include "models/components/VxModelComponentCharacterIcon.h"
+#include "models/components/VxModelComponentCollision.h"
+#include "models/components/VxModelComponentConverter.h"
+#include "models/components/VxModelComponentDamage.h"
+#include "models/components/VxModelComponentDelay.h"
+#include "models/components/VxModelComponentDeletionThreshold.h"
+#include "models/components/VxModelComponentDistance.h"
+#include "models/components/VxModelComponentEvent.h"
+#include "models/components/VxModelComponentFollow.h"
+#include "models/components/VxModelComponentForcedMovement.h"
+#include "models/components/VxModelComponentGaussianBlurEffect.h"
+#include "models/components/VxModelComponentGroup.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentIsoJump.h"
+#include "models/components/VxModelComponentJoystick.h"
+#include "models/components/VxModelComponentKeyButton.h"
+#include "models/components/VxModelComponentKeyMove.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
+#include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentLevelPath.h"
+#include "models/components/VxModelComponentLinker.h"
+#include "models/components/VxModelComponentMath.h"
+#include "models/components/VxModelComponentMotor.h"
+#include "models/components/VxModelComponentMouseButton.h"
+#include "models/components/VxModelComponentMouseMove.h"
+#include "models/components/VxModelComponentMouseScroll.h"
+#include "models/components/VxModelComponentMove.h"
+#include "models/components/VxModelComponentMove3D.h"
+#include "models/components/VxModelComponentParticles.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentPostEffects.h"
+#include "models/components/VxModelComponentRemove.h"
+#include "models/components/VxModelComponentRotationMapper.h"
+#include "models/components/VxModelComponentScore.h"
+#include "models/components/VxModelComponentScript.h"
+#include "models/components/VxModelComponentShape.h"
+#include "models/components/VxModelComponentSimpleEffects.h"
+#include "models/components/VxModelComponentSlide.h"
+#include "models/components/VxModelComponentSound.h"
+#include "models/components/VxModelComponentSpawner.h"
+#include "models/components/VxModelComponentState.h"
+#include "models/components/VxModelComponentSubScene.h"
+#include "models/components/VxModelComponentTimer.h"
+#include "models/components/VxModelComponentTouch.h"
+#include "models/components/VxModelComponentTrail.h"
+#include "models/components/VxModelComponentUIButton.h"
+#include "models/components/VxModelComponentWakeup.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelEntityGround.h"
+#include "models/entities/VxModelEntityLabel.h"
+#include "models/entities/VxModelEntityLinker.h"
+#include "models/entities/VxModelEntityPointLight.h"
+#include "models/entities/VxModelEntitySpotLight.h"
+#include "models/entities/VxModelLevelBorder.h"
+#include "models/entities/VxModelLevelPath.h"
+#include "models/entities/VxModelLightSun.h"
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+struct VxModelClass {
+    const char* name;
+    VxModelCreator creator;
+};
+
+#define VX_MODEL_CLASS(Class) \
+    {                         \
+        #Class, create##Class \
+    }
+
+// The classes the model files may name, in the order of registration.
+const VxModelClass kModelClasses[] = {
+    VX_MODEL_CLASS(VxModelGeneralSettings),
+    VX_MODEL_CLASS(VxModelSprite),
+    VX_MODEL_CLASS(VxModelSound),
+    VX_MODEL_CLASS(VxModelFont),
+    VX_MODEL_CLASS(VxModelPolygon),
+    VX_MODEL_CLASS(VxModelCircle),
+    VX_MODEL_CLASS(VxModelSpriteContainer),
+    VX_MODEL_CLASS(VxModelAnimation),
+    VX_MODEL_CLASS(VxModelAtlas),
+    VX_MODEL_CLASS(VxModelSdk),
+    VX_MODEL_CLASS(VxModelAsset),
+    VX_MODEL_CLASS(VxModelAssetCharacter),
+    VX_MODEL_CLASS(VxModelAssetObstacle),
+    VX_MODEL_CLASS(VxModelAssetPowerup),
+    VX_MODEL_CLASS(VxModelLinker),
+    VX_MODEL_CLASS(VxModelObject),
+    VX_MODEL_CLASS(VxModelObjectAccelerometer),
+    VX_MODEL_CLASS(VxModelObjectAsset),
+    VX_MODEL_CLASS(VxModelObjectAssetCharacter),
+    VX_MODEL_CLASS(VxModelObjectAssetPowerup),
+    VX_MODEL_CLASS(VxModelObjectAssetUnit),
+    VX_MODEL_CLASS(VxModelObjectEntityProxy),
+    VX_MODEL_CLASS(VxModelObjectBackground),
+    VX_MODEL_CLASS(VxModelObjectButton),
+    VX_MODEL_CLASS(VxModelObjectButtonCharacterUnlock),
+    VX_MODEL_CLASS(VxModelObjectButtonControl),
+    VX_MODEL_CLASS(VxModelObjectButtonFacebook),
+    VX_MODEL_CLASS(VxModelObjectButtonPowerup),
+    VX_MODEL_CLASS(VxModelObjectButtonPurchase),
+    VX_MODEL_CLASS(VxModelObjectButtonRevokeConsent),
+    VX_MODEL_CLASS(VxModelObjectButtonSoundControl),
+    VX_MODEL_CLASS(VxModelObjectButtonSwitch),
+    VX_MODEL_CLASS(VxModelObjectButtonUrl),
+    VX_MODEL_CLASS(VxModelObjectCharacterSelector),
+    VX_MODEL_CLASS(VxModelObjectEventObserver),
+    VX_MODEL_CLASS(VxModelObjectFlag),
+    VX_MODEL_CLASS(VxModelObjectGatekeeper),
+    VX_MODEL_CLASS(VxModelObjectGroup),
+    VX_MODEL_CLASS(VxModelObjectImage),
+    VX_MODEL_CLASS(VxModelObjectInstance),
+    VX_MODEL_CLASS(VxModelObjectLight),
+    VX_MODEL_CLASS(VxModelObjectLoadingBar),
+    VX_MODEL_CLASS(VxModelObjectLockButton),
+    VX_MODEL_CLASS(VxModelObjectLogic),
+    VX_MODEL_CLASS(VxModelObjectManipulator),
+    VX_MODEL_CLASS(VxModelObjectMirror),
+    VX_MODEL_CLASS(VxModelObjectParticles),
+    VX_MODEL_CLASS(VxModelObjectParticlesEmitter),
+    VX_MODEL_CLASS(VxModelObjectPath),
+    VX_MODEL_CLASS(VxModelObjectScreenJump),
+    VX_MODEL_CLASS(VxModelObjectSwipeControl),
+    VX_MODEL_CLASS(VxModelObjectTeleport),
+    VX_MODEL_CLASS(VxModelObjectTrail),
+    VX_MODEL_CLASS(VxModelObjectUnlocker),
+    VX_MODEL_CLASS(VxModelObjectLabel),
+    VX_MODEL_CLASS(VxModelLevelSection),
+    VX_MODEL_CLASS(VxModelScreen),
+    VX_MODEL_CLASS(VxModelScreenStart),
+    VX_MODEL_CLASS(VxModelScreenScene),
+    VX_MODEL_CLASS(VxNodeScene),
+    VX_MODEL_CLASS(VxNodeUI),
+    VX_MODEL_CLASS(VxNodeUIStart),
+    VX_MODEL_CLASS(VxModelComponentCharacterGameplaySettings),
+    VX_MODEL_CLASS(VxModelComponentCharacterIcon),
+    VX_MODEL_CLASS(VxModelComponentDamage),
+    VX_MODEL_CLASS(VxModelComponentDeletionThreshold),
+    VX_MODEL_CLASS(VxModelComponentForcedMovement),
+    VX_MODEL_CLASS(VxModelComponentHealth),
+    VX_MODEL_CLASS(VxModelComponentIsoJump),
+    VX_MODEL_CLASS(VxModelComponentMotor),
+    VX_MODEL_CLASS(VxModelComponentMove),
+    VX_MODEL_CLASS(VxModelComponentRotationMapper),
+    VX_MODEL_CLASS(VxModelComponentSlide),
+    VX_MODEL_CLASS(VxModelComponentSpawner),
+    VX_MODEL_CLASS(VxModelComponentWakeup),
+    VX_MODEL_CLASS(VxModelComponentScore),
+    VX_MODEL_CLASS(VxModelComponentAnimation3D),
+    VX_MODEL_CLASS(VxModelComponentAnimation),
+    VX_MODEL_CLASS(VxModelComponentPhysics3D),
+    VX_MODEL_CLASS(VxModelComponentPhysics3DMove),
+    VX_MODEL_CLASS(VxModelComponentMove3D),
+    VX_MODEL_CLASS(VxModelAssetUnitActor),
+    VX_MODEL_CLASS(VxModelAssetUnitActorUi),
+    VX_MODEL_CLASS(VxModelAssetActor),
+    VX_MODEL_CLASS(VxModelEntityAsset),
+    VX_MODEL_CLASS(VxModelLightSun),
+    VX_MODEL_CLASS(VxModelScene),
+    VX_MODEL_CLASS(VxModelCamera),
+    VX_MODEL_CLASS(VxModelMesh),
+    VX_MODEL_CLASS(VxModelComponentConverter),
+    VX_MODEL_CLASS(VxModelComponentJoystick),
+    VX_MODEL_CLASS(VxModelComponentTimer),
+    VX_MODEL_CLASS(VxModelComponentAnimationCurve),
+    VX_MODEL_CLASS(VxModelComponentMath),
+    VX_MODEL_CLASS(VxModelLevelBorder),
+    VX_MODEL_CLASS(VxModelComponentLevelPath),
+    VX_MODEL_CLASS(VxModelComponentDistance),
+    VX_MODEL_CLASS(VxModelComponentFollow),
+    VX_MODEL_CLASS(VxModelComponentTrail),
+    VX_MODEL_CLASS(VxModelComponentCollision),
+    VX_MODEL_CLASS(VxModelComponentState),
+    VX_MODEL_CLASS(VxModelComponentDelay),
+    VX_MODEL_CLASS(VxModelComponentRemove),
+    VX_MODEL_CLASS(VxModelComponentAttraction),
+    VX_MODEL_CLASS(VxModelComponentTouch),
+    VX_MODEL_CLASS(VxModelComponentShape),
+    VX_MODEL_CLASS(VxModelComponentLinker),
+    VX_MODEL_CLASS(VxModelComponentScript),
+    VX_MODEL_CLASS(VxModelComponentLabel),
+    VX_MODEL_CLASS(VxModelComponentEvent),
+    VX_MODEL_CLASS(VxModelComponentSound),
+    VX_MODEL_CLASS(VxModelComponentKeyButton),
+    VX_MODEL_CLASS(VxModelComponentKeyMove),
+    VX_MODEL_CLASS(VxModelComponentParticles),
+    VX_MODEL_CLASS(VxModelComponentUIButton),
+    VX_MODEL_CLASS(VxModelEntityLabel),
+    VX_MODEL_CLASS(VxModelComponentMouseButton),
+    VX_MODEL_CLASS(VxModelComponentMouseMove),
+    VX_MODEL_CLASS(VxModelComponentMouseScroll),
+    VX_MODEL_CLASS(VxModelEntityLinker),
+    VX_MODEL_CLASS(VxModelLevelPath),
+    VX_MODEL_CLASS(VxModelEntityPointLight),
+    VX_MODEL_CLASS(VxModelEntitySpotLight),
+    VX_MODEL_CLASS(VxModelEntityGround),
+    VX_MODEL_CLASS(VxModelRandomNode),
+    VX_MODEL_CLASS(VxModelComponentBillboardIcon),
+    VX_MODEL_CLASS(VxModelComponentGroup),
+    VX_MODEL_CLASS(VxModelComponentPostEffects),
+    VX_MODEL_CLASS(VxModelComponentSimpleEffects),
+    VX_MODEL_CLASS(VxModelComponentGaussianBlurEffect),
+    VX_MODEL_CLASS(VxModelKeyframeAnimation),
+    VX_MODEL_CLASS(VxModelComponentSubScene),
+    VX_MODEL_CLASS(VxModelSkeleton),
+    VX_MODEL_CLASS(VxModelSubScene),
+    VX_MODEL_CLASS(VxModelComponentKeyframeAnimation),
+};
+
+#undef VX_MODEL_CLASS
+
+}  // namespace
 
 VxModelController* VxModelController::getInstance()
 {
@@ -11,9 +300,22 @@ VxModelController* VxModelController::getInstance()
     return instance;
 }
 
+VxModelController::VxModelController() : m_dataPath("data")
+{
+    registerModelClasses();
+}
+
 VxModelController::~VxModelController()
 {
     clearAllModels();
+}
+
+void VxModelController::registerModelClasses()
+{
+    for (const VxModelClass& entry : kModelClasses) {
+        // A name that is present keeps its first creator.
+        classFactory.emplace(entry.name, entry.creator);
+    }
 }
 
 void VxModelController::clearAllModels()
@@ -22,9 +324,17 @@ void VxModelController::clearAllModels()
     m_secondaryIdMap.clear();
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> models;
     models.swap(m_idMap);
+    VxModelGeneralSettings::resetShared();
+    lastError.clear();
     lastId = 0;
     // Models nobody else holds die here, with the store already empty.
     models.clear();
+}
+
+bool VxModelController::isRegistered(const VxModel& model) const
+{
+    auto found = m_idMap.find(model.id());
+    return found != m_idMap.end() && found->second.get() == &model;
 }
 
 void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int index)
@@ -44,7 +354,9 @@ void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int inde
 
 void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
 {
-    if (!model || m_idMap.count(model->id()) == 0) {
+    // A model that only shares the id of a registered one is not registered:
+    // removing it leaves the registered one alone.
+    if (!model || !isRegistered(*model)) {
         return;
     }
     m_idMap.erase(model->id());
@@ -78,14 +390,14 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::ui
 
 void VxModelController::notifyModelChanged(const std::shared_ptr<VxModel>& model)
 {
-    if (model && m_idMap.count(model->id()) != 0) {
+    if (model && isRegistered(*model)) {
         onModelChanged(model);
     }
 }
 
 void VxModelController::notifyAttributeChanged(VxBaseAttribute* attribute, int kind)
 {
-    if (attribute && kind != 2 && attribute->model() && m_idMap.count(attribute->model()->id()) != 0) {
+    if (attribute && kind != 2 && attribute->model() && isRegistered(*attribute->model())) {
         onAttributeChanged(attribute, kind);
     }
 }
@@ -118,6 +430,22 @@ void VxModelController::addSecondaryId(std::uint32_t id, const std::shared_ptr<V
     }
 }
 
+std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
+{
+    std::shared_ptr<VxModelPolygon> polygon = std::static_pointer_cast<VxModelPolygon>(createVxModelPolygon());
+    addModel(polygon, -1);
+    return polygon;
+}
+
+void VxModelController::settleLastId()
+{
+    std::uint32_t last = 0;
+    for (const auto& entry : m_idMap) {
+        last = std::max(last, entry.first);
+    }
+    lastId = last;
+}
+
 void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
 {
     for (const std::shared_ptr<VxModel>& child : model->children()) {
@@ -127,13 +455,12 @@ void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
 
 void VxModelController::onModelRemoved(const std::shared_ptr<VxModel>& model)
 {
-    // Copy: removing a child may change nothing here, but the list must not
-    // be walked while a model's children change under it.
+    // A copy: the list must not be walked while a model's children change.
     const std::vector<std::shared_ptr<VxModel>> children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         bool heldElsewhere = false;
         for (const std::shared_ptr<VxModel>& parent : child->parents()) {
-            if (parent != model && m_idMap.count(parent->id()) != 0) {
+            if (parent != model && isRegistered(*parent)) {
                 heldElsewhere = true;
                 break;
             }

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "core/VxModel.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 class VxBaseAttribute;
-class VxModel;
+class VxModelPolygon;
+
+// A creator of the class factory: a new model of its class with the class's
+// default name, in a shared pointer with its self reference set, not
+// registered.
+using VxModelCreator = std::shared_ptr<VxModel> (*)();
 
 // The single model store: owns every registered model through shared
-// pointers, finds models by id and by exact class, and hands out the ids that
-// new models take. It takes no lock: one thread changes it at a time.
+// pointers, finds models by id, by exact class and by kind, hands out the ids
+// that new models take and creates models of every class from its name. It
+// takes no lock: one thread changes it at a time.
 class VxModelController {
 public:
     static VxModelController* getInstance();
@@ -19,11 +28,13 @@ public:
     VxModelController(const VxModelController&) = delete;
     VxModelController& operator=(const VxModelController&) = delete;
 
-    // Forgets every model and restarts the id counter.
+    // Forgets every model (the general settings included) and restarts the
+    // id counter. The class factory stays.
     void clearAllModels();
-    // Registers a model (and, through onModelAdded, its children). Index -1
-    // or any index not below its class list's length appends to that list.
-    // A model whose id is registered already is not added.
+    // Registers a model and, through onModelAdded, its children and the
+    // models its sprite, animation, shape and mesh attributes refer to.
+    // Index -1 or any index not below its class list's length appends to
+    // that list. A model whose id is registered already is not added.
     void addModel(const std::shared_ptr<VxModel>& model, int index);
     void removeModel(const std::shared_ptr<VxModel>& model);
     // The registered model of the id, or empty.
@@ -37,15 +48,47 @@ public:
     // Called by VxModel::setId: when the old id holds this very model, moves it.
     void onModelIdChanged(VxModel* model, std::uint32_t oldId);
 
+    // Typed queries over a model class T.
+    // The registered model of the id, cast.
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::shared_ptr<T> getModelAs(std::uint32_t id) const;
+    // The models of exactly T, in registration order.
+    template <typename T>
+    std::vector<std::shared_ptr<T>> getModelsOfClass() const;
+    // The models of T's kind, grouped by exact class.
+    template <typename T>
+    std::vector<std::shared_ptr<T>> getModelsKindOf() const;
+    // The first registered model of exactly T, or empty.
+    template <typename T>
+    std::shared_ptr<T> firstModelOfClass() const;
+
+    // A new polygon (its creator's default name, the next id), registered
+    // at the end of its class list.
+    std::shared_ptr<VxModelPolygon> createPolygon();
+
+    // Where loading finishes: the id counter becomes the larger of the
+    // general settings' "Last ID" and the largest registered id, so that a
+    // model made afterwards never takes an id that is registered already.
+    void settleLastId();
+
+    // The directory of the loose model files and the resources.
+    std::string dataPath() const { return m_dataPath; }
+
+    // Class name -> creator, for the 135 model classes the files may name.
+    std::unordered_map<std::string, VxModelCreator> classFactory;
+    // The last loading error.
+    std::string lastError;
     // The id counter: each model constructor increases it and takes the new
     // value, so ids start at 1 after a clear.
     std::uint32_t lastId = 0;
+    // Read the game from the package rather than from loose files.
+    bool useArchive = false;
     // When set, VxModel::setId moves registered models to their new ids;
     // when clear, new ids go to the secondary id map instead.
     bool replaceOnLoad = true;
 
 protected:
-    VxModelController() = default;
+    VxModelController();
     virtual void onModelAdded(const std::shared_ptr<VxModel>& model);
     virtual void onModelRemoved(const std::shared_ptr<VxModel>& model);
     virtual void onModelChanged(const std::shared_ptr<VxModel>& model);
@@ -53,11 +96,62 @@ protected:
 
 private:
     friend class VxModel;
+    // Fills the class factory, the general settings first.
+    void registerModelClasses();
     // VxModel::setId with replaceOnLoad clear: the model becomes findable
     // under the new id (an existing entry stays).
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);
+    // True when the id map holds this very model under its id.
+    bool isRegistered(const VxModel& model) const;
 
     std::map<std::uint32_t, std::vector<std::shared_ptr<VxModel>>> m_typeIndex;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
+    std::string m_dataPath;
 };
+
+template <typename T, VxModelCastMode Mode>
+std::shared_ptr<T> VxModelController::getModelAs(std::uint32_t id) const
+{
+    return modelCastAs<T, Mode>(getModel(id));
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> VxModelController::getModelsOfClass() const
+{
+    std::vector<std::shared_ptr<T>> models;
+    auto found = m_typeIndex.find(T::staticTypeHash());
+    if (found != m_typeIndex.end()) {
+        models.reserve(found->second.size());
+        for (const std::shared_ptr<VxModel>& model : found->second) {
+            models.push_back(std::static_pointer_cast<T>(model));
+        }
+    }
+    return models;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> VxModelController::getModelsKindOf() const
+{
+    std::vector<std::shared_ptr<T>> models;
+    for (const auto& entry : m_typeIndex) {
+        // A list holds one exact class: its first model speaks for it.
+        if (entry.second.empty() || !modelKindCast<T>(entry.second.front())) {
+            continue;
+        }
+        for (const std::shared_ptr<VxModel>& model : entry.second) {
+            models.push_back(std::static_pointer_cast<T>(model));
+        }
+    }
+    return models;
+}
+
+template <typename T>
+std::shared_ptr<T> VxModelController::firstModelOfClass() const
+{
+    auto found = m_typeIndex.find(T::staticTypeHash());
+    if (found == m_typeIndex.end() || found->second.empty()) {
+        return nullptr;
+    }
+    return modelCast<T>(found->second.front());
+}

@@ -1,0 +1,3 @@
+#include "core/VxModelCompound.h"
+
+VX_DEFINE_MODEL_CLASS(VxModelCompound, VxModel)

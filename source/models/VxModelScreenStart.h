@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/VxModelIdentity.h"
+#include "models/VxModelScreen.h"
+
+#include <memory>
+#include <string>
+
+// The loading screen.
+class VxModelScreenStart : public VxModelScreen {
+    VX_DECLARE_MODEL_IDENTITY(VxModelScreenStart)
+
+public:
+    explicit VxModelScreenStart(const std::string& name) : VxModelScreen(name) {}
+};
+
+// A new model with the default name, not registered.
+std::shared_ptr<VxModel> createVxModelScreenStart();

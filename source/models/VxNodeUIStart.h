@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/VxModelIdentity.h"
+#include "models/VxNodeUI.h"
+
+#include <memory>
+#include <string>
+
+// The node the game flow starts from. Its name goes to the UI node's
+// constructor, so an empty one becomes a default "New UI " name.
+class VxNodeUIStart : public VxNodeUI {
+    VX_DECLARE_MODEL_IDENTITY(VxNodeUIStart)
+
+public:
+    explicit VxNodeUIStart(const std::string& name) : VxNodeUI(name) {}
+};
+
+// A new start node with the first free default UI name, not registered.
+std::shared_ptr<VxModel> createVxNodeUIStart();

@@ -1,0 +1,3 @@
+#include "models/components/VxBaseModelComponentParticles.h"
+
+VX_DEFINE_MODEL_CLASS(VxBaseModelComponentParticles, VxModelComponent)

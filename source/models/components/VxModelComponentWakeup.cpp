@@ -1,0 +1,8 @@
+#include "models/components/VxModelComponentWakeup.h"
+
+VX_DEFINE_MODEL_CLASS(VxModelComponentWakeup, VxModelComponent)
+
+std::shared_ptr<VxModel> createVxModelComponentWakeup()
+{
+    return adoptModel(new VxModelComponentWakeup("Wake Up"));
+}

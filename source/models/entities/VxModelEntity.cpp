@@ -1,0 +1,3 @@
+#include "models/entities/VxModelEntity.h"
+
+VX_DEFINE_MODEL_CLASS(VxModelEntity, VxModel)

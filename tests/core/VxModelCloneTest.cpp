@@ -1,0 +1,182 @@
+#include "core/VxModelCompound.h"
+#include "core/VxModelController.h"
+#include "core/attributes/VxAttribute.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelObjectGroup.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelRandomNode.h"
+#include "models/VxModelScreen.h"
+#include "models/components/VxModelComponentDelay.h"
+#include "models/components/VxModelComponentTimer.h"
+
+#include "support/VxModelSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class VxModelCloneTest : public testing::Test {
+protected:
+    void SetUp() override { store->clearAllModels(); }
+    void TearDown() override { store->clearAllModels(); }
+
+
+    VxModelController* store = VxModelController::getInstance();
+};
+
+std::vector<std::string> attributeNames(const VxModel& model)
+{
+    std::vector<std::string> names;
+    for (VxBaseAttribute* attribute : model.attributes()) {
+        names.push_back(attribute->name());
+    }
+    return names;
+}
+
+
+}  // namespace
+
+TEST_F(VxModelCloneTest, CloneDeepOrShallowRegisteredOrNot)
+{
+    struct Case {
+        bool deep;
+        bool registerCopy;
+        bool sourceRegistered;
+    };
+    const Case cases[] = {
+        {false, false, true}, {false, true, true}, {true, false, true}, {true, true, true},
+        {false, true, false}, {true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "deep " << c.deep << " register " << c.registerCopy << " registered "
+                                        << c.sourceRegistered);
+        store->clearAllModels();
+        auto screen = makeModel<VxModelScreen>("Menu");
+        auto image = makeModel<VxModelObjectImage>("Logo");
+        auto grandchild = makeModel<VxModelComponentTimer>();
+        screen->addChild(image, true);
+        image->addChild(grandchild, true);
+        if (c.sourceRegistered) {
+            store->addModel(screen, -1);
+        }
+
+        std::shared_ptr<VxModel> copy = screen->clone(c.deep, c.registerCopy);
+        EXPECT_EQ(copy->className(), "VxModelScreen");
+        EXPECT_EQ(copy->name(), "Menu");
+        EXPECT_GT(copy->id(), grandchild->id());
+        const bool registered = c.registerCopy && c.sourceRegistered;
+        EXPECT_EQ(store->getModel(copy->id()) == copy, registered);
+        ASSERT_EQ(copy->children().size(), 1u);
+        std::shared_ptr<VxModel> copiedChild = copy->children().front();
+        if (c.deep) {
+            EXPECT_NE(copiedChild, image);
+            EXPECT_NE(copiedChild->id(), image->id());
+            EXPECT_EQ(copiedChild->name(), "Logo");
+            ASSERT_EQ(copiedChild->children().size(), 1u);
+            std::shared_ptr<VxModel> copiedGrandchild = copiedChild->children().front();
+            EXPECT_NE(copiedGrandchild, grandchild);
+            EXPECT_EQ(store->getModel(copiedChild->id()) == copiedChild, registered);
+            EXPECT_EQ(store->getModel(copiedGrandchild->id()) == copiedGrandchild, registered);
+            EXPECT_EQ(image->parents().size(), 1u);
+        } else {
+            EXPECT_EQ(copiedChild, image);
+            EXPECT_EQ(rawPointers(image->parents()), (std::vector<VxModel*>{screen.get(), copy.get()}));
+        }
+    }
+}
+
+TEST_F(VxModelCloneTest, GroupCloneHasNoChildren)
+{
+    auto group = makeModel<VxModelObjectGroup>("Layer");
+    group->addChild(makeModel<VxModelObjectImage>(), true);
+    store->addModel(group, -1);
+    for (bool deep : {false, true}) {
+        std::shared_ptr<VxModel> copy = group->clone(deep, true);
+        EXPECT_EQ(copy->className(), "VxModelObjectGroup");
+        EXPECT_EQ(copy->name(), "Layer");
+        EXPECT_TRUE(copy->children().empty());
+        EXPECT_EQ(store->getModel(copy->id()), copy);
+    }
+}
+
+TEST_F(VxModelCloneTest, ComponentChildrenFollowTheOrderOfAddition)
+{
+    auto compound = makeModel<VxModelAsset>();
+    auto p = makeModel<VxModelComponentDelay>("P");
+    auto q = makeModel<VxModelObjectImage>("Q");
+    auto r = makeModel<VxModelComponentTimer>("R");
+    auto s = makeModel<VxModelComponentDelay>("S");
+    compound->addChild(p, true);
+    compound->addChild(q, true);
+    compound->addChild(r, true);
+    EXPECT_EQ(rawPointers(compound->componentChildren()), (std::vector<VxModel*>{p.get(), r.get()}));
+
+    // First among the children, last among the components.
+    compound->insertChild(s, 0, true);
+    EXPECT_EQ(compound->children().front(), s);
+    EXPECT_EQ(rawPointers(compound->componentChildren()), (std::vector<VxModel*>{p.get(), r.get(), s.get()}));
+
+    // A copy starts without components and takes them with shared children.
+    auto copy = std::static_pointer_cast<VxModelAsset>(adoptModel(new VxModelAsset(*compound)));
+    EXPECT_TRUE(copy->componentChildren().empty());
+    copy->copyChildrenFrom(compound, false, false, true);
+    EXPECT_EQ(rawPointers(copy->componentChildren()), (std::vector<VxModel*>{s.get(), p.get(), r.get()}));
+
+    compound->removeChild(p, true);
+    EXPECT_EQ(rawPointers(compound->componentChildren()), (std::vector<VxModel*>{r.get(), s.get()}));
+    compound->removeAllChildren(true);
+    EXPECT_TRUE(compound->componentChildren().empty());
+}
+
+TEST_F(VxModelCloneTest, PortsOfNodesAndComponentsAreBoundInCopies)
+{
+    auto node = makeModel<VxModelRandomNode>("Random");
+    auto component = makeModel<VxModelComponentDelay>("Delay");
+    EXPECT_EQ(attributeNames(*node), (std::vector<std::string>{"Name", "Load"}));
+    EXPECT_EQ(attributeNames(*component), (std::vector<std::string>{"Name", "Self"}));
+    ASSERT_NE(node->loadAttribute(), nullptr);
+    EXPECT_EQ(node->loadAttribute()->connectionType(), kConnectionInput);
+    EXPECT_TRUE(node->loadAttribute()->connections().empty());
+    EXPECT_EQ(component->selfAttribute()->connectionType(), kConnectionOutput);
+
+    auto nodeCopy = std::static_pointer_cast<VxModelNode>(node->clone(false, false));
+    auto componentCopy = std::static_pointer_cast<VxModelComponent>(component->clone(false, false));
+    EXPECT_EQ(nodeCopy->loadAttribute(), nodeCopy->attribute("Load"));
+    EXPECT_NE(nodeCopy->loadAttribute(), node->loadAttribute());
+    EXPECT_EQ(nodeCopy->loadAttribute()->connectionType(), kConnectionInput);
+    EXPECT_EQ(componentCopy->selfAttribute(), componentCopy->attribute("Self"));
+    EXPECT_NE(componentCopy->selfAttribute(), component->selfAttribute());
+}
+
+TEST_F(VxModelCloneTest, RandomNodeOpensOneOfItsConnectedOutputs)
+{
+    auto node = makeModel<VxModelRandomNode>("Random");
+    auto first = makeModel<VxModelScreen>("First");
+    auto second = makeModel<VxModelScreen>("Second");
+    auto* out1 = new VxAttribute("Out 1", node.get());
+    auto* out2 = new VxAttribute("Out 2", node.get());
+    out1->setConnectionType(kConnectionOutput, true);
+    out2->setConnectionType(kConnectionOutput, true);
+    auto* load1 = new VxAttribute("Load", first.get());
+    auto* load2 = new VxAttribute("Load", second.get());
+    load1->setConnectionType(kConnectionInput, true);
+    load2->setConnectionType(kConnectionInput, true);
+
+    EXPECT_EQ(node->destination(), nullptr);
+    out2->connect(load2, true);
+    for (int draw = 0; draw < 5; ++draw) {
+        EXPECT_EQ(node->destination(), second);
+    }
+    out1->connect(load1, true);
+    bool sawFirst = false;
+    bool sawSecond = false;
+    for (int draw = 0; draw < 200 && !(sawFirst && sawSecond); ++draw) {
+        std::shared_ptr<VxModel> target = node->destination();
+        sawFirst = sawFirst || target == first;
+        sawSecond = sawSecond || target == second;
+    }
+    EXPECT_TRUE(sawFirst && sawSecond);
+}

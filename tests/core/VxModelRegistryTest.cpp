@@ -1,0 +1,587 @@
+#include "core/VxModelController.h"
+#include "core/VxModelIdentity.h"
+#include "core/VxModelCompound.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/VxModelNode.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelAssetActor.h"
+#include "models/VxModelAssetCharacter.h"
+#include "models/VxModelAssetObstacle.h"
+#include "models/VxModelAssetPowerup.h"
+#include "models/VxModelAssetUnitActor.h"
+#include "models/VxModelAssetUnitActorUi.h"
+#include "models/VxModelAtlas.h"
+#include "models/VxModelCircle.h"
+#include "models/VxModelFont.h"
+#include "models/VxModelKeyframeAnimation.h"
+#include "models/VxModelLevelSection.h"
+#include "models/VxModelLinker.h"
+#include "models/VxModelMesh.h"
+#include "models/VxModelObject.h"
+#include "models/VxModelObjectAccelerometer.h"
+#include "models/VxModelObjectAsset.h"
+#include "models/VxModelObjectAssetCharacter.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectAssetUnit.h"
+#include "models/VxModelObjectBackground.h"
+#include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonCharacterUnlock.h"
+#include "models/VxModelObjectButtonControl.h"
+#include "models/VxModelObjectButtonFacebook.h"
+#include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectButtonRevokeConsent.h"
+#include "models/VxModelObjectButtonSoundControl.h"
+#include "models/VxModelObjectButtonSwitch.h"
+#include "models/VxModelObjectButtonUrl.h"
+#include "models/VxModelObjectCharacterSelector.h"
+#include "models/VxModelObjectEntityProxy.h"
+#include "models/VxModelObjectEventObserver.h"
+#include "models/VxModelObjectFlag.h"
+#include "models/VxModelObjectGatekeeper.h"
+#include "models/VxModelObjectGroup.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelObjectInstance.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLight.h"
+#include "models/VxModelObjectLoadingBar.h"
+#include "models/VxModelObjectLockButton.h"
+#include "models/VxModelObjectLogic.h"
+#include "models/VxModelObjectManipulator.h"
+#include "models/VxModelObjectMirror.h"
+#include "models/VxModelObjectParticles.h"
+#include "models/VxModelObjectParticlesEmitter.h"
+#include "models/VxModelObjectPath.h"
+#include "models/VxModelObjectScreenJump.h"
+#include "models/VxModelObjectSwipeControl.h"
+#include "models/VxModelObjectTeleport.h"
+#include "models/VxModelObjectTrail.h"
+#include "models/VxModelObjectUnlocker.h"
+#include "models/VxModelPolygon.h"
+#include "models/VxModelRandomNode.h"
+#include "models/VxModelScene.h"
+#include "models/VxModelScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "models/VxModelScreenStart.h"
+#include "models/VxModelSdk.h"
+#include "models/VxModelSkeleton.h"
+#include "models/VxModelSound.h"
+#include "models/VxModelSprite.h"
+#include "models/VxModelSpriteContainer.h"
+#include "models/VxModelSubScene.h"
+#include "models/VxNode.h"
+#include "models/VxNodeScene.h"
+#include "models/VxNodeUI.h"
+#include "models/VxNodeUIStart.h"
+#include "models/components/VxBaseModelComponentParticles.h"
+#include "models/components/VxModelComponent.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentAnimationCurve.h"
+#include "models/components/VxModelComponentAttraction.h"
+#include "models/components/VxModelComponentBillboardIcon.h"
+#include "models/components/VxModelComponentCharacterGameplaySettings.h"
+#include "models/components/VxModelComponentCharacterIcon.h"
+#include "models/components/VxModelComponentCollision.h"
+#include "models/components/VxModelComponentConverter.h"
+#include "models/components/VxModelComponentDamage.h"
+#include "models/components/VxModelComponentDelay.h"
+#include "models/components/VxModelComponentDeletionThreshold.h"
+#include "models/components/VxModelComponentDistance.h"
+#include "models/components/VxModelComponentEvent.h"
+#include "models/components/VxModelComponentFollow.h"
+#include "models/components/VxModelComponentForcedMovement.h"
+#include "models/components/VxModelComponentGaussianBlurEffect.h"
+#include "models/components/VxModelComponentGroup.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentIsoJump.h"
+#include "models/components/VxModelComponentJoystick.h"
+#include "models/components/VxModelComponentKeyButton.h"
+#include "models/components/VxModelComponentKeyMove.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
+#include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentLevelPath.h"
+#include "models/components/VxModelComponentLinker.h"
+#include "models/components/VxModelComponentMath.h"
+#include "models/components/VxModelComponentMotor.h"
+#include "models/components/VxModelComponentMouseButton.h"
+#include "models/components/VxModelComponentMouseMove.h"
+#include "models/components/VxModelComponentMouseScroll.h"
+#include "models/components/VxModelComponentMove.h"
+#include "models/components/VxModelComponentMove3D.h"
+#include "models/components/VxModelComponentParticles.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentPostEffects.h"
+#include "models/components/VxModelComponentRemove.h"
+#include "models/components/VxModelComponentRotationMapper.h"
+#include "models/components/VxModelComponentScore.h"
+#include "models/components/VxModelComponentScript.h"
+#include "models/components/VxModelComponentShape.h"
+#include "models/components/VxModelComponentSimpleEffects.h"
+#include "models/components/VxModelComponentSlide.h"
+#include "models/components/VxModelComponentSound.h"
+#include "models/components/VxModelComponentSpawner.h"
+#include "models/components/VxModelComponentState.h"
+#include "models/components/VxModelComponentSubScene.h"
+#include "models/components/VxModelComponentTimer.h"
+#include "models/components/VxModelComponentTouch.h"
+#include "models/components/VxModelComponentTrail.h"
+#include "models/components/VxModelComponentUIButton.h"
+#include "models/components/VxModelComponentWakeup.h"
+#include "models/entities/VxBaseModelEntityLight.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntity.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelEntityGround.h"
+#include "models/entities/VxModelEntityLabel.h"
+#include "models/entities/VxModelEntityLinker.h"
+#include "models/entities/VxModelEntityPointLight.h"
+#include "models/entities/VxModelEntitySpotLight.h"
+#include "models/entities/VxModelLevelBorder.h"
+#include "models/entities/VxModelLevelPath.h"
+#include "models/entities/VxModelLightSun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+class VxModelRegistryTest : public testing::Test {
+protected:
+    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
+    void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
+};
+
+// The classes of the factory in the order of registration, with the name a
+// new model has on an empty store. complete: the class's own attributes and
+// overrides are built; the others so far have their identity, creator, copy
+// creator and default name only.
+struct RegistryRow {
+    const char* className;
+    const char* defaultName;
+    bool complete;
+};
+
+const RegistryRow kRegistry[] = {
+    {"VxModelGeneralSettings", "", false},
+    {"VxModelSprite", "", false},
+    {"VxModelSound", "", false},
+    {"VxModelFont", "Default Font", false},
+    {"VxModelPolygon", "", false},
+    {"VxModelCircle", "", false},
+    {"VxModelSpriteContainer", "", false},
+    {"VxModelAnimation", "", false},
+    {"VxModelAtlas", "", false},
+    {"VxModelSdk", "", false},
+    {"VxModelAsset", "", false},
+    {"VxModelAssetCharacter", "", false},
+    {"VxModelAssetObstacle", "Obstacle", false},
+    {"VxModelAssetPowerup", "Powerup", false},
+    {"VxModelLinker", "", false},
+    {"VxModelObject", "Untitled", false},
+    {"VxModelObjectAccelerometer", "", false},
+    {"VxModelObjectAsset", "", false},
+    {"VxModelObjectAssetCharacter", "", false},
+    {"VxModelObjectAssetPowerup", "", false},
+    {"VxModelObjectAssetUnit", "", false},
+    {"VxModelObjectEntityProxy", "", false},
+    {"VxModelObjectBackground", "Untitled", false},
+    {"VxModelObjectButton", "Navigation Button", false},
+    {"VxModelObjectButtonCharacterUnlock", "Single Unlock", false},
+    {"VxModelObjectButtonControl", "Control Button", false},
+    {"VxModelObjectButtonFacebook", "Facebook Button", false},
+    {"VxModelObjectButtonPowerup", "Action Button", false},
+    {"VxModelObjectButtonPurchase", "Purchase Button", false},
+    {"VxModelObjectButtonRevokeConsent", "Revoke Consent Button", false},
+    {"VxModelObjectButtonSoundControl", "Audio Button", false},
+    {"VxModelObjectButtonSwitch", "Switch Button", false},
+    {"VxModelObjectButtonUrl", "URL Button", false},
+    {"VxModelObjectCharacterSelector", "", false},
+    {"VxModelObjectEventObserver", "Event Observer", false},
+    {"VxModelObjectFlag", "Flag", false},
+    {"VxModelObjectGatekeeper", "Gatekeeper", false},
+    {"VxModelObjectGroup", "My Group Layer", false},
+    {"VxModelObjectImage", "Image", false},
+    {"VxModelObjectInstance", "", false},
+    {"VxModelObjectLight", "Light", false},
+    {"VxModelObjectLoadingBar", "Loading Bar", false},
+    {"VxModelObjectLockButton", "Lock Button", false},
+    {"VxModelObjectLogic", "Transform", false},
+    {"VxModelObjectManipulator", "", false},
+    {"VxModelObjectMirror", "Mirror", false},
+    {"VxModelObjectParticles", "Particle", false},
+    {"VxModelObjectParticlesEmitter", "", false},
+    {"VxModelObjectPath", "Path", false},
+    {"VxModelObjectScreenJump", "Menu Jump", false},
+    {"VxModelObjectSwipeControl", "", false},
+    {"VxModelObjectTeleport", "Portal", false},
+    {"VxModelObjectTrail", "Trail", false},
+    {"VxModelObjectUnlocker", "Unlock", false},
+    {"VxModelObjectLabel", "Untitled", false},
+    {"VxModelLevelSection", "", false},
+    {"VxModelScreen", "", false},
+    {"VxModelScreenStart", "Start", false},
+    {"VxModelScreenScene", "", false},
+    {"VxNodeScene", "New World 1", false},
+    {"VxNodeUI", "New UI 1", false},
+    {"VxNodeUIStart", "New UI 1", false},
+    {"VxModelComponentCharacterGameplaySettings", "Character Gameplay Settings", false},
+    {"VxModelComponentCharacterIcon", "Character Icon", false},
+    {"VxModelComponentDamage", "Damage", false},
+    {"VxModelComponentDeletionThreshold", "Object Deletion Threshold", false},
+    {"VxModelComponentForcedMovement", "Forced Movement", false},
+    {"VxModelComponentHealth", "Health", false},
+    {"VxModelComponentIsoJump", "Ghost Jump", false},
+    {"VxModelComponentMotor", "Motor", false},
+    {"VxModelComponentMove", "Advanced Move", false},
+    {"VxModelComponentRotationMapper", "Rotation Mapper", false},
+    {"VxModelComponentSlide", "Slide", false},
+    {"VxModelComponentSpawner", "Spawner", false},
+    {"VxModelComponentWakeup", "Wake Up", false},
+    {"VxModelComponentScore", "Score", false},
+    {"VxModelComponentAnimation3D", "3D Model", false},
+    {"VxModelComponentAnimation", "Animation", false},
+    {"VxModelComponentPhysics3D", "Physics", false},
+    {"VxModelComponentPhysics3DMove", "Move", false},
+    {"VxModelComponentMove3D", "Move", false},
+    {"VxModelAssetUnitActor", "Unit", false},
+    {"VxModelAssetUnitActorUi", "", false},
+    {"VxModelAssetActor", "Actor", false},
+    {"VxModelEntityAsset", "", false},
+    {"VxModelLightSun", "Sun", false},
+    {"VxModelScene", "", false},
+    {"VxModelCamera", "", false},
+    {"VxModelMesh", "", false},
+    {"VxModelComponentConverter", "Converter", false},
+    {"VxModelComponentJoystick", "Touch Move", false},
+    {"VxModelComponentTimer", "Timer", false},
+    {"VxModelComponentAnimationCurve", "Animation Curve", false},
+    {"VxModelComponentMath", "Math", false},
+    {"VxModelLevelBorder", "", false},
+    {"VxModelComponentLevelPath", "Move Path", false},
+    {"VxModelComponentDistance", "Distance", false},
+    {"VxModelComponentFollow", "Follow", false},
+    {"VxModelComponentTrail", "Trail", false},
+    {"VxModelComponentCollision", "If Collide", false},
+    {"VxModelComponentState", "State", false},
+    {"VxModelComponentDelay", "Delay", false},
+    {"VxModelComponentRemove", "Remove", false},
+    {"VxModelComponentAttraction", "Attraction", false},
+    {"VxModelComponentTouch", "Touch", false},
+    {"VxModelComponentShape", "Shape", false},
+    {"VxModelComponentLinker", "Linker", false},
+    {"VxModelComponentScript", "Script", false},
+    {"VxModelComponentLabel", "Label", false},
+    {"VxModelComponentEvent", "Event", false},
+    {"VxModelComponentSound", "Sound", false},
+    {"VxModelComponentKeyButton", "Keyboard Button", false},
+    {"VxModelComponentKeyMove", "Keyboard Move", false},
+    {"VxModelComponentParticles", "Particles", false},
+    {"VxModelComponentUIButton", "UI Button", false},
+    {"VxModelEntityLabel", "", false},
+    {"VxModelComponentMouseButton", "Mouse Button", false},
+    {"VxModelComponentMouseMove", "Mouse Move", false},
+    {"VxModelComponentMouseScroll", "Mouse Scroll", false},
+    {"VxModelEntityLinker", "Linker", false},
+    {"VxModelLevelPath", "", false},
+    {"VxModelEntityPointLight", "Point Light", false},
+    {"VxModelEntitySpotLight", "Spot Light", false},
+    {"VxModelEntityGround", "Ground", false},
+    {"VxModelRandomNode", "Random", false},
+    {"VxModelComponentBillboardIcon", "Billboard Icon", false},
+    {"VxModelComponentGroup", "", false},
+    {"VxModelComponentPostEffects", "Post Effects", false},
+    {"VxModelComponentSimpleEffects", "Simple Effects", false},
+    {"VxModelComponentGaussianBlurEffect", "Gaussian Blur", false},
+    {"VxModelKeyframeAnimation", "", false},
+    {"VxModelComponentSubScene", "Sub Scene", false},
+    {"VxModelSkeleton", "", false},
+    {"VxModelSubScene", "Sub Scene", false},
+    {"VxModelComponentKeyframeAnimation", "Keyframe Animation", false},
+};
+
+// The kind tree: each class with the nearest class above it that has an
+// identity of its own, and a test of the C++ class underneath.
+struct KindRow {
+    const char* className;
+    std::uint32_t (*typeHash)();
+    const char* kindParent;
+    bool (*isA)(const VxModel*);
+};
+
+#define KIND(Class, Parent)                                                                   \
+    {                                                                                         \
+        #Class, &Class::staticTypeHash, #Parent,                                              \
+            [](const VxModel* model) { return dynamic_cast<const Class*>(model) != nullptr; } \
+    }
+
+const KindRow kKindTree[] = {
+    {"VxModel", &VxModel::staticTypeHash, "", [](const VxModel*) { return true; }},
+    KIND(VxModelAnimation, VxModel),
+    KIND(VxModelAtlas, VxModel),
+    KIND(VxModelComponent, VxModel),
+    KIND(VxModelCompound, VxModel),
+    KIND(VxModelEntity, VxModel),
+    KIND(VxModelFont, VxModel),
+    KIND(VxModelGeneralSettings, VxModel),
+    KIND(VxModelKeyframeAnimation, VxModel),
+    KIND(VxModelLevelSection, VxModel),
+    KIND(VxModelLinker, VxModel),
+    KIND(VxModelMesh, VxModel),
+    KIND(VxModelPolygon, VxModel),
+    KIND(VxModelSdk, VxModel),
+    KIND(VxModelSkeleton, VxModel),
+    KIND(VxModelSound, VxModel),
+    KIND(VxModelSprite, VxModel),
+    KIND(VxModelSpriteContainer, VxModel),
+    KIND(VxModelSubScene, VxModel),
+    KIND(VxNode, VxModel),
+    KIND(VxBaseModelComponentParticles, VxModelComponent),
+    KIND(VxModelComponentAnimation, VxModelComponent),
+    KIND(VxModelComponentAnimation3D, VxModelComponent),
+    KIND(VxModelComponentAnimationCurve, VxModelComponent),
+    KIND(VxModelComponentAttraction, VxModelComponent),
+    KIND(VxModelComponentBillboardIcon, VxModelComponent),
+    KIND(VxModelComponentCharacterGameplaySettings, VxModelComponent),
+    KIND(VxModelComponentCharacterIcon, VxModelComponent),
+    KIND(VxModelComponentConverter, VxModelComponent),
+    KIND(VxModelComponentDamage, VxModelComponent),
+    KIND(VxModelComponentDelay, VxModelComponent),
+    KIND(VxModelComponentDeletionThreshold, VxModelComponent),
+    KIND(VxModelComponentDistance, VxModelComponent),
+    KIND(VxModelComponentEvent, VxModelComponent),
+    KIND(VxModelComponentFollow, VxModelComponent),
+    KIND(VxModelComponentForcedMovement, VxModelComponent),
+    KIND(VxModelComponentGaussianBlurEffect, VxModelComponent),
+    KIND(VxModelComponentGroup, VxModelComponent),
+    KIND(VxModelComponentHealth, VxModelComponent),
+    KIND(VxModelComponentIsoJump, VxModelComponent),
+    KIND(VxModelComponentJoystick, VxModelComponent),
+    KIND(VxModelComponentKeyButton, VxModelComponent),
+    KIND(VxModelComponentKeyMove, VxModelComponent),
+    KIND(VxModelComponentKeyframeAnimation, VxModelComponent),
+    KIND(VxModelComponentLabel, VxModelComponent),
+    KIND(VxModelComponentLevelPath, VxModelComponent),
+    KIND(VxModelComponentLinker, VxModelComponent),
+    KIND(VxModelComponentMath, VxModelComponent),
+    KIND(VxModelComponentMotor, VxModelComponent),
+    KIND(VxModelComponentMouseButton, VxModelComponent),
+    KIND(VxModelComponentMouseMove, VxModelComponent),
+    KIND(VxModelComponentMouseScroll, VxModelComponent),
+    KIND(VxModelComponentMove, VxModelComponent),
+    KIND(VxModelComponentMove3D, VxModelComponent),
+    KIND(VxModelComponentPhysics3DMove, VxModelComponent),
+    KIND(VxModelComponentPostEffects, VxModelComponent),
+    KIND(VxModelComponentRemove, VxModelComponent),
+    KIND(VxModelComponentRotationMapper, VxModelComponent),
+    KIND(VxModelComponentScore, VxModelComponent),
+    KIND(VxModelComponentScript, VxModelComponent),
+    KIND(VxModelComponentShape, VxModelComponent),
+    KIND(VxModelComponentSimpleEffects, VxModelComponent),
+    KIND(VxModelComponentSlide, VxModelComponent),
+    KIND(VxModelComponentSound, VxModelComponent),
+    KIND(VxModelComponentSpawner, VxModelComponent),
+    KIND(VxModelComponentState, VxModelComponent),
+    KIND(VxModelComponentSubScene, VxModelComponent),
+    KIND(VxModelComponentTimer, VxModelComponent),
+    KIND(VxModelComponentTouch, VxModelComponent),
+    KIND(VxModelComponentTrail, VxModelComponent),
+    KIND(VxModelComponentUIButton, VxModelComponent),
+    KIND(VxModelComponentWakeup, VxModelComponent),
+    KIND(VxModelComponentParticles, VxBaseModelComponentParticles),
+    KIND(VxModelComponentCollision, VxModelComponentShape),
+    KIND(VxModelComponentPhysics3D, VxModelComponentShape),
+    KIND(VxModelAsset, VxModelCompound),
+    KIND(VxModelNode, VxModelCompound),
+    KIND(VxModelObject, VxModelCompound),
+    KIND(VxModelScene, VxModelCompound),
+    KIND(VxModelScreen, VxModelCompound),
+    KIND(VxModelAssetActor, VxModelAsset),
+    KIND(VxModelAssetCharacter, VxModelAsset),
+    KIND(VxModelAssetObstacle, VxModelAsset),
+    KIND(VxModelAssetPowerup, VxModelAsset),
+    KIND(VxModelAssetUnitActor, VxModelAsset),
+    KIND(VxModelAssetUnitActorUi, VxModelAssetUnitActor),
+    KIND(VxModelRandomNode, VxModelNode),
+    KIND(VxModelObjectAsset, VxModelObject),
+    KIND(VxModelObjectBackground, VxModelObject),
+    KIND(VxModelObjectCharacterSelector, VxModelObject),
+    KIND(VxModelObjectEventObserver, VxModelObject),
+    KIND(VxModelObjectGroup, VxModelObject),
+    KIND(VxModelObjectImage, VxModelObject),
+    KIND(VxModelObjectInstance, VxModelObject),
+    KIND(VxModelObjectLabel, VxModelObject),
+    KIND(VxModelObjectLoadingBar, VxModelObject),
+    KIND(VxModelObjectManipulator, VxModelObject),
+    KIND(VxModelObjectSwipeControl, VxModelObject),
+    KIND(VxModelObjectUnlocker, VxModelObject),
+    KIND(VxModelObjectAssetCharacter, VxModelObjectAsset),
+    KIND(VxModelObjectAssetPowerup, VxModelObjectAsset),
+    KIND(VxModelObjectAssetUnit, VxModelObjectAsset),
+    KIND(VxModelObjectEntityProxy, VxModelObjectAsset),
+    KIND(VxModelObjectFlag, VxModelObjectAsset),
+    KIND(VxModelObjectGatekeeper, VxModelObjectAsset),
+    KIND(VxModelObjectLight, VxModelObjectAsset),
+    KIND(VxModelObjectLogic, VxModelObjectAsset),
+    KIND(VxModelObjectMirror, VxModelObjectAsset),
+    KIND(VxModelObjectParticles, VxModelObjectAsset),
+    KIND(VxModelObjectParticlesEmitter, VxModelObjectAsset),
+    KIND(VxModelObjectPath, VxModelObjectAsset),
+    KIND(VxModelObjectScreenJump, VxModelObjectAsset),
+    KIND(VxModelObjectTeleport, VxModelObjectAsset),
+    KIND(VxModelObjectTrail, VxModelObjectAsset),
+    KIND(VxModelObjectButton, VxModelObjectImage),
+    KIND(VxModelObjectButtonCharacterUnlock, VxModelObjectButton),
+    KIND(VxModelObjectButtonControl, VxModelObjectButton),
+    KIND(VxModelObjectButtonFacebook, VxModelObjectButton),
+    KIND(VxModelObjectButtonPowerup, VxModelObjectButton),
+    KIND(VxModelObjectButtonPurchase, VxModelObjectButton),
+    KIND(VxModelObjectButtonRevokeConsent, VxModelObjectButton),
+    KIND(VxModelObjectButtonSoundControl, VxModelObjectButton),
+    KIND(VxModelObjectButtonSwitch, VxModelObjectButton),
+    KIND(VxModelObjectButtonUrl, VxModelObjectButton),
+    KIND(VxModelObjectLockButton, VxModelObjectButton),
+    KIND(VxModelObjectAccelerometer, VxModelObjectManipulator),
+    KIND(VxModelScreenScene, VxModelScreen),
+    KIND(VxModelScreenStart, VxModelScreen),
+    KIND(VxBaseModelEntityLight, VxModelEntity),
+    KIND(VxModelCamera, VxModelEntity),
+    KIND(VxModelEntityAsset, VxModelEntity),
+    KIND(VxModelEntityGround, VxModelEntity),
+    KIND(VxModelEntityLabel, VxModelEntity),
+    KIND(VxModelEntityLinker, VxModelEntity),
+    KIND(VxModelLevelBorder, VxModelEntity),
+    KIND(VxModelLevelPath, VxModelEntity),
+    KIND(VxModelEntityPointLight, VxBaseModelEntityLight),
+    KIND(VxModelEntitySpotLight, VxBaseModelEntityLight),
+    KIND(VxModelLightSun, VxBaseModelEntityLight),
+    KIND(VxModelCircle, VxModelPolygon),
+    KIND(VxNodeScene, VxNode),
+    KIND(VxNodeUI, VxNode),
+    KIND(VxNodeUIStart, VxNodeUI),
+};
+
+#undef KIND
+
+// The classes with an identity of their own that the factory does not make
+// (VxModelNode is abstract).
+const std::map<std::string, std::function<std::shared_ptr<VxModel>()>> kUnregistered = {
+    {"VxModelCompound", [] { return adoptModel(new VxModelCompound("")); }},
+    {"VxModelComponent", [] { return adoptModel(new VxModelComponent("")); }},
+    {"VxBaseModelComponentParticles", [] { return adoptModel(new VxBaseModelComponentParticles("")); }},
+    {"VxModelEntity", [] { return adoptModel(new VxModelEntity("")); }},
+    {"VxBaseModelEntityLight", [] { return adoptModel(new VxBaseModelEntityLight("")); }},
+    {"VxNode", [] { return adoptModel(new VxNode("")); }},
+};
+
+std::set<std::string> kindPath(const std::map<std::string, const KindRow*>& tree, std::string name)
+{
+    std::set<std::string> path;
+    while (!name.empty()) {
+        path.insert(name);
+        name = tree.at(name)->kindParent;
+    }
+    return path;
+}
+
+}  // namespace
+
+TEST_F(VxModelRegistryTest, FactoryHoldsTheRegisteredClassesOnly)
+{
+    const auto& factory = VxModelController::getInstance()->classFactory;
+    EXPECT_EQ(factory.size(), 135u);
+    EXPECT_EQ(std::size(kRegistry), 135u);
+    for (const RegistryRow& row : kRegistry) {
+        EXPECT_EQ(factory.count(row.className), 1u) << row.className;
+    }
+    for (const char* name : {"VxModel", "VxModelCompound", "VxModelComponent", "VxModelEntity", "VxModelNode", "VxNode",
+                             "VxBaseNode", "VxBaseModelSprite", "VxBaseModelEntityLight", "vxmodelsprite"}) {
+        EXPECT_EQ(factory.count(name), 0u) << name;
+    }
+}
+
+TEST_F(VxModelRegistryTest, EveryCreatorMakesItsClassWithItsDefaultName)
+{
+    VxModelController* store = VxModelController::getInstance();
+    for (const RegistryRow& row : kRegistry) {
+        SCOPED_TRACE(row.className);
+        const VxModelCreator create = store->classFactory.at(row.className);
+        std::shared_ptr<VxModel> first = create();
+        std::shared_ptr<VxModel> second = create();
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->className(), row.className);
+        EXPECT_EQ(first->name(), row.defaultName);
+        EXPECT_EQ(second->name(), row.defaultName);
+        EXPECT_EQ(first->sharedFromThis(), first);
+        std::shared_ptr<VxModel> copy = first->clone(false, false);
+        EXPECT_EQ(copy->className(), row.className);
+        EXPECT_EQ(copy->name(), row.defaultName);
+        if (std::string(row.className) == "VxModelGeneralSettings") {
+            // The one settings instance, registered by the creator.
+            EXPECT_EQ(first, second);
+            EXPECT_EQ(copy, first);
+            EXPECT_EQ(store->getModel(first->id()), first);
+        } else {
+            EXPECT_NE(first, second);
+            EXPECT_NE(first->id(), second->id());
+            EXPECT_NE(copy, first);
+            EXPECT_NE(copy->id(), first->id());
+            EXPECT_EQ(copy->sharedFromThis(), copy);
+            EXPECT_EQ(store->getModel(first->id()), nullptr);
+        }
+    }
+}
+
+TEST_F(VxModelRegistryTest, ACreatedModelsSelfReferenceExpiresWithIt)
+{
+    std::shared_ptr<VxModel> sprite = VxModelController::getInstance()->classFactory.at("VxModelSprite")();
+    std::weak_ptr<VxModel> self = sprite;
+    EXPECT_EQ(sprite->sharedFromThis(), sprite);
+    sprite.reset();
+    EXPECT_TRUE(self.expired());
+}
+
+TEST_F(VxModelRegistryTest, KindTreeHoldsForEveryClassAndAncestor)
+{
+    std::map<std::string, const KindRow*> tree;
+    std::set<std::uint32_t> hashes;
+    for (const KindRow& row : kKindTree) {
+        tree[row.className] = &row;
+        hashes.insert(row.typeHash());
+    }
+    EXPECT_EQ(hashes.size(), std::size(kKindTree)) << "type hashes are not distinct";
+
+    VxModelController* store = VxModelController::getInstance();
+    int checked = 0;
+    for (const KindRow& row : kKindTree) {
+        std::shared_ptr<VxModel> model;
+        auto factoryEntry = store->classFactory.find(row.className);
+        auto unregistered = kUnregistered.find(row.className);
+        if (factoryEntry != store->classFactory.end()) {
+            model = factoryEntry->second();
+        } else if (unregistered != kUnregistered.end()) {
+            model = unregistered->second();
+        } else {
+            continue;  // VxModel and VxModelNode have no instances of their own
+        }
+        ++checked;
+        SCOPED_TRACE(row.className);
+        EXPECT_EQ(model->className(), row.className);
+        EXPECT_EQ(model->typeHash(), row.typeHash());
+        const std::set<std::string> path = kindPath(tree, row.className);
+        for (const KindRow& other : kKindTree) {
+            const bool expected = path.count(other.className) != 0;
+            EXPECT_EQ(model->isKindOf(other.typeHash()), expected) << "kind " << other.className;
+            if (expected) {
+                EXPECT_TRUE(other.isA(model.get())) << "not a C++ " << other.className;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 135 + static_cast<int>(kUnregistered.size()));
+}
