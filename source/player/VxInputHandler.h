@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/math/Vec2.h"
+#include "player/VxMouseHandler.h"
+#include "player/VxPObjectTouchHandler.h"
 
 #include <set>
 
@@ -8,16 +10,15 @@
 // where it is, where the mouse is and which mouse buttons are held, for game
 // scripts and components to poll at any time. Positions are in window units
 // with y growing downwards from the top edge. One instance at a time, made
-// on first use; the launch replaces it with a fresh one. Main thread only.
-class VxInputHandler {
+// on first use with its listeners at priority 1; the launch replaces it with
+// a fresh one. Main thread only.
+class VxInputHandler : public VxPObjectTouchHandler, public VxMouseHandler {
 public:
     static VxInputHandler* getInstance();
-    // Deletes the instance and forgets it.
+    // Deletes the instance (its listeners leave the dispatcher) and forgets it.
     static void destroyInstance();
 
-    VxInputHandler(const VxInputHandler&) = delete;
-    VxInputHandler& operator=(const VxInputHandler&) = delete;
-    virtual ~VxInputHandler();
+    ~VxInputHandler() override;
 
     bool hasTouch() const { return m_hasTouch; }
     const engine::Vec2& startTouchPosition() const { return m_startTouchPosition; }
@@ -25,6 +26,13 @@ public:
     const engine::Vec2& mousePosition() const { return m_mousePosition; }
     std::set<int> pressedMouseButtons() const { return m_pressedMouseButtons; }
     bool isMouseButtonPressed(int button) const { return m_pressedMouseButtons.count(button) != 0; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onMouseDown(engine::EventMouse* event) override;
+    void onMouseUp(engine::EventMouse* event) override;
+    void onMouseMove(engine::EventMouse* event) override;
 
 private:
     VxInputHandler() = default;

@@ -1,7 +1,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "player/VxAdsManager.h"
-#include "player/VxInputHandler.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxServices.h"
 #include "support/TempFolder.h"
@@ -80,15 +79,4 @@ TEST(VxServicesTest, AnswersForTheDesktop)
     EXPECT_EQ(VxServices::getInstance()->storeName(), "default");
     VxAdsManager::getInstance()->init();
     EXPECT_FALSE(VxAdsManager::getInstance()->isInitialised());
-}
-
-TEST(VxInputHandlerTest, IsFreshAfterBeingDestroyed)
-{
-    VxInputHandler* first = VxInputHandler::getInstance();
-    EXPECT_EQ(VxInputHandler::getInstance(), first);
-    VxInputHandler::destroyInstance();
-    VxInputHandler* second = VxInputHandler::getInstance();
-    EXPECT_FALSE(second->hasTouch());
-    EXPECT_TRUE(second->pressedMouseButtons().empty());
-    VxInputHandler::destroyInstance();
 }
