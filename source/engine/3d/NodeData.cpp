@@ -1,0 +1,19 @@
+#include "engine/3d/NodeData.h"
+
+namespace engine {
+
+NodeData::~NodeData()
+{
+    // Node by node, so that a deep tree does not need a deep call stack.
+    std::vector<NodeData*> pending;
+    pending.swap(children);
+    while (!pending.empty()) {
+        NodeData* node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+        node->children.clear();
+        delete node;
+    }
+}
+
+} // namespace engine
