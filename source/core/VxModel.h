@@ -10,6 +10,9 @@
 
 class VxAttributeString;
 class VxModelConsumer;
+class VxModelEntityAsset;
+class VxModelSdk;
+class VxModelSkeleton;
 
 // The cast a typed query uses: exactly the class, or the class and its
 // subclasses (the kind tree).
@@ -123,6 +126,17 @@ public:
     std::shared_ptr<T> firstChildOfClass() const;
     template <typename T, VxModelCastMode Mode = kExactCast>
     std::shared_ptr<T> parentAs() const;
+
+    // The children that are exactly asset entities, the first of them (a
+    // sub-scene's root entity) and the first child that is exactly a
+    // skeleton (defined with VxModelSubScene).
+    std::vector<std::shared_ptr<VxModelEntityAsset>> entityAssetChildren() const;
+    std::shared_ptr<VxModelEntityAsset> firstEntityAssetChild() const;
+    std::shared_ptr<VxModelSkeleton> firstSkeletonChild() const;
+    // The first SDK child whose "Platform", "GroupId" and "SdkId" equal the
+    // three texts exactly, or empty (defined with VxModelSdk).
+    std::shared_ptr<VxModelSdk> findSdkChild(const std::string& platform, const std::string& groupId,
+                                             const std::string& sdkId) const;
 
 private:
     void purgeParents();

@@ -6,3 +6,28 @@ std::shared_ptr<VxModel> createVxModelObject()
 {
     return adoptModel(new VxModelObject("Untitled"));
 }
+
+std::shared_ptr<VxModel> VxModelObject::frameSource() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<VxModel> VxModelObject::collisionShape() const
+{
+    return nullptr;
+}
+
+engine::Size VxModelObject::contentSize(float) const
+{
+    return engine::Size(100, 100);
+}
+
+bool VxModelObject::kindQueryFlag() const
+{
+    return false;
+}
+
+float VxModelObject::kindQueryValue() const
+{
+    return 0.0f;
+}

@@ -6,12 +6,26 @@
 #include <memory>
 #include <string>
 
-// An object driven by the device tilt.
+class VxAttributeStringList;
+
+// A control driven by the device's tilt: the kind of control and the axes
+// that the tilt moves, as texts ("kControlTypeMove", "kActiveAxeX", ...).
 class VxModelObjectAccelerometer : public VxModelObjectManipulator {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectAccelerometer)
 
 public:
-    explicit VxModelObjectAccelerometer(const std::string& name) : VxModelObjectManipulator(name) {}
+    explicit VxModelObjectAccelerometer(const std::string& name);
+    VxModelObjectAccelerometer(const VxModelObjectAccelerometer& source);
+
+    // 60 x 60 at every time.
+    engine::Size contentSize(float time) const override;
+
+    std::string controlType() const;
+    std::string activeAxes() const;
+
+private:
+    VxAttributeStringList* m_controlType = nullptr;
+    VxAttributeStringList* m_activeAxes = nullptr;
 };
 
 // A new model with the default name, not registered.

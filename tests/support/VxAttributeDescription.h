@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class VxBaseAttribute;
+class VxModel;
+
+// One line per attribute for golden tests of a model's attribute list:
+// "Name: Class", then " = value" and " in [min, max]" for the value kinds
+// that have them, " role 1"/" role 2" for ports, " single" for a port that
+// keeps one connection. Reference kinds show only their class.
+std::string describeAttribute(const VxBaseAttribute& attribute);
+std::vector<std::string> describeAttributes(const VxModel& model);
