@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelAnimation.h"
 
 #include <memory>
 #include <string>
 
-// A 2D frame animation resource.
-class VxModelAnimation : public VxModel {
+// A 2D animation made of frame objects.
+class VxModelAnimation : public VxBaseModelAnimation {
     VX_DECLARE_MODEL_IDENTITY(VxModelAnimation)
 
 public:
-    explicit VxModelAnimation(const std::string& name) : VxModel(name) {}
+    explicit VxModelAnimation(const std::string& name) : VxBaseModelAnimation(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelAtlas.h"
 
 #include <memory>
 #include <string>
 
-// A texture atlas resource.
-class VxModelAtlas : public VxModel {
+// A texture atlas.
+class VxModelAtlas : public VxBaseModelAtlas {
     VX_DECLARE_MODEL_IDENTITY(VxModelAtlas)
 
 public:
-    explicit VxModelAtlas(const std::string& name) : VxModel(name) {}
+    explicit VxModelAtlas(const std::string& name) : VxBaseModelAtlas(name) {}
 };
 
 // A new model with the default name, not registered.

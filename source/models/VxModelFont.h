@@ -12,6 +12,9 @@ class VxModelFont : public VxModel {
 
 public:
     explicit VxModelFont(const std::string& name) : VxModel(name) {}
+
+    // DATA/fonts/VxModelFont_ID<id>.fnt.
+    virtual std::string filePath() const;
 };
 
 // A new model with the default name, not registered.

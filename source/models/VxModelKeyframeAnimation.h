@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelKeyframeAnimation.h"
 
 #include <memory>
 #include <string>
 
-// A keyframe animation resource.
-class VxModelKeyframeAnimation : public VxModel {
+// A 3D keyframe animation file.
+class VxModelKeyframeAnimation : public VxBaseModelKeyframeAnimation {
     VX_DECLARE_MODEL_IDENTITY(VxModelKeyframeAnimation)
 
 public:
-    explicit VxModelKeyframeAnimation(const std::string& name) : VxModel(name) {}
+    explicit VxModelKeyframeAnimation(const std::string& name) : VxBaseModelKeyframeAnimation(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelMesh.h"
 
 #include <memory>
 #include <string>
 
-// A 3D mesh resource.
-class VxModelMesh : public VxModel {
+// A 3D mesh file.
+class VxModelMesh : public VxBaseModelMesh {
     VX_DECLARE_MODEL_IDENTITY(VxModelMesh)
 
 public:
-    explicit VxModelMesh(const std::string& name) : VxModel(name) {}
+    explicit VxModelMesh(const std::string& name) : VxBaseModelMesh(name) {}
 };
 
 // A new model with the default name, not registered.

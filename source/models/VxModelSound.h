@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 
-// A sound resource: a sound effect or a piece of music.
+// A sound resource.
 class VxModelSound : public VxModel {
     VX_DECLARE_MODEL_IDENTITY(VxModelSound)
 
 public:
     explicit VxModelSound(const std::string& name) : VxModel(name) {}
+
+    // DATA/sounds/VxModelSound_ID<id>.mp3.
+    virtual std::string filePath() const;
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelSprite.h"
 
 #include <memory>
 #include <string>
 
 // An image resource: one picture file of the game.
-class VxModelSprite : public VxModel {
+class VxModelSprite : public VxBaseModelSprite {
     VX_DECLARE_MODEL_IDENTITY(VxModelSprite)
 
 public:
-    explicit VxModelSprite(const std::string& name) : VxModel(name) {}
+    explicit VxModelSprite(const std::string& name) : VxBaseModelSprite(name) {}
 };
 
 // A new model with the default name, not registered.

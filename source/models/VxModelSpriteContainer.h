@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelSpriteContainer.h"
 
 #include <memory>
 #include <string>
 
-// An image made of frames: the sprites of a picture or of an animation.
-class VxModelSpriteContainer : public VxModel {
+// A sequence of images played as a frame animation.
+class VxModelSpriteContainer : public VxBaseModelSpriteContainer {
     VX_DECLARE_MODEL_IDENTITY(VxModelSpriteContainer)
 
 public:
-    explicit VxModelSpriteContainer(const std::string& name) : VxModel(name) {}
+    explicit VxModelSpriteContainer(const std::string& name) : VxBaseModelSpriteContainer(name) {}
 };
 
 // A new model with the default name, not registered.

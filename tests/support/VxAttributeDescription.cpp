@@ -6,6 +6,8 @@
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeKey.h"
 #include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxAttributeRect.h"
+#include "core/attributes/VxAttributeSize.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeStringMap.h"
@@ -25,6 +27,14 @@ template <typename A>
 void describeNumber(std::ostringstream& out, const A& attribute)
 {
     out << " = " << +attribute.value() << " in [" << +attribute.minimum() << ", " << +attribute.maximum() << "]";
+    if (attribute.variableValue() != 0) {
+        out << " variable " << +attribute.variableValue();
+    }
+    if (attribute.isEmpty()) {
+        out << " empty";
+    } else if (attribute.emptyAllowed()) {
+        out << " empty allowed";
+    }
 }
 
 }  // namespace
@@ -45,6 +55,11 @@ std::string describeAttribute(const VxBaseAttribute& attribute)
         out << " = " << (flag->value() ? "true" : "false");
     } else if (const auto* point = as<VxAttributePoint>(attribute)) {
         out << " = (" << point->value().x << ", " << point->value().y << ")";
+    } else if (const auto* size = as<VxAttributeSize>(attribute)) {
+        out << " = " << size->value().width << " x " << size->value().height;
+    } else if (const auto* rect = as<VxAttributeRect>(attribute)) {
+        const engine::Rect& r = rect->value();
+        out << " = (" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
     } else if (const auto* text = as<VxAttributeString>(attribute)) {
         out << " = \"" << text->value() << "\"";
     } else if (const auto* choice = as<VxAttributeStringList>(attribute)) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/VxModel.h"
+#include "engine/math/Size.h"
+
+#include <string>
+
+class VxAttributeBool;
+class VxAttributePoint;
+class VxAttributeRect;
+class VxAttributeSize;
+class VxAttributeString;
+
+// The attributes of an image resource, in their order: "Size", "Source
+// Rect", "SourceSize", "Format" (the file extension, "png"), "Offset", "Has
+// Alpha" and "Image Hash".
+class VxBaseModelSprite : public VxModel {
+public:
+    explicit VxBaseModelSprite(const std::string& name);
+    // Binds the members to the copy's attributes of the same names.
+    VxBaseModelSprite(const VxBaseModelSprite& source);
+
+    // The image file: DATA/images/VxModelSprite_ID<id>.<format>.
+    virtual std::string imagePath() const;
+    // The effect variant of the image: DATA/effects/VxModelSprite_ID<id>.<format>.
+    virtual std::string effectPath() const;
+    // The name of the image's frame in the atlases: "VxModelSprite_ID<id>".
+    std::string spriteFrameName() const;
+
+    engine::Size size() const;
+    engine::Size sourceSize() const;
+    // The "Format" text as stored (resource paths use it only when it is a
+    // short alphanumeric extension, else "png").
+    std::string format() const;
+
+protected:
+    VxAttributeSize* m_size = nullptr;
+    VxAttributeRect* m_sourceRect = nullptr;
+    VxAttributeSize* m_sourceSize = nullptr;
+    VxAttributeString* m_format = nullptr;
+    VxAttributePoint* m_offset = nullptr;
+    VxAttributeBool* m_hasAlpha = nullptr;
+    VxAttributeString* m_imageHash = nullptr;
+};
