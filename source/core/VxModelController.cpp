@@ -136,7 +136,19 @@
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
 
+#include "core/VxArchiveReader.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/VxKeyTable.h"
+#include "core/VxLog.h"
+#include "core/VxModelLoadState.h"
+#include "core/VxPackContext.h"
+#include "core/VxPackRecordReader.h"
+#include "engine/platform/FileUtils.h"
+
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -300,7 +312,7 @@ VxModelController* VxModelController::getInstance()
     return instance;
 }
 
-VxModelController::VxModelController() : m_dataPath("data")
+VxModelController::VxModelController() : m_dataPath("data"), m_loadState(std::make_unique<VxModelLoadState>())
 {
     registerModelClasses();
 }
@@ -327,6 +339,7 @@ void VxModelController::clearAllModels()
     VxModelGeneralSettings::resetShared();
     lastError.clear();
     lastId = 0;
+    m_loadState->reset();
     // Models nobody else holds die here, with the store already empty.
     models.clear();
 }
@@ -474,3 +487,308 @@ void VxModelController::onModelRemoved(const std::shared_ptr<VxModel>& model)
 void VxModelController::onModelChanged(const std::shared_ptr<VxModel>&) {}
 
 void VxModelController::onAttributeChanged(VxBaseAttribute*, int) {}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+namespace {
+
+// Clears a password text however the scope is left.
+class ErasedOnExit {
+public:
+    explicit ErasedOnExit(std::string& text) : m_text(text) {}
+    ~ErasedOnExit() { eraseArchiveString(m_text); }
+    ErasedOnExit(const ErasedOnExit&) = delete;
+    ErasedOnExit& operator=(const ErasedOnExit&) = delete;
+
+private:
+    std::string& m_text;
+};
+
+// A package entry whose stored data is damaged; the others may still be sound.
+bool isDamagedEntry(const std::runtime_error& error)
+{
+    static const std::string kSuffix = " Bad archive";
+    const std::string what = error.what();
+    return dynamic_cast<const std::system_error*>(&error) == nullptr && what.size() >= kSuffix.size() &&
+           what.compare(what.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+// The general settings' "User ID", which unscrambles the key table.
+std::string settingsUserId()
+{
+    const auto* text = dynamic_cast<const VxAttributeString*>(VxModelGeneralSettings::shared()->attribute("User ID"));
+    return text ? text->value() : std::string();
+}
+
+void logFileError(const std::string& file, const char* what)
+{
+    log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
+}
+
+}  // namespace
+
+std::int32_t VxModelController::loadingProgress() const
+{
+    return m_loadState->progress.load();
+}
+
+void VxModelController::openArchive(const std::string& path)
+{
+    m_archive.reset();
+    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    m_archive = std::make_unique<VxArchiveReader>(fullPath.empty() ? path : fullPath);
+}
+
+void VxModelController::closeArchive()
+{
+    m_archive.reset();
+}
+
+std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
+{
+    std::vector<std::shared_ptr<VxModel>> models;
+    models.reserve(m_idMap.size());
+    for (const auto& entry : m_idMap) {
+        models.push_back(entry.second);
+    }
+    std::sort(models.begin(), models.end(), [](const auto& a, const auto& b) { return a->id() < b->id(); });
+    return models;
+}
+
+std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path, std::uint64_t& size)
+{
+    const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) {
+        return nullptr;
+    }
+    std::unique_ptr<char[]> bytes(new char[data.getSize()]);
+    std::memcpy(bytes.get(), data.getBytes(), data.getSize());
+    size = data.getSize();
+    return bytes;
+}
+
+std::unique_ptr<char[]> VxModelController::readFileArchive(const std::string& entryName, std::uint64_t& size,
+                                                           const std::string& scrambledPassword)
+{
+    size = 0;
+    if (!m_archive) {
+        log("[VxModelController] readFileArchive error - dataArchive is empty");
+        return nullptr;
+    }
+    std::string password = unscrambleArchiveString(scrambledPassword);
+    ErasedOnExit erase(password);
+    std::unique_ptr<char[]> bytes;
+    std::uint32_t entrySize = 0;
+    if (!m_archive->readFile(entryName, bytes, entrySize, password)) {
+        return nullptr;
+    }
+    size = entrySize;
+    return bytes;
+}
+
+int VxModelController::loadData(const std::string& path, int pass)
+{
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
+        return 1;
+    }
+    log("[VxModelController] load data(%d) for class from file: %s", pass, path.c_str());
+    std::uint64_t size = 0;
+    std::unique_ptr<char[]> bytes = readLooseFile(path, size);
+    if (!bytes) {
+        log("[VxModelController] load data - fail");
+        lastError = "Unable to load data";
+        return 2;
+    }
+    readFileRecords(path, bytes.get(), size, pass);
+    return 0;
+}
+
+int VxModelController::loadDataFromArchive(const std::string& entryName, int pass,
+                                           const std::string& scrambledPassword)
+{
+    if (!m_archive) {
+        log("[VxModelController] load data - fail");
+        lastError = "No data archive";
+        return 2;
+    }
+    log("[VxModelController] load data(%d) for class from archive file: %s", pass, entryName.c_str());
+    std::unique_ptr<char[]> bytes;
+    std::uint32_t size = 0;
+    {
+        std::string password = unscrambleArchiveString(scrambledPassword);
+        ErasedOnExit erase(password);
+        try {
+            if (!m_archive->readFile(entryName, bytes, size, password)) {
+                return 1;
+            }
+        } catch (const std::runtime_error& error) {
+            // A damaged entry costs its own models only; a refused password
+            // or a failing system ends the loading.
+            if (!isDamagedEntry(error)) {
+                throw;
+            }
+            logFileError(entryName, error.what());
+            return 0;
+        }
+    }
+    readFileRecords(entryName, bytes.get(), size, pass);
+    return 0;
+}
+
+void VxModelController::readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass)
+{
+    try {
+        readPackRecords(bytes, size, pass);
+    } catch (const std::exception& error) {
+        // The models read before the error stay; the rest of the file is lost.
+        logFileError(file, error.what());
+    }
+}
+
+void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass)
+{
+    if (!bytes || size == 0) {
+        return;
+    }
+    VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
+    while (reader.next()) {
+        const VxPackContext record = VxPackContext::fromObject(reader.record());
+        const msgpack::object* idEntry = record.find("id");
+        if (!idEntry) {
+            continue;
+        }
+        const std::uint32_t id = idEntry->as<std::uint32_t>();
+        if (pass != 0) {
+            if (std::shared_ptr<VxModel> model = getModel(id)) {
+                model->unpackConnections(record);
+            }
+            continue;
+        }
+        std::string className;
+        if (!record.get("Class Name", className)) {
+            continue;
+        }
+        if (replaceOnLoad) {
+            if (std::shared_ptr<VxModel> replaced = getModel(id)) {
+                if (replaced->typeHash() == VxModelGeneralSettings::staticTypeHash()) {
+                    VxModelGeneralSettings::resetShared();
+                } else {
+                    removeModel(replaced);
+                }
+            }
+        }
+        auto creator = classFactory.find(className);
+        if (creator == classFactory.end()) {
+            continue;
+        }
+        std::shared_ptr<VxModel> model = creator->second();
+        model->unpackAttributes(record);
+        addModel(model, -1);
+    }
+}
+
+bool VxModelController::finishPass()
+{
+    if (m_loadState->nextPhase() != 2) {
+        return false;
+    }
+    settleLastId();
+    return true;
+}
+
+bool VxModelController::loadNextPackFile()
+{
+    VxModelLoadState& state = *m_loadState;
+    if (state.phase == 2) {
+        log("CLEANING ");
+        clearAllModels();
+    }
+    state.updateProgress(classFactory.size());
+    if (loadData(m_dataPath + "/" + state.currentFileName(), state.phase != 0) == 0) {
+        ++state.fileIndex;
+        return false;
+    }
+    state.finishedNames.insert(state.className);
+    for (const auto& entry : classFactory) {
+        if (state.finishedNames.count(entry.first) == 0) {
+            state.className = entry.first;
+            state.fileIndex = 0;
+            return false;
+        }
+    }
+    return finishPass();
+}
+
+bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPassword)
+{
+    if (!m_archive) {
+        // Nothing could ever be read: the loading has failed.
+        lastError = "No data archive";
+        throw std::runtime_error(lastError);
+    }
+    VxModelLoadState& state = *m_loadState;
+    if (state.phase == 2) {
+        clearAllModels();
+    }
+    state.updateProgress(classFactory.size());
+    const std::string name = state.firstEntry ? state.currentFileName() : state.className;
+    loadDataFromArchive(name, state.phase != 0, scrambledPassword);
+    state.finishedNames.insert(name);
+
+    std::string password = unscrambleArchiveString(scrambledPassword);
+    ErasedOnExit erase(password);
+    const char* const kind = state.phase == 0 ? ".attributes." : ".connections.";
+    for (;;) {
+        std::string entry;
+        if (state.firstEntry) {
+            state.firstEntry = false;
+            entry = m_archive->firstFile(password);
+        } else {
+            entry = m_archive->nextFile(password);
+        }
+        if (entry.empty()) {
+            return finishPass();
+        }
+        if (entry.find(kind) != std::string::npos && state.finishedNames.count(entry) == 0) {
+            state.className = entry;
+            return false;
+        }
+    }
+}
+
+void VxModelController::preloadStartupModels(const std::string& packagePath, const std::string& scrambledPassword)
+{
+    std::uint64_t keySize = 0;
+    std::unique_ptr<char[]> keys;
+    if (useArchive) {
+        openArchive(packagePath);
+        keys = readFileArchive("Keys.pack", keySize, scrambledPassword);
+    } else {
+        keys = readLooseFile(m_dataPath + "/Keys.pack", keySize);
+    }
+    if (!keys || keySize == 0) {
+        log("Failed to load keys");
+        return;
+    }
+    auto read = [&](const char* name, int pass) {
+        if (useArchive) {
+            loadDataFromArchive(name, pass, scrambledPassword);
+        } else {
+            loadData(m_dataPath + "/" + name, pass);
+        }
+    };
+    // Only the fixed key ids resolve yet: enough for the "User ID" that
+    // unscrambles the key table.
+    read("VxModelGeneralSettings.0.attributes.pack", 0);
+    installKeyTable(loadKeyTable(reinterpret_cast<const std::uint8_t*>(keys.get()), keySize,
+                                 settingsUserId()));
+    keys.reset();
+    for (const char* name : {"VxModelGeneralSettings.0.attributes.pack", "VxModelFont.0.attributes.pack",
+                             "VxModelScreenStart.0.attributes.pack", "VxModelObjectLabel.0.attributes.pack",
+                             "VxModelSound.0.attributes.pack", "VxModelObjectLoadingBar.0.attributes.pack"}) {
+        read(name, 0);
+    }
+    read("VxModelScreenStart.0.connections.pack", 1);
+    settleLastId();
+}

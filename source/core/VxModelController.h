@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+class VxArchiveReader;
 class VxBaseAttribute;
+class VxModelLoadState;
 class VxModelPolygon;
 
 // A creator of the class factory: a new model of its class with the class's
@@ -73,6 +75,50 @@ public:
 
     // The directory of the loose model files and the resources.
     std::string dataPath() const { return m_dataPath; }
+    // Every registered model, by rising id.
+    std::vector<std::shared_ptr<VxModel>> allModels() const;
+
+    // Loading. The game is read in two passes: the attributes files create
+    // and fill every model, then the connections files link them. The
+    // loader thread calls one step operation until it returns true; each
+    // step reads one file. An error inside one model file (damaged data, a
+    // wrong type, an unknown key id) is logged as "[VxModelController] load
+    // data - error: <file>: <what>" and the rest of that file is skipped.
+    // A package that cannot be opened, or whose entries refuse the password,
+    // throws out of the operation: the loading has failed.
+    //
+    // Main thread, before the loader thread exists: reads the key table and
+    // the models the loading screen needs (from the package at the path
+    // when useArchive is set, else from the loose files).
+    void preloadStartupModels(const std::string& packagePath, const std::string& scrambledPassword);
+    // One step over the open package; true when both passes are done. With
+    // no package open the loading has failed: std::runtime_error("No data
+    // archive"). A step after completion starts over.
+    bool loadNextArchiveEntry(const std::string& scrambledPassword);
+    // One step over the loose files; true when both passes are done. A step
+    // after completion logs "CLEANING " and starts over.
+    bool loadNextPackFile();
+    // 0 to 100; any thread.
+    std::int32_t loadingProgress() const;
+    // Reads a package entry in the pass (0 attributes, 1 connections):
+    // 0 read (or damaged and skipped), 1 no such entry, 2 no package open.
+    int loadDataFromArchive(const std::string& entryName, int pass, const std::string& scrambledPassword);
+    // Reads a loose file in the pass: 0 read, 1 no such file, 2 unreadable.
+    int loadData(const std::string& path, int pass);
+    // Reads the records of one file into the store; throws on damaged data.
+    void readPackRecords(const char* bytes, std::uint64_t size, int pass);
+    // Replaces the open package by the one at the path (through the engine's
+    // file search); throws when it cannot be opened.
+    void openArchive(const std::string& path);
+    void closeArchive();
+    bool hasArchive() const { return m_archive != nullptr; }
+    // A whole package entry, or nothing (size 0) when absent or without a
+    // package.
+    std::unique_ptr<char[]> readFileArchive(const std::string& entryName, std::uint64_t& size,
+                                            const std::string& scrambledPassword);
+    // A whole file, or nothing when it cannot be read or is empty.
+    std::unique_ptr<char[]> readLooseFile(const std::string& path, std::uint64_t& size);
+    const VxModelLoadState& loadState() const { return *m_loadState; }
 
     // Class name -> creator, for the 135 model classes the files may name.
     std::unordered_map<std::string, VxModelCreator> classFactory;
@@ -103,11 +149,17 @@ private:
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);
     // True when the id map holds this very model under its id.
     bool isRegistered(const VxModel& model) const;
+    // readPackRecords with the file's errors logged and the rest of it skipped.
+    void readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass);
+    // Moves the load state to its next pass; true when loading is done.
+    bool finishPass();
 
     std::map<std::uint32_t, std::vector<std::shared_ptr<VxModel>>> m_typeIndex;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    std::unique_ptr<VxArchiveReader> m_archive;
+    std::unique_ptr<VxModelLoadState> m_loadState;
 };
 
 template <typename T, VxModelCastMode Mode>

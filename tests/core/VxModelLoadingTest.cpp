@@ -1,0 +1,552 @@
+#include "core/VxModelController.h"
+
+#include "VxFormatConstants.h"
+#include "core/VxArchiveReader.h"
+#include "core/VxGameWriter.h"
+#include "core/VxKeyTable.h"
+#include "core/VxModel.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/VxModelLoadState.h"
+#include "core/VxPackContext.h"
+#include "models/VxModelScreenStart.h"
+#include "engine/platform/FileUtils.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Encryption = VxArchiveWriter::Encryption;
+using Compression = VxArchiveWriter::Compression;
+
+const std::string kPackage = "data/data.pkg";
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+// A model of a registered class, made by its creator.
+std::shared_ptr<VxModel> make(const std::string& className, const std::string& name = std::string())
+{
+    std::shared_ptr<VxModel> model = VxModelController::getInstance()->classFactory.at(className)();
+    if (!name.empty()) {
+        model->setName(name);
+    }
+    return model;
+}
+
+// Each registered model's stored records, by id: what a loaded game is.
+std::map<std::uint32_t, std::string> snapshot()
+{
+    const std::vector<std::shared_ptr<VxModel>> models = VxModelController::getInstance()->allModels();
+    // Packing needs every name the models write.
+    clearCollectedKeyNames();
+    setCollectingKeys(true);
+    for (const std::shared_ptr<VxModel>& model : models) {
+        model->collectKeys();
+    }
+    setCollectingKeys(false);
+    VxKeyMap table;
+    for (const std::string& name : collectedKeyNames()) {
+        table.emplace(name, static_cast<std::int32_t>(table.size()));
+    }
+    clearCollectedKeyNames();
+    installKeyTable(table);
+
+    std::map<std::uint32_t, std::string> result;
+    for (const std::shared_ptr<VxModel>& model : models) {
+        msgpack::zone zone;
+        VxPackContext values(&zone);
+        model->packAttributes(values);
+        VxPackContext links(&zone);
+        model->packConnections(links);
+        std::ostringstream text;
+        text << model->className() << " " << values.toObject() << " " << links.toObject();
+        result[model->id()] = text.str();
+    }
+    return result;
+}
+
+class VxModelLoadingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder.path().empty());
+        savedSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
+        store()->closeArchive();
+        store()->useArchive = false;
+        store()->clearAllModels();
+        installKeyTable({});
+        password = unscrambleArchiveString(vxformat::kPackagePasswordText);
+    }
+    void TearDown() override
+    {
+        eraseArchiveString(password);
+        store()->closeArchive();
+        store()->useArchive = false;
+        store()->clearAllModels();
+        installKeyTable({});
+        engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+    }
+
+    static VxModelController* store() { return VxModelController::getInstance(); }
+
+    // A small game: settings, a start screen with a label child, two sounds
+    // in two files, a font and a sprite.
+    std::vector<VxGameWriter::File> writeSampleGame()
+    {
+        VxGameWriter writer;
+        auto settings = VxModelGeneralSettings::shared();
+        settings->setName("Settings");
+        auto screen = make("VxModelScreenStart", "Start");
+        auto label = make("VxModelObjectLabel", "Title");
+        screen->addChild(label, true);
+        writer.addModel(settings);
+        writer.addModel(screen);
+        writer.addModel(label);
+        writer.addModel(make("VxModelSound", "Jump"));
+        writer.addModel(make("VxModelSound", "Coin"), 1);
+        writer.addModel(make("VxModelFont"));
+        writer.addModel(make("VxModelSprite", "Hero"));
+        std::vector<VxGameWriter::File> files = writer.build();
+        store()->clearAllModels();
+        installKeyTable({});
+        return files;
+    }
+
+    void writeLoose(const std::vector<VxGameWriter::File>& files)
+    {
+        VxGameWriter::writeLoose(files, folder.path() + "data");
+    }
+    void writePackage(const std::vector<VxGameWriter::File>& files, const std::vector<std::string>& order = {})
+    {
+        VxGameWriter::writePackage(files, folder.path() + kPackage, order, Encryption::Aes256,
+                                   Compression::Deflated, password);
+    }
+
+    // Preloads, clears the store and runs the steps to completion, as the
+    // player does; gives the log of the steps and the progress read after
+    // every step.
+    std::string loadGame(bool package, std::vector<std::int32_t>* progress = nullptr)
+    {
+        store()->closeArchive();
+        store()->clearAllModels();
+        installKeyTable({});
+        store()->useArchive = package;
+        preload();
+        store()->clearAllModels();
+        return loadAll(progress);
+    }
+
+    // Runs the steps to completion as the loader thread does; gives the log
+    // and the progress read after every step.
+    std::string loadAll(std::vector<std::int32_t>* progress = nullptr)
+    {
+        testing::internal::CaptureStderr();
+        try {
+            for (int steps = 0; steps < 10000; ++steps) {
+                const bool done = store()->useArchive ? store()->loadNextArchiveEntry(vxformat::kPackagePasswordText)
+                                                      : store()->loadNextPackFile();
+                if (progress) {
+                    progress->push_back(store()->loadingProgress());
+                }
+                if (done) {
+                    break;
+                }
+            }
+        } catch (...) {
+            testing::internal::GetCapturedStderr();
+            throw;
+        }
+        return testing::internal::GetCapturedStderr();
+    }
+
+    std::string preload()
+    {
+        testing::internal::CaptureStderr();
+        try {
+            store()->preloadStartupModels(kPackage, vxformat::kPackagePasswordText);
+        } catch (...) {
+            testing::internal::GetCapturedStderr();
+            throw;
+        }
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // The classes in the order the loose-file loader visits them.
+    static std::vector<std::string> classOrder()
+    {
+        std::vector<std::string> order{"VxModelGeneralSettings"};
+        for (const auto& entry : store()->classFactory) {
+            if (entry.first != order.front()) {
+                order.push_back(entry.first);
+            }
+        }
+        return order;
+    }
+
+    testsupport::TempFolder folder;
+    std::vector<std::string> savedSearchPaths;
+    std::string password;
+};
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, LooseFilesAndThePackageGiveTheSameModelsWithTheirLogLines)
+{
+    const std::vector<VxGameWriter::File> files = writeSampleGame();
+    writeLoose(files);
+    writePackage(files);
+
+    std::vector<std::int32_t> looseProgress;
+    const std::vector<std::string> looseLog = lines(loadGame(false, &looseProgress));
+    const std::map<std::uint32_t, std::string> fromLoose = snapshot();
+    ASSERT_EQ(fromLoose.size(), 7u);
+
+    // Loose files: each class in the factory's order, its files by index.
+    std::vector<std::string> expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& className : classOrder()) {
+            for (int index = 0;; ++index) {
+                const std::string name = className + "." + std::to_string(index) +
+                                         (pass == 0 ? ".attributes.pack" : ".connections.pack");
+                if (std::find_if(files.begin(), files.end(), [&](auto& f) { return f.name == name; }) ==
+                    files.end()) {
+                    break;
+                }
+                expected.push_back("[VxModelController] load data(" + std::to_string(pass) +
+                                   ") for class from file: data/" + name);
+            }
+        }
+    }
+    EXPECT_EQ(looseLog, expected);
+
+    std::vector<std::int32_t> packageProgress;
+    const std::vector<std::string> packageLog = lines(loadGame(true, &packageProgress));
+    EXPECT_EQ(snapshot(), fromLoose);
+
+    // The package: the settings first, then every entry of the kind in stored order.
+    expected.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::string kind = pass == 0 ? ".attributes." : ".connections.";
+        expected.push_back("[VxModelController] load data(" + std::to_string(pass) +
+                           ") for class from archive file: VxModelGeneralSettings.0" + kind + "pack");
+        for (const VxGameWriter::File& file : files) {
+            if (file.name.find(kind) != std::string::npos && file.name.rfind("VxModelGeneralSettings", 0) != 0) {
+                expected.push_back("[VxModelController] load data(" + std::to_string(pass) +
+                                   ") for class from archive file: " + file.name);
+            }
+        }
+    }
+    EXPECT_EQ(packageLog, expected);
+
+    for (const std::vector<std::int32_t>* progress : {&looseProgress, &packageProgress}) {
+        ASSERT_FALSE(progress->empty());
+        EXPECT_TRUE(std::is_sorted(progress->begin(), progress->end()));
+        EXPECT_EQ(progress->back(), 100);
+        EXPECT_LE(progress->front(), 1);
+        EXPECT_NE(std::find(progress->begin(), progress->end(), 50), progress->end());
+    }
+
+    // Children and the label's parent came through the connections pass.
+    std::shared_ptr<VxModel> screen = store()->firstModelOfClass<VxModelScreenStart>();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->children().size(), 1u);
+    EXPECT_EQ(screen->children().front()->name(), "Title");
+}
+
+namespace {
+
+// Model files written record by record, with a key table of a few names.
+class RawGame {
+public:
+    RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children"})) {}
+
+    std::string keys() const { return VxGameWriter::scrambleKeys(m_lines, ""); }
+
+    // An attributes record: the id, the class (none when null) and a name.
+    std::string record(std::uint32_t id, const char* className, const std::string& name = std::string()) const
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(className ? 3 : 2);
+        packer.pack(key("id"));
+        packer.pack(id);
+        if (className) {
+            packer.pack(key("Class Name"));
+            packer.pack(std::string(className));
+        }
+        packer.pack(key("Name"));
+        packer.pack_map(1);
+        packer.pack(key("value"));
+        packer.pack(name);
+        return std::string(buffer.data(), buffer.size());
+    }
+    // A connections record giving the model its children.
+    std::string children(std::uint32_t id, const std::vector<std::uint32_t>& children) const
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(2);
+        packer.pack(key("id"));
+        packer.pack(id);
+        packer.pack(key("children"));
+        packer.pack(children);
+        return std::string(buffer.data(), buffer.size());
+    }
+    static std::string nil() { return std::string("\xc0", 1); }
+
+private:
+    std::uint32_t key(const std::string& name) const
+    {
+        return static_cast<std::uint32_t>(std::find(m_lines.begin(), m_lines.end(), name) - m_lines.begin());
+    }
+
+    std::vector<std::string> m_lines;
+};
+
+std::vector<std::string> namesOf(const std::vector<std::shared_ptr<VxModel>>& models)
+{
+    std::vector<std::string> names;
+    for (const auto& model : models) {
+        names.push_back(std::to_string(model->id()) + " " + model->name());
+    }
+    return names;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, RecordsAreReadAsTheirFilesSay)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        // File 1 is missing: file 2 is never looked for.
+        {"VxModelSprite.0.attributes.pack", game.record(10, "VxModelSprite", "A")},
+        {"VxModelSprite.2.attributes.pack", game.record(12, "VxModelSprite", "C")},
+        // A nil ends the file.
+        {"VxModelSound.0.attributes.pack",
+         game.record(20, "VxModelSound", "Kept") + RawGame::nil() + game.record(21, "VxModelSound", "Lost")},
+        // The later of two records with one id replaces the earlier model;
+        // a record without a class or of an unknown class makes nothing.
+        {"VxModelFont.0.attributes.pack", game.record(30, "VxModelFont", "First") + game.record(31, nullptr, "None") +
+                                              game.record(32, "VxNoSuchClass", "Unknown") +
+                                              game.record(30, "VxModelFont", "Second")},
+        {"VxModelFont.0.connections.pack", game.children(30, {10, 20}) + game.children(99, {10})},
+    };
+    writeLoose(files);
+    writePackage(files);
+
+    for (bool package : {false, true}) {
+        SCOPED_TRACE(package ? "package" : "loose files");
+        const std::string log = loadGame(package);
+        EXPECT_FALSE(contains(log, "VxModelSprite.2.attributes.pack") && !package);
+        EXPECT_TRUE(contains(log, "\nend\n"));
+        EXPECT_FALSE(contains(log, "error"));
+        std::vector<std::string> expected = {"10 A", "20 Kept", "30 Second"};
+        if (package) {
+            // The package path reads every entry of the kind, gaps or not.
+            expected.insert(expected.begin() + 1, "12 C");
+        }
+        EXPECT_EQ(namesOf(store()->allModels()), expected);
+        EXPECT_EQ(store()->getModelsOfType(store()->getModel(30)->typeHash()).size(), 1u);
+        EXPECT_EQ(namesOf(store()->getModel(30)->children()), (std::vector<std::string>{"10 A", "20 Kept"}));
+        // Loading ends with the id counter past every id.
+        EXPECT_EQ(store()->lastId, package ? 30u : 30u);
+    }
+}
+
+TEST_F(VxModelLoadingTest, TheStartUpPreloadReadsTheSettingsTwiceAndTheLoadingScreensModels)
+{
+    VxGameWriter writer;
+    writer.addModel(VxModelGeneralSettings::shared());
+    for (const char* className : {"VxModelSprite", "VxModelObjectLoadingBar", "VxModelSound", "VxModelObjectLabel",
+                                  "VxModelScreenStart", "VxModelFont"}) {
+        writer.addModel(make(className, className));
+    }
+    const std::vector<VxGameWriter::File> files = writer.build();
+    store()->clearAllModels();
+    installKeyTable({});
+    writeLoose(files);
+    writePackage(files);
+
+    const char* const preloaded[] = {"VxModelGeneralSettings.0.attributes.pack", "VxModelGeneralSettings.0.attributes.pack",
+                                     "VxModelFont.0.attributes.pack", "VxModelScreenStart.0.attributes.pack",
+                                     "VxModelObjectLabel.0.attributes.pack", "VxModelSound.0.attributes.pack",
+                                     "VxModelObjectLoadingBar.0.attributes.pack", "VxModelScreenStart.0.connections.pack"};
+    for (bool package : {false, true}) {
+        SCOPED_TRACE(package ? "package" : "loose files");
+        store()->closeArchive();
+        store()->clearAllModels();
+        store()->useArchive = package;
+        std::vector<std::string> expected;
+        for (const char* name : preloaded) {
+            const bool connections = contains(name, ".connections.");
+            expected.push_back(std::string("[VxModelController] load data(") + (connections ? "1" : "0") +
+                               ") for class from " + (package ? "archive file: " : "file: data/") + name);
+        }
+        EXPECT_EQ(lines(preload()), expected);
+        EXPECT_EQ(namesOf(store()->allModels()),
+                  (std::vector<std::string>{"1 ", "3 VxModelObjectLoadingBar", "4 VxModelSound", "5 VxModelObjectLabel",
+                                            "6 VxModelScreenStart", "7 VxModelFont"}));
+        EXPECT_TRUE(store()->hasArchive() == package);
+    }
+}
+
+TEST_F(VxModelLoadingTest, AMissingOrEmptyKeyTablePreloadsNothing)
+{
+    RawGame game;
+    const std::string settings = game.record(1, "VxModelGeneralSettings");
+    struct Case {
+        const char* what;
+        bool package;
+        std::vector<VxGameWriter::File> files;
+    };
+    const Case cases[] = {
+        {"missing, loose", false, {{"VxModelGeneralSettings.0.attributes.pack", settings}}},
+        {"empty, loose", false, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}},
+        {"missing, package", true, {{"VxModelGeneralSettings.0.attributes.pack", settings}}},
+        {"empty, package", true, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path() + "data");
+        if (c.package) {
+            writePackage(c.files);
+        } else {
+            writeLoose(c.files);
+        }
+        store()->closeArchive();
+        store()->clearAllModels();
+        store()->useArchive = c.package;
+        EXPECT_EQ(preload(), "Failed to load keys\n");
+        EXPECT_TRUE(store()->allModels().empty());
+    }
+}
+
+TEST_F(VxModelLoadingTest, ADamagedModelFileIsLoggedAndSkipped)
+{
+    RawGame game;
+    const std::string damaged = game.record(40, "VxModelSprite", "Before") + std::string("\x92\xc1\x01", 3);
+    const std::string sealed = game.record(41, "VxModelAtlas", "Sealed") + std::string(200, '\xc0');
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelSound.0.attributes.pack", game.record(30, "VxModelSound", "Sound")},
+        {"VxModelSprite.0.attributes.pack", damaged},
+        {"VxModelAtlas.0.attributes.pack", sealed},
+        {"VxModelFont.0.attributes.pack", game.record(50, "VxModelFont", "Font")},
+    };
+    VxGameWriter::writePackage(files, folder.path() + kPackage, {}, Encryption::Aes256, Compression::Stored,
+                               password);
+    // Damage the stored data of the atlas entry: its authentication fails.
+    std::string bytes = testsupport::readFile(folder.path() + kPackage);
+    const std::size_t name = bytes.find("VxModelAtlas.0.attributes.pack");
+    ASSERT_NE(name, std::string::npos);
+    const std::size_t header = name - 30;
+    const std::size_t extra = static_cast<std::uint8_t>(bytes[header + 28]) |
+                              (static_cast<std::uint8_t>(bytes[header + 29]) << 8);
+    bytes[name + 30 + extra + 16 + 2 + 40] ^= 0x5a;
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + kPackage, bytes));
+
+    const std::string log = loadGame(true);
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: "));
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: VxModelAtlas.0.attributes.pack: "
+                              "Unable to read the file: Bad archive\n"));
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"30 Sound", "40 Before", "50 Font"}));
+
+    // Loose files too.
+    writeLoose(files);
+    std::filesystem::remove(folder.path() + kPackage);
+    EXPECT_TRUE(contains(loadGame(false), "[VxModelController] load data - error: data/VxModelSprite.0.attributes.pack: "));
+    EXPECT_EQ(namesOf(store()->allModels()),
+              (std::vector<std::string>{"30 Sound", "40 Before", "41 Sealed", "50 Font"}));
+}
+
+TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {{"Keys.pack", game.keys()},
+                                                   {"VxModelSound.0.attributes.pack", game.record(3, "VxModelSound")}};
+    VxGameWriter::writePackage(files, folder.path() + kPackage, {}, Encryption::Aes256, Compression::Deflated,
+                               "another password");
+    store()->useArchive = true;
+    EXPECT_THROW(preload(), std::runtime_error);
+
+    // The step opens nothing itself: without a package the loading has failed.
+    store()->closeArchive();
+    EXPECT_THROW(store()->loadNextArchiveEntry(vxformat::kPackagePasswordText), std::runtime_error);
+    EXPECT_EQ(store()->lastError, "No data archive");
+
+    store()->openArchive(kPackage);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(store()->loadNextArchiveEntry(vxformat::kPackagePasswordText), std::runtime_error);
+    testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + kPackage, "not a zip archive at all"));
+    EXPECT_THROW(store()->openArchive(kPackage), std::runtime_error);
+    EXPECT_FALSE(store()->hasArchive());
+}
+
+TEST_F(VxModelLoadingTest, AStepAfterCompletionStartsOver)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelGeneralSettings.0.attributes.pack", game.record(1, "VxModelGeneralSettings")},
+        {"VxModelSound.0.attributes.pack", game.record(3, "VxModelSound")}};
+    writeLoose(files);
+    writePackage(files);
+    for (bool package : {false, true}) {
+        SCOPED_TRACE(package ? "package" : "loose files");
+        loadGame(package);
+        ASSERT_EQ(store()->loadState().phase, 2);
+        ASSERT_EQ(store()->allModels().size(), 2u);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(package ? store()->loadNextArchiveEntry(vxformat::kPackagePasswordText)
+                             : store()->loadNextPackFile());
+        const std::vector<std::string> log = lines(testing::internal::GetCapturedStderr());
+        ASSERT_FALSE(log.empty());
+        if (!package) {
+            EXPECT_EQ(log.front(), "CLEANING ");
+        }
+        EXPECT_TRUE(contains(log.back(), "VxModelGeneralSettings.0.attributes.pack"));
+        EXPECT_EQ(store()->loadingProgress(), 0);
+        EXPECT_EQ(store()->loadState().phase, 0);
+        EXPECT_EQ(namesOf(store()->allModels()), std::vector<std::string>{"1 "});
+        loadAll();
+        EXPECT_EQ(store()->allModels().size(), 2u);
+        EXPECT_EQ(store()->loadingProgress(), 100);
+    }
+}
+
+TEST_F(VxModelLoadingTest, EntriesOfTheKindAnywhereInThePackageAreModelFiles)
+{
+    RawGame game;
+    writePackage({{"Keys.pack", game.keys()},
+                  {"images/hero.attributes.png", game.record(7, "VxModelSprite", "Hero")},
+                  {"sounds.connections.d/VxModelSprite.0.attributes.pack", game.record(8, "VxModelSprite", "Deep")},
+                  {"notes.txt", game.record(9, "VxModelSprite", "Never")}});
+    const std::string log = loadGame(true);
+    EXPECT_TRUE(contains(log, "load data(0) for class from archive file: images/hero.attributes.png\n"));
+    EXPECT_TRUE(contains(log, "load data(1) for class from archive file: sounds.connections.d/"));
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"7 Hero", "8 Deep"}));
+}

@@ -1,0 +1,224 @@
+// vxdump: loads a game as the player does and prints every model.
+//
+//   vxdump [FOLDER]
+//
+// Loads the game in FOLDER (default: the working folder) through the
+// player's own loader: data/data.pkg when it exists and is not empty, else the
+// loose files under data/; the start-up preload first, then every step of
+// both passes. Prints each model, in the order of their ids, as one line of
+// JSON on standard output:
+//
+//   {"id": 7, "class": "VxModelSprite", "name": "…",
+//    "attributes": [{"name": "…", "class": "VxAttributeString", "value": …, …}, …],
+//    "children": [8, 9], …}
+//
+// An attribute shows every field it stores (its connections and the id of
+// the model it refers to included); a model's other stored fields follow its
+// children. The loader's log goes to standard error. Exit status: 0 when the
+// game loaded, 1 with one error line when loading failed, 2 for a usage
+// error.
+
+#include "VxFormatConstants.h"
+#include "core/VxKeyTable.h"
+#include "core/VxModel.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json toJson(const msgpack::object& object);
+
+std::string keyName(const msgpack::object& key)
+{
+    if (key.type == msgpack::type::POSITIVE_INTEGER && key.via.u64 <= 0x7fffffffu) {
+        try {
+            return keyNameForId(static_cast<std::int32_t>(key.via.u64));
+        } catch (const std::out_of_range&) {
+            return "#" + std::to_string(key.via.u64);
+        }
+    }
+    if (key.type == msgpack::type::STR) {
+        return std::string(key.via.str.ptr, key.via.str.size);
+    }
+    return toJson(key).dump();
+}
+
+json toJson(const msgpack::object& object)
+{
+    switch (object.type) {
+    case msgpack::type::NIL:
+        return nullptr;
+    case msgpack::type::BOOLEAN:
+        return object.via.boolean;
+    case msgpack::type::POSITIVE_INTEGER:
+        return object.via.u64;
+    case msgpack::type::NEGATIVE_INTEGER:
+        return object.via.i64;
+    case msgpack::type::FLOAT32:
+    case msgpack::type::FLOAT64:
+        return object.via.f64;
+    case msgpack::type::STR:
+        return std::string(object.via.str.ptr, object.via.str.size);
+    case msgpack::type::BIN:
+        return std::string(object.via.bin.ptr, object.via.bin.size);
+    case msgpack::type::ARRAY: {
+        json array = json::array();
+        for (std::uint32_t i = 0; i < object.via.array.size; ++i) {
+            array.push_back(toJson(object.via.array.ptr[i]));
+        }
+        return array;
+    }
+    case msgpack::type::MAP: {
+        json map = json::object();
+        for (std::uint32_t i = 0; i < object.via.map.size; ++i) {
+            map[keyName(object.via.map.ptr[i].key)] = toJson(object.via.map.ptr[i].val);
+        }
+        return map;
+    }
+    default:
+        return "<ext>";
+    }
+}
+
+// A key table of every name the models write: they are packed to be shown.
+void installNamesOfModels(const std::vector<std::shared_ptr<VxModel>>& models)
+{
+    clearCollectedKeyNames();
+    setCollectingKeys(true);
+    for (const std::shared_ptr<VxModel>& model : models) {
+        model->collectKeys();
+    }
+    setCollectingKeys(false);
+    VxKeyMap table;
+    std::int32_t next = 0;
+    for (const std::string& name : collectedKeyNames()) {
+        table.emplace(name, next++);
+    }
+    clearCollectedKeyNames();
+    installKeyTable(table);
+}
+
+// The record's entries that are none of the given names, by name.
+void addOtherFields(const VxPackContext& record, const std::set<std::string>& taken, json& out)
+{
+    std::map<std::string, json> fields;
+    for (const auto& entry : record.entries()) {
+        const std::string name = keyNameForId(entry.first);
+        if (taken.count(name) == 0) {
+            fields.emplace(name, toJson(entry.second));
+        }
+    }
+    for (auto& field : fields) {
+        out[field.first] = std::move(field.second);
+    }
+}
+
+void addRecordOf(const VxPackContext& record, const std::string& name, json& out)
+{
+    const msgpack::object* entry = record.find(name);
+    if (!entry || entry->type != msgpack::type::MAP) {
+        return;
+    }
+    const json fields = toJson(*entry);
+    for (const auto& field : fields.items()) {
+        out[field.key()] = field.value();
+    }
+}
+
+json describe(VxModel& model)
+{
+    msgpack::zone zone;
+    VxPackContext values(&zone);
+    model.packAttributes(values);
+    VxPackContext links(&zone);
+    model.packConnections(links);
+
+    json out = json::object();
+    out["id"] = model.id();
+    out["class"] = model.className();
+    out["name"] = model.name();
+    json attributes = json::array();
+    std::set<std::string> names = {"id", "Class Name", "children"};
+    for (VxBaseAttribute* attribute : model.attributes()) {
+        json entry = {{"name", attribute->name()}, {"class", attribute->className()}};
+        addRecordOf(values, attribute->name(), entry);
+        addRecordOf(links, attribute->name(), entry);
+        attributes.push_back(std::move(entry));
+        names.insert(attribute->name());
+    }
+    out["attributes"] = std::move(attributes);
+    json children = json::array();
+    for (const std::shared_ptr<VxModel>& child : model.children()) {
+        children.push_back(child->id());
+    }
+    out["children"] = std::move(children);
+    addOtherFields(values, names, out);
+    addOtherFields(links, names, out);
+    return out;
+}
+
+void load(VxModelController& store)
+{
+    const std::string package = "data/data.pkg";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(package, error);
+    store.useArchive = !error && size > 0;
+    store.clearAllModels();
+    store.preloadStartupModels(package, vxformat::kPackagePasswordText);
+    // As the loader thread does: the preloaded models go, everything is read again.
+    store.clearAllModels();
+    if (store.useArchive) {
+        while (!store.loadNextArchiveEntry(vxformat::kPackagePasswordText)) {
+        }
+    } else {
+        while (!store.loadNextPackFile()) {
+        }
+    }
+    store.closeArchive();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "usage: vxdump [FOLDER]\n");
+        return 2;
+    }
+    if (argc == 2 && ::chdir(argv[1]) != 0) {
+        std::fprintf(stderr, "vxdump: %s: %s\n", argv[1], std::strerror(errno));
+        return 1;
+    }
+    VxModelController* store = VxModelController::getInstance();
+    try {
+        load(*store);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vxdump: loading failed: %s\n", error.what());
+        return 1;
+    }
+    const std::vector<std::shared_ptr<VxModel>> models = store->allModels();
+    try {
+        installNamesOfModels(models);
+        for (const std::shared_ptr<VxModel>& model : models) {
+            std::printf("%s\n", describe(*model).dump(-1, ' ', false, json::error_handler_t::replace).c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vxdump: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,262 @@
+#include "GameModels.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxModel.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+using nlohmann::json;
+
+// A JSON object under this single key stands for a MessagePack map with text
+// keys (every other JSON object is a record keyed by key ids).
+const char* const kTextMapKey = "$strings";
+
+[[noreturn]] void fail(const std::string& what)
+{
+    throw std::runtime_error(what);
+}
+
+// Every name that a record built from the description may hold.
+void collectNames(const json& value, std::set<std::string>& names)
+{
+    if (value.is_object()) {
+        if (value.size() == 1 && value.contains(kTextMapKey)) {
+            return;
+        }
+        for (const auto& item : value.items()) {
+            names.insert(item.key());
+            collectNames(item.value(), names);
+        }
+    } else if (value.is_array()) {
+        for (const json& element : value) {
+            collectNames(element, names);
+        }
+    }
+}
+
+msgpack::object toObject(const json& value, msgpack::zone& zone);
+
+msgpack::object textMap(const json& texts, msgpack::zone& zone)
+{
+    if (!texts.is_object()) {
+        fail(std::string("\"") + kTextMapKey + "\" takes an object of texts");
+    }
+    std::unordered_map<std::string, std::string> map;
+    for (const auto& item : texts.items()) {
+        if (!item.value().is_string()) {
+            fail(std::string("\"") + kTextMapKey + "\" takes texts only: " + item.key());
+        }
+        map.emplace(item.key(), item.value().get<std::string>());
+    }
+    return msgpack::object(map, zone);
+}
+
+msgpack::object toObject(const json& value, msgpack::zone& zone)
+{
+    switch (value.type()) {
+    case json::value_t::null:
+        return msgpack::object();
+    case json::value_t::boolean:
+        return msgpack::object(value.get<bool>());
+    case json::value_t::number_integer:
+        return msgpack::object(value.get<std::int64_t>());
+    case json::value_t::number_unsigned:
+        return msgpack::object(value.get<std::uint64_t>());
+    case json::value_t::number_float:
+        return msgpack::object(value.get<double>());
+    case json::value_t::string:
+        return msgpack::object(value.get_ref<const std::string&>(), zone);
+    case json::value_t::array: {
+        std::vector<msgpack::object> elements;
+        for (const json& element : value) {
+            elements.push_back(toObject(element, zone));
+        }
+        return msgpack::object(elements, zone);
+    }
+    case json::value_t::object: {
+        if (value.size() == 1 && value.contains(kTextMapKey)) {
+            return textMap(value[kTextMapKey], zone);
+        }
+        std::map<std::uint32_t, msgpack::object> entries;
+        for (const auto& item : value.items()) {
+            entries.emplace(static_cast<std::uint32_t>(keyIdForUnpacking(item.key())), toObject(item.value(), zone));
+        }
+        return msgpack::object(entries, zone);
+    }
+    default:
+        fail("a value of the description has no stored form");
+    }
+}
+
+// Installs a key table that holds every name of the description.
+void installDescriptionKeys(const json& models)
+{
+    std::set<std::string> names = {"id", "Class Name", "Name", "value", "children", "connectedModels",
+                                   "connectedAttributes"};
+    collectNames(models, names);
+    VxKeyMap table;
+    std::int32_t next = 0;
+    for (const std::string& name : names) {
+        table.emplace(name, next++);
+    }
+    installKeyTable(table);
+}
+
+// The names of the keys an attribute writes.
+std::set<std::string> writtenKeys(VxBaseAttribute& attribute)
+{
+    clearCollectedKeyNames();
+    setCollectingKeys(true);
+    attribute.collectKeys();
+    setCollectingKeys(false);
+    std::set<std::string> names = collectedKeyNames();
+    clearCollectedKeyNames();
+    return names;
+}
+
+// An attribute's record: an object as given, any other value as the
+// attribute's "value" (its "enum" for an enumeration).
+json attributeRecord(VxBaseAttribute& attribute, const json& value)
+{
+    if (value.is_object()) {
+        return value;
+    }
+    const std::set<std::string> keys = writtenKeys(attribute);
+    const char* field = keys.count("value") == 0 && keys.count("enum") != 0 ? "enum" : "value";
+    return json{{field, value}};
+}
+
+std::uint32_t modelId(const json& spec)
+{
+    if (!spec.contains("id") || !spec["id"].is_number_unsigned() || spec["id"].get<std::uint64_t>() == 0 ||
+        spec["id"].get<std::uint64_t>() > 0xffffffffu) {
+        fail("every model needs an \"id\" from 1 to 4294967295");
+    }
+    return spec["id"].get<std::uint32_t>();
+}
+
+VxPackContext readRecord(const json& record, msgpack::zone& zone)
+{
+    return VxPackContext::fromObject(toObject(record, zone));
+}
+
+void fillAttributes(VxModel& model, const json& spec)
+{
+    const std::uint32_t id = modelId(spec);
+    json record = json::object();
+    if (spec.contains("attributes")) {
+        if (!spec["attributes"].is_object()) {
+            fail("model " + std::to_string(id) + ": \"attributes\" takes an object");
+        }
+        for (const auto& item : spec["attributes"].items()) {
+            VxBaseAttribute* attribute = model.attribute(item.key());
+            if (!attribute) {
+                fail("model " + std::to_string(id) + ": " + model.className() + " has no attribute \"" + item.key() +
+                     "\"");
+            }
+            record[item.key()] = attributeRecord(*attribute, item.value());
+        }
+    }
+    if (spec.contains("name")) {
+        record["Name"]["value"] = spec["name"];
+    }
+    if (spec.contains("fields")) {
+        if (!spec["fields"].is_object()) {
+            fail("model " + std::to_string(id) + ": \"fields\" takes an object");
+        }
+        for (const auto& item : spec["fields"].items()) {
+            record[item.key()] = item.value();
+        }
+    }
+    record["id"] = id;
+    record["Class Name"] = model.className();
+    msgpack::zone zone;
+    model.unpackAttributes(readRecord(record, zone));
+}
+
+void linkModel(VxModel& model, const json& spec)
+{
+    VxModelController* store = VxModelController::getInstance();
+    const std::uint32_t id = modelId(spec);
+    json record = json::object();
+    record["id"] = id;
+    if (spec.contains("children")) {
+        for (const json& child : spec["children"]) {
+            if (!child.is_number_unsigned() || !store->getModel(child.get<std::uint32_t>())) {
+                fail("model " + std::to_string(id) + ": no model for the child " + child.dump());
+            }
+        }
+        record["children"] = spec["children"];
+    }
+    if (spec.contains("connections")) {
+        for (const auto& item : spec["connections"].items()) {
+            if (!model.attribute(item.key())) {
+                fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to connect");
+            }
+            json models = json::array();
+            json attributes = json::array();
+            for (const json& target : item.value()) {
+                const std::uint32_t targetId = target.value("model", 0u);
+                const std::string name = target.value("attribute", std::string());
+                std::shared_ptr<VxModel> other = store->getModel(targetId);
+                if (!other || !other->attribute(name)) {
+                    fail("model " + std::to_string(id) + ": no attribute \"" + name + "\" in model " +
+                         std::to_string(targetId) + " to connect \"" + item.key() + "\" to");
+                }
+                models.push_back(targetId);
+                attributes.push_back(name);
+            }
+            record[item.key()] = json{{"connectedModels", models}, {"connectedAttributes", attributes}};
+        }
+    }
+    msgpack::zone zone;
+    model.unpackConnections(readRecord(record, zone));
+}
+
+}  // namespace
+
+std::vector<GameModel> buildGameModels(const json& description)
+{
+    const json models = description.value("models", json::array());
+    if (!models.is_array()) {
+        fail("\"models\" takes a list");
+    }
+    installDescriptionKeys(models);
+
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    std::vector<GameModel> built;
+    for (const json& spec : models) {
+        if (!spec.is_object()) {
+            fail("every model is an object");
+        }
+        const std::string className = spec.value("class", std::string());
+        auto creator = store->classFactory.find(className);
+        if (creator == store->classFactory.end()) {
+            fail("no model class \"" + className + "\"");
+        }
+        const std::uint32_t id = modelId(spec);
+        if (store->getModel(id)) {
+            fail("two models with the id " + std::to_string(id));
+        }
+        std::shared_ptr<VxModel> model = creator->second();
+        for (const GameModel& other : built) {
+            if (other.model == model) {
+                fail("a game has one general settings model");
+            }
+        }
+        fillAttributes(*model, spec);
+        store->addModel(model, -1);
+        built.push_back(GameModel{model, spec.value("file", 0)});
+    }
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        linkModel(*built[i].model, models[i]);
+    }
+    return built;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VxModel;
+
+// The models of a game description, made through the class registry and
+// filled by their own reading operations from records built out of the
+// description, then registered with the model store.
+struct GameModel {
+    std::shared_ptr<VxModel> model;
+    std::int32_t fileIndex = 0;
+};
+
+// Builds every model of the description's "models" list: the attributes
+// first (every model), then children and connections. Throws
+// std::runtime_error with a readable text for a description it cannot use.
+std::vector<GameModel> buildGameModels(const nlohmann::json& description);

@@ -1,0 +1,187 @@
+// vxpack: writes a game as the player reads it, from a game description.
+//
+//   vxpack [--package] [--encryption aes256|traditional|none]
+//          [--compression deflated|stored] GAME.json OUTPUT
+//
+// Makes the description's models through the model classes' own reading
+// operations and writes OUTPUT/data/Keys.pack and the model files, packed by
+// the models' own packing operations: loose under OUTPUT/data/, or with
+// --package as the entries of OUTPUT/data/data.pkg (encrypted with the
+// package password of the build, WinZip AES-256 and deflated unless told
+// otherwise). Resource files are copied under OUTPUT.
+//
+// Exit status: 0 when the game is written, 1 with one error line when it
+// cannot be, 2 for a usage error.
+
+#include "GameModels.h"
+
+#include "VxFormatConstants.h"
+#include "core/VxArchiveReader.h"
+#include "core/VxGameWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Options {
+    bool package = false;
+    VxArchiveWriter::Encryption encryption = VxArchiveWriter::Encryption::Aes256;
+    VxArchiveWriter::Compression compression = VxArchiveWriter::Compression::Deflated;
+    std::string description;
+    std::string output;
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vxpack [--package] [--encryption aes256|traditional|none] "
+                         "[--compression deflated|stored] GAME.json OUTPUT\n");
+    return 2;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--package") {
+            options.package = true;
+        } else if (argument == "--encryption" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value == "aes256") {
+                options.encryption = VxArchiveWriter::Encryption::Aes256;
+            } else if (value == "traditional") {
+                options.encryption = VxArchiveWriter::Encryption::Traditional;
+            } else if (value == "none") {
+                options.encryption = VxArchiveWriter::Encryption::None;
+            } else {
+                return false;
+            }
+        } else if (argument == "--compression" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value == "deflated") {
+                options.compression = VxArchiveWriter::Compression::Deflated;
+            } else if (value == "stored") {
+                options.compression = VxArchiveWriter::Compression::Stored;
+            } else {
+                return false;
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return false;
+        } else {
+            paths.push_back(argument);
+        }
+    }
+    if (paths.size() != 2) {
+        return false;
+    }
+    options.description = paths[0];
+    options.output = paths[1];
+    return true;
+}
+
+json readDescription(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    try {
+        return json::parse(in);
+    } catch (const json::exception& error) {
+        throw std::runtime_error(path + ": " + error.what());
+    }
+}
+
+// A resource's place under the output folder: relative, without "..".
+fs::path resourceTarget(const std::string& target)
+{
+    const fs::path path = fs::path(target).lexically_normal();
+    if (target.empty() || path.is_absolute() || path.empty() || *path.begin() == "..") {
+        throw std::runtime_error("a resource target must stay inside the output folder: " + target);
+    }
+    return path;
+}
+
+void copyResources(const json& description, const fs::path& base, const fs::path& output)
+{
+    for (const json& resource : description.value("resources", json::array())) {
+        const fs::path source = base / resource.value("source", std::string());
+        const fs::path target = output / resourceTarget(resource.value("target", std::string()));
+        fs::create_directories(target.parent_path());
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    }
+}
+
+std::vector<std::string> packageOrder(const json& description)
+{
+    std::vector<std::string> order;
+    if (description.contains("package")) {
+        for (const json& name : description["package"].value("order", json::array())) {
+            order.push_back(name.get<std::string>());
+        }
+    }
+    return order;
+}
+
+void writeGame(const Options& options)
+{
+    const json description = readDescription(options.description);
+    if (!description.is_object()) {
+        throw std::runtime_error(options.description + ": the description is an object");
+    }
+    const std::vector<GameModel> models = buildGameModels(description);
+
+    VxGameWriter writer;
+    for (const GameModel& model : models) {
+        writer.addModel(model.model, model.fileIndex);
+    }
+    for (const json& name : description.value("keys", json::array())) {
+        writer.addKeyName(name.get<std::string>());
+    }
+    const std::vector<VxGameWriter::File> files = writer.build();
+
+    const fs::path output(options.output);
+    const fs::path data = output / "data";
+    if (options.package) {
+        std::string password = unscrambleArchiveString(vxformat::kPackagePasswordText);
+        try {
+            VxGameWriter::writePackage(files, (data / "data.pkg").string(), packageOrder(description),
+                                       options.encryption, options.compression, password);
+        } catch (...) {
+            eraseArchiveString(password);
+            throw;
+        }
+        eraseArchiveString(password);
+    } else {
+        VxGameWriter::writeLoose(files, data.string());
+    }
+    copyResources(description, fs::path(options.description).parent_path(), output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        return usage();
+    }
+    try {
+        writeGame(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vxpack: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
