@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +61,33 @@ void VxGameWriter::addModel(const std::shared_ptr<VxModel>& model, std::int32_t 
 void VxGameWriter::addKeyName(const std::string& name)
 {
     m_extraKeyNames.push_back(name);
+}
+
+std::set<std::string> VxGameWriter::keyNamesOf(const std::vector<std::shared_ptr<VxModel>>& models)
+{
+    clearCollectedKeyNames();
+    setCollectingKeys(true);
+    try {
+        for (const std::shared_ptr<VxModel>& model : models) {
+            model->collectKeys();
+        }
+    } catch (...) {
+        setCollectingKeys(false);
+        throw;
+    }
+    setCollectingKeys(false);
+    std::set<std::string> names = collectedKeyNames();
+    clearCollectedKeyNames();
+    return names;
+}
+
+void VxGameWriter::installKeyNamesOf(const std::vector<std::shared_ptr<VxModel>>& models)
+{
+    VxKeyMap table;
+    for (const std::string& name : keyNamesOf(models)) {
+        table.emplace(name, static_cast<std::int32_t>(table.size()));
+    }
+    installKeyTable(table);
 }
 
 std::vector<std::string> VxGameWriter::keyLines(std::vector<std::string> names)
@@ -133,22 +159,12 @@ std::string VxGameWriter::userId() const
 
 std::vector<VxGameWriter::File> VxGameWriter::build()
 {
-    // Every name the models write.
-    clearCollectedKeyNames();
-    setCollectingKeys(true);
-    try {
-        for (const Group& group : m_groups) {
-            for (const std::shared_ptr<VxModel>& model : group.models) {
-                model->collectKeys();
-            }
-        }
-    } catch (...) {
-        setCollectingKeys(false);
-        throw;
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (const Group& group : m_groups) {
+        models.insert(models.end(), group.models.begin(), group.models.end());
     }
-    setCollectingKeys(false);
-    std::vector<std::string> names(collectedKeyNames().begin(), collectedKeyNames().end());
-    clearCollectedKeyNames();
+    const std::set<std::string> written = keyNamesOf(models);
+    std::vector<std::string> names(written.begin(), written.end());
     names.insert(names.end(), m_extraKeyNames.begin(), m_extraKeyNames.end());
 
     const std::vector<std::string> lines = keyLines(names);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     // their first model was added, by rising index. Throws
     // std::runtime_error when a name cannot be a line of the key table.
     std::vector<File> build();
+
+    // Every name the models write (their collectKeys).
+    static std::set<std::string> keyNamesOf(const std::vector<std::shared_ptr<VxModel>>& models);
+    // Installs a key table of every name the models write, numbered in name
+    // order: enough to pack them.
+    static void installKeyNamesOf(const std::vector<std::shared_ptr<VxModel>>& models);
 
     // The key text's lines: line i holds the name of key id i.
     static std::vector<std::string> keyLines(std::vector<std::string> names);

@@ -52,19 +52,7 @@ std::shared_ptr<VxModel> make(const std::string& className, const std::string& n
 std::map<std::uint32_t, std::string> snapshot()
 {
     const std::vector<std::shared_ptr<VxModel>> models = VxModelController::getInstance()->allModels();
-    // Packing needs every name the models write.
-    clearCollectedKeyNames();
-    setCollectingKeys(true);
-    for (const std::shared_ptr<VxModel>& model : models) {
-        model->collectKeys();
-    }
-    setCollectingKeys(false);
-    VxKeyMap table;
-    for (const std::string& name : collectedKeyNames()) {
-        table.emplace(name, static_cast<std::int32_t>(table.size()));
-    }
-    clearCollectedKeyNames();
-    installKeyTable(table);
+    VxGameWriter::installKeyNamesOf(models);
 
     std::map<std::uint32_t, std::string> result;
     for (const std::shared_ptr<VxModel>& model : models) {

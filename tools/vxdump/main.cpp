@@ -19,6 +19,7 @@
 // error.
 
 #include "VxFormatConstants.h"
+#include "core/VxGameWriter.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
@@ -92,24 +93,6 @@ json toJson(const msgpack::object& object)
     default:
         return "<ext>";
     }
-}
-
-// A key table of every name the models write: they are packed to be shown.
-void installNamesOfModels(const std::vector<std::shared_ptr<VxModel>>& models)
-{
-    clearCollectedKeyNames();
-    setCollectingKeys(true);
-    for (const std::shared_ptr<VxModel>& model : models) {
-        model->collectKeys();
-    }
-    setCollectingKeys(false);
-    VxKeyMap table;
-    std::int32_t next = 0;
-    for (const std::string& name : collectedKeyNames()) {
-        table.emplace(name, next++);
-    }
-    clearCollectedKeyNames();
-    installKeyTable(table);
 }
 
 // The record's entries that are none of the given names, by name.
@@ -212,7 +195,8 @@ int main(int argc, char** argv)
     }
     const std::vector<std::shared_ptr<VxModel>> models = store->allModels();
     try {
-        installNamesOfModels(models);
+        // Packed to be shown: a key table of every name they write.
+        VxGameWriter::installKeyNamesOf(models);
         for (const std::shared_ptr<VxModel>& model : models) {
             std::printf("%s\n", describe(*model).dump(-1, ' ', false, json::error_handler_t::replace).c_str());
         }
