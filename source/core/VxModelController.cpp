@@ -1,6 +1,20 @@
 #include "core/VxModelController.h"
 
+#include "core/VxArchiveReader.h"
+#include "core/VxKeyTable.h"
+#include "core/VxLog.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxModelIdentity.h"
+#include "core/VxModelLoadState.h"
+#include "core/VxPackContext.h"
+#include "core/VxPackRecordReader.h"
+#include "core/attributes/VxAttributeAnimation.h"
+#include "core/attributes/VxAttributeMesh.h"
+#include "core/attributes/VxAttributeShape.h"
+#include "core/attributes/VxAttributeSprite.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeUInt.h"
+#include "engine/platform/FileUtils.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelAssetActor.h"
@@ -135,15 +149,6 @@
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
-
-#include "core/VxArchiveReader.h"
-#include "core/attributes/VxAttributeString.h"
-#include "core/VxKeyTable.h"
-#include "core/VxLog.h"
-#include "core/VxModelLoadState.h"
-#include "core/VxPackContext.h"
-#include "core/VxPackRecordReader.h"
-#include "engine/platform/FileUtils.h"
 
 #include <algorithm>
 #include <cstring>
@@ -304,6 +309,33 @@ const VxModelClass kModelClasses[] = {
 
 #undef VX_MODEL_CLASS
 
+// Which references a store change follows, by the referring attribute's
+// exact class.
+enum class VxFollowedReferences { kAdded, kRemoved };
+
+// The model an animation or shape attribute refers to (and, for an added
+// model, a sprite or mesh attribute too); empty for any other attribute.
+std::shared_ptr<VxModel> followedReference(VxBaseAttribute* attribute, VxFollowedReferences change)
+{
+    const std::uint32_t hash = attribute->typeHash();
+    if (hash == VxAttributeAnimation::staticTypeHash()) {
+        return static_cast<VxAttributeAnimation*>(attribute)->value();
+    }
+    if (hash == VxAttributeShape::staticTypeHash()) {
+        return static_cast<VxAttributeShape*>(attribute)->value();
+    }
+    if (change == VxFollowedReferences::kRemoved) {
+        return nullptr;
+    }
+    if (hash == VxAttributeSprite::staticTypeHash()) {
+        return static_cast<VxAttributeSprite*>(attribute)->value();
+    }
+    if (hash == VxAttributeMesh::staticTypeHash()) {
+        return static_cast<VxAttributeMesh*>(attribute)->value();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 VxModelController* VxModelController::getInstance()
@@ -319,6 +351,7 @@ VxModelController::VxModelController() : m_dataPath("data"), m_loadState(std::ma
 
 VxModelController::~VxModelController()
 {
+    m_archive.reset();
     clearAllModels();
 }
 
@@ -453,6 +486,11 @@ std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
 void VxModelController::settleLastId()
 {
     std::uint32_t last = 0;
+    if (std::shared_ptr<VxModelGeneralSettings> settings = firstModelOfClass<VxModelGeneralSettings>()) {
+        if (VxAttributeUInt* settingsLastId = boundAttribute<VxAttributeUInt>(*settings, "Last ID")) {
+            last = settingsLastId->value();
+        }
+    }
     for (const auto& entry : m_idMap) {
         last = std::max(last, entry.first);
     }
@@ -461,8 +499,14 @@ void VxModelController::settleLastId()
 
 void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
 {
-    for (const std::shared_ptr<VxModel>& child : model->children()) {
+    const std::vector<std::shared_ptr<VxModel>> children = model->children();
+    for (const std::shared_ptr<VxModel>& child : children) {
         addModel(child, -1);
+    }
+    for (VxBaseAttribute* attribute : model->attributes()) {
+        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kAdded)) {
+            addModel(referenced, -1);
+        }
     }
 }
 
@@ -480,6 +524,13 @@ void VxModelController::onModelRemoved(const std::shared_ptr<VxModel>& model)
         }
         if (!heldElsewhere) {
             removeModel(child);
+        }
+    }
+    // Animations and shapes leave with their model, whoever else refers to
+    // them; sprites and meshes stay.
+    for (VxBaseAttribute* attribute : model->attributes()) {
+        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kRemoved)) {
+            removeModel(referenced);
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "core/VxModelController.h"
 
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxModelLoadState.h"
+#include "core/attributes/VxAttributeUInt.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelCircle.h"
 #include "models/VxModelLevelSection.h"
@@ -43,14 +45,6 @@ protected:
         store->clearAllModels();
     }
 
-    template <typename T>
-    std::shared_ptr<T> add(const std::string& name = "")
-    {
-        std::shared_ptr<T> model = makeModel<T>(name);
-        store->addModel(model, -1);
-        return model;
-    }
-
     VxModelController* store = VxModelController::getInstance();
 };
 
@@ -59,11 +53,11 @@ protected:
 
 TEST_F(VxModelControllerTest, ExactAndKindQueriesOverButtons)
 {
-    auto button = add<VxModelObjectButton>();
-    auto purchase = add<VxModelObjectButtonPurchase>();
-    auto powerup = add<VxModelObjectButtonPowerup>();
-    auto secondButton = add<VxModelObjectButton>();
-    auto image = add<VxModelObjectImage>();
+    auto button = addNewModel<VxModelObjectButton>();
+    auto purchase = addNewModel<VxModelObjectButtonPurchase>();
+    auto powerup = addNewModel<VxModelObjectButtonPowerup>();
+    auto secondButton = addNewModel<VxModelObjectButton>();
+    auto image = addNewModel<VxModelObjectImage>();
 
     EXPECT_EQ(rawPointers(store->getModelsOfClass<VxModelObjectButton>()),
               (std::vector<VxModel*>{button.get(), secondButton.get()}));
@@ -99,9 +93,9 @@ TEST_F(VxModelControllerTest, ExactCastRefusesSubclassesKindCastFollowsTheTree)
 
 TEST_F(VxModelControllerTest, GetModelAsCastsTheRegisteredModel)
 {
-    auto powerup = add<VxModelObjectAssetPowerup>();
-    auto scene = add<VxModelScene>();
-    auto circle = add<VxModelCircle>();
+    auto powerup = addNewModel<VxModelObjectAssetPowerup>();
+    auto scene = addNewModel<VxModelScene>();
+    auto circle = addNewModel<VxModelCircle>();
     EXPECT_EQ(store->getModelAs<VxModelObjectAsset>(powerup->id()), nullptr);
     EXPECT_EQ((store->getModelAs<VxModelObjectAsset, kKindCast>(powerup->id())), powerup);
     EXPECT_EQ(store->getModelAs<VxModelLevelSection>(scene->id()), nullptr);
@@ -113,8 +107,8 @@ TEST_F(VxModelControllerTest, GetModelAsCastsTheRegisteredModel)
 TEST_F(VxModelControllerTest, IdsStartAtOneAndZeroIsNeverHandedOut)
 {
     EXPECT_EQ(store->getModel(0), nullptr);
-    add<VxModelAsset>();
-    add<VxModelAsset>();
+    addNewModel<VxModelAsset>();
+    addNewModel<VxModelAsset>();
     store->clearAllModels();
     EXPECT_EQ(store->getModel(1), nullptr);
     EXPECT_EQ(makeModel<VxModelAsset>()->id(), 1u);
@@ -124,7 +118,7 @@ TEST_F(VxModelControllerTest, IdsStartAtOneAndZeroIsNeverHandedOut)
 
 TEST_F(VxModelControllerTest, ASecondModelWithARegisteredIdIsRefused)
 {
-    auto first = add<VxModelAsset>("first");
+    auto first = addNewModel<VxModelAsset>("first");
     auto second = makeModel<VxModelAsset>("second");
     second->setId(first->id());
     store->addModel(second, -1);
@@ -138,8 +132,8 @@ TEST_F(VxModelControllerTest, ASecondModelWithARegisteredIdIsRefused)
 
 TEST_F(VxModelControllerTest, AddingAtAnIndexInsertsIntoTheClassList)
 {
-    auto a = add<VxModelAsset>("a");
-    auto b = add<VxModelAsset>("b");
+    auto a = addNewModel<VxModelAsset>("a");
+    auto b = addNewModel<VxModelAsset>("b");
     auto c = makeModel<VxModelAsset>("c");
     auto d = makeModel<VxModelAsset>("d");
     store->addModel(c, 1);
@@ -174,7 +168,7 @@ TEST_F(VxModelControllerTest, ChildrenFollowTheirParentInAndOut)
 
 TEST_F(VxModelControllerTest, SetIdMovesARegisteredModel)
 {
-    auto model = add<VxModelAsset>();
+    auto model = addNewModel<VxModelAsset>();
     const std::uint32_t oldId = model->id();
     model->setId(500);
     EXPECT_EQ(store->getModel(oldId), nullptr);
@@ -192,7 +186,7 @@ TEST_F(VxModelControllerTest, SetIdMovesARegisteredModel)
 TEST_F(VxModelControllerTest, ClearingForgetsEverythingButTheFactory)
 {
     std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
-    auto asset = add<VxModelAsset>();
+    auto asset = addNewModel<VxModelAsset>();
     store->lastError = "Unable to load data";
     store->clearAllModels();
     EXPECT_EQ(store->getModel(asset->id()), nullptr);
@@ -202,6 +196,9 @@ TEST_F(VxModelControllerTest, ClearingForgetsEverythingButTheFactory)
     EXPECT_EQ(store->lastId, 0u);
     EXPECT_EQ(store->classFactory.size(), 135u);
     EXPECT_EQ(store->dataPath(), "data");
+    EXPECT_EQ(store->loadState().className, "VxModelGeneralSettings");
+    EXPECT_EQ(store->loadState().phase, 0);
+    EXPECT_EQ(store->loadState().progress, 0);
     // A new settings instance replaces the forgotten one.
     EXPECT_NE(VxModelGeneralSettings::shared(), settings);
 }
@@ -228,16 +225,16 @@ TEST_F(VxModelControllerTest, NodeDefaultNamesTakeTheFirstFreeNumber)
     // Made but not registered: does not count.
     EXPECT_EQ(createVxNodeScene()->name(), "New World 1");
 
-    add<VxNodeScene>("New World 1");
-    add<VxNodeScene>("New World 3");
+    addNewModel<VxNodeScene>("New World 1");
+    addNewModel<VxNodeScene>("New World 3");
     EXPECT_EQ(createVxNodeScene()->name(), "New World 2");
     EXPECT_EQ(makeModel<VxNodeScene>("Given")->name(), "Given");
 
     // Start nodes do not count for UI nodes, and UI nodes not for worlds.
-    add<VxNodeUIStart>("New UI 1");
+    addNewModel<VxNodeUIStart>("New UI 1");
     EXPECT_EQ(createVxNodeUIStart()->name(), "New UI 1");
     EXPECT_EQ(createVxNodeUI()->name(), "New UI 1");
-    add<VxNodeUI>("New UI 1");
+    addNewModel<VxNodeUI>("New UI 1");
     EXPECT_EQ(createVxNodeUIStart()->name(), "New UI 2");
     EXPECT_EQ(createVxNodeScene()->name(), "New World 2");
 }
@@ -252,14 +249,25 @@ TEST_F(VxModelControllerTest, CreatePolygonRegistersANewPolygon)
     EXPECT_EQ(store->getModel(next), polygon);
 }
 
-TEST_F(VxModelControllerTest, SettleLastIdTakesTheLargestRegisteredId)
+TEST_F(VxModelControllerTest, SettleLastIdTakesTheLargerOfLastIdAndTheLargestRegisteredId)
 {
-    auto model = add<VxModelAsset>();
+    std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    auto model = addNewModel<VxModelAsset>();
     model->setId(900);
-    add<VxModelAsset>();
+    addNewModel<VxModelAsset>();
     store->settleLastId();
     EXPECT_EQ(store->lastId, 900u);
     EXPECT_EQ(makeModel<VxModelAsset>()->id(), 901u);
+
+    // The settings' "Last ID" (the attribute the settings model carries).
+    auto* lastId = new VxAttributeUInt("Last ID", settings.get());
+    for (std::uint32_t stored : {5u, 2000u}) {
+        lastId->setValue(stored, true);
+        store->settleLastId();
+        EXPECT_EQ(store->lastId, std::max<std::uint32_t>(stored, 900u));
+        const std::uint32_t next = makeModel<VxModelAsset>()->id();
+        EXPECT_EQ(store->getModel(next), nullptr) << "a new model's id is free";
+    }
 }
 
 TEST_F(VxModelControllerTest, TypedQueriesOfAModel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxModel.h"
+#include "core/VxModelController.h"
 #include "core/VxModelIdentity.h"
 
 #include <memory>
@@ -13,6 +14,15 @@ template <typename T>
 std::shared_ptr<T> makeModel(const std::string& name = "")
 {
     return std::static_pointer_cast<T>(adoptModel(new T(name)));
+}
+
+// The same, registered with the model store at the end of its class list.
+template <typename T>
+std::shared_ptr<T> addNewModel(const std::string& name = "")
+{
+    std::shared_ptr<T> model = makeModel<T>(name);
+    VxModelController::getInstance()->addModel(model, -1);
+    return model;
 }
 
 // The plain pointers of a list of models, for comparing lists.

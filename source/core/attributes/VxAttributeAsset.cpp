@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeAsset.h"
+
+template class VxBaseAttributeModel<VxModelAsset>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeAsset, "VxAttributeAsset")

@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeEntity.h"
+
+template class VxBaseAttributeModel<VxModelEntity>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeEntity, "VxAttributeEntity")

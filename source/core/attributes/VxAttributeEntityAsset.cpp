@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeEntityAsset.h"
+
+template class VxBaseAttributeModel<VxModelEntityAsset>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeEntityAsset, "VxAttributeEntityAsset")

@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeKeyframeAnimation.h"
+
+template class VxBaseAttributeModel<VxModelKeyframeAnimation>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeKeyframeAnimation, "VxAttributeKeyframeAnimation")

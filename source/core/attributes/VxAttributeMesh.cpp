@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeMesh.h"
+
+template class VxBaseAttributeModel<VxModelMesh>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeMesh, "VxAttributeMesh")

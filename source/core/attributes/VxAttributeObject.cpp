@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeObject.h"
+
+template class VxBaseAttributeModel<VxModelObject>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeObject, "VxAttributeObject")

@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeObjectAsset.h"
+
+template class VxBaseAttributeModel<VxModelObjectAsset>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeObjectAsset, "VxAttributeObjectAsset")

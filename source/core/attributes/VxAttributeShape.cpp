@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeShape.h"
+
+template class VxBaseAttributeModel<VxModelPolygon>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeShape, "VxAttributeShape")

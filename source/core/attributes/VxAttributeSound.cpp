@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeSound.h"
+
+template class VxBaseAttributeModel<VxModelSound>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeSound, "VxAttributeSound")

@@ -1,0 +1,85 @@
+#include "core/attributes/VxAttributeSprite.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "models/VxModelSpriteContainer.h"
+
+VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
+
+VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model, const VxAttributeSprite& source)
+    : VxAttribute(name, model, source),
+      m_excludedFromAtlas(source.m_excludedFromAtlas),
+      m_optionFlag(source.m_optionFlag)
+{
+    setReferencedModel(source.m_value, true);
+}
+
+VxAttributeSprite::~VxAttributeSprite()
+{
+    if (m_value) {
+        m_value->removeReferencingAttribute(this);
+    }
+}
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeSprite, "VxAttributeSprite")
+
+void VxAttributeSprite::collectKeys()
+{
+    VxAttribute::collectKeys();
+    if (m_value) {
+        addCollectedKeyName("value");
+    }
+}
+
+void VxAttributeSprite::packConnections(VxPackContext& context)
+{
+    VxAttribute::packConnections(context);
+    if (m_value) {
+        context.put("value", m_value->id());
+    }
+}
+
+void VxAttributeSprite::unpackConnections(const VxPackContext& context)
+{
+    VxAttribute::unpackConnections(context);
+    std::uint32_t id = 0;
+    if (!context.get("value", id)) {
+        return;
+    }
+    std::shared_ptr<VxModelSpriteContainer> container =
+        VxModelController::getInstance()->getModelAs<VxModelSpriteContainer>(id);
+    if (!container) {
+        return;
+    }
+    setExcludedFromAtlas(container->excludedFromAtlas());
+    setReferencedModel(container, true);
+}
+
+void VxAttributeSprite::setReferencedModel(const std::shared_ptr<VxModelSpriteContainer>& container, bool silent)
+{
+    if (m_value) {
+        m_value->removeReferencingAttribute(this);
+    }
+    m_value = container;
+    if (m_value) {
+        m_value->addReferencingAttribute(this);
+        writeExcludedFromAtlas();
+    }
+    if (!silent) {
+        notifyChanged(kValueChanged);
+    }
+}
+
+void VxAttributeSprite::setExcludedFromAtlas(bool excluded)
+{
+    m_excludedFromAtlas = excluded;
+    writeExcludedFromAtlas();
+}
+
+void VxAttributeSprite::writeExcludedFromAtlas() const
+{
+    if (m_value) {
+        m_value->setExcludedFromAtlas(m_excludedFromAtlas);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/attributes/VxAttribute.h"
+
+#include <memory>
+#include <string>
+
+class VxModelSpriteContainer;
+
+// A reference to a picture: exactly a sprite container. Its
+// excluded-from-atlas flag is mirrored into the container's "Excluded From
+// Atlas". A copy refers to the same container.
+class VxAttributeSprite : public VxAttribute {
+    VX_DECLARE_ATTRIBUTE_IDENTITY()
+
+public:
+    VxAttributeSprite(const std::string& name, VxModel* model);
+    ~VxAttributeSprite() override;
+
+    // The base keys and, with a container referred to, "value".
+    void collectKeys() override;
+    // The base connections and, with a container referred to, its id as "value".
+    void packConnections(VxPackContext& context) override;
+    // The base connections; then, only when "value" names a registered model
+    // of exactly the container class, the flag becomes that container's
+    // "Excluded From Atlas" and the attribute refers to it, silently.
+    // Anything else keeps the reference.
+    void unpackConnections(const VxPackContext& context) override;
+
+    std::shared_ptr<VxModelSpriteContainer> value() const { return m_value; }
+    // Refers to the container (or to none) and writes the flag into it;
+    // notifies unless silent, even when the container stays the same.
+    void setReferencedModel(const std::shared_ptr<VxModelSpriteContainer>& container, bool silent);
+    void setValue(const std::shared_ptr<VxModelSpriteContainer>& container, bool silent)
+    {
+        setReferencedModel(container, silent);
+    }
+
+    bool excludedFromAtlas() const { return m_excludedFromAtlas; }
+    // Stores the flag and writes it into the container referred to.
+    void setExcludedFromAtlas(bool excluded);
+    // A flag kept for the models that set it; nothing reads it.
+    bool optionFlag() const { return m_optionFlag; }
+    void setOptionFlag(bool flag) { m_optionFlag = flag; }
+
+protected:
+    VxAttributeSprite(const std::string& name, VxModel* model, const VxAttributeSprite& source);
+
+private:
+    void writeExcludedFromAtlas() const;
+
+    std::shared_ptr<VxModelSpriteContainer> m_value;
+    bool m_excludedFromAtlas = false;
+    bool m_optionFlag = false;
+};

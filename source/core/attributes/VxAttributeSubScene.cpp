@@ -1,0 +1,5 @@
+#include "core/attributes/VxAttributeSubScene.h"
+
+template class VxBaseAttributeModel<VxModelSubScene>;
+
+VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeSubScene, "VxAttributeSubScene")
