@@ -483,6 +483,21 @@ std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
     return polygon;
 }
 
+std::shared_ptr<VxModelAnimation> VxModelController::addNewAnimation()
+{
+    std::shared_ptr<VxModelAnimation> animation = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
+    addModel(animation, -1);
+    return animation;
+}
+
+std::shared_ptr<VxModelObjectImage> VxModelController::addNewObjectImage(const std::string& name)
+{
+    std::shared_ptr<VxModelObjectImage> image =
+        std::static_pointer_cast<VxModelObjectImage>(createVxModelObjectImageWithName(name));
+    addModel(image, -1);
+    return image;
+}
+
 void VxModelController::settleLastId()
 {
     std::uint32_t last = 0;

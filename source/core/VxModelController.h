@@ -12,6 +12,8 @@
 class VxArchiveReader;
 class VxBaseAttribute;
 class VxModelLoadState;
+class VxModelAnimation;
+class VxModelObjectImage;
 class VxModelPolygon;
 
 // A creator of the class factory: a new model of its class with the class's
@@ -67,6 +69,12 @@ public:
     // A new polygon (its creator's default name, the next id), registered
     // at the end of its class list.
     std::shared_ptr<VxModelPolygon> createPolygon();
+    // A new animation (its creator's default name), registered at the end
+    // of its class list.
+    std::shared_ptr<VxModelAnimation> addNewAnimation();
+    // A new image object with that name, registered at the end of its class
+    // list.
+    std::shared_ptr<VxModelObjectImage> addNewObjectImage(const std::string& name);
 
     // Where loading finishes: the id counter becomes the larger of the
     // general settings' "Last ID" and the largest registered id, so that a

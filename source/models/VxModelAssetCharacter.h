@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelAsset.h"
+#include "models/VxBaseModelAssetCharacter.h"
 
 #include <memory>
 #include <string>
 
-// A character asset: the player figure of a 2D world.
-class VxModelAssetCharacter : public VxModelAsset {
+// A character asset, the player figure of a 2D world.
+class VxModelAssetCharacter : public VxBaseModelAssetCharacter {
     VX_DECLARE_MODEL_IDENTITY(VxModelAssetCharacter)
 
 public:
-    explicit VxModelAssetCharacter(const std::string& name) : VxModelAsset(name) {}
+    explicit VxModelAssetCharacter(const std::string& name) : VxBaseModelAssetCharacter(name) {}
 };
 
 // A new model with the default name, not registered.

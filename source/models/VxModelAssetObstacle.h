@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelAsset.h"
+#include "models/VxBaseModelAssetObstacle.h"
 
 #include <memory>
 #include <string>
 
-// An obstacle asset: enemies, platforms and other units of a 2D world.
-class VxModelAssetObstacle : public VxModelAsset {
+// An obstacle or enemy asset.
+class VxModelAssetObstacle : public VxBaseModelAssetObstacle {
     VX_DECLARE_MODEL_IDENTITY(VxModelAssetObstacle)
 
 public:
-    explicit VxModelAssetObstacle(const std::string& name) : VxModelAsset(name) {}
+    explicit VxModelAssetObstacle(const std::string& name) : VxBaseModelAssetObstacle(name) {}
 };
 
 // A new model with the default name, not registered.

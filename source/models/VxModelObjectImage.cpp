@@ -4,5 +4,10 @@ VX_DEFINE_MODEL_CLASS(VxModelObjectImage, VxModelObject)
 
 std::shared_ptr<VxModel> createVxModelObjectImage()
 {
-    return adoptModel(new VxModelObjectImage("Image"));
+    return createVxModelObjectImageWithName("Image");
+}
+
+std::shared_ptr<VxModel> createVxModelObjectImageWithName(const std::string& name)
+{
+    return adoptModel(new VxModelObjectImage(name));
 }

@@ -198,7 +198,7 @@ TEST_F(VxAttributeModelTest, CopiesShareOrCloneByKind)
     VxAttributeBool* containerFlag = excludedFlag(*container, false);
     auto* objectReference = new VxAttributeObject("Object", owner.get());
     auto* animationReference = new VxAttributeAnimation("Idle", owner.get());
-    auto* shapeReference = new VxAttributeShape("Collision Shape", owner.get());
+    auto* shapeReference = new VxAttributeShape("Shape", owner.get());
     auto* sprite = new VxAttributeSprite("Image", owner.get());
     objectReference->setValue(object, true);
     animationReference->setValue(animation, true);
@@ -210,7 +210,7 @@ TEST_F(VxAttributeModelTest, CopiesShareOrCloneByKind)
     std::shared_ptr<VxModel> copy = owner->clone(false, true);
     auto* copiedObject = static_cast<VxAttributeObject*>(copy->attribute("Object"));
     auto* copiedAnimation = static_cast<VxAttributeAnimation*>(copy->attribute("Idle"));
-    auto* copiedShape = static_cast<VxAttributeShape*>(copy->attribute("Collision Shape"));
+    auto* copiedShape = static_cast<VxAttributeShape*>(copy->attribute("Shape"));
     auto* copiedSprite = static_cast<VxAttributeSprite*>(copy->attribute("Image"));
 
     EXPECT_EQ(copiedObject->value(), object);
@@ -258,7 +258,7 @@ TEST_F(VxAttributeModelTest, StoreFollowsReferencedModels)
     auto mesh = makeModel<VxModelMesh>();
     (new VxAttributeSound("Sound", owner.get()))->setValue(sound, true);
     (new VxAttributeAnimation("Idle", owner.get()))->setValue(animation, true);
-    (new VxAttributeShape("Collision Shape", owner.get()))->setValue(shape, true);
+    (new VxAttributeShape("Shape", owner.get()))->setValue(shape, true);
     (new VxAttributeSprite("Image", owner.get()))->setReferencedModel(container, true);
     (new VxAttributeMesh("Mesh", owner.get()))->setValue(mesh, true);
 

@@ -1,5 +1,8 @@
 #include "core/attributes/VxBaseAttributeAnimation.h"
 
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelSpriteContainer.h"
+
 template class VxBaseAttributeModel<VxModelAnimation>;
 
 VxBaseAttributeAnimation::VxBaseAttributeAnimation(const std::string& name, VxModel* model,
@@ -15,4 +18,27 @@ void VxBaseAttributeAnimation::unpackConnections(const VxPackContext& context)
     if (std::shared_ptr<VxModelAnimation> animation = value()) {
         m_loop = animation->loop();
     }
+}
+
+void VxBaseAttributeAnimation::setFrameSource(const std::shared_ptr<VxModelSpriteContainer>& container)
+{
+    VxModelController* store = VxModelController::getInstance();
+    std::shared_ptr<VxModelAnimation> animation = value();
+    if (animation) {
+        animation->removeAllFrames();
+    } else {
+        animation = store->addNewAnimation();
+        animation->setLoop(m_loop);
+        animation->setDuration(3.0f);
+        changeReference(animation);
+    }
+    m_frameSource = container;
+    if (container) {
+        std::shared_ptr<VxModelObjectImage> image = store->addNewObjectImage(container->name());
+        image->setImage(container);
+        animation->addChild(image, false);
+        double seconds = static_cast<double>(container->sprites().size()) * 0.03333333333333333;
+        animation->setDuration(static_cast<float>(seconds));
+    }
+    notifyChanged(kValueChanged);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+class VxModelSpriteContainer;
+
 extern template class VxBaseAttributeModel<VxModelAnimation>;
 
 // A reference to a 2D animation (of its kind) with a loop flag that mirrors
@@ -21,6 +23,13 @@ public:
     // The container last given as the frame source, or empty.
     virtual std::shared_ptr<VxModel> frameSource() const { return m_frameSource; }
     bool loop() const { return m_loop; }
+
+    // Rebuilds the referred animation to play the container: the animation's
+    // frames are removed (without an animation a new registered one is made,
+    // with the loop flag and a duration of 3 s), then a new registered image
+    // object named like the container and showing it becomes its one frame,
+    // lasting 1/30 s per sprite of the container. Notifies a value change.
+    void setFrameSource(const std::shared_ptr<VxModelSpriteContainer>& container);
 
 protected:
     VxBaseAttributeAnimation(const std::string& name, VxModel* model) : VxBaseAttributeModel(name, model) {}
