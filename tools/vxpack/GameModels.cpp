@@ -194,6 +194,13 @@ void linkModel(VxModel& model, const json& spec)
         }
         record["children"] = spec["children"];
     }
+    // Attributes that refer to other models read their "value" with the
+    // links, once every model exists.
+    if (spec.contains("attributes")) {
+        for (const auto& item : spec["attributes"].items()) {
+            record[item.key()] = attributeRecord(*model.attribute(item.key()), item.value());
+        }
+    }
     if (spec.contains("connections")) {
         for (const auto& item : spec["connections"].items()) {
             if (!model.attribute(item.key())) {
@@ -212,7 +219,8 @@ void linkModel(VxModel& model, const json& spec)
                 models.push_back(targetId);
                 attributes.push_back(name);
             }
-            record[item.key()] = json{{"connectedModels", models}, {"connectedAttributes", attributes}};
+            record[item.key()]["connectedModels"] = models;
+            record[item.key()]["connectedAttributes"] = attributes;
         }
     }
     msgpack::zone zone;
