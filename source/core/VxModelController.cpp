@@ -580,13 +580,6 @@ bool isDamagedEntry(const std::runtime_error& error)
            what.compare(what.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
 
-// The general settings' "User ID", which unscrambles the key table.
-std::string settingsUserId()
-{
-    const auto* text = dynamic_cast<const VxAttributeString*>(VxModelGeneralSettings::shared()->attribute("User ID"));
-    return text ? text->value() : std::string();
-}
-
 void logFileError(const std::string& file, const char* what)
 {
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
@@ -848,7 +841,7 @@ void VxModelController::preloadStartupModels(const std::string& packagePath, con
     // unscrambles the key table.
     read("VxModelGeneralSettings.0.attributes.pack", 0);
     installKeyTable(loadKeyTable(reinterpret_cast<const std::uint8_t*>(keys.get()), keySize,
-                                 settingsUserId()));
+                                 VxModelGeneralSettings::shared()->userId()));
     keys.reset();
     for (const char* name : {"VxModelGeneralSettings.0.attributes.pack", "VxModelFont.0.attributes.pack",
                              "VxModelScreenStart.0.attributes.pack", "VxModelObjectLabel.0.attributes.pack",

@@ -1,33 +1,34 @@
 #include "core/VxModelGeneralSettings.h"
 
 #include "core/VxModelController.h"
-
-namespace {
-
-// The process-wide current instance.
-std::shared_ptr<VxModelGeneralSettings> sharedSettings;
-
-}  // namespace
-
-VxModelGeneralSettings::VxModelGeneralSettings() : VxModel(std::string()) {}
+#include "core/VxSharedContainers.h"
 
 std::shared_ptr<VxModelGeneralSettings> VxModelGeneralSettings::shared()
 {
-    if (!sharedSettings) {
-        sharedSettings.reset(new VxModelGeneralSettings());
-        sharedSettings->setSelfReference(sharedSettings);
-        VxModelController::getInstance()->addModel(sharedSettings, -1);
+    if (std::shared_ptr<VxModelGeneralSettings> instance = std::atomic_load(&sharedGeneralSettings)) {
+        return instance;
     }
-    return sharedSettings;
+    std::shared_ptr<VxModelGeneralSettings> made(new VxModelGeneralSettings());
+    std::atomic_store(&sharedGeneralSettings, made);
+    made->setSelfReference(made);
+    VxModelController::getInstance()->addModel(made, -1);
+    return made;
+}
+
+std::shared_ptr<VxModelGeneralSettings> VxModelGeneralSettings::current()
+{
+    return std::atomic_load(&sharedGeneralSettings);
 }
 
 void VxModelGeneralSettings::resetShared()
 {
-    if (!sharedSettings) {
+    std::shared_ptr<VxModelGeneralSettings> instance = std::atomic_load(&sharedGeneralSettings);
+    if (!instance) {
         return;
     }
-    VxModelController::getInstance()->removeModel(std::shared_ptr<VxModel>(sharedSettings));
-    sharedSettings.reset();
+    VxModelController::getInstance()->removeModel(instance);
+    instance.reset();
+    std::atomic_store(&sharedGeneralSettings, std::shared_ptr<VxModelGeneralSettings>());
 }
 
 VX_DEFINE_MODEL_TYPE(VxModelGeneralSettings, VxModel)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/VxModel.h"
+#include "core/VxBaseModelGeneralSettings.h"
 #include "core/VxModelIdentity.h"
 
 #include <cstdint>
@@ -9,13 +9,20 @@
 
 // The game's general settings: one current instance, reached through
 // shared(). Its clone is that instance: the settings are never copied.
-class VxModelGeneralSettings : public VxModel {
+//
+// The loader thread replaces the instance when it reads a settings record
+// while the main thread shows the loading screen: the process-wide pointer
+// is read and written atomically, and the main thread makes no instance of
+// its own while loading runs (it asks current()).
+class VxModelGeneralSettings : public VxBaseModelGeneralSettings {
     VX_DECLARE_MODEL_TYPE()
 
 public:
     // The current instance; made, given its self reference and registered
     // with the model store when there is none.
     static std::shared_ptr<VxModelGeneralSettings> shared();
+    // The current instance, or empty: never makes one.
+    static std::shared_ptr<VxModelGeneralSettings> current();
     // Unregisters the current instance and forgets it; nothing without one.
     static void resetShared();
 
@@ -23,7 +30,7 @@ public:
     std::shared_ptr<VxModel> clone(bool deep, bool registerCopy) override;
 
 private:
-    VxModelGeneralSettings();
+    VxModelGeneralSettings() = default;
 };
 
 // The general settings' creator: the current instance (see shared()).

@@ -259,8 +259,8 @@ TEST_F(VxModelControllerTest, SettleLastIdTakesTheLargerOfLastIdAndTheLargestReg
     EXPECT_EQ(store->lastId, 900u);
     EXPECT_EQ(makeModel<VxModelAsset>()->id(), 901u);
 
-    // The settings' "Last ID" (the attribute the settings model carries).
-    auto* lastId = new VxAttributeUInt("Last ID", settings.get());
+    // The settings' "Last ID".
+    auto* lastId = static_cast<VxAttributeUInt*>(settings->attribute("Last ID"));
     for (std::uint32_t stored : {5u, 2000u}) {
         lastId->setValue(stored, true);
         store->settleLastId();

@@ -8,6 +8,8 @@
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelLoadState.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeUInt.h"
 #include "models/VxModelScreenStart.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempFolder.h"
@@ -366,7 +368,13 @@ TEST_F(VxModelLoadingTest, RecordsAreReadAsTheirFilesSay)
 TEST_F(VxModelLoadingTest, TheStartUpPreloadReadsTheSettingsTwiceAndTheLoadingScreensModels)
 {
     VxGameWriter writer;
-    writer.addModel(VxModelGeneralSettings::shared());
+    // The key table is scrambled with the "User ID", which the preload can
+    // only read with the fixed key ids.
+    std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    static_cast<VxAttributeString*>(settings->attribute("User ID"))->setValue("  42abc", true);
+    static_cast<VxAttributeString*>(settings->attribute("Application Name"))->setValue("Preloaded", true);
+    static_cast<VxAttributeUInt*>(settings->attribute("Last ID"))->setValue(500, true);
+    writer.addModel(settings);
     for (const char* className : {"VxModelSprite", "VxModelObjectLoadingBar", "VxModelSound", "VxModelObjectLabel",
                                   "VxModelScreenStart", "VxModelFont"}) {
         writer.addModel(make(className, className));
@@ -397,7 +405,15 @@ TEST_F(VxModelLoadingTest, TheStartUpPreloadReadsTheSettingsTwiceAndTheLoadingSc
                   (std::vector<std::string>{"1 ", "3 VxModelObjectLoadingBar", "4 VxModelSound", "5 VxModelObjectLabel",
                                             "6 VxModelScreenStart", "7 VxModelFont"}));
         EXPECT_TRUE(store()->hasArchive() == package);
+        EXPECT_EQ(VxModelGeneralSettings::shared()->applicationName(), "Preloaded");
+        EXPECT_EQ(VxModelGeneralSettings::shared()->userId(), "  42abc");
     }
+    // Loading ends with the id counter at the larger of "Last ID" and the
+    // largest id.
+    loadGame(false);
+    EXPECT_EQ(VxModelGeneralSettings::shared()->applicationName(), "Preloaded");
+    EXPECT_EQ(store()->allModels().size(), 7u);
+    EXPECT_EQ(store()->lastId, 500u);
 }
 
 TEST_F(VxModelLoadingTest, AMissingOrEmptyKeyTablePreloadsNothing)

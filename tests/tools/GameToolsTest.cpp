@@ -43,7 +43,9 @@ std::string quoted(const std::string& path)
 
 const char* const kGame = R"({
   "models": [
-    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelGeneralSettings", "id": 1,
+     "attributes": {"Orientation": 1, "Application Name": "Tools", "User ID": "77", "Icon": 7}},
+    {"class": "VxModelSpriteContainer", "id": 7, "name": "Icon"},
     {"class": "VxModelScreenStart", "id": 2, "name": "Start", "children": [3, 4]},
     {"class": "VxModelObjectLabel", "id": 3, "name": "Title"},
     {"class": "VxModelSound", "id": 4, "name": "Jump"},
@@ -102,7 +104,14 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
         << loose.output;
     EXPECT_NE(loose.output.find("\"value\":\"Hero\",\"overridden\":true"), std::string::npos);
     // One line per model, by id.
-    EXPECT_EQ(std::count(loose.output.begin(), loose.output.end(), '\n'), 6);
+    EXPECT_EQ(std::count(loose.output.begin(), loose.output.end(), '\n'), 7);
+    // Values given for short: an enumeration's, a text's, a reference's.
+    EXPECT_NE(loose.output.find("{\"name\":\"Orientation\",\"class\":\"VxAttributeOrientation\",\"enum\":1,"),
+              std::string::npos);
+    EXPECT_NE(loose.output.find("{\"name\":\"Application Name\",\"class\":\"VxAttributeString\",\"value\":\"Tools\","),
+              std::string::npos);
+    EXPECT_NE(loose.output.find("{\"name\":\"Icon\",\"class\":\"VxAttributeSprite\",\"overridden\":false,\"value\":7}"),
+              std::string::npos);
     EXPECT_EQ(loose.output.rfind("{\"id\":1,", 0), 0u);
 }
 

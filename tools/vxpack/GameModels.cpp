@@ -85,7 +85,11 @@ msgpack::object toObject(const json& value, msgpack::zone& zone)
         }
         std::map<std::uint32_t, msgpack::object> entries;
         for (const auto& item : value.items()) {
-            entries.emplace(static_cast<std::uint32_t>(keyIdForUnpacking(item.key())), toObject(item.value(), zone));
+            const std::int32_t id = keyIdForUnpacking(item.key());
+            if (id < 0) {
+                fail("no key id for \"" + item.key() + "\"");
+            }
+            entries.emplace(static_cast<std::uint32_t>(id), toObject(item.value(), zone));
         }
         return msgpack::object(entries, zone);
     }
@@ -97,8 +101,10 @@ msgpack::object toObject(const json& value, msgpack::zone& zone)
 // Installs a key table that holds every name of the description.
 void installDescriptionKeys(const json& models)
 {
-    std::set<std::string> names = {"id", "Class Name", "Name", "value", "children", "connectedModels",
-                                   "connectedAttributes"};
+    // With the names the description leaves out: a model's own fields, the
+    // attribute values given for short, the connections.
+    std::set<std::string> names = {"id",       "Class Name", "Name",           "value",
+                                   "enum",     "children",   "connectedModels", "connectedAttributes"};
     collectNames(models, names);
     VxKeyMap table;
     std::int32_t next = 0;
