@@ -87,6 +87,11 @@ std::shared_ptr<VxModelSound> VxBaseModelAssetCharacter::shootSound() const
     return valueOf(m_shootSound);
 }
 
+float VxBaseModelAssetCharacter::gameOverDelay() const
+{
+    return valueOf(m_gameOverDelay);
+}
+
 float VxBaseModelAssetCharacter::cameraShake() const
 {
     return valueOf(m_cameraShake);

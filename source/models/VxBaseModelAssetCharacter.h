@@ -28,6 +28,7 @@ public:
     std::shared_ptr<VxModelSound> groundCollision() const;
     std::shared_ptr<VxModelSound> jumpSound() const;
     std::shared_ptr<VxModelSound> shootSound() const;
+    float gameOverDelay() const;
     float cameraShake() const;
     float cameraFlash() const;
     bool castShadow() const;

@@ -13,8 +13,11 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "models/VxModelAssetCharacter.h"
+#include "player/VxPSettingsController.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
+#include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +43,9 @@ protected:
 
     // Reads one settings record made of the named entries, the way the
     // loader reads it (the settings model replaced by a fresh one).
-    std::shared_ptr<Settings> readRecord(const std::function<void(VxPackContext&)>& fill)
+    // The listener, when given, hears the reading.
+    std::shared_ptr<Settings> readRecord(const std::function<void(VxPackContext&)>& fill,
+                                         VxModelConsumer* listener = nullptr)
     {
         msgpack::zone zone;
         VxPackContext record(&zone);
@@ -48,7 +53,13 @@ protected:
         msgpack::object_handle bytes = reread(record.toObject());
         Settings::resetShared();
         std::shared_ptr<Settings> settings = Settings::shared();
+        if (listener) {
+            settings->addListener(listener);
+        }
         settings->unpackAttributes(VxPackContext::fromObject(bytes.get()));
+        if (listener) {
+            settings->removeListener(listener);
+        }
         return settings;
     }
 };
@@ -195,26 +206,35 @@ TEST_F(VxModelGeneralSettingsTest, OneSharedInstanceThatIsNeverCopied)
 TEST_F(VxModelGeneralSettingsTest, ReadingSetsTheIdCounterAndMendsAnEmptyDesignSize)
 {
     installStandardKeys({"Last ID", "Design Size", "Application Name"});
-    std::shared_ptr<Settings> settings = readRecord([](VxPackContext& record) {
-        record.put("id", 3u);
-        VxPackContext lastId(&record.zone());
-        lastId.put("value", 500u);
-        record.put("Last ID", lastId);
-        VxPackContext size(&record.zone());
-        size.put("value", std::vector<msgpack::object>{msgpack::object(0), msgpack::object(0.0f)});
-        record.put("Design Size", size);
-    });
+    // The mended size is told to the listeners; what is read is not.
+    VxRecordingListener listener;
+    std::shared_ptr<Settings> settings = readRecord(
+        [](VxPackContext& record) {
+            record.put("id", 3u);
+            VxPackContext lastId(&record.zone());
+            lastId.put("value", 500u);
+            record.put("Last ID", lastId);
+            VxPackContext size(&record.zone());
+            size.put("value", std::vector<msgpack::object>{msgpack::object(0), msgpack::object(0.0f)});
+            record.put("Design Size", size);
+        },
+        &listener);
+    EXPECT_EQ(listener.events, std::vector<std::string>{"attribute Design Size 0"});
     EXPECT_EQ(settings->id(), 3u);
     EXPECT_EQ(settings->lastId(), 500u);
     EXPECT_EQ(settings->designSize().width, 640);
     EXPECT_EQ(settings->designSize().height, 1136);
     EXPECT_EQ(VxTestModel::create()->id(), 501u);
 
-    settings = readRecord([](VxPackContext& record) {
-        VxPackContext size(&record.zone());
-        size.put("value", std::vector<msgpack::object>{msgpack::object(1136), msgpack::object(0)});
-        record.put("Design Size", size);
-    });
+    listener.events.clear();
+    settings = readRecord(
+        [](VxPackContext& record) {
+            VxPackContext size(&record.zone());
+            size.put("value", std::vector<msgpack::object>{msgpack::object(1136), msgpack::object(0)});
+            record.put("Design Size", size);
+        },
+        &listener);
+    EXPECT_TRUE(listener.events.empty());
     EXPECT_EQ(settings->designSize().width, 1136);
     EXPECT_EQ(settings->designSize().height, 0);
 }
@@ -283,4 +303,25 @@ TEST_F(VxModelGeneralSettingsTest, PlatformValuesAreReplacedWholeAndLookedUp)
     EXPECT_EQ(settings->platformValue("Android", "analyticsSdkOrder"), std::optional<std::string>(""));
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
     EXPECT_NE(log.find("[VxModelGeneralSettings] platformSpecificValues - unknown key id: "), std::string::npos);
+}
+
+TEST_F(VxModelGeneralSettingsTest, GameOverDelayOfTheSelectedCharacter)
+{
+    VxPSettingsController* progress = VxPSettingsController::getInstance();
+    progress->setSelectedCharacter(0);
+    EXPECT_EQ(selectedCharacterGameOverDelay(), 1.0f);
+
+    // The larger of "Camera Flash" and "Game Over Delay".
+    const std::pair<float, float> values[] = {{0.5f, 2.0f}, {3.0f, 0.25f}};
+    for (const auto& [flash, delay] : values) {
+        auto character = addNewModel<VxModelAssetCharacter>("Hero");
+        static_cast<VxAttributeFloat*>(character->attribute("Camera Flash"))->setValue(flash, true);
+        static_cast<VxAttributeFloat*>(character->attribute("Game Over Delay"))->setValue(delay, true);
+    }
+    const std::pair<std::int32_t, float> cases[] = {{0, 2.0f}, {1, 3.0f}, {-1, 1.0f}, {2, 1.0f}};
+    for (const auto& [selected, expected] : cases) {
+        progress->setSelectedCharacter(selected);
+        EXPECT_EQ(selectedCharacterGameOverDelay(), expected) << selected;
+    }
+    progress->setSelectedCharacter(0);
 }

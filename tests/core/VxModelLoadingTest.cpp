@@ -349,7 +349,9 @@ TEST_F(VxModelLoadingTest, RecordsAreReadAsTheirFilesSay)
     for (bool package : {false, true}) {
         SCOPED_TRACE(package ? "package" : "loose files");
         const std::string log = loadGame(package);
-        EXPECT_FALSE(contains(log, "VxModelSprite.2.attributes.pack") && !package);
+        if (!package) {
+            EXPECT_FALSE(contains(log, "VxModelSprite.2.attributes.pack"));
+        }
         EXPECT_TRUE(contains(log, "\nend\n"));
         EXPECT_FALSE(contains(log, "error"));
         std::vector<std::string> expected = {"10 A", "20 Kept", "30 Second"};
@@ -361,7 +363,7 @@ TEST_F(VxModelLoadingTest, RecordsAreReadAsTheirFilesSay)
         EXPECT_EQ(store()->getModelsOfType(store()->getModel(30)->typeHash()).size(), 1u);
         EXPECT_EQ(namesOf(store()->getModel(30)->children()), (std::vector<std::string>{"10 A", "20 Kept"}));
         // Loading ends with the id counter past every id.
-        EXPECT_EQ(store()->lastId, package ? 30u : 30u);
+        EXPECT_EQ(store()->lastId, 30u);
     }
 }
 
