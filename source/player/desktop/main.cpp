@@ -1,35 +1,45 @@
+// The program entry: opens the window, reads the start-up models the loading
+// screen needs, restores the saved options, sets up the window and runs the
+// engine's application loop, in which the application delegate loads the
+// rest of the game.
+
+#include "VxFormatConstants.h"
 #include "core/VxLog.h"
+#include "core/VxModelController.h"
+#include "core/VxModelGeneralSettings.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
-#include "engine/scene/Scene.h"
+#include "player/VxPAppDelegate.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxWindowMode.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
 
 namespace {
 
-// The application until the game's own start-up takes its place: an empty scene.
-class DesktopApp : public engine::Application
+const char* const kPackagePath = "data/data.pkg";
+
+// The one application delegate, there before the entry point runs.
+VxPAppDelegate s_delegate;
+
+// A package file that holds something; an empty or missing one means loose files.
+bool packageHasData()
 {
-  public:
-    bool applicationDidFinishLaunching() override
-    {
-        engine::Scene* scene = engine::Scene::create();
-        if (scene == nullptr) {
-            return false;
-        }
-        engine::Director::getInstance()->runWithScene(scene);
-        return true;
-    }
-
-    void applicationDidEnterBackground() override { engine::Director::getInstance()->stopAnimation(); }
-
-    void applicationWillEnterForeground() override { engine::Director::getInstance()->startAnimation(); }
-};
+    const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kPackagePath);
+    std::error_code error;
+    return !path.empty() && std::filesystem::file_size(path, error) > 0 && !error;
+}
 
 } // namespace
 
 int main()
 {
-    DesktopApp app;
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         engine::GLView* view =
@@ -40,6 +50,46 @@ int main()
         }
         director->setOpenGLView(view);
     }
+    engine::GLView* view = director->getOpenGLView();
     director->setAnimationInterval(1.0f / 60.0f);
-    return engine::Application::getInstance()->run();
+
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    store->useArchive = packageHasData();
+    try {
+        store->preloadStartupModels(kPackagePath, vxformat::kPackagePasswordText);
+    } catch (const std::exception& error) {
+        s_delegate.failLoading(error.what());
+        return s_delegate.exitCode();
+    }
+
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->load();
+
+    std::shared_ptr<VxModelGeneralSettings> generalSettings = VxModelGeneralSettings::shared();
+    const bool landscape = static_cast<int>(generalSettings->orientation()) == 1;
+    view->setViewName(generalSettings->applicationName());
+    view->setWindowTitle(generalSettings->applicationName());
+
+    applyWindowMode(view, settings->isFullscreen(), landscape);
+
+    // There is no Steam client on this platform: the line keeps its form.
+    std::fputs("Steam Started: %b0", stdout);
+    std::fflush(stdout);
+
+    view->setWindowIcon("icon.ico");
+
+    s_delegate.packagePassword = vxformat::kPackagePasswordText;
+
+    if (landscape) {
+        view->setDesignResolutionSize(1136.0f, 640.0f, view->getResolutionPolicy());
+    } else {
+        view->setDesignResolutionSize(640.0f, 1136.0f, view->getResolutionPolicy());
+    }
+
+    const int result = engine::Application::getInstance()->run();
+
+    s_delegate.stopLoadingThread();
+    store->clearAllModels();
+    return result != 0 ? result : s_delegate.exitCode();
 }

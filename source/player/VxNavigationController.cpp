@@ -1,0 +1,114 @@
+#include "player/VxNavigationController.h"
+
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
+#include "core/VxModelNode.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "models/VxModelScene.h"
+#include "models/VxModelScreen.h"
+#include "models/VxModelScreenStart.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxScene.h"
+
+VxNavigationController* VxNavigationController::getInstance()
+{
+    static VxNavigationController* instance = new VxNavigationController();
+    return instance;
+}
+
+VxNavigationController::VxNavigationController()
+{
+    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this,
+                                                                       0, false);
+}
+
+void VxNavigationController::releaseRetiredNodes()
+{
+    std::vector<engine::Node*> retired;
+    retired.swap(m_retiredNodes);
+    for (engine::Node* node : retired) {
+        node->release();
+    }
+}
+
+void VxNavigationController::firstRun()
+{
+    if (m_uiScreen != nullptr) {
+        return;
+    }
+    auto* screen =
+        new VxPScreenUi(VxModelController::getInstance()->firstModelOfClass<VxModelScreenStart>());
+    screen->setLoadingSplash(true);
+    screen->autorelease();
+    screen->retain();
+    m_uiScreen = screen;
+    screen->init();
+    runScreen(screen, true);
+}
+
+std::shared_ptr<VxModel> VxNavigationController::open(const std::shared_ptr<VxModel>& model)
+{
+    if (modelCast<VxModelScene>(model)) {
+        // 3D scenes come with the 3D scene screen.
+        log("[VxNavigationController] no 3D scene can be shown: %s", model->name().c_str());
+        return nullptr;
+    }
+    if (std::shared_ptr<VxModelScreen> screen = modelCast<VxModelScreen>(model)) {
+        m_screenStack.push_back(screen);
+        showScreen(screen);
+        return model;
+    }
+    if (std::shared_ptr<VxModelNode> node = modelKindCast<VxModelNode>(model)) {
+        return node->destination();
+    }
+    return nullptr;
+}
+
+void VxNavigationController::back()
+{
+    if (m_screenStack.size() < 2) {
+        return;
+    }
+    m_screenStack.pop_back();
+    showScreen(m_screenStack.back());
+}
+
+void VxNavigationController::showScreen(const std::shared_ptr<VxModelScreen>& model)
+{
+    retireUiScreen();
+    auto* screen = new VxPScreenUi(model);
+    screen->autorelease();
+    screen->retain();
+    m_uiScreen = screen;
+    screen->init();
+    runScreen(screen, false);
+    screen->update(0.0f);
+}
+
+void VxNavigationController::retireUiScreen()
+{
+    if (m_uiScreen == nullptr) {
+        return;
+    }
+    m_retiredNodes.push_back(m_uiScreen);
+    m_uiScreen->unscheduleUpdate();
+    m_uiScreen = nullptr;
+}
+
+void VxNavigationController::runScreen(VxPScreenUi* screen, bool first)
+{
+    VxScene* scene = VxScene::create();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->scheduleUpdate();
+    scene->addChild(screen, 0, 0);
+    if (first) {
+        engine::Director::getInstance()->runWithScene(scene);
+    } else {
+        screen->setGlobalZOrder(1.0f);
+        engine::Director::getInstance()->replaceScene(scene);
+    }
+}

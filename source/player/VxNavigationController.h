@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+class VxModel;
+class VxModelScreen;
+class VxPScreenUi;
+
+// The top-level navigator: shows the loading screen at launch, opens what a
+// link, a button or a script names, keeps the stack of interface screens for
+// going back, and releases the screens it replaces one frame later, so that
+// a screen may replace itself from its own update or button handler. One
+// instance, made on first use. Main thread only.
+class VxNavigationController {
+public:
+    static VxNavigationController* getInstance();
+
+    VxNavigationController(const VxNavigationController&) = delete;
+    VxNavigationController& operator=(const VxNavigationController&) = delete;
+
+    // Builds and runs the loading screen on the first start-screen model
+    // (an empty screen without one); nothing when a screen is shown already.
+    void firstRun();
+    // Opens a screen model (pushed on the stack and shown) or a navigation
+    // node (its destination) and returns what was opened; empty, changing
+    // nothing, for any other model.
+    std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
+    // Shows the screen before the last one of the stack; nothing with fewer
+    // than two.
+    void back();
+    // Replaces the shown interface screen by a new one on the model.
+    void showScreen(const std::shared_ptr<VxModelScreen>& model);
+
+    // The interface screen on show (the loading screen after firstRun).
+    VxPScreenUi* uiScreen() const { return m_uiScreen; }
+
+private:
+    VxNavigationController();
+
+    // Runs a new top-level scene holding the screen (tag 0), or replaces the
+    // running scene by it.
+    static void runScreen(VxPScreenUi* screen, bool first);
+    void retireUiScreen();
+    void releaseRetiredNodes();
+
+    VxPScreenUi* m_uiScreen = nullptr;
+    std::vector<std::shared_ptr<VxModelScreen>> m_screenStack;
+    // Replaced screens whose retain is dropped at the start of the next frame.
+    std::vector<engine::Node*> m_retiredNodes;
+};

@@ -1,0 +1,277 @@
+#include "player/VxPAppDelegate.h"
+
+#include "core/VxArchiveReader.h"
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/attributes/VxBaseAttribute.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "models/VxModelAtlas.h"
+#include "models/VxModelLevelSection.h"
+#include "models/VxModelScene.h"
+#include "models/VxModelScreenStart.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "player/VxAdsManager.h"
+#include "player/VxAnalyticsManager.h"
+#include "player/VxInputHandler.h"
+#include "player/VxNavigationController.h"
+#include "player/VxPObjectAccelerometer.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxScreenNavigator.h"
+#include "player/VxServices.h"
+#include "player/world2d/VxPScreenScene.h"
+
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <system_error>
+
+VxPAppDelegate::VxPAppDelegate() = default;
+
+VxPAppDelegate::~VxPAppDelegate()
+{
+    stopLoadingThread();
+    VxPObjectAccelerometer::destroyInstance();
+    eraseArchiveString(packagePassword);
+}
+
+VxPAppDelegate* VxPAppDelegate::getInstance()
+{
+    return dynamic_cast<VxPAppDelegate*>(engine::Application::getInstance());
+}
+
+bool VxPAppDelegate::applicationDidFinishLaunching()
+{
+    log("[VxPAppDelegate] game loading: start");
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+
+    VxInputHandler::destroyInstance();
+    VxInputHandler::getInstance();
+    VxPSettingsController::destroyInstance();
+    VxPSettingsController::getInstance()->setLanguage(VxServices::getInstance()->language());
+
+    applyDesignResolution();
+
+    timeval t0 = {};
+    gettimeofday(&t0, nullptr);
+    VxNavigationController::getInstance()->firstRun();
+    startLoadingThread();
+    timeval t1 = {};
+    gettimeofday(&t1, nullptr);
+    const float elapsed = static_cast<float>(t1.tv_usec - t0.tv_usec) / 1000000.0f +
+                          static_cast<float>(t1.tv_sec - t0.tv_sec);
+    log("[VxPAppDelegate] loading time: %f", elapsed);
+    VxPSettingsController::getInstance()->setSlowDevice(elapsed > 0.4f);
+    return true;
+}
+
+void VxPAppDelegate::startLoadingThread()
+{
+    VxModelController::getInstance()->clearAllModels();
+    m_stopLoading = false;
+    try {
+        m_loaderThread = std::thread(&VxPAppDelegate::loadModelsInBackground, this);
+    } catch (const std::system_error& error) {
+        failLoading(error.what());
+    }
+}
+
+void VxPAppDelegate::loadModelsInBackground()
+{
+    VxModelController* store = VxModelController::getInstance();
+    try {
+        bool done = false;
+        while (!done && !m_stopLoading.load()) {
+            done = store->useArchive ? store->loadNextArchiveEntry(packagePassword) : store->loadNextPackFile();
+        }
+    } catch (const std::exception& error) {
+        m_loadingFailed = true;
+        m_loadingError = error.what();
+    }
+    // The last access to shared state: the main thread may go on from here.
+    m_loadingFinished.exchange(true);
+}
+
+void VxPAppDelegate::stopLoadingThread()
+{
+    if (m_loaderThread.joinable()) {
+        m_stopLoading = true;
+        m_loaderThread.join();
+    }
+}
+
+void VxPAppDelegate::checkLoadingFinished()
+{
+    if (!m_loadingFinished.load() || !m_loadingFinished.exchange(false)) {
+        return;
+    }
+    if (m_loaderThread.joinable()) {
+        m_loaderThread.join();
+    }
+    if (m_loadingFailed) {
+        failLoading(m_loadingError);
+        return;
+    }
+    try {
+        completeLoading();
+    } catch (const std::exception& error) {
+        failLoading(error.what());
+    }
+}
+
+void VxPAppDelegate::failLoading(const std::string& what)
+{
+    log("[VxPAppDelegate] loading failed: %s", what.c_str());
+    m_exitCode = 1;
+    eraseArchiveString(packagePassword);
+    VxModelController::getInstance()->closeArchive();
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+        view->requestClose();
+    }
+}
+
+void VxPAppDelegate::completeLoading()
+{
+    eraseArchiveString(packagePassword);
+    VxModelController* store = VxModelController::getInstance();
+    store->closeArchive();
+    log("End loading data");
+
+    VxPSettingsController::getInstance()->load();
+    VxAdsManager::getInstance()->init();
+    VxAnalyticsManager::getInstance()->init();
+
+    log("Start Atlas loading");
+    for (const std::shared_ptr<VxModelAtlas>& atlas : store->getModelsOfClass<VxModelAtlas>()) {
+        log("loading atlas");
+        const std::string path = store->dataPath() + "/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+        log("%s", path.c_str());
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    }
+    for (const std::shared_ptr<VxModelComponentHealth>& health : store->getModelsOfClass<VxModelComponentHealth>()) {
+        health->livesLeft = health->lives();
+    }
+    progressLoaded = true;
+
+    log("loading screens");
+    if (VxPScreenUi* loadingScreen = VxNavigationController::getInstance()->uiScreen()) {
+        loadingScreen->playBackgroundMusic();
+    }
+    openFirstScreen();
+}
+
+void VxPAppDelegate::openFirstScreen()
+{
+    VxModelController* store = VxModelController::getInstance();
+    VxNavigationController* navigation = VxNavigationController::getInstance();
+
+    const std::uint32_t destinationId = VxScreenNavigator::getInstance()->destinationSceneId();
+    if (destinationId != 0) {
+        std::shared_ptr<VxModelLevelSection> section = store->getModelAs<VxModelLevelSection>(destinationId);
+        if (!section) {
+            log("Error Loading. Could not find the destination scene");
+            return;
+        }
+        navigation->open(section->findParentOfClass<VxModelScene>());
+        return;
+    }
+
+    std::shared_ptr<VxModelScreenStart> startScreen = store->firstModelOfClass<VxModelScreenStart>();
+    if (!startScreen) {
+        log("Error Loading. No start screen");
+        return;
+    }
+    std::shared_ptr<VxModel> target;
+    const VxBaseAttribute* load = startScreen->attribute("Load");
+    if (load != nullptr && load->connectionType() == kConnectionOutput && !load->connections().empty() &&
+        load->connections().front() != nullptr && load->connections().front()->model() != nullptr) {
+        target = load->connections().front()->model()->sharedFromThis();
+    }
+    if (!target || !navigation->open(target)) {
+        log("Error Loading. Start screen is not connected");
+    }
+}
+
+void VxPAppDelegate::applicationDidEnterBackground()
+{
+    if (VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene()) {
+        if (!world->isPaused()) {
+            world->requestPause();
+        }
+        log("[VxPAppDelegate] send game to pause");
+        world->onPauseButton(nullptr);
+    }
+    VxPSettingsController::getInstance()->save();
+    engine::Director::getInstance()->stopAnimation();
+    engine::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::experimental::AudioEngine::pauseAll();
+}
+
+void VxPAppDelegate::applicationWillEnterForeground()
+{
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->load();
+    engine::Director::getInstance()->startAnimation();
+    if (!settings->muteEffectsSound) {
+        engine::experimental::AudioEngine::resumeAll();
+    }
+    if (!settings->muteBackgroundSound) {
+        engine::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    }
+}
+
+engine::ResolutionPolicy VxPAppDelegate::resolutionPolicyFor(int screenAdjustment, int orientation,
+                                                             const engine::Size& windowSize)
+{
+    switch (screenAdjustment) {
+    case 0:
+        return engine::ResolutionPolicy::NO_BORDER;
+    case 1:
+        return engine::ResolutionPolicy::FIXED_HEIGHT;
+    case 2:
+        return engine::ResolutionPolicy::FIXED_WIDTH;
+    default:
+        break;
+    }
+    if (orientation == 0) {
+        const float ratio = windowSize.height / windowSize.width;
+        return static_cast<double>(ratio) >= 1.77 ? engine::ResolutionPolicy::FIXED_WIDTH
+                                                  : engine::ResolutionPolicy::FIXED_HEIGHT;
+    }
+    const float ratio = windowSize.width / windowSize.height;
+    return static_cast<double>(ratio) >= 1.77 ? engine::ResolutionPolicy::FIXED_HEIGHT
+                                              : engine::ResolutionPolicy::FIXED_WIDTH;
+}
+
+void VxPAppDelegate::applyDesignResolution()
+{
+    VxModelController* store = VxModelController::getInstance();
+    if (store->getModelsOfType(VxModelGeneralSettings::staticTypeHash()).empty()) {
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    const int orientation = static_cast<int>(settings->orientation());
+    const int screenAdjustment = static_cast<int>(settings->screenAdjustment());
+    const engine::Size windowSize = director->getWinSize();
+    log("[VxPAppDelegate] device orientation: %d", orientation);
+    log("[VxPAppDelegate] screen adjustment: %d", screenAdjustment);
+    log("[VxPAppDelegate] screen size: %f %f", windowSize.width, windowSize.height);
+    const engine::ResolutionPolicy policy = resolutionPolicyFor(screenAdjustment, orientation, windowSize);
+    if (view == nullptr) {
+        return;
+    }
+    if (orientation == 1) {
+        view->setDesignResolutionSize(1136.0f, 640.0f, policy);
+    } else if (orientation == 0) {
+        view->setDesignResolutionSize(640.0f, 1136.0f, policy);
+    }
+}

@@ -1,0 +1,92 @@
+#include "player/VxPScreenUi.h"
+
+#include "core/VxLog.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/sprite/Sprite.h"
+#include "models/VxModelScreen.h"
+#include "player/VxPAppDelegate.h"
+#include "player/VxServices.h"
+
+#include <string>
+
+namespace {
+
+std::string nameOf(const std::shared_ptr<VxModelScreen>& model)
+{
+    return model ? model->name() : std::string();
+}
+
+} // namespace
+
+VxPScreenUi::VxPScreenUi(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
+
+VxPScreenUi::~VxPScreenUi()
+{
+    unscheduleUpdate();
+}
+
+bool VxPScreenUi::init()
+{
+    if (!VxPScreen::init()) {
+        return false;
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void VxPScreenUi::update(float dt)
+{
+    VxPScreen::update(dt);
+    if (m_isLoadingScreen) {
+        if (VxPAppDelegate* delegate = VxPAppDelegate::getInstance()) {
+            delegate->checkLoadingFinished();
+        }
+    }
+}
+
+void VxPScreenUi::onEnter()
+{
+    VxPScreen::onEnter();
+    VxServices::getInstance()->screenEntered(nameOf(m_model));
+}
+
+void VxPScreenUi::onExit()
+{
+    VxPScreen::onExit();
+    VxServices::getInstance()->screenExited(nameOf(m_model));
+}
+
+void VxPScreenUi::setLoadingSplash(bool on)
+{
+    if (m_isLoadingScreen == on) {
+        return;
+    }
+    m_isLoadingScreen = on;
+    if (!on) {
+        return;
+    }
+    // The splash picture covers the window's frame, centred.
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (view == nullptr || !engine::FileUtils::getInstance()->isFileExist("Default.png")) {
+        return;
+    }
+    engine::Sprite* splash = engine::Sprite::create("Default.png");
+    if (splash == nullptr) {
+        return;
+    }
+    const engine::Size windowSize = director->getWinSize();
+    splash->setPosition(windowSize.width * 0.5f, windowSize.height * 0.5f);
+    const engine::Size& frame = view->getFrameSize();
+    const engine::Size& picture = splash->getContentSize();
+    if (frame.height > 0.0f && picture.width > 0.0f && picture.height > 0.0f && view->getScaleX() > 0.0f) {
+        const float frameRatio = frame.width / frame.height;
+        const float scale =
+            frameRatio > picture.width / picture.height ? frame.width / picture.width : frame.height / picture.height;
+        splash->setScale(scale / view->getScaleX());
+    }
+    log("scale X: %f Y: %f", view->getScaleX(), view->getScaleY());
+    addChild(splash);
+}

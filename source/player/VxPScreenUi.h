@@ -1,0 +1,32 @@
+#pragma once
+
+#include "player/VxPScreen.h"
+
+#include <memory>
+
+// The screen of every menu, head-up display, pause and game-over screen,
+// and of the loading screen, which polls the end of loading on every frame.
+class VxPScreenUi : public VxPScreen {
+public:
+    // A new screen on the model (which may be empty), not yet initialised
+    // and not autoreleased: its creator sets it up, autoreleases it and then
+    // calls init.
+    explicit VxPScreenUi(const std::shared_ptr<VxModelScreen>& model);
+    ~VxPScreenUi() override;
+
+    // Builds the screen and schedules its per-frame update.
+    bool init() override;
+    // The loading screen also lets the application delegate check whether
+    // the models have finished loading.
+    void update(float dt) override;
+    // The platform services hear of the screen's model name on enter and exit.
+    void onEnter() override;
+    void onExit() override;
+
+    // Marks the screen as the loading screen (with the splash picture).
+    void setLoadingSplash(bool on);
+    bool isLoadingScreen() const { return m_isLoadingScreen; }
+
+private:
+    bool m_isLoadingScreen = false;
+};

@@ -1,0 +1,233 @@
+#pragma once
+
+// Runs the real player as a child process in a game folder of its own on the
+// X display (xvfb-run), with its standard output and its log (standard
+// error) going to files of that folder and its saved settings kept there
+// too. Header-only: only the GL test executable links Xlib.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/XWindowSearch.h"
+
+namespace playertest {
+
+using Clock = std::chrono::steady_clock;
+
+struct WindowGeometry {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+
+class VxPlayerProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "needs an X display (the suite runs under xvfb-run)";
+        }
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "cannot open the X display";
+        char folder[] = "/tmp/vxplayer-run-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        workFolder = folder;
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+        if (!workFolder.empty()) {
+            std::filesystem::remove_all(workFolder);
+        }
+    }
+
+    // Writes the game of a description into the work folder with vxpack:
+    // loose files under data/, or data/data.pkg.
+    void writeGame(const nlohmann::json& description, const std::vector<std::string>& options = {})
+    {
+        const std::string descriptionPath = workFolder + "/game.json";
+        std::ofstream(descriptionPath) << description.dump(2);
+        std::string command = VX_BINARY_DIR "/vxpack";
+        for (const std::string& option : options) {
+            command += " " + option;
+        }
+        command += " " + descriptionPath + " " + workFolder + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            output += buffer;
+        }
+        ASSERT_EQ(pclose(pipe), 0) << output;
+    }
+
+    void writeFile(const std::string& relativePath, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(workFolder + "/" + relativePath).parent_path());
+        std::ofstream(workFolder + "/" + relativePath, std::ios::binary) << bytes;
+    }
+
+    // Starts the player in the work folder.
+    void start()
+    {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The player must not outlive a test that ends early.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (chdir(workFolder.c_str()) != 0 || freopen("stdout.txt", "w", stdout) == nullptr ||
+                freopen("log.txt", "w", stderr) == nullptr) {
+                _exit(126);
+            }
+            setenv("XDG_DATA_HOME", workFolder.c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            execl(VX_BINARY_DIR "/vxplayer", "vxplayer", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    std::string logText() const { return readText(workFolder + "/log.txt"); }
+    std::string standardOutput() const { return readText(workFolder + "/stdout.txt"); }
+
+    // The log's lines so far.
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(logText());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // Waits until a log line equals the text (or, with `prefix`, begins with
+    // it); fails when the player ends first or takes too long.
+    bool waitForLogLine(const std::string& text, bool prefix = false, std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            for (const std::string& line : logLines()) {
+                if (line == text || (prefix && line.compare(0, text.size(), text) == 0)) {
+                    return true;
+                }
+            }
+            if (hasExited()) {
+                ADD_FAILURE() << "the player ended before logging \"" << text << "\"\n" << logText();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "no log line \"" << text << "\"\n" << logText();
+        return false;
+    }
+
+    // Waits for the window of that title to show, which it does once the
+    // player's loop has presented the first frame.
+    Window waitForWindow(const std::string& title)
+    {
+        auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline) {
+            Window window = testsupport::findWindow(display, DefaultRootWindow(display), title.c_str());
+            XWindowAttributes attributes = {};
+            if (window != 0 && XGetWindowAttributes(display, window, &attributes) != 0 &&
+                attributes.map_state == IsViewable) {
+                return window;
+            }
+            if (hasExited()) {
+                ADD_FAILURE() << "the player ended before opening its window, status " << status << "\n"
+                              << logText();
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "no window titled " << title << "\n" << logText();
+        return 0;
+    }
+
+    WindowGeometry geometryOf(Window window)
+    {
+        WindowGeometry geometry;
+        XWindowAttributes attributes = {};
+        Window child = 0;
+        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                                  &child) != 0) {
+            geometry.width = attributes.width;
+            geometry.height = attributes.height;
+        }
+        return geometry;
+    }
+
+    // Waits at most `limit` for the player to end; returns its exit code, or
+    // -1 when it did not end or was killed by a signal.
+    int waitForExit(std::chrono::milliseconds limit)
+    {
+        auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (hasExited()) {
+                EXPECT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << logText();
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the player was still running after " << limit.count() << " ms\n" << logText();
+        return -1;
+    }
+
+    bool hasExited()
+    {
+        if (!exited && pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+        }
+        return exited;
+    }
+
+    // Closes the window as a window manager's close button does.
+    void closeWindow(Window window)
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    }
+
+    static std::string readText(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    Display* display = nullptr;
+    std::string workFolder;
+    pid_t pid = -1;
+    bool exited = false;
+    int status = 0;
+};
+
+} // namespace playertest

@@ -1,0 +1,264 @@
+// Starts the real player in folders of games written by vxpack and follows
+// its start: the log, the window, the end of loading and the first screen.
+
+#include "core/VxGameWriter.h"
+
+// Last: it brings Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <algorithm>
+#include <random>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kLandscape = 1;
+constexpr int kPortrait = 0;
+
+json generalSettings(const std::string& applicationName, int orientation)
+{
+    return {{"class", "VxModelGeneralSettings"},
+            {"id", 1},
+            {"attributes",
+             {{"Application Name", applicationName}, {"Orientation", orientation}}}};
+}
+
+json model(const char* className, std::uint32_t id, const std::string& name)
+{
+    return {{"class", className}, {"id", id}, {"name", name}};
+}
+
+// A game with a start screen, a menu screen and two atlases.
+json smallGame(const std::string& applicationName = "Start Test", int orientation = kLandscape)
+{
+    return {{"models",
+             {generalSettings(applicationName, orientation), model("VxModelScreenStart", 2, "Start"),
+              model("VxModelAtlas", 5, "Atlas A"), model("VxModelAtlas", 6, "Atlas B"),
+              model("VxModelScreen", 7, "Menu")}}};
+}
+
+// The model files of the small game, attributes and connections.
+const std::vector<std::string> kSmallGameFiles = {"VxModelGeneralSettings.0", "VxModelScreenStart.0",
+                                                   "VxModelAtlas.0", "VxModelScreen.0"};
+
+class VxPlayerStart : public playertest::VxPlayerProcess {
+protected:
+    // The index of the first log line at or after `from` that equals the
+    // text (or begins with it); -1 when there is none.
+    static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0,
+                    bool prefix = false)
+    {
+        for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
+            if (lines[i] == text || (prefix && lines[i].compare(0, text.size(), text) == 0)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // Every text appears in the log in this order.
+    void expectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts)
+    {
+        int at = 0;
+        for (const std::string& text : texts) {
+            const bool prefix = !text.empty() && text.back() == '*';
+            const int found = find(lines, prefix ? text.substr(0, text.size() - 1) : text, at, prefix);
+            ASSERT_GE(found, 0) << "\"" << text << "\" missing after line " << at << "\n" << logText();
+            at = found + 1;
+        }
+    }
+
+    void startAndWaitForTheFirstScreen()
+    {
+        start();
+        ASSERT_TRUE(waitForLogLine("loading screens"));
+        ASSERT_TRUE(waitForLogLine("Error Loading.", true));
+    }
+
+    void stopWithSigterm()
+    {
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000)), 0);
+    }
+
+    // Turns the loose files of data/ into data/data.pkg, AES-256 encrypted
+    // with the password given.
+    void packLooseGame(const std::string& password)
+    {
+        std::vector<VxGameWriter::File> files;
+        for (const auto& entry : std::filesystem::directory_iterator(workFolder + "/data")) {
+            files.push_back({entry.path().filename().string(), readText(entry.path().string())});
+        }
+        std::filesystem::remove_all(workFolder + "/data");
+        std::filesystem::create_directories(workFolder + "/data");
+        VxGameWriter::writePackage(files, workFolder + "/data/data.pkg", {"Keys.pack"},
+                                   VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
+                                   password);
+    }
+
+    // The player gives up with the failure line and exit code 1.
+    void expectLoadingFailure()
+    {
+        start();
+        EXPECT_EQ(waitForExit(std::chrono::seconds(30)), 1);
+        EXPECT_GE(find(logLines(), "[VxPAppDelegate] loading failed: ", 0, true), 0) << logText();
+    }
+
+    void expectGeometry(Window window, const playertest::WindowGeometry& expected)
+    {
+        const playertest::WindowGeometry geometry = geometryOf(window);
+        EXPECT_EQ(geometry.x, expected.x);
+        EXPECT_EQ(geometry.y, expected.y);
+        EXPECT_EQ(geometry.width, expected.width);
+        EXPECT_EQ(geometry.height, expected.height);
+    }
+};
+
+} // namespace
+
+TEST_F(VxPlayerStart, LoadsALooseGameInOrderAndEndsOnSigterm)
+{
+    writeGame(smallGame());
+    startAndWaitForTheFirstScreen();
+    Window window = waitForWindow("Start Test");
+    ASSERT_NE(window, 0u);
+    // Half the 1920 × 1080 screen, centred.
+    expectGeometry(window, {480, 270, 960, 540});
+    stopWithSigterm();
+
+    const std::vector<std::string> lines = logLines();
+    const std::string loaded = "[VxModelController] load data(0) for class from file: data/";
+    const std::string linked = "[VxModelController] load data(1) for class from file: data/";
+    expectInOrder(lines, {
+                             loaded + "VxModelGeneralSettings.0.attributes.pack",
+                             loaded + "VxModelScreenStart.0.attributes.pack",
+                             linked + "VxModelScreenStart.0.connections.pack",
+                             "[VxPAppDelegate] game loading: start",
+                             "[VxPAppDelegate] device orientation: 1",
+                             "[VxPAppDelegate] screen adjustment: 0",
+                             "[VxPAppDelegate] screen size: 1136.000000 640.000000",
+                             "[VxPAppDelegate] loading time: *",
+                             "End loading data",
+                             "Start Atlas loading",
+                             "loading atlas",
+                             "data/atlases/atlas_ID5.plist",
+                             "loading atlas",
+                             "data/atlases/atlas_ID6.plist",
+                             "loading screens",
+                             "Error Loading. Start screen is not connected",
+                         });
+    // The loader reads every file of both passes between the start of
+    // loading and its end.
+    const int begin = find(lines, "[VxPAppDelegate] game loading: start");
+    const int end = find(lines, "End loading data");
+    for (const std::string& file : kSmallGameFiles) {
+        for (const std::string& line : {loaded + file + ".attributes.pack", linked + file + ".connections.pack"}) {
+            const int at = find(lines, line, begin);
+            EXPECT_TRUE(at > begin && at < end) << line << "\n" << logText();
+        }
+    }
+    EXPECT_EQ(standardOutput(), "Steam Started: %b0");
+}
+
+TEST_F(VxPlayerStart, LoadsAPackagedGameFromItsEntries)
+{
+    writeGame(smallGame("Packaged Game"), {"--package"});
+    ASSERT_FALSE(std::filesystem::exists(workFolder + "/data/Keys.pack"));
+    startAndWaitForTheFirstScreen();
+    ASSERT_NE(waitForWindow("Packaged Game"), 0u);
+    stopWithSigterm();
+
+    const std::vector<std::string> lines = logLines();
+    const std::string prefix = "[VxModelController] load data(1) for class from archive file: ";
+    for (const std::string& file : kSmallGameFiles) {
+        EXPECT_GE(find(lines, prefix + file + ".connections.pack"), 0) << file << "\n" << logText();
+    }
+    EXPECT_GE(find(lines, "Error Loading. Start screen is not connected"), 0);
+}
+
+TEST_F(VxPlayerStart, AnEmptyPackageMeansLooseFiles)
+{
+    writeGame(smallGame("Loose Beside Empty"));
+    writeFile("data/data.pkg", "");
+    startAndWaitForTheFirstScreen();
+    ASSERT_NE(waitForWindow("Loose Beside Empty"), 0u);
+    stopWithSigterm();
+    EXPECT_GE(find(logLines(), "[VxModelController] load data(1) for class from file: data/VxModelScreen.0.connections.pack"), 0)
+        << logText();
+}
+
+TEST_F(VxPlayerStart, WithoutKeysNothingIsPreloaded)
+{
+    writeGame(smallGame("No Keys"));
+    std::filesystem::remove(workFolder + "/data/Keys.pack");
+    start();
+    ASSERT_TRUE(waitForLogLine("Failed to load keys"));
+    ASSERT_TRUE(waitForLogLine("loading screens"));
+    stopWithSigterm();
+    const std::vector<std::string> lines = logLines();
+    // Nothing was read before the launch.
+    EXPECT_LT(find(lines, "[VxPAppDelegate] game loading: start"),
+              find(lines, "[VxModelController] load data(0) for class from file: data/VxModelScreenStart.0.attributes.pack"));
+}
+
+TEST_F(VxPlayerStart, AGameWithoutAStartScreenSaysSo)
+{
+    writeGame({{"models", {generalSettings("No Start", kLandscape), model("VxModelScreen", 7, "Menu")}}});
+    start();
+    ASSERT_TRUE(waitForLogLine("Error Loading. No start screen"));
+    // The loading screen stays and the player keeps running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(hasExited());
+    stopWithSigterm();
+}
+
+TEST_F(VxPlayerStart, APortraitGameHasAnUprightWindowCentred)
+{
+    writeGame(smallGame("Portrait Game", kPortrait));
+    startAndWaitForTheFirstScreen();
+    Window window = waitForWindow("Portrait Game");
+    ASSERT_NE(window, 0u);
+    expectGeometry(window, {690, 60, 540, 960});
+    const std::vector<std::string> lines = logLines();
+    EXPECT_GE(find(lines, "[VxPAppDelegate] device orientation: 0"), 0);
+    EXPECT_GE(find(lines, "[VxPAppDelegate] screen size: 640.000000 1136.000000"), 0) << logText();
+    stopWithSigterm();
+}
+
+TEST_F(VxPlayerStart, ClosingTheWindowWhileLoadingEndsWithZero)
+{
+    // A package of many small entries takes a while to load.
+    json game = smallGame("Large Game");
+    for (std::uint32_t i = 0; i < 1500; ++i) {
+        json sprite = model("VxModelSprite", 1000 + i, "Sprite " + std::to_string(i));
+        sprite["file"] = i;
+        game["models"].push_back(sprite);
+    }
+    writeGame(game, {"--package"});
+    start();
+    Window window = waitForWindow("Large Game");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitForLogLine("[VxModelController] load data(0) for class from archive file: VxModelSprite.10", true));
+    closeWindow(window);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5)), 0);
+    EXPECT_LT(find(logLines(), "End loading data"), 0) << "loading had ended before the window closed";
+}
+
+TEST_F(VxPlayerStart, APackageOfRandomBytesEndsTheProgramWithOne)
+{
+    std::mt19937 random(7);
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    writeFile("data/data.pkg", bytes);
+    expectLoadingFailure();
+}
+
+TEST_F(VxPlayerStart, APackageWithAnotherPasswordEndsTheProgramWithOne)
+{
+    writeGame(smallGame("Wrong Password"));
+    packLooseGame("not-the-password");
+    expectLoadingFailure();
+}
