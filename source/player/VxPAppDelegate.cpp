@@ -96,7 +96,10 @@ void VxPAppDelegate::loadModelsInBackground()
         m_loadingError = error.what();
     }
     // The last access to shared state: the main thread may go on from here.
-    m_loadingFinished.exchange(true);
+    // A stopped load is not finished: nothing is to complete.
+    if (!m_stopLoading.load()) {
+        m_loadingFinished.exchange(true);
+    }
 }
 
 void VxPAppDelegate::stopLoadingThread()

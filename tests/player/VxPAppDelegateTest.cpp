@@ -1,8 +1,23 @@
+#include "core/VxGameWriter.h"
+#include "core/VxKeyTable.h"
+#include "core/VxModelController.h"
+#include "core/VxModelGeneralSettings.h"
 #include "engine/math/Size.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "player/VxPAppDelegate.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxScreenNavigator.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using engine::FileUtils;
 using engine::ResolutionPolicy;
 using engine::Size;
 
@@ -51,3 +66,158 @@ INSTANTIATE_TEST_SUITE_P(
         // Values beyond 3 choose as 3 does.
         PolicyCase{7, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
         PolicyCase{-1, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH}));
+
+namespace {
+
+// A model of a registered class, made by its creator.
+std::shared_ptr<VxModel> make(const std::string& className, const std::string& name)
+{
+    std::shared_ptr<VxModel> model = VxModelController::getInstance()->classFactory.at(className)();
+    model->setName(name);
+    return model;
+}
+
+// The delegate loads a game of loose files from a folder of its own, on its
+// loader thread, while the test plays the loading screen's frames.
+class VxPAppDelegateLoading : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_folder.path().empty());
+        m_savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({m_folder.path()});
+        FileUtils::getInstance()->setWritablePath(m_folder.path());
+        engine::UserDefault::destroyInstance();
+        store()->useArchive = false;
+        store()->clearAllModels();
+        installKeyTable({});
+        progressLoaded = false;
+        VxScreenNavigator::getInstance()->setDestinationSceneId(0);
+    }
+    void TearDown() override
+    {
+        m_delegate.stopLoadingThread();
+        VxScreenNavigator::getInstance()->setDestinationSceneId(0);
+        progressLoaded = false;
+        store()->clearAllModels();
+        installKeyTable({});
+        engine::UserDefault::destroyInstance();
+        FileUtils::getInstance()->setWritablePath("");
+        FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
+    }
+
+    static VxModelController* store() { return VxModelController::getInstance(); }
+
+    // Writes the models (settings first) as the loose files of a game.
+    void writeGame(const std::vector<std::shared_ptr<VxModel>>& models)
+    {
+        VxGameWriter writer;
+        writer.addModel(VxModelGeneralSettings::shared());
+        for (const std::shared_ptr<VxModel>& model : models) {
+            writer.addModel(model);
+        }
+        VxGameWriter::writeLoose(writer.build(), m_folder.path() + "data");
+        store()->clearAllModels();
+    }
+
+    // Starts the loader thread and runs frames until the start has been
+    // completed (or has failed); gives the log of it all.
+    std::string load()
+    {
+        testing::internal::CaptureStderr();
+        m_delegate.startLoadingThread();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!progressLoaded && m_delegate.exitCode() == 0 && std::chrono::steady_clock::now() < deadline) {
+            m_delegate.checkLoadingFinished();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return testing::internal::GetCapturedStderr();
+    }
+
+    testsupport::TempFolder m_folder;
+    std::vector<std::string> m_savedSearchPaths;
+    VxPAppDelegate m_delegate;
+};
+
+struct OutcomeCase {
+    const char* name;
+    bool startScreen;
+    // 0: none; 1: an id that names nothing; 2: the level section.
+    int destination;
+    const char* expected;
+};
+
+class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase> {};
+
+} // namespace
+
+TEST_F(VxPAppDelegateLoading, AFrameBeforeTheLoaderEndsDoesNothing)
+{
+    testing::internal::CaptureStderr();
+    m_delegate.checkLoadingFinished();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(progressLoaded);
+}
+
+TEST_F(VxPAppDelegateLoading, AStoppedLoaderCompletesNothing)
+{
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (int i = 0; i < 200; ++i) {
+        models.push_back(make("VxModelSprite", "Sprite " + std::to_string(i)));
+    }
+    VxGameWriter writer;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        writer.addModel(models[i], static_cast<std::int32_t>(i));
+    }
+    VxGameWriter::writeLoose(writer.build(), m_folder.path() + "data");
+    store()->clearAllModels();
+
+    testing::internal::CaptureStderr();
+    m_delegate.startLoadingThread();
+    m_delegate.stopLoadingThread();
+    m_delegate.checkLoadingFinished();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("End loading data"), std::string::npos) << log;
+    EXPECT_FALSE(progressLoaded);
+    EXPECT_EQ(m_delegate.exitCode(), 0);
+}
+
+TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
+{
+    const OutcomeCase& c = GetParam();
+    std::vector<std::shared_ptr<VxModel>> models;
+    if (c.startScreen) {
+        models.push_back(make("VxModelScreenStart", "Start"));
+    }
+    std::shared_ptr<VxModel> world = make("VxModelScene", "World");
+    std::shared_ptr<VxModel> section = make("VxModelLevelSection", "Section");
+    world->addChild(section, true);
+    models.push_back(world);
+    models.push_back(section);
+    const std::uint32_t sectionId = section->id();
+    writeGame(models);
+    if (c.destination == 1) {
+        VxScreenNavigator::getInstance()->setDestinationSceneId(sectionId + 1000);
+    } else if (c.destination == 2) {
+        VxScreenNavigator::getInstance()->setDestinationSceneId(sectionId);
+    }
+
+    const std::string log = load();
+    EXPECT_TRUE(progressLoaded) << log;
+    EXPECT_NE(log.find(std::string("\n") + c.expected + "\n"), std::string::npos) << log;
+    // Only one outcome is reported.
+    std::size_t outcomes = 0;
+    for (std::size_t at = log.find("Error Loading."); at != std::string::npos; at = log.find("Error Loading.", at + 1)) {
+        ++outcomes;
+    }
+    EXPECT_EQ(outcomes, c.destination == 2 ? 0u : 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FirstScreen,
+    testing::Values(OutcomeCase{"NoStartScreen", false, 0, "Error Loading. No start screen"},
+                    OutcomeCase{"UnconnectedStartScreen", true, 0, "Error Loading. Start screen is not connected"},
+                    OutcomeCase{"UnknownDestination", true, 1, "Error Loading. Could not find the destination scene"},
+                    // The destination wins over the start screen; its 3D scene is what is opened.
+                    OutcomeCase{"Destination", true, 2, "[VxNavigationController] no 3D scene can be shown: World"}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
