@@ -9,10 +9,34 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxResourcePaths.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
 
 namespace {
 
 const char* const kFrameStem = "VxModelSprite_ID";
+
+// OpenGL enumerants of the parameters given to newly loaded textures.
+const unsigned int kLinear = 0x2601;
+const unsigned int kLinearMipmapLinear = 0x2703;
+const unsigned int kRepeat = 0x2901;
+
+// The texture of the file, newly loaded into the cache with linear
+// filtering and repeating; null when the file is missing or unreadable.
+engine::Texture2D* loadRepeatingTexture(const std::string& path)
+{
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
+        return nullptr;
+    }
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path);
+    if (texture) {
+        texture->setTexParameters({texture->hasMipmaps() ? kLinearMipmapLinear : kLinear, kLinear, kRepeat, kRepeat});
+    }
+    return texture;
+}
 
 }  // namespace
 
@@ -70,4 +94,35 @@ engine::Size VxBaseModelSprite::sourceSize() const
 std::string VxBaseModelSprite::format() const
 {
     return valueOf(m_format);
+}
+
+engine::Sprite* VxBaseModelSprite::createSprite() const
+{
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(spriteFrameName());
+    if (sprite) {
+        sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    }
+    return sprite;
+}
+
+engine::SpriteFrame* VxBaseModelSprite::spriteFrame() const
+{
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName());
+}
+
+engine::Texture2D* VxBaseModelSprite::texture() const
+{
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const std::string effect = effectPath();
+    if (engine::Texture2D* cached = cache->getTextureForKey(effect)) {
+        return cached;
+    }
+    if (engine::Texture2D* loaded = loadRepeatingTexture(effect)) {
+        return loaded;
+    }
+    const std::string image = imagePath();
+    if (engine::Texture2D* cached = cache->getTextureForKey(image)) {
+        return cached;
+    }
+    return loadRepeatingTexture(image);
 }

@@ -11,6 +11,12 @@ class VxAttributeRect;
 class VxAttributeSize;
 class VxAttributeString;
 
+namespace engine {
+class Sprite;
+class SpriteFrame;
+class Texture2D;
+}  // namespace engine
+
 // The attributes of an image resource, in their order: "Size", "Source
 // Rect", "SourceSize", "Format" (the file extension, "png"), "Offset", "Has
 // Alpha" and "Image Hash".
@@ -26,6 +32,18 @@ public:
     virtual std::string effectPath() const;
     // The name of the image's frame in the atlases: "VxModelSprite_ID<id>".
     std::string spriteFrameName() const;
+
+    // Engine objects, main thread only.
+    // A sprite showing the cached frame spriteFrameName(), anchored at its
+    // centre, autoreleased; null when the atlases hold no such frame.
+    engine::Sprite* createSprite() const;
+    // The cached frame spriteFrameName(), or null.
+    engine::SpriteFrame* spriteFrame() const;
+    // The image as a texture of its own: the effect file when there is one,
+    // else the image file, through the texture cache (a texture loaded here
+    // for the first time filters linearly and repeats); null when neither
+    // can be loaded.
+    engine::Texture2D* texture() const;
 
     engine::Size size() const;
     engine::Size sourceSize() const;

@@ -5,6 +5,12 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxModelSprite.h"
+#include "core/VxLog.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/sprite/Animation.h"
+#include "engine/sprite/Sprite.h"
 
 #include <cmath>
 
@@ -82,4 +88,57 @@ engine::Size VxBaseModelSpriteContainer::sizeAtTime(float time) const
 engine::Size VxBaseModelSpriteContainer::sourceSizeAtTime(float time) const
 {
     return sprites().empty() ? engine::Size() : sprites()[frameIndexAt(time)]->sourceSize();
+}
+
+engine::Sprite* VxBaseModelSpriteContainer::getSprite(float speed, bool loop) const
+{
+    const std::vector<std::shared_ptr<VxModelSprite>> sprites = this->sprites();
+    if (sprites.empty()) {
+        log("VxBaseModelSpriteContainer::getSprite - no sprites are contained");
+        return nullptr;
+    }
+    engine::Sprite* sprite = sprites.front()->createSprite();
+    if (!sprite) {
+        log("VxBaseModelSpriteContainer::getSprite - a sprite model does not contain a sprite");
+        return nullptr;
+    }
+    sprite->retain();
+    if (sprites.size() > 1) {
+        const float delay =
+            static_cast<float>(1.0 / 30.0 / static_cast<double>(speed) / static_cast<double>(animationSpeed()));
+        // A speed of zero or less (or not a number) would stretch a frame
+        // over an endless or negative time: the first image stays.
+        if (!(delay > 0.0f) || !std::isfinite(delay)) {
+            return sprite;
+        }
+        engine::Animation* animation = engine::Animation::create();
+        for (const std::shared_ptr<VxModelSprite>& model : sprites) {
+            if (engine::SpriteFrame* frame = model->spriteFrame()) {
+                animation->addSpriteFrame(frame);
+            }
+        }
+        animation->setDelayPerUnit(delay);
+        engine::Animate* animate = engine::Animate::create(animation);
+        engine::Action* action = loop ? static_cast<engine::Action*>(engine::RepeatForever::create(animate))
+                                      : static_cast<engine::Action*>(engine::Repeat::create(animate, 1));
+        action->setTag(kFrameAnimationTag);
+        sprite->runAction(action);
+    }
+    return sprite;
+}
+
+engine::SpriteFrame* VxBaseModelSpriteContainer::getSpriteFrame(unsigned int index) const
+{
+    const std::vector<std::shared_ptr<VxModelSprite>>& sprites = this->sprites();
+    if (sprites.empty()) {
+        log("VxBaseModelSpriteContainer::getSpriteFrame - no sprites are contained");
+        return nullptr;
+    }
+    return sprites[index % sprites.size()]->spriteFrame();
+}
+
+engine::Texture2D* VxBaseModelSpriteContainer::textureAt(unsigned int index) const
+{
+    const std::vector<std::shared_ptr<VxModelSprite>>& sprites = this->sprites();
+    return index < sprites.size() ? sprites[index]->texture() : nullptr;
 }

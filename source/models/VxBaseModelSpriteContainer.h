@@ -13,6 +13,12 @@ class VxAttributeBool;
 class VxAttributeFloat;
 class VxModelSprite;
 
+namespace engine {
+class Sprite;
+class SpriteFrame;
+class Texture2D;
+}  // namespace engine
+
 // The attributes of a sequence of images played as a frame animation, in
 // their order: "Animation Speed" (1), "Duration", "Excluded From Atlas" and
 // "Has Alpha". The sprites are the children that are exactly sprites, in the
@@ -36,6 +42,24 @@ public:
     bool excludedFromAtlas() const;
     // Through the attribute's setter: stored and notified only on a change.
     void setExcludedFromAtlas(bool excluded);
+
+    // Engine objects, main thread only.
+    // A sprite showing the first image, autoreleased and retained once more
+    // for the caller (who releases that reference). With more than one image
+    // it runs an action tagged kFrameAnimationTag that shows every image
+    // that has a frame, each for (1/30) / speed / "Animation Speed" seconds,
+    // once or, with `loop`, for ever; a speed product of 0 or less leaves the
+    // sprite still. Null (and a log line) without sprites or when the first
+    // image has no frame.
+    engine::Sprite* getSprite(float speed, bool loop) const;
+    // The frame of the image at the index, taken modulo the number of
+    // images; null when that image has no frame, and (with a log line) when
+    // there are no images.
+    engine::SpriteFrame* getSpriteFrame(unsigned int index) const;
+    // The separate texture of the image at the index; null past the end.
+    engine::Texture2D* textureAt(unsigned int index) const;
+
+    static constexpr int kFrameAnimationTag = 76;
 
     // The index of the sprite shown at a time: trunc("Animation Speed" x
     // time x 30) modulo the number of sprites; 0 for a negative or undefined

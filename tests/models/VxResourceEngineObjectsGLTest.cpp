@@ -1,0 +1,370 @@
+#include "core/VxModelController.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeString.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/label/LabelBMFont.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Animation.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "models/VxModelFont.h"
+#include "models/VxModelSprite.h"
+#include "models/VxModelSpriteContainer.h"
+#include "support/Scene2DGLTest.h"
+#include "support/TestImages.h"
+#include "support/VxModelSupport.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct AtlasFrame {
+    std::string name;
+    Color4B colour;
+};
+
+// Resource models over files written under <folder>/data, the data
+// directory as the engine's file access finds it.
+class ResourceEngineObjects : public testsupport::Scene2DGLTest {
+protected:
+    void SetUp() override
+    {
+        Scene2DGLTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        VxModelController::getInstance()->clearAllModels();
+        savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({folder.path()});
+        for (const char* sub : {"data/atlases", "data/fonts", "data/images", "data/effects"}) {
+            std::filesystem::create_directories(folder.path() + sub);
+        }
+    }
+
+    void TearDown() override
+    {
+        FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+        VxModelController::getInstance()->clearAllModels();
+        Scene2DGLTest::TearDown();
+    }
+
+    // An atlas of 4 × 4 squares of one colour each, side by side, loaded
+    // into the sprite-frame cache.
+    void loadAtlas(int id, const std::vector<AtlasFrame>& frames)
+    {
+        const int width = 4 * static_cast<int>(frames.size());
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 4; ++y) {
+            for (const AtlasFrame& frame : frames) {
+                for (int x = 0; x < 4; ++x) {
+                    pixels.insert(pixels.end(), {frame.colour.r, frame.colour.g, frame.colour.b, frame.colour.a});
+                }
+            }
+        }
+        const std::string stem = "data/atlases/atlas_ID" + std::to_string(id);
+        writePng(stem + ".png", width, 4, pixels);
+        std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                            "<key>frames</key>\n<dict>\n";
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            plist += "<key>" + frames[i].name + "</key><dict><key>frame</key><string>{{" + std::to_string(4 * i) +
+                     ",0},{4,4}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                     "<key>sourceSize</key><string>{4,4}</string></dict>\n";
+        }
+        plist += "</dict>\n<key>metadata</key><dict><key>textureFileName</key><string>atlas_ID" + std::to_string(id) +
+                 ".png</string></dict>\n</dict>\n</plist>\n";
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(writeFile(stem + ".plist", plist));
+    }
+
+    // A container holding new sprite models; those listed in `inAtlas` get
+    // frames of their own colours (red, green, blue …) in atlas 1.
+    std::shared_ptr<VxModelSpriteContainer> container(std::size_t count, const std::vector<bool>& inAtlas = {})
+    {
+        static const Color4B colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+        auto result = addNewModel<VxModelSpriteContainer>("Run");
+        std::vector<AtlasFrame> frames;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto sprite = addNewModel<VxModelSprite>("Frame");
+            result->addChild(sprite, true);
+            sprites.push_back(sprite);
+            if (i >= inAtlas.size() || inAtlas[i]) {
+                frames.push_back({sprite->spriteFrameName(), colours[i % 4]});
+            }
+        }
+        if (!frames.empty()) {
+            loadAtlas(1, frames);
+        }
+        return result;
+    }
+
+    static GLint parameter(const Texture2D* texture, GLenum name)
+    {
+        GLint value = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->getName());
+        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return value;
+    }
+
+    std::vector<std::string> savedSearchPaths;
+    std::vector<std::shared_ptr<VxModelSprite>> sprites;
+};
+
+// Whether the log written while `action` runs holds the line.
+template <typename F>
+testing::AssertionResult logs(const std::string& line, F action)
+{
+    testing::internal::CaptureStderr();
+    action();
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (log.find(line + "\n") == std::string::npos) {
+        return testing::AssertionFailure() << "the log was: " << log;
+    }
+    return testing::AssertionSuccess();
+}
+
+// The log lines written while `action` runs.
+template <typename F>
+std::string logOf(F action)
+{
+    testing::internal::CaptureStderr();
+    action();
+    return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+TEST_F(ResourceEngineObjects, AFontMakesAnOwnedLabelShowingZeroOrNothing)
+{
+    auto font = addNewModel<VxModelFont>("Score");
+    // No file yet, then a description whose page picture is missing.
+    EXPECT_EQ(font->createLabel(), nullptr);
+    const std::string description = "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\n"
+                                    "page id=0 file=\"page.png\"\n"
+                                    "char id=48 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n";
+    writeFile(font->filePath(), description);
+    EXPECT_EQ(font->createLabel(), nullptr);
+
+    writePng("data/fonts/page.png", 8, 8, testsupport::solidPixels(8, 8, 255, 255, 255, 255));
+    LabelBMFont* label = font->createLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "0");
+    EXPECT_EQ(label->getAlignment(), TextHAlignment::LEFT);
+    EXPECT_EQ(label->getWidth(), 0.0f);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.0f, 0.5f));
+    // The caller's reference is the only one: releasing it frees the label.
+    EXPECT_EQ(label->getReferenceCount(), 1u);
+    label->release();
+}
+
+TEST_F(ResourceEngineObjects, ASpriteModelShowsItsAtlasFrame)
+{
+    auto sprite = addNewModel<VxModelSprite>("Hero");
+    EXPECT_EQ(sprite->spriteFrameName(), "VxModelSprite_ID" + std::to_string(sprite->id()));
+    EXPECT_EQ(sprite->createSprite(), nullptr);
+    EXPECT_EQ(sprite->spriteFrame(), nullptr);
+
+    loadAtlas(3, {{"other", {0, 0, 255, 255}}, {sprite->spriteFrameName(), {255, 0, 0, 255}}});
+    SpriteFrame* frame = sprite->spriteFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRect(), Rect(4, 0, 4, 4));
+    Sprite* shown = sprite->createSprite();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(shown->isFrameDisplayed(frame));
+    shown->setPosition(100, 100);
+    shown->setScale(4.0f);
+    scene->addChild(shown);
+    render();
+    // Inside the 16 × 16 square, away from the neighbouring frame's colour.
+    expectPixels({{97, 97, Color4B(255, 0, 0, 255)}, {103, 103, Color4B(255, 0, 0, 255)}, {110, 100, Color4B(0, 0, 0, 255)}});
+}
+
+TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParametersOnlyOnNewLoads)
+{
+    struct Case {
+        const char* what;
+        bool effect;        // an effect file exists
+        bool image;         // an image file exists
+        const char* cached; // a texture already cached under this path kind, or null
+        const char* expected; // the path kind of the texture returned, or null
+    };
+    const Case cases[] = {
+        {"neither file", false, false, nullptr, nullptr},
+        {"image only", false, true, nullptr, "image"},
+        {"effect only", true, false, nullptr, "effect"},
+        {"both files", true, true, nullptr, "effect"},
+        {"image cached, effect on disk", true, true, "image", "effect"},
+        {"image cached", false, true, "image", "image"},
+        {"effect cached", true, true, "effect", "effect"},
+        {"jpg image", false, true, nullptr, "image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sprite = addNewModel<VxModelSprite>("Picture");
+        if (std::string(c.what) == "jpg image") {
+            static_cast<VxAttributeString*>(sprite->attribute("Format"))->setValue("jpg", true);
+        }
+        const std::vector<uint8_t> pixels = testsupport::solidPixels(4, 4, 9, 9, 9, 255);
+        auto write = [&](const std::string& path) {
+            writeFile(path, sprite->format() == "jpg" ? testsupport::encodeJpeg(4, 4, pixels)
+                                                      : testsupport::encodePng(4, 4, pixels));
+        };
+        if (c.effect) {
+            write(sprite->effectPath());
+        }
+        if (c.image) {
+            write(sprite->imagePath());
+        }
+        Texture2D* cached = nullptr;
+        if (c.cached) {
+            cached = TextureCache::getInstance()->addImage(std::string(c.cached) == "image" ? sprite->imagePath()
+                                                                                         : sprite->effectPath());
+            ASSERT_NE(cached, nullptr);
+        }
+        Texture2D* texture = sprite->texture();
+        if (!c.expected) {
+            EXPECT_EQ(texture, nullptr);
+            continue;
+        }
+        ASSERT_NE(texture, nullptr);
+        const std::string path = std::string(c.expected) == "image" ? sprite->imagePath() : sprite->effectPath();
+        EXPECT_EQ(texture, TextureCache::getInstance()->getTextureForKey(path));
+        if (texture == cached) {
+            // Untouched: the cache's own parameters.
+            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        } else {
+            EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+            EXPECT_EQ(parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
+        }
+        // Asked again, the same texture.
+        EXPECT_EQ(sprite->texture(), texture);
+    }
+}
+
+TEST_F(ResourceEngineObjects, AContainerTexturesItsSpritesByIndex)
+{
+    auto run = container(2, {false, false});
+    writePng(sprites[1]->imagePath(), 4, 4, testsupport::solidPixels(4, 4, 1, 2, 3, 255));
+    EXPECT_EQ(run->textureAt(0), nullptr);
+    Texture2D* second = run->textureAt(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second, sprites[1]->texture());
+    EXPECT_EQ(run->textureAt(2), nullptr);
+    EXPECT_EQ(run->textureAt(~0u), nullptr);
+}
+
+TEST_F(ResourceEngineObjects, EmptyContainersAndMissingFramesGiveNothing)
+{
+    auto empty = addNewModel<VxModelSpriteContainer>("Empty");
+    EXPECT_TRUE(logs("VxBaseModelSpriteContainer::getSprite - no sprites are contained",
+                     [&] { EXPECT_EQ(empty->getSprite(1.0f, true), nullptr); }));
+    EXPECT_TRUE(logs("VxBaseModelSpriteContainer::getSpriteFrame - no sprites are contained",
+                     [&] { EXPECT_EQ(empty->getSpriteFrame(0), nullptr); }));
+    EXPECT_EQ(empty->textureAt(0), nullptr);
+
+    // The first sprite has no frame: no sprite; a frameless index gives null quietly.
+    auto run = container(2, {false, true});
+    EXPECT_TRUE(logs("VxBaseModelSpriteContainer::getSprite - a sprite model does not contain a sprite",
+                     [&] { EXPECT_EQ(run->getSprite(1.0f, true), nullptr); }));
+    EXPECT_EQ(logOf([&] { EXPECT_EQ(run->getSpriteFrame(2), nullptr); }).find("VxBaseModelSpriteContainer"),
+              std::string::npos);
+    EXPECT_EQ(run->getSpriteFrame(3), sprites[1]->spriteFrame());
+}
+
+TEST_F(ResourceEngineObjects, GetSpriteFrameWrapsTheIndex)
+{
+    auto run = container(3);
+    const struct {
+        unsigned int index;
+        std::size_t sprite;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {5, 2}, {4294967295u, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        ASSERT_NE(sprites[c.sprite]->spriteFrame(), nullptr);
+        EXPECT_EQ(run->getSpriteFrame(c.index), sprites[c.sprite]->spriteFrame());
+    }
+}
+
+TEST_F(ResourceEngineObjects, OneSpriteStaysStill)
+{
+    auto still = container(1);
+    Sprite* sprite = still->getSprite(1.0f, true);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isFrameDisplayed(sprites[0]->spriteFrame()));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    // The caller's reference besides the pending autorelease.
+    EXPECT_EQ(sprite->getReferenceCount(), 2u);
+    sprite->release();
+}
+
+TEST_F(ResourceEngineObjects, SeveralSpritesAnimateAtTheSpeedsGiven)
+{
+    struct Case {
+        float speed;
+        float animationSpeed;
+        bool loop;
+        float delay; // 0: no animation
+    };
+    const Case cases[] = {
+        {2.0f, 1.0f, true, static_cast<float>(1.0 / 60.0)},
+        {1.0f, 1.0f, false, static_cast<float>(1.0 / 30.0)},
+        {0.5f, 3.0f, true, static_cast<float>(1.0 / 30.0 / 0.5 / 3.0)},
+        {0.3f, 0.7f, false, static_cast<float>(1.0 / 30.0 / static_cast<double>(0.3f) / static_cast<double>(0.7f))},
+        {0.0f, 1.0f, true, 0.0f},
+        {1.0f, 0.0f, true, 0.0f},
+        {1.0f, -2.0f, false, 0.0f},
+    };
+    // The middle sprite has no frame: the animation skips it.
+    auto run = container(3, {true, false, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " x " << c.animationSpeed << (c.loop ? " loop" : " once"));
+        static_cast<VxAttributeFloat*>(run->attribute("Animation Speed"))->setValue(c.animationSpeed, true);
+        ASSERT_EQ(run->animationSpeed(), c.animationSpeed);
+        Sprite* sprite = run->getSprite(c.speed, c.loop);
+        ASSERT_NE(sprite, nullptr);
+        Action* action = sprite->getActionByTag(VxModelSpriteContainer::kFrameAnimationTag);
+        if (c.delay == 0.0f) {
+            EXPECT_EQ(sprite->getReferenceCount(), 2u);
+            EXPECT_EQ(action, nullptr);
+            EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+            sprite->release();
+            continue;
+        }
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(VxModelSpriteContainer::kFrameAnimationTag, 76);
+        Animate* animate = nullptr;
+        if (c.loop) {
+            auto* forever = dynamic_cast<RepeatForever*>(action);
+            ASSERT_NE(forever, nullptr);
+            animate = dynamic_cast<Animate*>(forever->getInnerAction());
+        } else {
+            auto* once = dynamic_cast<Repeat*>(action);
+            ASSERT_NE(once, nullptr);
+            EXPECT_FLOAT_EQ(once->getDuration(), 2 * c.delay);
+            animate = dynamic_cast<Animate*>(once->getInnerAction());
+        }
+        ASSERT_NE(animate, nullptr);
+        Animation* animation = animate->getAnimation();
+        EXPECT_EQ(animation->getDelayPerUnit(), c.delay);
+        ASSERT_EQ(animation->getFrames().size(), 2u);
+        EXPECT_EQ(animation->getFrames()[0].spriteFrame, sprites[0]->spriteFrame());
+        EXPECT_EQ(animation->getFrames()[1].spriteFrame, sprites[2]->spriteFrame());
+        sprite->release();
+    }
+}
