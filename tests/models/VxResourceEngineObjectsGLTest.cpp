@@ -109,15 +109,6 @@ protected:
         return result;
     }
 
-    static GLint parameter(const Texture2D* texture, GLenum name)
-    {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture->getName());
-        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return value;
-    }
-
     std::vector<std::string> savedSearchPaths;
     std::vector<std::shared_ptr<VxModelSprite>> sprites;
 };
@@ -244,12 +235,12 @@ TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParamete
         EXPECT_EQ(texture, TextureCache::getInstance()->getTextureForKey(path));
         if (texture == cached) {
             // Untouched: the cache's own parameters.
-            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         } else {
-            EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-            EXPECT_EQ(parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
-            EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
         }
         // Asked again, the same texture.
         EXPECT_EQ(sprite->texture(), texture);

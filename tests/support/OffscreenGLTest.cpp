@@ -2,12 +2,22 @@
 
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <GL/glew.h>
 
 #include <cstdlib>
 
 namespace testsupport {
+
+int textureParameter(const engine::Texture2D* texture, unsigned int name)
+{
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
 
 void OffscreenGLTest::SetUp()
 {

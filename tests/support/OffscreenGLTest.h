@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+namespace engine {
+class Texture2D;
+}
+
 namespace testsupport {
+
+// The texture's parameter (GL_TEXTURE_WRAP_S …) as OpenGL reports it.
+int textureParameter(const engine::Texture2D* texture, unsigned int name);
 
 // A fixture with a 1136 × 640 window on SDL's offscreen video driver (EGL,
 // no X server), given to the director. Each test ends by ending the director,

@@ -16,16 +16,6 @@ namespace {
 class TextureGLTest : public testsupport::OffscreenGLTest
 {
   protected:
-    // The texture's parameter as OpenGL reports it.
-    static GLint parameter(const Texture2D* texture, GLenum name)
-    {
-        GLint value = 0;
-        glBindTexture(GL_TEXTURE_2D, texture->getName());
-        glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        return value;
-    }
-
     testsupport::TempFolder folder;
 };
 
@@ -43,18 +33,18 @@ TEST_F(TextureGLTest, RawDataMakesATextureOfTheGivenSizes)
     EXPECT_EQ(texture->getPixelsHigh(), 1);
     EXPECT_EQ(texture->getContentSize(), Size(100, 50));
     EXPECT_FALSE(texture->hasPremultipliedAlpha());
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
 
     texture->generateMipmap();
     EXPECT_TRUE(texture->hasMipmaps());
     texture->setTexParameters({GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_WRAP_T), GL_REPEAT);
     texture->setAliasTexParameters();
-    EXPECT_EQ(parameter(texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     texture->release();
 }
 
