@@ -180,7 +180,8 @@ TEST_F(ResourceEngineObjects, ASpriteModelShowsItsAtlasFrame)
     scene->addChild(shown);
     render();
     // Inside the 16 × 16 square, away from the neighbouring frame's colour.
-    expectPixels({{97, 97, Color4B(255, 0, 0, 255)}, {103, 103, Color4B(255, 0, 0, 255)}, {110, 100, Color4B(0, 0, 0, 255)}});
+    const Color4B red(255, 0, 0, 255);
+    expectPixels({{97, 97, red}, {103, 103, red}, {110, 100, Color4B(0, 0, 0, 255)}});
 }
 
 TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParametersOnlyOnNewLoads)

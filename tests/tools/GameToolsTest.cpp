@@ -1,11 +1,14 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -115,6 +118,103 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
     EXPECT_EQ(loose.output.rfind("{\"id\":1,", 0), 0u);
 }
 
+// Sprites in a container and an atlas, collision shapes, an animation of an
+// image object, assets referring to shapes, animations and sounds.
+const char* const kResourceGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelSprite", "id": 11, "attributes": {"Format": "jpg", "Size": [40, 20]}},
+    {"class": "VxModelSprite", "id": 12},
+    {"class": "VxModelSpriteContainer", "id": 10, "name": "Run", "attributes": {"Animation Speed": 2},
+     "children": [11, 12]},
+    {"class": "VxModelAtlas", "id": 13, "attributes": {"width": 1024}, "children": [12, 11]},
+    {"class": "VxModelPolygon", "id": 14, "fields": {"points": [[0, 0], [40, 0], [0, 20]]}},
+    {"class": "VxModelCircle", "id": 15, "fields": {"points": [[10, 0], [40, 0]]}},
+    {"class": "VxModelObjectImage", "id": 17, "references": {"Image": 10}},
+    {"class": "VxModelAnimation", "id": 16, "name": "Idle", "attributes": {"Loop": false}, "children": [17]},
+    {"class": "VxModelSound", "id": 19, "name": "Jump"},
+    {"class": "VxModelAssetCharacter", "id": 18, "name": "Hero", "attributes": {"Collision Group": "3"},
+     "references": {"Collision Shape": 14, "Default Animation": 16, "Jump Sound": 19}},
+    {"class": "VxModelAssetObstacle", "id": 20, "references": {"Collision Shape": 15, "Idle Sound": 21}},
+    {"class": "VxModelFont", "id": 21},
+    {"class": "VxModelMesh", "id": 22, "attributes": {"Extension": "c3b"}},
+    {"class": "VxModelKeyframeAnimation", "id": 23, "attributes": {"Duration": 1.5}}
+  ]
+})";
+
+TEST_F(GameToolsTest, ResourceShapeAndAssetModelsLoadWithTheirReferences)
+{
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json", kResourceGame));
+    const ToolRun packed = pack("--package", "packed");
+    ASSERT_EQ(packed.status, 0) << packed.log;
+    const ToolRun dumped = dump("packed");
+    ASSERT_EQ(dumped.status, 0) << dumped.log;
+
+    std::map<std::uint32_t, nlohmann::json> models;
+    std::istringstream lines(dumped.output);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json model = nlohmann::json::parse(line);
+        models[model["id"].get<std::uint32_t>()] = model;
+    }
+    ASSERT_EQ(models.size(), 15u);
+    // The stored value of a model's attribute; null when it stores none.
+    auto value = [&](std::uint32_t id, const std::string& name) {
+        for (const nlohmann::json& attribute : models[id]["attributes"]) {
+            if (attribute["name"] == name) {
+                return attribute.value("value", nlohmann::json());
+            }
+        }
+        ADD_FAILURE() << "model " << id << " has no attribute " << name;
+        return nlohmann::json();
+    };
+    const struct {
+        std::uint32_t id;
+        const char* className;
+        nlohmann::json children;
+    } classes[] = {
+        {10, "VxModelSpriteContainer", {11, 12}},
+        {13, "VxModelAtlas", {12, 11}},
+        {16, "VxModelAnimation", {17}},
+        {14, "VxModelPolygon", nlohmann::json::array()},
+        {21, "VxModelFont", nlohmann::json::array()},
+        {23, "VxModelKeyframeAnimation", nlohmann::json::array()},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(models[c.id]["class"], c.className);
+        EXPECT_EQ(models[c.id]["children"], c.children);
+    }
+    const struct {
+        std::uint32_t id;
+        const char* attribute;
+        nlohmann::json value;
+    } values[] = {
+        // References, resolved to their models; one of the wrong kind is none.
+        {17, "Image", 10},
+        {18, "Collision Shape", 14},
+        {18, "Default Animation", 16},
+        {18, "Jump Sound", 19},
+        {18, "Shoot Sound", nullptr},
+        {20, "Collision Shape", 15},
+        {20, "Idle Sound", nullptr},
+        // Values.
+        {18, "Collision Group", "3"},
+        {11, "Format", "jpg"},
+        {11, "Size", {40.0, 20.0}},
+        {10, "Animation Speed", 2.0},
+        {13, "width", 1024.0},
+        {16, "Loop", false},
+        {22, "Extension", "c3b"},
+        {23, "Duration", 1.5},
+    };
+    for (const auto& c : values) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.attribute);
+        EXPECT_EQ(value(c.id, c.attribute), c.value);
+    }
+    EXPECT_EQ(models[14]["points"], nlohmann::json::parse("[[0.0, 0.0], [40.0, 0.0], [0.0, 20.0]]"));
+    EXPECT_EQ(models[15]["points"], nlohmann::json::parse("[[10.0, 0.0], [40.0, 0.0]]"));
+}
+
 TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
 {
     const ToolRun usage = runTool("vxpack", "only-one-argument", folder.path());
@@ -134,6 +234,11 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
          "vxpack: model 4: VxModelSound has no attribute \"Nope\"\n"},
         {"missing child", R"({"models": [{"class": "VxModelSound", "id": 4, "children": [9]}]})",
          "vxpack: model 4: no model for the child 9\n"},
+        {"missing reference",
+         R"({"models": [{"class": "VxModelAssetObstacle", "id": 4, "references": {"Idle Sound": 9}}]})",
+         "vxpack: model 4: no model for the reference \"Idle Sound\"\n"},
+        {"unknown reference", R"({"models": [{"class": "VxModelSound", "id": 4, "references": {"Nope": 4}}]})",
+         "vxpack: model 4: no attribute \"Nope\" to refer with\n"},
         {"escaping resource",
          R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
          "vxpack: a resource target must stay inside the output folder: ../outside.json\n"},

@@ -229,6 +229,20 @@ void linkModel(VxModel& model, const json& spec)
             record[item.key()]["connectedAttributes"] = attributes;
         }
     }
+    if (spec.contains("references")) {
+        if (!spec["references"].is_object()) {
+            fail("model " + std::to_string(id) + ": \"references\" takes an object");
+        }
+        for (const auto& item : spec["references"].items()) {
+            if (!model.attribute(item.key())) {
+                fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to refer with");
+            }
+            if (!item.value().is_number_unsigned() || !store->getModel(item.value().get<std::uint32_t>())) {
+                fail("model " + std::to_string(id) + ": no model for the reference \"" + item.key() + "\"");
+            }
+            record[item.key()]["value"] = item.value();
+        }
+    }
     msgpack::zone zone;
     model.unpackConnections(readRecord(record, zone));
 }
