@@ -1,9 +1,11 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"
+#include "engine/action/ActionManager.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Repeat.h"
 #include "engine/action/RepeatForever.h"
+#include "engine/director/Director.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
@@ -13,6 +15,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "models/VxModelAtlas.h"
 #include "models/VxModelFont.h"
 #include "models/VxModelSprite.h"
 #include "models/VxModelSpriteContainer.h"
@@ -113,7 +116,7 @@ protected:
     std::vector<std::shared_ptr<VxModelSprite>> sprites;
 };
 
-// Whether the log written while `action` runs holds the line.
+// Whether the log written while `action` runs holds a line ending in the text.
 template <typename F>
 testing::AssertionResult logs(const std::string& line, F action)
 {
@@ -158,6 +161,23 @@ TEST_F(ResourceEngineObjects, AFontMakesAnOwnedLabelShowingZeroOrNothing)
     // The caller's reference is the only one: releasing it frees the label.
     EXPECT_EQ(label->getReferenceCount(), 1u);
     label->release();
+}
+
+TEST_F(ResourceEngineObjects, MissingAtlasAndFontFilesAreLoggedAndSkipped)
+{
+    // As at the end of loading: every atlas's frames, then a label per font.
+    auto missingAtlas = addNewModel<VxModelAtlas>("Missing");
+    auto presentAtlas = addNewModel<VxModelAtlas>("Present");
+    auto sprite = addNewModel<VxModelSprite>("Coin");
+    auto font = addNewModel<VxModelFont>("Missing");
+    loadAtlas(static_cast<int>(presentAtlas->id()), {{sprite->spriteFrameName(), {255, 255, 0, 255}}});
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+
+    EXPECT_TRUE(logs(missingAtlas->plistPath(),
+                     [&] { SpriteFrameCache::getInstance()->addSpriteFramesWithFile(missingAtlas->plistPath()); }));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(presentAtlas->plistPath());
+    EXPECT_NE(sprite->spriteFrame(), nullptr);
+    EXPECT_TRUE(logs(font->filePath(), [&] { EXPECT_EQ(font->createLabel(), nullptr); }));
 }
 
 TEST_F(ResourceEngineObjects, ASpriteModelShowsItsAtlasFrame)
@@ -358,5 +378,31 @@ TEST_F(ResourceEngineObjects, SeveralSpritesAnimateAtTheSpeedsGiven)
         EXPECT_EQ(animation->getFrames()[0].spriteFrame, sprites[0]->spriteFrame());
         EXPECT_EQ(animation->getFrames()[1].spriteFrame, sprites[2]->spriteFrame());
         sprite->release();
+    }
+}
+
+TEST_F(ResourceEngineObjects, ALoopingSpriteShowsItsImagesInTurnInTheScene)
+{
+    // Red, green and blue for 1/60 s each, then red again.
+    auto run = container(3);
+    Sprite* sprite = run->getSprite(2.0f, true);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(100, 100);
+    sprite->setScale(4.0f);
+    scene->addChild(sprite);
+    sprite->release();
+    const struct {
+        float dt;
+        Color4B colour;
+    } steps[] = {
+        {0.0f, {255, 0, 0, 255}},
+        {1.5f / 60.0f, {0, 255, 0, 255}},
+        {1.0f / 60.0f, {0, 0, 255, 255}},
+        {1.0f / 60.0f, {255, 0, 0, 255}},
+    };
+    for (const auto& step : steps) {
+        Director::getInstance()->getActionManager()->update(step.dt);
+        render();
+        EXPECT_TRUE(pixelNear(100, 100, step.colour));
     }
 }
