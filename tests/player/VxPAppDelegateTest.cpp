@@ -1,23 +1,13 @@
-#include "core/VxGameWriter.h"
-#include "core/VxKeyTable.h"
-#include "core/VxModelController.h"
-#include "core/VxModelGeneralSettings.h"
 #include "engine/math/Size.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "player/VxPAppDelegate.h"
-#include "player/VxPSettingsController.h"
-#include "player/VxScreenNavigator.h"
-#include "support/TempFolder.h"
+#include "VxDelegateLoading.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
-using engine::FileUtils;
 using engine::ResolutionPolicy;
 using engine::Size;
 
@@ -69,75 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A model of a registered class, made by its creator.
-std::shared_ptr<VxModel> make(const std::string& className, const std::string& name)
-{
-    std::shared_ptr<VxModel> model = VxModelController::getInstance()->classFactory.at(className)();
-    model->setName(name);
-    return model;
-}
+using playertest::makeModel;
 
-// The delegate loads a game of loose files from a folder of its own, on its
-// loader thread, while the test plays the loading screen's frames.
-class VxPAppDelegateLoading : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(m_folder.path().empty());
-        m_savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setSearchPaths({m_folder.path()});
-        FileUtils::getInstance()->setWritablePath(m_folder.path());
-        engine::UserDefault::destroyInstance();
-        store()->useArchive = false;
-        store()->clearAllModels();
-        installKeyTable({});
-        progressLoaded = false;
-        VxScreenNavigator::getInstance()->setDestinationSceneId(0);
-    }
-    void TearDown() override
-    {
-        m_delegate.stopLoadingThread();
-        VxScreenNavigator::getInstance()->setDestinationSceneId(0);
-        progressLoaded = false;
-        store()->clearAllModels();
-        installKeyTable({});
-        engine::UserDefault::destroyInstance();
-        FileUtils::getInstance()->setWritablePath("");
-        FileUtils::getInstance()->setSearchPaths(m_savedSearchPaths);
-    }
-
-    static VxModelController* store() { return VxModelController::getInstance(); }
-
-    // Writes the models (settings first) as the loose files of a game.
-    void writeGame(const std::vector<std::shared_ptr<VxModel>>& models)
-    {
-        VxGameWriter writer;
-        writer.addModel(VxModelGeneralSettings::shared());
-        for (const std::shared_ptr<VxModel>& model : models) {
-            writer.addModel(model);
-        }
-        VxGameWriter::writeLoose(writer.build(), m_folder.path() + "data");
-        store()->clearAllModels();
-    }
-
-    // Starts the loader thread and runs frames until the start has been
-    // completed (or has failed); gives the log of it all.
-    std::string load()
-    {
-        testing::internal::CaptureStderr();
-        m_delegate.startLoadingThread();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!progressLoaded && m_delegate.exitCode() == 0 && std::chrono::steady_clock::now() < deadline) {
-            m_delegate.checkLoadingFinished();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return testing::internal::GetCapturedStderr();
-    }
-
-    testsupport::TempFolder m_folder;
-    std::vector<std::string> m_savedSearchPaths;
-    VxPAppDelegate m_delegate;
-};
+class VxPAppDelegateLoading : public playertest::VxDelegateLoading<testing::Test> {};
 
 struct OutcomeCase {
     const char* name;
@@ -163,7 +87,7 @@ TEST_F(VxPAppDelegateLoading, AStoppedLoaderCompletesNothing)
 {
     std::vector<std::shared_ptr<VxModel>> models;
     for (int i = 0; i < 200; ++i) {
-        models.push_back(make("VxModelSprite", "Sprite " + std::to_string(i)));
+        models.push_back(makeModel("VxModelSprite", "Sprite " + std::to_string(i)));
     }
     VxGameWriter writer;
     for (std::size_t i = 0; i < models.size(); ++i) {
@@ -187,10 +111,10 @@ TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
     const OutcomeCase& c = GetParam();
     std::vector<std::shared_ptr<VxModel>> models;
     if (c.startScreen) {
-        models.push_back(make("VxModelScreenStart", "Start"));
+        models.push_back(makeModel("VxModelScreenStart", "Start"));
     }
-    std::shared_ptr<VxModel> world = make("VxModelScene", "World");
-    std::shared_ptr<VxModel> section = make("VxModelLevelSection", "Section");
+    std::shared_ptr<VxModel> world = makeModel("VxModelScene", "World");
+    std::shared_ptr<VxModel> section = makeModel("VxModelLevelSection", "Section");
     world->addChild(section, true);
     models.push_back(world);
     models.push_back(section);
