@@ -9,8 +9,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/label/LabelBMFont.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "models/VxModelAtlas.h"
+#include "models/VxModelFont.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelScene.h"
 #include "models/VxModelScreenStart.h"
@@ -157,6 +159,13 @@ void VxPAppDelegate::completeLoading()
         const std::string path = store->dataPath() + "/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
         log("%s", path.c_str());
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    }
+    // A label of each font brings its description and page picture into
+    // the engine's caches before the first screen needs them.
+    for (const std::shared_ptr<VxModelFont>& font : store->getModelsOfClass<VxModelFont>()) {
+        if (engine::LabelBMFont* label = font->createLabel()) {
+            label->release();
+        }
     }
     for (const std::shared_ptr<VxModelComponentHealth>& health : store->getModelsOfClass<VxModelComponentHealth>()) {
         health->livesLeft = health->lives();

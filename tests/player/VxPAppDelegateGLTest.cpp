@@ -1,5 +1,6 @@
 // The completion step with a window: what it loads into the engine's caches.
 
+#include "engine/renderer/TextureCache.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "support/OffscreenGLTest.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 using engine::SpriteFrameCache;
+using engine::TextureCache;
 using playertest::makeModel;
 
 namespace {
@@ -19,6 +21,7 @@ protected:
     void TearDown() override
     {
         SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
         VxDelegateLoading::TearDown();
     }
 
@@ -37,6 +40,19 @@ protected:
                 "<key>rotated</key><false/><key>sourceSize</key><string>{4,2}</string></dict></dict>"
                 "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>" +
                 base + ".png</string></dict></dict></plist>"));
+    }
+
+    // data/fonts/VxModelFont_ID<id>.fnt with one glyph on the page picture given.
+    void writeFont(std::uint32_t id, const std::string& page)
+    {
+        const std::string folder = m_folder.path() + "data/fonts/";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(testsupport::writeFile(folder + page,
+                                           testsupport::encodePng(8, 8, testsupport::solidPixels(8, 8, 255, 255, 255, 255))));
+        ASSERT_TRUE(testsupport::writeFile(
+            folder + "VxModelFont_ID" + std::to_string(id) + ".fnt",
+            "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"" + page +
+                "\"\nchar id=48 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n"));
     }
 };
 
@@ -61,4 +77,23 @@ TEST_F(VxPAppDelegateGLTest, EveryAtlasOfTheGameIsInTheFrameCacheWhenTheFirstScr
                        ".plist\nloading atlas\ndata/atlases/atlas_ID" + std::to_string(second->id()) + ".plist\n"),
               std::string::npos)
         << log;
+}
+
+TEST_F(VxPAppDelegateGLTest, EveryFontsPageIsInTheTextureCacheWhenTheFirstScreenOpens)
+{
+    std::shared_ptr<VxModel> score = makeModel("VxModelFont", "Score");
+    std::shared_ptr<VxModel> title = makeModel("VxModelFont", "Title");
+    // A font without its files is passed over.
+    std::shared_ptr<VxModel> missing = makeModel("VxModelFont", "Missing");
+    writeFont(score->id(), "score.png");
+    writeFont(title->id(), "title.png");
+    writeGame({score, missing, title});
+
+    const std::string log = load();
+    ASSERT_TRUE(progressLoaded) << log;
+    for (const char* page : {"score.png", "title.png"}) {
+        EXPECT_NE(TextureCache::getInstance()->getTextureForKey(m_folder.path() + "data/fonts/" + page), nullptr)
+            << page << "\n" << log;
+    }
+    EXPECT_NE(log.find("loading screens"), std::string::npos) << log;
 }
