@@ -1,5 +1,7 @@
 #include "models/VxModelObject.h"
 
+#include "models/VxModelSpriteContainer.h"
+
 VX_DEFINE_MODEL_CLASS(VxModelObject, VxModelCompound)
 
 std::shared_ptr<VxModel> createVxModelObject()
@@ -17,8 +19,11 @@ std::shared_ptr<VxModel> VxModelObject::collisionShape() const
     return nullptr;
 }
 
-engine::Size VxModelObject::contentSize(float) const
+engine::Size VxModelObject::contentSize(float time) const
 {
+    if (std::shared_ptr<VxModelSpriteContainer> container = modelCast<VxModelSpriteContainer>(frameSource())) {
+        return container->sourceSizeAtTime(time);
+    }
     return engine::Size(100, 100);
 }
 

@@ -184,7 +184,7 @@ const RegistryRow kRegistry[] = {
     {"VxModelAssetObstacle", "Obstacle", true},
     {"VxModelAssetPowerup", "Powerup", true},
     {"VxModelLinker", "", false},
-    {"VxModelObject", "Untitled", false},
+    {"VxModelObject", "Untitled", true},
     {"VxModelObjectAccelerometer", "", true},
     {"VxModelObjectAsset", "", false},
     {"VxModelObjectAssetCharacter", "", false},

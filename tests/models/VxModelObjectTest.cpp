@@ -11,6 +11,8 @@
 #include "models/VxModelObjectAccelerometer.h"
 #include "models/VxModelObjectManipulator.h"
 #include "models/VxModelSdk.h"
+#include "models/VxModelSprite.h"
+#include "models/VxModelSpriteContainer.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxTestModel.h"
 
@@ -21,6 +23,16 @@
 #include <vector>
 
 namespace {
+
+// An object kind that shows the frames of a given model.
+class VxFramedTestObject : public VxModelObject {
+public:
+    explicit VxFramedTestObject(std::shared_ptr<VxModel> frames) : VxModelObject("Framed"), m_frames(std::move(frames)) {}
+    std::shared_ptr<VxModel> frameSource() const override { return m_frames; }
+
+private:
+    std::shared_ptr<VxModel> m_frames;
+};
 
 // A linear curve from `from` at time 0 to `to` at time 1.
 VxAnimationCurve* ramp(float from, float to)
@@ -230,6 +242,22 @@ TEST_F(VxModelObjectTest, ObjectKindsAnswerTheirDefaults)
         EXPECT_FALSE(model->hidden());
     }
     EXPECT_EQ(accelerometer->contentSize(0), engine::Size(60, 60));
+}
+
+TEST_F(VxModelObjectTest, ContentSizeIsTheSourceSizeOfTheFrameShown)
+{
+    auto container = createVxModelSpriteContainer();
+    for (int i = 0; i < 2; ++i) {
+        auto sprite = createVxModelSprite();
+        static_cast<VxAttributeSize*>(sprite->attribute("SourceSize"))->value() = engine::Size(30.0f + i, 40.0f + i);
+        container->addChild(sprite, true);
+    }
+    // One frame per 1/30 s at speed 1.
+    EXPECT_EQ(VxFramedTestObject(container).contentSize(0), engine::Size(30, 40));
+    EXPECT_EQ(VxFramedTestObject(container).contentSize(0.05f), engine::Size(31, 41));
+    EXPECT_EQ(VxFramedTestObject(createVxModelSpriteContainer()).contentSize(0), engine::Size(0, 0));
+    // A frame source that is no sprite container has the default size.
+    EXPECT_EQ(VxFramedTestObject(createVxModelSprite()).contentSize(0), engine::Size(100, 100));
 }
 
 TEST_F(VxModelObjectTest, KindTests)

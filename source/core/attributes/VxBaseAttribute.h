@@ -80,6 +80,8 @@ public:
     // Renames; a name the owner already uses throws std::logic_error.
     void setName(const std::string& name, bool silent);
     int variable() const { return m_variable; }
+    // The flag as declared by a model file (no notice).
+    void setVariable(int variable) { m_variable = variable; }
 
     VxAttributeConnectionType connectionType() const { return m_connectionType; }
     // A new role drops every connection first.
