@@ -1,8 +1,61 @@
 #include "models/VxModelObjectAsset.h"
 
+#include "core/attributes/VxAttributeAsset.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelPolygon.h"
+
 VX_DEFINE_MODEL_CLASS(VxModelObjectAsset, VxModelObject)
 
 std::shared_ptr<VxModel> createVxModelObjectAsset()
 {
     return adoptModel(new VxModelObjectAsset(""));
+}
+
+VxModelObjectAsset::VxModelObjectAsset(const std::string& name)
+    : VxModelObject(name), m_asset(new VxAttributeAsset("Asset", this))
+{
+}
+
+VxModelObjectAsset::VxModelObjectAsset(const VxModelObjectAsset& source)
+    : VxModelObject(source), m_asset(boundAttribute<VxAttributeAsset>(*this, "Asset"))
+{
+}
+
+std::shared_ptr<VxModel> VxModelObjectAsset::frameSource() const
+{
+    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    return placed ? placed->frameSource() : nullptr;
+}
+
+std::shared_ptr<VxModel> VxModelObjectAsset::collisionShape() const
+{
+    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    return placed ? placed->collisionShape() : nullptr;
+}
+
+std::shared_ptr<VxModel> VxModelObjectAsset::idleSound() const
+{
+    return nullptr;
+}
+
+std::shared_ptr<VxModel> VxModelObjectAsset::asset() const
+{
+    return m_asset ? m_asset->value() : nullptr;
+}
+
+void VxModelObjectAsset::setAsset(const std::shared_ptr<VxModel>& asset)
+{
+    if (m_asset) {
+        m_asset->setValue(modelKindCast<VxModelAsset>(asset), false);
+    }
+}
+
+bool VxModelObjectAsset::hasCollisionShape() const
+{
+    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    if (!placed) {
+        return false;
+    }
+    const engine::Vec2 scale = scaleAt(0, 0);
+    return placed->hasValidCollisionShape(scale.x, scale.y);
 }

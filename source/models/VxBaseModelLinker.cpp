@@ -1,0 +1,53 @@
+#include "models/VxBaseModelLinker.h"
+
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeObject.h"
+#include "models/VxModelObject.h"
+
+VxBaseModelLinker::VxBaseModelLinker(const std::string& name)
+    : VxModel(name),
+      m_objectA(new VxAttributeObject("Object A", this)),
+      m_objectB(new VxAttributeObject("Object B", this)),
+      m_speed(new VxAttributeFloat("Speed", this)),
+      m_torque(new VxAttributeFloat("Torque", this)),
+      m_buttonActivated(new VxAttributeBool("Button Activated", this))
+{
+    m_torque->setValue(200.0f, true);
+}
+
+VxBaseModelLinker::VxBaseModelLinker(const VxBaseModelLinker& source)
+    : VxModel(source),
+      m_objectA(boundAttribute<VxAttributeObject>(*this, "Object A")),
+      m_objectB(boundAttribute<VxAttributeObject>(*this, "Object B")),
+      m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
+      m_torque(boundAttribute<VxAttributeFloat>(*this, "Torque")),
+      m_buttonActivated(boundAttribute<VxAttributeBool>(*this, "Button Activated"))
+{
+}
+
+std::shared_ptr<VxModelObject> VxBaseModelLinker::objectA() const
+{
+    return m_objectA ? m_objectA->value() : nullptr;
+}
+
+std::shared_ptr<VxModelObject> VxBaseModelLinker::objectB() const
+{
+    return m_objectB ? m_objectB->value() : nullptr;
+}
+
+float VxBaseModelLinker::speed() const
+{
+    return m_speed ? m_speed->value() : 0.0f;
+}
+
+float VxBaseModelLinker::torque() const
+{
+    return m_torque ? m_torque->value() : 0.0f;
+}
+
+bool VxBaseModelLinker::buttonActivated() const
+{
+    return m_buttonActivated && m_buttonActivated->value();
+}

@@ -1,0 +1,168 @@
+#include "core/VxKeyTable.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributePoint.h"
+#include "models/VxModelAsset.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "support/KeyTableSupport.h"
+#include "support/VxTestModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Declaration {
+    std::string name;
+    std::string className;
+    bool hasVariance;
+    bool hasEmpty;
+};
+
+class VxModelEntityAssetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VxModelController::getInstance()->clearAllModels();
+        setCollectingKeys(false);
+        installStandardKeys({"overrides", "Asset", "vx_3_Speed", "vx_3_Label"});
+        entity = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
+    }
+
+    void declare(const std::vector<Declaration>& declarations)
+    {
+        msgpack::object_handle record = packed([&](auto& p) {
+            p.pack_map(1);
+            p.pack(keyIdForUnpacking("overrides"));
+            p.pack_array(static_cast<std::uint32_t>(declarations.size()));
+            for (const Declaration& declaration : declarations) {
+                p.pack_map(4);
+                p.pack(std::string("name"));
+                p.pack(declaration.name);
+                p.pack(std::string("className"));
+                p.pack(declaration.className);
+                p.pack(std::string("hasVariance"));
+                p.pack(declaration.hasVariance);
+                p.pack(std::string("hasEmpty"));
+                p.pack(declaration.hasEmpty);
+            }
+        });
+        entity->unpackAttributes(VxPackContext::fromObject(record.get()));
+    }
+    std::vector<std::string> overrideNames() const
+    {
+        std::vector<std::string> names;
+        for (const VxBaseAttribute* attribute : entity->overrides()) {
+            names.push_back(attribute->name());
+        }
+        return names;
+    }
+
+    std::shared_ptr<VxModelEntityAsset> entity;
+};
+
+}  // namespace
+
+TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
+{
+    declare({
+        {"vx_3_Speed", "VxAttributeFloat", true, true},
+        {"vx_3_Speed", "VxAttributeInt", false, false},
+        {"Asset", "VxAttributeFloat", false, false},
+        {"vx_3_Key", "VxAttributeKey", false, false},
+        {"vx_3_Offset", "VxAttributePoint", false, true},
+        {"vx_3_Label", "VxAttributeString", true, true},
+    });
+    EXPECT_EQ(overrideNames(), (std::vector<std::string>{"vx_3_Speed", "vx_3_Offset", "vx_3_Label"}));
+    auto* speed = static_cast<VxAttributeFloat*>(entity->attribute("vx_3_Speed"));
+    ASSERT_EQ(speed->typeHash(), VxAttributeFloat::staticTypeHash());
+    EXPECT_TRUE(speed->emptyAllowed());
+    EXPECT_EQ(speed->variable(), 1);
+    EXPECT_TRUE(static_cast<VxAttributePoint*>(entity->attribute("vx_3_Offset"))->emptyAllowed());
+    EXPECT_EQ(entity->attribute("vx_3_Label")->variable(), 1);
+    EXPECT_EQ(entity->attribute("Asset")->className(), "VxAttributeAsset");
+}
+
+TEST_F(VxModelEntityAssetTest, OverridesWriteAndReadBack)
+{
+    declare({{"vx_3_Speed", "VxAttributeFloat", true, true}, {"vx_3_Label", "VxAttributeString", false, true}});
+    msgpack::zone zone;
+    VxPackContext context(&zone);
+    entity->packAttributes(context);
+    msgpack::object_handle written = reread(context.toObject());
+
+    auto readBack = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
+    readBack->unpackAttributes(VxPackContext::fromObject(written.get()));
+    ASSERT_EQ(readBack->overrides().size(), 2u);
+    EXPECT_EQ(readBack->overrides()[0]->name(), "vx_3_Speed");
+    EXPECT_TRUE(static_cast<VxAttributeFloat*>(readBack->overrides()[0])->emptyAllowed());
+    EXPECT_EQ(readBack->overrides()[0]->variable(), 1);
+    // A class without an empty-allowed flag is written with "hasEmpty" false.
+    EXPECT_EQ(readBack->overrides()[1]->className(), "VxAttributeString");
+    EXPECT_EQ(readBack->overrides()[1]->variable(), 0);
+}
+
+TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
+{
+    const std::vector<std::function<void(msgpack::packer<msgpack::sbuffer>&)>> cases = {
+        [](auto& p) { p.pack_map(0); },
+        [](auto& p) { p.pack_array(1); p.pack(1); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("name")); p.pack(5); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("hasEmpty")); p.pack(std::string("no")); },
+    };
+    for (const auto& writeOverrides : cases) {
+        msgpack::object_handle record = packed([&](auto& p) {
+            p.pack_map(1);
+            p.pack(keyIdForUnpacking("overrides"));
+            writeOverrides(p);
+        });
+        EXPECT_THROW(entity->unpackAttributes(VxPackContext::fromObject(record.get())), msgpack::type_error);
+    }
+}
+
+TEST_F(VxModelEntityAssetTest, SetAssetDropsTheOverridesAndNotifiesOnlyAChange)
+{
+    auto asset = createVxModelAsset();
+    VxRecordingListener listener;
+    declare({{"vx_3_Speed", "VxAttributeFloat", false, false}});
+    entity->addListener(&listener);
+    VxBaseAttribute* removed = entity->overrides()[0];
+    entity->setAsset(asset);
+    EXPECT_EQ(entity->asset(), asset);
+    EXPECT_TRUE(entity->overrides().empty());
+    EXPECT_FALSE(entity->hasAttribute("vx_3_Speed"));
+    EXPECT_EQ(removed->model(), nullptr);
+    // The reference's change, then the removed override's detachment.
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"attribute Asset 0", "attribute vx_3_Speed 5"}));
+
+    entity->removeListener(&listener);
+    declare({{"vx_3_Speed", "VxAttributeFloat", false, false}});
+    entity->addListener(&listener);
+    listener.events.clear();
+    entity->setAsset(asset);
+    EXPECT_TRUE(entity->overrides().empty());
+    EXPECT_EQ(listener.events, std::vector<std::string>{"attribute vx_3_Speed 5"});
+    entity->removeListener(&listener);
+
+    auto made = std::make_shared<VxModelEntityAsset>("Made", asset);
+    EXPECT_EQ(made->asset(), asset);
+    auto notAnAsset = VxTestModel::create("Plain");
+    made->setAsset(notAnAsset);
+    EXPECT_EQ(made->asset(), nullptr);
+}
+
+TEST_F(VxModelEntityAssetTest, CopiesKeepTheirOwnOverrides)
+{
+    auto asset = createVxModelAsset();
+    entity->setAsset(asset);
+    declare({{"vx_3_Speed", "VxAttributeFloat", false, false}});
+    auto copy = std::static_pointer_cast<VxModelEntityAsset>(entity->clone(false, false));
+    ASSERT_EQ(copy->overrides().size(), 1u);
+    EXPECT_EQ(copy->overrides()[0]->model(), copy.get());
+    EXPECT_NE(copy->overrides()[0], entity->overrides()[0]);
+    EXPECT_EQ(copy->asset(), asset);
+}
