@@ -41,7 +41,10 @@ void forEachEntity(const std::shared_ptr<VxModelEntityAsset>& root,
 VxModelSubScene::~VxModelSubScene()
 {
     std::shared_ptr<VxModelEntityAsset> root = firstEntityAssetChild();
-    if (!root) {
+    // A root that another live model still holds (the source of a shallow
+    // copy) is not this sub-scene's to take out of the store, nor are the
+    // assets of its tree.
+    if (!root || !root->parents().empty()) {
         return;
     }
     VxModelController* store = VxModelController::getInstance();

@@ -18,7 +18,7 @@ public:
     explicit VxModelSubScene(const std::string& name) : VxModel(name) {}
     VxModelSubScene(const VxModelSubScene& source) : VxModel(source) {}
     // Takes the root entity and the assets of the entity tree out of the
-    // model store.
+    // model store, unless another live model still holds the root.
     ~VxModelSubScene() override;
 
     // The base copy; a deep copy then points every entity of the tree at a

@@ -98,6 +98,13 @@ TEST_F(VxModelSubSceneTest, ShallowCloneSharesEntitiesAndAssets)
     }
     EXPECT_EQ(copy->firstEntityAssetChild(), root);
     EXPECT_EQ(left->overrides().size(), 1u);
+
+    // The source still holds the shared root: destroying the copy leaves the
+    // store as it was.
+    copy.reset();
+    for (const std::shared_ptr<VxModel>& shared : {asset, std::shared_ptr<VxModel>(root), std::shared_ptr<VxModel>(left)}) {
+        EXPECT_TRUE(registered(shared));
+    }
 }
 
 TEST_F(VxModelSubSceneTest, DeepCloneGivesEveryEntityItsOwnAssetAndDropsOverrides)

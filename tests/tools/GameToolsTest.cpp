@@ -260,3 +260,104 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.log, "vxdump: loading failed: Unable to open the archive: Bad archive\n");
 }
+
+namespace {
+
+// Buttons (one named like its own attribute), a placed asset, a linker and a
+// sub-scene with its entity tree, overrides and skeleton.
+const char* const kObjectGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelRandomNode", "id": 2, "name": "Menu"},
+    {"class": "VxModelObjectButton", "id": 3, "name": "Play",
+     "attributes": {"Interval": 2, "Hide For Interval": true, "Keyboard Key": 32},
+     "connections": {"Play": [{"model": 2, "attribute": "Load"}]}},
+    {"class": "VxModelObjectButton", "id": 4, "name": "Image",
+     "connections": {"Image": [{"model": 2, "attribute": "Load"}]}},
+    {"class": "VxModelObject", "id": 5, "name": "P"},
+    {"class": "VxModelObjectAsset", "id": 6, "name": "Q", "references": {"Asset": 13}},
+    {"class": "VxModelLinker", "id": 7, "name": "Hinge", "attributes": {"Speed": 3},
+     "references": {"Object A": 5, "Object B": 6}},
+    {"class": "VxModelSubScene", "id": 8, "name": "Robot", "children": [9, 12]},
+    {"class": "VxModelEntityAsset", "id": 9, "name": "Body", "children": [10, 11], "references": {"Asset": 13},
+     "fields": {"overrides": [{"$strings": {"name": "vx_3_Speed", "className": "VxAttributeFloat",
+                                            "hasVariance": true, "hasEmpty": false}}],
+                "vx_3_Speed": {"value": 4}}},
+    {"class": "VxModelEntityAsset", "id": 10, "name": "Arm", "references": {"Asset": 13}},
+    {"class": "VxModelEntityAsset", "id": 11, "name": "Leg"},
+    {"class": "VxModelSkeleton", "id": 12,
+     "fields": {"nodes": [{"id": "hip", "transform": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1]}]}},
+    {"class": "VxModelAssetObstacle", "id": 13, "name": "Crate"}
+  ]
+})";
+
+// The models of a dump by id.
+std::map<std::uint32_t, nlohmann::json> modelsOf(const std::string& dump)
+{
+    std::map<std::uint32_t, nlohmann::json> models;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        nlohmann::json model = nlohmann::json::parse(line);
+        models[model["id"].get<std::uint32_t>()] = model;
+    }
+    return models;
+}
+
+// The dumped attribute of that name, or null.
+nlohmann::json attributeOf(const nlohmann::json& model, const std::string& name)
+{
+    for (const nlohmann::json& attribute : model["attributes"]) {
+        if (attribute["name"] == name) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(GameToolsTest, ButtonsLinkersAndSubScenesLoadAsWritten)
+{
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json", kObjectGame));
+    const ToolRun packed = pack("--package", "objects");
+    ASSERT_EQ(packed.status, 0) << packed.log;
+    const ToolRun run = dump("objects");
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 13u) << run.output;
+
+    // The navigation link is last, named after the button and connected.
+    const nlohmann::json& play = models[3];
+    ASSERT_EQ(play["attributes"].back()["name"], "Play");
+    EXPECT_EQ(play["attributes"].back()["class"], "VxAttribute");
+    EXPECT_EQ(play["attributes"].back()["connectedModels"], nlohmann::json::array({2}));
+    EXPECT_EQ(play["attributes"].back()["connectedAttributes"], nlohmann::json::array({"Load"}));
+    EXPECT_EQ(attributeOf(play, "Interval")["value"], 2.0);
+    EXPECT_EQ(attributeOf(play, "Hide For Interval")["value"], true);
+    EXPECT_EQ(attributeOf(play, "Keyboard Key")["value"], 32);
+    // A button named like one of its attributes keeps its link's first name
+    // and still follows its connection.
+    const nlohmann::json& image = models[4];
+    EXPECT_EQ(image["name"], "Image");
+    ASSERT_EQ(image["attributes"].back()["name"], "Navigation Button");
+    EXPECT_EQ(image["attributes"].back()["connectedModels"], nlohmann::json::array({2}));
+    EXPECT_NE(run.log.find("[VxModelObjectButton] button \"Image\": an attribute has that name"), std::string::npos);
+
+    EXPECT_EQ(attributeOf(models[6], "Asset")["value"], 13);
+    EXPECT_EQ(attributeOf(models[7], "Object A")["value"], 5);
+    EXPECT_EQ(attributeOf(models[7], "Object B")["value"], 6);
+    EXPECT_EQ(attributeOf(models[7], "Speed")["value"], 3.0);
+    EXPECT_EQ(attributeOf(models[7], "Torque")["value"], 200.0);
+
+    EXPECT_EQ(models[8]["class"], "VxModelSubScene");
+    EXPECT_EQ(models[8]["children"], nlohmann::json::array({9, 12}));
+    EXPECT_EQ(models[9]["children"], nlohmann::json::array({10, 11}));
+    EXPECT_EQ(attributeOf(models[9], "Asset")["value"], 13);
+    EXPECT_EQ(attributeOf(models[9], "vx_3_Speed")["value"], 4.0);
+    EXPECT_EQ(models[9]["overrides"], nlohmann::json::parse(R"([{"name": "vx_3_Speed", "className": "VxAttributeFloat",
+                                                                 "hasVariance": true, "hasEmpty": false}])"));
+    EXPECT_EQ(attributeOf(models[11], "Asset").count("value"), 0u);
+    EXPECT_EQ(models[12]["nodes"][0]["id"], "hip");
+    EXPECT_EQ(models[12]["nodes"][0]["transform"][12], 5.0);
+}

@@ -7,7 +7,7 @@
 
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
+#include <map>
 
 namespace {
 
@@ -27,6 +27,12 @@ void collectNames(const json& value, std::set<std::string>& names)
 {
     if (value.is_object()) {
         if (value.size() == 1 && value.contains(kTextMapKey)) {
+            // Text keys; the values may hold records of their own.
+            if (value[kTextMapKey].is_object()) {
+                for (const auto& item : value[kTextMapKey].items()) {
+                    collectNames(item.value(), names);
+                }
+            }
             return;
         }
         for (const auto& item : value.items()) {
@@ -42,17 +48,14 @@ void collectNames(const json& value, std::set<std::string>& names)
 
 msgpack::object toObject(const json& value, msgpack::zone& zone);
 
-msgpack::object textMap(const json& texts, msgpack::zone& zone)
+msgpack::object textMap(const json& entries, msgpack::zone& zone)
 {
-    if (!texts.is_object()) {
-        fail(std::string("\"") + kTextMapKey + "\" takes an object of texts");
+    if (!entries.is_object()) {
+        fail(std::string("\"") + kTextMapKey + "\" takes an object");
     }
-    std::unordered_map<std::string, std::string> map;
-    for (const auto& item : texts.items()) {
-        if (!item.value().is_string()) {
-            fail(std::string("\"") + kTextMapKey + "\" takes texts only: " + item.key());
-        }
-        map.emplace(item.key(), item.value().get<std::string>());
+    std::map<std::string, msgpack::object> map;
+    for (const auto& item : entries.items()) {
+        map.emplace(item.key(), toObject(item.value(), zone));
     }
     return msgpack::object(map, zone);
 }
