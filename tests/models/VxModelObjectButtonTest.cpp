@@ -5,6 +5,7 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKey.h"
+#include "models/VxModelObject.h"
 #include "models/VxModelObjectButton.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
@@ -84,32 +85,29 @@ protected:
 
 TEST_F(VxModelObjectButtonTest, FreshButtonAttributesInOrder)
 {
-    EXPECT_EQ(describeAttributes(*button),
-              (std::vector<std::string>{
-                  "Name: VxAttributeString = \"Navigation Button\"",
-                  "Position: VxAttributePoint = (0, 0)",
-                  "Rotation: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
-                  "Scale: VxAttributePoint = (1, 1)",
-                  "Opacity: VxAttributeFloat = 1 in [-3.40282e+38, 3.40282e+38]",
-                  "Z Depth: VxAttributeInt = 0 in [-2147483648, 2147483647]",
-                  "Hidden: VxAttributeBool = false",
-                  "Image: VxAttributeSprite",
-                  "Image Selected: VxAttributeSprite",
-                  "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
-                  "Stick To Edge: VxAttributeBool = true",
-                  "Additive Blending: VxAttributeBool = false",
-                  "Action: VxAttributeStringList = \"\"",
-                  "Interval: VxAttributeFloat = 0 in [0, 3.40282e+38]",
-                  "Hide For Interval: VxAttributeBool = false",
-                  "Back To: VxAttributeStringList = \"\"",
-                  "Back To World: VxAttributeStringList = \"\"",
-                  "Click Sound: VxAttributeSound",
-                  "Release Sound: VxAttributeSound",
-                  "Block Touch: VxAttributeBool = true",
-                  "Keyboard Key: VxAttributeKey = 0 in [-2147483648, 2147483647]",
-                  "Touch Emulation: VxAttributeFloat = 0 in [-1, 1]",
-                  "Navigation Button: VxAttribute role 2 single",
-              }));
+    // The object's own list (golden-tested with the object), then the
+    // image's with the pressed image after "Image", then the button's.
+    std::vector<std::string> expected = describeAttributes(*createVxModelObject());
+    expected[0] = "Name: VxAttributeString = \"Navigation Button\"";
+    expected.insert(expected.end(), {
+        "Image: VxAttributeSprite",
+        "Image Selected: VxAttributeSprite",
+        "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
+        "Stick To Edge: VxAttributeBool = true",
+        "Additive Blending: VxAttributeBool = false",
+        "Action: VxAttributeStringList = \"\"",
+        "Interval: VxAttributeFloat = 0 in [0, 3.40282e+38]",
+        "Hide For Interval: VxAttributeBool = false",
+        "Back To: VxAttributeStringList = \"\"",
+        "Back To World: VxAttributeStringList = \"\"",
+        "Click Sound: VxAttributeSound",
+        "Release Sound: VxAttributeSound",
+        "Block Touch: VxAttributeBool = true",
+        "Keyboard Key: VxAttributeKey = 0 in [-2147483648, 2147483647]",
+        "Touch Emulation: VxAttributeFloat = 0 in [-1, 1]",
+        "Navigation Button: VxAttribute role 2 single",
+    });
+    EXPECT_EQ(describeAttributes(*button), expected);
     EXPECT_EQ(button->navigationLink(), button->attribute("Navigation Button"));
     EXPECT_EQ(button->intervalCounter(), 0);
     EXPECT_FALSE(button->used());
