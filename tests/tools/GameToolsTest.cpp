@@ -77,6 +77,30 @@ protected:
     testsupport::TempFolder folder;
 };
 
+// The models of a dump by id.
+std::map<std::uint32_t, nlohmann::json> modelsOf(const std::string& dump)
+{
+    std::map<std::uint32_t, nlohmann::json> models;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        nlohmann::json model = nlohmann::json::parse(line);
+        models[model["id"].get<std::uint32_t>()] = model;
+    }
+    return models;
+}
+
+// The dumped attribute of that name, or null.
+nlohmann::json attributeOf(const nlohmann::json& model, const std::string& name)
+{
+    for (const nlohmann::json& attribute : model["attributes"]) {
+        if (attribute["name"] == name) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
@@ -150,12 +174,7 @@ TEST_F(GameToolsTest, ResourceShapeAndAssetModelsLoadWithTheirReferences)
     const ToolRun dumped = dump("packed");
     ASSERT_EQ(dumped.status, 0) << dumped.log;
 
-    std::map<std::uint32_t, nlohmann::json> models;
-    std::istringstream lines(dumped.output);
-    for (std::string line; std::getline(lines, line);) {
-        nlohmann::json model = nlohmann::json::parse(line);
-        models[model["id"].get<std::uint32_t>()] = model;
-    }
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(dumped.output);
     ASSERT_EQ(models.size(), 15u);
     // The stored value of a model's attribute; null when it stores none.
     auto value = [&](std::uint32_t id, const std::string& name) {
@@ -290,30 +309,6 @@ const char* const kObjectGame = R"({
     {"class": "VxModelAssetObstacle", "id": 13, "name": "Crate"}
   ]
 })";
-
-// The models of a dump by id.
-std::map<std::uint32_t, nlohmann::json> modelsOf(const std::string& dump)
-{
-    std::map<std::uint32_t, nlohmann::json> models;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        nlohmann::json model = nlohmann::json::parse(line);
-        models[model["id"].get<std::uint32_t>()] = model;
-    }
-    return models;
-}
-
-// The dumped attribute of that name, or null.
-nlohmann::json attributeOf(const nlohmann::json& model, const std::string& name)
-{
-    for (const nlohmann::json& attribute : model["attributes"]) {
-        if (attribute["name"] == name) {
-            return attribute;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
