@@ -73,6 +73,16 @@ protected:
                        folder.path());
     }
     ToolRun dump(const std::string& game) { return runTool("vxdump", quoted(folder.path() + game), folder.path()); }
+    // Writes the description as a package and loads it: the run of vxdump,
+    // with status -1 when the package could not be written.
+    ToolRun packAndDump(const char* description)
+    {
+        const ToolRun packed = testsupport::writeFile(folder.path() + "game.json", description)
+                                   ? pack("--package", "packed")
+                                   : ToolRun{};
+        EXPECT_EQ(packed.status, 0) << packed.log;
+        return packed.status == 0 ? dump("packed") : ToolRun{};
+    }
 
     testsupport::TempFolder folder;
 };
@@ -168,10 +178,7 @@ const char* const kResourceGame = R"({
 
 TEST_F(GameToolsTest, ResourceShapeAndAssetModelsLoadWithTheirReferences)
 {
-    ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json", kResourceGame));
-    const ToolRun packed = pack("--package", "packed");
-    ASSERT_EQ(packed.status, 0) << packed.log;
-    const ToolRun dumped = dump("packed");
+    const ToolRun dumped = packAndDump(kResourceGame);
     ASSERT_EQ(dumped.status, 0) << dumped.log;
 
     std::map<std::uint32_t, nlohmann::json> models = modelsOf(dumped.output);
@@ -314,10 +321,7 @@ const char* const kObjectGame = R"({
 
 TEST_F(GameToolsTest, ButtonsLinkersAndSubScenesLoadAsWritten)
 {
-    ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json", kObjectGame));
-    const ToolRun packed = pack("--package", "objects");
-    ASSERT_EQ(packed.status, 0) << packed.log;
-    const ToolRun run = dump("objects");
+    const ToolRun run = packAndDump(kObjectGame);
     ASSERT_EQ(run.status, 0) << run.log;
     std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
     ASSERT_EQ(models.size(), 13u) << run.output;
