@@ -248,4 +248,11 @@ TEST_F(VxModelObjectButtonTest, CopiesBindTheirOwnLink)
     EXPECT_EQ(copy->intervalCounter(), 3);
     EXPECT_EQ(button->intervalCounter(), 0);
     EXPECT_EQ(copy->attributeIndex(copy->attribute("Image Selected")), 8);
+
+    // A button named like one of its attributes: the copy's link is the
+    // copied link, not the attribute of the button's name.
+    readName("Image");
+    copy = std::static_pointer_cast<VxModelObjectButton>(button->clone(false, false));
+    EXPECT_EQ(copy->navigationLink(), copy->attribute("Play"));
+    EXPECT_EQ(copy->navigationLink()->connectionType(), kConnectionOutput);
 }
