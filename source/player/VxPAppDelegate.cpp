@@ -14,6 +14,7 @@
 #include "models/VxModelAtlas.h"
 #include "models/VxModelFont.h"
 #include "models/VxModelLevelSection.h"
+#include "models/VxModelObjectButton.h"
 #include "models/VxModelScene.h"
 #include "models/VxModelScreenStart.h"
 #include "models/components/VxModelComponentHealth.h"
@@ -166,6 +167,9 @@ void VxPAppDelegate::completeLoading()
         if (engine::LabelBMFont* label = font->createLabel()) {
             label->release();
         }
+    }
+    for (const std::shared_ptr<VxModelObjectButton>& button : store->getModelsKindOf<VxModelObjectButton>()) {
+        button->resetInterval();
     }
     for (const std::shared_ptr<VxModelComponentHealth>& health : store->getModelsOfClass<VxModelComponentHealth>()) {
         health->livesLeft = health->lives();

@@ -1,4 +1,7 @@
+#include "core/VxModelCast.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "engine/math/Size.h"
+#include "models/VxModelObjectButton.h"
 #include "player/VxPAppDelegate.h"
 #include "VxDelegateLoading.h"
 
@@ -104,6 +107,34 @@ TEST_F(VxPAppDelegateLoading, AStoppedLoaderCompletesNothing)
     EXPECT_EQ(log.find("End loading data"), std::string::npos) << log;
     EXPECT_FALSE(progressLoaded);
     EXPECT_EQ(m_delegate.exitCode(), 0);
+}
+
+TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
+{
+    struct ButtonCase {
+        const char* className;
+        float interval;
+        std::int32_t counter;
+    };
+    const std::vector<ButtonCase> cases = {
+        {"VxModelObjectButton", 3.9f, 3}, {"VxModelObjectButtonSwitch", 2.0f, 2}, {"VxModelObjectButtonUrl", 0.0f, 0}};
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (const ButtonCase& c : cases) {
+        std::shared_ptr<VxModel> button = makeModel(c.className, c.className);
+        static_cast<VxAttributeFloat*>(button->attribute("Interval"))->setValue(c.interval, true);
+        models.push_back(button);
+    }
+    writeGame(models);
+
+    const std::string log = load();
+    ASSERT_TRUE(progressLoaded) << log;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::shared_ptr<VxModelObjectButton> button =
+            modelKindCast<VxModelObjectButton>(store()->getModel(models[i]->id()));
+        ASSERT_NE(button, nullptr) << cases[i].className;
+        EXPECT_EQ(button->intervalCounter(), cases[i].counter) << cases[i].className;
+        EXPECT_FALSE(button->used()) << cases[i].className;
+    }
 }
 
 TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
