@@ -141,13 +141,13 @@ json attributeRecord(VxBaseAttribute& attribute, const json& value)
     return json{{field, value}};
 }
 
-std::uint32_t modelId(const json& spec)
+std::uint32_t modelId(const json& entry)
 {
-    if (!spec.contains("id") || !spec["id"].is_number_unsigned() || spec["id"].get<std::uint64_t>() == 0 ||
-        spec["id"].get<std::uint64_t>() > 0xffffffffu) {
+    if (!entry.contains("id") || !entry["id"].is_number_unsigned() || entry["id"].get<std::uint64_t>() == 0 ||
+        entry["id"].get<std::uint64_t>() > 0xffffffffu) {
         fail("every model needs an \"id\" from 1 to 4294967295");
     }
-    return spec["id"].get<std::uint32_t>();
+    return entry["id"].get<std::uint32_t>();
 }
 
 VxPackContext readRecord(const json& record, msgpack::zone& zone)
@@ -155,15 +155,15 @@ VxPackContext readRecord(const json& record, msgpack::zone& zone)
     return VxPackContext::fromObject(toObject(record, zone));
 }
 
-void fillAttributes(VxModel& model, const json& spec)
+void fillAttributes(VxModel& model, const json& entry)
 {
-    const std::uint32_t id = modelId(spec);
+    const std::uint32_t id = modelId(entry);
     json record = json::object();
-    if (spec.contains("attributes")) {
-        if (!spec["attributes"].is_object()) {
+    if (entry.contains("attributes")) {
+        if (!entry["attributes"].is_object()) {
             fail("model " + std::to_string(id) + ": \"attributes\" takes an object");
         }
-        for (const auto& item : spec["attributes"].items()) {
+        for (const auto& item : entry["attributes"].items()) {
             VxBaseAttribute* attribute = model.attribute(item.key());
             if (!attribute) {
                 fail("model " + std::to_string(id) + ": " + model.className() + " has no attribute \"" + item.key() +
@@ -172,14 +172,14 @@ void fillAttributes(VxModel& model, const json& spec)
             record[item.key()] = attributeRecord(*attribute, item.value());
         }
     }
-    if (spec.contains("name")) {
-        record["Name"]["value"] = spec["name"];
+    if (entry.contains("name")) {
+        record["Name"]["value"] = entry["name"];
     }
-    if (spec.contains("fields")) {
-        if (!spec["fields"].is_object()) {
+    if (entry.contains("fields")) {
+        if (!entry["fields"].is_object()) {
             fail("model " + std::to_string(id) + ": \"fields\" takes an object");
         }
-        for (const auto& item : spec["fields"].items()) {
+        for (const auto& item : entry["fields"].items()) {
             record[item.key()] = item.value();
         }
     }
@@ -189,29 +189,29 @@ void fillAttributes(VxModel& model, const json& spec)
     model.unpackAttributes(readRecord(record, zone));
 }
 
-void linkModel(VxModel& model, const json& spec)
+void linkModel(VxModel& model, const json& entry)
 {
     VxModelController* store = VxModelController::getInstance();
-    const std::uint32_t id = modelId(spec);
+    const std::uint32_t id = modelId(entry);
     json record = json::object();
     record["id"] = id;
-    if (spec.contains("children")) {
-        for (const json& child : spec["children"]) {
+    if (entry.contains("children")) {
+        for (const json& child : entry["children"]) {
             if (!child.is_number_unsigned() || !store->getModel(child.get<std::uint32_t>())) {
                 fail("model " + std::to_string(id) + ": no model for the child " + child.dump());
             }
         }
-        record["children"] = spec["children"];
+        record["children"] = entry["children"];
     }
     // Attributes that refer to other models read their "value" with the
     // links, once every model exists.
-    if (spec.contains("attributes")) {
-        for (const auto& item : spec["attributes"].items()) {
+    if (entry.contains("attributes")) {
+        for (const auto& item : entry["attributes"].items()) {
             record[item.key()] = attributeRecord(*model.attribute(item.key()), item.value());
         }
     }
-    if (spec.contains("connections")) {
-        for (const auto& item : spec["connections"].items()) {
+    if (entry.contains("connections")) {
+        for (const auto& item : entry["connections"].items()) {
             if (!model.attribute(item.key())) {
                 fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to connect");
             }
@@ -232,11 +232,11 @@ void linkModel(VxModel& model, const json& spec)
             record[item.key()]["connectedAttributes"] = attributes;
         }
     }
-    if (spec.contains("references")) {
-        if (!spec["references"].is_object()) {
+    if (entry.contains("references")) {
+        if (!entry["references"].is_object()) {
             fail("model " + std::to_string(id) + ": \"references\" takes an object");
         }
-        for (const auto& item : spec["references"].items()) {
+        for (const auto& item : entry["references"].items()) {
             if (!model.attribute(item.key())) {
                 fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to refer with");
             }
@@ -263,16 +263,16 @@ std::vector<GameModel> buildGameModels(const json& description)
     VxModelController* store = VxModelController::getInstance();
     store->clearAllModels();
     std::vector<GameModel> built;
-    for (const json& spec : models) {
-        if (!spec.is_object()) {
+    for (const json& entry : models) {
+        if (!entry.is_object()) {
             fail("every model is an object");
         }
-        const std::string className = spec.value("class", std::string());
+        const std::string className = entry.value("class", std::string());
         auto creator = store->classFactory.find(className);
         if (creator == store->classFactory.end()) {
             fail("no model class \"" + className + "\"");
         }
-        const std::uint32_t id = modelId(spec);
+        const std::uint32_t id = modelId(entry);
         if (store->getModel(id)) {
             fail("two models with the id " + std::to_string(id));
         }
@@ -282,9 +282,9 @@ std::vector<GameModel> buildGameModels(const json& description)
                 fail("a game has one general settings model");
             }
         }
-        fillAttributes(*model, spec);
+        fillAttributes(*model, entry);
         store->addModel(model, -1);
-        built.push_back(GameModel{model, spec.value("file", 0)});
+        built.push_back(GameModel{model, entry.value("file", 0)});
     }
     for (std::size_t i = 0; i < built.size(); ++i) {
         linkModel(*built[i].model, models[i]);
