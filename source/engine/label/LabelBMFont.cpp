@@ -33,9 +33,8 @@ class LabelBMFont::GlyphBatch : public Node
             }
             _programState->retain();
         }
-        const BlendFunc blend =
-            page->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
-        _command.init(_globalZOrder, page->getName(), _programState, blend, quads.data(), quads.size(), transform);
+        _command.init(_globalZOrder, page->getName(), _programState, quadBlendFunc(page->hasPremultipliedAlpha()),
+                      quads.data(), quads.size(), transform);
         renderer->addCommand(&_command);
     }
 
@@ -48,14 +47,10 @@ class LabelBMFont::GlyphBatch : public Node
 
     void updateColor() override
     {
-        Color4B color(_displayedColor, _displayedOpacity);
-        if (page != nullptr && page->hasPremultipliedAlpha()) {
-            color.r = static_cast<uint8_t>(color.r * _displayedOpacity / 255);
-            color.g = static_cast<uint8_t>(color.g * _displayedOpacity / 255);
-            color.b = static_cast<uint8_t>(color.b * _displayedOpacity / 255);
-        }
+        const Color4B color =
+            quadColor(_displayedColor, _displayedOpacity, page != nullptr && page->hasPremultipliedAlpha());
         for (V3F_C4B_T2F_Quad& quad : quads) {
-            quad.bl.colors = quad.br.colors = quad.tl.colors = quad.tr.colors = color;
+            quad.setColor(color);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "engine/renderer/RenderCommand.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -29,7 +30,29 @@ struct V3F_C4B_T2F_Quad
     V3F_C4B_T2F br;
     V3F_C4B_T2F tl;
     V3F_C4B_T2F tr;
+
+    void setColor(const Color4B& color) { bl.colors = br.colors = tl.colors = tr.colors = color; }
 };
+
+// The corner colour of a quad showing a node's displayed colour and opacity:
+// for a texture whose colours are premultiplied by alpha, the colour is
+// multiplied by the opacity too.
+inline Color4B quadColor(const Color3B& color, uint8_t opacity, bool premultipliedAlpha)
+{
+    Color4B out(color, opacity);
+    if (premultipliedAlpha) {
+        out.r = static_cast<uint8_t>(out.r * opacity / 255);
+        out.g = static_cast<uint8_t>(out.g * opacity / 255);
+        out.b = static_cast<uint8_t>(out.b * opacity / 255);
+    }
+    return out;
+}
+
+// How quads of a texture blend: premultiplied or straight alpha.
+inline const BlendFunc& quadBlendFunc(bool premultipliedAlpha)
+{
+    return premultipliedAlpha ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
 
 // Textured quads drawn with a program state and a blend function. The
 // renderer draws consecutive quad commands that share texture, program state

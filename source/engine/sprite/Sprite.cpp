@@ -121,8 +121,7 @@ void Sprite::setTexture(const std::string& filename)
 
 void Sprite::updateBlendFunc()
 {
-    _blendFunc = _texture != nullptr && _texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
-                                                                           : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    _blendFunc = quadBlendFunc(_texture != nullptr && _texture->hasPremultipliedAlpha());
 }
 
 void Sprite::setTextureRect(const Rect& rect)
@@ -214,13 +213,8 @@ void Sprite::setGLProgramState(GLProgramState* state)
 
 void Sprite::updateColor()
 {
-    Color4B color(_displayedColor, _displayedOpacity);
-    if (_texture != nullptr && _texture->hasPremultipliedAlpha()) {
-        color.r = static_cast<uint8_t>(color.r * _displayedOpacity / 255);
-        color.g = static_cast<uint8_t>(color.g * _displayedOpacity / 255);
-        color.b = static_cast<uint8_t>(color.b * _displayedOpacity / 255);
-    }
-    _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
+    _quad.setColor(
+        quadColor(_displayedColor, _displayedOpacity, _texture != nullptr && _texture->hasPremultipliedAlpha()));
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t)
