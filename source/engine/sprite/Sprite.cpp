@@ -184,7 +184,6 @@ void Sprite::setSpriteFrame(SpriteFrame* spriteFrame)
         return;
     }
     _unflippedOffsetPositionFromCenter = spriteFrame->getOffset();
-    _rectRotated = spriteFrame->isRotated();
     setTexture(spriteFrame->getTexture());
     setTextureRect(spriteFrame->getRect(), spriteFrame->isRotated(), spriteFrame->getOriginalSize());
 }
