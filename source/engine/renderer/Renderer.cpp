@@ -201,6 +201,15 @@ void Renderer::render()
         execute(*it, false);
     }
     flushQuads();
+    // The next frame queues into this frame's storage, unless commands were queued meanwhile.
+    flat.clear();
+    deep.clear();
+    if (_queue2D.empty()) {
+        _queue2D.swap(flat);
+    }
+    if (_queue3D.empty()) {
+        _queue3D.swap(deep);
+    }
 }
 
 void Renderer::execute(RenderCommand* command, bool depthTest)
