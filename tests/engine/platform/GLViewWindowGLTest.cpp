@@ -3,14 +3,15 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/GLView.h"
+#include "support/TempFolder.h"
+#include "support/TestImages.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string>
 #include <vector>
 
 using engine::GLView;
@@ -43,26 +44,19 @@ class GLViewWindowGLTest : public testing::Test
 };
 
 // An icon file with one 16 × 16 PNG picture.
-std::vector<unsigned char> pngIcon()
+std::string pngIcon()
 {
-    std::vector<unsigned char> png;
-    std::vector<unsigned char> rgba(16 * 16 * 4, 200);
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<unsigned char>*>(context);
-            out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-        },
-        &png, 16, 16, 4, rgba.data(), 16 * 4);
-    std::vector<unsigned char> file = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0};
+    const std::string png = testsupport::encodePng(16, 16, std::vector<uint8_t>(16 * 16 * 4, 200));
+    const unsigned char header[] = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0};
+    std::string file(reinterpret_cast<const char*>(header), sizeof(header));
     auto put32 = [&file](uint32_t v) {
         for (int i = 0; i < 4; ++i) {
-            file.push_back((v >> (8 * i)) & 0xff);
+            file.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
         }
     };
     put32(static_cast<uint32_t>(png.size()));
     put32(22);
-    file.insert(file.end(), png.begin(), png.end());
-    return file;
+    return file + png;
 }
 
 } // namespace
@@ -73,16 +67,14 @@ TEST_F(GLViewWindowGLTest, TitleIconBoundsPositionAndFullScreen)
     view->setWindowTitle(title);
     EXPECT_STREQ(SDL_GetWindowTitle(view->getWindow()), title);
 
-    auto folder = std::filesystem::temp_directory_path() / ("vx-icon-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    auto icon = pngIcon();
-    std::ofstream((folder / "icon.ico").string(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(icon.data()), static_cast<std::streamsize>(icon.size()));
-    std::ofstream((folder / "bad.ico").string(), std::ios::binary) << "not an icon";
-    EXPECT_TRUE(view->setWindowIcon((folder / "icon.ico").string()));
-    EXPECT_FALSE(view->setWindowIcon((folder / "bad.ico").string()));
-    EXPECT_FALSE(view->setWindowIcon((folder / "missing.ico").string()));
-    std::filesystem::remove_all(folder);
+    {
+        testsupport::TempFolder folder;
+        testsupport::writeFile(folder.path() + "icon.ico", pngIcon());
+        testsupport::writeFile(folder.path() + "bad.ico", "not an icon");
+        EXPECT_TRUE(view->setWindowIcon(folder.path() + "icon.ico"));
+        EXPECT_FALSE(view->setWindowIcon(folder.path() + "bad.ico"));
+        EXPECT_FALSE(view->setWindowIcon(folder.path() + "missing.ico"));
+    }
 
     // The Xvfb screen of the test script.
     engine::Rect bounds = view->getDisplayBounds();
