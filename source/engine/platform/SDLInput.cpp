@@ -197,10 +197,8 @@ void SDLInput::handleEvent(const SDL_Event& event, const GLView& view, EventDisp
     }
     case SDL_MOUSEWHEEL: {
         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        EventMouse mouseEvent(EventMouse::MouseEventType::MOUSE_SCROLL);
-        mouseEvent.setCursorPosition(_cursorInView.x, view.getDesignResolutionSize().height - _cursorInView.y);
-        mouseEvent.setScrollData(event.wheel.preciseX * flip, event.wheel.preciseY * flip);
-        dispatcher.dispatchEvent(&mouseEvent);
+        dispatchMouse(EventMouse::MouseEventType::MOUSE_SCROLL, EventMouse::BUTTON_UNSET, view, dispatcher,
+                      Vec2(event.wheel.preciseX * flip, event.wheel.preciseY * flip));
         break;
     }
     default:
@@ -209,11 +207,12 @@ void SDLInput::handleEvent(const SDL_Event& event, const GLView& view, EventDisp
 }
 
 void SDLInput::dispatchMouse(EventMouse::MouseEventType type, EventMouse::MouseButton button, const GLView& view,
-                             EventDispatcher& dispatcher)
+                             EventDispatcher& dispatcher, const Vec2& scroll)
 {
     EventMouse mouseEvent(type);
     mouseEvent.setCursorPosition(_cursorInView.x, view.getDesignResolutionSize().height - _cursorInView.y);
     mouseEvent.setMouseButton(button);
+    mouseEvent.setScrollData(scroll.x, scroll.y);
     dispatcher.dispatchEvent(&mouseEvent);
 }
 

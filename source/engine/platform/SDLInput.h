@@ -41,7 +41,7 @@ class SDLInput
 
   private:
     void dispatchMouse(EventMouse::MouseEventType type, EventMouse::MouseButton button, const GLView& view,
-                       EventDispatcher& dispatcher);
+                       EventDispatcher& dispatcher, const Vec2& scroll = Vec2());
     void dispatchTouch(EventTouch::EventCode code, const GLView& view, EventDispatcher& dispatcher);
 
     Vec2 _cursorInView;
