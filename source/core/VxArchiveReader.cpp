@@ -54,7 +54,7 @@ void throwArchiveError(int code, int systemCode, const std::string& prefix)
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_OPNOTSUPP:
     case ZIP_ER_EXISTS:  // two entries of one name, refused by the consistency check
-        throw std::runtime_error(prefix + " Bad archive");
+        throw VxArchiveReader::BadArchive(prefix + " Bad archive");
     case ZIP_ER_INVAL:
         throw std::runtime_error(prefix + " Invalid parameter");
     default:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -22,12 +23,20 @@ struct zip_file;
 // open a file:", "Unable to locate the file:", "Unable to locate the first
 // file:", "Unable to locate the next file:", "Unable to read the file:")
 // followed by " Error P17" (wrong or missing password), " Bad archive" (not a
-// zip, inconsistent or damaged), " Invalid parameter" or " Unknown error"; a
-// failure of the system is a std::system_error. A missing entry is no error.
+// zip, inconsistent or damaged: a VxArchiveReader::BadArchive), " Invalid
+// parameter" or " Unknown error"; a failure of the system is a
+// std::system_error. A missing entry is no error.
 //
 // Used by one thread at a time; takes no lock.
 class VxArchiveReader {
 public:
+    // The " Bad archive" failure. Met while reading an entry, it concerns that
+    // entry's stored data: the other entries may still be sound.
+    class BadArchive : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     // The largest entry readFile() reads; a larger one is a bad archive.
     static constexpr std::uint32_t kMaxEntrySize = 512u * 1024u * 1024u;
 

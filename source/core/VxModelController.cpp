@@ -153,7 +153,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -571,15 +570,6 @@ private:
     std::string& m_text;
 };
 
-// A package entry whose stored data is damaged; the others may still be sound.
-bool isDamagedEntry(const std::runtime_error& error)
-{
-    static const std::string kSuffix = " Bad archive";
-    const std::string what = error.what();
-    return dynamic_cast<const std::system_error*>(&error) == nullptr && what.size() >= kSuffix.size() &&
-           what.compare(what.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
-}
-
 void logFileError(const std::string& file, const char* what)
 {
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
@@ -681,12 +671,9 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
             if (!m_archive->readFile(entryName, bytes, size, password)) {
                 return 1;
             }
-        } catch (const std::runtime_error& error) {
+        } catch (const VxArchiveReader::BadArchive& error) {
             // A damaged entry costs its own models only; a refused password
             // or a failing system ends the loading.
-            if (!isDamagedEntry(error)) {
-                throw;
-            }
             logFileError(entryName, error.what());
             return 0;
         }
