@@ -570,6 +570,16 @@ private:
     std::string& m_text;
 };
 
+// Reads a whole package entry with the password unscrambled for this read
+// only; false when there is no such entry.
+bool readArchiveEntry(VxArchiveReader& archive, const std::string& entryName, std::unique_ptr<char[]>& bytes,
+                      std::uint32_t& size, const std::string& scrambledPassword)
+{
+    std::string password = unscrambleArchiveString(scrambledPassword);
+    ErasedOnExit erase(password);
+    return archive.readFile(entryName, bytes, size, password);
+}
+
 void logFileError(const std::string& file, const char* what)
 {
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
@@ -625,11 +635,9 @@ std::unique_ptr<char[]> VxModelController::readFileArchive(const std::string& en
         log("[VxModelController] readFileArchive error - dataArchive is empty");
         return nullptr;
     }
-    std::string password = unscrambleArchiveString(scrambledPassword);
-    ErasedOnExit erase(password);
     std::unique_ptr<char[]> bytes;
     std::uint32_t entrySize = 0;
-    if (!m_archive->readFile(entryName, bytes, entrySize, password)) {
+    if (!readArchiveEntry(*m_archive, entryName, bytes, entrySize, scrambledPassword)) {
         return nullptr;
     }
     size = entrySize;
@@ -664,19 +672,15 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
     log("[VxModelController] load data(%d) for class from archive file: %s", pass, entryName.c_str());
     std::unique_ptr<char[]> bytes;
     std::uint32_t size = 0;
-    {
-        std::string password = unscrambleArchiveString(scrambledPassword);
-        ErasedOnExit erase(password);
-        try {
-            if (!m_archive->readFile(entryName, bytes, size, password)) {
-                return 1;
-            }
-        } catch (const VxArchiveReader::BadArchive& error) {
-            // A damaged entry costs its own models only; a refused password
-            // or a failing system ends the loading.
-            logFileError(entryName, error.what());
-            return 0;
+    try {
+        if (!readArchiveEntry(*m_archive, entryName, bytes, size, scrambledPassword)) {
+            return 1;
         }
+    } catch (const VxArchiveReader::BadArchive& error) {
+        // A damaged entry costs its own models only; a refused password or a
+        // failing system ends the loading.
+        logFileError(entryName, error.what());
+        return 0;
     }
     readFileRecords(entryName, bytes.get(), size, pass);
     return 0;
