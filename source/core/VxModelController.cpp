@@ -13,7 +13,6 @@
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
-#include "core/attributes/VxAttributeUInt.h"
 #include "engine/platform/FileUtils.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
@@ -501,9 +500,7 @@ void VxModelController::settleLastId()
 {
     std::uint32_t last = 0;
     if (std::shared_ptr<VxModelGeneralSettings> settings = firstModelOfClass<VxModelGeneralSettings>()) {
-        if (VxAttributeUInt* settingsLastId = boundAttribute<VxAttributeUInt>(*settings, "Last ID")) {
-            last = settingsLastId->value();
-        }
+        last = settings->lastId();
     }
     for (const auto& entry : m_idMap) {
         last = std::max(last, entry.first);
