@@ -146,8 +146,7 @@ protected:
     // and the progress read after every step.
     std::string loadAll(std::vector<std::int32_t>* progress = nullptr)
     {
-        testing::internal::CaptureStderr();
-        try {
+        return logOf([&] {
             for (int steps = 0; steps < 10000; ++steps) {
                 const bool done = store()->useArchive ? store()->loadNextArchiveEntry(vxformat::kPackagePasswordText)
                                                       : store()->loadNextPackFile();
@@ -158,18 +157,21 @@ protected:
                     break;
                 }
             }
-        } catch (...) {
-            testing::internal::GetCapturedStderr();
-            throw;
-        }
-        return testing::internal::GetCapturedStderr();
+        });
     }
 
     std::string preload()
     {
+        return logOf([] { store()->preloadStartupModels(kPackage, vxformat::kPackagePasswordText); });
+    }
+
+    // The log the call writes; the capture also ends when the call throws.
+    template <typename Call>
+    static std::string logOf(Call call)
+    {
         testing::internal::CaptureStderr();
         try {
-            store()->preloadStartupModels(kPackage, vxformat::kPackagePasswordText);
+            call();
         } catch (...) {
             testing::internal::GetCapturedStderr();
             throw;
