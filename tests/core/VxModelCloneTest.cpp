@@ -23,19 +23,8 @@ protected:
     void SetUp() override { store->clearAllModels(); }
     void TearDown() override { store->clearAllModels(); }
 
-
     VxModelController* store = VxModelController::getInstance();
 };
-
-std::vector<std::string> attributeNames(const VxModel& model)
-{
-    std::vector<std::string> names;
-    for (VxBaseAttribute* attribute : model.attributes()) {
-        names.push_back(attribute->name());
-    }
-    return names;
-}
-
 
 }  // namespace
 

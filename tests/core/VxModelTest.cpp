@@ -6,6 +6,7 @@
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeString.h"
 #include "support/KeyTableSupport.h"
+#include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
 
 #include <gtest/gtest.h>
@@ -40,15 +41,6 @@ protected:
 
     std::vector<msgpack::object_handle> handles;
 };
-
-std::vector<std::string> attributeNames(const VxModel& model)
-{
-    std::vector<std::string> names;
-    for (VxBaseAttribute* attribute : model.attributes()) {
-        names.push_back(attribute->name());
-    }
-    return names;
-}
 
 // An attribute that writes nothing.
 class VxSilentAttribute : public VxAttribute {

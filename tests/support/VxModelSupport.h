@@ -35,3 +35,13 @@ std::vector<VxModel*> rawPointers(const std::vector<std::shared_ptr<T>>& models)
     }
     return pointers;
 }
+
+// The names of a model's attributes, in their order.
+inline std::vector<std::string> attributeNames(const VxModel& model)
+{
+    std::vector<std::string> names;
+    for (const VxBaseAttribute* attribute : model.attributes()) {
+        names.push_back(attribute->name());
+    }
+    return names;
+}
