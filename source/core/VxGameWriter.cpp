@@ -2,6 +2,7 @@
 
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
+#include "core/VxModelLoadState.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeString.h"
 
@@ -22,11 +23,6 @@ struct FixedLine {
 
 // The names the reader finds on these lines before it knows the table.
 constexpr FixedLine kFixedLines[] = {{"value", 10}, {"Class Name", 33}, {"id", 42}, {"User ID", 50}};
-
-std::string fileName(const std::string& className, std::int32_t index, bool connections)
-{
-    return className + "." + std::to_string(index) + (connections ? ".connections.pack" : ".attributes.pack");
-}
 
 template <typename Pack>
 std::string packRecords(const std::vector<std::shared_ptr<VxModel>>& models, Pack pack)
@@ -198,11 +194,11 @@ std::vector<VxGameWriter::File> VxGameWriter::build()
     std::vector<File> files;
     files.push_back(File{"Keys.pack", scrambleKeys(lines, userId())});
     for (const Group* group : ordered) {
-        files.push_back(File{fileName(group->className, group->fileIndex, false),
+        files.push_back(File{VxModelLoadState::modelFileName(group->className, group->fileIndex, false),
                              packRecords(group->models, [](VxModel& m, VxPackContext& c) { m.packAttributes(c); })});
     }
     for (const Group* group : ordered) {
-        files.push_back(File{fileName(group->className, group->fileIndex, true),
+        files.push_back(File{VxModelLoadState::modelFileName(group->className, group->fileIndex, true),
                              packRecords(group->models, [](VxModel& m, VxPackContext& c) { m.packConnections(c); })});
     }
     return files;

@@ -22,7 +22,12 @@ std::string VxModelLoadState::currentFileName() const
     if (phase != 0 && phase != 1) {
         return std::string();
     }
-    return className + "." + std::to_string(fileIndex) + (phase == 0 ? ".attributes.pack" : ".connections.pack");
+    return modelFileName(className, fileIndex, phase == 1);
+}
+
+std::string VxModelLoadState::modelFileName(const std::string& className, std::int32_t fileIndex, bool connections)
+{
+    return className + "." + std::to_string(fileIndex) + (connections ? ".connections.pack" : ".attributes.pack");
 }
 
 std::int32_t VxModelLoadState::nextPhase()

@@ -20,6 +20,9 @@ public:
     // "<class name>.<file index>.attributes.pack" in the attributes pass, the
     // same with ".connections.pack" in the connections pass, "" when done.
     std::string currentFileName() const;
+    // "<class name>.<file index>.attributes.pack", or ".connections.pack":
+    // the name of a model file, loose or in a package.
+    static std::string modelFileName(const std::string& className, std::int32_t fileIndex, bool connections);
 
     // Leaves the current pass for the next one (storing 100 when the
     // connections pass ends) and returns the new phase; nothing once done.
