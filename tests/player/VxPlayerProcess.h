@@ -5,12 +5,15 @@
 // error) going to files of that folder and its saved settings kept there
 // too. Header-only: only the GL test executable links Xlib.
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -40,9 +43,9 @@ protected:
         }
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "cannot open the X display";
-        char folder[] = "/tmp/vxplayer-run-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        workFolder = folder;
+        ASSERT_FALSE(m_folder.path().empty());
+        workFolder = m_folder.path();
+        workFolder.pop_back();
     }
 
     void TearDown() override
@@ -53,9 +56,6 @@ protected:
         }
         if (display != nullptr) {
             XCloseDisplay(display);
-        }
-        if (!workFolder.empty()) {
-            std::filesystem::remove_all(workFolder);
         }
     }
 
@@ -105,8 +105,8 @@ protected:
         }
     }
 
-    std::string logText() const { return readText(workFolder + "/log.txt"); }
-    std::string standardOutput() const { return readText(workFolder + "/stdout.txt"); }
+    std::string logText() const { return testsupport::readFile(workFolder + "/log.txt"); }
+    std::string standardOutput() const { return testsupport::readFile(workFolder + "/stdout.txt"); }
 
     // The log's lines so far.
     std::vector<std::string> logLines() const
@@ -119,16 +119,27 @@ protected:
         return lines;
     }
 
+    // The index of the first log line at or after `from` that equals the
+    // text (or, with `prefix`, begins with it); -1 when there is none.
+    static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0,
+                    bool prefix = false)
+    {
+        for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
+            if (lines[i] == text || (prefix && lines[i].compare(0, text.size(), text) == 0)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
     // Waits until a log line equals the text (or, with `prefix`, begins with
     // it); fails when the player ends first or takes too long.
     bool waitForLogLine(const std::string& text, bool prefix = false, std::chrono::seconds limit = std::chrono::seconds(30))
     {
         auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
-            for (const std::string& line : logLines()) {
-                if (line == text || (prefix && line.compare(0, text.size(), text) == 0)) {
-                    return true;
-                }
+            if (find(logLines(), text, 0, prefix) >= 0) {
+                return true;
             }
             if (hasExited()) {
                 ADD_FAILURE() << "the player ended before logging \"" << text << "\"\n" << logText();
@@ -215,15 +226,9 @@ protected:
         XFlush(display);
     }
 
-    static std::string readText(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     Display* display = nullptr;
+    testsupport::TempFolder m_folder;
+    // The folder's path without the closing '/'.
     std::string workFolder;
     pid_t pid = -1;
     bool exited = false;

@@ -6,7 +6,6 @@
 // Last: it brings Xlib's macros.
 #include "VxPlayerProcess.h"
 
-#include <algorithm>
 #include <random>
 
 using nlohmann::json;
@@ -44,19 +43,6 @@ const std::vector<std::string> kSmallGameFiles = {"VxModelGeneralSettings.0", "V
 
 class VxPlayerStart : public playertest::VxPlayerProcess {
 protected:
-    // The index of the first log line at or after `from` that equals the
-    // text (or begins with it); -1 when there is none.
-    static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0,
-                    bool prefix = false)
-    {
-        for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
-            if (lines[i] == text || (prefix && lines[i].compare(0, text.size(), text) == 0)) {
-                return i;
-            }
-        }
-        return -1;
-    }
-
     // Every text appears in the log in this order.
     void expectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts)
     {
@@ -88,7 +74,7 @@ protected:
     {
         std::vector<VxGameWriter::File> files;
         for (const auto& entry : std::filesystem::directory_iterator(workFolder + "/data")) {
-            files.push_back({entry.path().filename().string(), readText(entry.path().string())});
+            files.push_back({entry.path().filename().string(), testsupport::readFile(entry.path().string())});
         }
         std::filesystem::remove_all(workFolder + "/data");
         std::filesystem::create_directories(workFolder + "/data");
