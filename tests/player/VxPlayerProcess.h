@@ -24,15 +24,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/XWindowSearch.h"
+#include "WindowGeometry.h"
 
 namespace playertest {
 
 using Clock = std::chrono::steady_clock;
-
-struct WindowGeometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
 
 class VxPlayerProcess : public testing::Test {
 protected:
@@ -174,19 +170,7 @@ protected:
         return 0;
     }
 
-    WindowGeometry geometryOf(Window window)
-    {
-        WindowGeometry geometry;
-        XWindowAttributes attributes = {};
-        Window child = 0;
-        if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-            XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
-                                  &child) != 0) {
-            geometry.width = attributes.width;
-            geometry.height = attributes.height;
-        }
-        return geometry;
-    }
+    WindowGeometry geometryOf(Window window) const { return playertest::geometryOf(display, window); }
 
     // Waits at most `limit` for the player to end; returns its exit code, or
     // -1 when it did not end or was killed by a signal.

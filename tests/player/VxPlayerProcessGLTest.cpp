@@ -16,11 +16,7 @@ protected:
         if (window == 0) {
             return 0;
         }
-        const playertest::WindowGeometry geometry = geometryOf(window);
-        EXPECT_EQ(geometry.width, 540);
-        EXPECT_EQ(geometry.height, 960);
-        EXPECT_EQ(geometry.x, 690);
-        EXPECT_EQ(geometry.y, 60);
+        EXPECT_EQ(geometryOf(window), (playertest::WindowGeometry{690, 60, 540, 960}));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_FALSE(hasExited()) << logText();
         return window;

@@ -90,15 +90,6 @@ protected:
         EXPECT_EQ(waitForExit(std::chrono::seconds(30)), 1);
         EXPECT_GE(find(logLines(), "[VxPAppDelegate] loading failed: ", 0, true), 0) << logText();
     }
-
-    void expectGeometry(Window window, const playertest::WindowGeometry& expected)
-    {
-        const playertest::WindowGeometry geometry = geometryOf(window);
-        EXPECT_EQ(geometry.x, expected.x);
-        EXPECT_EQ(geometry.y, expected.y);
-        EXPECT_EQ(geometry.width, expected.width);
-        EXPECT_EQ(geometry.height, expected.height);
-    }
 };
 
 } // namespace
@@ -110,7 +101,7 @@ TEST_F(VxPlayerStart, LoadsALooseGameInOrderAndEndsOnSigterm)
     Window window = waitForWindow("Start Test");
     ASSERT_NE(window, 0u);
     // Half the 1920 × 1080 screen, centred.
-    expectGeometry(window, {480, 270, 960, 540});
+    EXPECT_EQ(geometryOf(window), (playertest::WindowGeometry{480, 270, 960, 540}));
     stopWithSigterm();
 
     const std::vector<std::string> lines = logLines();
@@ -205,7 +196,7 @@ TEST_F(VxPlayerStart, APortraitGameHasAnUprightWindowCentred)
     startAndWaitForTheFirstScreen();
     Window window = waitForWindow("Portrait Game");
     ASSERT_NE(window, 0u);
-    expectGeometry(window, {690, 60, 540, 960});
+    EXPECT_EQ(geometryOf(window), (playertest::WindowGeometry{690, 60, 540, 960}));
     const std::vector<std::string> lines = logLines();
     EXPECT_GE(find(lines, "[VxPAppDelegate] device orientation: 0"), 0);
     EXPECT_GE(find(lines, "[VxPAppDelegate] screen size: 640.000000 1136.000000"), 0) << logText();

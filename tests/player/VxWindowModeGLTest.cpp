@@ -11,16 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "support/XWindowSearch.h"
+// Last: it brings Xlib's macros.
+#include "WindowGeometry.h"
 
 namespace {
 
+using playertest::WindowGeometry;
 using testsupport::findWindow;
-
-
-struct Geometry {
-    int x = -1, y = -1, width = -1, height = -1;
-};
 
 class VxWindowModeGLTest : public testing::Test {
 protected:
@@ -54,24 +51,19 @@ protected:
 
     // Shows the window and waits until the X server reports the expected
     // geometry (or a while has passed); returns what it reports last.
-    Geometry settledGeometry(const Geometry& expected)
+    WindowGeometry settledGeometry(const WindowGeometry& expected)
     {
         m_view->swapBuffers();
-        Geometry geometry;
+        WindowGeometry geometry;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
             m_view->pollEvents();
             Window window = findWindow(m_display, DefaultRootWindow(m_display), m_title.c_str());
             XWindowAttributes attributes = {};
-            Window child = 0;
             if (window != 0 && XGetWindowAttributes(m_display, window, &attributes) != 0 &&
-                attributes.map_state == IsViewable &&
-                XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &geometry.x,
-                                      &geometry.y, &child) != 0) {
-                geometry.width = attributes.width;
-                geometry.height = attributes.height;
-                if (geometry.x == expected.x && geometry.y == expected.y && geometry.width == expected.width &&
-                    geometry.height == expected.height) {
+                attributes.map_state == IsViewable) {
+                geometry = playertest::geometryOf(m_display, window);
+                if (geometry == expected) {
                     break;
                 }
             }
@@ -80,13 +72,9 @@ protected:
         return geometry;
     }
 
-    void expectGeometry(const Geometry& expected)
+    void expectGeometry(const WindowGeometry& expected)
     {
-        Geometry geometry = settledGeometry(expected);
-        EXPECT_EQ(geometry.x, expected.x);
-        EXPECT_EQ(geometry.y, expected.y);
-        EXPECT_EQ(geometry.width, expected.width);
-        EXPECT_EQ(geometry.height, expected.height);
+        EXPECT_EQ(settledGeometry(expected), expected);
         EXPECT_EQ(m_view->getFrameSize().width, static_cast<float>(expected.width));
         EXPECT_EQ(m_view->getFrameSize().height, static_cast<float>(expected.height));
     }
