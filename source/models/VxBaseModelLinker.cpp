@@ -4,6 +4,7 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeObject.h"
+#include "core/attributes/VxMemberValue.h"
 #include "models/VxModelObject.h"
 
 VxBaseModelLinker::VxBaseModelLinker(const std::string& name)
@@ -29,25 +30,25 @@ VxBaseModelLinker::VxBaseModelLinker(const VxBaseModelLinker& source)
 
 std::shared_ptr<VxModelObject> VxBaseModelLinker::objectA() const
 {
-    return m_objectA ? m_objectA->value() : nullptr;
+    return valueOf(m_objectA);
 }
 
 std::shared_ptr<VxModelObject> VxBaseModelLinker::objectB() const
 {
-    return m_objectB ? m_objectB->value() : nullptr;
+    return valueOf(m_objectB);
 }
 
 float VxBaseModelLinker::speed() const
 {
-    return m_speed ? m_speed->value() : 0.0f;
+    return valueOf(m_speed);
 }
 
 float VxBaseModelLinker::torque() const
 {
-    return m_torque ? m_torque->value() : 0.0f;
+    return valueOf(m_torque);
 }
 
 bool VxBaseModelLinker::buttonActivated() const
 {
-    return m_buttonActivated && m_buttonActivated->value();
+    return valueOf(m_buttonActivated);
 }

@@ -7,6 +7,7 @@
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSize.h"
+#include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
 
 namespace {
@@ -125,7 +126,7 @@ engine::Vec2 VxBaseModelObject::stickToEdgePosition(float time, std::int32_t sta
 
 bool VxBaseModelObject::hidden() const
 {
-    return m_hidden && m_hidden->value();
+    return valueOf(m_hidden);
 }
 
 engine::Vec2 VxBaseModelObject::positionVariance() const

@@ -8,6 +8,7 @@
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxMemberValue.h"
 
 VxBaseModelObjectButton::VxBaseModelObjectButton(const std::string& name)
     : VxModelObjectImage(name),
@@ -55,30 +56,30 @@ VxBaseModelObjectButton::VxBaseModelObjectButton(const VxBaseModelObjectButton& 
 
 std::shared_ptr<VxModelSpriteContainer> VxBaseModelObjectButton::imageSelected() const
 {
-    return m_imageSelected ? m_imageSelected->value() : nullptr;
+    return valueOf(m_imageSelected);
 }
 
 std::string VxBaseModelObjectButton::action() const
 {
-    return m_action ? m_action->value() : std::string();
+    return valueOf(m_action);
 }
 
 std::shared_ptr<VxModelSound> VxBaseModelObjectButton::clickSound() const
 {
-    return m_clickSound ? m_clickSound->value() : nullptr;
+    return valueOf(m_clickSound);
 }
 
 std::shared_ptr<VxModelSound> VxBaseModelObjectButton::releaseSound() const
 {
-    return m_releaseSound ? m_releaseSound->value() : nullptr;
+    return valueOf(m_releaseSound);
 }
 
 bool VxBaseModelObjectButton::blockTouch() const
 {
-    return m_blockTouch && m_blockTouch->value();
+    return valueOf(m_blockTouch);
 }
 
 std::int32_t VxBaseModelObjectButton::keyboardKey() const
 {
-    return m_keyboardKey ? m_keyboardKey->value() : 0;
+    return valueOf(m_keyboardKey);
 }

@@ -1,6 +1,7 @@
 #include "models/VxModelObjectAccelerometer.h"
 
 #include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxMemberValue.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectAccelerometer, VxModelObjectManipulator)
 
@@ -30,10 +31,10 @@ engine::Size VxModelObjectAccelerometer::contentSize(float) const
 
 std::string VxModelObjectAccelerometer::controlType() const
 {
-    return m_controlType ? m_controlType->value() : std::string();
+    return valueOf(m_controlType);
 }
 
 std::string VxModelObjectAccelerometer::activeAxes() const
 {
-    return m_activeAxes ? m_activeAxes->value() : std::string();
+    return valueOf(m_activeAxes);
 }

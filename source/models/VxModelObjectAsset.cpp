@@ -1,6 +1,7 @@
 #include "models/VxModelObjectAsset.h"
 
 #include "core/attributes/VxAttributeAsset.h"
+#include "core/attributes/VxMemberValue.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelPolygon.h"
 
@@ -23,13 +24,13 @@ VxModelObjectAsset::VxModelObjectAsset(const VxModelObjectAsset& source)
 
 std::shared_ptr<VxModel> VxModelObjectAsset::frameSource() const
 {
-    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    std::shared_ptr<VxModelAsset> placed = valueOf(m_asset);
     return placed ? placed->frameSource() : nullptr;
 }
 
 std::shared_ptr<VxModel> VxModelObjectAsset::collisionShape() const
 {
-    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    std::shared_ptr<VxModelAsset> placed = valueOf(m_asset);
     return placed ? placed->collisionShape() : nullptr;
 }
 
@@ -40,7 +41,7 @@ std::shared_ptr<VxModel> VxModelObjectAsset::idleSound() const
 
 std::shared_ptr<VxModel> VxModelObjectAsset::asset() const
 {
-    return m_asset ? m_asset->value() : nullptr;
+    return valueOf(m_asset);
 }
 
 void VxModelObjectAsset::setAsset(const std::shared_ptr<VxModel>& asset)
@@ -52,7 +53,7 @@ void VxModelObjectAsset::setAsset(const std::shared_ptr<VxModel>& asset)
 
 bool VxModelObjectAsset::hasCollisionShape() const
 {
-    std::shared_ptr<VxModelAsset> placed = m_asset ? m_asset->value() : nullptr;
+    std::shared_ptr<VxModelAsset> placed = valueOf(m_asset);
     if (!placed) {
         return false;
     }

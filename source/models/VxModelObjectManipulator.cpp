@@ -2,6 +2,7 @@
 
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxMemberValue.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectManipulator, VxModelObject)
 
@@ -26,10 +27,10 @@ VxModelObjectManipulator::VxModelObjectManipulator(const VxModelObjectManipulato
 
 float VxModelObjectManipulator::sensitivity() const
 {
-    return m_sensitivity ? m_sensitivity->value() : 0.0f;
+    return valueOf(m_sensitivity);
 }
 
 std::string VxModelObjectManipulator::controlStyle() const
 {
-    return m_controlStyle ? m_controlStyle->value() : std::string();
+    return valueOf(m_controlStyle);
 }

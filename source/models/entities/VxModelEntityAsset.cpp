@@ -7,6 +7,7 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "core/attributes/VxMemberValue.h"
 #include "models/VxModelAsset.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ VxModelEntityAsset::VxModelEntityAsset(const VxModelEntityAsset& source)
 
 std::shared_ptr<VxModelAsset> VxModelEntityAsset::asset() const
 {
-    return m_asset ? m_asset->value() : nullptr;
+    return valueOf(m_asset);
 }
 
 void VxModelEntityAsset::setAsset(const std::shared_ptr<VxModel>& asset)
