@@ -27,19 +27,9 @@ std::vector<std::shared_ptr<VxModelLinker>> VxModelLinker::linkersOf(const std::
 {
     std::vector<std::shared_ptr<VxModelLinker>> linkers;
     std::unordered_set<const VxModel*> listed;
-    if (!recursive) {
-        if (object) {
-            for (const VxBaseAttribute* attribute : object->referringAttributes()) {
-                std::shared_ptr<VxModelLinker> linker = linkerOwning(attribute);
-                if (linker && listed.insert(linker.get()).second) {
-                    linkers.push_back(linker);
-                }
-            }
-        }
-        return linkers;
-    }
-    // A walk over the objects that linkers join, each object and each linker
-    // visited once, with a list of pending objects instead of recursion.
+    // A walk over the objects that linkers join (only the first one unless
+    // recursive), each object and each linker visited once, with a list of
+    // pending objects instead of recursion.
     std::unordered_set<const VxModel*> visited;
     std::vector<std::shared_ptr<VxModel>> pending{object};
     while (!pending.empty()) {
@@ -54,8 +44,10 @@ std::vector<std::shared_ptr<VxModelLinker>> VxModelLinker::linkersOf(const std::
                 continue;
             }
             linkers.push_back(linker);
-            pending.push_back(linker->objectB());
-            pending.push_back(linker->objectA());
+            if (recursive) {
+                pending.push_back(linker->objectB());
+                pending.push_back(linker->objectA());
+            }
         }
     }
     return linkers;
