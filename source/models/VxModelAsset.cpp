@@ -10,6 +10,7 @@
 #include "models/VxModelSpriteContainer.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 VX_DEFINE_MODEL_CLASS(VxModelAsset, VxModelCompound)
@@ -21,38 +22,19 @@ std::shared_ptr<VxModel> createVxModelAsset()
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // A decimal number the way the standard conversion reads one (blanks, a
 // sign, digits, the rest ignored), without its errors: 0 when there is no
 // number or when it does not fit 32 bits.
 std::int32_t parseGroupNumber(const std::string& text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || text[i] < '0' || text[i] > '9') {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
         return 0;
     }
-    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                                        : std::numeric_limits<std::int32_t>::max();
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > limit) {
-            return 0;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
