@@ -2,6 +2,7 @@
 
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringMap.h"
+#include "core/attributes/VxMemberValue.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelSdk, VxModel)
 
@@ -13,11 +14,6 @@ std::shared_ptr<VxModel> createVxModelSdk()
 namespace {
 
 const std::string kNoText;
-
-std::string textOf(const VxAttributeString* attribute)
-{
-    return attribute ? attribute->value() : kNoText;
-}
 
 std::vector<std::string> keysOf(const VxAttributeStringMap* attribute)
 {
@@ -69,22 +65,22 @@ VxModelSdk::VxModelSdk(const VxModelSdk& source)
 
 std::string VxModelSdk::groupId() const
 {
-    return textOf(m_groupId);
+    return valueOf(m_groupId);
 }
 
 std::string VxModelSdk::sdkId() const
 {
-    return textOf(m_sdkId);
+    return valueOf(m_sdkId);
 }
 
 std::string VxModelSdk::platform() const
 {
-    return textOf(m_platform);
+    return valueOf(m_platform);
 }
 
 std::string VxModelSdk::supportedFormats() const
 {
-    return textOf(m_supportedFormats);
+    return valueOf(m_supportedFormats);
 }
 
 std::vector<std::string> VxModelSdk::fieldMapKeys() const
