@@ -77,6 +77,15 @@ std::unique_ptr<b2Shape> makeShape(const VxModelPolygon& model, const engine::Ve
     return box;
 }
 
+// The shape of the model drawn at that scale, in metres with y pointing up.
+std::unique_ptr<b2Shape> shapeAtScale(const VxModelPolygon& model, float scaleX, float scaleY)
+{
+    engine::Vec2 scaled[kScaledCapacity];
+    std::size_t count =
+        model.scaledPoints(scaled, kScaledCapacity, scaleX * kMetresPerPixel, scaleY * -kMetresPerPixel);
+    return makeShape(model, scaled, count, scaleX);
+}
+
 }  // namespace
 
 void VxModelPolygon::collectKeys()
@@ -245,16 +254,12 @@ bool VxModelPolygon::hasNearDuplicates(const engine::Vec2* points, std::size_t n
 
 bool VxModelPolygon::canCreateFixture(float scaleX, float scaleY) const
 {
-    engine::Vec2 scaled[kScaledCapacity];
-    std::size_t count = scaledPoints(scaled, kScaledCapacity, scaleX * kMetresPerPixel, scaleY * -kMetresPerPixel);
-    return makeShape(*this, scaled, count, scaleX) != nullptr;
+    return shapeAtScale(*this, scaleX, scaleY) != nullptr;
 }
 
 VxFixtureDefinition VxModelPolygon::createFixtureDef(float scaleX, float scaleY) const
 {
     VxFixtureDefinition definition;
-    engine::Vec2 scaled[kScaledCapacity];
-    std::size_t count = scaledPoints(scaled, kScaledCapacity, scaleX * kMetresPerPixel, scaleY * -kMetresPerPixel);
-    definition.setShape(makeShape(*this, scaled, count, scaleX));
+    definition.setShape(shapeAtScale(*this, scaleX, scaleY));
     return definition;
 }
