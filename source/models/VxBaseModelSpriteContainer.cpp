@@ -92,7 +92,7 @@ engine::Size VxBaseModelSpriteContainer::sourceSizeAtTime(float time) const
 
 engine::Sprite* VxBaseModelSpriteContainer::getSprite(float speed, bool loop) const
 {
-    const std::vector<std::shared_ptr<VxModelSprite>> sprites = this->sprites();
+    const std::vector<std::shared_ptr<VxModelSprite>>& sprites = this->sprites();
     if (sprites.empty()) {
         log("VxBaseModelSpriteContainer::getSprite - no sprites are contained");
         return nullptr;
