@@ -72,10 +72,7 @@ struct FixtureCase {
     std::vector<Vec2> expected;
 };
 
-class Fixture : public testing::TestWithParam<FixtureCase> {
-protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-};
+class Fixture : public CollisionShapes, public testing::WithParamInterface<FixtureCase> {};
 
 bool containsNear(const std::vector<Vec2>& points, const b2Vec2& v)
 {
@@ -282,10 +279,7 @@ struct BoxCase {
     std::vector<Vec2> after;
 };
 
-class SetBox : public testing::TestWithParam<BoxCase> {
-protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-};
+class SetBox : public CollisionShapes, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(SetBox, AppendsTheBoxCorners)
 {
@@ -318,10 +312,7 @@ struct ConvexCase {
     bool convex;
 };
 
-class Convexity : public testing::TestWithParam<ConvexCase> {
-protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-};
+class Convexity : public CollisionShapes, public testing::WithParamInterface<ConvexCase> {};
 
 TEST_P(Convexity, FollowsTheTurnTest)
 {

@@ -50,10 +50,7 @@ struct GoldenCase {
     std::vector<std::string> attributes;
 };
 
-class ResourceGolden : public testing::TestWithParam<GoldenCase> {
-protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-};
+class ResourceGolden : public ResourceModels, public testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(ResourceGolden, AttributesInOrderWithDefaults)
 {
@@ -267,10 +264,7 @@ struct SizeCase {
     int expectedFrame;  // -1: zero size
 };
 
-class SizeAtTime : public testing::TestWithParam<SizeCase> {
-protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-};
+class SizeAtTime : public ResourceModels, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(SizeAtTime, PicksTheFrameOfTheTime)
 {
