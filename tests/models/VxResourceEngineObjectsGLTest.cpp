@@ -116,19 +116,6 @@ protected:
     std::vector<std::shared_ptr<VxModelSprite>> sprites;
 };
 
-// Whether the log written while `action` runs holds a line ending in the text.
-template <typename F>
-testing::AssertionResult logs(const std::string& line, F action)
-{
-    testing::internal::CaptureStderr();
-    action();
-    const std::string log = testing::internal::GetCapturedStderr();
-    if (log.find(line + "\n") == std::string::npos) {
-        return testing::AssertionFailure() << "the log was: " << log;
-    }
-    return testing::AssertionSuccess();
-}
-
 // The log lines written while `action` runs.
 template <typename F>
 std::string logOf(F action)
@@ -136,6 +123,17 @@ std::string logOf(F action)
     testing::internal::CaptureStderr();
     action();
     return testing::internal::GetCapturedStderr();
+}
+
+// Whether the log written while `action` runs holds a line ending in the text.
+template <typename F>
+testing::AssertionResult logs(const std::string& line, F action)
+{
+    const std::string log = logOf(action);
+    if (log.find(line + "\n") == std::string::npos) {
+        return testing::AssertionFailure() << "the log was: " << log;
+    }
+    return testing::AssertionSuccess();
 }
 
 }  // namespace
