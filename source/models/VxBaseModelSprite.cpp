@@ -38,6 +38,13 @@ engine::Texture2D* loadRepeatingTexture(const std::string& path)
     return texture;
 }
 
+// The sprite's file in that folder of the data directory.
+std::string fileIn(const char* folder, std::uint32_t id, const std::string& format)
+{
+    return resourcePath(VxModelController::getInstance()->dataPath() + folder, kFrameStem, id,
+                        resourceExtension(format, "png"));
+}
+
 }  // namespace
 
 VxBaseModelSprite::VxBaseModelSprite(const std::string& name) : VxModel(name)
@@ -66,14 +73,12 @@ VxBaseModelSprite::VxBaseModelSprite(const VxBaseModelSprite& source)
 
 std::string VxBaseModelSprite::imagePath() const
 {
-    return resourcePath(VxModelController::getInstance()->dataPath() + "/images/", kFrameStem, id(),
-                        resourceExtension(format(), "png"));
+    return fileIn("/images/", id(), format());
 }
 
 std::string VxBaseModelSprite::effectPath() const
 {
-    return resourcePath(VxModelController::getInstance()->dataPath() + "/effects/", kFrameStem, id(),
-                        resourceExtension(format(), "png"));
+    return fileIn("/effects/", id(), format());
 }
 
 std::string VxBaseModelSprite::spriteFrameName() const
