@@ -744,6 +744,11 @@ bool VxModelController::finishPass()
     return true;
 }
 
+bool VxModelController::loadNextStep(const std::string& scrambledPassword)
+{
+    return useArchive ? loadNextArchiveEntry(scrambledPassword) : loadNextPackFile();
+}
+
 bool VxModelController::loadNextPackFile()
 {
     VxModelLoadState& state = *m_loadState;

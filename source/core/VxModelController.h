@@ -106,6 +106,9 @@ public:
     // One step over the loose files; true when both passes are done. A step
     // after completion logs "CLEANING " and starts over.
     bool loadNextPackFile();
+    // One step from where useArchive says the models are: the package or the
+    // loose files.
+    bool loadNextStep(const std::string& scrambledPassword);
     // 0 to 100; any thread.
     std::int32_t loadingProgress() const;
     // Reads a package entry in the pass (0 attributes, 1 connections):

@@ -92,7 +92,7 @@ void VxPAppDelegate::loadModelsInBackground()
     try {
         bool done = false;
         while (!done && !m_stopLoading.load()) {
-            done = store->useArchive ? store->loadNextArchiveEntry(packagePassword) : store->loadNextPackFile();
+            done = store->loadNextStep(packagePassword);
         }
     } catch (const std::exception& error) {
         m_loadingFailed = true;

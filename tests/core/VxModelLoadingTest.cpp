@@ -148,8 +148,7 @@ protected:
     {
         return logOf([&] {
             for (int steps = 0; steps < 10000; ++steps) {
-                const bool done = store()->useArchive ? store()->loadNextArchiveEntry(vxformat::kPackagePasswordText)
-                                                      : store()->loadNextPackFile();
+                const bool done = store()->loadNextStep(vxformat::kPackagePasswordText);
                 if (progress) {
                     progress->push_back(store()->loadingProgress());
                 }

@@ -164,12 +164,7 @@ void load(VxModelController& store)
     store.preloadStartupModels(package, vxformat::kPackagePasswordText);
     // As the loader thread does: the preloaded models go, everything is read again.
     store.clearAllModels();
-    if (store.useArchive) {
-        while (!store.loadNextArchiveEntry(vxformat::kPackagePasswordText)) {
-        }
-    } else {
-        while (!store.loadNextPackFile()) {
-        }
+    while (!store.loadNextStep(vxformat::kPackagePasswordText)) {
     }
     store.closeArchive();
 }
