@@ -157,7 +157,7 @@ void VxPAppDelegate::completeLoading()
     log("Start Atlas loading");
     for (const std::shared_ptr<VxModelAtlas>& atlas : store->getModelsOfClass<VxModelAtlas>()) {
         log("loading atlas");
-        const std::string path = store->dataPath() + "/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+        const std::string path = atlas->plistPath();
         log("%s", path.c_str());
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
     }
