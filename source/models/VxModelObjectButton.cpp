@@ -2,6 +2,7 @@
 
 #include "core/VxLog.h"
 #include "core/VxPackContext.h"
+#include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -47,19 +48,7 @@ std::int32_t VxModelObjectButton::intervalSteps() const
     if (!m_interval) {
         return 0;
     }
-    // Truncated toward zero, held within the 32-bit range (a stored value is
-    // not clamped to the attribute's range).
-    const float interval = std::trunc(m_interval->value());
-    if (std::isnan(interval)) {
-        return 0;
-    }
-    if (interval <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (interval >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(interval);
+    return wholeInt32(m_interval->value());
 }
 
 bool VxModelObjectButton::isAvailable() const

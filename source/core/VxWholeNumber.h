@@ -1,0 +1,19 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// A stored number as a 32-bit whole number: cut toward zero, held at the
+// integer's ends, 0 for NaN. Values read from a file are not clamped to their
+// attribute's range, so they can be anything.
+inline std::int32_t wholeInt32(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double low = std::numeric_limits<std::int32_t>::min();
+    const double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(std::trunc(value), low, high));
+}
