@@ -686,14 +686,15 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
 void VxModelController::readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass)
 {
     try {
-        readPackRecords(bytes, size, pass);
+        readPackRecords(bytes, size, pass, file);
     } catch (const std::exception& error) {
-        // The models read before the error stay; the rest of the file is lost.
+        // Damage in the file's MessagePack itself: the models read before it
+        // stay; the rest of the file cannot be found.
         logFileError(file, error.what());
     }
 }
 
-void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass)
+void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file)
 {
     if (!bytes || size == 0) {
         return;
@@ -701,38 +702,52 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
     while (reader.next()) {
         const VxPackContext record = VxPackContext::fromObject(reader.record());
-        const msgpack::object* idEntry = record.find("id");
-        if (!idEntry) {
-            continue;
-        }
-        const std::uint32_t id = idEntry->as<std::uint32_t>();
-        if (pass != 0) {
-            if (std::shared_ptr<VxModel> model = getModel(id)) {
-                model->unpackConnections(record);
-            }
-            continue;
-        }
+        std::uint32_t id = 0;
         std::string className;
-        if (!record.get("Class Name", className)) {
-            continue;
+        try {
+            readRecord(record, pass, id, className);
+        } catch (const std::exception& error) {
+            // One bad record costs its own model: not registered in the
+            // attributes pass, kept with what it read in the connections pass.
+            log("[VxModelController] load data - error: %s: model %u (%s): %s", file.c_str(), id, className.c_str(),
+                error.what());
         }
-        if (replaceOnLoad) {
-            if (std::shared_ptr<VxModel> replaced = getModel(id)) {
-                if (replaced->typeHash() == VxModelGeneralSettings::staticTypeHash()) {
-                    VxModelGeneralSettings::resetShared();
-                } else {
-                    removeModel(replaced);
-                }
+    }
+}
+
+void VxModelController::readRecord(const VxPackContext& record, int pass, std::uint32_t& id, std::string& className)
+{
+    const msgpack::object* idEntry = record.find("id");
+    if (!idEntry) {
+        return;
+    }
+    id = idEntry->as<std::uint32_t>();
+    if (pass != 0) {
+        if (std::shared_ptr<VxModel> model = getModel(id)) {
+            className = model->className();
+            model->unpackConnections(record);
+        }
+        return;
+    }
+    if (!record.get("Class Name", className)) {
+        return;
+    }
+    if (replaceOnLoad) {
+        if (std::shared_ptr<VxModel> replaced = getModel(id)) {
+            if (replaced->typeHash() == VxModelGeneralSettings::staticTypeHash()) {
+                VxModelGeneralSettings::resetShared();
+            } else {
+                removeModel(replaced);
             }
         }
-        auto creator = classFactory.find(className);
-        if (creator == classFactory.end()) {
-            continue;
-        }
-        std::shared_ptr<VxModel> model = creator->second();
-        model->unpackAttributes(record);
-        addModel(model, -1);
     }
+    auto creator = classFactory.find(className);
+    if (creator == classFactory.end()) {
+        return;
+    }
+    std::shared_ptr<VxModel> model = creator->second();
+    model->unpackAttributes(record);
+    addModel(model, -1);
 }
 
 bool VxModelController::finishPass()

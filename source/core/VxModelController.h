@@ -116,8 +116,10 @@ public:
     int loadDataFromArchive(const std::string& entryName, int pass, const std::string& scrambledPassword);
     // Reads a loose file in the pass: 0 read, 1 no such file, 2 unreadable.
     int loadData(const std::string& path, int pass);
-    // Reads the records of one file into the store; throws on damaged data.
-    void readPackRecords(const char* bytes, std::uint64_t size, int pass);
+    // Reads the records of one file into the store. A record whose contents
+    // are wrong costs its own model, with one log line naming the file, the
+    // model and the error; damaged MessagePack throws.
+    void readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file = "");
     // Replaces the open package by the one at the path (through the engine's
     // file search); throws when it cannot be opened.
     void openArchive(const std::string& path);
@@ -162,6 +164,9 @@ private:
     bool isRegistered(const VxModel& model) const;
     // readPackRecords with the file's errors logged and the rest of it skipped.
     void readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass);
+    // One record of readPackRecords; id and className say what it was as far
+    // as it got.
+    void readRecord(const VxPackContext& record, int pass, std::uint32_t& id, std::string& className);
     // Moves the load state to its next pass; true when loading is done.
     bool finishPass();
 

@@ -300,6 +300,35 @@ public:
         return std::string(buffer.data(), buffer.size());
     }
     static std::string nil() { return std::string("\xc0", 1); }
+    // An attributes record whose name is a number: well-formed MessagePack,
+    // wrong contents.
+    std::string wrongName(std::uint32_t id, const char* className) const
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(3);
+        packer.pack(key("id"));
+        packer.pack(id);
+        packer.pack(key("Class Name"));
+        packer.pack(std::string(className));
+        packer.pack(key("Name"));
+        packer.pack_map(1);
+        packer.pack(key("value"));
+        packer.pack(7);
+        return std::string(buffer.data(), buffer.size());
+    }
+    // A connections record whose child list is a text.
+    std::string wrongChildren(std::uint32_t id) const
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(2);
+        packer.pack(key("id"));
+        packer.pack(id);
+        packer.pack(key("children"));
+        packer.pack(std::string("none"));
+        return std::string(buffer.data(), buffer.size());
+    }
 
 private:
     std::uint32_t key(const std::string& name) const
@@ -486,6 +515,43 @@ TEST_F(VxModelLoadingTest, ADamagedModelFileIsLoggedAndSkipped)
     EXPECT_TRUE(contains(loadGame(false), "[VxModelController] load data - error: data/VxModelSprite.0.attributes.pack: "));
     EXPECT_EQ(namesOf(store()->allModels()),
               (std::vector<std::string>{"30 Sound", "40 Before", "41 Sealed", "50 Font"}));
+}
+
+TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelSound.0.attributes.pack",
+         game.record(30, "VxModelSound", "First") + game.wrongName(31, "VxModelSound") +
+             game.record(32, "VxModelSound", "Last")},
+        {"VxModelSprite.0.attributes.pack", game.record(40, "VxModelSprite", "A") + game.record(41, "VxModelSprite", "B") +
+                                                game.record(42, "VxModelSprite", "C")},
+        {"VxModelSprite.0.connections.pack", game.children(40, {30}) + game.wrongChildren(41) + game.children(42, {32})},
+    };
+    for (const bool package : {false, true}) {
+        SCOPED_TRACE(package ? "package" : "loose");
+        if (package) {
+            VxGameWriter::writePackage(files, folder.path() + kPackage, {}, Encryption::Aes256, Compression::Deflated,
+                                       password);
+        } else {
+            writeLoose(files);
+        }
+        const std::string log = loadGame(package);
+        const std::string prefix = package ? "" : "data/";
+        EXPECT_TRUE(contains(log, "[VxModelController] load data - error: " + prefix +
+                                      "VxModelSound.0.attributes.pack: model 31 (VxModelSound): "))
+            << log;
+        EXPECT_TRUE(contains(log, "[VxModelController] load data - error: " + prefix +
+                                      "VxModelSprite.0.connections.pack: model 41 (VxModelSprite): "))
+            << log;
+        EXPECT_EQ(namesOf(store()->allModels()),
+                  (std::vector<std::string>{"30 First", "32 Last", "40 A", "41 B", "42 C"}));
+        EXPECT_EQ(namesOf(store()->getModel(40)->children()), std::vector<std::string>{"30 First"});
+        EXPECT_TRUE(store()->getModel(41)->children().empty());
+        EXPECT_EQ(namesOf(store()->getModel(42)->children()), std::vector<std::string>{"32 Last"});
+        std::filesystem::remove_all(folder.path() + "data");
+    }
 }
 
 TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)

@@ -73,6 +73,12 @@ std::string describeAttribute(const VxBaseAttribute& attribute)
     if (!attribute.allowsMultipleConnections()) {
         out << " single";
     }
+    if (attribute.variable() != 0) {
+        out << " flag " << attribute.variable();
+    }
+    if (attribute.overridable()) {
+        out << " overridable";
+    }
     return out.str();
 }
 
