@@ -1,11 +1,14 @@
+#include "models/entities/VxModelEntityAsset.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "models/VxModelAsset.h"
-#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
+#include "support/VxAttributeDescription.h"
+#include "support/VxEntitySupport.h"
+#include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +19,22 @@
 
 namespace {
 
-struct Declaration {
+struct Declaration
+{
     std::string name;
     std::string className;
     bool hasVariance;
     bool hasEmpty;
 };
 
-class VxModelEntityAssetTest : public testing::Test {
-protected:
+class VxModelEntityAssetTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
         setCollectingKeys(false);
-        installStandardKeys({"overrides", "Asset", "vx_3_Speed", "vx_3_Label"});
+        installStandardKeys(withEntityAttributeNames({"overrides", "Asset", "vx_3_Speed", "vx_3_Label"}));
         entity = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
     }
 
@@ -65,7 +70,7 @@ protected:
     std::shared_ptr<VxModelEntityAsset> entity;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
 {
@@ -110,9 +115,22 @@ TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
 {
     const std::vector<std::function<void(msgpack::packer<msgpack::sbuffer>&)>> cases = {
         [](auto& p) { p.pack_map(0); },
-        [](auto& p) { p.pack_array(1); p.pack(1); },
-        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("name")); p.pack(5); },
-        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("hasEmpty")); p.pack(std::string("no")); },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack(1);
+        },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack_map(1);
+            p.pack(std::string("name"));
+            p.pack(5);
+        },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack_map(1);
+            p.pack(std::string("hasEmpty"));
+            p.pack(std::string("no"));
+        },
     };
     for (const auto& writeOverrides : cases) {
         msgpack::object_handle record = packed([&](auto& p) {
@@ -165,4 +183,16 @@ TEST_F(VxModelEntityAssetTest, CopiesKeepTheirOwnOverrides)
     EXPECT_EQ(copy->overrides()[0]->model(), copy.get());
     EXPECT_NE(copy->overrides()[0], entity->overrides()[0]);
     EXPECT_EQ(copy->asset(), asset);
+}
+
+TEST_F(VxModelEntityAssetTest, AttributesAreTheEntityOnesThenAssetThenOverrides)
+{
+    std::vector<std::string> expected = {"Name"};
+    expected.insert(expected.end(), entityAttributeNames().begin(), entityAttributeNames().end());
+    expected.push_back("Asset");
+    EXPECT_EQ(attributeNames(*entity), expected);
+    declare({{"vx_3_Speed", "VxAttributeFloat", false, false}});
+    expected.push_back("vx_3_Speed");
+    EXPECT_EQ(attributeNames(*entity), expected);
+    EXPECT_EQ(attributeNames(*entity->clone(false, false)), expected);
 }
