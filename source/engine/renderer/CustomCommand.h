@@ -14,6 +14,11 @@ class CustomCommand : public RenderCommand
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
 
     void init(float globalZOrder) { RenderCommand::init(globalZOrder); }
+    // With the transform whose depth in view orders a transparent 3D command.
+    void init(float globalZOrder, const Mat4& transform, uint32_t flags)
+    {
+        RenderCommand::init(globalZOrder, transform, flags);
+    }
 
     void execute() const
     {

@@ -6,7 +6,9 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/RenderState.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -163,65 +165,74 @@ void Renderer::clear()
 
 void Renderer::addCommand(RenderCommand* command)
 {
-    if (command != nullptr) {
-        (command->is3D() && !_is2DOnly ? _queue3D : _queue2D).push_back(command);
+    if (command == nullptr) {
+        return;
     }
+    const bool deep = command->is3D() && !_is2DOnly;
+    const float z = command->getGlobalOrder();
+    QueueGroup group = GLOBALZ_ZERO;
+    if (z < 0.0f) {
+        group = GLOBALZ_NEG;
+    } else if (z > 0.0f) {
+        group = GLOBALZ_POS;
+    } else if (deep) {
+        group = command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D;
+    }
+    _queues[group].push_back({command, deep});
 }
 
 void Renderer::render()
 {
     // Commands queued while executing wait for the next render.
-    std::vector<RenderCommand*> flat;
-    std::vector<RenderCommand*> deep;
-    flat.swap(_queue2D);
-    deep.swap(_queue3D);
-
-    std::stable_sort(flat.begin(), flat.end(), [](const RenderCommand* a, const RenderCommand* b) {
-        return a->getGlobalOrder() < b->getGlobalOrder();
-    });
-    auto firstNonNegative =
-        std::find_if(flat.begin(), flat.end(), [](const RenderCommand* c) { return c->getGlobalOrder() >= 0.0f; });
-    for (auto it = flat.begin(); it != firstNonNegative; ++it) {
-        execute(*it, false);
+    std::vector<Queued> queues[QUEUE_GROUP_COUNT];
+    for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
+        queues[group].swap(_queues[group]);
     }
-    flushQuads();
-    if (!deep.empty()) {
-        if (_program != 0) {
-            glEnable(GL_DEPTH_TEST);
-        }
-        for (RenderCommand* command : deep) {
-            execute(command, true);
+    const auto byGlobalOrder = [](const Queued& a, const Queued& b) {
+        return a.command->getGlobalOrder() < b.command->getGlobalOrder();
+    };
+    std::stable_sort(queues[GLOBALZ_NEG].begin(), queues[GLOBALZ_NEG].end(), byGlobalOrder);
+    std::stable_sort(queues[GLOBALZ_POS].begin(), queues[GLOBALZ_POS].end(), byGlobalOrder);
+    std::stable_sort(queues[TRANSPARENT_3D].begin(), queues[TRANSPARENT_3D].end(),
+                     [](const Queued& a, const Queued& b) { return a.command->getDepth() > b.command->getDepth(); });
+
+    for (std::vector<Queued>& queue : queues) {
+        for (const Queued& queued : queue) {
+            execute(queued);
         }
         flushQuads();
-        if (_program != 0) {
-            glDisable(GL_DEPTH_TEST);
-        }
     }
-    for (auto it = firstNonNegative; it != flat.end(); ++it) {
-        execute(*it, false);
+    if (_program != 0) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
     }
-    flushQuads();
     // The next frame queues into this frame's storage, unless commands were queued meanwhile.
-    flat.clear();
-    deep.clear();
-    if (_queue2D.empty()) {
-        _queue2D.swap(flat);
-    }
-    if (_queue3D.empty()) {
-        _queue3D.swap(deep);
+    for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
+        queues[group].clear();
+        if (_queues[group].empty()) {
+            _queues[group].swap(queues[group]);
+        }
     }
 }
 
-void Renderer::execute(RenderCommand* command, bool depthTest)
+void Renderer::execute(const Queued& queued)
 {
+    RenderCommand* command = queued.command;
     switch (command->getType()) {
     case RenderCommand::Type::CUSTOM_COMMAND:
         flushQuads();
-        prepareCustomCommand(depthTest);
+        prepareCustomCommand(queued.depthTest);
         static_cast<CustomCommand*>(command)->execute();
         break;
     case RenderCommand::Type::QUAD_COMMAND:
-        batchQuads(static_cast<const QuadCommand*>(command));
+        batchQuads(static_cast<const QuadCommand*>(command), queued.depthTest);
+        break;
+    case RenderCommand::Type::MESH_COMMAND:
+        flushQuads();
+        if (_program != 0) {
+            _drawnBatches += static_cast<const MeshCommand*>(command)->execute(queued.depthTest);
+        }
         break;
     default:
         break;
@@ -235,26 +246,25 @@ void Renderer::prepareCustomCommand(bool depthTest)
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureCache::getInstance()->getWhiteTexture()->getName());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    RenderState::Switches switches = RenderState::StateBlock::getDefaultState()->getSwitches();
+    switches.blendEnabled = true;
+    switches.blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    switches.depthTestEnabled = depthTest;
+    switches.apply();
     glVertexAttrib4f(GLProgram::VERTEX_ATTRIB_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
     glBindVertexArray(_customVao);
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
 }
 
-void Renderer::batchQuads(const QuadCommand* command)
+void Renderer::batchQuads(const QuadCommand* command, bool depthTest)
 {
     if (command->getQuadCount() == 0 || command->getGLProgramState() == nullptr) {
         return;
     }
-    if (_batchMaterial != nullptr && !_batchMaterial->sharesMaterialWith(*command)) {
+    if (_batchMaterial != nullptr && (!_batchMaterial->sharesMaterialWith(*command) || _batchDepthTest != depthTest)) {
         flushQuads();
     }
     _batchMaterial = command;
+    _batchDepthTest = depthTest;
     const Mat4& modelView = command->getModelView();
     const size_t first = _batchQuads.size();
     _batchQuads.insert(_batchQuads.end(), command->getQuads(), command->getQuads() + command->getQuadCount());
@@ -292,14 +302,20 @@ void Renderer::flushQuads()
                  GL_STREAM_DRAW);
     _batchQuads.clear();
 
-    material->getGLProgramState()->apply(
-        Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), Mat4::IDENTITY);
+    material->getGLProgramState()->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                                         Mat4::IDENTITY);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, material->getTextureName() != 0
                                      ? material->getTextureName()
                                      : TextureCache::getInstance()->getWhiteTexture()->getName());
     glEnable(GL_BLEND);
     glBlendFunc(material->getBlendType().src, material->getBlendType().dst);
+    glDisable(GL_CULL_FACE);
+    if (_batchDepthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -319,6 +335,7 @@ void Renderer::drawColorVertices(unsigned int mode, const ColorVertex* vertices,
     }
     glUseProgram(_program);
     glUniformMatrix4fv(_mvpLocation, 1, GL_FALSE, modelViewProjection.m);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vao);

@@ -13,17 +13,25 @@ class RenderCommand;
 struct V3F_C4B_T2F_Quad;
 
 // Collects the commands queued while a camera visits the scene and executes
-// them: first the 2D commands with a negative global Z, then the 3D commands
-// in queue order with the depth test on, then the other 2D commands; the 2D
-// commands in rising global Z order, queue order among equals. While
-// "2D only" is on, every command queued goes to the 2D queue (no depth test).
+// them group by group:
+//   1. global Z < 0, in rising global Z (queue order among equals);
+//   2. opaque 3D commands of global Z 0, in queue order;
+//   3. transparent 3D commands of global Z 0, from the largest depth in view
+//      down (back to front; queue order among equals);
+//   4. the other commands of global Z 0, in queue order;
+//   5. global Z > 0, in rising global Z.
+// 3D commands draw with the depth test (meshes as their material says);
+// while "2D only" is on, 3D commands are queued as 2D ones: by their global
+// Z, without depth test.
 //
-// The director's projection matrix (the visiting camera's) is read when a
-// command executes. A custom command starts from this state: texture unit 0
-// active with the engine's white texture bound, blending on with
-// premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA), the colour attribute's
-// constant value white, a vertex array object of its own bound, and the depth
-// test on in the 3D part only.
+// The director's projection matrix (the visiting camera's, or what a command
+// before loaded) is read when a command executes. A custom command starts
+// from this state: texture unit 0 active with the engine's white texture
+// bound, blending on with premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA), the
+// colour attribute's constant value white, a vertex array object of its own
+// bound, face culling, depth writing and depth function as the default
+// render state block says, and the depth test on for 3D commands only.
+// Quads and coloured primitives are drawn without face culling.
 //
 // Also owns the engine's program for coloured triangles.
 class Renderer
@@ -70,19 +78,34 @@ class Renderer
     void drawColorVertices(unsigned int mode, const ColorVertex* vertices, int count, const Mat4& modelViewProjection);
 
   private:
-    void execute(RenderCommand* command, bool depthTest);
-    void batchQuads(const QuadCommand* command);
+    // The queue groups, in the order they are executed.
+    enum QueueGroup {
+        GLOBALZ_NEG,
+        OPAQUE_3D,
+        TRANSPARENT_3D,
+        GLOBALZ_ZERO,
+        GLOBALZ_POS,
+        QUEUE_GROUP_COUNT,
+    };
+    struct Queued
+    {
+        RenderCommand* command;
+        bool depthTest; // a 3D command not queued as 2D
+    };
+
+    void execute(const Queued& queued);
+    void batchQuads(const QuadCommand* command, bool depthTest);
     void flushQuads();
     void prepareCustomCommand(bool depthTest);
     void initQuadObjects();
 
-    std::vector<RenderCommand*> _queue2D;
-    std::vector<RenderCommand*> _queue3D;
+    std::vector<Queued> _queues[QUEUE_GROUP_COUNT];
     bool _is2DOnly = false;
     unsigned int _drawnBatches = 0;
 
     // Quads waiting to be drawn together, already in the camera's space.
     const QuadCommand* _batchMaterial = nullptr;
+    bool _batchDepthTest = false;
     std::vector<V3F_C4B_T2F_Quad> _batchQuads;
     unsigned int _quadVao = 0;
     unsigned int _quadVbo = 0;

@@ -1,6 +1,8 @@
 #include "engine/scene/Camera.h"
 
 #include "engine/director/Director.h"
+#include "engine/math/AABB.h"
+#include "engine/math/Frustum.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -16,12 +18,16 @@ Camera* Camera::create()
     return initAndAutorelease(new Camera(), [](Camera* object) { return object->initDefault(); });
 }
 
-Camera* Camera::createOrthographic(float left, float right, float bottom, float top, float nearPlane,
-                                   float farPlane)
+Camera* Camera::createOrthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane)
 {
     return initAndAutorelease(new Camera(), [&](Camera* object) {
         return object->initOrthographic(left, right, bottom, top, nearPlane, farPlane);
     });
+}
+
+Camera* Camera::createOrthographic(float width, float height, float nearPlane, float farPlane)
+{
+    return createOrthographic(-width / 2.0f, width / 2.0f, -height / 2.0f, height / 2.0f, nearPlane, farPlane);
 }
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane)
@@ -88,6 +94,12 @@ const Mat4& Camera::getProjectionMatrix() const
     return _projection;
 }
 
+void Camera::setProjectionMatrix(const Mat4& projection)
+{
+    _followsWinSize = false;
+    _projection = projection;
+}
+
 Mat4 Camera::getViewMatrix() const
 {
     return getNodeToWorldTransform().getInversed();
@@ -98,11 +110,63 @@ Mat4 Camera::getViewProjectionMatrix() const
     return getProjectionMatrix() * getViewMatrix();
 }
 
-void Camera::apply()
+Vec2 Camera::project(const Vec3& worldPoint) const
+{
+    Vec2 windowPoint;
+    project(Director::getInstance()->getWinSize(), &worldPoint, &windowPoint);
+    return windowPoint;
+}
+
+void Camera::project(const Size& windowSize, const Vec3* worldPoint, Vec2* windowPoint) const
+{
+    Vec4 clip = getViewProjectionMatrix() * Vec4(worldPoint->x, worldPoint->y, worldPoint->z, 1.0f);
+    if (clip.w != 0.0f) {
+        clip /= clip.w;
+    }
+    windowPoint->x = (clip.x + 1.0f) * 0.5f * windowSize.width;
+    windowPoint->y = (clip.y + 1.0f) * 0.5f * windowSize.height;
+}
+
+Vec3 Camera::unproject(const Vec3& windowPoint) const
+{
+    Vec3 worldPoint;
+    unproject(Director::getInstance()->getWinSize(), &windowPoint, &worldPoint);
+    return worldPoint;
+}
+
+void Camera::unproject(const Size& windowSize, const Vec3* windowPoint, Vec3* worldPoint) const
+{
+    const float width = windowSize.width != 0.0f ? windowSize.width : 1.0f;
+    const float height = windowSize.height != 0.0f ? windowSize.height : 1.0f;
+    const Vec4 normalised(windowPoint->x / width * 2.0f - 1.0f, windowPoint->y / height * 2.0f - 1.0f,
+                          windowPoint->z * 2.0f - 1.0f, 1.0f);
+    Vec4 world = getViewProjectionMatrix().getInversed() * normalised;
+    if (world.w != 0.0f) {
+        world /= world.w;
+    }
+    worldPoint->set(world.x, world.y, world.z);
+}
+
+bool Camera::isVisibleInFrustum(const AABB& box) const
+{
+    return !Frustum(getViewProjectionMatrix()).isOutOfFrustum(box);
+}
+
+float Camera::getDepthInView(const Mat4& transform) const
+{
+    return -getViewMatrix().transformPoint(transform.getTranslation()).z;
+}
+
+void Camera::restoreDefaultViewport()
 {
     if (Director::getInstance()->getRenderer()->isGLReady()) {
         glViewport(s_defaultViewport.x, s_defaultViewport.y, s_defaultViewport.width, s_defaultViewport.height);
     }
+}
+
+void Camera::apply()
+{
+    restoreDefaultViewport();
 }
 
 void Camera::onEnter()

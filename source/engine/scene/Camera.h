@@ -2,12 +2,16 @@
 
 #include "engine/math/Mat4.h"
 #include "engine/math/Size.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Viewport.h"
 
 #include <cstdint>
 
 namespace engine {
+
+class AABB;
 
 // Which cameras draw a node: a camera draws the nodes whose camera mask
 // shares a bit with its flag.
@@ -43,6 +47,8 @@ class Camera : public Node
     // when left ≠ −right or bottom ≠ −top), autoreleased.
     static Camera* createOrthographic(float left, float right, float bottom, float top, float nearPlane,
                                       float farPlane);
+    // An orthographic camera over a `width` × `height` box centred on its axis, autoreleased.
+    static Camera* createOrthographic(float width, float height, float nearPlane, float farPlane);
     // A perspective camera: vertical field of view in degrees, autoreleased.
     static Camera* createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
 
@@ -61,9 +67,28 @@ class Camera : public Node
     int8_t getDepth() const { return _depth; }
 
     const Mat4& getProjectionMatrix() const;
+    // Any projection (the camera no longer follows the window size; its type stays).
+    void setProjectionMatrix(const Mat4& projection);
     // The inverse of the camera's node-to-world transform.
     Mat4 getViewMatrix() const;
     Mat4 getViewProjectionMatrix() const;
+
+    // Window points are in design units with the origin at the bottom left (as the director's
+    // window size), depth 0 on the near plane and 1 on the far plane.
+    // The window point of a world point (its depth dropped).
+    Vec2 project(const Vec3& worldPoint) const;
+    // The same over a window of the given size.
+    void project(const Size& windowSize, const Vec3* worldPoint, Vec2* windowPoint) const;
+    // The world point of a window point with its depth.
+    Vec3 unproject(const Vec3& windowPoint) const;
+    // The same over a window of the given size.
+    void unproject(const Size& windowSize, const Vec3* windowPoint, Vec3* worldPoint) const;
+    // Whether the box lies at least partly in the camera's view volume (a box just outside a corner
+    // of the volume may count as visible; an empty box never does).
+    bool isVisibleInFrustum(const AABB& box) const;
+    // How far ahead of the camera the origin of the transform lies, along its view direction (larger
+    // is further; negative behind the camera).
+    float getDepthInView(const Mat4& transform) const;
 
     // Sets the viewport and anything else the camera needs before its scene draws.
     virtual void apply();
@@ -77,6 +102,8 @@ class Camera : public Node
     // The viewport of the design area in the window (set by the director every frame).
     static const Viewport& getDefaultViewport() { return s_defaultViewport; }
     static void setDefaultViewport(const Viewport& viewport) { s_defaultViewport = viewport; }
+    // Sets OpenGL's viewport to the default one (after drawing into a target of another size).
+    static void restoreDefaultViewport();
 
   protected:
     bool initDefault();

@@ -83,6 +83,8 @@ void Scene::render(Renderer* renderer)
         director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
         visit(renderer, Mat4::IDENTITY, 0);
         renderer->render();
+        // A pass may have drawn into a target of its own size.
+        Camera::restoreDefaultViewport();
         director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         camera->release();
     }

@@ -1,5 +1,7 @@
 #include "engine/renderer/Renderer.h"
+#include "engine/math/Mat4.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/scene/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -7,34 +9,57 @@
 #include <string>
 #include <vector>
 
+using engine::Camera;
 using engine::CustomCommand;
+using engine::Mat4;
 using engine::Renderer;
 
-TEST(Renderer, RunsCommandsByGlobalOrderKeepingQueueOrderAmongEquals)
+TEST(Renderer, RunsTheQueueGroupsInOrder)
 {
+    // A camera at the origin looking down −z: the depth in view of a command at z is −z.
+    Camera* camera = Camera::createPerspective(60, 1, 1, 1000);
     struct Queued
     {
         const char* name;
         float globalOrder;
         bool is3D;
+        bool transparent;
+        float z;
     };
     const Queued queued[] = {
-        {"a", 0, false},  {"b", -1, false}, {"c", 2, false}, {"d", 0, false},
-        {"e", -1, false}, {"m1", 5, true},  {"f", 2, false}, {"m2", -5, true},
+        {"2d a", 0, false, true, 0},
+        {"neg b", -1, false, true, 0},
+        {"pos c", 2, false, true, 0},
+        {"opaque 1", 0, true, false, -50},
+        {"see-through near", 0, true, true, -10},
+        {"2d d", 0, false, true, 0},
+        {"see-through far", 0, true, true, -90},
+        {"neg e", -1, false, true, 0},
+        {"3d pos", 5, true, false, 0},
+        {"opaque 2", 0, true, false, -5},
+        {"pos f", 2, false, true, 0},
+        {"3d neg", -5, true, false, 0},
+        {"see-through middle", 0, true, true, -40},
     };
     std::vector<std::string> ran;
     std::vector<CustomCommand> commands(std::size(queued));
     Renderer renderer;
+    Camera::setVisitingCamera(camera);
     for (size_t i = 0; i < commands.size(); ++i) {
-        commands[i].init(queued[i].globalOrder);
+        commands[i].init(queued[i].globalOrder, Mat4::createTranslation(0, 0, queued[i].z), 0);
         commands[i].set3D(queued[i].is3D);
+        commands[i].setTransparent(queued[i].transparent);
         std::string name = queued[i].name;
         commands[i].func = [&ran, name] { ran.push_back(name); };
         renderer.addCommand(&commands[i]);
     }
+    Camera::setVisitingCamera(nullptr);
     renderer.render();
-    // Negative 2D first, then 3D in queue order, then the rest of the 2D queue.
-    EXPECT_EQ(ran, (std::vector<std::string>{"b", "e", "m1", "m2", "a", "d", "c", "f"}));
+    // Global Z < 0 by Z, opaque 3D in queue order, transparent 3D back to front, global Z 0, global Z > 0 by Z.
+    EXPECT_EQ(ran, (std::vector<std::string>{"3d neg", "neg b", "neg e", "opaque 1", "opaque 2", "see-through far",
+                                             "see-through middle", "see-through near", "2d a", "2d d", "pos c", "pos f",
+                                             "3d pos"}));
+    EXPECT_FLOAT_EQ(commands[4].getDepth(), 10.0f);
 
     // The queue is empty afterwards; commands queued while rendering wait for the next render.
     ran.clear();
@@ -57,7 +82,12 @@ TEST(Renderer, TwoDimensionalOnlyPutsEverythingInTheGlobalOrderQueue)
     CustomCommand flat;
     CustomCommand deep;
     CustomCommand deepQueuedLater;
+    CustomCommand deepAtZero;
+    CustomCommand flatAtZero;
     flat.init(1.0f);
+    deepAtZero.init(0.0f);
+    deepAtZero.set3D(true);
+    flatAtZero.init(0.0f);
     deep.init(2.0f);
     deep.set3D(true);
     deepQueuedLater.init(-1.0f);
@@ -65,12 +95,17 @@ TEST(Renderer, TwoDimensionalOnlyPutsEverythingInTheGlobalOrderQueue)
     flat.func = [&ran] { ran.push_back("flat"); };
     deep.func = [&ran] { ran.push_back("deep"); };
     deepQueuedLater.func = [&ran] { ran.push_back("deep later"); };
+    deepAtZero.func = [&ran] { ran.push_back("deep at zero"); };
+    flatAtZero.func = [&ran] { ran.push_back("flat at zero"); };
     Renderer renderer;
     renderer.set2DOnly(true);
     renderer.addCommand(&deep);
     renderer.addCommand(&flat);
+    renderer.addCommand(&flatAtZero);
+    renderer.addCommand(&deepAtZero);
     renderer.set2DOnly(false);
     renderer.addCommand(&deepQueuedLater);
     renderer.render();
-    EXPECT_EQ(ran, (std::vector<std::string>{"deep later", "flat", "deep"}));
+    // The 3D command at Z 0 queued while 2D only comes after the 2D one queued before it.
+    EXPECT_EQ(ran, (std::vector<std::string>{"deep later", "flat at zero", "deep at zero", "flat", "deep"}));
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/math/Mat4.h"
+#include "engine/renderer/RenderCommand.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+class Material;
+
+// Indexed triangles (or any other primitive) drawn once per pass of the
+// technique in use of a material. The command keeps the model-view matrix of
+// the moment it is queued; the projection is read from the director's
+// projection stack when the renderer executes it, so that commands queued
+// before it can change what it is drawn with.
+//
+// The vertex array object holds the vertex attribute layout and the index
+// buffer; it belongs to the mesh, which must keep it (and the material)
+// alive until the renderer has run.
+class MeshCommand : public RenderCommand
+{
+  public:
+    MeshCommand() : RenderCommand(Type::MESH_COMMAND)
+    {
+        set3D(true);
+        setTransparent(false);
+    }
+
+    // `indexType` is GL_UNSIGNED_SHORT or GL_UNSIGNED_INT; `firstIndexByte`
+    // the byte offset of the first index in the index buffer. A 3D command
+    // (the default) starts not transparent; the depth in view comes from the
+    // visiting camera.
+    void init(float globalZOrder, Material* material, unsigned int vertexArray, unsigned int primitive,
+              unsigned int indexType, std::size_t indexCount, std::size_t firstIndexByte, const Mat4& modelView,
+              uint32_t flags);
+
+    Material* getMaterial() const { return _material; }
+    const Mat4& getModelView() const { return _modelView; }
+    unsigned int getVertexArray() const { return _vertexArray; }
+
+    // Draws every pass; the depth test stays off when `depthTestAllowed` is
+    // false (a 3D command queued as 2D). Returns the number of draw calls.
+    unsigned int execute(bool depthTestAllowed) const;
+
+  private:
+    Material* _material = nullptr;
+    unsigned int _vertexArray = 0;
+    unsigned int _primitive = 0;
+    unsigned int _indexType = 0;
+    std::size_t _indexCount = 0;
+    std::size_t _firstIndexByte = 0;
+    Mat4 _modelView;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/renderer/Pass.h"
+
+#include "engine/director/Director.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Technique.h"
+
+namespace engine {
+
+Pass* Pass::createWithGLProgramState(Technique* technique, GLProgramState* programState)
+{
+    if (programState == nullptr) {
+        return nullptr;
+    }
+    auto* pass = new Pass();
+    pass->_parent = technique;
+    pass->setGLProgramState(programState);
+    pass->autorelease();
+    return pass;
+}
+
+Pass::~Pass()
+{
+    if (_programState != nullptr) {
+        _programState->release();
+    }
+}
+
+void Pass::setGLProgramState(GLProgramState* programState)
+{
+    assignRetained(_programState, programState);
+}
+
+Technique* Pass::getTechnique() const
+{
+    return static_cast<Technique*>(_parent);
+}
+
+void Pass::bind(const Mat4& modelView, bool depthTestAllowed)
+{
+    if (_programState != nullptr) {
+        _programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView);
+    }
+    Switches switches = resolveSwitches();
+    if (!depthTestAllowed) {
+        switches.depthTestEnabled = false;
+    }
+    switches.apply();
+}
+
+} // namespace engine

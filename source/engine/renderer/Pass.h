@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/renderer/RenderState.h"
+
+namespace engine {
+
+class GLProgramState;
+class Mat4;
+class Technique;
+
+// One drawing of a mesh: a program state and the switches it is drawn with (its own, else its
+// technique's, else its material's, else the default block's).
+class Pass : public RenderState
+{
+  public:
+    // A pass of the technique drawing with the state (retained), autoreleased; null without a state.
+    static Pass* createWithGLProgramState(Technique* technique, GLProgramState* programState);
+
+    ~Pass() override;
+
+    GLProgramState* getGLProgramState() const { return _programState; }
+    void setGLProgramState(GLProgramState* programState);
+    Technique* getTechnique() const;
+
+    // Readies OpenGL to draw with this pass: the program with its built-in matrices (the director's
+    // projection and the given model-view), its uniforms, then the switches; the depth test stays off
+    // when `depthTestAllowed` is false.
+    void bind(const Mat4& modelView, bool depthTestAllowed = true);
+
+  private:
+    friend class Technique;
+    Pass() = default;
+
+    GLProgramState* _programState = nullptr; // retained
+};
+
+} // namespace engine
