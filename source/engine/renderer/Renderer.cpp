@@ -163,6 +163,15 @@ void Renderer::clear()
     _drawnBatches = 0;
 }
 
+void Renderer::clearDepth()
+{
+    if (_program == 0) {
+        return;
+    }
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::addCommand(RenderCommand* command)
 {
     if (command == nullptr) {

@@ -58,6 +58,8 @@ class Renderer
     const Color4F& getClearColor() const { return _clearColor; }
     // Clears colour, depth and stencil of the whole window.
     void clear();
+    // Clears the depth buffer only (each camera's pass starts with it).
+    void clearDepth();
 
     // Queues a command; it must stay alive until `render` has run.
     void addCommand(RenderCommand* command);

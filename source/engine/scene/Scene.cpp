@@ -79,6 +79,8 @@ void Scene::render(Renderer* renderer)
         camera->retain();
         Camera::setVisitingCamera(camera);
         camera->apply();
+        // Each camera's picture goes over the previous ones whatever their depth.
+        renderer->clearDepth();
         director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
         visit(renderer, Mat4::IDENTITY, 0);

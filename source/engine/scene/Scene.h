@@ -26,9 +26,9 @@ class Scene : public Node
     const std::vector<Camera*>& getCameras();
     Camera* getDefaultCamera() const { return _defaultCamera; }
 
-    // Draws the scene: for each visible camera, its projection on the
-    // director's projection stack, a visit of the whole scene, and the
-    // renderer's queue.
+    // Draws the scene: for each visible camera, a cleared depth buffer, its
+    // view-projection on the director's projection stack, a visit of the
+    // whole scene and the renderer's queue, then the default viewport again.
     virtual void render(Renderer* renderer);
 
   private:

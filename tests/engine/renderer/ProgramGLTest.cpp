@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -172,4 +173,61 @@ TEST_F(ProgramGLTest, TheCacheMakesTheBuiltInProgramsOnce)
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(own), GLProgramState::getOrCreateWithGLProgram(own));
     EXPECT_NE(GLProgramState::create(own), GLProgramState::getOrCreateWithGLProgram(own));
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("nothing"), nullptr);
+}
+
+TEST_F(ProgramGLTest, AShaderFileWithoutVersionTakesItsHeaderAndLightArrays)
+{
+    // As shader files are written: no version line; the header decides what is compiled.
+    const char* const vertex = R"(in vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+uniform int lightCount;
+uniform vec3 lightPosition[7];
+out vec3 v_light;
+void main()
+{
+    v_light = vec3(0.0);
+    for (int i = 0; i < lightCount; ++i) v_light += lightPosition[i];
+    gl_Position = CC_MVPMatrix * a_position;
+}
+)";
+    const char* const fragment = R"(in vec3 v_light;
+out vec4 fragColor;
+#ifdef VX_PCF_SHADOWS
+uniform sampler2DShadow shadowMapTexture;
+#endif
+void main()
+{
+    fragColor = vec4(v_light, 1.0);
+#ifdef VX_PCF_SHADOWS
+    fragColor *= texture(shadowMapTexture, vec3(0.5));
+#endif
+}
+)";
+    GLProgram* program = GLProgram::createWithByteArrays(vertex, fragment, "#define VX_PCF_SHADOWS\n");
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(program->getUniform("shadowMapTexture"), nullptr);
+    EXPECT_EQ(program->getUniform("lightPosition")->size, 7);
+
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformFloat("lightCount", 7.0f);     // a float into an int uniform
+    state->setUniformFloat("lightIntensity", 2.0f); // not used by this program
+    Vec3 positions[7];
+    for (int i = 0; i < 7; ++i) {
+        positions[i] = Vec3(static_cast<float>(i), 10.0f * i, -1.0f);
+    }
+    state->setUniformVec3v("lightPosition", 7, positions);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    state->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(intUniform(program, "lightCount"), 7);
+    for (int i : {0, 3, 6}) {
+        const std::string name = "lightPosition[" + std::to_string(i) + "]";
+        float value[3] = {};
+        glGetUniformfv(program->getProgram(), glGetUniformLocation(program->getProgram(), name.c_str()), value);
+        EXPECT_FLOAT_EQ(value[0], static_cast<float>(i)) << name;
+        EXPECT_FLOAT_EQ(value[1], 10.0f * i) << name;
+        EXPECT_FLOAT_EQ(value[2], -1.0f) << name;
+    }
 }

@@ -1,0 +1,426 @@
+#include "engine/director/Director.h"
+#include "engine/math/Mat4.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Material.h"
+#include "engine/renderer/MeshCommand.h"
+#include "engine/renderer/Pass.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Technique.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "support/Scene2DGLTest.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+const Size kWindow(1136, 640);
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+
+// Shader files as the game ships them: no version line.
+const char* const kColourVertex = R"(in vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+void main()
+{
+    gl_Position = CC_MVPMatrix * a_position;
+}
+)";
+
+const char* const kColourFragment = R"(uniform vec4 diffuseColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = diffuseColor;
+}
+)";
+
+// A lit surface that darkens where the shadow map says the light is blocked.
+const char* const kShadowedVertex = R"(in vec4 a_position;
+uniform mat4 CC_MVPMatrix;
+uniform mat4 CC_MVMatrix;
+uniform mat4 worldToLightViewportTexCoord;
+out vec4 v_shadowCoord;
+void main()
+{
+    gl_Position = CC_MVPMatrix * a_position;
+    v_shadowCoord = worldToLightViewportTexCoord * (CC_MVMatrix * a_position);
+}
+)";
+
+const char* const kShadowedFragment = R"(in vec4 v_shadowCoord;
+uniform vec4 diffuseColor;
+#ifdef VX_PCF_SHADOWS
+uniform sampler2DShadow shadowMapTexture;
+#endif
+out vec4 fragColor;
+void main()
+{
+    float lit = 1.0;
+#ifdef VX_PCF_SHADOWS
+    lit = texture(shadowMapTexture, vec3(v_shadowCoord.xy, v_shadowCoord.z - 0.005));
+#endif
+    fragColor = vec4(diffuseColor.rgb * (0.3 + 0.7 * lit), 1.0);
+}
+)";
+
+// A mesh of the scene graph: its triangles drawn with a material through a mesh command.
+class MeshNode : public Node
+{
+  public:
+    static MeshNode* create(Material* material, GLuint vertexArray, size_t indexCount)
+    {
+        auto* node = new MeshNode();
+        node->_material = material;
+        material->retain();
+        node->_vertexArray = vertexArray;
+        node->_indexCount = indexCount;
+        node->autorelease();
+        return node;
+    }
+    ~MeshNode() override { _material->release(); }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override
+    {
+        _command.init(_globalZOrder, _material, _vertexArray, GL_TRIANGLES, GL_UNSIGNED_SHORT, _indexCount, 0,
+                      transform, flags);
+        _command.setTransparent(transparent);
+        renderer->addCommand(&_command);
+    }
+
+    bool transparent = false;
+
+  private:
+    Material* _material = nullptr;
+    GLuint _vertexArray = 0;
+    size_t _indexCount = 0;
+    MeshCommand _command;
+};
+
+// A node that queues one custom command of the opaque 3D group at its place in the drawing order.
+class CommandNode : public Node
+{
+  public:
+    static CommandNode* create(std::function<void()> func)
+    {
+        auto* node = new CommandNode();
+        node->_command.func = std::move(func);
+        node->autorelease();
+        return node;
+    }
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override
+    {
+        _command.init(0.0f, transform, flags);
+        _command.set3D(true);
+        _command.setTransparent(false);
+        renderer->addCommand(&_command);
+    }
+
+  private:
+    CustomCommand _command;
+};
+
+struct Mesh
+{
+    GLuint vertexArray = 0;
+    size_t indexCount = 0;
+};
+
+class Render3DGLTest : public testsupport::Scene2DGLTest
+{
+  protected:
+    void TearDown() override
+    {
+        glDeleteVertexArrays(static_cast<GLsizei>(_arrays.size()), _arrays.data());
+        glDeleteBuffers(static_cast<GLsizei>(_buffers.size()), _buffers.data());
+        Scene2DGLTest::TearDown();
+    }
+
+    // A mesh of squares, each given by its centre and two half-side vectors u, v: counter-clockwise
+    // (its front) seen from where u × v points.
+    Mesh squares(const std::vector<std::array<Vec3, 3>>& faces)
+    {
+        std::vector<Vec3> positions;
+        std::vector<GLushort> indices;
+        for (const auto& [centre, u, v] : faces) {
+            const auto first = static_cast<GLushort>(positions.size());
+            positions.insert(positions.end(), {centre - u - v, centre + u - v, centre + u + v, centre - u + v});
+            indices.insert(indices.end(), {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
+                                           first, static_cast<GLushort>(first + 2), static_cast<GLushort>(first + 3)});
+        }
+        Mesh mesh;
+        GLuint buffers[2] = {};
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(2, buffers);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        _arrays.push_back(mesh.vertexArray);
+        _buffers.insert(_buffers.end(), buffers, buffers + 2);
+        mesh.indexCount = indices.size();
+        return mesh;
+    }
+
+    // A cube of the half size around the origin, faces outwards.
+    Mesh cube(float h)
+    {
+        const Vec3 x(h, 0, 0);
+        const Vec3 y(0, h, 0);
+        const Vec3 z(0, 0, h);
+        return squares({{z, x, y}, {-z, y, x}, {x, y, z}, {-x, z, y}, {y, z, x}, {-y, x, z}});
+    }
+    // A w × h rectangle in the plane z = 0, facing +z.
+    Mesh rectangle(float w, float h) { return squares({{Vec3::ZERO, Vec3(w / 2, 0, 0), Vec3(0, h / 2, 0)}}); }
+    // A square of the half size in the plane y = 0, facing +y.
+    Mesh floor(float h) { return squares({{Vec3::ZERO, Vec3(0, 0, h), Vec3(h, 0, 0)}}); }
+
+    Material* colourMaterial(const Color4F& colour)
+    {
+        GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
+        EXPECT_NE(program, nullptr);
+        GLProgramState* state = GLProgramState::create(program);
+        state->setUniformVec4("diffuseColor", Vec4(colour.r, colour.g, colour.b, colour.a));
+        return Material::createWithGLStateProgram(state);
+    }
+
+    MeshNode* addMesh(const Mesh& mesh, Material* material, const Vec3& position, unsigned short mask = 2)
+    {
+        MeshNode* node = MeshNode::create(material, mesh.vertexArray, mesh.indexCount);
+        node->setPosition3D(position);
+        node->setCameraMask(mask);
+        scene->addChild(node);
+        return node;
+    }
+
+    // A perspective camera at the origin looking down −z, drawing the nodes of mask 2.
+    Camera* addCamera(CameraFlag flag = CameraFlag::USER1)
+    {
+        Camera* camera = Camera::createPerspective(60, kWindow.width / kWindow.height, 1, 100);
+        camera->setCameraFlag(flag);
+        camera->setDepth(0);
+        scene->addChild(camera);
+        return camera;
+    }
+
+    // The window pixel where the camera shows a world point.
+    static Vec2 pixelOf(const Camera* camera, const Vec3& world)
+    {
+        Vec2 pixel;
+        camera->project(kWindow, &world, &pixel);
+        return pixel;
+    }
+
+    testing::AssertionResult seenAs(const Camera* camera, const Vec3& world, const Color4B& colour)
+    {
+        const Vec2 p = pixelOf(camera, world);
+        return pixelNear(static_cast<int>(p.x), static_cast<int>(p.y), colour, 3);
+    }
+
+  private:
+    std::vector<GLuint> _arrays;
+    std::vector<GLuint> _buffers;
+};
+
+} // namespace
+
+TEST_F(Render3DGLTest, EachCameraShowsOnlyTheNodesOfItsMask)
+{
+    Camera* first = addCamera(CameraFlag::USER1);
+    // The second camera is rolled half a turn: what the first shows at the top left it would show at
+    // the bottom right.
+    Camera* second = addCamera(CameraFlag::USER2);
+    second->setRotation3D(Vec3(0, 0, 180));
+    const Mesh box = cube(1);
+    addMesh(box, colourMaterial(Color4F(1, 0, 0, 1)), Vec3(-3, 2, -10), 2);
+    addMesh(box, colourMaterial(Color4F(0, 1, 0, 1)), Vec3(3, 2, -10), 4);
+    addMesh(box, colourMaterial(Color4F(0, 0, 1, 1)), Vec3(0, -2, -10), 8); // no camera of flag 8
+    render();
+    EXPECT_TRUE(seenAs(first, Vec3(-3, 2, -9), kRed));
+    EXPECT_TRUE(seenAs(first, Vec3(3, 2, -9), kBlack));
+    EXPECT_TRUE(seenAs(second, Vec3(3, 2, -9), kGreen));
+    EXPECT_TRUE(seenAs(second, Vec3(-3, 2, -9), kBlack));
+    EXPECT_TRUE(seenAs(first, Vec3(0, -2, -9), kBlack));
+    EXPECT_TRUE(seenAs(second, Vec3(0, -2, -9), kBlack));
+
+    second->setVisible(false);
+    render();
+    EXPECT_TRUE(seenAs(second, Vec3(3, 2, -9), kBlack));
+    EXPECT_TRUE(seenAs(first, Vec3(-3, 2, -9), kRed));
+}
+
+TEST_F(Render3DGLTest, OpaqueThenTransparentBackToFrontThenTwoDimensionalByGlobalZ)
+{
+    Camera* camera = addCamera();
+    // Queued in the wrong order on purpose: the sprite, the near see-through square, the far one, the cube.
+    Sprite* sprite = addBox(Color3B(255, 255, 255), 0, 0, 2);
+    sprite->setPosition3D(Vec3(-6, -4, -30)); // behind everything, yet drawn last
+    sprite->setCameraMask(2);
+    sprite->setGlobalZOrder(1.0f);
+    Material* nearMaterial = colourMaterial(Color4F(0, 0, 1, 0.5f));
+    Material* farMaterial = colourMaterial(Color4F(0, 1, 0, 0.5f));
+    for (Material* seeThrough : {nearMaterial, farMaterial}) {
+        RenderState::StateBlock* block = seeThrough->getStateBlock();
+        block->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+        block->setDepthWrite(false);
+    }
+    addMesh(rectangle(2, 2), nearMaterial, Vec3(1, 0, -6))->transparent = true;
+    addMesh(rectangle(40, 30), farMaterial, Vec3(0, 0, -20))->transparent = true;
+    addMesh(cube(2), colourMaterial(Color4F(1, 0, 0, 1)), Vec3(0, 0, -10));
+    render();
+    const Color4B redUnderBlue(128, 0, 128, 255);
+    const Color4B greenOverBlack(0, 128, 0, 255);
+    // The cube hides the far square; the near square tints the cube.
+    EXPECT_TRUE(seenAs(camera, Vec3(-1.5f, 0, -8), kRed));
+    EXPECT_TRUE(seenAs(camera, Vec3(1.2f, 0, -6), redUnderBlue));
+    EXPECT_TRUE(seenAs(camera, Vec3(-8, 5, -20), greenOverBlack));
+    EXPECT_TRUE(seenAs(camera, Vec3(-6, -4, -30), Color4B(255, 255, 255, 255)));
+}
+
+TEST_F(Render3DGLTest, ACommandPairChangesTheProjectionOfTheMeshesBetweenThem)
+{
+    Camera* camera = addCamera();
+    Director* director = Director::getInstance();
+    const Mesh box = cube(1);
+    addMesh(box, colourMaterial(Color4F(1, 0, 0, 1)), Vec3(-4, 0, -10));
+    CommandNode* shiftOn = CommandNode::create([director] {
+        // The projection in force when the command runs (the camera's), moved 4 to the right.
+        const Mat4 shifted =
+            director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) * Mat4::createTranslation(4, 0, 0);
+        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, shifted);
+    });
+    CommandNode* shiftOff =
+        CommandNode::create([director] { director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION); });
+    shiftOn->setCameraMask(2);
+    scene->addChild(shiftOn);
+    addMesh(box, colourMaterial(Color4F(0, 1, 0, 1)), Vec3(0, 0, -10));
+    shiftOff->setCameraMask(2);
+    scene->addChild(shiftOff);
+    addMesh(box, colourMaterial(Color4F(0, 0, 1, 1)), Vec3(4, 3, -10));
+    render();
+    EXPECT_TRUE(seenAs(camera, Vec3(-4, 0, -9), kRed));
+    EXPECT_TRUE(seenAs(camera, Vec3(0, 0, -9), kBlack));
+    EXPECT_TRUE(seenAs(camera, Vec3(4, 0, -9), kGreen));
+    EXPECT_TRUE(seenAs(camera, Vec3(4, 3, -9), kBlue));
+}
+
+TEST_F(Render3DGLTest, ADepthPassIntoAShadowMapDarkensTheLitPassWhereTheLightIsBlocked)
+{
+    // The main camera 20 above the floor looking straight down; the light looks down too.
+    Camera* camera = addCamera();
+    camera->setPosition3D(Vec3(0, 20, 0));
+    camera->setRotation3D(Vec3(-90, 0, 0));
+    Mat4 lightView;
+    Mat4::createLookAt(Vec3(0, 30, 0), Vec3::ZERO, Vec3(0, 0, -1), &lightView);
+    Mat4 lightProjection;
+    Mat4::createOrthographicOffCenter(-15, 15, -15, 15, 1, 60, &lightProjection);
+    const Mat4 lightViewProjection = lightProjection * lightView;
+    const Mat4 bias(0.5f, 0, 0, 0.5f, 0, 0.5f, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1);
+
+    FrameBuffer* shadowMap = FrameBuffer::createDepthOnly(2048, 2048, true);
+    ASSERT_NE(shadowMap, nullptr);
+    shadowMap->retain();
+    GLint compareMode = 0;
+    glBindTexture(GL_TEXTURE_2D, shadowMap->getDepthTexture());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compareMode);
+    EXPECT_EQ(compareMode, GL_COMPARE_REF_TO_TEXTURE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    // The state the pass must leave as it found it.
+    struct GLState
+    {
+        GLint framebuffer = -1;
+        GLint viewport[4] = {};
+        GLboolean depthWrite = GL_FALSE;
+        GLfloat clearDepth = -1.0f;
+    };
+    auto readState = [] {
+        GLState state;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state.framebuffer);
+        glGetIntegerv(GL_VIEWPORT, state.viewport);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &state.depthWrite);
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &state.clearDepth);
+        return state;
+    };
+    GLState before;
+    GLState after;
+    Director* director = Director::getInstance();
+    CommandNode* begin = CommandNode::create([&] {
+        glClearDepth(0.75);
+        before = readState();
+        shadowMap->begin();
+        shadowMap->clearDepth();
+        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, lightViewProjection);
+    });
+    CommandNode* end = CommandNode::create([&] {
+        director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        shadowMap->end();
+        after = readState();
+        glClearDepth(1.0);
+    });
+    begin->setCameraMask(2);
+    end->setCameraMask(2);
+
+    // The caster, 10 above the floor, drawn into the shadow map only.
+    scene->addChild(begin);
+    addMesh(floor(2), colourMaterial(Color4F(1, 1, 1, 1)), Vec3(0, 10, 0));
+    scene->addChild(end);
+
+    GLProgram* program =
+        GLProgram::createWithByteArrays(kShadowedVertex, kShadowedFragment, "#define VX_PCF_SHADOWS\n");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* lit = GLProgramState::create(program);
+    lit->setUniformVec4("diffuseColor", Vec4(1, 1, 1, 1));
+    lit->setUniformMat4("worldToLightViewportTexCoord", bias * lightViewProjection);
+    int binds = 0;
+    lit->setUniformCallback("shadowMapTexture", [&](GLProgram* p, const GLProgram::Uniform* uniform) {
+        if (shadowMap->isInUse()) {
+            return;
+        }
+        ++binds;
+        p->setUniformLocationWith1i(uniform->location, 4);
+        glActiveTexture(GL_TEXTURE4);
+        glBindTexture(GL_TEXTURE_2D, shadowMap->getDepthTexture());
+        glActiveTexture(GL_TEXTURE0);
+    });
+    addMesh(floor(12), Material::createWithGLStateProgram(lit), Vec3::ZERO);
+
+    render();
+    const Color4B shadowed = readPixel(568, 320);
+    const Vec2 litPixel = pixelOf(camera, Vec3(8, 0, 0));
+    const Color4B reference = readPixel(static_cast<int>(litPixel.x), static_cast<int>(litPixel.y));
+    EXPECT_GT(reference.r, 240);
+    EXPECT_LT(shadowed.r, 100);
+    EXPECT_EQ(binds, 1);
+
+    EXPECT_EQ(after.framebuffer, before.framebuffer);
+    EXPECT_EQ(std::vector<GLint>(after.viewport, after.viewport + 4),
+              std::vector<GLint>(before.viewport, before.viewport + 4));
+    EXPECT_EQ(after.depthWrite, before.depthWrite);
+    EXPECT_FLOAT_EQ(after.clearDepth, 0.75f);
+    EXPECT_EQ(before.viewport[2], Camera::getDefaultViewport().width);
+    shadowMap->release();
+}
