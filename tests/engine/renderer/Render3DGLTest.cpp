@@ -424,3 +424,90 @@ TEST_F(Render3DGLTest, ADepthPassIntoAShadowMapDarkensTheLitPassWhereTheLightIsB
     EXPECT_EQ(before.viewport[2], Camera::getDefaultViewport().width);
     shadowMap->release();
 }
+
+TEST_F(Render3DGLTest, MaterialSwitchesDecideBlendingCullingAndDepth)
+{
+    Camera* camera = addCamera();
+    addMesh(rectangle(60, 40), colourMaterial(Color4F(0, 1, 0, 1)), Vec3(0, 0, -20)); // green backdrop
+    const Mesh square = rectangle(1.5f, 1.5f);
+    const Color4F halfRed(1, 0, 0, 0.5f);
+    struct BlendCase
+    {
+        BlendFunc blend;
+        Color4B seen;
+    };
+    const BlendCase blends[] = {
+        {BlendFunc::DISABLE, Color4B(255, 0, 0, 255)},
+        {BlendFunc::ALPHA_PREMULTIPLIED, Color4B(255, 128, 0, 255)},
+        {BlendFunc::ALPHA_NON_PREMULTIPLIED, Color4B(128, 128, 0, 255)},
+        {BlendFunc::ADDITIVE, Color4B(128, 255, 0, 255)},
+    };
+    for (size_t i = 0; i < std::size(blends); ++i) {
+        Material* material = colourMaterial(halfRed);
+        material->getTechnique()->getPassByIndex(0)->getStateBlock()->setBlendFunc(blends[i].blend);
+        addMesh(square, material, Vec3(-6.0f + 2.0f * static_cast<float>(i), 2, -10));
+    }
+    // Turned away from the camera: culled unless culling is off.
+    const Color4F red(1, 0, 0, 1);
+    addMesh(square, colourMaterial(red), Vec3(-6, -2, -10))->setRotation3D(Vec3(0, 180, 0));
+    Material* twoSided = colourMaterial(red);
+    twoSided->getStateBlock()->setCullFace(false);
+    addMesh(square, twoSided, Vec3(-4, -2, -10))->setRotation3D(Vec3(0, 180, 0));
+    // Behind the backdrop: hidden unless the depth test is off.
+    addMesh(square, colourMaterial(red), Vec3(0, -2, -30));
+    Material* noDepthTest = colourMaterial(red);
+    noDepthTest->getStateBlock()->setDepthTest(false);
+    addMesh(square, noDepthTest, Vec3(3, -3, -30));
+    render();
+    for (size_t i = 0; i < std::size(blends); ++i) {
+        EXPECT_TRUE(seenAs(camera, Vec3(-6.0f + 2.0f * static_cast<float>(i), 2, -10), blends[i].seen)) << i;
+    }
+    EXPECT_TRUE(seenAs(camera, Vec3(-6, -2, -10), kGreen));
+    EXPECT_TRUE(seenAs(camera, Vec3(-4, -2, -10), kRed));
+    EXPECT_TRUE(seenAs(camera, Vec3(0, -2, -30), kGreen));
+    EXPECT_TRUE(seenAs(camera, Vec3(3, -3, -30), kRed));
+
+    // While 2D only is on, 3D commands go without depth test: the hidden square is drawn over the backdrop.
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->set2DOnly(true);
+    render();
+    renderer->set2DOnly(false);
+    EXPECT_TRUE(seenAs(camera, Vec3(0, -2, -30), kRed));
+}
+
+TEST_F(Render3DGLTest, AColourTargetTakesDrawingAndGivesTheWindowBack)
+{
+    EXPECT_EQ(FrameBuffer::createWithColor(0, 8), nullptr);
+    FrameBuffer* target = FrameBuffer::createWithColor(8, 4);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getDepthTexture(), 0u);
+    GLint viewportBefore[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewportBefore);
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+
+    target->begin();
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 8);
+    EXPECT_EQ(viewport[3], 4);
+    target->clear(Color4F(0, 0, 1, 1));
+    target->end();
+
+    GLint framebuffer = -1;
+    GLint viewportAfter[4] = {};
+    GLfloat clearColour[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewportAfter);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    EXPECT_EQ(framebuffer, 0);
+    EXPECT_EQ(std::vector<GLint>(viewportAfter, viewportAfter + 4),
+              std::vector<GLint>(viewportBefore, viewportBefore + 4));
+    EXPECT_FLOAT_EQ(clearColour[2], 0.3f);
+
+    std::vector<unsigned char> pixels(8 * 4 * 4);
+    glBindTexture(GL_TEXTURE_2D, target->getColorTexture());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(pixels[2], 255);
+    EXPECT_EQ(pixels[pixels.size() - 4], 0);
+}
