@@ -320,7 +320,7 @@ void GLProgramState::setUniformVec4v(const std::string& name, std::size_t count,
     setFloats(name, data.data(), data.size());
 }
 
-void GLProgramState::setTexture(const std::string& name, Texture2D* texture, unsigned int textureName)
+void GLProgramState::setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit)
 {
     Value* v = slot(name, Value::Kind::TEXTURE);
     if (v == nullptr) {
@@ -328,21 +328,39 @@ void GLProgramState::setTexture(const std::string& name, Texture2D* texture, uns
     }
     assignRetained(v->texture, texture);
     v->textureName = textureName;
-    if (v->unit == 0) {
+    if (unit >= 0) {
+        v->unit = unit;
+    } else if (v->unit < 0) {
         const auto fixed = std::find(std::begin(kFixedUnitSamplers), std::end(kFixedUnitSamplers), name);
-        v->unit = fixed != std::end(kFixedUnitSamplers) ? static_cast<int>(fixed - std::begin(kFixedUnitSamplers))
-                                                        : _nextTextureUnit++;
+        if (fixed != std::end(kFixedUnitSamplers)) {
+            v->unit = static_cast<int>(fixed - std::begin(kFixedUnitSamplers));
+        } else {
+            // The next unit no other sampler of this state has taken.
+            const auto taken = [this](int candidate) {
+                return std::any_of(_values.begin(), _values.end(),
+                                   [candidate](const Value& other) { return other.unit == candidate; });
+            };
+            while (taken(_nextTextureUnit)) {
+                ++_nextTextureUnit;
+            }
+            v->unit = _nextTextureUnit++;
+        }
     }
 }
 
 void GLProgramState::setUniformTexture(const std::string& name, Texture2D* texture)
 {
-    setTexture(name, texture, 0);
+    setTexture(name, texture, 0, -1);
 }
 
 void GLProgramState::setUniformTexture(const std::string& name, unsigned int textureName)
 {
-    setTexture(name, nullptr, textureName);
+    setTexture(name, nullptr, textureName, -1);
+}
+
+void GLProgramState::setUniformTexture(const std::string& name, unsigned int textureName, int unit)
+{
+    setTexture(name, nullptr, textureName, unit);
 }
 
 void GLProgramState::setUniformCallback(const std::string& name, const UniformCallback& callback)

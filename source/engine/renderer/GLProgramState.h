@@ -61,6 +61,8 @@ class GLProgramState : public Ref
     // retained; null or the name 0 leaves the unit empty.
     void setUniformTexture(const std::string& name, Texture2D* texture);
     void setUniformTexture(const std::string& name, unsigned int textureName);
+    // The same on the given texture unit (a shadow map takes unit 4).
+    void setUniformTexture(const std::string& name, unsigned int textureName, int unit);
     void setUniformCallback(const std::string& name, const UniformCallback& callback);
 
   private:
@@ -78,7 +80,7 @@ class GLProgramState : public Ref
         std::vector<float> floats;
         Texture2D* texture = nullptr; // retained
         unsigned int textureName = 0;
-        int unit = 0;
+        int unit = -1; // -1 until the sampler gets its unit
         UniformCallback callback;
     };
 
@@ -86,7 +88,8 @@ class GLProgramState : public Ref
     // The value slot of a uniform the program uses, else null.
     Value* slot(const std::string& name, Value::Kind kind);
     void setFloats(const std::string& name, const float* values, std::size_t count);
-    void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName);
+    // A unit of -1 keeps the sampler's unit, or gives it one of its own.
+    void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit);
     void applyValue(const Value& value, const GLProgram::Uniform& uniform);
 
     GLProgram* _program;        // retained

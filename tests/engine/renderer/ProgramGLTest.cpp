@@ -139,19 +139,22 @@ TEST_F(ProgramGLTest, TexturesGoOnUnitsOfTheirOwn)
     ASSERT_TRUE(texture->initWithData(pixel, 4, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
     GLProgramState* state = GLProgramState::create(program);
     state->setUniformTexture("CC_Texture0", texture);
-    state->setUniformTexture("shadowMap", 0u);
-    state->setUniformTexture("detail", texture);
-    texture->release(); // the state holds it
+    state->setUniformTexture("shadowMap", texture->getName(), 1); // a given unit …
+    state->setUniformTexture("detail", texture);                  // … is not handed out again
+    state->setUniformTexture("shadowMap", texture->getName(), 4); // and may change
+    texture->release();                                           // the state holds it
     state->apply(Mat4::IDENTITY, Mat4::IDENTITY);
 
     EXPECT_EQ(intUniform(program, "CC_Texture0"), 0);
-    EXPECT_EQ(intUniform(program, "shadowMap"), 1);
+    EXPECT_EQ(intUniform(program, "shadowMap"), 4);
     EXPECT_EQ(intUniform(program, "detail"), 2);
-    GLint bound = -1;
-    glActiveTexture(GL_TEXTURE2);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (GLenum unit : {GL_TEXTURE2, GL_TEXTURE4}) {
+        GLint bound = -1;
+        glActiveTexture(unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<unsigned int>(bound), texture->getName()) << unit - GL_TEXTURE0;
+    }
     glActiveTexture(GL_TEXTURE0);
-    EXPECT_EQ(static_cast<unsigned int>(bound), texture->getName());
 }
 
 TEST_F(ProgramGLTest, TheCacheMakesTheBuiltInProgramsOnce)
