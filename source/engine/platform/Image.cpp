@@ -46,14 +46,41 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size)
     _hasAlpha = channels == 2 || channels == 4;
     _filePath.clear();
     if (_hasAlpha) {
-        for (std::size_t i = 0; i < byteCount; i += 4) {
-            const unsigned alpha = _data[i + 3];
-            for (std::size_t c = 0; c < 3; ++c) {
-                _data[i + c] = static_cast<unsigned char>((_data[i + c] * alpha + 127) / 255);
-            }
-        }
+        premultiplyAlpha();
     }
     return true;
+}
+
+bool Image::initWithRawData(const unsigned char* data, std::size_t dataLen, int width, int height, int bitsPerComponent,
+                            bool preMulti)
+{
+    if (data == nullptr || bitsPerComponent != 8 || width <= 0 || height <= 0 || width > MAX_SIDE ||
+        height > MAX_SIDE) {
+        return false;
+    }
+    const std::size_t byteCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (dataLen < byteCount) {
+        return false;
+    }
+    _data.assign(data, data + byteCount);
+    _width = width;
+    _height = height;
+    _hasAlpha = true;
+    _filePath.clear();
+    if (!preMulti) {
+        premultiplyAlpha();
+    }
+    return true;
+}
+
+void Image::premultiplyAlpha()
+{
+    for (std::size_t i = 0; i + 3 < _data.size(); i += 4) {
+        const unsigned alpha = _data[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            _data[i + c] = static_cast<unsigned char>((_data[i + c] * alpha + 127) / 255);
+        }
+    }
 }
 
 } // namespace engine

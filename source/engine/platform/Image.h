@@ -22,6 +22,11 @@ class Image : public Ref
     bool initWithImageFile(const std::string& path);
     // Decodes a PNG or JPEG held in memory.
     bool initWithImageData(const unsigned char* data, std::size_t size);
+    // Takes raw RGBA pixels, 8 bits a channel (`bitsPerComponent` must be 8),
+    // rows from the top; colour not yet multiplied by alpha unless `preMulti`.
+    // False for fewer than width × height × 4 bytes or a bad size.
+    bool initWithRawData(const unsigned char* data, std::size_t dataLen, int width, int height, int bitsPerComponent,
+                         bool preMulti = false);
 
     const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
     std::size_t getDataLen() const { return _data.size(); }
@@ -34,6 +39,8 @@ class Image : public Ref
     const std::string& getFilePath() const { return _filePath; }
 
   private:
+    void premultiplyAlpha();
+
     std::vector<unsigned char> _data;
     int _width = 0;
     int _height = 0;

@@ -90,3 +90,22 @@ TEST(Image, ReadsAFileAndKeepsItsFullPath)
     EXPECT_FALSE(image->initWithImageFile(folder.path() + "missing.png"));
     image->release();
 }
+
+TEST(Image, TakesRawPixelsAndPremultipliesThemUnlessToldTheyAre)
+{
+    const unsigned char pixels[8] = {255, 255, 255, 255, 200, 100, 50, 128};
+    Image straight;
+    ASSERT_TRUE(straight.initWithRawData(pixels, sizeof(pixels), 2, 1, 8));
+    EXPECT_EQ(pixelAt(straight, 0, 0), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(straight, 1, 0), (std::vector<int>{100, 50, 25, 128}));
+    EXPECT_TRUE(straight.hasAlpha());
+    Image premultiplied;
+    ASSERT_TRUE(premultiplied.initWithRawData(pixels, sizeof(pixels), 2, 1, 8, true));
+    EXPECT_EQ(pixelAt(premultiplied, 1, 0), (std::vector<int>{200, 100, 50, 128}));
+
+    Image refused;
+    EXPECT_FALSE(refused.initWithRawData(pixels, sizeof(pixels), 2, 2, 8)); // too few bytes
+    EXPECT_FALSE(refused.initWithRawData(pixels, sizeof(pixels), 2, 1, 16));
+    EXPECT_FALSE(refused.initWithRawData(pixels, sizeof(pixels), 0, 1, 8));
+    EXPECT_FALSE(refused.initWithRawData(nullptr, 0, 1, 1, 8));
+}
