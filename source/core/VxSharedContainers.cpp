@@ -14,3 +14,8 @@ std::vector<VxSound*> soundList;
 std::unordered_map<std::shared_ptr<VxModel>, bool> switchStates;
 std::map<std::int32_t, std::vector<VxPObjectAssetUnit*>> inputReceivers;
 std::vector<VxEntityLightCc*> lightList;
+
+std::uint8_t& unlockedFlagFor(const std::string& name)
+{
+    return unlockFlags.try_emplace(name, 1).first->second;
+}

@@ -47,8 +47,14 @@ extern std::unordered_map<std::string, VxCameraState> checkpointTable;
 // Buttons to refresh after the unlock flags are cleared and set again, in
 // the order they were added.
 extern std::vector<VxLockStateListener> lockStateListeners;
-// Unlocked items by name; 1 means unlocked.
+// The lock state of buttons and other lockable items by name; 1 means
+// locked. Reached through unlockedFlagFor.
 extern std::unordered_map<std::string, std::uint8_t> unlockFlags;
+// The lock flag of the name, inserted as locked (1) when the name is new.
+// Callers read it or overwrite it through the reference, which stays valid
+// until the table is cleared or read again.
+std::uint8_t& unlockedFlagFor(const std::string& name);
+
 // Every sound instance that exists (not owned).
 extern std::vector<VxSound*> soundList;
 // The on/off state of every switch button, by its model.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectButton.h"
+#include "models/VxBaseModelObjectButtonCharacterUnlock.h"
 
 #include <memory>
 #include <string>
 
 // A button that unlocks one character.
-class VxModelObjectButtonCharacterUnlock : public VxModelObjectButton {
+class VxModelObjectButtonCharacterUnlock : public VxBaseModelObjectButtonCharacterUnlock {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectButtonCharacterUnlock)
 
 public:
-    explicit VxModelObjectButtonCharacterUnlock(const std::string& name) : VxModelObjectButton(name) {}
+    explicit VxModelObjectButtonCharacterUnlock(const std::string& name) : VxBaseModelObjectButtonCharacterUnlock(name) {}
 };
 
 // A new model with the default name, not registered.

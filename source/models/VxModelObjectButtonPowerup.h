@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectButton.h"
+#include "models/VxBaseModelObjectButtonPowerup.h"
 
 #include <memory>
 #include <string>
 
 // A button that uses a power-up from the inventory.
-class VxModelObjectButtonPowerup : public VxModelObjectButton {
+class VxModelObjectButtonPowerup : public VxBaseModelObjectButtonPowerup {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectButtonPowerup)
 
 public:
-    explicit VxModelObjectButtonPowerup(const std::string& name) : VxModelObjectButton(name) {}
+    explicit VxModelObjectButtonPowerup(const std::string& name) : VxBaseModelObjectButtonPowerup(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectButton.h"
+#include "models/VxBaseModelObjectButtonPurchase.h"
 
 #include <memory>
 #include <string>
 
-// A button that buys an item with collected coins.
-class VxModelObjectButtonPurchase : public VxModelObjectButton {
+// A button that buys a power-up or the removal of advertising.
+class VxModelObjectButtonPurchase : public VxBaseModelObjectButtonPurchase {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectButtonPurchase)
 
 public:
-    explicit VxModelObjectButtonPurchase(const std::string& name) : VxModelObjectButton(name) {}
+    explicit VxModelObjectButtonPurchase(const std::string& name) : VxBaseModelObjectButtonPurchase(name) {}
 };
 
 // A new model with the default name, not registered.

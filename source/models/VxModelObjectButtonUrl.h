@@ -6,12 +6,22 @@
 #include <memory>
 #include <string>
 
-// A button that opens a web address.
+class VxAttributeString;
+
+// A button that asks the platform services to open a web address, its
+// "URL" (the button's last attribute).
 class VxModelObjectButtonUrl : public VxModelObjectButton {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectButtonUrl)
 
 public:
-    explicit VxModelObjectButtonUrl(const std::string& name) : VxModelObjectButton(name) {}
+    explicit VxModelObjectButtonUrl(const std::string& name);
+    VxModelObjectButtonUrl(const VxModelObjectButtonUrl& source);
+
+    std::string url() const;
+
+protected:
+    // The social-network button keeps it under another name.
+    VxAttributeString* m_url = nullptr;
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectCharacterSelector.h"
 
 #include <memory>
 #include <string>
 
 // The character selection of an interface screen.
-class VxModelObjectCharacterSelector : public VxModelObject {
+class VxModelObjectCharacterSelector : public VxBaseModelObjectCharacterSelector {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectCharacterSelector)
 
 public:
-    explicit VxModelObjectCharacterSelector(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectCharacterSelector(const std::string& name) : VxBaseModelObjectCharacterSelector(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectEventObserver.h"
 
 #include <memory>
 #include <string>
 
 // An object that reacts to game events.
-class VxModelObjectEventObserver : public VxModelObject {
+class VxModelObjectEventObserver : public VxBaseModelObjectEventObserver {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectEventObserver)
 
 public:
-    explicit VxModelObjectEventObserver(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectEventObserver(const std::string& name) : VxBaseModelObjectEventObserver(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectGroup.h"
 
 #include <memory>
 #include <string>
 
 // A layer that holds objects as children.
-class VxModelObjectGroup : public VxModelObject {
+class VxModelObjectGroup : public VxBaseModelObjectGroup {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectGroup)
 
 public:
-    explicit VxModelObjectGroup(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectGroup(const std::string& name) : VxBaseModelObjectGroup(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectInstance.h"
 
 #include <memory>
 #include <string>
 
 // An object that repeats another object.
-class VxModelObjectInstance : public VxModelObject {
+class VxModelObjectInstance : public VxBaseModelObjectInstance {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectInstance)
 
 public:
-    explicit VxModelObjectInstance(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectInstance(const std::string& name) : VxBaseModelObjectInstance(name) {}
 };
 
 // A new model with the default name, not registered.

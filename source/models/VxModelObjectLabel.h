@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectLabel.h"
 
 #include <memory>
 #include <string>
 
 // A text label object.
-class VxModelObjectLabel : public VxModelObject {
+class VxModelObjectLabel : public VxBaseModelObjectLabel {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectLabel)
 
 public:
-    explicit VxModelObjectLabel(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectLabel(const std::string& name) : VxBaseModelObjectLabel(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectButton.h"
+#include "models/VxBaseModelObjectLockButton.h"
 
 #include <memory>
 #include <string>
 
 // A button that shows and opens a locked item.
-class VxModelObjectLockButton : public VxModelObjectButton {
+class VxModelObjectLockButton : public VxBaseModelObjectLockButton {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectLockButton)
 
 public:
-    explicit VxModelObjectLockButton(const std::string& name) : VxModelObjectButton(name) {}
+    explicit VxModelObjectLockButton(const std::string& name) : VxBaseModelObjectLockButton(name) {}
 };
 
 // A new model with the default name, not registered.

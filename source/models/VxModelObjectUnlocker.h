@@ -1,17 +1,18 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObject.h"
+#include "models/VxBaseModelObjectUnlocker.h"
 
 #include <memory>
 #include <string>
 
-// An object that unlocks items when reached.
-class VxModelObjectUnlocker : public VxModelObject {
+// An invisible object that unlocks characters or locked buttons when its
+// interface screen is built.
+class VxModelObjectUnlocker : public VxBaseModelObjectUnlocker {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectUnlocker)
 
 public:
-    explicit VxModelObjectUnlocker(const std::string& name) : VxModelObject(name) {}
+    explicit VxModelObjectUnlocker(const std::string& name) : VxBaseModelObjectUnlocker(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -32,6 +32,14 @@ void VxPSettingsController::destroyInstance()
     delete instance;
 }
 
+void VxPSettingsController::installInstance(VxPSettingsController* instance)
+{
+    if (instance != s_instance) {
+        destroyInstance();
+        s_instance = instance;
+    }
+}
+
 VxPSettingsController::VxPSettingsController()
 {
     log("settings controller create");
@@ -42,6 +50,11 @@ VxPSettingsController::~VxPSettingsController()
     if (s_instance == this) {
         s_instance = nullptr;
     }
+}
+
+void VxPSettingsController::unlockCharacter(std::uint32_t position)
+{
+    m_characterUnlocked[position] = true;
 }
 
 void VxPSettingsController::load()

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 // Set once, on the main thread, when the game data has finished loading and
@@ -20,6 +21,10 @@ public:
     // Deletes the instance, when there is one; the next getInstance makes a
     // fresh one.
     static void destroyInstance();
+    // Deletes the instance, when there is one, and puts this one in its
+    // place (taking ownership): the tests' way to stand in a controller of
+    // their own.
+    static void installInstance(VxPSettingsController* instance);
 
     ~VxPSettingsController() override;
 
@@ -41,6 +46,9 @@ public:
     const std::string& language() const { return m_language; }
     void setLanguage(const std::string& language) { m_language = language; }
     std::int32_t selectedCharacter() const { return m_selectedCharacter; }
+    // Marks the character at that position (its index among the character
+    // asset models, in the model store's order) unlocked.
+    virtual void unlockCharacter(std::uint32_t position);
     void setSelectedCharacter(std::int32_t position) { m_selectedCharacter = position; }
 
     // Read and written directly by the sound controls.
@@ -56,4 +64,6 @@ private:
     bool m_fullscreen = false;
     std::int32_t m_selectedCharacter = 0;
     std::string m_language = "EN";
+    // The lock state of each character by position; true means unlocked.
+    std::map<std::uint32_t, bool> m_characterUnlocked;
 };

@@ -26,6 +26,11 @@ public:
     // when none.
     std::uint32_t destinationSceneId() const { return m_destinationSceneId; }
     void setDestinationSceneId(std::uint32_t id) { m_destinationSceneId = id; }
+    // The level section that follows the section of that id in its 3D scene:
+    // the first later section, in the model store's order, with the same
+    // scene among its parents. 0 for id 0, an unknown id, a section without
+    // a scene and a scene's last section.
+    std::uint32_t nextSceneId(std::uint32_t id) const;
 
 private:
     VxScreenNavigator() = default;

@@ -31,3 +31,18 @@ TEST(VxSharedContainers, StartEmptyWithTheirFixedTexts)
     EXPECT_EQ(checkpoint.sectionId, -1);
     checkpointTable.clear();
 }
+
+TEST(VxSharedContainers, ANewNameIsLockedAndKeepsWhatItsFlagIsGiven)
+{
+    unlockFlags.clear();
+    std::uint8_t& door = unlockedFlagFor("Door");
+    EXPECT_EQ(door, 1);
+    EXPECT_EQ(unlockFlags.count("Door"), 1u);
+    door = 0;
+    EXPECT_EQ(unlockedFlagFor("Door"), 0);
+    EXPECT_EQ(&unlockedFlagFor("Door"), &door);
+    // Names are compared whole.
+    EXPECT_EQ(unlockedFlagFor("door"), 1);
+    EXPECT_EQ(unlockFlags.size(), 2u);
+    unlockFlags.clear();
+}
