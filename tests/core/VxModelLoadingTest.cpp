@@ -554,6 +554,29 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
     }
 }
 
+TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelObjectEventObserver.0.attributes.pack",
+         game.record(30, "VxModelObjectEventObserver", "Alarm") + game.record(31, "VxModelObjectEventObserver", "Time") +
+             game.record(32, "VxModelObjectEventObserver", "Finish")},
+    };
+    writePackage(files);
+    const std::vector<std::string> log = lines(loadGame(true));
+    const std::string error = "[VxModelController] load data - error: VxModelObjectEventObserver.0.attributes.pack: "
+                              "model 31 (VxModelObjectEventObserver): ";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
+              1)
+        << testing::PrintToString(log);
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"30 Alarm", "32 Finish"}));
+    // The others' ports bear the names they were read with.
+    EXPECT_TRUE(store()->getModel(30)->attribute("Alarm"));
+    EXPECT_TRUE(store()->getModel(32)->attribute("Finish"));
+}
+
 TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)
 {
     RawGame game;

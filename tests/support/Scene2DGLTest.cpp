@@ -38,6 +38,18 @@ std::string Scene2DGLTest::writePng(const std::string& name, int width, int heig
     return writeFile(name, encodePng(width, height, rgba));
 }
 
+std::string Scene2DGLTest::writeBitmapFont(const std::string& name)
+{
+    std::string description = "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\n"
+                              "page id=0 file=\"page.png\"\n";
+    for (int code = 32; code < 127; ++code) {
+        description += "char id=" + std::to_string(code) + " x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n";
+    }
+    const std::string folderOfFont = name.substr(0, name.find_last_of('/') + 1);
+    writePng(folderOfFont + "page.png", 8, 8, solidPixels(8, 8, 255, 255, 255, 255));
+    return writeFile(name, description);
+}
+
 engine::Sprite* Scene2DGLTest::addBox(const engine::Color3B& colour, float x, float y, float size)
 {
     engine::Sprite* sprite = engine::Sprite::create();

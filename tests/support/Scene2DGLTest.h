@@ -27,6 +27,9 @@ class Scene2DGLTest : public OffscreenGLTest
     // Writes a file into the test's folder; returns its full path.
     std::string writeFile(const std::string& name, const std::string& bytes);
     std::string writePng(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
+    // A bitmap font description with a 4 x 6 glyph for every printable
+    // character, and its white 8 x 8 page picture "page.png" beside it.
+    std::string writeBitmapFont(const std::string& name);
     // A size × size untextured sprite of the colour centred on (x, y), added to the scene.
     engine::Sprite* addBox(const engine::Color3B& colour, float x, float y, float size);
     // Draws the running scene again without advancing time.
