@@ -360,3 +360,84 @@ TEST_F(GameToolsTest, ButtonsLinkersAndSubScenesLoadAsWritten)
     EXPECT_EQ(models[12]["nodes"][0]["id"], "hip");
     EXPECT_EQ(models[12]["nodes"][0]["transform"][12], 5.0);
 }
+
+namespace {
+
+// Interface objects: store and lock buttons, renamed pictures and addresses,
+// an observer read under another name and connected, a group, an instance,
+// a label and an unlocker.
+const char* const kInterfaceGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelRandomNode", "id": 2, "name": "Menu"},
+    {"class": "VxModelSpriteContainer", "id": 3, "name": "Picture"},
+    {"class": "VxModelObjectButtonPowerup", "id": 4,
+     "attributes": {"Powerup Selection": "12", "Layering": "kAboveCharacter", "Max Refill": 5}},
+    {"class": "VxModelObjectButtonPurchase", "id": 5, "attributes": {"Type": "kPurchaseRemoveAds", "Quantity": 2}},
+    {"class": "VxModelObjectLockButton", "id": 6, "name": "Door",
+     "attributes": {"Destination": "kSceneDestination", "Scene": "7", "Auto Lock": true},
+     "references": {"Locked Image": 3}},
+    {"class": "VxModelObjectButtonSoundControl", "id": 7, "references": {"Sound is ON": 3}},
+    {"class": "VxModelObjectButtonFacebook", "id": 8, "attributes": {"Facebook URL": "https://x", "Facebook ID": "9"}},
+    {"class": "VxModelObjectEventObserver", "id": 9, "name": "Game Over",
+     "attributes": {"Event Type": "kGameOver", "Time": 250},
+     "connections": {"Game Over": [{"model": 2, "attribute": "Load"}]}},
+    {"class": "VxModelObjectGroup", "id": 10, "children": [11], "attributes": {"Sort Order": "gSortAsc"}},
+    {"class": "VxModelObjectAssetCharacter", "id": 11, "name": "Hero"},
+    {"class": "VxModelObjectInstance", "id": 12, "references": {"Reference": 11}},
+    {"class": "VxModelObjectLabel", "id": 13,
+     "attributes": {"Action": "kCustomVector", "Text": "Hello", "Font": "21", "Calculated Size": [240, 32]}},
+    {"class": "VxModelObjectUnlocker", "id": 14, "attributes": {"Unlock Type": "kButtonUnlock", "Object": "Door"}}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, InterfaceObjectsLoadAsWritten)
+{
+    const ToolRun run = packAndDump(kInterfaceGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 14u) << run.output;
+
+    const struct {
+        std::uint32_t id;
+        const char* attribute;
+        nlohmann::json value;
+    } values[] = {
+        {4, "Powerup Selection", "12"},
+        {4, "Layering", "kAboveCharacter"},
+        {4, "Max Refill", 5.0},
+        {4, "Label Scale", 0.5},
+        {5, "Type", "kPurchaseRemoveAds"},
+        {5, "Quantity", 2.0},
+        {6, "Scene", "7"},
+        {6, "Auto Lock", true},
+        {6, "Locked Image", 3},
+        {7, "Sound is ON", 3},
+        {8, "Facebook URL", "https://x"},
+        {8, "Facebook ID", "9"},
+        {9, "Event Type", "kGameOver"},
+        {9, "Time", 250},
+        {10, "Sort Order", "gSortAsc"},
+        {12, "Reference", 11},
+        {13, "Text", "Hello"},
+        {13, "Font", "21"},
+        {13, "Calculated Size", {240.0, 32.0}},
+        {14, "Object", "Door"},
+    };
+    for (const auto& c : values) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.attribute);
+        const nlohmann::json attribute = attributeOf(models[c.id], c.attribute);
+        ASSERT_TRUE(attribute.is_object());
+        EXPECT_EQ(attribute["value"], c.value);
+    }
+    EXPECT_EQ(models[4]["class"], "VxModelObjectButtonPowerup");
+    EXPECT_TRUE(attributeOf(models[4], "Action").is_null());
+    EXPECT_TRUE(attributeOf(models[7], "Image").is_null());
+    // The observer's port bears its name and follows its connection.
+    const nlohmann::json& observer = models[9];
+    ASSERT_EQ(observer["attributes"].back()["name"], "Game Over");
+    EXPECT_EQ(observer["attributes"].back()["connectedModels"], nlohmann::json::array({2}));
+    EXPECT_EQ(models[10]["children"], nlohmann::json::array({11}));
+}
