@@ -6,12 +6,21 @@
 #include <memory>
 #include <string>
 
-// Removes its entity.
+class VxAttributeBool;
+
+// Removes its entity when "Enabled" receives true.
 class VxModelComponentRemove : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentRemove)
 
 public:
-    explicit VxModelComponentRemove(const std::string& name) : VxModelComponent(name) {}
+    explicit VxModelComponentRemove(const std::string& name);
+    // The model copy; each member is the copy's attribute of its name and class.
+    VxModelComponentRemove(const VxModelComponentRemove& source);
+
+    bool enabled() const;
+
+private:
+    VxAttributeBool* m_enabled = nullptr;
 };
 
 // A new model with the default name, not registered.
