@@ -125,7 +125,7 @@ TEST_F(VxModelCloneTest, PortsOfNodesAndComponentsAreBoundInCopies)
     auto node = makeModel<VxModelRandomNode>("Random");
     auto component = makeModel<VxModelComponentDelay>("Delay");
     EXPECT_EQ(attributeNames(*node), (std::vector<std::string>{"Name", "Load"}));
-    EXPECT_EQ(attributeNames(*component), (std::vector<std::string>{"Name", "Self"}));
+    EXPECT_EQ(attributeNames(*component), (std::vector<std::string>{"Name", "Self", "Delay", "In", "Reset", "Out"}));
     ASSERT_NE(node->loadAttribute(), nullptr);
     EXPECT_EQ(node->loadAttribute()->connectionType(), kConnectionInput);
     EXPECT_TRUE(node->loadAttribute()->connections().empty());
