@@ -1,7 +1,10 @@
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "engine/math/Size.h"
+#include "models/VxModelMesh.h"
 #include "models/VxModelObjectButton.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "player/VxPAppDelegate.h"
 #include "VxDelegateLoading.h"
 
@@ -135,6 +138,40 @@ TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
         EXPECT_EQ(button->intervalCounter(), cases[i].counter) << cases[i].className;
         EXPECT_FALSE(button->used()) << cases[i].className;
     }
+}
+
+TEST_F(VxPAppDelegateLoading, EveryHealthStartsWithItsLivesAndOlderMeshesMoveIntoPlace)
+{
+    const struct {
+        float lives;
+        std::int32_t left;
+    } cases[] = {{2.7f, 2}, {-0.5f, 0}, {1.0f, 1}};
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (const auto& c : cases) {
+        std::shared_ptr<VxModel> health = makeModel("VxModelComponentHealth", "Health");
+        static_cast<VxAttributeFloat*>(health->attribute("Lives"))->setValue(c.lives, true);
+        models.push_back(health);
+    }
+    // A 3D mesh component written in the older layout: its mesh a child.
+    std::shared_ptr<VxModel> mesh = makeModel("VxModelMesh", "Crate");
+    std::shared_ptr<VxModel> display = makeModel("VxModelComponentAnimation3D", "3D Model");
+    display->addChild(mesh, true);
+    models.push_back(mesh);
+    models.push_back(display);
+    writeGame(models);
+
+    const std::string log = load();
+    ASSERT_TRUE(progressLoaded) << log;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto health = modelCast<VxModelComponentHealth>(store()->getModel(models[i]->id()));
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->livesLeft, cases[i].left) << cases[i].lives;
+    }
+    auto loaded = modelCast<VxModelComponentAnimation3D>(store()->getModel(display->id()));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->mesh(), nullptr);
+    EXPECT_EQ(loaded->mesh()->id(), mesh->id());
+    EXPECT_TRUE(loaded->children().empty());
 }
 
 TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)

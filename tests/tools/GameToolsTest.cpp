@@ -441,3 +441,59 @@ TEST_F(GameToolsTest, InterfaceObjectsLoadAsWritten)
     EXPECT_EQ(observer["attributes"].back()["connectedModels"], nlohmann::json::array({2}));
     EXPECT_EQ(models[10]["children"], nlohmann::json::array({11}));
 }
+
+namespace {
+
+// An asset whose components hold a wired group (a delay feeding a remove and
+// the result of a math node feeding the delay), a 3D mesh component whose
+// mesh is a child as older files keep it, a dynamic body and a health.
+const char* const kComponentGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelAsset", "id": 2, "name": "Crate", "children": [3, 7, 9, 10]},
+    {"class": "VxModelComponentGroup", "id": 3, "name": "Logic", "children": [4, 5, 6]},
+    {"class": "VxModelComponentMath", "id": 4, "attributes": {"Operators": "kAdd"},
+     "connections": {" ": [{"model": 5, "attribute": "In"}]}},
+    {"class": "VxModelComponentDelay", "id": 5, "attributes": {"Delay": 2},
+     "connections": {"Out": [{"model": 6, "attribute": "Enabled"}]}},
+    {"class": "VxModelComponentRemove", "id": 6},
+    {"class": "VxModelComponentAnimation3D", "id": 7, "children": [8]},
+    {"class": "VxModelMesh", "id": 8, "name": "Crate Mesh"},
+    {"class": "VxModelComponentPhysics3D", "id": 9, "attributes": {"Object Type": "kDynamic", "Mass": 3}},
+    {"class": "VxModelComponentHealth", "id": 10, "attributes": {"Lives": 2.7}}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, ComponentModelsLoadWithTheirLinksAndTheOlderMeshLayout)
+{
+    const ToolRun run = packAndDump(kComponentGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 10u) << run.output;
+
+    EXPECT_EQ(models[2]["children"], nlohmann::json::array({3, 7, 9, 10}));
+    EXPECT_EQ(models[3]["class"], "VxModelComponentGroup");
+    EXPECT_EQ(models[3]["children"], nlohmann::json::array({4, 5, 6}));
+    const struct {
+        std::uint32_t id;
+        const char* output;
+        std::uint32_t target;
+        const char* input;
+    } links[] = {{4, " ", 5, "In"}, {5, "Out", 6, "Enabled"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.output);
+        const nlohmann::json output = attributeOf(models[link.id], link.output);
+        EXPECT_EQ(output["connectedModels"], nlohmann::json::array({link.target}));
+        EXPECT_EQ(output["connectedAttributes"], nlohmann::json::array({link.input}));
+    }
+    EXPECT_EQ(attributeOf(models[4], "Operators")["value"], "kAdd");
+
+    // The mesh child has moved into "Mesh".
+    EXPECT_EQ(attributeOf(models[7], "Mesh")["value"], 8);
+    EXPECT_EQ(models[7]["children"], nlohmann::json::array());
+    EXPECT_EQ(attributeOf(models[9], "Object Type")["value"], "kDynamic");
+    EXPECT_EQ(attributeOf(models[9], "Mass")["value"], 3.0);
+    EXPECT_FLOAT_EQ(attributeOf(models[10], "Lives")["value"].get<float>(), 2.7f);
+}
