@@ -1,40 +1,25 @@
 #include "core/VxTextNumber.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include <sstream>
 
 namespace {
 
-// The number at the start of the text, held at the ends of long long; false
-// when there is none.
-bool leadingNumber(const std::string& text, long long& value)
+template <typename T> T numberFromText(const std::string& text)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    value = std::strtoll(begin, &end, 10);
-    return end != begin;
+    std::istringstream stream(text);
+    T number = 0;
+    stream >> number;
+    return number;
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t signedNumberFromText(const std::string& text)
 {
-    long long value = 0;
-    if (!leadingNumber(text, value)) {
-        return 0;
-    }
-    const long long low = std::numeric_limits<std::int32_t>::min();
-    const long long high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(value, low, high));
+    return numberFromText<std::int32_t>(text);
 }
 
 std::uint32_t unsignedNumberFromText(const std::string& text)
 {
-    long long value = 0;
-    if (!leadingNumber(text, value) || value < 0) {
-        return 0;
-    }
-    const long long high = std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(std::min(value, high));
+    return numberFromText<std::uint32_t>(text);
 }

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// Model ids held as text ("Affected asset", "Object Asset"): the decimal
-// number at the start of the text, read the way a stream reads one into a
-// variable that starts at 0. Leading blanks are skipped, a sign may come
-// first, reading stops at the first character that is not a digit. No number
-// gives 0; a number past the ends of the type gives the nearest end; a
-// negative number read as unsigned gives 0.
+// Numbers that the data keeps as text (model ids, mouse buttons), read the
+// way a text stream reads a number into a variable that starts at 0: leading
+// blanks are skipped, an optional sign is taken, reading stops at the first
+// character that cannot continue the number, and text that does not begin
+// with a number gives 0.
+//
+// Out-of-range numbers give the nearest end of the type. On the unsigned
+// form a minus sign counts backwards from the top of the range ("-1" is
+// 4294967295), and anything beyond it gives 4294967295.
 std::int32_t signedNumberFromText(const std::string& text);
 std::uint32_t unsignedNumberFromText(const std::string& text);

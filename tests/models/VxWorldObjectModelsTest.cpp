@@ -261,7 +261,7 @@ TEST_F(VxWorldObjectModelsTest, AffectedAssetIdIsReadFromItsText)
         std::uint32_t affectedId;
         std::int32_t objectAssetId;
     };
-    const Case cases[] = {{"25", 25, 25}, {"letters", 0, 0}, {"", 0, 0}, {" -7x", 0, -7}};
+    const Case cases[] = {{"25", 25, 25}, {"letters", 0, 0}, {"", 0, 0}, {" -7x", 4294967289u, -7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         affected->setValue(c.text, true);
