@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <string>
 
-// A model id held as text (font, asset, scene and button ids): one stream
-// extraction of an unsigned whole number into a variable that starts at 0.
-// Leading blanks are skipped and reading stops at the first character that
-// is not part of the number; the value is kept whatever the stream's state:
-// 0 when no number can be read, the largest value when the digits do not
-// fit, and a leading minus negates modulo 2^32.
-std::uint32_t unsignedFromText(const std::string& text);
+// Numbers that the data keeps as text (model ids, mouse buttons), read the
+// way a text stream reads a number into a variable that starts at 0: leading
+// blanks are skipped, an optional sign is taken, reading stops at the first
+// character that cannot continue the number, and text that does not begin
+// with a number gives 0.
+//
+// Out-of-range numbers give the nearest end of the type. On the unsigned
+// form a minus sign counts backwards from the top of the range ("-1" is
+// 4294967295), and anything beyond it gives 4294967295.
+std::int32_t signedNumberFromText(const std::string& text);
+std::uint32_t unsignedNumberFromText(const std::string& text);

@@ -17,3 +17,14 @@ inline std::int32_t wholeInt32(double value)
     const double high = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::clamp(std::trunc(value), low, high));
 }
+
+// The same for an unsigned 32-bit count: cut toward zero, 0 for NaN and
+// negative values, 4294967295 above it.
+inline std::uint32_t wholeUInt32(double value)
+{
+    if (std::isnan(value) || value <= 0) {
+        return 0;
+    }
+    const double high = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(std::min(std::trunc(value), high));
+}

@@ -49,7 +49,7 @@ VxBaseModelObjectButtonPowerup::VxBaseModelObjectButtonPowerup(const VxBaseModel
 
 std::uint32_t VxBaseModelObjectButtonPowerup::powerupAssetId() const
 {
-    return unsignedFromText(valueOf(m_action));
+    return unsignedNumberFromText(valueOf(m_action));
 }
 
 bool VxBaseModelObjectButtonPowerup::isAboveCharacter() const

@@ -46,7 +46,7 @@ VxBaseModelObjectButtonPurchase::VxBaseModelObjectButtonPurchase(const VxBaseMod
 
 std::uint32_t VxBaseModelObjectButtonPurchase::powerupAssetId() const
 {
-    return unsignedFromText(valueOf(m_action));
+    return unsignedNumberFromText(valueOf(m_action));
 }
 
 std::string VxBaseModelObjectButtonPurchase::type() const

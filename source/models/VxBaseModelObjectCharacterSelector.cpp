@@ -52,7 +52,7 @@ float VxBaseModelObjectCharacterSelector::labelVerticalSpacing() const
 
 std::uint32_t VxBaseModelObjectCharacterSelector::labelFontId() const
 {
-    return unsignedFromText(valueOf(m_labelName));
+    return unsignedNumberFromText(valueOf(m_labelName));
 }
 
 std::shared_ptr<VxModelAnimation> VxBaseModelObjectCharacterSelector::unlockButton() const

@@ -53,7 +53,7 @@ engine::Size VxBaseModelObjectLabel::contentSize(float) const
 
 std::uint32_t VxBaseModelObjectLabel::fontId() const
 {
-    return unsignedFromText(valueOf(m_font));
+    return unsignedNumberFromText(valueOf(m_font));
 }
 
 std::string VxBaseModelObjectLabel::alignmentName() const

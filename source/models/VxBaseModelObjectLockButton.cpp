@@ -91,7 +91,7 @@ std::string VxBaseModelObjectLockButton::scene() const
 
 std::uint32_t VxBaseModelObjectLockButton::sceneId() const
 {
-    return unsignedFromText(valueOf(m_scene));
+    return unsignedNumberFromText(valueOf(m_scene));
 }
 
 bool VxBaseModelObjectLockButton::autoFollow() const

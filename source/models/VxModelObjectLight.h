@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectAsset.h"
+#include "models/VxBaseModelObjectLight.h"
 
 #include <memory>
 #include <string>
 
-// A light of a 2D world.
-class VxModelObjectLight : public VxModelObjectAsset {
+// A light of a 2D world: the settings of its generated base.
+class VxModelObjectLight : public VxBaseModelObjectLight {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectLight)
 
 public:
-    explicit VxModelObjectLight(const std::string& name) : VxModelObjectAsset(name) {}
+    explicit VxModelObjectLight(const std::string& name) : VxBaseModelObjectLight(name) {}
 };
 
 // A new model with the default name, not registered.

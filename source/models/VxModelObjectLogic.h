@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectAsset.h"
+#include "models/VxBaseModelObjectLogic.h"
 
 #include <memory>
 #include <string>
 
-// A logic object of a 2D world: a transform without a picture.
-class VxModelObjectLogic : public VxModelObjectAsset {
+// A logic object of a 2D world: the trigger of its generated base.
+class VxModelObjectLogic : public VxBaseModelObjectLogic {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectLogic)
 
 public:
-    explicit VxModelObjectLogic(const std::string& name) : VxModelObjectAsset(name) {}
+    explicit VxModelObjectLogic(const std::string& name) : VxBaseModelObjectLogic(name) {}
 };
 
 // A new model with the default name, not registered.

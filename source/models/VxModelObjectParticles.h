@@ -1,17 +1,17 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/VxModelObjectAsset.h"
+#include "models/VxBaseModelObjectParticles.h"
 
 #include <memory>
 #include <string>
 
-// A particle effect object.
-class VxModelObjectParticles : public VxModelObjectAsset {
+// A particle effect object of a 2D world: the emitters of its generated base.
+class VxModelObjectParticles : public VxBaseModelObjectParticles {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectParticles)
 
 public:
-    explicit VxModelObjectParticles(const std::string& name) : VxModelObjectAsset(name) {}
+    explicit VxModelObjectParticles(const std::string& name) : VxBaseModelObjectParticles(name) {}
 };
 
 // A new model with the default name, not registered.

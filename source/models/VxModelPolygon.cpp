@@ -18,6 +18,13 @@ std::shared_ptr<VxModel> createVxModelPolygon()
     return adoptModel(new VxModelPolygon(""));
 }
 
+std::shared_ptr<VxModelPolygon> createSquarePolygon(float side)
+{
+    std::shared_ptr<VxModelPolygon> square = std::static_pointer_cast<VxModelPolygon>(createVxModelPolygon());
+    square->setBox(engine::Size(side, side), engine::Vec2(0, 0), false);
+    return square;
+}
+
 namespace {
 
 // Pixels to metres in the 2D world, whose y axis points the other way.
@@ -106,15 +113,7 @@ void VxModelPolygon::unpackAttributes(const VxPackContext& context)
 {
     VxModel::unpackAttributes(context);
     if (const msgpack::object* points = context.find("points")) {
-        if (points->type != msgpack::type::ARRAY) {
-            throw msgpack::type_error();
-        }
-        std::vector<engine::Vec2> read;
-        read.reserve(points->via.array.size);
-        for (std::uint32_t i = 0; i < points->via.array.size; ++i) {
-            read.push_back(readPoint(points->via.array.ptr[i]));
-        }
-        m_points = std::move(read);
+        m_points = readPointList(*points);
     }
     if (const msgpack::object* vector = context.find("oneWayCollisionVector")) {
         m_oneWayCollisionVector = readPoint(*vector);

@@ -77,3 +77,8 @@ private:
 
 // A new model with the default name, not registered.
 std::shared_ptr<VxModel> createVxModelPolygon();
+
+// The collision square that some objects own instead of their asset's shape:
+// a new polygon from createVxModelPolygon (not registered) given the box
+// side x side around the origin, with one change notice.
+std::shared_ptr<VxModelPolygon> createSquarePolygon(float side);

@@ -5,34 +5,30 @@
 #include <cstdint>
 #include <string>
 
-TEST(VxTextNumber, ReadsTheLeadingWholeNumber)
+TEST(VxTextNumber, ReadsTheLeadingNumberLikeATextStream)
 {
-    struct Case {
+    const struct
+    {
         const char* text;
-        std::uint32_t value;
+        std::int32_t signedNumber;
+        std::uint32_t unsignedNumber;
+    } cases[] = {
+        {"12", 12, 12u},
+        {" \t12", 12, 12u},
+        {"12ab", 12, 12u},
+        {"+7", 7, 7u},
+        {"", 0, 0u},
+        {"ab", 0, 0u},
+        {"-", 0, 0u},
+        {"-3", -3, 4294967293u},
+        {"2147483647", 2147483647, 2147483647u},
+        {"4294967295", 2147483647, 4294967295u},
+        {"99999999999", 2147483647, 4294967295u},
+        {"-99999999999", -2147483647 - 1, 4294967295u},
     };
-    const Case cases[] = {
-        {"12", 12},
-        {" 12", 12},
-        {"\t\n12", 12},
-        {"12ab", 12},
-        {"12 13", 12},
-        {"007", 7},
-        {"+5", 5},
-        {"", 0},
-        {" ", 0},
-        {"ab", 0},
-        {"a12", 0},
-        {"-", 0},
-        {"4294967295", 4294967295u},
-        // Digits that do not fit give the largest value; a minus negates
-        // modulo 2^32.
-        {"4294967296", 4294967295u},
-        {"99999999999999999999", 4294967295u},
-        {"-1", 4294967295u},
-        {"-5", 4294967291u},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(unsignedFromText(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(signedNumberFromText(c.text), c.signedNumber);
+        EXPECT_EQ(unsignedNumberFromText(c.text), c.unsignedNumber);
     }
 }

@@ -225,3 +225,17 @@ TEST_F(VxValueAttributeTest, CurvesPerAxisAndState)
     EXPECT_EQ(vector->animations(0)[1]->points().size(), 1u);
     EXPECT_THROW(point->setAnimations({}, 0), std::out_of_range);
 }
+
+TEST_F(VxValueAttributeTest, ColorPacksItsFourChannelsInOrder)
+{
+    auto* color = new VxAttributeColor("Color", model.get());
+    color->value() = engine::Color4F(0.5f, 1, 0, 255);
+    const VxPackContext record = write(color);
+    std::vector<float> channels;
+    ASSERT_TRUE(record.get("value", channels));
+    EXPECT_EQ(channels, (std::vector<float>{0.5f, 1, 0, 255}));
+
+    auto* read = new VxAttributeColor("Read", model.get());
+    read->unpackAttributes(record);
+    EXPECT_EQ(read->value(), color->value());
+}

@@ -497,3 +497,62 @@ TEST_F(GameToolsTest, ComponentModelsLoadWithTheirLinksAndTheOlderMeshLayout)
     EXPECT_EQ(attributeOf(models[9], "Mass")["value"], 3.0);
     EXPECT_FLOAT_EQ(attributeOf(models[10], "Lives")["value"].get<float>(), 2.7f);
 }
+
+namespace {
+
+// World objects with data beyond plain values: a path's points, particles
+// with emitter children (and one child of another kind), a logic object's
+// modifiers, a teleport.
+const char* const kWorldObjectGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelObjectPath", "id": 2, "attributes": {"Object Asset": "7", "Speed": 80},
+     "fields": {"points": [[0, 0], [100.5, -20], [40, 2]]}},
+    {"class": "VxModelObjectParticles", "id": 3, "name": "Smoke", "children": [4, 6, 5]},
+    {"class": "VxModelObjectParticlesEmitter", "id": 4, "name": "Puff",
+     "attributes": {"Total Particles": 30, "Position Type": "kCCPositionTypeGrouped"}},
+    {"class": "VxModelObjectParticlesEmitter", "id": 5, "name": "Spark"},
+    {"class": "VxModelObjectTrail", "id": 6},
+    {"class": "VxModelObjectLogic", "id": 7,
+     "attributes": {"Position Modifier": {"value": [5, 0], "isXEmpty": false, "isYEmpty": true},
+                    "Affected asset": "25", "Affect operation": "kAdd"}},
+    {"class": "VxModelObjectTeleport", "id": 8, "attributes": {"Group ID": 2, "Exit Only": true}}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, WorldTriggerAndEffectObjectsLoadAsWritten)
+{
+    const ToolRun run = packAndDump(kWorldObjectGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 8u) << run.output;
+
+    EXPECT_EQ(models[2]["points"], nlohmann::json::parse("[[0.0, 0.0], [100.5, -20.0], [40.0, 2.0]]"));
+    EXPECT_EQ(attributeOf(models[2], "Object Asset")["value"], "7");
+    EXPECT_EQ(attributeOf(models[2], "Speed")["value"], 80.0);
+    EXPECT_EQ(attributeOf(models[2], "Keep Velocity")["value"], true);
+
+    EXPECT_EQ(models[3]["children"], nlohmann::json::array({4, 6, 5}));
+    EXPECT_EQ(attributeOf(models[3], "Emitters").count("value"), 0u);
+    EXPECT_EQ(attributeOf(models[4], "Total Particles")["value"], 30.0);
+    EXPECT_EQ(attributeOf(models[4], "Position Type")["value"], "kCCPositionTypeGrouped");
+    EXPECT_EQ(attributeOf(models[5], "Life")["variableValue"], 0.25);
+
+    const nlohmann::json modifier = attributeOf(models[7], "Position Modifier");
+    EXPECT_EQ(modifier["value"], nlohmann::json::parse("[5.0, 0.0]"));
+    EXPECT_EQ(modifier["isXEmpty"], false);
+    EXPECT_EQ(modifier["isYEmpty"], true);
+    EXPECT_EQ(attributeOf(models[7], "Scale Modifier")["isXEmpty"], true);
+    EXPECT_EQ(attributeOf(models[7], "Affected asset")["value"], "25");
+
+    EXPECT_EQ(attributeOf(models[8], "Group ID")["value"], 2.0);
+    EXPECT_EQ(attributeOf(models[8], "Exit Only")["value"], true);
+    EXPECT_EQ(attributeOf(models[8], "Single Use")["value"], true);
+    EXPECT_EQ(attributeOf(models[8], "Search Radius")["value"], 600.0);
+    // No collision square of an object is written or loaded as a model.
+    for (const auto& model : models) {
+        EXPECT_NE(model.second["class"], "VxModelPolygon");
+    }
+}

@@ -1,5 +1,7 @@
 #include "core/attributes/VxNumberArrays.h"
 
+#include "engine/math/Vec2.h"
+
 std::vector<msgpack::object> floatArray(std::initializer_list<float> values)
 {
     std::vector<msgpack::object> objects;
@@ -22,4 +24,19 @@ void readFloatArray(const msgpack::object& object, float* out, std::size_t count
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = values[i];
     }
+}
+
+std::vector<engine::Vec2> readPointList(const msgpack::object& object)
+{
+    if (object.type != msgpack::type::ARRAY) {
+        throw msgpack::type_error();
+    }
+    std::vector<engine::Vec2> points;
+    points.reserve(object.via.array.size);
+    for (std::uint32_t i = 0; i < object.via.array.size; ++i) {
+        float xy[2];
+        readFloatArray(object.via.array.ptr[i], xy, 2);
+        points.emplace_back(xy[0], xy[1]);
+    }
+    return points;
 }

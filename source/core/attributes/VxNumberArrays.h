@@ -9,9 +9,17 @@
 
 #include <msgpack.hpp>
 
+namespace engine {
+struct Vec2;
+}
+
 // Float32 objects of the values, for VxPackContext::put.
 std::vector<msgpack::object> floatArray(std::initializer_list<float> values);
 
 // Reads an array of exactly count numbers (any MessagePack integer or float)
 // into out; anything else throws msgpack::type_error and leaves out as it was.
 void readFloatArray(const msgpack::object& object, float* out, std::size_t count);
+
+// Reads an array of points, each an array of exactly 2 numbers; anything
+// else throws msgpack::type_error.
+std::vector<engine::Vec2> readPointList(const msgpack::object& object);
