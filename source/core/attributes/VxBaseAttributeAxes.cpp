@@ -198,6 +198,10 @@ void VxBaseAttributeAxes<V, N>::collectKeys()
     }
     for (int axis = 0; axis < N; ++axis) {
         addCollectedKeyName(kCurveKeys[axis]);
+        if (!m_curves[axis].empty()) {
+            // Every curve writes the same names.
+            m_curves[axis].begin()->second->collectKeys();
+        }
     }
 }
 

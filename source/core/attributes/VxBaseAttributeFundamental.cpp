@@ -137,6 +137,10 @@ void VxBaseAttributeFundamental<T>::collectKeys()
     addCollectedKeyName("variableValue");
     addCollectedKeyName("isEmpty");
     addCollectedKeyName("animations");
+    if (!m_animations.empty()) {
+        // Every curve writes the same names.
+        m_animations.begin()->second->collectKeys();
+    }
 }
 
 template <typename T>
