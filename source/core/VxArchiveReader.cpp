@@ -1,6 +1,7 @@
 #include "core/VxArchiveReader.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -181,6 +182,15 @@ std::string VxArchiveReader::firstFile(const std::string& password)
 
 std::string VxArchiveReader::nextFile(const std::string& password)
 {
+    std::string name = stepToNextFile("Unable to locate the next file:");
+    if (!name.empty()) {
+        openCurrentFile(password);
+    }
+    return name;
+}
+
+std::string VxArchiveReader::stepToNextFile(const char* prefix)
+{
     // Directory entries are skipped, however many follow each other.
     for (;;) {
         if (position + 1 >= entryCount) {
@@ -188,12 +198,32 @@ std::string VxArchiveReader::nextFile(const std::string& password)
             return std::string();
         }
         ++position;
-        std::string name = entryName("Unable to locate the next file:");
+        std::string name = entryName(prefix);
         if (!isDirectoryName(name)) {
-            openCurrentFile(password);
             return name;
         }
     }
+}
+
+std::string VxArchiveReader::firstFileName()
+{
+    closeEntry();
+    position = 0;
+    if (entryCount == 0) {
+        return std::string();
+    }
+    std::string name = entryName("Unable to locate the first file:");
+    return isDirectoryName(name) ? nextFileName() : name;
+}
+
+std::string VxArchiveReader::nextFileName()
+{
+    std::string name = stepToNextFile("Unable to locate the next file:");
+    if (!name.empty()) {
+        // The open entry is no longer the one the reader is on.
+        closeEntry();
+    }
+    return name;
 }
 
 void VxArchiveReader::failRead(int code, int systemCode)
@@ -208,8 +238,13 @@ bool VxArchiveReader::readFile(const std::string& name, std::unique_ptr<char[]>&
 {
     buffer.reset();
     size = 0;
-    if (!locateFile(name, password)) {
-        return false;
+    if (current.empty() || current != name) {
+        closeEntry();
+        const auto found = entryIndex.find(name);
+        if (found == entryIndex.end()) {
+            return false;
+        }
+        position = found->second;
     }
     zip_stat_t st;
     if (zip_stat_index(archive, position, 0, &st) < 0) {
@@ -219,6 +254,26 @@ bool VxArchiveReader::readFile(const std::string& name, std::unique_ptr<char[]>&
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntrySize) {
         failRead(ZIP_ER_INCONS, 0);
     }
+    std::unique_ptr<char[]> data;
+    if (isAes(st) && (st.valid & ZIP_STAT_COMP_METHOD) &&
+        (st.comp_method == ZIP_CM_DEFLATE || st.comp_method == ZIP_CM_STORE)) {
+        // Read from its start in one pass, whatever was open.
+        closeEntry();
+        data = readAesEntry(st, password);
+    } else {
+        if (!file) {
+            openCurrentFile(password);
+        }
+        data = readOpenEntry(st, password);
+    }
+    closeEntry();
+    buffer = std::move(data);
+    size = static_cast<std::uint32_t>(st.size);
+    return true;
+}
+
+std::unique_ptr<char[]> VxArchiveReader::readOpenEntry(const struct zip_stat& st, const std::string& password)
+{
     const std::uint64_t expected = st.size;
     std::unique_ptr<char[]> data(expected > 0 ? new char[expected] : nullptr);
 
@@ -261,10 +316,126 @@ bool VxArchiveReader::readFile(const std::string& name, std::unique_ptr<char[]>&
     if (isAes(st) && !(st.valid & ZIP_STAT_CRC) && !dataAuthenticated(password)) {
         failRead(ZIP_ER_CRC, 0);
     }
-    closeEntry();
-    buffer = std::move(data);
-    size = static_cast<std::uint32_t>(expected);
-    return true;
+    return data;
+}
+
+namespace {
+
+// A libzip source freed (and closed when open) however the scope is left.
+struct SourceDeleter {
+    void operator()(zip_source_t* source) const
+    {
+        zip_source_close(source);
+        zip_source_free(source);
+    }
+};
+using SourceHolder = std::unique_ptr<zip_source_t, SourceDeleter>;
+
+// True when libzip's CRC check over a stored entry's data, and nothing else,
+// failed: it only runs once the data is through, and so after the
+// authentication code matched. It then shows the CRC it computed, which
+// differs from the directory's.
+bool onlyTheCrcFailed(zip_source_t* source, const zip_stat_t& st)
+{
+    zip_stat_t computed;
+    return zip_source_stat(source, &computed) == 0 && (computed.valid & ZIP_STAT_CRC) &&
+           (st.valid & ZIP_STAT_CRC) && computed.crc != st.crc;
+}
+
+[[noreturn]] void failEntryData(int code)
+{
+    throwArchiveError(code, 0, "Unable to read the file:");
+}
+
+// The data of a stored entry, exactly as long as the directory says.
+std::unique_ptr<char[]> storedData(const std::vector<char>& stored, const zip_stat_t& st)
+{
+    if (stored.size() != st.size) {
+        failEntryData(ZIP_ER_INCONS);
+    }
+    std::unique_ptr<char[]> data(st.size > 0 ? new char[st.size] : nullptr);
+    std::copy(stored.begin(), stored.end(), data.get());
+    return data;
+}
+
+// The inflated data of a deflated entry: exactly as long as the directory
+// says, and of its CRC when the directory gives one (a WinZip AES entry of
+// version 2 gives 0: none).
+std::unique_ptr<char[]> inflatedData(std::vector<char>& stored, const zip_stat_t& st)
+{
+    // One byte more than expected shows data longer than its entry says.
+    std::unique_ptr<char[]> data(new char[st.size + 1]);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        failEntryData(ZIP_ER_ZLIB);
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(stored.data());
+    stream.avail_in = static_cast<uInt>(stored.size());
+    stream.next_out = reinterpret_cast<Bytef*>(data.get());
+    stream.avail_out = static_cast<uInt>(st.size + 1);
+    const int result = inflate(&stream, Z_FINISH);
+    const std::uint64_t produced = stream.total_out;
+    inflateEnd(&stream);
+    if (result == Z_DATA_ERROR) {
+        failEntryData(ZIP_ER_COMPRESSED_DATA);
+    }
+    if (result != Z_STREAM_END || produced != st.size) {
+        failEntryData(ZIP_ER_INCONS);
+    }
+    if ((st.valid & ZIP_STAT_CRC) && st.crc != 0 &&
+        crc32(0L, reinterpret_cast<const Bytef*>(data.get()), static_cast<uInt>(st.size)) != st.crc) {
+        failEntryData(ZIP_ER_CRC);
+    }
+    if (st.size == 0) {
+        data.reset();
+    }
+    return data;
+}
+
+}  // namespace
+
+std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st, const std::string& password)
+{
+    static const char* const kOpenPrefix = "Unable to open a file:";
+    // The data still compressed: decrypted, and authenticated at its end by
+    // libzip (a mismatch is its CRC error); inflated here.
+    zip_set_default_password(archive, password.empty() ? nullptr : password.c_str());
+    SourceHolder source(zip_source_zip(archive, archive, position, 0, 0, -1));
+    zip_set_default_password(archive, nullptr);
+    if (!source) {
+        throwZipError(zip_get_error(archive), kOpenPrefix);
+    }
+    if (zip_source_open(source.get()) < 0) {
+        throwZipError(zip_source_error(source.get()), kOpenPrefix);
+    }
+    const std::uint64_t limit = std::min<std::uint64_t>(
+        (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size, std::uint64_t(kMaxEntrySize) + kReadChunk);
+    std::vector<char> stored;
+    stored.reserve(limit);
+    char chunk[kReadChunk];
+    for (;;) {
+        const zip_int64_t n = zip_source_read(source.get(), chunk, sizeof chunk);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            const zip_error_t* error = zip_source_error(source.get());
+            const int code = zip_error_code_zip(error);
+            // A stored entry keeps libzip's CRC check, which the zero CRC of
+            // a WinZip AES entry of version 2 fails once its data is through.
+            const bool zeroCrc = (st.valid & ZIP_STAT_CRC) && st.crc == 0;
+            if (code == ZIP_ER_CRC && st.comp_method == ZIP_CM_STORE && zeroCrc &&
+                onlyTheCrcFailed(source.get(), st)) {
+                break;
+            }
+            throwArchiveError(code, zip_error_code_system(error), "Unable to read the file:");
+        }
+        if (stored.size() + static_cast<std::uint64_t>(n) > limit) {
+            failEntryData(ZIP_ER_INCONS);
+        }
+        stored.insert(stored.end(), chunk, chunk + n);
+    }
+    return st.comp_method == ZIP_CM_STORE ? storedData(stored, st) : inflatedData(stored, st);
 }
 
 bool VxArchiveReader::dataAuthenticated(const std::string& password)

@@ -8,6 +8,7 @@
 
 struct zip;
 struct zip_file;
+struct zip_stat;
 
 // The game package reader: finds, enumerates and reads whole the entries of a
 // zip archive whose entries are encrypted with the package password (WinZip
@@ -62,8 +63,16 @@ public:
     // Opens the next entry that is not a directory and returns its name; the
     // empty text at the end of the directory (the open entry then stays open).
     std::string nextFile(const std::string& password);
+    // As firstFile() and nextFile(), from the directory alone: the reader
+    // moves onto the entry and gives its name without opening it, so that no
+    // key is derived for an entry that is not read. The open entry, if any,
+    // is closed on the way; at the end the reader stays where it was.
+    std::string firstFileName();
+    std::string nextFileName();
     // Reads the named entry whole into a new buffer; false when there is no
-    // such entry. An empty entry gives true, no buffer and size 0.
+    // such entry. An empty entry gives true, no buffer and size 0. A WinZip
+    // AES entry, stored or deflated, is decrypted and authenticated in one
+    // pass: a wrong authentication code rejects it as a bad archive.
     bool readFile(const std::string& name, std::unique_ptr<char[]>& buffer, std::uint32_t& size,
                   const std::string& password);
 
@@ -75,6 +84,13 @@ private:
     void closeEntry();
     [[noreturn]] void failRead(int code, int systemCode);
     bool dataAuthenticated(const std::string& password);
+    // Moves onto the next entry that is not a directory; its name, or the
+    // empty text at the end (the position then stays).
+    std::string stepToNextFile(const char* prefix);
+    // readFile() of the open entry at the position.
+    std::unique_ptr<char[]> readOpenEntry(const struct zip_stat& st, const std::string& password);
+    // readFile() of a WinZip AES entry at the position, stored or deflated.
+    std::unique_ptr<char[]> readAesEntry(const struct zip_stat& st, const std::string& password);
 
     zip* archive = nullptr;
     // The open entry and its name; null and empty when idle.

@@ -803,16 +803,16 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
     loadDataFromArchive(name, state.phase != 0, scrambledPassword);
     state.finishedNames.insert(name);
 
-    std::string password = unscrambleArchiveString(scrambledPassword);
-    ErasedOnExit erase(password);
+    // The scan decides from the directory's names alone: only the entries
+    // that are read are opened (and cost a key derivation).
     const char* const kind = state.phase == 0 ? ".attributes." : ".connections.";
     for (;;) {
         std::string entry;
         if (state.firstEntry) {
             state.firstEntry = false;
-            entry = m_archive->firstFile(password);
+            entry = m_archive->firstFileName();
         } else {
-            entry = m_archive->nextFile(password);
+            entry = m_archive->nextFileName();
         }
         if (entry.empty()) {
             return finishPass();

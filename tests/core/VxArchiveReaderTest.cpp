@@ -169,6 +169,24 @@ TEST_P(ArchiveRoundTrip, ReadsWhatWasWritten)
     EXPECT_EQ(reader.nextFile(kPassword), "");
     EXPECT_EQ(reader.nextFile(kPassword), "");
 
+    // The names alone, the same way: nothing is opened, no password needed;
+    // an entry that was open is closed.
+    std::vector<std::string> names;
+    for (std::string name = reader.firstFileName(); !name.empty(); name = reader.nextFileName()) {
+        EXPECT_EQ(reader.currentEntry(), "");
+        names.push_back(name);
+    }
+    std::vector<std::string> expectedNames;
+    for (const auto& file : kFiles) {
+        expectedNames.push_back(file.first);
+    }
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(reader.nextFileName(), "");
+    EXPECT_EQ(reader.firstFile(kPassword), "Keys.pack");
+    EXPECT_EQ(reader.nextFileName(), kFiles[1].first);
+    EXPECT_EQ(reader.currentEntry(), "");
+    EXPECT_EQ(readEntry(reader, kFiles[1].first, kPassword), kFiles[1].second);
+
     // The entry just found stays current and open.
     EXPECT_EQ(reader.firstFile(kPassword), "Keys.pack");
     EXPECT_TRUE(reader.locateFile("Keys.pack", kPassword));
@@ -253,6 +271,10 @@ TEST(VxArchiveReader, DamagedArchivesAreBadArchives)
         const auto [start, length] = entryData(path, sprite);
         flipByte(path, start + length / 2);
     };
+    auto flipInCode = [&](const std::string& path) {
+        const auto [start, length] = entryData(path, sprite);
+        flipByte(path, start + length - 1);
+    };
     const std::vector<Damage> cases = {
         {"truncated", Encryption::Aes256, Compression::Deflated,
          [](const std::string& path) { writeBinary(path, readBinary(path).substr(0, 1000)); },
@@ -266,6 +288,11 @@ TEST(VxArchiveReader, DamagedArchivesAreBadArchives)
         {"aes deflated data", Encryption::Aes256, Compression::Deflated, flipInData,
          "Unable to read the file: Bad archive"},
         {"aes stored data", Encryption::Aes256, Compression::Stored, flipInData,
+         "Unable to read the file: Bad archive"},
+        // The data intact, its authentication code (the last 10 bytes) not.
+        {"aes deflated code", Encryption::Aes256, Compression::Deflated, flipInCode,
+         "Unable to read the file: Bad archive"},
+        {"aes stored code", Encryption::Aes256, Compression::Stored, flipInCode,
          "Unable to read the file: Bad archive"},
         {"zipcrypto stored data", Encryption::Traditional, Compression::Stored, flipInData,
          "Unable to read the file: Bad archive"},
@@ -478,20 +505,21 @@ TEST_P(SevenZipPackage, DamagedDataIsABadArchive)
     // data, 10 bytes of authentication code.
     struct Damage {
         const char* name;
-        bool middle;  // else the last data byte
+        std::size_t fromEnd;  // 0: the middle; 11: the last data byte; 1 to 10: the code
     };
-    for (const Damage& damage : {Damage{"VxModelFont.0.attributes.pack", true},
-                                 Damage{"VxModelFont.0.attributes.pack", false}, Damage{"tiny.pack", false},
-                                 Damage{"images/3.png", true}}) {
+    for (const Damage& damage : {Damage{"VxModelFont.0.attributes.pack", 0},
+                                 Damage{"VxModelFont.0.attributes.pack", 11}, Damage{"tiny.pack", 11},
+                                 Damage{"images/3.png", 0}, Damage{"VxModelFont.0.attributes.pack", 1},
+                                 Damage{"images/3.png", 10}}) {
         const std::string damaged = folder + "/damaged.pkg";
         std::filesystem::copy_file(package, damaged, std::filesystem::copy_options::overwrite_existing);
         const auto [start, length] = entryData(damaged, damage.name);
-        flipByte(damaged, damage.middle ? start + length / 2 : start + length - 11);
+        flipByte(damaged, damage.fromEnd == 0 ? start + length / 2 : start + length - damage.fromEnd);
 
         VxArchiveReader reader(damaged);
         EXPECT_EQ(errorOf([&] { readEntry(reader, damage.name, password); }),
                   "Unable to read the file: Bad archive")
-            << damage.name << (damage.middle ? " middle" : " end");
+            << damage.name << " " << damage.fromEnd;
         EXPECT_EQ(readEntry(reader, "Keys.pack", password), files["Keys.pack"]);
     }
 }

@@ -592,8 +592,12 @@ TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)
     EXPECT_THROW(store()->loadNextArchiveEntry(vxformat::kPackagePasswordText), std::runtime_error);
     EXPECT_EQ(store()->lastError, "No data archive");
 
+    // The scan opens no entry: the step that reads the sound file fails
+    // (the first one finds no settings file and moves on to it).
     store()->openArchive(kPackage);
     testing::internal::CaptureStderr();
+    EXPECT_FALSE(store()->loadNextArchiveEntry(vxformat::kPackagePasswordText));
+    EXPECT_EQ(store()->loadState().className, "VxModelSound.0.attributes.pack");
     EXPECT_THROW(store()->loadNextArchiveEntry(vxformat::kPackagePasswordText), std::runtime_error);
     testing::internal::GetCapturedStderr();
 
