@@ -24,6 +24,9 @@ KeyTableState& state()
     return instance;
 }
 
+// Starts at 1: a VxKeyName's cache of 0 then never passes for a look-up.
+std::atomic<std::uint32_t> generation{1};
+
 struct FixedKey {
     const char* name;
     std::int32_t id;
@@ -91,6 +94,24 @@ std::int32_t keyIdForUnpacking(const std::string& name)
     return -1;
 }
 
+std::uint32_t keyTableGeneration()
+{
+    return generation.load(std::memory_order_acquire);
+}
+
+std::int32_t VxKeyName::id() const
+{
+    const std::uint64_t cached = m_cached.load(std::memory_order_relaxed);
+    const std::uint32_t current = keyTableGeneration();
+    if (static_cast<std::uint32_t>(cached >> 32) == current) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(cached));
+    }
+    const std::int32_t id = keyIdForUnpacking(m_name);
+    m_cached.store((static_cast<std::uint64_t>(current) << 32) | static_cast<std::uint32_t>(id),
+                   std::memory_order_relaxed);
+    return id;
+}
+
 std::int32_t keyIdForPacking(const std::string& name)
 {
     const KeyTableState& s = state();
@@ -142,6 +163,8 @@ void installKeyTable(const VxKeyMap& table)
     for (const auto& entry : s.keyNameToId) {
         s.keyIdToName[entry.second] = entry.first;
     }
+    // Every id looked up before is stale now.
+    generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void makeKeyStream(const std::string& userId, std::uint8_t out[64])

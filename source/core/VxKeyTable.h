@@ -4,6 +4,7 @@
 // every name is replaced by its key id, the index of its line in the game's
 // Keys.pack. These free functions work on the one process-wide table.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -17,6 +18,31 @@ using VxKeyMap = std::unordered_map<std::string, std::int32_t>;
 // "id", "Class Name", "value" and "User ID" have the fixed ids 42, 33, 10 and
 // 50 while the installed table neither holds the name nor uses that id.
 std::int32_t keyIdForUnpacking(const std::string& name);
+
+// A field name whose id for reading (keyIdForUnpacking) is looked up once
+// per installed key table and then kept: readers of records name their
+// fields through constants of this kind instead of hashing the text for
+// every record. Safe to use from several threads.
+class VxKeyName {
+public:
+    constexpr explicit VxKeyName(const char* name) : m_name(name) {}
+    VxKeyName(const VxKeyName&) = delete;
+    VxKeyName& operator=(const VxKeyName&) = delete;
+
+    const char* name() const { return m_name; }
+    // keyIdForUnpacking(name) of the installed table.
+    std::int32_t id() const;
+
+private:
+    const char* m_name;
+    // The table's generation in the high half, the id in the low half; 0
+    // before the first look-up.
+    mutable std::atomic<std::uint64_t> m_cached{0};
+};
+
+// Counts the installed key tables (from 1): a key id looked up under one
+// generation stays valid while it lasts.
+std::uint32_t keyTableGeneration();
 
 // The id under which a field of that name is written. A name the installed
 // table lacks is logged and throws std::runtime_error("A key is not present").

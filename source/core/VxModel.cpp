@@ -1,5 +1,7 @@
 #include "core/VxModel.h"
 
+#include "core/VxAttributeKeyIds.h"
+#include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxModelConsumer.h"
@@ -447,6 +449,19 @@ void VxModel::childrenCleared(const std::vector<std::shared_ptr<VxModel>>& remov
 // ---------------------------------------------------------------------------
 // Serialisation
 
+namespace {
+
+// The record stored under the name of the attribute at that position of a
+// model of the class, or null.
+const msgpack::object* attributeRecord(const VxPackContext& context, std::uint32_t typeHash, std::size_t position,
+                                       const std::string& name)
+{
+    const std::int32_t id = VxAttributeKeyIds::idOf(typeHash, position, name);
+    return id == -1 ? nullptr : findIntKey(context, id);
+}
+
+}  // namespace
+
 void VxModel::collectKeys()
 {
     addCollectedKeyName("id");
@@ -476,10 +491,11 @@ void VxModel::packAttributes(VxPackContext& context)
 void VxModel::unpackAttributes(const VxPackContext& context)
 {
     std::uint32_t id = 0xFFFFFFFFu;
-    context.get("id", id);
+    context.get(vxfield::id, id);
     setId(id);
+    std::size_t position = 0;
     for (VxBaseAttribute* attribute : attributes()) {
-        if (const msgpack::object* record = context.find(attribute->name())) {
+        if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
             attribute->unpackAttributes(VxPackContext::fromObject(*record));
         }
     }
@@ -506,13 +522,14 @@ void VxModel::packConnections(VxPackContext& context)
 
 void VxModel::unpackConnections(const VxPackContext& context)
 {
+    std::size_t position = 0;
     for (VxBaseAttribute* attribute : attributes()) {
-        if (const msgpack::object* record = context.find(attribute->name())) {
+        if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
             attribute->unpackConnections(VxPackContext::fromObject(*record));
         }
     }
     std::vector<std::uint32_t> ids;
-    if (context.get("children", ids)) {
+    if (context.get(vxfield::children, ids)) {
         VxModelController* store = VxModelController::getInstance();
         for (std::uint32_t id : ids) {
             if (std::shared_ptr<VxModel> child = store->getModel(id)) {

@@ -1,4 +1,5 @@
 #include "core/VxModelController.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxArchiveReader.h"
 #include "core/VxKeyTable.h"
@@ -717,7 +718,7 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
 
 void VxModelController::readRecord(const VxPackContext& record, int pass, std::uint32_t& id, std::string& className)
 {
-    const msgpack::object* idEntry = record.find("id");
+    const msgpack::object* idEntry = record.find(vxfield::id);
     if (!idEntry) {
         return;
     }
@@ -729,7 +730,7 @@ void VxModelController::readRecord(const VxPackContext& record, int pass, std::u
         }
         return;
     }
-    if (!record.get("Class Name", className)) {
+    if (!record.get(vxfield::className, className)) {
         return;
     }
     if (replaceOnLoad) {

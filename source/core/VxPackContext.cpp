@@ -3,8 +3,120 @@
 #include "core/VxKeyTable.h"
 #include "engine/math/Vec2.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+
+// ---------------------------------------------------------------------------
+// Entries
+
+const msgpack::object* VxPackContext::Entries::find(std::int32_t id) const
+{
+    const Entry* entries = data();
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < m_size; ++i) {
+            if (entries[i].first == id) {
+                return &entries[i].second;
+            }
+        }
+        return nullptr;
+    }
+    const std::size_t at = indexFind(id);
+    return at < m_index.size() && m_index[at].first == id ? &entries[m_index[at].second].second : nullptr;
+}
+
+std::size_t VxPackContext::Entries::indexFind(std::int32_t id) const
+{
+    const auto found = std::lower_bound(m_index.begin(), m_index.end(), id,
+                                        [](const auto& entry, std::int32_t key) { return entry.first < key; });
+    return static_cast<std::size_t>(found - m_index.begin());
+}
+
+void VxPackContext::Entries::append(std::int32_t id, const msgpack::object& object)
+{
+    if (m_heap.empty() && m_size < kInlineEntries) {
+        m_inline[m_size] = Entry{id, object};
+    } else {
+        if (m_heap.empty()) {
+            m_heap.reserve(kInlineEntries * 2);
+            m_heap.assign(m_inline, m_inline + m_size);
+        }
+        m_heap.push_back(Entry{id, object});
+    }
+    ++m_size;
+}
+
+bool VxPackContext::Entries::add(std::int32_t id, const msgpack::object& object)
+{
+    if (find(id)) {
+        return false;
+    }
+    append(id, object);
+    if (!m_index.empty()) {
+        m_index.insert(m_index.begin() + static_cast<std::ptrdiff_t>(indexFind(id)),
+                       {id, static_cast<std::uint32_t>(m_size - 1)});
+    } else if (m_size > kScanLimit) {
+        buildIndex();
+    }
+    return true;
+}
+
+void VxPackContext::Entries::addPairs(const msgpack::object_kv* pairs, std::uint32_t count)
+{
+    if (m_size + count <= kScanLimit) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            add(static_cast<std::int32_t>(pairs[i].key.as<std::uint32_t>()), pairs[i].val);
+        }
+        return;
+    }
+    // A large record: everything appended, then the later entries of a
+    // repeated id dropped, in n log n.
+    if (m_heap.empty() && m_size + count > kInlineEntries) {
+        m_heap.reserve(m_size + count);
+        m_heap.assign(m_inline, m_inline + m_size);
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        append(static_cast<std::int32_t>(pairs[i].key.as<std::uint32_t>()), pairs[i].val);
+    }
+    buildIndex();
+}
+
+void VxPackContext::Entries::buildIndex()
+{
+    Entry* entries = m_heap.empty() ? m_inline : m_heap.data();
+    m_index.clear();
+    m_index.reserve(m_size);
+    for (std::size_t i = 0; i < m_size; ++i) {
+        m_index.emplace_back(entries[i].first, static_cast<std::uint32_t>(i));
+    }
+    // By id, and by position within an id: the first of each id is kept.
+    std::sort(m_index.begin(), m_index.end());
+    std::vector<bool> repeated(m_size, false);
+    bool anyRepeated = false;
+    for (std::size_t i = 1; i < m_index.size(); ++i) {
+        if (m_index[i].first == m_index[i - 1].first) {
+            repeated[m_index[i].second] = true;
+            anyRepeated = true;
+        }
+    }
+    if (!anyRepeated) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        if (!repeated[i]) {
+            entries[kept++] = entries[i];
+        }
+    }
+    m_size = kept;
+    if (!m_heap.empty()) {
+        m_heap.resize(kept);
+    }
+    buildIndex();
+}
+
+// ---------------------------------------------------------------------------
+// VxPackContext
 
 VxPackContext VxPackContext::fromObject(const msgpack::object& map)
 {
@@ -18,11 +130,7 @@ void VxPackContext::addEntries(const msgpack::object& map)
     if (map.type != msgpack::type::MAP) {
         throw msgpack::type_error();
     }
-    const msgpack::object_kv* pairs = map.via.map.ptr;
-    for (std::uint32_t i = 0; i < map.via.map.size; ++i) {
-        auto id = static_cast<std::int32_t>(pairs[i].key.as<std::uint32_t>());
-        m_entries.emplace(id, pairs[i].val);
-    }
+    m_entries.addPairs(map.via.map.ptr, map.via.map.size);
 }
 
 msgpack::zone& VxPackContext::zone() const
@@ -41,7 +149,7 @@ std::int32_t VxPackContext::idForPut(const std::string& name) const
         return -1;
     }
     std::int32_t id = keyIdForPacking(name);
-    return m_entries.count(id) == 0 ? id : -1;
+    return m_entries.find(id) ? -1 : id;
 }
 
 template <typename MakeObject>
@@ -49,7 +157,7 @@ void VxPackContext::putObject(const std::string& name, MakeObject makeObject)
 {
     std::int32_t id = idForPut(name);
     if (id != -1) {
-        m_entries.emplace(id, makeObject());
+        m_entries.add(id, makeObject());
     }
 }
 
@@ -139,13 +247,31 @@ const msgpack::object* VxPackContext::find(const std::string& name) const
     return findIntKey(*this, id);
 }
 
+const msgpack::object* VxPackContext::find(const VxKeyName& name) const
+{
+    std::int32_t id = name.id();
+    if (id == -1) {
+        return nullptr;
+    }
+    return m_entries.find(id);
+}
+
 bool VxPackContext::get(const std::string& name, VxPackContext& record) const
 {
-    const msgpack::object* entry = find(name);
+    return record.addRecord(find(name));
+}
+
+bool VxPackContext::get(const VxKeyName& name, VxPackContext& record) const
+{
+    return record.addRecord(find(name));
+}
+
+bool VxPackContext::addRecord(const msgpack::object* entry)
+{
     if (!entry) {
         return false;
     }
-    record.addEntries(*entry);
+    addEntries(*entry);
     return true;
 }
 
@@ -174,8 +300,7 @@ msgpack::object VxPackContext::toObjectIn(msgpack::zone& zone) const
 
 const msgpack::object* findIntKey(const VxPackContext& record, std::int32_t keyId)
 {
-    auto found = record.entries().find(keyId);
-    return found == record.entries().end() ? nullptr : &found->second;
+    return record.entries().find(keyId);
 }
 
 std::vector<std::string> unpackStringVector(const msgpack::object& object)

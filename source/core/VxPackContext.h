@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <msgpack.hpp>
@@ -11,13 +12,54 @@ namespace engine {
 struct Vec2;
 }
 
+class VxKeyName;
+
 // One record being packed or unpacked: a map from key id to MessagePack
 // object, with the memory zone that owns the objects of a record being
 // packed. A context made for reading has no zone; its objects point into the
 // buffer that was unpacked, which must outlive it.
+//
+// The entries are a flat list in the order they came (a record's own order
+// when read), held inline up to kInlineEntries; lookups scan it, or use a
+// sorted index once the record is large, so that no record costs more than
+// n log n to read.
 class VxPackContext {
 public:
-    using Entries = std::unordered_map<std::int32_t, msgpack::object>;
+    struct Entry {
+        std::int32_t first;  // the key id
+        msgpack::object second;
+    };
+
+    // The entries, one per key id.
+    class Entries {
+    public:
+        const Entry* begin() const { return data(); }
+        const Entry* end() const { return data() + m_size; }
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        // The entry of the id, or null.
+        const msgpack::object* find(std::int32_t id) const;
+        // Adds the entry unless the id has one; false when it had.
+        bool add(std::int32_t id, const msgpack::object& object);
+        // Adds every pair of a map, the first of a repeated id winning.
+        void addPairs(const msgpack::object_kv* pairs, std::uint32_t count);
+
+    private:
+        static constexpr std::size_t kInlineEntries = 12;
+        // Up to this size a scan is quicker than the index.
+        static constexpr std::size_t kScanLimit = 16;
+
+        const Entry* data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+        void append(std::int32_t id, const msgpack::object& object);
+        void buildIndex();
+        std::size_t indexFind(std::int32_t id) const;
+
+        Entry m_inline[kInlineEntries];
+        std::vector<Entry> m_heap;
+        std::size_t m_size = 0;
+        // Beyond kScanLimit entries: (id, position), sorted by id.
+        std::vector<std::pair<std::int32_t, std::uint32_t>> m_index;
+    };
 
     // A context for reading, empty.
     VxPackContext() = default;
@@ -57,6 +99,8 @@ public:
     // The entry stored under the key id of the name (keyIdForUnpacking), or
     // null when the name has no id or the record has no such entry.
     const msgpack::object* find(const std::string& name) const;
+    // The same for a name whose key id is looked up once per key table.
+    const msgpack::object* find(const VxKeyName& name) const;
 
     // Reads the entry of a name into value: false, leaving value untouched,
     // when the entry is absent; otherwise the entry converted to T (a wrong
@@ -64,22 +108,33 @@ public:
     template <typename T>
     bool get(const std::string& name, T& value) const
     {
-        const msgpack::object* entry = find(name);
-        if (!entry) {
-            return false;
-        }
-        value = entry->as<T>();
-        return true;
+        return convert(find(name), value);
+    }
+    template <typename T>
+    bool get(const VxKeyName& name, T& value) const
+    {
+        return convert(find(name), value);
     }
     // Reads a nested record: the pairs of the entry's map are added to it,
     // values not copied (it must not outlive this record).
     bool get(const std::string& name, VxPackContext& record) const;
+    bool get(const VxKeyName& name, VxPackContext& record) const;
 
     // The record as a MessagePack map in this context's zone: key ids as
     // positive integers, values deep-copied, in the entries' iteration order.
     msgpack::object toObject() const;
 
 private:
+    template <typename T>
+    static bool convert(const msgpack::object* entry, T& value)
+    {
+        if (!entry) {
+            return false;
+        }
+        value = entry->as<T>();
+        return true;
+    }
+    bool addRecord(const msgpack::object* entry);
     msgpack::object toObjectIn(msgpack::zone& zone) const;
     // The id to store a named value under, or -1 when nothing is to be stored.
     std::int32_t idForPut(const std::string& name) const;

@@ -135,17 +135,18 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
     }
     const ToolRun loose = dump("loose");
     EXPECT_NE(loose.output.find("{\"id\":2,\"class\":\"VxModelScreenStart\",\"name\":\"Start\",\"attributes\":["
-                                "{\"name\":\"Name\",\"class\":\"VxAttributeString\",\"value\":\"Start\","
-                                "\"overridden\":false}],\"children\":[3,4]}\n"),
+                                "{\"name\":\"Name\",\"class\":\"VxAttributeString\",\"overridden\":false,"
+                                "\"value\":\"Start\"}],\"children\":[3,4]}\n"),
               std::string::npos)
         << loose.output;
-    EXPECT_NE(loose.output.find("\"value\":\"Hero\",\"overridden\":true"), std::string::npos);
+    EXPECT_NE(loose.output.find("\"overridden\":true,\"value\":\"Hero\""), std::string::npos);
     // One line per model, by id.
     EXPECT_EQ(std::count(loose.output.begin(), loose.output.end(), '\n'), 7);
-    // Values given for short: an enumeration's, a text's, a reference's.
-    EXPECT_NE(loose.output.find("{\"name\":\"Orientation\",\"class\":\"VxAttributeOrientation\",\"enum\":1,"),
+    // Values given for short: an enumeration's, a text's, a reference's;
+    // the fields in the order the attribute writes them.
+    EXPECT_NE(loose.output.find("{\"name\":\"Orientation\",\"class\":\"VxAttributeOrientation\",\"overridden\":false,\"enum\":1}"),
               std::string::npos);
-    EXPECT_NE(loose.output.find("{\"name\":\"Application Name\",\"class\":\"VxAttributeString\",\"value\":\"Tools\","),
+    EXPECT_NE(loose.output.find("{\"name\":\"Application Name\",\"class\":\"VxAttributeString\",\"overridden\":false,\"value\":\"Tools\"}"),
               std::string::npos);
     EXPECT_NE(loose.output.find("{\"name\":\"Icon\",\"class\":\"VxAttributeSprite\",\"overridden\":false,\"value\":7}"),
               std::string::npos);

@@ -1,4 +1,5 @@
 #include "core/attributes/VxAnimationCurve.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
@@ -27,7 +28,7 @@ void VxAnimationCurve::packAttributes(VxPackContext& context)
 
 void VxAnimationCurve::unpackAttributes(const VxPackContext& context)
 {
-    if (const msgpack::object* points = context.find("points")) {
+    if (const msgpack::object* points = context.find(vxfield::points)) {
         if (points->type != msgpack::type::ARRAY) {
             throw msgpack::type_error();
         }
@@ -50,7 +51,7 @@ void VxAnimationCurve::unpackAttributes(const VxPackContext& context)
         }
         m_points.insert(m_points.end(), read.begin(), read.end());
     }
-    context.get("preset", m_preset);
+    context.get(vxfield::preset, m_preset);
 }
 
 void VxAnimationCurve::packConnections(VxPackContext&) {}
@@ -168,9 +169,9 @@ VxCurveMap unpackCurveMap(const msgpack::object& array)
     for (std::uint32_t i = 0; i < array.via.array.size; ++i) {
         const VxPackContext element = VxPackContext::fromObject(array.via.array.ptr[i]);
         std::int32_t state = -1;
-        element.get("state", state);
+        element.get(vxfield::state, state);
         VxPackContext animation;
-        element.get("animation", animation);
+        element.get(vxfield::animation, animation);
         auto curve = std::make_unique<VxAnimationCurve>();
         curve->unpackAttributes(animation);
         if (state != -1) {

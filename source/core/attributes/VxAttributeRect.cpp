@@ -1,4 +1,5 @@
 #include "core/attributes/VxAttributeRect.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxPackContext.h"
 #include "core/attributes/VxNumberArrays.h"
@@ -20,7 +21,7 @@ void VxAttributeRect::packAttributes(VxPackContext& context)
 
 void VxAttributeRect::unpackAttributes(const VxPackContext& context)
 {
-    if (const msgpack::object* value = context.find("value")) {
+    if (const msgpack::object* value = context.find(vxfield::value)) {
         float numbers[4];
         readFloatArray(*value, numbers, 4);
         m_value = engine::Rect(numbers[0], numbers[1], numbers[2], numbers[3]);

@@ -1,4 +1,5 @@
 #include "core/attributes/VxAttributeSize.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxPackContext.h"
 #include "core/attributes/VxNumberArrays.h"
@@ -20,7 +21,7 @@ void VxAttributeSize::packAttributes(VxPackContext& context)
 
 void VxAttributeSize::unpackAttributes(const VxPackContext& context)
 {
-    if (const msgpack::object* value = context.find("value")) {
+    if (const msgpack::object* value = context.find(vxfield::value)) {
         float numbers[2];
         readFloatArray(*value, numbers, 2);
         m_value = engine::Size(numbers[0], numbers[1]);

@@ -1,4 +1,5 @@
 #include "core/attributes/VxAttributeSprite.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
@@ -44,7 +45,7 @@ void VxAttributeSprite::unpackConnections(const VxPackContext& context)
 {
     VxAttribute::unpackConnections(context);
     std::uint32_t id = 0;
-    if (!context.get("value", id)) {
+    if (!context.get(vxfield::value, id)) {
         return;
     }
     std::shared_ptr<VxModelSpriteContainer> container =

@@ -1,4 +1,5 @@
 #include "core/attributes/VxAttributeString.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
@@ -26,7 +27,7 @@ void VxAttributeString::packAttributes(VxPackContext& context)
 
 void VxAttributeString::unpackAttributes(const VxPackContext& context)
 {
-    context.get("value", m_value);
+    context.get(vxfield::value, m_value);
     VxAttribute::unpackAttributes(context);
 }
 

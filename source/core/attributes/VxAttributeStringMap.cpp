@@ -1,4 +1,5 @@
 #include "core/attributes/VxAttributeStringMap.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxPackContext.h"
 
@@ -22,7 +23,7 @@ void VxAttributeStringMap::packAttributes(VxPackContext& context)
 
 void VxAttributeStringMap::unpackAttributes(const VxPackContext& context)
 {
-    if (const msgpack::object* value = context.find("value")) {
+    if (const msgpack::object* value = context.find(vxfield::value)) {
         if (value->type != msgpack::type::MAP) {
             throw msgpack::type_error();
         }

@@ -1,4 +1,5 @@
 #include "core/attributes/VxBaseAttribute.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
@@ -258,7 +259,7 @@ void VxBaseAttribute::packAttributes(VxPackContext& context)
 
 void VxBaseAttribute::unpackAttributes(const VxPackContext& context)
 {
-    context.get("overridden", m_overridden);
+    context.get(vxfield::overridden, m_overridden);
 }
 
 void VxBaseAttribute::packConnections(VxPackContext& context)
@@ -289,18 +290,18 @@ void VxBaseAttribute::unpackConnections(const VxPackContext& context)
 
     // The single link of older files.
     std::uint32_t legacyId = 0;
-    if (context.get("connectedModelId", legacyId)) {
+    if (context.get(vxfield::connectedModelId, legacyId)) {
         std::shared_ptr<VxModel> target = store->getModel(legacyId);
         std::string attributeName;
-        if (target && context.get("attributeName", attributeName) && !attributeName.empty()) {
+        if (target && context.get(vxfield::attributeName, attributeName) && !attributeName.empty()) {
             connectFromData(target.get(), attributeName);
         }
     }
 
     std::vector<std::uint32_t> ids;
-    context.get("connectedModels", ids);
+    context.get(vxfield::connectedModels, ids);
     std::vector<std::string> names;
-    if (const msgpack::object* entry = context.find("connectedAttributes")) {
+    if (const msgpack::object* entry = context.find(vxfield::connectedAttributes)) {
         names = unpackStringVector(*entry);
     }
     if (names.size() < ids.size()) {

@@ -1,5 +1,6 @@
 #include "core/attributes/VxBaseAttributeAxes.h"
 
+#include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/VxRandom.h"
@@ -11,6 +12,9 @@ namespace {
 
 const char* const kEmptyKeys[] = {"isXEmpty", "isYEmpty", "isZEmpty"};
 const char* const kCurveKeys[] = {"animationsX", "animationsY", "animationsZ"};
+// The same names, for reading.
+const VxKeyName kEmptyFields[] = {VxKeyName("isXEmpty"), VxKeyName("isYEmpty"), VxKeyName("isZEmpty")};
+const VxKeyName kCurveFields[] = {VxKeyName("animationsX"), VxKeyName("animationsY"), VxKeyName("animationsZ")};
 
 float& component(engine::Vec2& v, int axis)
 {
@@ -222,7 +226,7 @@ void VxBaseAttributeAxes<V, N>::packAttributes(VxPackContext& context)
 }
 
 template <typename V, int N>
-void VxBaseAttributeAxes<V, N>::unpackVector(const VxPackContext& context, const char* key, V& field)
+void VxBaseAttributeAxes<V, N>::unpackVector(const VxPackContext& context, const VxKeyName& key, V& field)
 {
     if (const msgpack::object* stored = context.find(key)) {
         float numbers[N];
@@ -236,20 +240,20 @@ void VxBaseAttributeAxes<V, N>::unpackVector(const VxPackContext& context, const
 template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::unpackValue(const VxPackContext& context)
 {
-    unpackVector(context, "value", this->m_value);
+    unpackVector(context, vxfield::value, this->m_value);
 }
 
 template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::unpackVariableValue(const VxPackContext& context)
 {
-    unpackVector(context, "variableValue", m_variableValue);
+    unpackVector(context, vxfield::variableValue, m_variableValue);
 }
 
 template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::unpackEmptyFlags(const VxPackContext& context)
 {
     for (int axis = 0; axis < N; ++axis) {
-        context.get(kEmptyKeys[axis], m_isEmpty[axis]);
+        context.get(kEmptyFields[axis], m_isEmpty[axis]);
     }
 }
 
@@ -257,7 +261,7 @@ template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::unpackCurves(const VxPackContext& context)
 {
     for (int axis = 0; axis < N; ++axis) {
-        if (const msgpack::object* list = context.find(kCurveKeys[axis])) {
+        if (const msgpack::object* list = context.find(kCurveFields[axis])) {
             VxCurveMap curves = unpackCurveMap(*list);
             if (list->via.array.size > 0) {
                 m_curves[axis] = std::move(curves);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class VxKeyName;
+
 // What the point and the 3D vector attributes share, per axis: a value
 // with a variable value (the spread of a random value around it), a range
 // that setters clamp to, one empty flag and one map of curves per state.
@@ -73,7 +75,7 @@ protected:
 private:
     V clamp(const V& value) const;
     void setClamped(V& field, const V& value, bool silent);
-    static void unpackVector(const VxPackContext& context, const char* key, V& field);
+    static void unpackVector(const VxPackContext& context, const VxKeyName& key, V& field);
 };
 
 extern template class VxBaseAttributeAxes<engine::Vec2, 2>;

@@ -1,4 +1,5 @@
 #include "core/attributes/VxBaseAttributeColor.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxPackContext.h"
 #include "core/attributes/VxNumberArrays.h"
@@ -21,7 +22,7 @@ void VxBaseAttributeColor::packAttributes(VxPackContext& context)
 
 void VxBaseAttributeColor::unpackAttributes(const VxPackContext& context)
 {
-    if (const msgpack::object* value = context.find("value")) {
+    if (const msgpack::object* value = context.find(vxfield::value)) {
         float numbers[4];
         readFloatArray(*value, numbers, 4);
         m_value = engine::Color4F(numbers[0], numbers[1], numbers[2], numbers[3]);

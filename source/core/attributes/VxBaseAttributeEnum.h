@@ -3,6 +3,7 @@
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
+#include "core/VxFieldKeys.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ public:
     {
         VxAttribute::unpackAttributes(context);
         std::int32_t value = 0;
-        context.get("enum", value);
+        context.get(vxfield::enumeration, value);
         m_value = value;
     }
 

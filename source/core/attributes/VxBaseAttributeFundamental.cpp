@@ -1,4 +1,5 @@
 #include "core/attributes/VxBaseAttributeFundamental.h"
+#include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
@@ -158,10 +159,10 @@ void VxBaseAttributeFundamental<T>::packAttributes(VxPackContext& context)
 template <typename T>
 void VxBaseAttributeFundamental<T>::unpackAttributes(const VxPackContext& context)
 {
-    context.get("value", m_value);
-    context.get("variableValue", m_variableValue);
-    context.get("isEmpty", m_isEmpty);
-    if (const msgpack::object* animations = context.find("animations")) {
+    context.get(vxfield::value, m_value);
+    context.get(vxfield::variableValue, m_variableValue);
+    context.get(vxfield::isEmpty, m_isEmpty);
+    if (const msgpack::object* animations = context.find(vxfield::animations)) {
         VxCurveMap curves = unpackCurveMap(*animations);
         if (animations->via.array.size > 0) {
             m_animations = std::move(curves);

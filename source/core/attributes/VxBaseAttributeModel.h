@@ -5,6 +5,7 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
+#include "core/VxFieldKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     {
         VxAttribute::unpackConnections(context);
         std::uint32_t id = 0;
-        context.get("value", id);
+        context.get(vxfield::value, id);
         changeReference(modelKindCast<M>(VxModelController::getInstance()->getModel(id)));
     }
 
