@@ -15,7 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   libstb-dev libpugixml-dev libglm-dev nlohmann-json3-dev
   xvfb xauth libx11-dev
-  7zip
+  7zip zip
 )
 
 missing=()

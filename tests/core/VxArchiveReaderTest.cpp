@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "VxFormatConstants.h"
+#include "support/ExternalProgram.h"
 #include "support/TestSounds.h"
 
 namespace {
@@ -411,50 +412,11 @@ TEST(VxArchiveReader, PackagePasswordComesFromTheStoredText)
 
 // --- Packages made by 7-Zip ------------------------------------------------
 
-std::string findProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/" + name;
-        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::string();
-}
-
-// Runs the program in the folder with its output discarded; its exit status.
-int run(const std::string& folder, const std::vector<std::string>& arguments)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (chdir(folder.c_str()) != 0) {
-            _exit(126);
-        }
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
 class SevenZipPackage : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        sevenZip = findProgram("7zz");
+        sevenZip = testsupport::findProgram("7zz");
         if (sevenZip.empty()) {
             GTEST_SKIP() << "7zz is not installed (scripts/install-deps.sh installs the 7zip package)";
         }
@@ -470,7 +432,7 @@ protected:
         for (const auto& file : files) {
             arguments.push_back(file.first);
         }
-        ASSERT_EQ(run(folder, arguments), 0) << "7zz failed";
+        ASSERT_EQ(testsupport::runProgram(folder, arguments), 0) << "7zz failed";
     }
 
     // The package password of this build.

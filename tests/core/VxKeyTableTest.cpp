@@ -70,6 +70,23 @@ TEST_F(VxKeyTableTest, FixedIdsServeOnlyWhileUnresolved)
     EXPECT_EQ(keyIdForUnpacking("id"), 3);
 }
 
+TEST_F(VxKeyTableTest, KeyNamesFollowEveryInstalledTable)
+{
+    static const VxKeyName value("value");
+    static const VxKeyName other("other");
+    EXPECT_EQ(value.id(), 10);
+    EXPECT_EQ(other.id(), -1);
+    installKeyNames({"other", "value"});
+    EXPECT_EQ(value.id(), 1);
+    EXPECT_EQ(other.id(), 0);
+    installKeyNames({"value"});
+    EXPECT_EQ(value.id(), 0);
+    EXPECT_EQ(other.id(), -1);
+    installKeyTable({});
+    EXPECT_EQ(value.id(), 10);
+    EXPECT_EQ(other.id(), -1);
+}
+
 TEST_F(VxKeyTableTest, KeyStreamSeedComesFromTheLeadingNumberOrTheCrc)
 {
     struct Case {

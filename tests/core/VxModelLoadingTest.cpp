@@ -8,10 +8,17 @@
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelLoadState.h"
 #include "core/VxPackContext.h"
+#include "core/VxModelCast.h"
+#include "core/attributes/VxAnimationCurve.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
 #include "models/VxModelScreenStart.h"
+#include "models/VxModelSpriteContainer.h"
 #include "engine/platform/FileUtils.h"
+#include "support/ExternalProgram.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -649,4 +656,113 @@ TEST_F(VxModelLoadingTest, EntriesOfTheKindAnywhereInThePackageAreModelFiles)
     EXPECT_TRUE(contains(log, "load data(0) for class from archive file: images/hero.attributes.png\n"));
     EXPECT_TRUE(contains(log, "load data(1) for class from archive file: sounds.connections.d/"));
     EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"7 Hero", "8 Deep"}));
+}
+
+TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
+{
+    // Every kind of record the loader meets: classes in two files, children,
+    // curves on points and numbers, a button linked to a screen, references
+    // to a sprite container.
+    VxGameWriter writer;
+    std::vector<std::shared_ptr<VxModel>> models;
+    auto add = [&](const std::shared_ptr<VxModel>& model, std::int32_t file = 0) {
+        writer.addModel(model, file);
+        models.push_back(model);
+        return model;
+    };
+    auto curve = [](float from, float to) {
+        auto* made = new VxAnimationCurve();
+        made->addPoint(from, 0.0f, true);
+        made->addPoint(to, 1.0f, false);
+        return made;
+    };
+    std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    settings->setName("Settings");
+    add(settings);
+    std::shared_ptr<VxModel> start = add(make("VxModelScreenStart", "Start"));
+    std::shared_ptr<VxModel> level = add(make("VxModelScreen", "Level"));
+    std::shared_ptr<VxModel> hero = add(make("VxModelSpriteContainer", "Hero"));
+    for (int i = 0; i < 3; ++i) {
+        hero->addChild(add(make("VxModelSprite", "Frame " + std::to_string(i)), i % 2), true);
+    }
+    for (int i = 0; i < 6; ++i) {
+        std::shared_ptr<VxModel> image = add(make("VxModelObjectImage", "Image " + std::to_string(i)), i / 3);
+        static_cast<VxAttributeSprite*>(image->attribute("Image"))
+            ->setValue(modelCast<VxModelSpriteContainer>(hero), true);
+        (i % 2 == 0 ? start : level)->addChild(image, true);
+        std::shared_ptr<VxModel> ball = add(make("VxModelObject", "Ball " + std::to_string(i)), i / 3);
+        static_cast<VxAttributePoint*>(ball->attribute("Position"))
+            ->setAnimations({curve(0.0f, float(i)), curve(float(i), 1.0f)}, i % 3);
+        static_cast<VxAttributeFloat*>(ball->attribute("Opacity"))->setAnimations({curve(1.0f, 0.0f)}, 0);
+        level->addChild(ball, true);
+    }
+    // The navigation link is named after its button and leads to a node.
+    std::shared_ptr<VxModel> menu = add(make("VxModelRandomNode", "Menu"));
+    std::shared_ptr<VxModel> play = add(make("VxModelObjectButton", "Play"));
+    play->attributes().back()->setName("Play", true);
+    play->attributes().back()->connect(menu->attribute("Load"), true);
+    ASSERT_EQ(play->attributes().back()->connections().size(), 1u);
+    start->addChild(play, true);
+    add(make("VxModelSound", "Jump"));
+    add(make("VxModelSound", "Coin"), 1);
+    for (const std::shared_ptr<VxModel>& model : models) {
+        store()->addModel(model, -1);
+    }
+    const std::map<std::uint32_t, std::string> written = snapshot();
+    const std::vector<VxGameWriter::File> files = writer.build();
+    models.clear();
+    start.reset();
+    level.reset();
+    hero.reset();
+    play.reset();
+    menu.reset();
+    settings.reset();
+    store()->clearAllModels();
+    installKeyTable({});
+
+    // The files once more, loose, for the other programs to pack.
+    const std::string source = folder.path() + "source";
+    VxGameWriter::writeLoose(files, source);
+    const std::string package = std::filesystem::absolute(folder.path() + kPackage).string();
+    std::vector<std::string> names;
+    for (const VxGameWriter::File& file : files) {
+        names.push_back(file.name);
+    }
+    auto packWith = [&](std::vector<std::string> command) {
+        std::filesystem::remove(package);
+        command.push_back(package);
+        command.insert(command.end(), names.begin(), names.end());
+        return testsupport::runProgram(source, command) == 0;
+    };
+    const std::string sevenZip = testsupport::findProgram("7zz");
+    const std::string zip = testsupport::findProgram("zip");
+    const struct {
+        const char* label;
+        bool package;
+        std::function<bool()> write;
+    } forms[] = {
+        {"loose", false, [&] { return writeLoose(files), true; }},
+        {"AES-256", true, [&] { return writePackage(files), true; }},
+        {"traditional", true,
+         [&] {
+             VxGameWriter::writePackage(files, package, {}, Encryption::Traditional, Compression::Deflated,
+                                        password);
+             return true;
+         }},
+        {"7-Zip AES-256", true,
+         [&] { return !sevenZip.empty() && packWith({sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password}); }},
+        {"zip -P", true, [&] { return !zip.empty() && packWith({zip, "-q", "-P", password}); }},
+    };
+    for (const auto& form : forms) {
+        if (!form.write()) {
+            ADD_FAILURE() << form.label << ": not written (scripts/install-deps.sh installs 7zip and zip)";
+            continue;
+        }
+        loadGame(form.package);
+        const std::map<std::uint32_t, std::string> loaded = snapshot();
+        EXPECT_EQ(loaded.size(), written.size()) << form.label;
+        for (const auto& [id, model] : written) {
+            EXPECT_EQ(loaded.count(id) ? loaded.at(id) : "<missing>", model) << form.label;
+        }
+    }
 }

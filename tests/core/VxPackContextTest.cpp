@@ -137,6 +137,75 @@ TEST_F(VxPackContextTest, ReadingARecordNeedsAMapWithUnsignedKeys)
     }
 }
 
+TEST_F(VxPackContextTest, SmallAndLargeRecordsKeepTheirOrderAndTheFirstOfARepeatedKey)
+{
+    // Large records are looked up through an index: the same answers.
+    for (const std::uint32_t size : {5u, 16u, 17u, 300u}) {
+        // Keys counting down, then the first quarter of them again.
+        msgpack::object_handle handle = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
+            packer.pack_map(size + size / 4);
+            for (std::uint32_t i = 0; i < size; ++i) {
+                packer.pack(size - i);
+                packer.pack(i);
+            }
+            for (std::uint32_t i = 0; i < size / 4; ++i) {
+                packer.pack(size - i);
+                packer.pack(1000 + i);
+            }
+        });
+        VxPackContext record = VxPackContext::fromObject(handle.get());
+        ASSERT_EQ(record.entries().size(), size) << size;
+        std::uint32_t i = 0;
+        for (const VxPackContext::Entry& entry : record.entries()) {
+            EXPECT_EQ(entry.first, static_cast<std::int32_t>(size - i)) << size;
+            EXPECT_EQ(entry.second.as<std::uint32_t>(), i) << size;
+            ++i;
+        }
+        for (std::uint32_t key = 1; key <= size; ++key) {
+            const msgpack::object* found = findIntKey(record, static_cast<std::int32_t>(key));
+            ASSERT_NE(found, nullptr) << size << " " << key;
+            EXPECT_EQ(found->as<std::uint32_t>(), size - key) << size;
+        }
+        EXPECT_EQ(findIntKey(record, 0), nullptr) << size;
+
+        // A nested record read into this one: its own entries stay, the new
+        // ones are found.
+        msgpack::object_handle outer = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
+            packer.pack_map(1);
+            packer.pack(keyIdForUnpacking("a"));
+            packer.pack_map(2);
+            packer.pack(1);
+            packer.pack(99999);
+            packer.pack(size + 1);
+            packer.pack(42);
+        });
+        ASSERT_TRUE(VxPackContext::fromObject(outer.get()).get("a", record));
+        EXPECT_EQ(record.entries().size(), size + 1) << size;
+        EXPECT_EQ(findIntKey(record, 1)->as<std::uint32_t>(), size - 1) << size;
+        ASSERT_NE(findIntKey(record, static_cast<std::int32_t>(size + 1)), nullptr) << size;
+        EXPECT_EQ(findIntKey(record, static_cast<std::int32_t>(size + 1))->as<int>(), 42) << size;
+    }
+
+    // Packing many names: the first value of each stays.
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("k" + std::to_string(i));
+    }
+    installKeyNames(names);
+    VxPackContext context(&zone);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            context.put(names[i], round * 100 + i);
+        }
+    }
+    EXPECT_EQ(context.entries().size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        std::int32_t value = -1;
+        EXPECT_TRUE(context.get(names[i], value));
+        EXPECT_EQ(value, i);
+    }
+}
+
 TEST_F(VxPackContextTest, GetLeavesTheValueWhenAbsentAndRefusesWrongTypes)
 {
     VxPackContext context(&zone);

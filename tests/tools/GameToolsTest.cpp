@@ -557,3 +557,38 @@ TEST_F(GameToolsTest, WorldTriggerAndEffectObjectsLoadAsWritten)
         EXPECT_NE(model.second["class"], "VxModelPolygon");
     }
 }
+
+TEST_F(GameToolsTest, AGameWithCurvesIsDumpedWhole)
+{
+    // Curves on a point (per axis), on a number and on a 3D vector (an
+    // override of an entity); colours have no curves.
+    const ToolRun run = packAndDump(R"({
+      "models": [
+        {"class": "VxModelGeneralSettings", "id": 1},
+        {"class": "VxModelScreenStart", "id": 2, "name": "Start", "children": [3]},
+        {"class": "VxModelObject", "id": 3, "name": "Ball", "attributes": {
+          "Position": {"value": [1, 2], "animationsX": [{"state": 0, "animation": {"points": [[0, 1], [0, 0], [1, 5], [0, 0]]}}]},
+          "Opacity": {"value": 1, "animations": [{"state": 1, "animation": {"points": [[0, 1], [0, 0]], "preset": 2}}]}}},
+        {"class": "VxModelEntityAsset", "id": 4, "name": "Body",
+         "fields": {"overrides": [{"$strings": {"name": "vx_3_Spin", "className": "VxAttributeVector3D",
+                                                "hasVariance": false, "hasEmpty": false}}],
+                    "vx_3_Spin": {"value": [1, 2, 3],
+                                  "animationsZ": [{"state": 2, "animation": {"points": [[0, 3], [0, 0], [2, 6], [0, 0]]}}]}}}
+      ]
+    })");
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 4u) << run.output;
+    const nlohmann::json position = attributeOf(models[3], "Position");
+    EXPECT_EQ(position["animationsX"][0]["state"], 0);
+    EXPECT_EQ(position["animationsX"][0]["animation"]["points"], nlohmann::json::parse("[[0, 1], [0, 0], [1, 5], [0, 0]]"));
+    EXPECT_EQ(position.count("animationsY"), 0u);
+    const nlohmann::json opacity = attributeOf(models[3], "Opacity");
+    EXPECT_EQ(opacity["animations"][0]["state"], 1);
+    EXPECT_EQ(opacity["animations"][0]["animation"]["points"], nlohmann::json::parse("[[0, 1], [0, 0]]"));
+    EXPECT_EQ(opacity["animations"][0]["animation"]["preset"], 2);
+    const nlohmann::json spin = attributeOf(models[4], "vx_3_Spin");
+    EXPECT_EQ(spin["class"], "VxAttributeVector3D");
+    EXPECT_EQ(spin["animationsZ"][0]["state"], 2);
+    EXPECT_EQ(spin["animationsZ"][0]["animation"]["points"], nlohmann::json::parse("[[0, 3], [0, 0], [2, 6], [0, 0]]"));
+}

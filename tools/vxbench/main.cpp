@@ -3,7 +3,7 @@
 //   vxbench [--repeat R] [--dir FOLDER] [--children] N
 //
 // Writes a game of about N models (screens holding images, buttons linked to
-// the next screen and objects whose position, scale and opacity are animated
+// navigation nodes and objects whose position, scale and opacity are animated
 // by curves; sprite containers with their sprites; sounds), in files of at
 // most 1,000 records, with the project's own game writer: as loose files, as
 // a WinZip AES-256 package and as a traditional-encryption package, and, when
@@ -241,11 +241,16 @@ std::vector<VxGameWriter::File> buildGame(std::size_t count, bool oneScreen, boo
             break;
         }
     }
-    // Each button leads to the screen after its own (the last to the first).
+    // Each button leads to one of the navigation nodes; its link is named
+    // after it, as the game-making tool writes it.
+    std::vector<std::shared_ptr<VxModel>> nodes;
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, buttons.size() / 10); ++i) {
+        nodes.push_back(game.make("VxModelRandomNode", "Node " + std::to_string(i)));
+    }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const std::shared_ptr<VxModel>& target = screens[(i / kObjectsPerScreen * 3 + 1) % screens.size()];
         VxBaseAttribute* link = buttons[i]->attributes().back();
-        if (VxBaseAttribute* load = target->attribute("Load")) {
+        link->setName(buttons[i]->name(), true);
+        if (VxBaseAttribute* load = nodes[i % nodes.size()]->attribute("Load")) {
             link->connect(load, true);
         }
     }
@@ -456,9 +461,34 @@ void canonical(const msgpack::object& object, std::string& out)
         }
         out += ']';
     } else {
-        std::ostringstream text;
-        text << object;
-        out += text.str();
+        char number[64];
+        switch (object.type) {
+        case msgpack::type::BOOLEAN:
+            out += object.via.boolean ? "true" : "false";
+            break;
+        case msgpack::type::POSITIVE_INTEGER:
+            std::snprintf(number, sizeof number, "%llu", static_cast<unsigned long long>(object.via.u64));
+            out += number;
+            break;
+        case msgpack::type::NEGATIVE_INTEGER:
+            std::snprintf(number, sizeof number, "%lld", static_cast<long long>(object.via.i64));
+            out += number;
+            break;
+        case msgpack::type::FLOAT32:
+        case msgpack::type::FLOAT64:
+            std::snprintf(number, sizeof number, "%.17g", object.via.f64);
+            out += number;
+            break;
+        case msgpack::type::STR:
+        case msgpack::type::BIN:
+            // Length first: no text can pass for another.
+            out += std::to_string(object.via.str.size) + '"';
+            out.append(object.via.str.ptr, object.via.str.size);
+            break;
+        default:
+            out += object.type == msgpack::type::NIL ? "nil" : "ext";
+            break;
+        }
     }
 }
 
