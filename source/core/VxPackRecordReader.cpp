@@ -7,12 +7,13 @@ bool VxPackRecordReader::next()
     if (m_ended || m_offset >= m_size) {
         return false;
     }
-    // Drop the previous record's zone before the next one is made.
-    m_handle = msgpack::object_handle();
+    // Release the previous record before the next one is made.
+    m_record = msgpack::object();
+    m_zone.clear();
     const std::size_t remaining = m_size - m_offset;
     const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining, kMaxDepth);
-    m_handle = msgpack::unpack(m_bytes, m_size, m_offset, nullptr, nullptr, limit);
-    if (m_handle.get().type == msgpack::type::NIL) {
+    m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, nullptr, nullptr, limit);
+    if (m_record.type == msgpack::type::NIL) {
         log("end");
         m_ended = true;
         return false;

@@ -6,8 +6,9 @@
 
 // Walks the records of one model file: MessagePack objects written back to
 // back, up to the end of the bytes or the first nil object ("end" is logged
-// there; what follows a nil is ignored). Each record lives in its own zone,
-// released when the next one is read. The bytes must outlive the reader.
+// there; what follows a nil is ignored). Each record lives in the reader's
+// zone, released when the next one is read (its first block of memory is
+// kept for the next record). The bytes must outlive the reader.
 //
 // Sizes inside the data are checked against the bytes that remain, so a
 // damaged file can neither make the reader allocate more than it could hold
@@ -22,7 +23,7 @@ public:
     // Reads the next object; false at the end of the bytes or at a nil.
     bool next();
     // The object last read.
-    const msgpack::object& record() const { return m_handle.get(); }
+    const msgpack::object& record() const { return m_record; }
     // Where the next object starts.
     std::size_t offset() const { return m_offset; }
 
@@ -31,5 +32,6 @@ private:
     std::size_t m_size;
     std::size_t m_offset = 0;
     bool m_ended = false;
-    msgpack::object_handle m_handle;
+    msgpack::zone m_zone;
+    msgpack::object m_record;
 };
