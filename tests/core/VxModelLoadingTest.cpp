@@ -658,6 +658,32 @@ TEST_F(VxModelLoadingTest, EntriesOfTheKindAnywhereInThePackageAreModelFiles)
     EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"7 Hero", "8 Deep"}));
 }
 
+TEST_F(VxModelLoadingTest, EntriesThatAreNotReadAreNeverOpened)
+{
+    const std::string sevenZip = testsupport::findProgram("7zz");
+    if (sevenZip.empty()) {
+        GTEST_SKIP() << "7zz is not installed (scripts/install-deps.sh installs the 7zip package)";
+    }
+    // A resource under another password, between two model files: the scan
+    // goes by the names and opens only what it reads.
+    RawGame game;
+    writePackage({{"Keys.pack", game.keys()}, {"VxModelSprite.0.attributes.pack", game.record(7, "VxModelSprite", "Hero")}});
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "hero.png", "picture"));
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "VxModelSound.0.attributes.pack", game.record(8, "VxModelSound")));
+    const std::string package = std::filesystem::absolute(folder.path() + kPackage).string();
+    ASSERT_EQ(testsupport::runProgram(folder.path(), {sevenZip, "a", "-tzip", "-mem=AES256", "-panother", package,
+                                                      "hero.png"}),
+              0);
+    ASSERT_EQ(testsupport::runProgram(folder.path(), {sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password, package,
+                                                      "VxModelSound.0.attributes.pack"}),
+              0);
+    loadGame(true);
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"7 Hero", "8 "}));
+    // Read, it is refused as ever.
+    std::uint64_t size = 0;
+    EXPECT_THROW(store()->readFileArchive("hero.png", size, vxformat::kPackagePasswordText), std::runtime_error);
+}
+
 TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
 {
     // Every kind of record the loader meets: classes in two files, children,
