@@ -7,7 +7,8 @@
 // by curves; sprite containers with their sprites; sounds), in files of at
 // most 1,000 records, with the project's own game writer: as loose files, as
 // a WinZip AES-256 package and as a traditional-encryption package, and, when
-// 7zz is installed, as a 7-Zip AES-256 package of the same files. Then, for
+// the programs are installed, as a 7-Zip AES-256 package and a zip -P
+// (traditional) package of the same files. Then, for
 // each form, it times (a) the player's loader (the start-up preload, then
 // every step of both passes) and (b) a raw pass that opens each model file
 // once, reads it whole and decodes its MessagePack records without making
@@ -587,18 +588,26 @@ void writeForms(const std::vector<VxGameWriter::File>& files, const std::string&
                                    VxArchiveWriter::Compression::Deflated, password);
         forms.push_back(Form{name, folder, true});
     }
-    if (haveProgram("7zz")) {
-        const std::string folder = root + "/7-Zip AES-256";
+    // The same files packed by other programs, when they are installed.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> programs = {
+        {"7-Zip AES-256", {"7zz", "a", "-tzip", "-mem=AES256", "-mx5", "-p" + password}},
+        {"zip -P", {"zip", "-q", "-P", password}},
+    };
+    for (const auto& [name, command] : programs) {
+        if (!haveProgram(command.front())) {
+            continue;
+        }
+        const std::string folder = root + "/" + name;
         fs::create_directories(folder + "/data");
-        std::vector<std::string> arguments = {"7zz", "a", "-tzip", "-mem=AES256", "-mx5", "-p" + password,
-                                              fs::absolute(folder + "/data/data.pkg").string()};
+        std::vector<std::string> arguments = command;
+        arguments.push_back(fs::absolute(folder + "/data/data.pkg").string());
         for (const VxGameWriter::File& file : files) {
             arguments.push_back(file.name);
         }
         if (runProgram(loose + "/data", arguments)) {
-            forms.push_back(Form{"7-Zip AES-256", folder, true});
+            forms.push_back(Form{name, folder, true});
         } else {
-            std::fprintf(stderr, "vxbench: 7zz failed; its form is left out\n");
+            std::fprintf(stderr, "vxbench: %s failed; its form is left out\n", command.front().c_str());
         }
     }
     eraseArchiveString(password);
