@@ -4,6 +4,7 @@
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeEntity.h"
+#include "core/attributes/VxAttributeEntityAsset.h"
 #include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributeObject.h"
 #include "core/attributes/VxAttributeShape.h"
@@ -18,6 +19,7 @@
 #include "models/VxModelSpriteContainer.h"
 #include "models/components/VxModelComponentDelay.h"
 #include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityPointLight.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
@@ -123,6 +125,27 @@ TEST_F(VxAttributeModelTest, ConnectionsResolveByKindOrEmpty)
     EXPECT_THROW(entityReference->unpackConnections(VxPackContext::fromObject(handles.back().get())),
                  msgpack::type_error);
     EXPECT_EQ(entityReference->value(), light);
+}
+
+TEST_F(VxAttributeModelTest, EntityAssetReferenceResolvesAnAssetEntityOrNone)
+{
+    auto owner = makeModel<VxModelEntityAsset>();
+    auto target = addNewModel<VxModelEntityAsset>();
+    auto camera = addNewModel<VxModelCamera>();
+    auto* reference = new VxAttributeEntityAsset("Other", owner.get());
+
+    reference->unpackConnections(valueRecord(target->id()));
+    EXPECT_EQ(reference->value(), target);
+    EXPECT_TRUE(refersTo(*target, reference));
+    // Another kind of entity: none.
+    reference->unpackConnections(valueRecord(camera->id()));
+    EXPECT_EQ(reference->value(), nullptr);
+    EXPECT_FALSE(refersTo(*target, reference));
+    // No "value" looks up the id 0.
+    target->setId(0);
+    reference->unpackConnections(emptyRecord());
+    EXPECT_EQ(reference->value(), target);
+    EXPECT_EQ(packedValue(*reference), 0);
 }
 
 TEST_F(VxAttributeModelTest, SpriteResolvesExactlyAContainerOrKeepsItsReference)

@@ -2,8 +2,10 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxAttributeVector3D.h"
 #include "models/VxModelAsset.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
@@ -34,7 +36,8 @@ class VxModelEntityAssetTest : public testing::Test
     {
         VxModelController::getInstance()->clearAllModels();
         setCollectingKeys(false);
-        installStandardKeys(withEntityAttributeNames({"overrides", "Asset", "vx_3_Speed", "vx_3_Label"}));
+        installStandardKeys(withEntityAttributeNames(
+            {"overrides", "Asset", "vx_3_Speed", "vx_3_Label", "vx_3_Offset", "vx_3_Turn"}));
         entity = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
     }
 
@@ -78,6 +81,7 @@ TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
         {"vx_3_Speed", "VxAttributeFloat", true, true},
         {"vx_3_Speed", "VxAttributeInt", false, false},
         {"Asset", "VxAttributeFloat", false, false},
+        {"Position", "VxAttributeVector3D", true, true},
         {"vx_3_Key", "VxAttributeKey", false, false},
         {"vx_3_Offset", "VxAttributePoint", false, true},
         {"vx_3_Label", "VxAttributeString", true, true},
@@ -90,11 +94,31 @@ TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
     EXPECT_TRUE(static_cast<VxAttributePoint*>(entity->attribute("vx_3_Offset"))->emptyAllowed());
     EXPECT_EQ(entity->attribute("vx_3_Label")->variable(), 1);
     EXPECT_EQ(entity->attribute("Asset")->className(), "VxAttributeAsset");
+    EXPECT_EQ(entity->attribute("Position")->variable(), 0);
+}
+
+TEST_F(VxModelEntityAssetTest, ARecordWithoutOverridesReadsTheAttributesOnly)
+{
+    msgpack::object_handle record = packed([](auto& p) {
+        p.pack_map(1);
+        p.pack(keyIdForUnpacking("Hidden"));
+        p.pack_map(1);
+        p.pack(keyIdForUnpacking("value"));
+        p.pack(true);
+    });
+    const std::size_t count = entity->attributeCount();
+    entity->unpackAttributes(VxPackContext::fromObject(record.get()));
+    EXPECT_TRUE(entity->overrides().empty());
+    EXPECT_EQ(entity->attributeCount(), count);
+    EXPECT_TRUE(static_cast<VxAttributeBool*>(entity->attribute("Hidden"))->value());
 }
 
 TEST_F(VxModelEntityAssetTest, OverridesWriteAndReadBack)
 {
-    declare({{"vx_3_Speed", "VxAttributeFloat", true, true}, {"vx_3_Label", "VxAttributeString", false, true}});
+    declare({{"vx_3_Speed", "VxAttributeFloat", true, true},
+             {"vx_3_Label", "VxAttributeString", false, true},
+             {"vx_3_Offset", "VxAttributePoint", true, false},
+             {"vx_3_Turn", "VxAttributeVector3D", false, true}});
     msgpack::zone zone;
     VxPackContext context(&zone);
     entity->packAttributes(context);
@@ -102,13 +126,32 @@ TEST_F(VxModelEntityAssetTest, OverridesWriteAndReadBack)
 
     auto readBack = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
     readBack->unpackAttributes(VxPackContext::fromObject(written.get()));
-    ASSERT_EQ(readBack->overrides().size(), 2u);
+    ASSERT_EQ(readBack->overrides().size(), 4u);
     EXPECT_EQ(readBack->overrides()[0]->name(), "vx_3_Speed");
     EXPECT_TRUE(static_cast<VxAttributeFloat*>(readBack->overrides()[0])->emptyAllowed());
     EXPECT_EQ(readBack->overrides()[0]->variable(), 1);
     // A class without an empty-allowed flag is written with "hasEmpty" false.
     EXPECT_EQ(readBack->overrides()[1]->className(), "VxAttributeString");
     EXPECT_EQ(readBack->overrides()[1]->variable(), 0);
+    EXPECT_EQ(readBack->overrides()[2]->className(), "VxAttributePoint");
+    EXPECT_FALSE(static_cast<VxAttributePoint*>(readBack->overrides()[2])->emptyAllowed());
+    EXPECT_EQ(readBack->overrides()[2]->variable(), 1);
+    EXPECT_EQ(readBack->overrides()[3]->className(), "VxAttributeVector3D");
+    EXPECT_TRUE(static_cast<VxAttributeVector3D*>(readBack->overrides()[3])->emptyAllowed());
+    EXPECT_EQ(readBack->overrides()[3]->variable(), 0);
+    EXPECT_EQ(attributeNames(*readBack), attributeNames(*entity));
+
+    // Exactly the four entries, in their order.
+    const VxPackContext record = VxPackContext::fromObject(written.get());
+    const msgpack::object* stored = record.find("overrides");
+    ASSERT_NE(stored, nullptr);
+    const msgpack::object& first = stored->via.array.ptr[0];
+    ASSERT_EQ(first.via.map.size, 4u);
+    const char* const keys[] = {"name", "className", "hasVariance", "hasEmpty"};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(first.via.map.ptr[i].key.as<std::string>(), keys[i]);
+    }
+    EXPECT_FALSE(stored->via.array.ptr[1].via.map.ptr[3].val.as<bool>());
 }
 
 TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
@@ -154,6 +197,9 @@ TEST_F(VxModelEntityAssetTest, SetAssetDropsTheOverridesAndNotifiesOnlyAChange)
     EXPECT_TRUE(entity->overrides().empty());
     EXPECT_FALSE(entity->hasAttribute("vx_3_Speed"));
     EXPECT_EQ(removed->model(), nullptr);
+    // Kept alive, detached, for a runtime that may still hold it.
+    EXPECT_EQ(removed->name(), "vx_3_Speed");
+    EXPECT_EQ(static_cast<VxAttributeFloat*>(removed)->value(), 0.0f);
     // The reference's change, then the removed override's detachment.
     EXPECT_EQ(listener.events, (std::vector<std::string>{"attribute Asset 0", "attribute vx_3_Speed 5"}));
 
