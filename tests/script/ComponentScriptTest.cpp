@@ -1,7 +1,13 @@
 #include "ScriptHostFixture.h"
 #include "support/VxTestModel.h"
 
+#include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelScene.h"
+#include "models/components/VxModelComponentScript.h"
+#include "support/KeyTableSupport.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponentScript.h"
 
@@ -22,7 +28,7 @@ using Component = std::unique_ptr<VxComponentScript>;
 class ComponentScripts : public ScriptHostTest
 {
 protected:
-    Component create(const std::shared_ptr<FakeScriptModel>& model, std::string* logged = nullptr)
+    Component create(const std::shared_ptr<VxComponentScriptSource>& model, std::string* logged = nullptr)
     {
         VxComponentScript* component = nullptr;
         std::string out = captureLog([&] { component = host()->createComponentScript(model); });
@@ -184,6 +190,53 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorLineCase{"UnknownModel", false, VxComponentScriptSource::OwnerKind::kAsset, "Hero",
                       "E: ReferenceError: oops is not defined\n"}),
     [](const testing::TestParamInfo<ErrorLineCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ComponentScripts, ErrorLinesNameTheOwnerOfARealScriptModel)
+{
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    // As in the player: script models are found in the model store.
+    host()->setComponentModelLookup([store](uint32_t id) {
+        return std::dynamic_pointer_cast<VxComponentScriptSource>(store->getModel(id));
+    });
+    installStandardKeys({"script"});
+    const struct {
+        std::shared_ptr<VxModel> owner;
+        const char* ownerName;
+        const char* expected;
+    } cases[] = {
+        {createVxModelAsset(), "Hero",
+         "JS Error [asset: Hero, component: Mover, line: 3] - ReferenceError: oops is not defined\n"},
+        {createVxModelScene(), "Level 1",
+         "JS Error [scene: Level 1, component: Mover, line: 3] - ReferenceError: oops is not defined\n"},
+        {nullptr, "", "E: ReferenceError: oops is not defined\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto model = std::static_pointer_cast<VxModelComponentScript>(
+            store->classFactory.at("VxModelComponentScript")());
+        model->setName("Mover");
+        msgpack::object_handle record = packed([&](auto& p) {
+            p.pack_map(2);
+            p.pack(keyIdForUnpacking("id"));
+            p.pack(model->id());
+            p.pack(keyIdForUnpacking("script"));
+            p.pack(std::string("var calls = 0;\nfunction update(dt) {\n  oops();\n}\n"));
+        });
+        model->unpackAttributes(VxPackContext::fromObject(record.get()));
+        store->addModel(model, -1);
+        if (c.owner) {
+            c.owner->setName(c.ownerName);
+            c.owner->addChild(model, true);
+        }
+        Component component = create(model);
+        ASSERT_NE(component, nullptr);
+        std::string logged;
+        call(component.get(), "update", &logged);
+        EXPECT_EQ(logged, c.expected);
+    }
+    store->clearAllModels();
+}
 
 TEST_F(ComponentScripts, NativeErrorsCarryTheScriptsLine)
 {
