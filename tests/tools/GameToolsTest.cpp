@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -592,3 +593,80 @@ TEST_F(GameToolsTest, AGameWithCurvesIsDumpedWhole)
     EXPECT_EQ(spin["animationsZ"][0]["state"], 2);
     EXPECT_EQ(spin["animationsZ"][0]["animation"]["points"], nlohmann::json::parse("[[0, 3], [0, 0], [2, 6], [0, 0]]"));
 }
+
+namespace {
+
+// An asset with a script component (two declared attributes and their
+// values) and a state component, placed once with two overrides.
+const char* const kDeclaringGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelAsset", "id": 2, "name": "Hero", "children": [3, 4]},
+    {"class": "VxModelComponentScript", "id": 3, "name": "Mover",
+     "fields": {"script": "function update(dt){\n    log('h\u00e9llo');\n}\n",
+                "attributes": [
+                  {"$strings": {"name": "Speed", "className": "VxAttributeFloat", "connectionType": 0,
+                                "editable": true, "overidden": false, "essential": false,
+                                "listItems": [["kFast", "Fast"]], "hasVariance": true, "hasEmpty": false}},
+                  {"$strings": {"name": "Go", "className": "VxAttributeBool", "connectionType": 1,
+                                "hasVariance": false, "hasEmpty": false}}],
+                "Speed": {"value": 3, "variableValue": 0.5}, "Go": {"value": true}}},
+    {"class": "VxModelComponentState", "id": 4, "fields": {"states": ["A", "", "A"]}},
+    {"class": "VxModelEntityAsset", "id": 5, "name": "Placed", "references": {"Asset": 2},
+     "fields": {"overrides": [
+                  {"$strings": {"name": "vx_3_Speed", "className": "VxAttributeFloat",
+                                "hasVariance": true, "hasEmpty": true}},
+                  {"$strings": {"name": "vx_3_Go", "className": "VxAttributeBool",
+                                "hasVariance": false, "hasEmpty": false}}],
+                "vx_3_Speed": {"value": 5}}}
+  ]
+})";
+
+// The names of a dumped model's attributes, in their order.
+std::vector<std::string> dumpedNames(const nlohmann::json& model)
+{
+    std::vector<std::string> names;
+    for (const nlohmann::json& attribute : model["attributes"]) {
+        names.push_back(attribute["name"]);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(GameToolsTest, ModelsThatDeclareAttributesLoadAsWritten)
+{
+    const ToolRun run = packAndDump(kDeclaringGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 5u) << run.output;
+
+    const nlohmann::json& script = models[3];
+    EXPECT_EQ(dumpedNames(script), (std::vector<std::string>{"Name", "Self", "Speed", "Go"}));
+    EXPECT_EQ(script["script"], "function update(dt){\n    log('h\xc3\xa9llo');\n}\n");
+    EXPECT_EQ(attributeOf(script, "Speed")["value"], 3.0);
+    EXPECT_EQ(attributeOf(script, "Speed")["variableValue"], 0.5);
+    EXPECT_EQ(attributeOf(script, "Go")["value"], true);
+    // The declarations as written back: one per attribute, in their order.
+    ASSERT_EQ(script["$attributes"].size(), 4u);
+    EXPECT_EQ(script["$attributes"][2], nlohmann::json::parse(R"({"name": "Speed", "className": "VxAttributeFloat",
+        "connectionType": 0, "editable": false, "overidden": false, "essential": false, "listItems": [],
+        "hasVariance": true, "hasEmpty": false})"));
+    EXPECT_EQ(script["$attributes"][3]["connectionType"], 1);
+
+    const nlohmann::json& state = models[4];
+    EXPECT_EQ(dumpedNames(state), (std::vector<std::string>{"Name", "Self", "A", "O1", "State2", "O2"}));
+    EXPECT_EQ(state["states"], nlohmann::json::parse(R"(["A", "State2"])"));
+
+    const nlohmann::json& placed = models[5];
+    std::vector<std::string> names = dumpedNames(placed);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"Asset", "vx_3_Speed", "vx_3_Go"}));
+    EXPECT_EQ(attributeOf(placed, "Asset")["value"], 2);
+    EXPECT_EQ(attributeOf(placed, "vx_3_Speed")["value"], 5.0);
+    EXPECT_EQ(placed["overrides"], nlohmann::json::parse(R"([
+        {"name": "vx_3_Speed", "className": "VxAttributeFloat", "hasVariance": true, "hasEmpty": true},
+        {"name": "vx_3_Go", "className": "VxAttributeBool", "hasVariance": false, "hasEmpty": false}])"));
+}
+

@@ -14,9 +14,10 @@
 //
 // An attribute shows every field it stores (its connections and the id of
 // the model it refers to included); a model's other stored fields follow its
-// children. The loader's log goes to standard error. Exit status: 0 when the
-// game loaded, 1 with one error line when loading failed, 2 for a usage
-// error.
+// children; one named like a key of the line itself (a script model's
+// "attributes") shows with a "$" before its name. The loader's log goes to
+// standard error. Exit status: 0 when the game loaded, 1 with one error line
+// when loading failed, 2 for a usage error.
 
 #include "VxFormatConstants.h"
 #include "core/VxGameWriter.h"
@@ -106,7 +107,8 @@ void addOtherFields(const VxPackContext& record, const std::set<std::string>& ta
         }
     }
     for (auto& field : fields) {
-        out[field.first] = std::move(field.second);
+        const std::string name = out.contains(field.first) ? "$" + field.first : field.first;
+        out[name] = std::move(field.second);
     }
 }
 
