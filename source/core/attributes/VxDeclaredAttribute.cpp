@@ -63,8 +63,7 @@ void forEachDeclarationEntry(const msgpack::object& declaration,
     }
 }
 
-msgpack::object declarationMap(const std::vector<std::pair<const char*, msgpack::object>>& entries,
-                               msgpack::zone& zone)
+msgpack::object declarationMap(const std::vector<std::pair<const char*, msgpack::object>>& entries, msgpack::zone& zone)
 {
     msgpack::object map;
     map.type = msgpack::type::MAP;
