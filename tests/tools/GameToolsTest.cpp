@@ -669,4 +669,3 @@ TEST_F(GameToolsTest, ModelsThatDeclareAttributesLoadAsWritten)
         {"name": "vx_3_Speed", "className": "VxAttributeFloat", "hasVariance": true, "hasEmpty": true},
         {"name": "vx_3_Go", "className": "VxAttributeBool", "hasVariance": false, "hasEmpty": false}])"));
 }
-
