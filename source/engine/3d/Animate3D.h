@@ -64,8 +64,8 @@ class Animate3D : public ActionInterval
     float _speed = 1.0f;
     float _weight = 1.0f;
     State _state = State::RUNNING;
-    float _fadeTime = 0.0f;    // seconds of blending so far
-    float _fadeLength = 0.0f;  // the transition time when the blending began
+    float _fadeTime = 0.0f;   // seconds of blending so far
+    float _fadeLength = 0.0f; // the transition time when the blending began
     std::vector<std::pair<Bone3D*, const Animation3D::Curve*>> _bones;
     std::vector<std::pair<Node*, const Animation3D::Curve*>> _nodes;
     Node* _blendTarget = nullptr; // the node this animation is recorded for in s_running

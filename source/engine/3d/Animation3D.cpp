@@ -23,8 +23,8 @@ bool bracket(const std::vector<Key>& keys, float time, const Key** first, const 
         *share = 0.0f;
         return true;
     }
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const Key& key) { return t < key._time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key._time; });
     *second = &*after;
     *first = &*(after - 1);
     const float span = (*second)->_time - (*first)->_time;

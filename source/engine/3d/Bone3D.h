@@ -65,8 +65,8 @@ class Bone3D : public Ref
     BlendState blended() const;
 
     std::string _name;
-    Bone3D* _parent = nullptr;       // not retained
-    std::vector<Bone3D*> _children;  // retained
+    Bone3D* _parent = nullptr;      // not retained
+    std::vector<Bone3D*> _children; // retained
     Mat4 _oriPose;
     Mat4 _local;
     Mat4 _world;

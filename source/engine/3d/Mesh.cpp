@@ -143,8 +143,7 @@ void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, u
     if (!_visible || _material == nullptr || _material->getTechnique() == nullptr) {
         return;
     }
-    Texture2D* texture =
-        _texture != nullptr ? _texture : TextureCache::getInstance()->getWhiteTexture();
+    Texture2D* texture = _texture != nullptr ? _texture : TextureCache::getInstance()->getWhiteTexture();
     for (Pass* pass : _material->getTechnique()->getPasses()) {
         GLProgramState* state = pass->getGLProgramState();
         state->setUniformVec4("u_color", color);

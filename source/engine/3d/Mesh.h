@@ -76,8 +76,8 @@ class Mesh : public Ref
     MeshSkin* getSkin() const { return _skin; }
 
     // Queues the mesh with the node's transform and colour (the "u_color" tint).
-    void draw(Renderer* renderer, float globalZOrder, const Mat4& transform, uint32_t flags,
-              unsigned int lightMask, const Vec4& color);
+    void draw(Renderer* renderer, float globalZOrder, const Mat4& transform, uint32_t flags, unsigned int lightMask,
+              const Vec4& color);
 
     MeshCommand& getMeshCommand() { return _command; }
 

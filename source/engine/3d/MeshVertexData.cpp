@@ -18,8 +18,7 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshData)
     }
     const std::size_t vertexCount = meshData.vertex.size() / static_cast<std::size_t>(stride / 4);
     if (vertexCount > MAX_VERTICES) {
-        log("[MeshVertexData] a mesh of %zu vertices is refused: 16-bit indices reach %zu", vertexCount,
-            MAX_VERTICES);
+        log("[MeshVertexData] a mesh of %zu vertices is refused: 16-bit indices reach %zu", vertexCount, MAX_VERTICES);
         return nullptr;
     }
     auto* data = new MeshVertexData();

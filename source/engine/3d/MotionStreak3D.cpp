@@ -12,8 +12,7 @@
 
 namespace engine {
 
-MotionStreak3D* MotionStreak3D::create(float fade, float minSeg, float stroke, const Color3B& color,
-                                       Texture2D* texture)
+MotionStreak3D* MotionStreak3D::create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture)
 {
     auto* streak = new MotionStreak3D();
     streak->_fade = fade > 0.0f ? fade : 0.0f;
@@ -85,8 +84,8 @@ void MotionStreak3D::draw(Renderer* renderer, const Mat4& transform, uint32_t fl
         const float u = static_cast<float>(i) / count;
         for (int side = 0; side < 2; ++side) {
             const Vec3 p = side == 0 ? point.position + half : point.position - half;
-            _vertices.insert(_vertices.end(), {p.x, p.y, p.z, colour.r / 255.0f, colour.g / 255.0f,
-                                               colour.b / 255.0f, alpha, u, side == 0 ? 0.0f : 1.0f});
+            _vertices.insert(_vertices.end(), {p.x, p.y, p.z, colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f,
+                                               alpha, u, side == 0 ? 0.0f : 1.0f});
         }
     }
     _command.init(_globalZOrder, _parentTransform, flags);

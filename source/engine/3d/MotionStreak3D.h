@@ -21,8 +21,7 @@ class MotionStreak3D : public Node
 {
   public:
     // Autoreleased; the texture may be null (white).
-    static MotionStreak3D* create(float fade, float minSeg, float stroke, const Color3B& color,
-                                  Texture2D* texture);
+    static MotionStreak3D* create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
 
     ~MotionStreak3D() override;
 

@@ -2,6 +2,7 @@
 
 #include "core/VxLog.h"
 #include "engine/3d/AttachNode.h"
+#include "engine/3d/Bone3D.h"
 #include "engine/3d/MaterialDatas.h"
 #include "engine/3d/Mesh.h"
 #include "engine/3d/MeshDatas.h"
@@ -12,7 +13,6 @@
 #include "engine/3d/NodeDatas.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3DCache.h"
-#include "engine/3d/Bone3D.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -129,8 +129,7 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas, 
     return true;
 }
 
-void Sprite3D::createNode(const NodeData& nodedata, Node* root, const MaterialDatas& materialdatas,
-                          bool singleSprite)
+void Sprite3D::createNode(const NodeData& nodedata, Node* root, const MaterialDatas& materialdatas, bool singleSprite)
 {
     // A part-less node, or one placed apart from its parent, becomes a child of its own.
     const bool own = root == this && (singleSprite || nodedata.transform == Mat4::IDENTITY);
@@ -335,8 +334,7 @@ void Sprite3D::genMaterial(bool)
 {
     GLProgramCache* cache = GLProgramCache::getInstance();
     for (Mesh* mesh : _meshes) {
-        const bool skinned =
-            mesh->getSkin() != nullptr && mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT);
+        const bool skinned = mesh->getSkin() != nullptr && mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT);
         GLProgram* program = cache->getGLProgram(skinned ? GLProgram::SHADER_3D_SKINPOSITION_TEXTURE
                                                          : GLProgram::SHADER_3D_POSITION_TEXTURE);
         if (program != nullptr) {

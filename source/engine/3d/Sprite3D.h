@@ -105,11 +105,11 @@ class Sprite3D : public Node
     // Releases the meshes, their vertex data and the skeleton; removes the attach nodes.
     void clearModel();
 
-    std::vector<Mesh*> _meshes;                   // retained
-    std::vector<MeshVertexData*> _meshVertexDatas; // retained
-    Skeleton3D* _skeleton = nullptr;              // retained
+    std::vector<Mesh*> _meshes;                                // retained
+    std::vector<MeshVertexData*> _meshVertexDatas;             // retained
+    Skeleton3D* _skeleton = nullptr;                           // retained
     std::unordered_map<std::string, AttachNode*> _attachments; // children of this sprite
-    MeshDatas* _meshDatas = nullptr;              // not owned (the cache entry's)
+    MeshDatas* _meshDatas = nullptr;                           // not owned (the cache entry's)
     BlendFunc _blend = BlendFunc::DISABLE;
     mutable AABB _aabb;
     mutable Mat4 _aabbTransform;

@@ -1,5 +1,5 @@
-#include "engine/3d/Animate3D.h"
 #include "engine/3d/Animation3D.h"
+#include "engine/3d/Animate3D.h"
 #include "engine/3d/Animation3DCache.h"
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/NodeData.h"
