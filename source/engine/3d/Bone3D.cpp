@@ -1,5 +1,7 @@
 #include "engine/3d/Bone3D.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Bone3D* Bone3D::create(const std::string& id)
@@ -28,7 +30,8 @@ void Bone3D::addChildBone(Bone3D* bone)
     _children.push_back(bone);
 }
 
-void Bone3D::setAnimationValue(const float* trans, const float* rot, const float* scale, void* tag, float weight)
+void Bone3D::setAnimationValue(const float* trans, const float* rot, const float* scale, void* tag, float weight,
+                               BlendMode mode)
 {
     Vec3 restScale;
     Quaternion restRotation;
@@ -40,6 +43,7 @@ void Bone3D::setAnimationValue(const float* trans, const float* rot, const float
     state.scale = scale != nullptr ? Vec3(scale[0], scale[1], scale[2]) : restScale;
     state.weight = weight;
     state.tag = tag;
+    state.mode = mode;
     if (tag != nullptr) {
         for (BlendState& existing : _blendStates) {
             if (existing.tag == tag) {
@@ -51,38 +55,70 @@ void Bone3D::setAnimationValue(const float* trans, const float* rot, const float
     _blendStates.push_back(state);
 }
 
+Bone3D::BlendState Bone3D::current() const
+{
+    if (_hasLast) {
+        return _last;
+    }
+    BlendState rest;
+    _oriPose.decompose(&rest.scale, &rest.rotation, &rest.translation);
+    rest.weight = 0.0f;
+    return rest;
+}
+
+namespace {
+
+template <typename State> void mix(State* result, const State& next, float t)
+{
+    result->translation = result->translation * (1.0f - t) + next.translation * t;
+    result->scale = result->scale * (1.0f - t) + next.scale * t;
+    result->rotation = Quaternion::slerp(result->rotation, next.rotation, t);
+}
+
+} // namespace
+
 Bone3D::BlendState Bone3D::blended() const
 {
-    BlendState result = _blendStates.front();
-    float total = result.weight;
-    for (std::size_t i = 1; i < _blendStates.size(); ++i) {
-        const BlendState& next = _blendStates[i];
-        const float sum = total + next.weight;
-        if (sum <= 0.0f) {
+    BlendState result;
+    float total = 0.0f;
+    bool anyBlend = false;
+    for (const BlendState& next : _blendStates) {
+        if (next.mode != BlendMode::BLEND) {
             continue;
         }
-        const float t = next.weight / sum;
-        result.translation = result.translation * (1.0f - t) + next.translation * t;
-        result.scale = result.scale * (1.0f - t) + next.scale * t;
-        result.rotation = Quaternion::slerp(result.rotation, next.rotation, t);
+        if (!anyBlend) {
+            result = next;
+            total = next.weight;
+            anyBlend = true;
+            continue;
+        }
+        const float sum = total + next.weight;
+        if (sum > 0.0f) {
+            mix(&result, next, next.weight / sum);
+        }
         total = sum;
+    }
+    if (!anyBlend) {
+        // Only overrides: they start from the pose shown.
+        result = current();
+        total = result.weight;
+    }
+    for (const BlendState& next : _blendStates) {
+        if (next.mode == BlendMode::OVERRIDE) {
+            const float t = std::min(std::max(next.weight, 0.0f), 1.0f);
+            mix(&result, next, t);
+            total = std::max(total, t);
+        }
     }
     result.weight = total;
     result.tag = nullptr;
+    result.mode = BlendMode::BLEND;
     return result;
 }
 
 void Bone3D::getAnimationValue(Vec3* translation, Quaternion* rotation, Vec3* scale, float* weight) const
 {
-    BlendState state;
-    if (!_blendStates.empty()) {
-        state = blended();
-    } else if (_hasLast) {
-        state = _last;
-    } else {
-        _oriPose.decompose(&state.scale, &state.rotation, &state.translation);
-        state.weight = 0.0f;
-    }
+    const BlendState state = _blendStates.empty() ? current() : blended();
     if (translation != nullptr) {
         *translation = state.translation;
     }

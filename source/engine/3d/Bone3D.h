@@ -33,12 +33,22 @@ class Bone3D : public Ref
     void setOriPose(const Mat4& pose) { _oriPose = pose; }
     const Mat4& getOriPose() const { return _oriPose; }
 
+    // How a value mixes with the others of the same update.
+    enum class BlendMode {
+        // Mixed with the other BLEND values by weight (animations).
+        BLEND = 0,
+        // Applied after the BLEND values: the pose moves from their mix (or,
+        // without any, from the pose shown) towards this value by its weight
+        // (0 to 1).
+        OVERRIDE = 1,
+    };
+
     // An animation value for the next update: translation (3 floats), rotation
     // (quaternion x, y, z, w) and scale (3 floats), each may be null (that
     // part of the rest pose counts instead); `tag` names the source (a second
     // value of the same tag replaces the first); `weight` its share.
     void setAnimationValue(const float* trans, const float* rot, const float* scale, void* tag = nullptr,
-                           float weight = 1.0f);
+                           float weight = 1.0f, BlendMode mode = BlendMode::BLEND);
     // The value the bone shows: the blend of the last update, or the pending
     // one when values were set since. Without any animation the rest pose with
     // weight 0.
@@ -59,10 +69,14 @@ class Bone3D : public Ref
         Vec3 scale;
         float weight = 1.0f;
         void* tag = nullptr;
+        BlendMode mode = BlendMode::BLEND;
     };
     Bone3D() = default;
     ~Bone3D() override;
+    // The mix of the pending values (there is at least one).
     BlendState blended() const;
+    // The pose shown now as a value.
+    BlendState current() const;
 
     std::string _name;
     Bone3D* _parent = nullptr;      // not retained

@@ -275,6 +275,17 @@ TEST_F(Animation3DTest, BonesBlendValuesByWeightAndGiveTheRestPoseWithoutAnimati
     EXPECT_FLOAT_EQ(weight, 3.0f);
     skeleton->updateBoneMatrix();
     EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(10, 0, 0)));
+
+    // An override moves the pose from the animations' mix towards its value by its weight; alone, from the
+    // pose shown.
+    const float c[3] = {20, 0, 0};
+    tip->setAnimationValue(a, nullptr, nullptr, &tagA, 1.0f);
+    tip->setAnimationValue(c, nullptr, nullptr, nullptr, 0.5f, Bone3D::BlendMode::OVERRIDE);
+    skeleton->updateBoneMatrix();
+    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(10, 0, 0)));
+    tip->setAnimationValue(c, nullptr, nullptr, nullptr, 0.5f, Bone3D::BlendMode::OVERRIDE);
+    skeleton->updateBoneMatrix();
+    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(15, 0, 0)));
     EXPECT_EQ(skeleton->getBoneCount(), 2u);
     EXPECT_EQ(skeleton->getRootBone(0), skeleton->getBoneByName("root"));
     EXPECT_EQ(tip->getParentBone(), skeleton->getRootBone(0));
