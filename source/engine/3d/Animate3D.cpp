@@ -60,7 +60,21 @@ void Animate3D::setTransitionTime(float transitionTime)
 Animate3D::~Animate3D()
 {
     leave();
+    unbind();
     _animation->release();
+}
+
+void Animate3D::unbind()
+{
+    for (auto& entry : _nodes) {
+        entry.first->release();
+    }
+    _nodes.clear();
+    _bones.clear();
+    if (_skeleton != nullptr) {
+        _skeleton->release();
+        _skeleton = nullptr;
+    }
 }
 
 void Animate3D::leave()
@@ -100,11 +114,14 @@ float Animate3D::getCurrentWeight() const
 void Animate3D::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _bones.clear();
-    _nodes.clear();
+    unbind();
     Skeleton3D* skeleton = nullptr;
     if (auto* sprite = dynamic_cast<Sprite3D*>(target)) {
         skeleton = sprite->getSkeleton();
+    }
+    if (skeleton != nullptr) {
+        skeleton->retain();
+        _skeleton = skeleton;
     }
     for (const auto& [name, curve] : _animation->getBoneCurves()) {
         if (skeleton != nullptr) {
@@ -115,11 +132,15 @@ void Animate3D::startWithTarget(Node* target)
             std::vector<Node*> nodes;
             findNodes(target, name, &nodes);
             for (Node* node : nodes) {
+                node->retain();
                 _nodes.emplace_back(node, &curve);
             }
         }
     }
 
+    if (_superseded) {
+        return;
+    }
     leave();
     _state = State::RUNNING;
     _fadeTime = 0.0f;
@@ -136,6 +157,7 @@ void Animate3D::startWithTarget(Node* target)
             outgoing->_state = State::ENDED;
         }
         outgoing->_blendTarget = nullptr;
+        outgoing->_superseded = true;
     }
     s_running[target] = this;
     _blendTarget = target;
@@ -144,6 +166,7 @@ void Animate3D::startWithTarget(Node* target)
 void Animate3D::stop()
 {
     leave();
+    unbind();
     ActionInterval::stop();
 }
 

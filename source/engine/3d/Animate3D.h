@@ -11,6 +11,7 @@ namespace engine {
 
 class Bone3D;
 class Node;
+class Skeleton3D;
 
 // Plays a 3D animation on a node: on the bones of its skeleton when the node
 // is a 3D sprite with one, otherwise on the node itself and the nodes below it
@@ -58,16 +59,22 @@ class Animate3D : public ActionInterval
     Animate3D() = default;
     // Forgets the node as this animation's target in the blending records.
     void leave();
+    // Lets go of the bones and nodes bound at the last start.
+    void unbind();
 
     Animation3D* _animation = nullptr; // retained
     float _start = 0.0f;
     float _speed = 1.0f;
     float _weight = 1.0f;
     State _state = State::RUNNING;
-    float _fadeTime = 0.0f;   // seconds of blending so far
-    float _fadeLength = 0.0f; // the transition time when the blending began
+    float _fadeTime = 0.0f;          // seconds of blending so far
+    float _fadeLength = 0.0f;        // the transition time when the blending began
+    Skeleton3D* _skeleton = nullptr; // retained while bound: it keeps the bones
     std::vector<std::pair<Bone3D*, const Animation3D::Curve*>> _bones;
-    std::vector<std::pair<Node*, const Animation3D::Curve*>> _nodes;
+    std::vector<std::pair<Node*, const Animation3D::Curve*>> _nodes; // nodes retained
+    // Another animation took over the target: restarts (a repeating action's
+    // loops) keep fading out instead of taking the target back.
+    bool _superseded = false;
     Node* _blendTarget = nullptr; // the node this animation is recorded for in s_running
 
     static float s_transitionTime;

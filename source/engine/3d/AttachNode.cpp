@@ -6,10 +6,19 @@ namespace engine {
 
 AttachNode* AttachNode::create(Bone3D* attachBone)
 {
+    if (attachBone == nullptr) {
+        return nullptr;
+    }
     auto* node = new AttachNode();
     node->_attachBone = attachBone;
+    attachBone->retain();
     node->autorelease();
     return node;
+}
+
+AttachNode::~AttachNode()
+{
+    _attachBone->release();
 }
 
 const Mat4& AttachNode::getNodeToParentTransform() const

@@ -11,8 +11,10 @@ class Bone3D;
 class AttachNode : public Node
 {
   public:
-    // Autoreleased; the bone must outlive the node (its sprite's skeleton keeps it).
+    // Autoreleased; null without a bone.
     static AttachNode* create(Bone3D* attachBone);
+
+    ~AttachNode() override;
 
     Bone3D* getAttachBone() const { return _attachBone; }
     const Mat4& getNodeToParentTransform() const override;
@@ -20,7 +22,7 @@ class AttachNode : public Node
   private:
     AttachNode() = default;
 
-    Bone3D* _attachBone = nullptr;
+    Bone3D* _attachBone = nullptr; // retained
     mutable Mat4 _boneTransform;
 };
 

@@ -219,6 +219,10 @@ TEST_F(Animation3DTest, AnIncomingAnimationBlendsLinearlyWithTheOutgoingOneOverT
     EXPECT_NEAR(tipAfter(0.5f), 100.0f, 1e-3f); // the blend is over
     EXPECT_NEAR(tipAfter(0.5f), 100.0f, 1e-3f);
     EXPECT_FLOAT_EQ(outgoing->getCurrentWeight(), 0.0f);
+    // A superseded animation that starts over (a repeating one's next loop) does not take the bone back.
+    outgoing->stop();
+    outgoing->startWithTarget(sprite);
+    EXPECT_NEAR(tipAfter(0.5f), 100.0f, 1e-3f);
     Vec3 translation;
     float weight = 0.0f;
     skeleton->getBoneByName("tip")->getAnimationValue(&translation, nullptr, nullptr, &weight);
