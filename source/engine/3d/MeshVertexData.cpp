@@ -21,6 +21,22 @@ MeshVertexData* MeshVertexData::create(const MeshData& meshData)
         log("[MeshVertexData] a mesh of %zu vertices is refused: 16-bit indices reach %zu", vertexCount, MAX_VERTICES);
         return nullptr;
     }
+    for (const MeshVertexAttrib& attrib : meshData.attribs) {
+        if (attrib.size < 1 || attrib.size > 4 || attrib.vertexAttrib < 0 || attrib.vertexAttrib >= 16) {
+            log("[MeshVertexData] a mesh with a vertex attribute of %d values in slot %d is refused", attrib.size,
+                attrib.vertexAttrib);
+            return nullptr;
+        }
+    }
+    for (const std::vector<unsigned short>& indices : meshData.subMeshIndices) {
+        for (unsigned short index : indices) {
+            if (index >= vertexCount) {
+                log("[MeshVertexData] a mesh of %zu vertices with an index %u is refused", vertexCount,
+                    static_cast<unsigned int>(index));
+                return nullptr;
+            }
+        }
+    }
     auto* data = new MeshVertexData();
     data->_attribs = meshData.attribs;
     data->_sizePerVertex = stride;

@@ -21,7 +21,9 @@ class MeshVertexData : public Ref
     static constexpr std::size_t MAX_VERTICES = 65535;
 
     // The buffers of the mesh, autoreleased; null (with one log line) for a
-    // mesh of more than MAX_VERTICES vertices or without attributes.
+    // mesh of more than MAX_VERTICES vertices, without attributes, with an
+    // attribute of other than 1 to 4 values or outside slots 0 to 15, or with
+    // an index past its vertices.
     static MeshVertexData* create(const MeshData& meshData);
 
     ~MeshVertexData() override;

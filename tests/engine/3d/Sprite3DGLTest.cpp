@@ -331,6 +331,35 @@ TEST_F(Sprite3DGLTest, AMeshOfMoreVerticesThanSixteenBitIndicesReachIsRefused)
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[MeshVertexData] a mesh of 65536 vertices is refused: 16-bit indices reach 65535\n");
     EXPECT_NE(Mesh::create(std::vector<float>(65535 * 3, 0.0f), 3, {0, 1, 65534}, position), nullptr);
+
+    // Other meshes a game's data could describe that would make the card read past the vertices.
+    struct Case
+    {
+        std::vector<unsigned short> indices;
+        std::vector<MeshVertexAttrib> attribs;
+        const char* line;
+    };
+    const Case refused[] = {
+        {{0, 1, 4}, position, "[MeshVertexData] a mesh of 4 vertices with an index 4 is refused\n"},
+        {{0, 1, 2},
+         {attrib(GLProgram::VERTEX_ATTRIB_POSITION, 3), attrib(16, 1)},
+         "[MeshVertexData] a mesh with a vertex attribute of 1 values in slot 16 is refused\n"},
+        {{0, 1, 2},
+         {attrib(GLProgram::VERTEX_ATTRIB_POSITION, 3), attrib(GLProgram::VERTEX_ATTRIB_NORMAL, 5)},
+         "[MeshVertexData] a mesh with a vertex attribute of 5 values in slot 6 is refused\n"},
+        {{0, 1, 2}, {}, "[MeshVertexData] a mesh without vertex attributes is refused\n"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.line);
+        int floats = 0;
+        for (const MeshVertexAttrib& a : c.attribs) {
+            floats += a.size;
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Mesh::create(std::vector<float>(4 * static_cast<size_t>(floats), 0.0f), floats, c.indices, c.attribs),
+                  nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
 }
 
 TEST_F(Sprite3DGLTest, ASpriteOfACachedModelIsBuiltFromTheCacheEntry)
