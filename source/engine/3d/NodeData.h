@@ -7,19 +7,22 @@
 
 namespace engine {
 
+struct ModelData;
+
 // One node of a 3D model's node tree (a skeleton joint or a mesh node): its
-// name, its transform relative to its parent and its child nodes, which it
-// owns.
+// name, its transform relative to its parent, the parts it draws and its
+// child nodes; it owns the parts and the children.
 struct NodeData
 {
     NodeData() = default;
-    // Deletes the children and all nodes below them.
+    // Deletes the parts, the children and all nodes below them.
     ~NodeData();
     NodeData(const NodeData&) = delete;
     NodeData& operator=(const NodeData&) = delete;
 
     std::string id;
     Mat4 transform;
+    std::vector<ModelData*> modelNodeDatas;
     std::vector<NodeData*> children;
 };
 

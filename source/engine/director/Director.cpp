@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include "engine/3d/Animation3DCache.h"
+#include "engine/3d/Sprite3DCache.h"
 #include "engine/action/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -43,6 +45,8 @@ void Director::releaseGraphicsCaches()
     SpriteFrameCache::destroyInstance();
     BMFontConfiguration::removeCachedConfigurations();
     GLProgramState::destroySharedStates();
+    Animation3DCache::destroyInstance();
+    Sprite3DCache::destroyInstance();
     GLProgramCache::destroyInstance();
     TextureCache::destroyInstance();
 }

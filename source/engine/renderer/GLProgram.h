@@ -53,6 +53,9 @@ class GLProgram : public Ref
     static const char* const SHADER_NAME_POSITION_TEXTURE_A8_COLOR;
     // Position and colour (and an optional texture and "u_color" tint): lines, rectangles, fans, strips.
     static const char* const SHADER_NAME_POSITION_COLOR;
+    // 3D meshes: textured, tinted by "u_color"; and the same skinned by "u_matrixPalette".
+    static const char* const SHADER_3D_POSITION_TEXTURE;
+    static const char* const SHADER_3D_SKINPOSITION_TEXTURE;
 
     // An active uniform of a linked program.
     struct Uniform

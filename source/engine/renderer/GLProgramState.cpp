@@ -301,6 +301,16 @@ void GLProgramState::setUniformMat4(const std::string& name, const Mat4& value)
     setFloats(name, value.m, 16);
 }
 
+void GLProgramState::setUniformMat4v(const std::string& name, std::size_t count, const Mat4* values)
+{
+    std::vector<float> data;
+    data.reserve(count * 16);
+    for (std::size_t i = 0; values != nullptr && i < count; ++i) {
+        data.insert(data.end(), values[i].m, values[i].m + 16);
+    }
+    setFloats(name, data.data(), data.size());
+}
+
 void GLProgramState::setUniformFloatv(const std::string& name, std::size_t count, const float* values)
 {
     if (values != nullptr) {

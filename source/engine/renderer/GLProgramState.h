@@ -55,6 +55,7 @@ class GLProgramState : public Ref
     void setUniformFloatv(const std::string& name, std::size_t count, const float* values);
     void setUniformVec3v(const std::string& name, std::size_t count, const Vec3* values);
     void setUniformVec4v(const std::string& name, std::size_t count, const Vec4* values);
+    void setUniformMat4v(const std::string& name, std::size_t count, const Mat4* values);
     // A sampler: the texture is bound on a texture unit of its own (units from
     // 1 upwards, in the order samplers are first set; CC_Texture0 to
     // CC_Texture3 keep units 0 to 3) when the state is applied. The texture is

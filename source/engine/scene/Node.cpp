@@ -822,7 +822,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     if (!_visible) {
         return;
     }
-    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    visitWithTransform(renderer, processParentFlags(parentTransform, parentFlags));
+}
+
+void Node::visitWithTransform(Renderer* renderer, uint32_t flags)
+{
     Director* director = Director::getInstance();
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);

@@ -273,6 +273,8 @@ class Node : public Ref
   protected:
     bool isVisitableByVisitingCamera() const;
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // The rest of `visit` once `_modelViewTransform` holds this node's transform.
+    void visitWithTransform(Renderer* renderer, uint32_t flags);
     void updateRotationQuat();
     void updateRotation3D();
     void markTransformDirty()

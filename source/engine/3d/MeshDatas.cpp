@@ -1,0 +1,12 @@
+#include "engine/3d/MeshDatas.h"
+
+namespace engine {
+
+MeshDatas::~MeshDatas()
+{
+    for (MeshData* mesh : meshDatas) {
+        delete mesh;
+    }
+}
+
+} // namespace engine
