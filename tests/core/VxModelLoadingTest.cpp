@@ -272,7 +272,7 @@ namespace {
 // Model files written record by record, with a key table of a few names.
 class RawGame {
 public:
-    RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children"})) {}
+    RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children", "childrenPosMap"})) {}
 
     std::string keys() const { return VxGameWriter::scrambleKeys(m_lines, ""); }
 
@@ -322,6 +322,20 @@ public:
         packer.pack_map(1);
         packer.pack(key("value"));
         packer.pack(7);
+        return std::string(buffer.data(), buffer.size());
+    }
+    // A level path's attributes record whose children's positions are a text.
+    std::string textPositions(std::uint32_t id) const
+    {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(3);
+        packer.pack(key("id"));
+        packer.pack(id);
+        packer.pack(key("Class Name"));
+        packer.pack(std::string("VxModelLevelPath"));
+        packer.pack(key("childrenPosMap"));
+        packer.pack(std::string("none"));
         return std::string(buffer.data(), buffer.size());
     }
     // A connections record whose child list is a text.
@@ -582,6 +596,21 @@ TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
     // The others' ports bear the names they were read with.
     EXPECT_TRUE(store()->getModel(30)->attribute("Alarm"));
     EXPECT_TRUE(store()->getModel(32)->attribute("Finish"));
+}
+
+TEST_F(VxModelLoadingTest, ABrokenLevelPathCostsOnlyItself)
+{
+    RawGame game;
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelLevelPath.0.attributes.pack", game.record(60, "VxModelLevelPath", "Before") +
+                                                           game.textPositions(61) +
+                                                           game.record(62, "VxModelLevelPath", "After")}});
+    const std::string log = loadGame(false);
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"60 Before", "62 After"}));
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelLevelPath.0.attributes.pack: "
+                              "model 61 (VxModelLevelPath): "))
+        << log;
+    EXPECT_EQ(log.find("load data - error"), log.rfind("load data - error")) << log;
 }
 
 TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)

@@ -1,12 +1,11 @@
-#include "models/entities/VxModelEntityAsset.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "models/VxModelAsset.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
-#include "support/VxAttributeDescription.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -19,17 +18,15 @@
 
 namespace {
 
-struct Declaration
-{
+struct Declaration {
     std::string name;
     std::string className;
     bool hasVariance;
     bool hasEmpty;
 };
 
-class VxModelEntityAssetTest : public testing::Test
-{
-  protected:
+class VxModelEntityAssetTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -70,7 +67,7 @@ class VxModelEntityAssetTest : public testing::Test
     std::shared_ptr<VxModelEntityAsset> entity;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
 {
@@ -115,22 +112,9 @@ TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
 {
     const std::vector<std::function<void(msgpack::packer<msgpack::sbuffer>&)>> cases = {
         [](auto& p) { p.pack_map(0); },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack(1);
-        },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack_map(1);
-            p.pack(std::string("name"));
-            p.pack(5);
-        },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack_map(1);
-            p.pack(std::string("hasEmpty"));
-            p.pack(std::string("no"));
-        },
+        [](auto& p) { p.pack_array(1); p.pack(1); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("name")); p.pack(5); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("hasEmpty")); p.pack(std::string("no")); },
     };
     for (const auto& writeOverrides : cases) {
         msgpack::object_handle record = packed([&](auto& p) {
