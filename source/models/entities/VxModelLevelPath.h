@@ -52,7 +52,6 @@ public:
     // text 4.
     int shapeKind() const;
     std::shared_ptr<VxModelSpriteContainer> textureSprite() const;
-    std::string shape() const;
     bool physics() const;
     std::string material() const;
     float incandescence() const;
@@ -60,6 +59,8 @@ public:
     float specularHardness() const;
 
 private:
+    std::string shape() const;
+
     std::map<std::uint32_t, float> m_childrenPositions;
     VxAttributeSprite* m_texture = nullptr;
     VxAttributeStringList* m_shape = nullptr;
