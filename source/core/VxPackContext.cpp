@@ -206,6 +206,11 @@ void VxPackContext::put(const std::string& name, const std::unordered_map<std::u
     putObject(name, [&] { return msgpack::object(texts, *m_zone); });
 }
 
+void VxPackContext::put(const std::string& name, const std::map<std::uint32_t, float>& numbers)
+{
+    putObject(name, [&] { return msgpack::object(numbers, *m_zone); });
+}
+
 void VxPackContext::put(const std::string& name, const std::vector<msgpack::object>& objects)
 {
     putObject(name, [&] { return msgpack::object(objects, *m_zone); });

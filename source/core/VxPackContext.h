@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -90,6 +91,8 @@ public:
     void put(const std::string& name, const std::unordered_map<std::string, std::string>& texts);
     // A map of positive integer keys to str values.
     void put(const std::string& name, const std::unordered_map<std::uint32_t, std::string>& texts);
+    // A map of positive integer keys (model ids) to 32-bit floats, in key order.
+    void put(const std::string& name, const std::map<std::uint32_t, float>& numbers);
     void put(const std::string& name, const std::vector<msgpack::object>& objects);
     void put(const std::string& name, const VxPackContext& record);
     void put(const std::string& name, const std::vector<std::uint32_t>& ids);

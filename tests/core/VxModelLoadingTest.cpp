@@ -272,15 +272,55 @@ namespace {
 // Model files written record by record, with a key table of a few names.
 class RawGame {
 public:
-    RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children"})) {}
+    RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children", "childrenPosMap"})) {}
 
     std::string keys() const { return VxGameWriter::scrambleKeys(m_lines, ""); }
 
     // An attributes record: the id, the class (none when null) and a name.
     std::string record(std::uint32_t id, const char* className, const std::string& name = std::string()) const
     {
+        return recordOf(id, className, "Name", [&](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(key("value"));
+            packer.pack(name);
+        });
+    }
+    // A connections record giving the model its children.
+    std::string children(std::uint32_t id, const std::vector<std::uint32_t>& children) const
+    {
+        return recordOf(id, nullptr, "children", [&](Packer& packer) { packer.pack(children); });
+    }
+    static std::string nil() { return std::string("\xc0", 1); }
+    // An attributes record whose name is a number: well-formed MessagePack,
+    // wrong contents.
+    std::string wrongName(std::uint32_t id, const char* className) const
+    {
+        return recordOf(id, className, "Name", [&](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(key("value"));
+            packer.pack(7);
+        });
+    }
+    // A level path's attributes record whose children's positions are a text.
+    std::string textPositions(std::uint32_t id) const
+    {
+        return recordOf(id, "VxModelLevelPath", "childrenPosMap", [](Packer& packer) { packer.pack("none"); });
+    }
+    // A connections record whose child list is a text.
+    std::string wrongChildren(std::uint32_t id) const
+    {
+        return recordOf(id, nullptr, "children", [](Packer& packer) { packer.pack("none"); });
+    }
+
+private:
+    using Packer = msgpack::packer<msgpack::sbuffer>;
+
+    // A record of the id, the class (none when null) and one more entry.
+    std::string recordOf(std::uint32_t id, const char* className, const std::string& field,
+                         const std::function<void(Packer&)>& writeValue) const
+    {
         msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        Packer packer(buffer);
         packer.pack_map(className ? 3 : 2);
         packer.pack(key("id"));
         packer.pack(id);
@@ -288,56 +328,10 @@ public:
             packer.pack(key("Class Name"));
             packer.pack(std::string(className));
         }
-        packer.pack(key("Name"));
-        packer.pack_map(1);
-        packer.pack(key("value"));
-        packer.pack(name);
+        packer.pack(key(field));
+        writeValue(packer);
         return std::string(buffer.data(), buffer.size());
     }
-    // A connections record giving the model its children.
-    std::string children(std::uint32_t id, const std::vector<std::uint32_t>& children) const
-    {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        packer.pack_map(2);
-        packer.pack(key("id"));
-        packer.pack(id);
-        packer.pack(key("children"));
-        packer.pack(children);
-        return std::string(buffer.data(), buffer.size());
-    }
-    static std::string nil() { return std::string("\xc0", 1); }
-    // An attributes record whose name is a number: well-formed MessagePack,
-    // wrong contents.
-    std::string wrongName(std::uint32_t id, const char* className) const
-    {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        packer.pack_map(3);
-        packer.pack(key("id"));
-        packer.pack(id);
-        packer.pack(key("Class Name"));
-        packer.pack(std::string(className));
-        packer.pack(key("Name"));
-        packer.pack_map(1);
-        packer.pack(key("value"));
-        packer.pack(7);
-        return std::string(buffer.data(), buffer.size());
-    }
-    // A connections record whose child list is a text.
-    std::string wrongChildren(std::uint32_t id) const
-    {
-        msgpack::sbuffer buffer;
-        msgpack::packer<msgpack::sbuffer> packer(buffer);
-        packer.pack_map(2);
-        packer.pack(key("id"));
-        packer.pack(id);
-        packer.pack(key("children"));
-        packer.pack(std::string("none"));
-        return std::string(buffer.data(), buffer.size());
-    }
-
-private:
     std::uint32_t key(const std::string& name) const
     {
         return static_cast<std::uint32_t>(std::find(m_lines.begin(), m_lines.end(), name) - m_lines.begin());
@@ -582,6 +576,21 @@ TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
     // The others' ports bear the names they were read with.
     EXPECT_TRUE(store()->getModel(30)->attribute("Alarm"));
     EXPECT_TRUE(store()->getModel(32)->attribute("Finish"));
+}
+
+TEST_F(VxModelLoadingTest, ABrokenLevelPathCostsOnlyItself)
+{
+    RawGame game;
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelLevelPath.0.attributes.pack", game.record(60, "VxModelLevelPath", "Before") +
+                                                           game.textPositions(61) +
+                                                           game.record(62, "VxModelLevelPath", "After")}});
+    const std::string log = loadGame(false);
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"60 Before", "62 After"}));
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelLevelPath.0.attributes.pack: "
+                              "model 61 (VxModelLevelPath): "))
+        << log;
+    EXPECT_EQ(log.find("load data - error"), log.rfind("load data - error")) << log;
 }
 
 TEST_F(VxModelLoadingTest, APackageThatCannotBeReadEndsTheLoading)

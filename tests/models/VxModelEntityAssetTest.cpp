@@ -1,4 +1,3 @@
-#include "models/entities/VxModelEntityAsset.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
@@ -7,8 +6,8 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "models/VxModelAsset.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
-#include "support/VxAttributeDescription.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -21,17 +20,15 @@
 
 namespace {
 
-struct Declaration
-{
+struct Declaration {
     std::string name;
     std::string className;
     bool hasVariance;
     bool hasEmpty;
 };
 
-class VxModelEntityAssetTest : public testing::Test
-{
-  protected:
+class VxModelEntityAssetTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -73,7 +70,7 @@ class VxModelEntityAssetTest : public testing::Test
     std::shared_ptr<VxModelEntityAsset> entity;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
 {
@@ -158,22 +155,9 @@ TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
 {
     const std::vector<std::function<void(msgpack::packer<msgpack::sbuffer>&)>> cases = {
         [](auto& p) { p.pack_map(0); },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack(1);
-        },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack_map(1);
-            p.pack(std::string("name"));
-            p.pack(5);
-        },
-        [](auto& p) {
-            p.pack_array(1);
-            p.pack_map(1);
-            p.pack(std::string("hasEmpty"));
-            p.pack(std::string("no"));
-        },
+        [](auto& p) { p.pack_array(1); p.pack(1); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("name")); p.pack(5); },
+        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("hasEmpty")); p.pack(std::string("no")); },
     };
     for (const auto& writeOverrides : cases) {
         msgpack::object_handle record = packed([&](auto& p) {

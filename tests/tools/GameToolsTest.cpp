@@ -267,6 +267,10 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
          "vxpack: model 4: no model for the reference \"Idle Sound\"\n"},
         {"unknown reference", R"({"models": [{"class": "VxModelSound", "id": 4, "references": {"Nope": 4}}]})",
          "vxpack: model 4: no attribute \"Nope\" to refer with\n"},
+        {"id key out of range",
+         R"({"models": [{"class": "VxModelLevelPath", "id": 4,
+                         "fields": {"childrenPosMap": {"$ids": {"4294967296": 1}}}}]})",
+         "vxpack: \"$ids\" takes whole numbers from 0 to 4294967295 as keys, not \"4294967296\"\n"},
         {"escaping resource",
          R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
          "vxpack: a resource target must stay inside the output folder: ../outside.json\n"},
@@ -668,4 +672,101 @@ TEST_F(GameToolsTest, ModelsThatDeclareAttributesLoadAsWritten)
     EXPECT_EQ(placed["overrides"], nlohmann::json::parse(R"([
         {"name": "vx_3_Speed", "className": "VxAttributeFloat", "hasVariance": true, "hasEmpty": true},
         {"name": "vx_3_Go", "className": "VxAttributeBool", "hasVariance": false, "hasEmpty": false}])"));
+}
+
+namespace {
+
+// A 3D scene's entities: a camera with the older follow texts, the lights, a
+// level path with two placed children, a border, a ground, a linker between
+// the two children and a label.
+const char* const kEntityGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelCamera", "id": 2, "name": "Eye",
+     "attributes": {"Position Follow": "kCharacter", "Rotation Follow": "kPathHorizontal", "Follow Offset": [1, 2, 3]}},
+    {"class": "VxModelLightSun", "id": 3, "attributes": {"Light Color": [10, 20, 30, 255], "Intensity": 5000}},
+    {"class": "VxModelEntityPointLight", "id": 4, "attributes": {"Range": 7}},
+    {"class": "VxModelEntitySpotLight", "id": 5, "attributes": {"Cut Off Angle": 30}},
+    {"class": "VxModelLevelPath", "id": 6, "name": "Track", "children": [7, 8], "attributes": {"Shape": "kCylinder"},
+     "fields": {"childrenPosMap": {"$ids": {"7": 1.5, "8": 3}}}},
+    {"class": "VxModelEntityAsset", "id": 7, "name": "Rock", "references": {"Asset": 13}},
+    {"class": "VxModelEntityAsset", "id": 8, "name": "Tree", "references": {"Asset": 13}},
+    {"class": "VxModelLevelBorder", "id": 9, "attributes": {"Border Type": 1, "Border Index": 7, "Draw Path": false}},
+    {"class": "VxModelEntityGround", "id": 10, "attributes": {"Length": 120, "Infinite": true}},
+    {"class": "VxModelEntityLinker", "id": 11, "attributes": {"Type": "kHinge", "Hinge Axis": "kY"},
+     "references": {"Entity A": 7, "Entity B": 8}},
+    {"class": "VxModelEntityLabel", "id": 12, "children": [14]},
+    {"class": "VxModelAssetObstacle", "id": 13, "name": "Crate"},
+    {"class": "VxModelObjectLabel", "id": 14, "name": "Caption"}
+  ]
+})";
+
+// "Name" and the attributes every entity has.
+const std::size_t kEntityAttributeCount = 9;
+
+// The names of a dumped model's attributes from first up to end.
+std::vector<std::string> attributeNamesOf(const nlohmann::json& model, std::size_t first, std::size_t end)
+{
+    std::vector<std::string> names;
+    for (std::size_t i = first; i < end && i < model["attributes"].size(); ++i) {
+        names.push_back(model["attributes"][i]["name"]);
+    }
+    return names;
+}
+
+std::vector<std::string> ownAttributeNames(const nlohmann::json& model)
+{
+    return attributeNamesOf(model, kEntityAttributeCount, model["attributes"].size());
+}
+
+}  // namespace
+
+TEST_F(GameToolsTest, EntityModelsLoadWithTheirConvertedTextsAndPositions)
+{
+    const ToolRun run = packAndDump(kEntityGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 14u) << run.output;
+
+    for (std::uint32_t id = 2; id <= 12; ++id) {
+        EXPECT_EQ(attributeNamesOf(models[id], 0, kEntityAttributeCount),
+                  (std::vector<std::string>{"Name", "Position", "Rotation", "Scale", "Hidden", "Locked", "Duration",
+                                            "Looped", "Global Z"}))
+            << id;
+    }
+    EXPECT_EQ(ownAttributeNames(models[3]), (std::vector<std::string>{"Light Color", "Intensity", "Ambient Color",
+                                                                      "Shadow Distance", "Shadow Intensity"}));
+    EXPECT_EQ(ownAttributeNames(models[5]), (std::vector<std::string>{"Color", "Intensity", "Range", "Cut Off Angle"}));
+    EXPECT_EQ(ownAttributeNames(models[11]), (std::vector<std::string>{"Entity A", "Entity B", "Type", "Hinge Axis"}));
+    EXPECT_TRUE(ownAttributeNames(models[12]).empty());
+
+    const struct {
+        std::uint32_t id;
+        const char* attribute;
+        nlohmann::json value;
+    } values[] = {
+        {2, "Position Follow", "-2"},
+        {2, "Rotation Follow", "-2"},
+        {2, "Follow Offset", {1.0, 2.0, 3.0}},
+        {3, "Light Color", {10.0, 20.0, 30.0, 255.0}},
+        {3, "Intensity", 5000.0},
+        {4, "Range", 7.0},
+        {5, "Cut Off Angle", 30.0},
+        {6, "Shape", "kCylinder"},
+        {9, "Border Index", 255},
+        {9, "Draw Path", true},
+        {9, "Draw Shape", "kNone"},
+        {10, "Length", 120.0},
+        {10, "Infinite", true},
+        {11, "Entity A", 7},
+        {11, "Entity B", 8},
+        {11, "Hinge Axis", "kY"},
+    };
+    for (const auto& c : values) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.attribute);
+        EXPECT_EQ(attributeOf(models[c.id], c.attribute)["value"], c.value);
+    }
+    EXPECT_EQ(models[6]["children"], nlohmann::json::array({7, 8}));
+    EXPECT_EQ(models[6]["childrenPosMap"], nlohmann::json::parse(R"({"7": 1.5, "8": 3.0})"));
+    EXPECT_EQ(models[12]["children"], nlohmann::json::array({14}));
 }

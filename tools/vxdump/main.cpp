@@ -15,7 +15,8 @@
 // An attribute shows every field it stores (its connections and the id of
 // the model it refers to included); a model's other stored fields follow its
 // children; one named like a key of the line itself (a script model's
-// "attributes") shows with a "$" before its name. The loader's log goes to
+// "attributes") shows with a "$" before its name; a level path's
+// "childrenPosMap" is keyed by the children's ids. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
 // when loading failed, 2 for a usage error.
 
@@ -96,6 +97,23 @@ json toJson(const msgpack::object& object)
     }
 }
 
+// The stored fields that are maps keyed by model ids (not by key ids).
+const std::set<std::string> kFieldsByModelId = {"childrenPosMap"};
+
+// A map keyed by model ids: the keys shown as decimal ids.
+json byModelId(const msgpack::object& object)
+{
+    if (object.type != msgpack::type::MAP) {
+        return toJson(object);
+    }
+    json map = json::object();
+    for (std::uint32_t i = 0; i < object.via.map.size; ++i) {
+        const msgpack::object_kv& entry = object.via.map.ptr[i];
+        map[toJson(entry.key).dump()] = toJson(entry.val);
+    }
+    return map;
+}
+
 // The record's entries that are none of the given names, by name.
 void addOtherFields(const VxPackContext& record, const std::set<std::string>& taken, json& out)
 {
@@ -103,7 +121,7 @@ void addOtherFields(const VxPackContext& record, const std::set<std::string>& ta
     for (const auto& entry : record.entries()) {
         const std::string name = keyNameForId(entry.first);
         if (taken.count(name) == 0) {
-            fields.emplace(name, toJson(entry.second));
+            fields.emplace(name, kFieldsByModelId.count(name) ? byModelId(entry.second) : toJson(entry.second));
         }
     }
     for (auto& field : fields) {

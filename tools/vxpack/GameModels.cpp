@@ -16,6 +16,14 @@ using nlohmann::json;
 // A JSON object under this single key stands for a MessagePack map with text
 // keys (every other JSON object is a record keyed by key ids).
 const char* const kTextMapKey = "$strings";
+// And one under this key for a map with whole-number keys (model ids), given
+// as decimal texts.
+const char* const kWholeKeyMapKey = "$ids";
+
+bool isSpecialMap(const json& value, const char* key)
+{
+    return value.is_object() && value.size() == 1 && value.contains(key);
+}
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -26,14 +34,16 @@ const char* const kTextMapKey = "$strings";
 void collectNames(const json& value, std::set<std::string>& names)
 {
     if (value.is_object()) {
-        if (value.size() == 1 && value.contains(kTextMapKey)) {
-            // Text keys; the values may hold records of their own.
-            if (value[kTextMapKey].is_object()) {
-                for (const auto& item : value[kTextMapKey].items()) {
-                    collectNames(item.value(), names);
+        for (const char* special : {kTextMapKey, kWholeKeyMapKey}) {
+            if (isSpecialMap(value, special)) {
+                // Keys that are no names; the values may hold records of their own.
+                if (value[special].is_object()) {
+                    for (const auto& item : value[special].items()) {
+                        collectNames(item.value(), names);
+                    }
                 }
+                return;
             }
-            return;
         }
         for (const auto& item : value.items()) {
             names.insert(item.key());
@@ -56,6 +66,30 @@ msgpack::object textMap(const json& entries, msgpack::zone& zone)
     std::map<std::string, msgpack::object> map;
     for (const auto& item : entries.items()) {
         map.emplace(item.key(), toObject(item.value(), zone));
+    }
+    return msgpack::object(map, zone);
+}
+
+// A decimal whole number from 0 to 4294967295, nothing else.
+std::uint32_t wholeKey(const std::string& text)
+{
+    const bool digits = !text.empty() && text.size() <= 10 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoull(text) > 0xffffffffu) {
+        fail(std::string("\"") + kWholeKeyMapKey + "\" takes whole numbers from 0 to 4294967295 as keys, not \"" +
+             text + "\"");
+    }
+    return static_cast<std::uint32_t>(std::stoull(text));
+}
+
+msgpack::object wholeKeyMap(const json& entries, msgpack::zone& zone)
+{
+    if (!entries.is_object()) {
+        fail(std::string("\"") + kWholeKeyMapKey + "\" takes an object");
+    }
+    std::map<std::uint32_t, msgpack::object> map;
+    for (const auto& item : entries.items()) {
+        map.emplace(wholeKey(item.key()), toObject(item.value(), zone));
     }
     return msgpack::object(map, zone);
 }
@@ -83,8 +117,11 @@ msgpack::object toObject(const json& value, msgpack::zone& zone)
         return msgpack::object(elements, zone);
     }
     case json::value_t::object: {
-        if (value.size() == 1 && value.contains(kTextMapKey)) {
+        if (isSpecialMap(value, kTextMapKey)) {
             return textMap(value[kTextMapKey], zone);
+        }
+        if (isSpecialMap(value, kWholeKeyMapKey)) {
+            return wholeKeyMap(value[kWholeKeyMapKey], zone);
         }
         std::map<std::uint32_t, msgpack::object> entries;
         for (const auto& item : value.items()) {

@@ -20,11 +20,10 @@ class VxAttributeVector3D;
 // The keyframes are the state-0 curves of the three vectors. The 3D runtime
 // adds what the ...At operations give to the static value, so they give an
 // offset: 0 on every axis without a curve, whatever the value.
-class VxModelEntity : public VxModel
-{
+class VxModelEntity : public VxModel {
     VX_DECLARE_MODEL_IDENTITY(VxModelEntity)
 
-  public:
+public:
     explicit VxModelEntity(const std::string& name);
     VxModelEntity(const VxModelEntity& source);
 
@@ -52,7 +51,7 @@ class VxModelEntity : public VxModel
     bool looped() const;
     float globalZ() const;
 
-  private:
+private:
     VxAttributeVector3D* m_position = nullptr;
     VxAttributeVector3D* m_rotation = nullptr;
     VxAttributeVector3D* m_scale = nullptr;

@@ -6,12 +6,18 @@
 #include <memory>
 #include <string>
 
-// A point light of a 3D scene.
+// A point light of a 3D scene: the light base, then "Range" (10, at least 0).
 class VxModelEntityPointLight : public VxBaseModelEntityLight {
     VX_DECLARE_MODEL_IDENTITY(VxModelEntityPointLight)
 
 public:
-    explicit VxModelEntityPointLight(const std::string& name) : VxBaseModelEntityLight(name) {}
+    explicit VxModelEntityPointLight(const std::string& name);
+    VxModelEntityPointLight(const VxModelEntityPointLight& source);
+
+    float range() const;
+
+private:
+    VxAttributeFloat* m_range = nullptr;
 };
 
 // A new model with the default name, not registered.
