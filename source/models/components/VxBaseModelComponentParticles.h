@@ -29,7 +29,7 @@ class VxBaseModelComponentParticles : public VxModelComponent
     // The model's record and the script text under "script", even when empty.
     void packAttributes(VxPackContext& context) override;
     // Reads "script" first (str or bin; anything else throws
-    // msgpack::type_error, "bad cast", before any attribute is read), then
+    // msgpack::type_error before any attribute is read), then
     // the model's record. A record without "script" keeps the text.
     void unpackAttributes(const VxPackContext& context) override;
 

@@ -23,8 +23,8 @@ class VxModelComponentEvent : public VxModelComponent
     void collectKeys() override;
     // The model's reading, then the older misspelt entry "Puase Current
     // World", which wins over the current one. It must be a map whose
-    // "value", when present, is a Boolean; anything else throws
-    // msgpack::type_error ("bad cast").
+    // "value", when present, is a Boolean; anything else throws the
+    // reader's msgpack::type_error.
     void unpackAttributes(const VxPackContext& context) override;
 
     bool gameOver() const;
