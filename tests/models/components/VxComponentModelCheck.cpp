@@ -78,7 +78,16 @@ template <typename A> A* as(VxBaseAttribute& attribute)
 
 } // namespace
 
-void pokeAttribute(VxBaseAttribute& attribute)
+namespace {
+
+template <typename M> std::shared_ptr<M> pokedModel(bool registered)
+{
+    return registered ? addNewModel<M>("poked") : makeModel<M>("poked");
+}
+
+} // namespace
+
+void pokeAttribute(VxBaseAttribute& attribute, bool registerReferences)
 {
     if (auto* number = as<VxAttributeFloat>(attribute)) {
         number->setValue(42.0f, true);
@@ -97,13 +106,13 @@ void pokeAttribute(VxBaseAttribute& attribute)
     } else if (auto* color = as<VxAttributeColor>(attribute)) {
         color->value() = engine::Color4F(42, 43, 44, 45);
     } else if (auto* sound = as<VxAttributeSound>(attribute)) {
-        sound->setValue(makeModel<VxModelSound>("poked"), true);
+        sound->setValue(pokedModel<VxModelSound>(registerReferences), true);
     } else if (auto* animation = as<VxAttributeAnimation>(attribute)) {
-        animation->setValue(makeModel<VxModelAnimation>("poked"), true);
+        animation->setValue(pokedModel<VxModelAnimation>(registerReferences), true);
     } else if (auto* shape = as<VxAttributeShape>(attribute)) {
-        shape->setValue(makeModel<VxModelPolygon>("poked"), true);
+        shape->setValue(pokedModel<VxModelPolygon>(registerReferences), true);
     } else if (auto* sprite = as<VxAttributeSprite>(attribute)) {
-        sprite->setValue(makeModel<VxModelSpriteContainer>("poked"), true);
+        sprite->setValue(pokedModel<VxModelSpriteContainer>(registerReferences), true);
     } else {
         ADD_FAILURE() << "no way to change " << attribute.name() << " (" << attribute.className() << ")";
     }

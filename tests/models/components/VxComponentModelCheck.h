@@ -68,8 +68,8 @@ void expectComponentModel(const ComponentModelCase& row);
 
 // Changes an attribute's value to one no constructor gives: numbers 42,
 // texts "42", flags negated, vectors and colours (42, 43, …), references to
-// a new model named "poked".
-void pokeAttribute(VxBaseAttribute& attribute);
+// a new model named "poked", registered with the model store when asked.
+void pokeAttribute(VxBaseAttribute& attribute, bool registerReferences = false);
 
 // The float range every unbounded float attribute shows in golden lines.
 #define VX_FLOAT_RANGE " in [-3.40282e+38, 3.40282e+38]"
