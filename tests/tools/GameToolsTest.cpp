@@ -243,6 +243,148 @@ TEST_F(GameToolsTest, ResourceShapeAndAssetModelsLoadWithTheirReferences)
     EXPECT_EQ(models[15]["points"], nlohmann::json::parse("[[10.0, 0.0], [40.0, 0.0]]"));
 }
 
+namespace {
+
+// One component model of each class of the input, game-flow, display and 2D
+// play catalogue, with values of their own; the jump and the move name the
+// polygon, the event holds the older pause entry only.
+const char* const kPlayComponentGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Last ID": 1000}},
+    {"class": "VxModelSound", "id": 2, "name": "Boom"},
+    {"class": "VxModelAnimation", "id": 3, "name": "Run"},
+    {"class": "VxModelPolygon", "id": 4, "name": "Body", "fields": {"points": [[0, 0], [4, 0], [0, 4]]}},
+    {"class": "VxModelSpriteContainer", "id": 5, "name": "Icon"},
+    {"class": "VxModelFont", "id": 6, "name": "Font"},
+    {"class": "VxModelComponentTouch", "id": 10, "attributes": {"Enabled": true},
+     "connections": {"Pressed": [{"model": 19, "attribute": "Menu Jump"}]}},
+    {"class": "VxModelComponentKeyButton", "id": 11, "attributes": {"Button": 32}},
+    {"class": "VxModelComponentKeyMove", "id": 12, "attributes": {"X": 1.5}},
+    {"class": "VxModelComponentUIButton", "id": 13, "attributes": {"UI Buttons": "Play", "Enabled": false}},
+    {"class": "VxModelComponentMouseButton", "id": 14, "attributes": {"Mouse Buttons": "1"}},
+    {"class": "VxModelComponentMouseMove", "id": 15, "attributes": {"Position": [3, 4]}},
+    {"class": "VxModelComponentMouseScroll", "id": 16, "attributes": {"Scroll": [0, -1]}},
+    {"class": "VxModelComponentAttraction", "id": 17, "attributes": {"Magnitude": 2, "Speed": 3}},
+    {"class": "VxModelComponentLinker", "id": 18, "name": "Hook"},
+    {"class": "VxModelComponentEvent", "id": 19, "name": "Exit", "attributes": {"Game Over": true},
+     "fields": {"Puase Current World": {"value": false}}},
+    {"class": "VxModelComponentSound", "id": 20, "attributes": {"Looped": true, "Overlapping": false},
+     "references": {"Sound": 2}},
+    {"class": "VxModelComponentLabel", "id": 21,
+     "attributes": {"Text": "Score", "Font": "6", "Scale": [2, 2, 2], "Color": [1, 2, 3, 4],
+                    "Alignment": "kCCTextAlignmentLeft"}},
+    {"class": "VxModelComponentBillboardIcon", "id": 22, "attributes": {"Scale": [3, 3]}, "references": {"Texture": 5}},
+    {"class": "VxModelComponentParticles", "id": 23, "attributes": {"Scale": 2},
+     "fields": {"script": "system fire {}"}},
+    {"class": "VxModelComponentCharacterGameplaySettings", "id": 24,
+     "attributes": {"Max Speed": [30, 1], "Forced Movement": false}},
+    {"class": "VxModelComponentIsoJump", "id": 25, "attributes": {"Jump Count": 2, "Event": "kButton-1"},
+     "references": {"Collision Shape": 4, "Animation": 3, "Jump Sound": 2}},
+    {"class": "VxModelComponentMove", "id": 26,
+     "attributes": {"Linear Velocity": {"value": [1, 2], "isXEmpty": false, "isYEmpty": false},
+                    "Affected asset": "42", "Mathematical Operation": "kAdd"},
+     "references": {"Collision Shape": 4}},
+    {"class": "VxModelComponentMotor", "id": 27, "attributes": {"Linear Multiplier": [2, 2], "Affected asset": "7"}},
+    {"class": "VxModelComponentSlide", "id": 28, "attributes": {"Event": "kEventButton"},
+     "references": {"Slide Sound": 2}},
+    {"class": "VxModelComponentForcedMovement", "id": 29, "attributes": {"Froce Min": 4}},
+    {"class": "VxModelComponentRotationMapper", "id": 30, "references": {"Animation": 3}},
+    {"class": "VxModelComponentCharacterIcon", "id": 31, "references": {"Locked Icon": 3}},
+    {"class": "VxModelComponentDamage", "id": 32, "attributes": {"Damage": 5, "Damage delay": 0.5}},
+    {"class": "VxModelComponentDeletionThreshold", "id": 33, "attributes": {"Back Deletion Threshold": 100}},
+    {"class": "VxModelComponentSpawner", "id": 34,
+     "attributes": {"Spawn Rate": {"value": 2, "variableValue": 0.5}, "Spawn Asset": "9"}},
+    {"class": "VxModelComponentWakeup", "id": 35, "attributes": {"Wake Up": "kTimeBasedWakeup", "Sleep Distance": 8}},
+    {"class": "VxModelComponentScore", "id": 36, "attributes": {"Reset Points": true}}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, InputFlowDisplayAndPlayComponentModelsLoadWithEveryValue)
+{
+    const ToolRun run = packAndDump(kPlayComponentGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    // The polygons the jump and the move made for themselves are not written.
+    ASSERT_EQ(models.size(), 33u) << run.output;
+    EXPECT_EQ(run.log.find("error"), std::string::npos) << run.log;
+
+    const struct {
+        std::uint32_t id;
+        const char* attribute;
+        const char* field;
+        const char* value;  // JSON
+    } cases[] = {
+        {10, "Enabled", "value", "true"},
+        {10, "Pressed", "connectedModels", "[19]"},
+        {11, "Button", "value", "32"},
+        {12, "X", "value", "1.5"},
+        {13, "UI Buttons", "value", "\"Play\""},
+        {13, "Enabled", "value", "false"},
+        {14, "Mouse Buttons", "value", "\"1\""},
+        {15, "Position", "value", "[3.0, 4.0]"},
+        {16, "Scroll", "value", "[0.0, -1.0]"},
+        {17, "Magnitude", "value", "2.0"},
+        {17, "Speed", "value", "3.0"},
+        {18, "Name", "value", "\"Hook\""},
+        {19, "Game Over", "value", "true"},
+        {19, "Pause Current World", "value", "false"},
+        {20, "Sound", "value", "2"},
+        {20, "Looped", "value", "true"},
+        {20, "Overlapping", "value", "false"},
+        {21, "Text", "value", "\"Score\""},
+        {21, "Font", "value", "\"6\""},
+        {21, "Scale", "value", "[2.0, 2.0, 2.0]"},
+        {21, "Color", "value", "[1.0, 2.0, 3.0, 4.0]"},
+        {21, "Alignment", "value", "\"kCCTextAlignmentLeft\""},
+        {22, "Texture", "value", "5"},
+        {22, "Scale", "value", "[3.0, 3.0]"},
+        {23, "Scale", "value", "2.0"},
+        {24, "Max Speed", "value", "[30.0, 1.0]"},
+        {24, "Forced Movement", "value", "false"},
+        {24, "Air Drag", "value", "[1.0, 1.0]"},
+        {25, "Jump Count", "value", "2.0"},
+        {25, "Event", "value", "\"kButton-1\""},
+        {25, "Collision Shape", "value", "4"},
+        {25, "Animation", "value", "3"},
+        {25, "Jump Sound", "value", "2"},
+        {26, "Linear Velocity", "value", "[1.0, 2.0]"},
+        {26, "Linear Velocity", "isXEmpty", "false"},
+        {26, "Angular Velocity", "isEmpty", "true"},
+        {26, "Affected asset", "value", "\"42\""},
+        {26, "Mathematical Operation", "value", "\"kAdd\""},
+        {26, "Collision Shape", "value", "4"},
+        {27, "Linear Multiplier", "value", "[2.0, 2.0]"},
+        {27, "Affected asset", "value", "\"7\""},
+        {28, "Event", "value", "\"kEventButton\""},
+        {28, "Slide Sound", "value", "2"},
+        {29, "Froce Min", "value", "4.0"},
+        {29, "Force Max", "value", "10.0"},
+        {30, "Animation", "value", "3"},
+        {31, "Locked Icon", "value", "3"},
+        {32, "Damage", "value", "5.0"},
+        {32, "Damage delay", "value", "0.5"},
+        {33, "Back Deletion Threshold", "value", "100.0"},
+        {33, "Sides Deletion Threshold", "value", "550.0"},
+        {34, "Spawn Rate", "value", "2.0"},
+        {34, "Spawn Rate", "variableValue", "0.5"},
+        {34, "Spawn Asset", "value", "\"9\""},
+        {35, "Wake Up", "value", "\"kTimeBasedWakeup\""},
+        {35, "Sleep Distance", "value", "8.0"},
+        {36, "Reset Points", "value", "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.attribute + " " + c.field);
+        const nlohmann::json attribute = attributeOf(models[c.id], c.attribute);
+        ASSERT_TRUE(attribute.is_object()) << models[c.id];
+        EXPECT_EQ(attribute.value(c.field, nlohmann::json()), nlohmann::json::parse(c.value));
+    }
+    EXPECT_EQ(models[23]["script"], "system fire {}");
+    EXPECT_EQ(models[19]["class"], "VxModelComponentEvent");
+    EXPECT_EQ(models[19]["name"], "Exit");
+}
+
 TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
 {
     const ToolRun usage = runTool("vxpack", "only-one-argument", folder.path());

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/components/VxModelComponent.h"
+#include "models/components/VxBaseModelComponentCharacterGameplaySettings.h"
 
 #include <memory>
 #include <string>
 
-// The 2D gameplay settings of a character.
-class VxModelComponentCharacterGameplaySettings : public VxModelComponent {
+// The movement settings of a 2D character, read by the 2D world when it sets
+// the character up.
+class VxModelComponentCharacterGameplaySettings : public VxBaseModelComponentCharacterGameplaySettings
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentCharacterGameplaySettings)
 
-public:
-    explicit VxModelComponentCharacterGameplaySettings(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentCharacterGameplaySettings(const std::string& name)
+        : VxBaseModelComponentCharacterGameplaySettings(name)
+    {
+    }
 };
 
 // A new model with the default name, not registered.

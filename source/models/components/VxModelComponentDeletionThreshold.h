@@ -6,12 +6,24 @@
 #include <memory>
 #include <string>
 
-// The distances at which a 2D world deletes objects.
-class VxModelComponentDeletionThreshold : public VxModelComponent {
+class VxAttributeFloat;
+
+// The distances behind and beside the view at which a 2D world deletes its
+// objects.
+class VxModelComponentDeletionThreshold : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentDeletionThreshold)
 
-public:
-    explicit VxModelComponentDeletionThreshold(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentDeletionThreshold(const std::string& name);
+    VxModelComponentDeletionThreshold(const VxModelComponentDeletionThreshold& source);
+
+    float backDeletionThreshold() const;
+    float sidesDeletionThreshold() const;
+
+  private:
+    VxAttributeFloat* m_backDeletionThreshold = nullptr;
+    VxAttributeFloat* m_sidesDeletionThreshold = nullptr;
 };
 
 // A new model with the default name, not registered.

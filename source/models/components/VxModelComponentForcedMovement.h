@@ -6,12 +6,26 @@
 #include <memory>
 #include <string>
 
-// The forced movement of a 2D character.
-class VxModelComponentForcedMovement : public VxModelComponent {
+class VxAttributeFloat;
+
+// The minimum, maximum and increase of a 2D world's game speed under forced
+// movement.
+class VxModelComponentForcedMovement : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentForcedMovement)
 
-public:
-    explicit VxModelComponentForcedMovement(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentForcedMovement(const std::string& name);
+    VxModelComponentForcedMovement(const VxModelComponentForcedMovement& source);
+
+    float forceMin() const;
+    float forceMax() const;
+    float forceIncrease() const;
+
+  private:
+    VxAttributeFloat* m_forceMin = nullptr;
+    VxAttributeFloat* m_forceMax = nullptr;
+    VxAttributeFloat* m_forceIncrease = nullptr;
 };
 
 // A new model with the default name, not registered.

@@ -6,12 +6,23 @@
 #include <memory>
 #include <string>
 
-// Moves an entity with the keyboard.
-class VxModelComponentKeyMove : public VxModelComponent {
+class VxAttributeFloat;
+
+// Keyboard movement as two axes, sent on the outputs "X" and "Y".
+class VxModelComponentKeyMove : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentKeyMove)
 
-public:
-    explicit VxModelComponentKeyMove(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentKeyMove(const std::string& name);
+    VxModelComponentKeyMove(const VxModelComponentKeyMove& source);
+
+    float x() const;
+    float y() const;
+
+  private:
+    VxAttributeFloat* m_x = nullptr;
+    VxAttributeFloat* m_y = nullptr;
 };
 
 // A new model with the default name, not registered.

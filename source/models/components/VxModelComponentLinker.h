@@ -6,12 +6,19 @@
 #include <memory>
 #include <string>
 
-// Links the signals of two entities.
-class VxModelComponentLinker : public VxModelComponent {
+class VxAttribute;
+
+// Takes the entity received on "Object" under its own entity.
+class VxModelComponentLinker : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentLinker)
 
-public:
-    explicit VxModelComponentLinker(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentLinker(const std::string& name);
+    VxModelComponentLinker(const VxModelComponentLinker& source);
+
+  private:
+    VxAttribute* m_object = nullptr;
 };
 
 // A new model with the default name, not registered.

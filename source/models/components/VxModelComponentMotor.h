@@ -1,17 +1,18 @@
 #pragma once
 
 #include "core/VxModelIdentity.h"
-#include "models/components/VxModelComponent.h"
+#include "models/components/VxBaseModelComponentMotor.h"
 
 #include <memory>
 #include <string>
 
-// A motor that turns a 2D object.
-class VxModelComponentMotor : public VxModelComponent {
+// A motor that moves and turns a 2D asset.
+class VxModelComponentMotor : public VxBaseModelComponentMotor
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMotor)
 
-public:
-    explicit VxModelComponentMotor(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentMotor(const std::string& name) : VxBaseModelComponentMotor(name) {}
 };
 
 // A new model with the default name, not registered.

@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
-// A particle effect of an entity.
-class VxModelComponentParticles : public VxBaseModelComponentParticles {
+// A 3D particle effect next to its entity. Its kind test also accepts its
+// base.
+class VxModelComponentParticles : public VxBaseModelComponentParticles
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentParticles)
 
-public:
+  public:
     explicit VxModelComponentParticles(const std::string& name) : VxBaseModelComponentParticles(name) {}
 };
 

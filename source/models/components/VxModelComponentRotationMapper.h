@@ -6,12 +6,22 @@
 #include <memory>
 #include <string>
 
-// Maps a 2D object's movement to its rotation.
-class VxModelComponentRotationMapper : public VxModelComponent {
+class VxAttributeAnimation;
+class VxModelAnimation;
+
+// An animation whose frame follows the rotation of a 2D asset's body.
+class VxModelComponentRotationMapper : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentRotationMapper)
 
-public:
-    explicit VxModelComponentRotationMapper(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentRotationMapper(const std::string& name);
+    VxModelComponentRotationMapper(const VxModelComponentRotationMapper& source);
+
+    std::shared_ptr<VxModelAnimation> animation() const;
+
+  private:
+    VxAttributeAnimation* m_animation = nullptr;
 };
 
 // A new model with the default name, not registered.

@@ -6,12 +6,30 @@
 #include <memory>
 #include <string>
 
-// Plays a sound.
-class VxModelComponentSound : public VxModelComponent {
+class VxAttributeBool;
+class VxAttributeSound;
+class VxModelSound;
+
+// Plays a sound model when signalled on "Enable".
+class VxModelComponentSound : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentSound)
 
-public:
-    explicit VxModelComponentSound(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentSound(const std::string& name);
+    VxModelComponentSound(const VxModelComponentSound& source);
+
+    // The sound referred to, or empty.
+    std::shared_ptr<VxModelSound> sound() const;
+    bool enable() const;
+    bool looped() const;
+    bool overlapping() const;
+
+  private:
+    VxAttributeSound* m_sound = nullptr;
+    VxAttributeBool* m_enable = nullptr;
+    VxAttributeBool* m_looped = nullptr;
+    VxAttributeBool* m_overlapping = nullptr;
 };
 
 // A new model with the default name, not registered.

@@ -6,12 +6,26 @@
 #include <memory>
 #include <string>
 
-// Signals touches of its entity.
-class VxModelComponentTouch : public VxModelComponent {
+class VxAttributeBool;
+
+// Touch anywhere on the screen: while enabled, its component signals on
+// "Pressed" and "Released".
+class VxModelComponentTouch : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentTouch)
 
-public:
-    explicit VxModelComponentTouch(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentTouch(const std::string& name);
+    VxModelComponentTouch(const VxModelComponentTouch& source);
+
+    bool enabled() const;
+    bool pressed() const;
+    bool released() const;
+
+  private:
+    VxAttributeBool* m_enabled = nullptr;
+    VxAttributeBool* m_pressed = nullptr;
+    VxAttributeBool* m_released = nullptr;
 };
 
 // A new model with the default name, not registered.

@@ -6,12 +6,30 @@
 #include <memory>
 #include <string>
 
-// When a unit wakes up and goes to sleep.
-class VxModelComponentWakeup : public VxModelComponent {
+class VxAttributeFloat;
+class VxAttributeStringList;
+
+// When a unit wakes up ("kNoWakeup", "kTimeBasedWakeup",
+// "kCollisionBasedWakeup") and goes to sleep ("kNoSleep",
+// "kDistanceBasedSleep").
+class VxModelComponentWakeup : public VxModelComponent
+{
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentWakeup)
 
-public:
-    explicit VxModelComponentWakeup(const std::string& name) : VxModelComponent(name) {}
+  public:
+    explicit VxModelComponentWakeup(const std::string& name);
+    VxModelComponentWakeup(const VxModelComponentWakeup& source);
+
+    std::string wakeUp() const;
+    float wakeupDistance() const;
+    std::string sleep() const;
+    float sleepDistance() const;
+
+  private:
+    VxAttributeStringList* m_wakeUp = nullptr;
+    VxAttributeFloat* m_wakeupDistance = nullptr;
+    VxAttributeStringList* m_sleep = nullptr;
+    VxAttributeFloat* m_sleepDistance = nullptr;
 };
 
 // A new model with the default name, not registered.
