@@ -9,6 +9,7 @@
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelScreen.h"
 #include "player/VxScoreTable.h"
+#include "script/VxScriptController.h"
 #include "support/VxModelSupport.h"
 
 #include <pugixml.hpp>
@@ -443,4 +444,49 @@ TEST_F(VxPSettingsControllerTest, TheResetPathEmptiesTheTablesAndTellsTheListene
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(store()->getStringForKey("VXP_Scores"), "");
     EXPECT_TRUE(store()->getBoolForKey("VXP_muteEffectsSound"));
+}
+
+TEST_F(VxPSettingsControllerTest, TheGameScriptKeepsItsSettingsAsOneText)
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    ASSERT_TRUE(host->evaluate("globalThis.resets = 0; globalThis.received = [];"
+                               "globalThis.SettingsToJSON = function () { return '{\"level\":\"\\u00e9\",\"n\":3}'; };"
+                               "globalThis.JSONToSettings = function (text) { received.push(typeof text, text); };"
+                               "globalThis.ResetSettings = function () { resets += 1; };"));
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    testing::internal::CaptureStderr();
+    settings->save();
+    std::string logged = testing::internal::GetCapturedStderr();
+    const std::string json = "{\"level\":\"\xC3\xA9\",\"n\":3}";
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
+    EXPECT_NE(logged.find("save: " + json + "\n"), std::string::npos) << logged;
+
+    testing::internal::CaptureStderr();
+    settings->load();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("loading JS Settings: " + json + "\n"), std::string::npos) << logged;
+    ASSERT_TRUE(host->evaluate("if (received.length !== 2 || received[0] !== 'string' || "
+                               "received[1] !== '{\"level\":\"\\u00e9\",\"n\":3}') throw new Error('received');"));
+
+    // Made with the script host there, the controller's reset called it once.
+    ASSERT_TRUE(host->evaluate("if (resets !== 1) throw new Error('resets');"));
+    settings->reset(false);
+    ASSERT_TRUE(host->evaluate("if (resets !== 2) throw new Error('resets');"));
+
+    // Something other than a string keeps the saved text.
+    ASSERT_TRUE(host->evaluate("globalThis.SettingsToJSON = function () { return 42; };"));
+    testing::internal::CaptureStderr();
+    settings->save();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("save JS error\n"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
+
+    ASSERT_TRUE(host->evaluate("delete globalThis.SettingsToJSON; delete globalThis.JSONToSettings;"
+                               "delete globalThis.ResetSettings;"));
+    testing::internal::CaptureStderr();
+    settings->save();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("save JS error\n"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
 }
