@@ -2,9 +2,8 @@
 
 // The platform side of the ads manager. The desktop has no ad networks: every
 // operation returns at once without effect. One instance, made on first use.
-class VxAdsBridge
-{
-  public:
+class VxAdsBridge {
+public:
     static VxAdsBridge* getInstance();
 
     VxAdsBridge(const VxAdsBridge&) = delete;
@@ -12,6 +11,6 @@ class VxAdsBridge
 
     void revokeConsent() {}
 
-  private:
+private:
     VxAdsBridge() = default;
 };

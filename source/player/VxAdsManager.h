@@ -7,9 +7,8 @@
 // only for the iOS and Android stores; on the desktop it stays unconfigured,
 // and every request answers at once that there is no ad. One instance, made
 // on first use. Main thread only.
-class VxAdsManager
-{
-  public:
+class VxAdsManager {
+public:
     // Called when an interstitial has closed.
     using InterstitialHandler = std::function<void()>;
     // Called with (watched, rewarded) when a rewarded video has ended.
@@ -38,7 +37,7 @@ class VxAdsManager
     // Withdraws the player's consent to personalised ads.
     void revokeConsent();
 
-  private:
+private:
     VxAdsManager() = default;
 
     bool m_initialised = false;

@@ -635,7 +635,7 @@ void VxPSettingsController::readCheckpoints(const std::string& text)
         if (in.fail() || !finite) {
             continue;
         }
-        checkpointTable.insert_or_assign(entry.name, record);
+        checkpointTable.emplace(entry.name, record);
     }
 }
 

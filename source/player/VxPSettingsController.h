@@ -22,8 +22,7 @@ extern bool progressLoaded;
 // One running refill timer of a power-up: from startTime (seconds since
 // 1970) on, one unit is added every `interval` seconds until the inventory
 // holds maxCount.
-struct VxPowerupRefill
-{
+struct VxPowerupRefill {
     std::int64_t startTime = 0;
     std::int32_t interval = 0;
     std::uint32_t powerupId = 0;
@@ -36,9 +35,8 @@ struct VxPowerupRefill
 // and with them the score, lock-state and checkpoint tables and the text the
 // game scripts keep. One instance, made on first use; destroyed and made
 // afresh at launch. Main thread only.
-class VxPSettingsController : public engine::Ref
-{
-  public:
+class VxPSettingsController : public engine::Ref {
+public:
     // Seconds since 1970.
     using WallClock = std::function<std::int64_t()>;
 
@@ -134,10 +132,10 @@ class VxPSettingsController : public engine::Ref
     bool muteEffectsSound = false;
     bool muteBackgroundSound = false;
 
-  protected:
+protected:
     VxPSettingsController();
 
-  private:
+private:
     std::int64_t now() const;
     void readRefills(engine::UserDefault* store);
     void readInventory(engine::UserDefault* store);

@@ -10,8 +10,7 @@ std::vector<std::string> splitAt(const std::string& text, char separator);
 
 // One entry of a saved table: the name up to the first ":" (the whole entry
 // when there is none) and the values after it, up to the next ":".
-struct VxSavedEntry
-{
+struct VxSavedEntry {
     std::string name;
     std::string values;
 };

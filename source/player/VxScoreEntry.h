@@ -6,8 +6,7 @@
 
 // The score record of one scene: distance, points and coins. A new entry has
 // every value 0 and no snapshots.
-struct VxScoreEntry
-{
+struct VxScoreEntry {
     VxScoreGroup<float> distance;
     VxScoreGroup<std::int32_t> points;
     VxScoreGroup<std::int32_t> coins;

@@ -12,9 +12,8 @@ class Ref;
 // services, screen notices). On the desktop most requests answer at once or
 // only log. One instance, made on first use and kept until the program ends.
 // Main thread only.
-class VxServices
-{
-  public:
+class VxServices {
+public:
     // A member function of the confirmation's target, given the answer.
     using ConfirmationCallback = void (engine::Ref::*)(bool);
     // Shows a message box titled `title`: a yes/no question when `question`,
@@ -65,7 +64,7 @@ class VxServices
     static void setMessageBox(MessageBox messageBox);
     static void setUrlOpener(UrlOpener opener);
 
-  private:
+private:
     VxServices() = default;
 
     bool m_gameServicesAvailable = false;

@@ -408,8 +408,7 @@ TEST_F(VxPSettingsControllerTest, ResetKeepsTheOptionsThatTheFollowingSaveWrites
 
 TEST_F(VxPSettingsControllerTest, FloatsAreWrittenWithAPointInACommaLocale)
 {
-    struct CommaPoint : std::numpunct<char>
-    {
+    struct CommaPoint : std::numpunct<char> {
         char do_decimal_point() const override { return ','; }
         char do_thousands_sep() const override { return '.'; }
         std::string do_grouping() const override { return "\3"; }

@@ -32,17 +32,15 @@ void setApplicationName(const std::string& name)
 }
 
 // Records the answers a confirmation gives.
-class AnswerRecorder : public engine::Ref
-{
-  public:
+class AnswerRecorder : public engine::Ref {
+public:
     void answer(bool yes) { answers.push_back(yes); }
     std::vector<bool> answers;
 };
 
 // Services whose message box and browser are the test's.
-class VxServicesTest : public testing::Test
-{
-  protected:
+class VxServicesTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxServices::setMessageBox([this](const std::string& title, const std::string& message, bool question) {
@@ -60,8 +58,7 @@ class VxServicesTest : public testing::Test
         VxServices::setUrlOpener({});
     }
 
-    struct Box
-    {
+    struct Box {
         std::string title;
         std::string message;
         bool question;
@@ -178,8 +175,7 @@ TEST_F(VxServicesTest, OnlyWebAddressesAreOpened)
 TEST_F(VxServicesTest, TheResetPathFollowsTheAnswer)
 {
     playertest::VxSettingsFixture::clearTables();
-    struct ResetButton : engine::Ref
-    {
+    struct ResetButton : engine::Ref {
         void confirmed(bool yes)
         {
             if (yes) {

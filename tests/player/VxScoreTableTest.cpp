@@ -9,9 +9,8 @@
 
 namespace {
 
-class VxScoreTableTest : public testing::Test
-{
-  protected:
+class VxScoreTableTest : public testing::Test {
+protected:
     void SetUp() override { scoreTable.clear(); }
     void TearDown() override { scoreTable.clear(); }
 };

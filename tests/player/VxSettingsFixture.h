@@ -32,9 +32,8 @@ inline void setExampleScores(VxScoreEntry& global)
 
 // A settings controller over a store in a folder of its own, an empty model
 // store, empty progress tables and a wall clock the test sets.
-class VxSettingsFixture : public testing::Test
-{
-  protected:
+class VxSettingsFixture : public testing::Test {
+protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_folder.path().empty());
@@ -57,7 +56,7 @@ class VxSettingsFixture : public testing::Test
         engine::FileUtils::getInstance()->setWritablePath("");
     }
 
-  public:
+public:
     // Empties the score, checkpoint and lock-state tables and the lock-state
     // listeners, and leaves no world being played.
     static void clearTables()
@@ -69,7 +68,7 @@ class VxSettingsFixture : public testing::Test
         VxScreenNavigator::getInstance()->setWorldName("");
     }
 
-  protected:
+protected:
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
     // Forgets the store and the controller, as a new run of the program does.
     static VxPSettingsController* restart()
