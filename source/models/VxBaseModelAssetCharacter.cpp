@@ -116,3 +116,8 @@ std::string VxBaseModelAssetCharacter::webLink() const
 {
     return valueOf(m_webLink);
 }
+
+std::string VxBaseModelAssetCharacter::purchaseMethod() const
+{
+    return valueOf(m_purchaseMethod);
+}

@@ -34,6 +34,9 @@ public:
     bool castShadow() const;
     float price() const;
     std::string webLink() const;
+    // "Purchase Method": "kFree", "kInGameCurrency", "kInAppPurchase",
+    // "kRewardedVideos" or "kWebLink".
+    std::string purchaseMethod() const;
 
 protected:
     VxAttributeAnimation* idleAnimationAttribute() const override { return m_defaultAnimation; }

@@ -1,5 +1,6 @@
 #include "player/VxAdsManager.h"
 
+#include "player/VxAdsBridge.h"
 #include "player/VxServices.h"
 
 #include <string>
@@ -17,4 +18,29 @@ void VxAdsManager::init()
         return;
     }
     // The mobile stores' ad networks come with the mobile platforms.
+}
+
+void VxAdsManager::hideBanner()
+{
+    // Only a shown banner is hidden, and the desktop never shows one.
+}
+
+void VxAdsManager::showInterstitial(InterstitialHandler)
+{
+    // Only a ready interstitial is shown and only a configured one loaded;
+    // the desktop has neither, and the handler is dropped.
+}
+
+void VxAdsManager::showRewardedVideo(RewardedVideoHandler handler)
+{
+    // No video is configured on the desktop: the caller goes on as if
+    // nothing was watched.
+    if (handler) {
+        handler(false, false);
+    }
+}
+
+void VxAdsManager::revokeConsent()
+{
+    VxAdsBridge::getInstance()->revokeConsent();
 }

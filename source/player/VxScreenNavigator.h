@@ -32,6 +32,10 @@ public:
     // a scene and a scene's last section.
     std::uint32_t nextSceneId(std::uint32_t id) const;
 
+    // The "Key" of the 2D world being played; empty when none.
+    const std::string& worldName() const { return m_worldName; }
+    void setWorldName(const std::string& name) { m_worldName = name; }
+
 private:
     VxScreenNavigator() = default;
 

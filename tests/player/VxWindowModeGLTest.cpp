@@ -2,6 +2,8 @@
 // reads its geometry back from the X server.
 
 #include "engine/platform/GLView.h"
+#include "engine/director/Director.h"
+#include "player/VxServices.h"
 #include "player/VxWindowMode.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +109,19 @@ TEST_F(VxWindowModeGLTest, FullScreenFrameIsTheDisplay)
     EXPECT_EQ(m_view->getFrameSize().width, 1920.0f);
     EXPECT_EQ(m_view->getFrameSize().height, 1080.0f);
     EXPECT_EQ(m_view->getFrameZoomFactor(), 1.0f);
+}
+
+// The platform services switch the game window at once, by the game's
+// orientation.
+TEST_F(VxWindowModeGLTest, ThePlatformServicesSwitchTheWindowAtOnce)
+{
+    engine::Director::getInstance()->setOpenGLView(m_view);
+    VxServices::getInstance()->setFullscreen(true);
+    EXPECT_TRUE(m_view->isFullScreen());
+    EXPECT_EQ(m_view->getFrameSize().width, 1920.0f);
+    VxServices::getInstance()->setFullscreen(false);
+    EXPECT_FALSE(m_view->isFullScreen());
+    // The general settings' default orientation is portrait.
+    expectGeometry({690, 60, 540, 960});
+    engine::Director::getInstance()->setOpenGLView(nullptr);
 }

@@ -44,11 +44,11 @@ public:
 
     // Makes the folder and any missing parents; true when it exists afterwards.
     static bool createDirectories(const std::string& path);
+    // $XDG_DATA_HOME/vxplayer/ or ~/.local/share/vxplayer/ (not created); "" when there is no home.
+    static std::string defaultWritablePath();
 
 private:
     FileUtils();
-
-    static std::string defaultWritablePath();
     static bool readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes);
 
     mutable std::mutex _mutex;

@@ -12,6 +12,7 @@
 #include "engine/platform/GLView.h"
 #include "player/VxPAppDelegate.h"
 #include "player/VxPSettingsController.h"
+#include "player/VxSaveFolder.h"
 #include "player/VxWindowMode.h"
 
 #include <cstdio>
@@ -63,10 +64,12 @@ int main()
         return s_delegate.exitCode();
     }
 
+    std::shared_ptr<VxModelGeneralSettings> generalSettings = VxModelGeneralSettings::shared();
+    useSaveFolderOf(generalSettings->applicationName());
+
     VxPSettingsController* settings = VxPSettingsController::getInstance();
     settings->load();
 
-    std::shared_ptr<VxModelGeneralSettings> generalSettings = VxModelGeneralSettings::shared();
     const bool landscape = static_cast<int>(generalSettings->orientation()) == 1;
     view->setViewName(generalSettings->applicationName());
     view->setWindowTitle(generalSettings->applicationName());
@@ -88,6 +91,11 @@ int main()
     }
 
     const int result = engine::Application::getInstance()->run();
+
+    // A change made just before the window closed is kept too.
+    if (progressLoaded) {
+        VxPSettingsController::getInstance()->save();
+    }
 
     s_delegate.stopLoadingThread();
     store->clearAllModels();

@@ -234,7 +234,7 @@ TEST_F(UserDefaultTest, KillingTheWriterMidFlushLeavesTheOldOrNewState)
     std::uniform_int_distribution<long long> delayUs(0, 4 * cycleUs.count() + 1000);
     int previous = 0;
     int advanced = 0;
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 100; ++round) {
         UserDefault::destroyInstance();
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
