@@ -33,7 +33,7 @@ class VxScreenScene3D;
 // constructors.
 class VxComponent : public engine::Ref, public VxJsObject
 {
-public:
+  public:
     // One component an output reaches: the component and its input port.
     using Connection = std::pair<VxComponent*, VxBaseAttribute*>;
 
@@ -105,7 +105,7 @@ public:
     void collectAttributes(const std::shared_ptr<VxModelEntityAsset>& entityModel,
                            const std::shared_ptr<VxModelComponent>& model);
 
-private:
+  private:
     friend class VxCompound;
 
     std::shared_ptr<VxModelComponent> model_;

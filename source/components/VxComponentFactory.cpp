@@ -52,7 +52,8 @@
 
 namespace {
 
-struct Row {
+struct Row
+{
     std::uint32_t modelTypeHash;
     VxComponentCreator creator;
 };
@@ -79,48 +80,48 @@ VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& mode
 const std::array<Row, 42>& rows()
 {
     static const std::array<Row, 42> table = {{
-        {VxModelComponentMotor::staticTypeHash(), createPlainComponent},  // VxComponentMotor
-        {VxModelComponentIsoJump::staticTypeHash(), createPlainComponent},  // VxComponentIsoJump
-        {VxModelComponentSlide::staticTypeHash(), createPlainComponent},  // VxComponentSlide
-        {VxModelComponentMove::staticTypeHash(), createPlainComponent},  // VxComponentMove
-        {VxModelComponentRotationMapper::staticTypeHash(), createPlainComponent},  // VxComponentRotationMapper
-        {VxModelComponentHealth::staticTypeHash(), createPlainComponent},  // VxComponentHealth
-        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent},  // VxComponentAnimation3D
-        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3D
+        {VxModelComponentMotor::staticTypeHash(), createPlainComponent},          // VxComponentMotor
+        {VxModelComponentIsoJump::staticTypeHash(), createPlainComponent},        // VxComponentIsoJump
+        {VxModelComponentSlide::staticTypeHash(), createPlainComponent},          // VxComponentSlide
+        {VxModelComponentMove::staticTypeHash(), createPlainComponent},           // VxComponentMove
+        {VxModelComponentRotationMapper::staticTypeHash(), createPlainComponent}, // VxComponentRotationMapper
+        {VxModelComponentHealth::staticTypeHash(), createPlainComponent},         // VxComponentHealth
+        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent},    // VxComponentAnimation3D
+        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},      // VxComponentPhysics3D
         {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove
-        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},  // VxComponentMove3D
-        {VxModelComponentAnimationCurve::staticTypeHash(), createPlainComponent},  // VxComponentAnimationCurve
-        {VxModelComponentMath::staticTypeHash(), createPlainComponent},  // VxComponentMath
-        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent},  // VxComponentLevelPath
-        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},  // VxComponentDistance
-        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},  // VxComponentFollow
-        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},  // VxComponentTrail
-        {VxModelComponentSpawner::staticTypeHash(), createPlainComponent},  // VxComponentSpawner
-        {VxModelComponentTouch::staticTypeHash(), createPlainComponent},  // VxComponentTouch
-        {VxModelComponentKeyButton::staticTypeHash(), createPlainComponent},  // VxComponentKeyButton
-        {VxModelComponentKeyMove::staticTypeHash(), createPlainComponent},  // VxComponentKeyMove
-        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},  // VxComponentLabel
-        {VxModelComponentCollision::staticTypeHash(), createPlainComponent},  // VxComponentCollision
-        {VxModelComponentParticles::staticTypeHash(), createPlainComponent},  // VxComponentParticles
+        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},         // VxComponentMove3D
+        {VxModelComponentAnimationCurve::staticTypeHash(), createPlainComponent}, // VxComponentAnimationCurve
+        {VxModelComponentMath::staticTypeHash(), createPlainComponent},           // VxComponentMath
+        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent},      // VxComponentLevelPath
+        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},       // VxComponentDistance
+        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},         // VxComponentFollow
+        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},          // VxComponentTrail
+        {VxModelComponentSpawner::staticTypeHash(), createPlainComponent},        // VxComponentSpawner
+        {VxModelComponentTouch::staticTypeHash(), createPlainComponent},          // VxComponentTouch
+        {VxModelComponentKeyButton::staticTypeHash(), createPlainComponent},      // VxComponentKeyButton
+        {VxModelComponentKeyMove::staticTypeHash(), createPlainComponent},        // VxComponentKeyMove
+        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},          // VxComponentLabel
+        {VxModelComponentCollision::staticTypeHash(), createPlainComponent},      // VxComponentCollision
+        {VxModelComponentParticles::staticTypeHash(), createPlainComponent},      // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
-        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent},  // VxComponentAnimation
-        {VxModelComponentLinker::staticTypeHash(), createPlainComponent},  // VxComponentLinker
-        {VxModelComponentState::staticTypeHash(), createPlainComponent},  // VxComponentState
-        {VxModelComponentDelay::staticTypeHash(), createPlainComponent},  // VxComponentDelay
-        {VxModelComponentEvent::staticTypeHash(), createPlainComponent},  // VxComponentEvent
-        {VxModelComponentRemove::staticTypeHash(), createPlainComponent},  // VxComponentRemove
-        {VxModelComponentAttraction::staticTypeHash(), createPlainComponent},  // VxComponentAttraction
-        {VxModelComponentSound::staticTypeHash(), createPlainComponent},  // VxComponentSound
-        {VxModelComponentJoystick::staticTypeHash(), createPlainComponent},  // VxComponentJoystick
-        {VxModelComponentConverter::staticTypeHash(), createPlainComponent},  // VxComponentConverter
-        {VxModelComponentTimer::staticTypeHash(), createPlainComponent},  // VxComponentTimer
-        {VxModelComponentUIButton::staticTypeHash(), createPlainComponent},  // VxComponentUIButton
-        {VxModelComponentMouseButton::staticTypeHash(), createPlainComponent},  // VxComponentMouseButton
-        {VxModelComponentMouseMove::staticTypeHash(), createPlainComponent},  // VxComponentMouseMove
-        {VxModelComponentMouseScroll::staticTypeHash(), createPlainComponent},  // VxComponentMouseScroll
-        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},  // VxComponentPostEffects
-        {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},  // VxComponentSubScene
-        {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent},  // VxComponentKeyframeAnimation
+        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent},         // VxComponentAnimation
+        {VxModelComponentLinker::staticTypeHash(), createPlainComponent},            // VxComponentLinker
+        {VxModelComponentState::staticTypeHash(), createPlainComponent},             // VxComponentState
+        {VxModelComponentDelay::staticTypeHash(), createPlainComponent},             // VxComponentDelay
+        {VxModelComponentEvent::staticTypeHash(), createPlainComponent},             // VxComponentEvent
+        {VxModelComponentRemove::staticTypeHash(), createPlainComponent},            // VxComponentRemove
+        {VxModelComponentAttraction::staticTypeHash(), createPlainComponent},        // VxComponentAttraction
+        {VxModelComponentSound::staticTypeHash(), createPlainComponent},             // VxComponentSound
+        {VxModelComponentJoystick::staticTypeHash(), createPlainComponent},          // VxComponentJoystick
+        {VxModelComponentConverter::staticTypeHash(), createPlainComponent},         // VxComponentConverter
+        {VxModelComponentTimer::staticTypeHash(), createPlainComponent},             // VxComponentTimer
+        {VxModelComponentUIButton::staticTypeHash(), createPlainComponent},          // VxComponentUIButton
+        {VxModelComponentMouseButton::staticTypeHash(), createPlainComponent},       // VxComponentMouseButton
+        {VxModelComponentMouseMove::staticTypeHash(), createPlainComponent},         // VxComponentMouseMove
+        {VxModelComponentMouseScroll::staticTypeHash(), createPlainComponent},       // VxComponentMouseScroll
+        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},       // VxComponentPostEffects
+        {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
+        {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation
     }};
     return table;
 }
@@ -132,7 +133,7 @@ std::vector<Row>& addedRows()
     return added;
 }
 
-}  // namespace
+} // namespace
 
 VxComponent* createComponent(const std::shared_ptr<VxModelComponent>& model)
 {

@@ -23,7 +23,7 @@ namespace {
 // inline buffer; only a longer list allocates.
 class LinkSnapshot
 {
-public:
+  public:
     explicit LinkSnapshot(const std::vector<VxBaseAttribute*>& links) : count_(links.size())
     {
         if (count_ <= inline_.size()) {
@@ -40,7 +40,7 @@ public:
     VxBaseAttribute* const* begin() const { return data_; }
     VxBaseAttribute* const* end() const { return data_ + count_; }
 
-private:
+  private:
     std::array<VxBaseAttribute*, 16> inline_{};
     std::vector<VxBaseAttribute*> heap_;
     VxBaseAttribute** data_ = nullptr;
@@ -52,7 +52,7 @@ bool isPhysics3D(const VxComponent* component)
     return component != nullptr && modelCast<VxModelComponentPhysics3D>(component->model()) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 VxCompound::VxCompound(std::shared_ptr<VxModel> model) : model_(std::move(model))
 {
@@ -205,8 +205,7 @@ void VxCompound::registerInput(VxBaseAttribute* input, VxComponent* component)
     portMap_.emplace(input, component);
 }
 
-template <typename Deliver>
-void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
+template <typename Deliver> void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
 {
     if (output == nullptr || isScenePaused()) {
         return;
@@ -219,7 +218,8 @@ void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
         }
         return;
     }
-    struct DepthGuard {
+    struct DepthGuard
+    {
         int& depth;
         explicit DepthGuard(int& d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }

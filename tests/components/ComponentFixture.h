@@ -22,7 +22,7 @@ std::string componentLog(const std::function<void()>& body);
 
 class ComponentTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -36,9 +36,8 @@ protected:
     static VxRecordingComponent* recording(VxComponent* component);
 
     // A test component model, a child of the parent when one is given.
-    static std::shared_ptr<VxTestComponentModel> child(const std::shared_ptr<VxModel>& parent,
-                                                       const std::string& name);
+    static std::shared_ptr<VxTestComponentModel> child(const std::shared_ptr<VxModel>& parent, const std::string& name);
 
-private:
+  private:
     std::vector<std::uint32_t> recordedClasses_;
 };

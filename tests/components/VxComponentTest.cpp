@@ -61,7 +61,7 @@ void declareOverrides(const std::shared_ptr<VxModelEntityAsset>& entity, const s
 // of a model the asset does not hold.
 class ComponentAttributes : public ComponentTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ComponentTest::SetUp();
@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<VxTestEntityOwner> owner;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComponentAttributes, AnOverrideOfTheEntityIsFoundBeforeTheOwnAttribute)
 {
@@ -155,7 +155,8 @@ TEST_F(ComponentAttributes, MatchesAttributeTellsTheComponentsOwnAttributes)
     VxComponent* moving = owner->componentForModel(mover);
     VxBaseAttribute* override = entity->overrides()[0];
     VxBaseAttribute* foreign = entity->overrides()[1];
-    const struct {
+    const struct
+    {
         const char* label;
         bool overridable;
         bool overridden;
@@ -238,11 +239,15 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
         child(level, name);
     }
     VxTestSceneOwner owner(level);
-    const struct {
+    const struct
+    {
         const char* name;
         bool draws;
         float depth;
-    } setup[] = {{"Far", true, 9.0f}, {"None1", false, 0.0f}, {"Near", true, 1.0f}, {"Same", true, 1.0f},
+    } setup[] = {{"Far", true, 9.0f},
+                 {"None1", false, 0.0f},
+                 {"Near", true, 1.0f},
+                 {"Same", true, 1.0f},
                  {"None2", false, 0.0f}};
     for (const auto& s : setup) {
         VxRecordingComponent* component = recording(owner.component(s.name));
@@ -252,7 +257,8 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
     }
     owner.orderGlobalDepth(2.0f);
     // Ascending by depth; equal depths and the non-drawing ones keep list order.
-    const struct {
+    const struct
+    {
         const char* name;
         int steps;
     } expected[] = {{"Near", 1}, {"Same", 2}, {"Far", 3}, {"None1", 4}, {"None2", 5}};
@@ -267,9 +273,10 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
 
 namespace {
 
-struct SignalCase {
+struct SignalCase
+{
     const char* label;
-    const char* script;  // an expression; empty for a model wrapper
+    const char* script; // an expression; empty for a model wrapper
     const char* expected;
 };
 
@@ -279,9 +286,10 @@ void PrintTo(const SignalCase& c, std::ostream* os)
 }
 
 class Signals : public ComponentTest, public testing::WithParamInterface<SignalCase>
-{};
+{
+};
 
-}  // namespace
+} // namespace
 
 TEST_P(Signals, TheValuesTypeChoosesTheReceiver)
 {
@@ -341,9 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"throwing getter", "{get x() { throw new Error('no'); }}", ""},
                     SignalCase{"AnimationModel", "", "R onAnimationModel Wrapped In"},
                     SignalCase{"Asset Model", "", "R onAssetModel Wrapped In"},
-                    SignalCase{"Mesh Model", "", "R onMeshModel Wrapped In"},
-                    SignalCase{"undefined", "undefined", ""}, SignalCase{"null", "null", ""},
-                    SignalCase{"symbol", "Symbol('s')", ""}),
+                    SignalCase{"Mesh Model", "", "R onMeshModel Wrapped In"}, SignalCase{"undefined", "undefined", ""},
+                    SignalCase{"null", "null", ""}, SignalCase{"symbol", "Symbol('s')", ""}),
     [](const testing::TestParamInfo<SignalCase>& info) {
         std::string name;
         for (const char* p = info.param.label; *p != '\0'; ++p) {

@@ -50,7 +50,7 @@ void forward(VxRecordingComponent& self, VxBaseAttribute*)
 // A scene whose own container holds the test models named, in that order.
 class Routing : public ComponentTest
 {
-protected:
+  protected:
     void build(const Lines& names)
     {
         level = makeModel<VxModelScene>("Level");
@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<VxTestSceneOwner> owner;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ComponentTest, ComponentsAreBuiltDepthFirstParentBeforeChildren)
 {
@@ -95,8 +95,8 @@ TEST_F(ComponentTest, ComponentsAreBuiltDepthFirstParentBeforeChildren)
     EXPECT_EQ(owner.model(), level);
     EXPECT_EQ(owner.componentForModel(group), nullptr);
     // Each was attached before it was listed, its model set first.
-    EXPECT_EQ(takeRecord(), (Lines{"A setModel", "A1 setModel", "A1a setModel", "B setModel", "G1 setModel",
-                                   "G2 setModel"}));
+    EXPECT_EQ(takeRecord(),
+              (Lines{"A setModel", "A1 setModel", "A1a setModel", "B setModel", "G1 setModel", "G2 setModel"}));
     for (const VxComponent* component : owner.components()) {
         EXPECT_EQ(component->compound(), &owner);
     }
@@ -180,7 +180,7 @@ TEST_F(ComponentTest, APausedSceneBlocksItsOwnAndItsEntitiesEmits)
     scene.setPaused(false);
     scene.update(0.0f);
     crate.update(0.0f);
-    EXPECT_EQ(takeRecord(), (Lines{"A update 0", "B update 0", "C update 0", "D update 0"}));  // nothing late
+    EXPECT_EQ(takeRecord(), (Lines{"A update 0", "B update 0", "C update 0", "D update 0"})); // nothing late
     emitBoth();
     EXPECT_EQ(takeRecord(), (Lines{"B onBool 1 In", "D onFloat 1 In"}));
 }
@@ -294,8 +294,9 @@ TEST_F(Routing, UnlinkingAndAddingComponentsWhileAnEmitRunsIsSafe)
 
 TEST_F(ComponentTest, AddComponentMakesTheThreeKindsOfScripts)
 {
-    for (std::uint32_t hash : {VxModelComponentAnimation::staticTypeHash(), VxModelComponentAnimation3D::staticTypeHash(),
-                               VxModelComponentCollision::staticTypeHash()}) {
+    for (std::uint32_t hash :
+         {VxModelComponentAnimation::staticTypeHash(), VxModelComponentAnimation3D::staticTypeHash(),
+          VxModelComponentCollision::staticTypeHash()}) {
         recordClass(hash);
     }
     auto level = makeModel<VxModelScene>("Level");
@@ -307,7 +308,8 @@ TEST_F(ComponentTest, AddComponentMakesTheThreeKindsOfScripts)
     VxTestEntityOwner crate(entity, &scene, 7.0f);
     takeRecord();
 
-    const struct {
+    const struct
+    {
         const char* kind;
         std::uint32_t hash;
     } kinds[] = {{"Animation", VxModelComponentAnimation::staticTypeHash()},
@@ -326,7 +328,8 @@ TEST_F(ComponentTest, AddComponentMakesTheThreeKindsOfScripts)
         EXPECT_EQ(crate.components().back(), component);
         EXPECT_EQ(component->compound(), &crate);
         for (VxBaseAttribute* attribute : model->attributes()) {
-            EXPECT_EQ(crate.receiverOf(attribute), attribute->connectionType() == kConnectionInput ? component : nullptr)
+            EXPECT_EQ(crate.receiverOf(attribute),
+                      attribute->connectionType() == kConnectionInput ? component : nullptr)
                 << attribute->name();
         }
         const std::string name = model->name();

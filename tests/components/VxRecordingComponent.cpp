@@ -20,7 +20,7 @@ std::string nameOf(const VxModel* model)
     return model != nullptr ? model->name() : "-";
 }
 
-}  // namespace
+} // namespace
 
 VxComponent* VxRecordingComponent::create(const std::shared_ptr<VxModelComponent>&)
 {

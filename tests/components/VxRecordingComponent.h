@@ -13,7 +13,7 @@
 // switched on.
 class VxRecordingComponent : public VxComponent
 {
-public:
+  public:
     using Reaction = std::function<void(VxRecordingComponent& self, VxBaseAttribute* port)>;
 
     // The creator of a factory row.
@@ -50,7 +50,7 @@ public:
     bool draws = false;
     float depth = 0.0f;
 
-private:
+  private:
     void note(const std::string& line);
     void received(VxComponent* sender, VxBaseAttribute* port, const std::string& what);
 };

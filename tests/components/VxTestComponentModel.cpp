@@ -7,11 +7,8 @@
 VX_DEFINE_MODEL_CLASS(VxTestComponentModel, VxModelComponent)
 
 VxTestComponentModel::VxTestComponentModel(const std::string& name)
-    : VxModelComponent(name),
-      in(new VxAttributeBool("In", this)),
-      f(new VxAttributeFloat("F", this)),
-      out(new VxAttributeBool("Out", this)),
-      speed(new VxAttributeFloat("Speed", this))
+    : VxModelComponent(name), in(new VxAttributeBool("In", this)), f(new VxAttributeFloat("F", this)),
+      out(new VxAttributeBool("Out", this)), speed(new VxAttributeFloat("Speed", this))
 {
     in->setConnectionType(kConnectionInput, true);
     f->setConnectionType(kConnectionInput, true);
@@ -19,10 +16,8 @@ VxTestComponentModel::VxTestComponentModel(const std::string& name)
 }
 
 VxTestComponentModel::VxTestComponentModel(const VxTestComponentModel& source)
-    : VxModelComponent(source),
-      in(boundAttribute<VxAttributeBool>(*this, "In")),
-      f(boundAttribute<VxAttributeFloat>(*this, "F")),
-      out(boundAttribute<VxAttributeBool>(*this, "Out")),
+    : VxModelComponent(source), in(boundAttribute<VxAttributeBool>(*this, "In")),
+      f(boundAttribute<VxAttributeFloat>(*this, "F")), out(boundAttribute<VxAttributeBool>(*this, "Out")),
       speed(boundAttribute<VxAttributeFloat>(*this, "Speed"))
 {
 }

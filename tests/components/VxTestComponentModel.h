@@ -15,7 +15,7 @@ class VxTestComponentModel : public VxModelComponent
 {
     VX_DECLARE_MODEL_IDENTITY(VxTestComponentModel)
 
-public:
+  public:
     explicit VxTestComponentModel(const std::string& name);
     VxTestComponentModel(const VxTestComponentModel& source);
 

@@ -16,7 +16,7 @@ class VxTestSceneOwner;
 // depth, and 3D model components join the entity's list of 3D models.
 class VxTestEntityOwner : public VxCompound
 {
-public:
+  public:
     VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity, VxTestSceneOwner* scene, float globalDepth = 0.0f);
 
     VxComponent* addComponent(const std::string& kind, const std::string& name) override;
@@ -26,7 +26,7 @@ public:
 
     const std::vector<VxComponent*>& models3D() const { return models3D_; }
 
-private:
+  private:
     std::shared_ptr<VxModelEntityAsset> entity_;
     VxTestSceneOwner* scene_;
     float globalDepth_;

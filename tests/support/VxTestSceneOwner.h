@@ -11,12 +11,12 @@ class VxModelScene;
 // scene's containers tests.
 class VxTestSceneOwner : public VxCompound
 {
-public:
+  public:
     explicit VxTestSceneOwner(std::shared_ptr<VxModelScene> scene);
 
     void setPaused(bool paused) { paused_ = paused; }
     bool isScenePaused() const override { return paused_; }
 
-private:
+  private:
     bool paused_ = false;
 };

@@ -13,7 +13,7 @@ class VxComponentScriptSource;
 // VxScriptController::createComponentScript owns it and gives it its model.
 class VxComponentScript : public VxComponent
 {
-public:
+  public:
     VxComponentScript() = default;
     ~VxComponentScript() override;
 

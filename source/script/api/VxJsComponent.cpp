@@ -9,7 +9,7 @@ namespace {
 
 const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 
-}  // namespace
+} // namespace
 
 const JSClass* VxJsComponent::jsClass()
 {

@@ -10,7 +10,7 @@ struct JSClass;
 // and scripts cannot make one with `new`.
 class VxJsComponent
 {
-public:
+  public:
     static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

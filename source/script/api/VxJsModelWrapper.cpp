@@ -19,7 +19,7 @@ bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass)
     return VxJsClass::declare(cx, global, jsClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 const JSClass* VxJsModelWrapper::animationModelClass()
 {

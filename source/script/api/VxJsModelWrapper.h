@@ -13,7 +13,7 @@ struct JSClass;
 // from natives and hand them back, and cannot make one with `new`.
 class VxJsModelWrapper
 {
-public:
+  public:
     static const JSClass* animationModelClass();
     static const JSClass* meshModelClass();
     static const JSClass* assetModelClass();
