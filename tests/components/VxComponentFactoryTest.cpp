@@ -12,8 +12,7 @@
 
 namespace {
 
-// The component model classes with a kind, in the factory's test order; the
-// script model (between particles and animation) has tests of its own.
+// The component model classes with a kind, in the factory's test order.
 const std::vector<std::string> kClassesWithAKind = {
     "VxModelComponentMotor",
     "VxModelComponentIsoJump",
@@ -38,6 +37,7 @@ const std::vector<std::string> kClassesWithAKind = {
     "VxModelComponentLabel",
     "VxModelComponentCollision",
     "VxModelComponentParticles",
+    "VxModelComponentScript",
     "VxModelComponentAnimation",
     "VxModelComponentLinker",
     "VxModelComponentState",
@@ -102,7 +102,7 @@ using FactoryTest = ComponentTest;
 
 TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
 {
-    ASSERT_EQ(kClassesWithAKind.size() + 1, 42u);
+    ASSERT_EQ(kClassesWithAKind.size(), 42u);
     for (const std::string& className : kClassesWithAKind) {
         SCOPED_TRACE(className);
         std::shared_ptr<VxModelComponent> model = componentModel(className);
