@@ -43,7 +43,6 @@
 #include "models/components/VxModelComponentTouch.h"
 #include "models/components/VxModelComponentTrail.h"
 #include "models/components/VxModelComponentUIButton.h"
-#include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
 
@@ -69,11 +68,11 @@ VxComponent* createPlainComponent(const std::shared_ptr<VxModelComponent>&)
 // component the script made (null after a logged failure).
 VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
 {
-    std::shared_ptr<VxComponentScriptSource> source = std::dynamic_pointer_cast<VxComponentScriptSource>(model);
-    if (!source) {
+    std::shared_ptr<VxModelComponentScript> script = modelCast<VxModelComponentScript>(model);
+    if (!script) {
         return nullptr;
     }
-    return VxScriptController::getInstance()->createComponentScript(source);
+    return VxScriptController::getInstance()->createComponentScript(script);
 }
 
 // The rows in test order; the type hashes are read once.
