@@ -9,6 +9,7 @@
 #include <vector>
 
 class VxAttributeString;
+class VxModelComponent;
 class VxModelConsumer;
 class VxModelEntityAsset;
 class VxModelSdk;
@@ -133,6 +134,9 @@ public:
     std::vector<std::shared_ptr<VxModelEntityAsset>> entityAssetChildren() const;
     std::shared_ptr<VxModelEntityAsset> firstEntityAssetChild() const;
     std::shared_ptr<VxModelSkeleton> firstSkeletonChild() const;
+    // The children that are component models (of any component class), in
+    // child order (defined with VxModelComponent).
+    std::vector<std::shared_ptr<VxModelComponent>> childComponents() const;
     // The first SDK child whose "Platform", "GroupId" and "SdkId" equal the
     // three texts exactly, or empty (defined with VxModelSdk).
     std::shared_ptr<VxModelSdk> findSdkChild(const std::string& platform, const std::string& groupId,

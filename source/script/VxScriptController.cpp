@@ -7,8 +7,10 @@
 #include "engine/math/Vec3.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsModelWrapper.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -430,8 +432,15 @@ void VxScriptController::initClasses()
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
     JS::RootedObject target(cx, globalObject);
-    if (!VxJsComponentScript::init(cx, target)) {
-        reportPendingException();
+    using Declaration = bool (*)(JSContext*, JS::HandleObject);
+    static const Declaration kDeclarations[] = {
+        VxJsComponent::init,           VxJsComponentScript::init,    VxJsModelWrapper::initAnimationModel,
+        VxJsModelWrapper::initMeshModel, VxJsModelWrapper::initAssetModel,
+    };
+    for (Declaration declare : kDeclarations) {
+        if (!declare(cx, target)) {
+            reportPendingException();
+        }
     }
 }
 
@@ -666,5 +675,5 @@ std::shared_ptr<VxComponentScriptSource> VxScriptController::componentModelOfCur
 {
     JSObject* current = state_->currentObject ? state_->currentObject->get() : nullptr;
     VxComponentScript* component = current != nullptr ? VxJsComponentScript::nativeOf(current) : nullptr;
-    return component != nullptr ? component->model() : nullptr;
+    return component != nullptr ? component->scriptSource() : nullptr;
 }

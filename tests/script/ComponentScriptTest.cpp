@@ -6,6 +6,7 @@
 #include "core/VxPackContext.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelScene.h"
+#include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentScript.h"
 #include "support/KeyTableSupport.h"
 #include "script/api/VxComponentScript.h"
@@ -22,6 +23,13 @@
 namespace {
 
 using Component = std::unique_ptr<VxComponentScript>;
+
+// A component model that gives the script host what it reads.
+class ScriptComponentModel : public VxModelComponent, public FakeScriptModel
+{
+public:
+    using VxModelComponent::VxModelComponent;
+};
 
 }  // namespace
 
@@ -256,7 +264,12 @@ TEST_F(ComponentScripts, AnErrorWithoutAFileNameFindsTheCurrentComponent)
     call(component.get(), "update", &logged);
     EXPECT_EQ(logged.substr(0, 5), "E: Ty") << logged;
 
-    component->setModel(model);
+    // The component's own model is a component model that is also the
+    // script's source.
+    auto owned = std::make_shared<ScriptComponentModel>("Mover");
+    owned->setSelfReference(owned);
+    static_cast<FakeScriptModel&>(*owned) = *model;
+    component->setModel(owned);
     call(component.get(), "update", &logged);
     EXPECT_EQ(logged.substr(0, 63), "JS Error [asset: Hero, component: Mover, line: 0] - TypeError: ") << logged;
 }

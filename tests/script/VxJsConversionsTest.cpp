@@ -2,6 +2,7 @@
 #include "support/TempFolder.h"
 
 #include "engine/base/Color3B.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "script/api/VxJsConversions.h"
 
@@ -50,6 +51,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ToVec3Case{"5", false, false, engine::Vec3(9, 9, 9)},
                     ToVec3Case{"null", false, false, engine::Vec3(9, 9, 9)},
                     ToVec3Case{"({get y() { throw new Error('no'); }})", false, true, engine::Vec3(9, 9, 9)}));
+
+TEST_F(ScriptHostTest, JsValueToVec2ReadsXAndYAsVec3Does)
+{
+    const struct {
+        const char* source;
+        bool ok;
+        bool exceptionPending;
+        engine::Vec2 expected;
+    } cases[] = {
+        {"({x: 1.5, y: -2, z: 3})", true, false, engine::Vec2(1.5f, -2)},
+        {"({y: true})", true, false, engine::Vec2(0, 1)},
+        {"new JSVec2(7, 8)", true, false, engine::Vec2(7, 8)},
+        {"'text'", false, false, engine::Vec2(9, 9)},
+        {"undefined", false, false, engine::Vec2(9, 9)},
+        {"({get x() { throw new Error('no'); }})", false, true, engine::Vec2(9, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ASSERT_EQ(run(std::string("var input = ") + c.source + ";"), "");
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        JS::RootedValue value(cx());
+        ASSERT_TRUE(JS_GetProperty(cx(), global, "input", &value));
+        engine::Vec2 out(9.0f, 9.0f);
+        EXPECT_EQ(jsValueToVec2(cx(), value, &out), c.ok);
+        EXPECT_EQ(JS_IsExceptionPending(cx()), c.exceptionPending);
+        JS_ClearPendingException(cx());
+        EXPECT_EQ(out.x, c.expected.x);
+        EXPECT_EQ(out.y, c.expected.y);
+    }
+}
 
 TEST_F(ScriptHostTest, Vec3ToJsPassesIntegralNumbersAsIntegers)
 {

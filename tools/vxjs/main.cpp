@@ -13,6 +13,7 @@
 //
 // Exit status: 0 on success, 1 when the script failed, 2 for a usage error.
 
+#include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
@@ -32,7 +33,10 @@
 
 namespace {
 
-struct FileComponentModel : VxComponentScriptSource {
+// A script component's model that reads its script from the file.
+struct FileComponentModel : VxModelComponent, VxComponentScriptSource {
+    FileComponentModel() : VxModelComponent("Script") {}
+
     std::string fileName;
     std::string script;
 

@@ -8,3 +8,8 @@ bool VxModelComponent::isOnAtStart(const VxAttributeBool* port)
 {
     return port && port->connections().empty() && port->value();
 }
+
+std::vector<std::shared_ptr<VxModelComponent>> VxModel::childComponents() const
+{
+    return childrenOfClass<VxModelComponent, kKindCast>();
+}

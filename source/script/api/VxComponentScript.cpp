@@ -1,5 +1,6 @@
 #include "script/api/VxComponentScript.h"
 
+#include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 
 VxComponentScript::~VxComponentScript()
@@ -7,7 +8,7 @@ VxComponentScript::~VxComponentScript()
     releaseJsObject();
 }
 
-void VxComponentScript::setModel(std::shared_ptr<VxComponentScriptSource> model)
+std::shared_ptr<VxComponentScriptSource> VxComponentScript::scriptSource() const
 {
-    model_ = std::move(model);
+    return std::dynamic_pointer_cast<VxComponentScriptSource>(model());
 }

@@ -20,6 +20,12 @@ JSObject* VxJsClass::declare(JSContext* cx, JS::HandleObject global, const JSCla
     return prototype;
 }
 
+bool VxJsClass::noOp(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
 JSObject* VxJsClass::prototype(JSContext* cx, const JSClass* jsClass)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);

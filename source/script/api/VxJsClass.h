@@ -22,6 +22,10 @@ public:
                              const JSPropertySpec* properties, const JSFunctionSpec* functions,
                              const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions);
 
+    // The constructor of the classes that scripts cannot instantiate: it
+    // succeeds and makes nothing.
+    static bool noOp(JSContext* cx, unsigned argc, JS::Value* vp);
+
     // The prototype kept when the class was declared, or null.
     static JSObject* prototype(JSContext* cx, const JSClass* jsClass);
 

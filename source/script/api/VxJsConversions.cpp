@@ -1,6 +1,7 @@
 #include "script/api/VxJsConversions.h"
 
 #include "engine/base/Color3B.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "script/VxScriptController.h"
 
@@ -52,6 +53,20 @@ JS::Value numberOrNull(float number, bool empty)
 }
 
 }  // namespace
+
+bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out)
+{
+    if (!value.isObject()) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    engine::Vec2 vector;
+    if (!readNumber(cx, object, "x", &vector.x) || !readNumber(cx, object, "y", &vector.y)) {
+        return false;
+    }
+    *out = vector;
+    return true;
+}
 
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
 {

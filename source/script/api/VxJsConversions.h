@@ -8,8 +8,13 @@
 
 namespace engine {
 struct Color3B;
+struct Vec2;
 struct Vec3;
 }  // namespace engine
+
+// Reads the properties "x" and "y" of a script object, as jsValueToVec3 reads
+// them.
+bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
 
 // Reads the properties "x", "y" and "z" of a script object. Missing (undefined)
 // and null read as 0, false as 0 and true as 1, anything else by the script's

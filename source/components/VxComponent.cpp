@@ -1,0 +1,254 @@
+#include "components/VxComponent.h"
+
+#include "components/VxCompound.h"
+#include "core/attributes/VxBaseAttribute.h"
+#include "models/components/VxModelComponent.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponent.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsModelWrapper.h"
+
+#include <js/Class.h>
+#include <js/String.h>
+#include <jsapi.h>
+
+#include <limits>
+
+VxComponent::VxComponent()
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    if (cx == nullptr || host->global() == nullptr) {
+        return;
+    }
+    JSAutoRealm realm(cx, host->global());
+    JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsComponent::jsClass()));
+    createJsObject(prototype, VxJsComponent::jsClass(), this);
+}
+
+VxComponent::~VxComponent()
+{
+    attributeMap_.clear();
+    model_.reset();
+    releaseJsObject();
+}
+
+void VxComponent::setModel(std::shared_ptr<VxModelComponent> model)
+{
+    model_ = std::move(model);
+}
+
+void VxComponent::setAsset(VxPObjectAsset* asset)
+{
+    asset_ = asset;
+    collectAttributes(nullptr, model_);
+}
+
+void VxComponent::stateChanged() {}
+
+void VxComponent::update(float) {}
+
+void VxComponent::reset() {}
+
+void VxComponent::init() {}
+
+void VxComponent::start() {}
+
+void VxComponent::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+}
+
+bool VxComponent::isEnabled() const
+{
+    return enabled_;
+}
+
+float VxComponent::setGlobalDepth(float depth)
+{
+    globalDepth_ = depth;
+    return depth;
+}
+
+float VxComponent::globalDepth() const
+{
+    return std::numeric_limits<float>::max();
+}
+
+void VxComponent::setCompound(VxCompound* compound)
+{
+    compound_ = compound;
+    registerInputs();
+    collectAttributes(compound_ != nullptr ? compound_->entityModel() : nullptr, model_);
+}
+
+void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value)
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    if (cx == nullptr || host->global() == nullptr) {
+        return;
+    }
+    JSAutoRealm realm(cx, host->global());
+    if (value.isBoolean()) {
+        onBool(sender, port, value.toBoolean());
+    } else if (value.isInt32()) {
+        onFloat(sender, port, static_cast<float>(static_cast<double>(value.toInt32())));
+    } else if (value.isDouble()) {
+        onFloat(sender, port, static_cast<float>(value.toDouble()));
+    } else if (value.isString()) {
+        JS::RootedString text(cx, value.toString());
+        JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx, text);
+        if (bytes) {
+            onString(sender, port, bytes.get());
+        } else {
+            JS_ClearPendingException(cx);
+        }
+    } else if (value.isObject()) {
+        JS::RootedObject object(cx, &value.toObject());
+        const JSClass* wrapperClasses[] = {VxJsModelWrapper::animationModelClass(), VxJsModelWrapper::assetModelClass(),
+                                           VxJsModelWrapper::meshModelClass()};
+        for (const JSClass* wrapperClass : wrapperClasses) {
+            if (!JS_InstanceOf(cx, object, wrapperClass, nullptr)) {
+                continue;
+            }
+            std::shared_ptr<VxModel> model = VxJsModelWrapper::modelOf(object, wrapperClass);
+            if (wrapperClass == VxJsModelWrapper::animationModelClass()) {
+                onAnimationModel(sender, port, std::move(model));
+            } else if (wrapperClass == VxJsModelWrapper::assetModelClass()) {
+                onAssetModel(sender, port, std::move(model));
+            } else {
+                onMeshModel(sender, port, std::move(model));
+            }
+            return;
+        }
+        bool hasZ = false;
+        if (!JS_HasProperty(cx, object, "z", &hasZ)) {
+            JS_ClearPendingException(cx);
+            return;
+        }
+        // A value that cannot be read as a vector is dropped without a word.
+        if (hasZ) {
+            engine::Vec3 vector;
+            if (jsValueToVec3(cx, value, &vector)) {
+                onVec3(sender, port, vector);
+            }
+        } else {
+            engine::Vec2 vector;
+            if (jsValueToVec2(cx, value, &vector)) {
+                onVec2(sender, port, vector);
+            }
+        }
+        JS_ClearPendingException(cx);
+    }
+}
+
+void VxComponent::onBool(VxComponent*, VxBaseAttribute*, bool) {}
+
+void VxComponent::onFloat(VxComponent*, VxBaseAttribute*, float) {}
+
+void VxComponent::onVec2(VxComponent*, VxBaseAttribute*, engine::Vec2) {}
+
+void VxComponent::onVec3(VxComponent*, VxBaseAttribute*, engine::Vec3) {}
+
+void VxComponent::onString(VxComponent*, VxBaseAttribute*, const std::string&) {}
+
+void VxComponent::onComponent(VxComponent*, VxBaseAttribute*, VxComponent*) {}
+
+void VxComponent::onEntity(VxComponent*, VxBaseAttribute*, VxEntityCc*) {}
+
+void VxComponent::onAnimationModel(VxComponent*, VxBaseAttribute*, std::shared_ptr<VxModel>) {}
+
+void VxComponent::onAssetModel(VxComponent*, VxBaseAttribute*, std::shared_ptr<VxModel>) {}
+
+void VxComponent::onMeshModel(VxComponent*, VxBaseAttribute*, std::shared_ptr<VxModel>) {}
+
+VxEntityAssetCc* VxComponent::entity() const
+{
+    return compound_ != nullptr ? compound_->entity() : nullptr;
+}
+
+VxScreenScene3D* VxComponent::ownerScene() const
+{
+    return compound_ != nullptr ? compound_->asScene() : nullptr;
+}
+
+VxBaseAttribute* VxComponent::attribute(const std::string& name) const
+{
+    if (model_) {
+        auto linked = attributeMap_.find(makeLinkedAttributeName(model_.get(), name));
+        if (linked != attributeMap_.end()) {
+            return linked->second;
+        }
+    }
+    auto plain = attributeMap_.find(name);
+    return plain != attributeMap_.end() ? plain->second : nullptr;
+}
+
+bool VxComponent::matchesAttribute(const VxBaseAttribute* attribute, const std::string& name) const
+{
+    if (attribute == nullptr) {
+        return false;
+    }
+    if (model_ && attribute->name() == makeLinkedAttributeName(model_.get(), name)) {
+        return true;
+    }
+    if (attribute->overridable() && attribute->overridden()) {
+        return false;
+    }
+    return attribute->name() == name;
+}
+
+std::vector<VxComponent::Connection> VxComponent::connectedComponents(const std::string& name) const
+{
+    auto found = attributeMap_.find(name);
+    return found != attributeMap_.end() ? connectedComponents(found->second) : std::vector<Connection>();
+}
+
+std::vector<VxComponent::Connection> VxComponent::connectedComponents(const VxBaseAttribute* attribute) const
+{
+    std::vector<Connection> reached;
+    if (attribute == nullptr || compound_ == nullptr) {
+        return reached;
+    }
+    for (VxBaseAttribute* linked : attribute->connections()) {
+        const VxModel* owner = linked->model();
+        for (VxComponent* component : compound_->components()) {
+            if (component != this && owner != nullptr && component->model_.get() == owner) {
+                reached.emplace_back(component, linked);
+                break;
+            }
+        }
+    }
+    return reached;
+}
+
+void VxComponent::registerInputs()
+{
+    if (compound_ == nullptr || !model_) {
+        return;
+    }
+    for (std::size_t index = 0; index < model_->attributeCount(); ++index) {
+        VxBaseAttribute* attribute = model_->attributeAt(index);
+        if (attribute != nullptr && attribute->connectionType() == kConnectionInput) {
+            compound_->registerInput(attribute, this);
+        }
+    }
+}
+
+void VxComponent::collectAttributes(const std::shared_ptr<VxModelEntityAsset>& entityModel,
+                                    const std::shared_ptr<VxModelComponent>& model)
+{
+    if (model) {
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attributeMap_[attribute->name()] = attribute;
+        }
+    }
+    if (entityModel) {
+        for (VxBaseAttribute* attribute : entityModel->overrides()) {
+            attributeMap_[attribute->name()] = attribute;
+        }
+    }
+}

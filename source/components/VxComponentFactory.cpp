@@ -1,0 +1,177 @@
+#include "components/VxComponentFactory.h"
+
+#include "components/VxComponent.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentAnimationCurve.h"
+#include "models/components/VxModelComponentAttraction.h"
+#include "models/components/VxModelComponentCollision.h"
+#include "models/components/VxModelComponentConverter.h"
+#include "models/components/VxModelComponentDelay.h"
+#include "models/components/VxModelComponentDistance.h"
+#include "models/components/VxModelComponentEvent.h"
+#include "models/components/VxModelComponentFollow.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentIsoJump.h"
+#include "models/components/VxModelComponentJoystick.h"
+#include "models/components/VxModelComponentKeyButton.h"
+#include "models/components/VxModelComponentKeyMove.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
+#include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentLevelPath.h"
+#include "models/components/VxModelComponentLinker.h"
+#include "models/components/VxModelComponentMath.h"
+#include "models/components/VxModelComponentMotor.h"
+#include "models/components/VxModelComponentMouseButton.h"
+#include "models/components/VxModelComponentMouseMove.h"
+#include "models/components/VxModelComponentMouseScroll.h"
+#include "models/components/VxModelComponentMove.h"
+#include "models/components/VxModelComponentMove3D.h"
+#include "models/components/VxModelComponentParticles.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentPostEffects.h"
+#include "models/components/VxModelComponentRemove.h"
+#include "models/components/VxModelComponentRotationMapper.h"
+#include "models/components/VxModelComponentScript.h"
+#include "models/components/VxModelComponentSlide.h"
+#include "models/components/VxModelComponentSound.h"
+#include "models/components/VxModelComponentSpawner.h"
+#include "models/components/VxModelComponentState.h"
+#include "models/components/VxModelComponentSubScene.h"
+#include "models/components/VxModelComponentTimer.h"
+#include "models/components/VxModelComponentTouch.h"
+#include "models/components/VxModelComponentTrail.h"
+#include "models/components/VxModelComponentUIButton.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxComponentScript.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct Row
+{
+    std::uint32_t modelTypeHash;
+    VxComponentCreator creator;
+};
+
+// Kinds not written yet run as the base: their ports are registered and the
+// signals they receive are dropped. Each kind's row names it.
+VxComponent* createPlainComponent(const std::shared_ptr<VxModelComponent>&)
+{
+    return new VxComponent();
+}
+
+// The script host compiles and runs the model's script and hands over the
+// component the script made (null after a logged failure).
+VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
+{
+    std::shared_ptr<VxModelComponentScript> script = modelCast<VxModelComponentScript>(model);
+    if (!script) {
+        return nullptr;
+    }
+    return VxScriptController::getInstance()->createComponentScript(script);
+}
+
+// The rows in test order; the type hashes are read once.
+const std::array<Row, 42>& rows()
+{
+    static const std::array<Row, 42> table = {{
+        {VxModelComponentMotor::staticTypeHash(), createPlainComponent},          // VxComponentMotor
+        {VxModelComponentIsoJump::staticTypeHash(), createPlainComponent},        // VxComponentIsoJump
+        {VxModelComponentSlide::staticTypeHash(), createPlainComponent},          // VxComponentSlide
+        {VxModelComponentMove::staticTypeHash(), createPlainComponent},           // VxComponentMove
+        {VxModelComponentRotationMapper::staticTypeHash(), createPlainComponent}, // VxComponentRotationMapper
+        {VxModelComponentHealth::staticTypeHash(), createPlainComponent},         // VxComponentHealth
+        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent},    // VxComponentAnimation3D
+        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},      // VxComponentPhysics3D
+        {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove
+        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},         // VxComponentMove3D
+        {VxModelComponentAnimationCurve::staticTypeHash(), createPlainComponent}, // VxComponentAnimationCurve
+        {VxModelComponentMath::staticTypeHash(), createPlainComponent},           // VxComponentMath
+        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent},      // VxComponentLevelPath
+        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},       // VxComponentDistance
+        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},         // VxComponentFollow
+        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},          // VxComponentTrail
+        {VxModelComponentSpawner::staticTypeHash(), createPlainComponent},        // VxComponentSpawner
+        {VxModelComponentTouch::staticTypeHash(), createPlainComponent},          // VxComponentTouch
+        {VxModelComponentKeyButton::staticTypeHash(), createPlainComponent},      // VxComponentKeyButton
+        {VxModelComponentKeyMove::staticTypeHash(), createPlainComponent},        // VxComponentKeyMove
+        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},          // VxComponentLabel
+        {VxModelComponentCollision::staticTypeHash(), createPlainComponent},      // VxComponentCollision
+        {VxModelComponentParticles::staticTypeHash(), createPlainComponent},      // VxComponentParticles
+        {VxModelComponentScript::staticTypeHash(), createScriptComponent},
+        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent},         // VxComponentAnimation
+        {VxModelComponentLinker::staticTypeHash(), createPlainComponent},            // VxComponentLinker
+        {VxModelComponentState::staticTypeHash(), createPlainComponent},             // VxComponentState
+        {VxModelComponentDelay::staticTypeHash(), createPlainComponent},             // VxComponentDelay
+        {VxModelComponentEvent::staticTypeHash(), createPlainComponent},             // VxComponentEvent
+        {VxModelComponentRemove::staticTypeHash(), createPlainComponent},            // VxComponentRemove
+        {VxModelComponentAttraction::staticTypeHash(), createPlainComponent},        // VxComponentAttraction
+        {VxModelComponentSound::staticTypeHash(), createPlainComponent},             // VxComponentSound
+        {VxModelComponentJoystick::staticTypeHash(), createPlainComponent},          // VxComponentJoystick
+        {VxModelComponentConverter::staticTypeHash(), createPlainComponent},         // VxComponentConverter
+        {VxModelComponentTimer::staticTypeHash(), createPlainComponent},             // VxComponentTimer
+        {VxModelComponentUIButton::staticTypeHash(), createPlainComponent},          // VxComponentUIButton
+        {VxModelComponentMouseButton::staticTypeHash(), createPlainComponent},       // VxComponentMouseButton
+        {VxModelComponentMouseMove::staticTypeHash(), createPlainComponent},         // VxComponentMouseMove
+        {VxModelComponentMouseScroll::staticTypeHash(), createPlainComponent},       // VxComponentMouseScroll
+        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},       // VxComponentPostEffects
+        {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
+        {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation
+    }};
+    return table;
+}
+
+// Rows added at run time, tried before the table.
+std::vector<Row>& addedRows()
+{
+    static std::vector<Row> added;
+    return added;
+}
+
+} // namespace
+
+VxComponent* createComponent(const std::shared_ptr<VxModelComponent>& model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    const std::uint32_t hash = model->typeHash();
+    VxComponentCreator creator = nullptr;
+    for (const Row& row : addedRows()) {
+        if (row.modelTypeHash == hash) {
+            creator = row.creator;
+            break;
+        }
+    }
+    if (creator == nullptr) {
+        for (const Row& row : rows()) {
+            if (row.modelTypeHash == hash) {
+                creator = row.creator;
+                break;
+            }
+        }
+    }
+    VxComponent* component = creator != nullptr ? creator(model) : nullptr;
+    if (component != nullptr) {
+        component->setModel(model);
+    }
+    return component;
+}
+
+void setComponentCreator(std::uint32_t modelTypeHash, VxComponentCreator creator)
+{
+    std::vector<Row>& added = addedRows();
+    for (auto row = added.begin(); row != added.end(); ++row) {
+        if (row->modelTypeHash == modelTypeHash) {
+            added.erase(row);
+            break;
+        }
+    }
+    if (creator != nullptr) {
+        added.push_back(Row{modelTypeHash, creator});
+    }
+}

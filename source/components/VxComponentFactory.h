@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class VxComponent;
+class VxModelComponent;
+
+// Makes the component of one exact component model class (no model set yet).
+using VxComponentCreator = VxComponent* (*)(const std::shared_ptr<VxModelComponent>& model);
+
+// The running component of a component model: the kind of the model's exact
+// class (a subclass of a listed class matches nothing), with the model set,
+// neither attached nor initialised; the caller owns it. Null for a class
+// without a kind, for an empty model, and for a script whose compiling or
+// running failed (the script host has logged why).
+VxComponent* createComponent(const std::shared_ptr<VxModelComponent>& model);
+
+// Adds a row for a model class, tried before the built-in rows (a test's own
+// kind); a null creator takes the added row away again.
+void setComponentCreator(std::uint32_t modelTypeHash, VxComponentCreator creator);

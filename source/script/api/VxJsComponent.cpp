@@ -1,0 +1,27 @@
+#include "script/api/VxJsComponent.h"
+
+#include "script/api/VxJsClass.h"
+
+#include <js/Class.h>
+#include <jsapi.h>
+
+namespace {
+
+const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+} // namespace
+
+const JSClass* VxJsComponent::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+}
+
+VxComponent* VxJsComponent::nativeOf(JSObject* object)
+{
+    return static_cast<VxComponent*>(VxJsClass::privateOf(object, &kClass));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxComponent;
+struct JSClass;
+
+// The script class "Component": the twin every component gets from its base,
+// unless its kind replaces it with a class of its own. It has no functions,
+// and scripts cannot make one with `new`.
+class VxJsComponent
+{
+  public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The component behind a Component object; null for an object of another
+    // class or a twin whose component is gone.
+    static VxComponent* nativeOf(JSObject* object);
+};

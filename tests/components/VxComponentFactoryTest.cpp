@@ -1,0 +1,149 @@
+#include "components/VxComponentFactory.h"
+
+#include "ComponentFixture.h"
+#include "components/VxComponent.h"
+#include "core/VxModelController.h"
+#include "core/VxTypeHash.h"
+#include "models/components/VxModelComponentTimer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The component model classes with a kind, in the factory's test order.
+const std::vector<std::string> kClassesWithAKind = {
+    "VxModelComponentMotor",
+    "VxModelComponentIsoJump",
+    "VxModelComponentSlide",
+    "VxModelComponentMove",
+    "VxModelComponentRotationMapper",
+    "VxModelComponentHealth",
+    "VxModelComponentAnimation3D",
+    "VxModelComponentPhysics3D",
+    "VxModelComponentPhysics3DMove",
+    "VxModelComponentMove3D",
+    "VxModelComponentAnimationCurve",
+    "VxModelComponentMath",
+    "VxModelComponentLevelPath",
+    "VxModelComponentDistance",
+    "VxModelComponentFollow",
+    "VxModelComponentTrail",
+    "VxModelComponentSpawner",
+    "VxModelComponentTouch",
+    "VxModelComponentKeyButton",
+    "VxModelComponentKeyMove",
+    "VxModelComponentLabel",
+    "VxModelComponentCollision",
+    "VxModelComponentParticles",
+    "VxModelComponentScript",
+    "VxModelComponentAnimation",
+    "VxModelComponentLinker",
+    "VxModelComponentState",
+    "VxModelComponentDelay",
+    "VxModelComponentEvent",
+    "VxModelComponentRemove",
+    "VxModelComponentAttraction",
+    "VxModelComponentSound",
+    "VxModelComponentJoystick",
+    "VxModelComponentConverter",
+    "VxModelComponentTimer",
+    "VxModelComponentUIButton",
+    "VxModelComponentMouseButton",
+    "VxModelComponentMouseMove",
+    "VxModelComponentMouseScroll",
+    "VxModelComponentPostEffects",
+    "VxModelComponentSubScene",
+    "VxModelComponentKeyframeAnimation",
+};
+
+const std::vector<std::string> kClassesWithoutAKind = {
+    "VxModelComponentShape",
+    "VxModelComponentGroup",
+    "VxModelComponentBillboardIcon",
+    "VxModelComponentSimpleEffects",
+    "VxModelComponentGaussianBlurEffect",
+    "VxModelComponentCharacterGameplaySettings",
+    "VxModelComponentCharacterIcon",
+    "VxModelComponentDamage",
+    "VxModelComponentDeletionThreshold",
+    "VxModelComponentForcedMovement",
+    "VxModelComponentWakeup",
+    "VxModelComponentScore",
+};
+
+std::shared_ptr<VxModelComponent> componentModel(const std::string& className)
+{
+    const auto& factory = VxModelController::getInstance()->classFactory;
+    auto creator = factory.find(className);
+    if (creator == factory.end()) {
+        ADD_FAILURE() << "no creator for " << className;
+        return nullptr;
+    }
+    return modelKindCast<VxModelComponent>(creator->second());
+}
+
+// A timer model of a class of its own, with its own type hash.
+class DerivedTimer : public VxModelComponentTimer
+{
+  public:
+    using VxModelComponentTimer::VxModelComponentTimer;
+    std::uint32_t typeHash() const override { return typeHashOf<DerivedTimer>(); }
+    bool isKindOf(std::uint32_t hash) const override
+    {
+        return hash == typeHashOf<DerivedTimer>() || VxModelComponentTimer::isKindOf(hash);
+    }
+};
+
+using FactoryTest = ComponentTest;
+
+} // namespace
+
+TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
+{
+    ASSERT_EQ(kClassesWithAKind.size(), 42u);
+    for (const std::string& className : kClassesWithAKind) {
+        SCOPED_TRACE(className);
+        std::shared_ptr<VxModelComponent> model = componentModel(className);
+        ASSERT_NE(model, nullptr);
+        std::unique_ptr<VxComponent> first(createComponent(model));
+        std::unique_ptr<VxComponent> second(createComponent(model));
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_EQ(first->model(), model);
+        EXPECT_EQ(second->model(), model);
+        // Neither attached nor started.
+        EXPECT_EQ(first->compound(), nullptr);
+        EXPECT_EQ(first->asset(), nullptr);
+        EXPECT_FALSE(first->isEnabled());
+        EXPECT_EQ(first->attribute("Name"), nullptr);
+    }
+}
+
+TEST_F(FactoryTest, OtherClassesSubclassesAndNoModelGiveNothing)
+{
+    for (const std::string& className : kClassesWithoutAKind) {
+        SCOPED_TRACE(className);
+        std::shared_ptr<VxModelComponent> model = componentModel(className);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(createComponent(model), nullptr);
+    }
+    auto derived = std::make_shared<DerivedTimer>("Timer");
+    EXPECT_TRUE(derived->isKindOf(VxModelComponentTimer::staticTypeHash()));
+    EXPECT_EQ(createComponent(derived), nullptr);
+    EXPECT_EQ(createComponent(nullptr), nullptr);
+}
+
+TEST_F(FactoryTest, AnAddedRowComesFirstUntilItIsTakenAway)
+{
+    auto timer = componentModel("VxModelComponentTimer");
+    recordClass(VxModelComponentTimer::staticTypeHash());
+    std::unique_ptr<VxComponent> recorded(createComponent(timer));
+    EXPECT_NE(recording(recorded.get()), nullptr);
+    EXPECT_EQ(takeRecord(), std::vector<std::string>{"Timer setModel"});
+    setComponentCreator(VxModelComponentTimer::staticTypeHash(), nullptr);
+    std::unique_ptr<VxComponent> plain(createComponent(timer));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(recording(plain.get()), nullptr);
+}

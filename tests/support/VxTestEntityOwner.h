@@ -1,0 +1,34 @@
+#pragma once
+
+#include "components/VxCompound.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VxModelEntityAsset;
+class VxTestSceneOwner;
+
+// The container of an asset entity as the entity holds it, for tests: built
+// from the asset its entity model refers to, in a scene owner (whose paused
+// flag it follows), with the entity model whose per-instance overrides its
+// components see. Components added at run time get the entity's drawing
+// depth, and 3D model components join the entity's list of 3D models.
+class VxTestEntityOwner : public VxCompound
+{
+  public:
+    VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity, VxTestSceneOwner* scene, float globalDepth = 0.0f);
+
+    VxComponent* addComponent(const std::string& kind, const std::string& name) override;
+    void removeComponent(VxComponent* component) override;
+    std::shared_ptr<VxModelEntityAsset> entityModel() const override { return entity_; }
+    bool isScenePaused() const override;
+
+    const std::vector<VxComponent*>& models3D() const { return models3D_; }
+
+  private:
+    std::shared_ptr<VxModelEntityAsset> entity_;
+    VxTestSceneOwner* scene_;
+    float globalDepth_;
+    std::vector<VxComponent*> models3D_;
+};

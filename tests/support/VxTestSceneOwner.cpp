@@ -1,0 +1,8 @@
+#include "support/VxTestSceneOwner.h"
+
+#include "models/VxModelScene.h"
+
+VxTestSceneOwner::VxTestSceneOwner(std::shared_ptr<VxModelScene> scene) : VxCompound(std::move(scene), Deferred{})
+{
+    buildComponents();
+}
