@@ -18,7 +18,35 @@ namespace {
 
 const std::string kEmptyName;
 
+// The models whose copy this thread is making, innermost last.
+thread_local std::unordered_set<const VxModel*> t_modelsBeingCloned;
+
+// Marks a model as being cloned for the scope; a model marked already (a
+// subclass's copy step nested in the base's) stays marked until its outer
+// scope ends.
+class CloningScope {
+public:
+    explicit CloningScope(const VxModel* model) : m_model(model), m_marked(t_modelsBeingCloned.insert(model).second) {}
+    ~CloningScope()
+    {
+        if (m_marked) {
+            t_modelsBeingCloned.erase(m_model);
+        }
+    }
+    CloningScope(const CloningScope&) = delete;
+    CloningScope& operator=(const CloningScope&) = delete;
+
+private:
+    const VxModel* m_model;
+    bool m_marked;
+};
+
 }  // namespace
+
+bool VxModel::isBeingCloned(const VxModel* model)
+{
+    return t_modelsBeingCloned.count(model) != 0;
+}
 
 VxModel::VxModel(const std::string& name)
 {
@@ -30,6 +58,7 @@ VxModel::VxModel(const std::string& name)
 VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
 {
     m_id = ++VxModelController::getInstance()->lastId;
+    CloningScope cloning(&source);
     try {
         for (VxBaseAttribute* attribute : source.m_attributeList) {
             if (attribute->model() == &source) {
@@ -372,9 +401,11 @@ void VxModel::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep
     if (!source) {
         return;
     }
+    CloningScope cloning(source.get());
     const std::vector<std::shared_ptr<VxModel>> children = source->m_childList;
     for (const std::shared_ptr<VxModel>& child : children) {
-        addChild(deep ? child->clone(deep, registerCopy) : child, silent);
+        const bool cloneChild = deep && !isBeingCloned(child.get());
+        addChild(cloneChild ? child->clone(deep, registerCopy) : child, silent);
     }
 }
 

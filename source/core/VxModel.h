@@ -114,6 +114,11 @@ public:
     static void registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxModel& source);
     // A deep copy, registered when this model is: clone(true, true).
     std::shared_ptr<VxModel> cloneShared() { return clone(true, true); }
+    // True while a copy of the model is being made on this thread (its
+    // attributes or its children are being copied). A copy that meets such a
+    // model again, through a reference or a child, shares it instead of
+    // cloning it once more: a cycle of models would never end.
+    static bool isBeingCloned(const VxModel* model);
 
     // Typed queries over a model class T (core/VxModelCast.h): the first
     // live parent, the children, the first child and the first parent that

@@ -10,11 +10,14 @@
 #include "core/VxPackContext.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAnimationCurve.h"
+#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelAssetCharacter.h"
 #include "models/VxModelScreenStart.h"
 #include "models/VxModelSpriteContainer.h"
 #include "engine/platform/FileUtils.h"
@@ -790,5 +793,95 @@ TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
         for (const auto& [id, model] : written) {
             EXPECT_EQ(loaded.count(id) ? loaded.at(id) : "<missing>", model) << form.label;
         }
+namespace {
+
+// Marks every stored header of the entry (local and central) as compressed
+// with LZMA, which the archive library cannot inflate: the entry cannot be
+// opened while the rest of the package stays sound.
+void markEntryLzma(std::string& package, const std::string& entryName)
+{
+    const std::string aesExtra("\x01\x99\x07\x00", 4);
+    int marked = 0;
+    for (std::size_t at = package.find(entryName); at != std::string::npos; at = package.find(entryName, at + 1)) {
+        const std::size_t extra = at + entryName.size();
+        if (package.compare(extra, aesExtra.size(), aesExtra) == 0) {
+            // The AES field: size, version, "AE", strength, then the method.
+            package[extra + 9] = 14;
+            package[extra + 10] = 0;
+            ++marked;
+        }
+    }
+    ASSERT_EQ(marked, 2) << entryName;
+}
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, AnEntryThatCannotBeOpenedCostsItsOwnModels)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelSound.0.attributes.pack", game.record(30, "VxModelSound", "Sound")},
+        {"VxModelSprite.0.attributes.pack", game.record(40, "VxModelSprite", "Lost")},
+        {"images/hero.png", "not read"},
+        {"VxModelFont.0.attributes.pack", game.record(50, "VxModelFont", "Font")},
+        {"VxModelFont.0.connections.pack", game.children(50, {30})},
+    };
+    writePackage(files);
+    std::string bytes = testsupport::readFile(folder.path() + kPackage);
+    markEntryLzma(bytes, "VxModelSprite.0.attributes.pack");
+    markEntryLzma(bytes, "images/hero.png");
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + kPackage, bytes));
+
+    const std::string log = loadGame(true);
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: "
+                              "Unable to open a file: Bad archive\n"))
+        << log;
+    // Once: the connections pass passes over it without a word, and so do
+    // entries that are no model files.
+    EXPECT_EQ(log.find("load data - error"), log.rfind("load data - error")) << log;
+    EXPECT_FALSE(contains(log, "hero.png"));
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"30 Sound", "50 Font"}));
+    EXPECT_EQ(namesOf(store()->getModel(50)->children()), std::vector<std::string>{"30 Sound"});
+}
+
+TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone)
+{
+    // The asset's "Default Animation" lists the asset among its children.
+    VxGameWriter writer;
+    auto asset = make("VxModelAssetCharacter", "Hero");
+    auto animation = make("VxModelAnimation", "Idle");
+    static_cast<VxAttributeAnimation*>(asset->attribute("Default Animation"))
+        ->setValue(std::static_pointer_cast<VxModelAnimation>(animation), true);
+    animation->addChild(asset, true);
+    writer.addModel(asset);
+    writer.addModel(animation);
+    const std::vector<VxGameWriter::File> files = writer.build();
+    asset.reset();
+    animation.reset();
+    writeLoose(files);
+    loadGame(false);
+
+    auto loaded = store()->firstModelOfClass<VxModelAssetCharacter>();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->defaultAnimation());
+    ASSERT_EQ(loaded->defaultAnimation()->children().size(), 1u);
+    EXPECT_EQ(loaded->defaultAnimation()->children().front(), loaded);
+
+    for (const bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "deep" : "shallow");
+        const std::size_t before = store()->allModels().size();
+        auto copy = std::dynamic_pointer_cast<VxModelAssetCharacter>(loaded->clone(deep, true));
+        ASSERT_TRUE(copy);
+        // The copy has an animation of its own, whose copied child list
+        // shares the asset met again rather than cloning it once more.
+        auto copiedAnimation = copy->defaultAnimation();
+        ASSERT_TRUE(copiedAnimation);
+        EXPECT_NE(copiedAnimation, loaded->defaultAnimation());
+        ASSERT_EQ(copiedAnimation->children().size(), 1u);
+        EXPECT_EQ(copiedAnimation->children().front(), loaded);
+        EXPECT_EQ(store()->allModels().size(), before + 2);
+        // A copy of the copy ends as well.
+        EXPECT_TRUE(copy->clone(true, false));
     }
 }

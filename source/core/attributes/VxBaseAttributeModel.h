@@ -87,10 +87,11 @@ protected:
         return true;
     }
     // Refers to a deep copy of the model instead, registered when the model
-    // is (the copies of animation and shape references).
+    // is (the copies of animation and shape references). A model whose copy
+    // is being made already (a cycle back to it) stays shared.
     void referToClone()
     {
-        if (m_value) {
+        if (m_value && !VxModel::isBeingCloned(m_value.get())) {
             changeReference(std::static_pointer_cast<M>(m_value->cloneShared()));
         }
     }
