@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -884,4 +885,62 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
         // A copy of the copy ends as well.
         EXPECT_TRUE(copy->clone(true, false));
     }
+}
+
+namespace {
+
+// A chain of groups linked by their connections records, each record giving
+// one model the next as its only child, top first or bottom first.
+std::vector<VxGameWriter::File> chainGame(const RawGame& game, std::uint32_t levels, bool bottomUp)
+{
+    std::string models;
+    std::string links;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        models += game.record(10 + i, "VxModelObjectGroup");
+        const std::uint32_t parent = bottomUp ? 10 + levels - 2 - i : 10 + i;
+        if (i + 1 < levels) {
+            links += game.children(parent, {parent + 1});
+        }
+    }
+    return {{"Keys.pack", game.keys()},
+            {"VxModelObjectGroup.0.attributes.pack", models},
+            {"VxModelObjectGroup.0.connections.pack", links}};
+}
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, AChainDeeperThanTheLimitLoadsInPiecesAndIsCleared)
+{
+    RawGame game;
+    constexpr std::uint32_t kLevels = 100000;
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom up" : "top down");
+        writeLoose(chainGame(game, kLevels, bottomUp));
+        const std::string log = loadGame(false);
+        // One refused link per 4096 levels.
+        std::size_t refused = 0;
+        for (std::size_t at = log.find("levels\n"); at != std::string::npos; at = log.find("levels\n", at + 1)) {
+            ++refused;
+        }
+        EXPECT_EQ(refused, (kLevels - 1) / VxModel::kMaxNestingLevels);
+        EXPECT_EQ(store()->allModels().size(), kLevels);
+        store()->clearAllModels();
+    }
+}
+
+TEST_F(VxModelLoadingTest, AChainOfTheMostLevelsLinkedBottomUpLoadsWithinASecond)
+{
+    RawGame game;
+    writeLoose(chainGame(game, VxModel::kMaxNestingLevels, true));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string log = loadGame(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(contains(log, "refused"));
+    std::shared_ptr<VxModel> top = store()->getModel(10);
+    ASSERT_TRUE(top);
+    std::uint32_t levels = 1;
+    for (std::shared_ptr<VxModel> model = top; !model->children().empty(); model = model->children().front()) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, VxModel::kMaxNestingLevels);
 }
