@@ -263,6 +263,47 @@ TEST_F(ScriptHostTest, EvaluateReportsScriptErrorsWithoutAFileName)
     EXPECT_TRUE(ok);
 }
 
+TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* expectedLog;
+    };
+    // Memory runs out long before this limit.
+    host()->setTimeLimit(std::chrono::seconds(60));
+    const Case cases[] = {
+        {"growing arrays", "var kept = []; while (true) { kept.push(new Array(100000).fill(1.5)); }",
+         "E: out of memory\n"},
+        {"growing strings", "var texts = []; while (true) { texts.push('x'.repeat(1000000) + Math.random()); }",
+         "E: uncaught exception: out of memory\n"},
+        {"rejected promise", "Promise.reject(new Error('refused'));", "E: Uncaught (in promise) Error: refused\n"},
+        {"async function", "async function later() { await null; log('awaited'); throw new TypeError('late'); }"
+                           "later();",
+         "JS Log: awaited \nE: Uncaught (in promise) TypeError: late\n"},
+        {"handled rejection", "Promise.reject(1).catch(function(v) { log('caught', v); });", "JS Log: caught 1 \n"},
+    };
+    const Case slowCases[] = {
+        {"endless loop", "while (true) {}", "E: script timed out after 0.3 s\n"},
+        {"catastrophic regular expression", "/(a+)+b/.test('a'.repeat(40) + 'c');",
+         "E: script timed out after 0.3 s\n"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(slowCases), std::end(slowCases));
+    for (const Case& c : all) {
+        if (c.script == slowCases[0].script) {
+            host()->setTimeLimit(std::chrono::milliseconds(300));
+        }
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.script), c.expectedLog);
+        // The next call runs as usual.
+        bool ok = false;
+        EXPECT_EQ(run("log('next');", &ok), "JS Log: next \n");
+        EXPECT_TRUE(ok);
+        run("kept = undefined; texts = undefined;");
+    }
+}
+
 struct CallCase {
     const char* name;
     const char* object;
