@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "engine/platform/Application.h"
 #include "support/TempFolder.h"
 
 #include <js/Conversions.h>
@@ -6,8 +7,11 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <chrono>
+#include <csignal>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -302,6 +306,37 @@ TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
         EXPECT_TRUE(ok);
         run("kept = undefined; texts = undefined;");
     }
+}
+
+namespace {
+
+class IdleApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(ScriptHostTest, AStopRequestEndsARunningScriptAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
+        IdleApplication application;
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            raise(SIGTERM);
+        });
+        EXPECT_EQ(run("while (true) {}"), "");
+        stopper.join();
+        // Every later call stops too, however short.
+        bool ok = true;
+        run("log('never');", &ok);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A new application starts without the request.
+    IdleApplication next;
+    EXPECT_EQ(run("log('again');"), "JS Log: again \n");
 }
 
 struct CallCase {
