@@ -18,9 +18,11 @@
 // "insufficient bytes").
 class VxPackRecordReader {
 public:
-    // Above the deepest record the models write: a skeleton's node tree of
-    // 256 levels takes two nesting levels per node.
-    static constexpr std::size_t kMaxDepth = 600;
+    // Well above the deepest record the models read: a skeleton's node tree
+    // of 256 levels takes two nesting levels per node, and a skeleton a little
+    // deeper than that is refused by the skeleton itself, costing only its
+    // own record.
+    static constexpr std::size_t kMaxDepth = 1024;
 
     VxPackRecordReader(const char* bytes, std::size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
 

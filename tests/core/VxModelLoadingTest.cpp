@@ -19,6 +19,7 @@
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelScreenStart.h"
+#include "models/VxModelSkeleton.h"
 #include "models/VxModelSpriteContainer.h"
 #include "engine/platform/FileUtils.h"
 #include "support/ExternalProgram.h"
@@ -277,6 +278,7 @@ namespace {
 class RawGame {
 public:
     RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children"})) {}
+    explicit RawGame(const std::vector<std::string>& names) : m_lines(VxGameWriter::keyLines(names)) {}
 
     std::string keys() const { return VxGameWriter::scrambleKeys(m_lines, ""); }
 
@@ -341,11 +343,12 @@ public:
         return std::string(buffer.data(), buffer.size());
     }
 
-private:
     std::uint32_t key(const std::string& name) const
     {
         return static_cast<std::uint32_t>(std::find(m_lines.begin(), m_lines.end(), name) - m_lines.begin());
     }
+
+private:
 
     std::vector<std::string> m_lines;
 };
@@ -943,4 +946,45 @@ TEST_F(VxModelLoadingTest, AChainOfTheMostLevelsLinkedBottomUpLoadsWithinASecond
         ++levels;
     }
     EXPECT_EQ(levels, VxModel::kMaxNestingLevels);
+}
+
+TEST_F(VxModelLoadingTest, DeepSkeletonsLoadBesideEachOtherUpToTheirOwnLimit)
+{
+    RawGame game({"Name", "children", "nodes", "transform"});
+    // A skeleton whose joints form one chain of that many levels.
+    auto skeleton = [&](std::uint32_t id, int levels) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(3);
+        packer.pack(game.key("id"));
+        packer.pack(id);
+        packer.pack(game.key("Class Name"));
+        packer.pack(std::string("VxModelSkeleton"));
+        packer.pack(game.key("nodes"));
+        packer.pack_array(1);
+        for (int level = 1; level <= levels; ++level) {
+            packer.pack_map(level < levels ? 2 : 1);
+            packer.pack(game.key("id"));
+            packer.pack("joint " + std::to_string(level));
+            if (level < levels) {
+                packer.pack(game.key("children"));
+                packer.pack_array(1);
+            }
+        }
+        return std::string(buffer.data(), buffer.size());
+    };
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSkeleton.0.attributes.pack", skeleton(20, 2) + skeleton(21, 256) + skeleton(22, 300) +
+                                                          skeleton(23, 40)}});
+    const std::string log = loadGame(false);
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelSkeleton.0.attributes.pack: "
+                              "model 22 (VxModelSkeleton): "))
+        << log;
+    EXPECT_EQ(log.find("error"), log.rfind("error")) << log;
+    for (const std::uint32_t id : {20u, 21u, 23u}) {
+        auto loaded = store()->getModelAs<VxModelSkeleton>(id);
+        ASSERT_TRUE(loaded) << id;
+        EXPECT_EQ(loaded->nodes().size(), 1u) << id;
+    }
+    EXPECT_FALSE(store()->getModel(22));
 }
