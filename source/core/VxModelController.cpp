@@ -578,6 +578,10 @@ bool readArchiveEntry(VxArchiveReader& archive, const std::string& entryName, st
     return archive.readFile(entryName, bytes, size, password);
 }
 
+// How many records a file's reading goes through between two looks at the
+// stop flag.
+constexpr std::uint64_t kRecordsBetweenStopChecks = 4096;
+
 void logFileError(const std::string& file, const char* what)
 {
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
@@ -701,7 +705,10 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         return;
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
-    while (reader.next()) {
+    for (std::uint64_t count = 1; reader.next(); ++count) {
+        if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
+            return;
+        }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;
         std::string className;

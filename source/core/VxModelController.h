@@ -2,6 +2,7 @@
 
 #include "core/VxModel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -142,6 +143,9 @@ public:
     std::uint32_t lastId = 0;
     // Read the game from the package rather than from loose files.
     bool useArchive = false;
+    // When set, the flag the loader thread is stopped with: reading a file
+    // also looks at it every few thousand records and ends the file early.
+    const std::atomic<bool>* loadStopFlag = nullptr;
     // When set, VxModel::setId moves registered models to their new ids;
     // when clear, new ids go to the secondary id map instead.
     bool replaceOnLoad = true;

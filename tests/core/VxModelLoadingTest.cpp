@@ -988,3 +988,25 @@ TEST_F(VxModelLoadingTest, DeepSkeletonsLoadBesideEachOtherUpToTheirOwnLimit)
     }
     EXPECT_FALSE(store()->getModel(22));
 }
+
+TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
+{
+    RawGame game;
+    std::string records;
+    for (std::uint32_t id = 1; id <= 10000; ++id) {
+        records += game.record(id, "VxModelSound");
+    }
+    installKeyTable({{"id", game.key("id")},
+                     {"Class Name", game.key("Class Name")},
+                     {"value", game.key("value")},
+                     {"Name", game.key("Name")}});
+    const std::atomic<bool> stop{true};
+    store()->loadStopFlag = &stop;
+    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+    store()->loadStopFlag = nullptr;
+    // The flag is read every 4096 records.
+    EXPECT_EQ(store()->allModels().size(), 4095u);
+    store()->clearAllModels();
+    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+    EXPECT_EQ(store()->allModels().size(), 10000u);
+}
