@@ -54,14 +54,14 @@ bool VxModel::isBeingCloned(const VxModel* model)
 
 VxModel::VxModel(const std::string& name)
 {
-    m_id = ++VxModelController::getInstance()->lastId;
+    m_id = VxModelController::getInstance()->takeNextId();
     m_nameAttribute = new VxAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
 }
 
 VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
 {
-    m_id = ++VxModelController::getInstance()->lastId;
+    m_id = VxModelController::getInstance()->takeNextId();
     CloningScope cloning(&source);
     try {
         for (VxBaseAttribute* attribute : source.m_attributeList) {

@@ -371,9 +371,29 @@ void VxModelController::clearAllModels()
     VxModelGeneralSettings::resetShared();
     lastError.clear();
     lastId = 0;
+    m_freeIdCursor = 1;
     m_loadState->reset();
     // Models nobody else holds die here, with the store already empty.
     models.clear();
+}
+
+std::uint32_t VxModelController::takeNextId()
+{
+    constexpr std::uint32_t kLastId = 0xFFFFFFFFu;
+    if (lastId != kLastId) {
+        return ++lastId;
+    }
+    if (m_freeIdCursor == 1) {
+        log("[VxModelController] the id counter is at 4294967295: new models take the lowest free ids");
+    }
+    // The ids below the cursor were taken when it passed them.
+    while (m_freeIdCursor < kLastId && m_idMap.count(m_freeIdCursor) != 0) {
+        ++m_freeIdCursor;
+    }
+    if (m_freeIdCursor == kLastId) {
+        throw std::runtime_error("No free model id");
+    }
+    return m_freeIdCursor++;
 }
 
 bool VxModelController::isRegistered(const VxModel& model) const

@@ -139,8 +139,13 @@ public:
     // The last loading error.
     std::string lastError;
     // The id counter: each model constructor increases it and takes the new
-    // value, so ids start at 1 after a clear.
+    // value (takeNextId), so ids start at 1 after a clear.
     std::uint32_t lastId = 0;
+    // The id a new model takes: the counter's next value. Once the counter
+    // would pass 4294967295 (one log line says so), it stays there and each
+    // new model takes the lowest id above 0 that is neither registered nor
+    // handed out since.
+    std::uint32_t takeNextId();
     // Read the game from the package rather than from loose files.
     bool useArchive = false;
     // When set, the flag the loader thread is stopped with: reading a file
@@ -178,6 +183,8 @@ private:
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    // Where the search for a free id starts once the counter has run out.
+    std::uint32_t m_freeIdCursor = 1;
     std::unique_ptr<VxArchiveReader> m_archive;
     std::unique_ptr<VxModelLoadState> m_loadState;
 };

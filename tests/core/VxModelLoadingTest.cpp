@@ -18,6 +18,7 @@
 #include "core/attributes/VxAttributeUInt.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
+#include "models/VxModelPolygon.h"
 #include "models/VxModelScreenStart.h"
 #include "models/VxModelSkeleton.h"
 #include "models/VxModelSpriteContainer.h"
@@ -1009,4 +1010,32 @@ TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
     store()->clearAllModels();
     store()->readPackRecords(records.data(), records.size(), 0, "sounds");
     EXPECT_EQ(store()->allModels().size(), 10000u);
+}
+
+TEST_F(VxModelLoadingTest, AfterTheLastIdNewModelsTakeFreeIds)
+{
+    RawGame game;
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSound.0.attributes.pack", game.record(1, "VxModelSound", "One") +
+                                                       game.record(3, "VxModelSound", "Three") +
+                                                       game.record(4294967295u, "VxModelSound", "Last")}});
+    loadGame(false);
+    ASSERT_EQ(store()->lastId, 4294967295u);
+    std::vector<std::uint32_t> ids;
+    const std::string log = logOf([&] {
+        for (int i = 0; i < 3; ++i) {
+            ids.push_back(store()->createPolygon()->id());
+        }
+        // Copies too.
+        ids.push_back(store()->getModel(3)->clone(false, true)->id());
+    });
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 4, 5, 6}));
+    EXPECT_EQ(log, "[VxModelController] the id counter is at 4294967295: new models take the lowest free ids\n");
+    // Every one of them is registered as itself.
+    for (const std::uint32_t id : ids) {
+        ASSERT_TRUE(store()->getModel(id)) << id;
+        EXPECT_EQ(store()->getModel(id)->id(), id);
+    }
+    EXPECT_EQ(store()->getModel(1)->name(), "One");
+    EXPECT_EQ(store()->allModels().size(), 7u);
 }
