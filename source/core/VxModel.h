@@ -71,6 +71,8 @@ public:
     // Identity and ownership.
     void setSelfReference(const std::weak_ptr<VxModel>& self) { m_selfReference = self; }
     std::shared_ptr<VxModel> sharedFromThis() const { return m_selfReference.lock(); }
+    // How many shared pointers own the model.
+    long ownerCount() const { return m_selfReference.use_count(); }
     std::uint32_t id() const { return m_id; }
     void setId(std::uint32_t id);
     // The "Name" text; empty when the model has no "Name".

@@ -153,6 +153,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -373,6 +374,7 @@ void VxModelController::clearAllModels()
     lastId = 0;
     m_freeIdCursor = 1;
     m_loadState->reset();
+    releaseCycles(models);
     // Models nobody else holds die here, with the store already empty.
     models.clear();
 }
@@ -394,6 +396,80 @@ std::uint32_t VxModelController::takeNextId()
         throw std::runtime_error("No free model id");
     }
     return m_freeIdCursor++;
+}
+
+void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten)
+{
+    // The models reachable from the forgotten ones, each with the holds on
+    // it that come from outside that set: its owners less the forgotten map
+    // and less the children lists and attributes of the set.
+    std::unordered_map<VxModel*, long> outsideHolds;
+    std::vector<VxModel*> pending;
+    auto reach = [&](VxModel* model) {
+        if (outsideHolds.emplace(model, model->ownerCount()).second) {
+            pending.push_back(model);
+        }
+    };
+    for (const auto& entry : forgotten) {
+        reach(entry.second.get());
+    }
+    std::vector<VxModel*> held;
+    auto heldBy = [&](const VxModel* model) {
+        held.clear();
+        for (const std::shared_ptr<VxModel>& child : model->children()) {
+            held.push_back(child.get());
+        }
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attribute->collectHeldModels(held);
+        }
+        return held;
+    };
+    std::vector<VxModel*> all;
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        all.push_back(model);
+        for (VxModel* other : heldBy(model)) {
+            reach(other);
+        }
+    }
+    for (const auto& entry : forgotten) {
+        --outsideHolds[entry.second.get()];
+    }
+    for (VxModel* model : all) {
+        for (VxModel* other : heldBy(model)) {
+            --outsideHolds[other];
+        }
+    }
+    // Whatever a model held from outside holds stays; the rest only holds
+    // itself.
+    std::unordered_set<VxModel*> live;
+    for (VxModel* model : all) {
+        if (outsideHolds[model] > 0 && live.insert(model).second) {
+            pending.push_back(model);
+        }
+    }
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        for (VxModel* other : heldBy(model)) {
+            if (live.insert(other).second) {
+                pending.push_back(other);
+            }
+        }
+    }
+    std::vector<std::shared_ptr<VxModel>> cyclic;
+    for (VxModel* model : all) {
+        if (live.count(model) == 0) {
+            cyclic.push_back(model->sharedFromThis());
+        }
+    }
+    for (const std::shared_ptr<VxModel>& model : cyclic) {
+        model->removeAllChildren(true);
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attribute->releaseHeldModels();
+        }
+    }
 }
 
 bool VxModelController::isRegistered(const VxModel& model) const

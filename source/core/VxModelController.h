@@ -166,6 +166,10 @@ private:
     friend class VxModel;
     // Fills the class factory, the general settings first.
     void registerModelClasses();
+    // Of the models the store just forgot, and those they hold, unlinks the
+    // ones that only hold each other (children and model references in a
+    // cycle), so that they are freed with the rest.
+    static void releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten);
     // VxModel::setId with replaceOnLoad clear: the model becomes findable
     // under the new id (an existing entry stays).
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);

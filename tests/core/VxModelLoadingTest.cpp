@@ -889,6 +889,28 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
         // A copy of the copy ends as well.
         EXPECT_TRUE(copy->clone(true, false));
     }
+
+    // Clearing the store frees the models that only hold each other (the
+    // copies); what a model held from outside holds stays as it was.
+    std::shared_ptr<VxModelAnimation> held = loaded->defaultAnimation();
+    std::vector<std::weak_ptr<VxModel>> watched;
+    for (const std::shared_ptr<VxModel>& model : store()->allModels()) {
+        if (model != loaded && model != held) {
+            watched.push_back(model);
+        }
+    }
+    ASSERT_GE(watched.size(), 4u);
+    const std::weak_ptr<VxModel> loadedAsset = loaded;
+    loaded.reset();
+    store()->clearAllModels();
+    for (const std::weak_ptr<VxModel>& model : watched) {
+        EXPECT_TRUE(model.expired());
+    }
+    ASSERT_FALSE(loadedAsset.expired());
+    EXPECT_EQ(held->children().front(), loadedAsset.lock());
+    EXPECT_EQ(std::static_pointer_cast<VxModelAssetCharacter>(loadedAsset.lock())->defaultAnimation(), held);
+    held->removeAllChildren(true);
+    EXPECT_TRUE(loadedAsset.expired());
 }
 
 namespace {

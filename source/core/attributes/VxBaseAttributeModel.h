@@ -51,6 +51,14 @@ public:
         changeReference(modelKindCast<M>(VxModelController::getInstance()->getModel(id)));
     }
 
+    void collectHeldModels(std::vector<VxModel*>& models) const override
+    {
+        if (m_value) {
+            models.push_back(m_value.get());
+        }
+    }
+    void releaseHeldModels() override { changeReference(nullptr); }
+
     std::shared_ptr<M> value() const { return m_value; }
     // Refers to another model (or to none); notifies unless silent, and only
     // when the reference changes.
