@@ -250,6 +250,12 @@ TEST_F(VxModelTest, AChainOfTheMostLevelsIsReleasedOnASmallStack)
         parent->addChild(top, true);
         top = parent;
     }
+    // The store registers and forgets the whole chain through its top.
+    VxModelController* store = VxModelController::getInstance();
+    store->addModel(top, -1);
+    EXPECT_EQ(store->getModel(bottom.lock()->id()), bottom.lock());
+    store->removeModel(top);
+    EXPECT_TRUE(store->allModels().empty());
     // Released one level inside the other, the chain would need far more
     // than this thread's stack.
     pthread_attr_t attributes;
