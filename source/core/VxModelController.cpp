@@ -480,8 +480,15 @@ bool VxModelController::isRegistered(const VxModel& model) const
 
 void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int index)
 {
+    if (enroll(model, index)) {
+        onModelAdded(model);
+    }
+}
+
+bool VxModelController::enroll(const std::shared_ptr<VxModel>& model, int index)
+{
     if (!model || m_idMap.count(model->id()) != 0) {
-        return;
+        return false;
     }
     m_idMap.emplace(model->id(), model);
     std::vector<std::shared_ptr<VxModel>>& list = m_typeIndex[model->typeHash()];
@@ -490,15 +497,22 @@ void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int inde
     } else {
         list.push_back(model);
     }
-    onModelAdded(model);
+    return true;
 }
 
 void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
 {
+    if (forget(model)) {
+        onModelRemoved(model);
+    }
+}
+
+bool VxModelController::forget(const std::shared_ptr<VxModel>& model)
+{
     // A model that only shares the id of a registered one is not registered:
     // removing it leaves the registered one alone.
     if (!model || !isRegistered(*model)) {
-        return;
+        return false;
     }
     m_idMap.erase(model->id());
     auto list = m_typeIndex.find(model->typeHash());
@@ -508,7 +522,7 @@ void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
             list->second.erase(entry);
         }
     }
-    onModelRemoved(model);
+    return true;
 }
 
 std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
@@ -605,42 +619,78 @@ void VxModelController::settleLastId()
     lastId = last;
 }
 
-void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
-{
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
-    for (const std::shared_ptr<VxModel>& child : children) {
-        addModel(child, -1);
+namespace {
+
+// One model of a walk over what registered models bring along: its children
+// (a copy taken when the walk reaches it), then its attributes.
+struct BroughtModels {
+    explicit BroughtModels(const std::shared_ptr<VxModel>& owner)
+        : model(owner), children(owner->children()), attributes(owner->attributes())
+    {
     }
-    for (VxBaseAttribute* attribute : model->attributes()) {
-        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kAdded)) {
-            addModel(referenced, -1);
+    std::shared_ptr<VxModel> model;
+    std::vector<std::shared_ptr<VxModel>> children;
+    std::size_t nextChild = 0;
+    std::vector<VxBaseAttribute*> attributes;
+    std::size_t nextAttribute = 0;
+};
+
+// Visits depth first, in order, the children and then the followed
+// references of the model, and of each model that `enter` takes in turn, as
+// far as `enter` takes them; `follows` says which children to offer. An
+// explicit stack rather than recursion: trees of children may be thousands
+// of levels deep.
+template <typename FollowsChild, typename Enter>
+void walkBroughtModels(const std::shared_ptr<VxModel>& model, VxFollowedReferences change, FollowsChild follows,
+                       Enter enter)
+{
+    std::vector<BroughtModels> stack;
+    stack.emplace_back(model);
+    while (!stack.empty()) {
+        BroughtModels& top = stack.back();
+        std::shared_ptr<VxModel> next;
+        if (top.nextChild < top.children.size()) {
+            const std::shared_ptr<VxModel>& child = top.children[top.nextChild++];
+            if (follows(top.model, child)) {
+                next = child;
+            }
+        } else if (top.nextAttribute < top.attributes.size()) {
+            next = followedReference(top.attributes[top.nextAttribute++], change);
+        } else {
+            stack.pop_back();
+            continue;
+        }
+        if (next && enter(next)) {
+            stack.emplace_back(next);
         }
     }
 }
 
+}  // namespace
+
+void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
+{
+    walkBroughtModels(
+        model, VxFollowedReferences::kAdded, [](const auto&, const auto&) { return true; },
+        [this](const std::shared_ptr<VxModel>& brought) { return enroll(brought, -1); });
+}
+
 void VxModelController::onModelRemoved(const std::shared_ptr<VxModel>& model)
 {
-    // A copy: the list must not be walked while a model's children change.
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
-    for (const std::shared_ptr<VxModel>& child : children) {
-        bool heldElsewhere = false;
-        for (const std::shared_ptr<VxModel>& parent : child->parents()) {
-            if (parent != model && isRegistered(*parent)) {
-                heldElsewhere = true;
-                break;
+    // A child another registered parent holds stays. Animations and shapes
+    // leave with their model, whoever else refers to them; sprites and
+    // meshes stay.
+    walkBroughtModels(
+        model, VxFollowedReferences::kRemoved,
+        [this](const std::shared_ptr<VxModel>& owner, const std::shared_ptr<VxModel>& child) {
+            for (const std::shared_ptr<VxModel>& parent : child->parents()) {
+                if (parent != owner && isRegistered(*parent)) {
+                    return false;
+                }
             }
-        }
-        if (!heldElsewhere) {
-            removeModel(child);
-        }
-    }
-    // Animations and shapes leave with their model, whoever else refers to
-    // them; sprites and meshes stay.
-    for (VxBaseAttribute* attribute : model->attributes()) {
-        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kRemoved)) {
-            removeModel(referenced);
-        }
-    }
+            return true;
+        },
+        [this](const std::shared_ptr<VxModel>& brought) { return forget(brought); });
 }
 
 void VxModelController::onModelChanged(const std::shared_ptr<VxModel>&) {}

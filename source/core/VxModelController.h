@@ -175,6 +175,10 @@ private:
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);
     // True when the id map holds this very model under its id.
     bool isRegistered(const VxModel& model) const;
+    // addModel and removeModel without what the model brings along; true
+    // when the model was registered or forgotten.
+    bool enroll(const std::shared_ptr<VxModel>& model, int index);
+    bool forget(const std::shared_ptr<VxModel>& model);
     // readPackRecords with the file's errors logged and the rest of it skipped.
     void readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass);
     // One record of readPackRecords; id and className say what it was as far

@@ -862,6 +862,7 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
     writer.addModel(asset);
     writer.addModel(animation);
     const std::vector<VxGameWriter::File> files = writer.build();
+    animation->removeAllChildren(true);  // the written models hold each other too
     asset.reset();
     animation.reset();
     writeLoose(files);
