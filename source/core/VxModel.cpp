@@ -394,13 +394,13 @@ void VxModel::linkChanged(VxModel* child)
     child->depthChanged();
 }
 
-bool VxModel::refusesChild(const VxModel* child)
+bool VxModel::refusesChild(VxModel* child)
 {
     if (isSelfOrAncestor(child)) {
         log("[VxModel] child %u refused by %u: it would be its own ancestor", child->id(), m_id);
         return true;
     }
-    if (depth() + const_cast<VxModel*>(child)->height() > kMaxNestingLevels) {
+    if (depth() + child->height() > kMaxNestingLevels) {
         log("[VxModel] child %u refused by %u: children would nest deeper than %u levels", child->id(), m_id,
             kMaxNestingLevels);
         return true;

@@ -156,7 +156,7 @@ private:
     void tellListeners(Call call);
     // True when the child must not join this model (itself or an ancestor,
     // or a link that nests the children too deep).
-    bool refusesChild(const VxModel* child);
+    bool refusesChild(VxModel* child);
     // True when the model is this one or one of its ancestors.
     bool isSelfOrAncestor(const VxModel* model) const;
     // The levels above and the model (1 for a model without parents), and
