@@ -798,6 +798,9 @@ TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
         for (const auto& [id, model] : written) {
             EXPECT_EQ(loaded.count(id) ? loaded.at(id) : "<missing>", model) << form.label;
         }
+    }
+}
+
 namespace {
 
 // Marks every stored header of the entry (local and central) as compressed
