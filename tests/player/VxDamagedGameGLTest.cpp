@@ -18,6 +18,19 @@ namespace {
 
 constexpr std::uint64_t kMebibyte = 1024 * 1024;
 
+// A sanitized player is several times slower and keeps freed memory in
+// quarantine: its limits of time are wider and its memory is not measured.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+constexpr int kSlowdown = 10;
+#else
+constexpr bool kSanitized = false;
+constexpr int kSlowdown = 1;
+#endif
+
+// The most the player may hold at once.
+constexpr std::uint64_t kMemoryLimit = 1024 * kMebibyte;
+
 json smallGame(const std::string& applicationName)
 {
     return {{"models",
@@ -67,6 +80,13 @@ protected:
         eraseArchiveString(password);
     }
 
+    void expectWithinMemoryLimit() const
+    {
+        if (!kSanitized) {
+            EXPECT_LT(peakMemory(), kMemoryLimit);
+        }
+    }
+
     // The player's peak resident memory so far.
     std::uint64_t peakMemory() const
     {
@@ -83,10 +103,10 @@ protected:
     // with SIGTERM, which it obeys within a second.
     void expectFirstScreenAndOrderlyEnd()
     {
-        ASSERT_TRUE(waitForLogLine("Error Loading.", true, std::chrono::seconds(60)));
-        EXPECT_LT(peakMemory(), 1024 * kMebibyte);
+        ASSERT_TRUE(waitForLogLine("Error Loading.", true, std::chrono::seconds(60 * kSlowdown)));
+        expectWithinMemoryLimit();
         kill(pid, SIGTERM);
-        EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000)), 0);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
     }
 };
 
@@ -124,6 +144,8 @@ TEST_F(VxDamagedGame, FourHundredMegabytesOfRepeatedKeyLinesAreLoadedWithTheRest
     files["Keys.pack"] = scrambled(std::move(text));
     writePackage(files);
     start();
+    // The key table is read before the window shows.
+    ASSERT_TRUE(waitForLogLine("[VxPAppDelegate] game loading: start", false, std::chrono::seconds(30 * kSlowdown)));
     EXPECT_NE(waitForWindow("Many Keys"), 0u);
     expectFirstScreenAndOrderlyEnd();
 }
@@ -153,12 +175,13 @@ TEST_F(VxDamagedGame, SigtermWhileAnEntryOfFourHundredMillionRecordsIsReadEndsWi
     writePackage(files);
     start();
     ASSERT_TRUE(waitForLogLine("[VxModelController] load data(0) for class from archive file: "
-                               "VxModelSprite.0.attributes.pack"));
+                               "VxModelSprite.0.attributes.pack",
+                               false, std::chrono::seconds(30 * kSlowdown)));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_LT(find(logLines(), "End loading data"), 0) << "the entry was read before the test could stop it";
-    EXPECT_LT(peakMemory(), 1024 * kMebibyte);
+    expectWithinMemoryLimit();
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000)), 0);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
 }
 
 TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
