@@ -16,6 +16,7 @@ PACKAGES=(
   libstb-dev libpugixml-dev libglm-dev nlohmann-json3-dev
   xvfb xauth libx11-dev
   7zip zip
+  lame vorbis-tools
 )
 
 missing=()

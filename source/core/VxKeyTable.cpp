@@ -6,7 +6,6 @@
 #include <zlib.h>
 
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -188,20 +187,20 @@ VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::
     std::uint8_t stream[64];
     makeKeyStream(userId, stream);
 
-    std::string text(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) {
-        text[i] = static_cast<char>(bytes[i] ^ stream[i % 64]);
-    }
-
     // Every line read is numbered, also the empty one that follows a final
-    // line feed; a name keeps the number of its first line.
-    std::istringstream lines(text);
+    // line feed; a name keeps the number of its first line. Lines are
+    // unscrambled one at a time: the table is all that grows with the file.
     VxKeyMap table;
     std::int32_t index = 0;
-    while (lines.good()) {
-        std::string line;
-        std::getline(lines, line);
-        table.emplace(line, index);
+    std::string line;
+    for (std::size_t i = 0; i <= length; ++i) {
+        const char c = i < length ? static_cast<char>(bytes[i] ^ stream[i % 64]) : '\n';
+        if (c != '\n') {
+            line.push_back(c);
+            continue;
+        }
+        table.emplace(std::move(line), index);
+        line.clear();
         ++index;
     }
     return table;

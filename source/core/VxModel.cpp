@@ -18,18 +18,51 @@ namespace {
 
 const std::string kEmptyName;
 
+// The models whose copy this thread is making, innermost last.
+thread_local std::unordered_set<const VxModel*> t_modelsBeingCloned;
+
+// The children released by the models dying on this thread, while the
+// outermost of those destructions runs; null otherwise.
+thread_local std::vector<std::shared_ptr<VxModel>>* t_releasedChildren = nullptr;
+
+// Marks a model as being cloned for the scope; a model marked already (a
+// subclass's copy step nested in the base's) stays marked until its outer
+// scope ends.
+class CloningScope {
+public:
+    explicit CloningScope(const VxModel* model) : m_model(model), m_marked(t_modelsBeingCloned.insert(model).second) {}
+    ~CloningScope()
+    {
+        if (m_marked) {
+            t_modelsBeingCloned.erase(m_model);
+        }
+    }
+    CloningScope(const CloningScope&) = delete;
+    CloningScope& operator=(const CloningScope&) = delete;
+
+private:
+    const VxModel* m_model;
+    bool m_marked;
+};
+
 }  // namespace
+
+bool VxModel::isBeingCloned(const VxModel* model)
+{
+    return t_modelsBeingCloned.count(model) != 0;
+}
 
 VxModel::VxModel(const std::string& name)
 {
-    m_id = ++VxModelController::getInstance()->lastId;
+    m_id = VxModelController::getInstance()->takeNextId();
     m_nameAttribute = new VxAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
 }
 
 VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
 {
-    m_id = ++VxModelController::getInstance()->lastId;
+    m_id = VxModelController::getInstance()->takeNextId();
+    CloningScope cloning(&source);
     try {
         for (VxBaseAttribute* attribute : source.m_attributeList) {
             if (attribute->model() == &source) {
@@ -52,11 +85,37 @@ VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
 
 VxModel::~VxModel()
 {
+    // The children this model held are released by the outermost model
+    // destruction running on this thread, one after the other: released here,
+    // a long chain of children would die nested as deep as it is long.
+    std::vector<std::shared_ptr<VxModel>> released;
+    const bool outermost = t_releasedChildren == nullptr;
+    if (outermost) {
+        t_releasedChildren = &released;
+    }
     std::vector<VxBaseAttribute*> attributes;
     attributes.swap(m_attributeList);
     for (VxBaseAttribute* attribute : attributes) {
         delete attribute;
     }
+    for (std::shared_ptr<VxModel>& child : m_childList) {
+        t_releasedChildren->push_back(std::move(child));
+    }
+    m_childList.clear();
+    m_childSet.clear();
+    if (!outermost) {
+        return;
+    }
+    while (!released.empty()) {
+        std::shared_ptr<VxModel> child = std::move(released.back());
+        released.pop_back();
+        if (child.use_count() > 1) {
+            // It lives on with a parent fewer.
+            child->depthChanged();
+        }
+        child.reset();  // its own children join the list
+    }
+    t_releasedChildren = nullptr;
 }
 
 std::string VxModel::className() const
@@ -192,10 +251,158 @@ void VxModel::removeReferencingAttribute(VxBaseAttribute* attribute)
 // ---------------------------------------------------------------------------
 // Children and parents
 
-bool VxModel::refusesChild(const VxModel* child) const
+bool VxModel::isSelfOrAncestor(const VxModel* model) const
 {
-    if (child == this || child->hasChild(this, true)) {
+    if (model == this) {
+        return true;
+    }
+    // Searched from both ends at once: upwards from this model and downwards
+    // from the other. Either search alone answers; whichever runs out first
+    // ends both, so a long chain linked from either end costs little.
+    std::vector<const VxModel*> up{this};
+    std::vector<const VxModel*> down{model};
+    std::unordered_set<const VxModel*> seenUp{this};
+    std::unordered_set<const VxModel*> seenDown{model};
+    while (!up.empty() && !down.empty()) {
+        const VxModel* lower = up.back();
+        up.pop_back();
+        for (const std::weak_ptr<VxModel>& entry : lower->m_parentList) {
+            const std::shared_ptr<VxModel> parent = entry.lock();
+            if (!parent) {
+                continue;
+            }
+            if (parent.get() == model) {
+                return true;
+            }
+            if (seenUp.insert(parent.get()).second) {
+                up.push_back(parent.get());
+            }
+        }
+        const VxModel* upper = down.back();
+        down.pop_back();
+        for (const std::shared_ptr<VxModel>& child : upper->m_childList) {
+            if (child.get() == this) {
+                return true;
+            }
+            if (seenDown.insert(child.get()).second) {
+                down.push_back(child.get());
+            }
+        }
+    }
+    return false;
+}
+
+std::uint32_t VxModel::depth()
+{
+    // The stale ancestors are settled first, without recursion.
+    std::vector<VxModel*> pending{this};
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        if (!model->m_depthStale) {
+            pending.pop_back();
+            continue;
+        }
+        bool settled = true;
+        std::uint32_t deepest = 0;
+        for (const std::weak_ptr<VxModel>& entry : model->m_parentList) {
+            if (const std::shared_ptr<VxModel> parent = entry.lock()) {
+                if (parent->m_depthStale) {
+                    pending.push_back(parent.get());
+                    settled = false;
+                } else {
+                    deepest = std::max(deepest, parent->m_depth);
+                }
+            }
+        }
+        if (settled) {
+            model->m_depth = deepest + 1;
+            model->m_depthStale = false;
+            pending.pop_back();
+        }
+    }
+    return m_depth;
+}
+
+std::uint32_t VxModel::height()
+{
+    // The stale descendants are settled first, without recursion.
+    std::vector<VxModel*> pending{this};
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        if (!model->m_heightStale) {
+            pending.pop_back();
+            continue;
+        }
+        bool settled = true;
+        std::uint32_t highest = 0;
+        for (const std::shared_ptr<VxModel>& child : model->m_childList) {
+            if (child->m_heightStale) {
+                pending.push_back(child.get());
+                settled = false;
+            } else {
+                highest = std::max(highest, child->m_height);
+            }
+        }
+        if (settled) {
+            model->m_height = highest + 1;
+            model->m_heightStale = false;
+            pending.pop_back();
+        }
+    }
+    return m_height;
+}
+
+void VxModel::heightChanged()
+{
+    // A model whose height is stale already has stale ancestors.
+    std::vector<VxModel*> pending{this};
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        if (model->m_heightStale) {
+            continue;
+        }
+        model->m_heightStale = true;
+        for (const std::weak_ptr<VxModel>& entry : model->m_parentList) {
+            if (const std::shared_ptr<VxModel> parent = entry.lock()) {
+                pending.push_back(parent.get());
+            }
+        }
+    }
+}
+
+void VxModel::depthChanged()
+{
+    // A model whose depth is stale already has stale descendants.
+    std::vector<VxModel*> pending{this};
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        if (model->m_depthStale) {
+            continue;
+        }
+        model->m_depthStale = true;
+        for (const std::shared_ptr<VxModel>& child : model->m_childList) {
+            pending.push_back(child.get());
+        }
+    }
+}
+
+void VxModel::linkChanged(VxModel* child)
+{
+    heightChanged();
+    child->depthChanged();
+}
+
+bool VxModel::refusesChild(VxModel* child)
+{
+    if (isSelfOrAncestor(child)) {
         log("[VxModel] child %u refused by %u: it would be its own ancestor", child->id(), m_id);
+        return true;
+    }
+    if (depth() + child->height() > kMaxNestingLevels) {
+        log("[VxModel] child %u refused by %u: children would nest deeper than %u levels", child->id(), m_id,
+            kMaxNestingLevels);
         return true;
     }
     return false;
@@ -203,7 +410,7 @@ bool VxModel::refusesChild(const VxModel* child) const
 
 void VxModel::insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t index, bool silent)
 {
-    if (!child || std::find(m_childList.begin(), m_childList.end(), child) != m_childList.end()) {
+    if (!child || m_childSet.count(child.get()) != 0) {
         return;
     }
     if (refusesChild(child.get())) {
@@ -214,6 +421,8 @@ void VxModel::insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t i
     } else {
         m_childList.push_back(child);
     }
+    m_childSet.insert(child.get());
+    linkChanged(child.get());
     child->addParent(sharedFromThis(), silent);
     childAdded(child);
     if (!silent) {
@@ -252,12 +461,14 @@ void VxModel::addParent(const std::shared_ptr<VxModel>& parent, bool silent)
 
 void VxModel::removeChild(const std::shared_ptr<VxModel>& child, bool silent)
 {
-    auto found = std::find(m_childList.begin(), m_childList.end(), child);
-    if (found == m_childList.end()) {
+    if (m_childSet.count(child.get()) == 0) {
         return;
     }
+    auto found = std::find(m_childList.begin(), m_childList.end(), child);
     std::shared_ptr<VxModel> removed = child;  // the caller's pointer may be the list's entry
     m_childList.erase(found);
+    m_childSet.erase(removed.get());
+    linkChanged(removed.get());
     removed->removeParent(sharedFromThis(), silent);
     childRemoved(removed);
     if (!silent) {
@@ -286,8 +497,10 @@ void VxModel::removeAllChildren(bool silent)
     }
     std::vector<std::shared_ptr<VxModel>> removed;
     removed.swap(m_childList);
+    m_childSet.clear();
     std::shared_ptr<VxModel> self = sharedFromThis();
     for (const std::shared_ptr<VxModel>& child : removed) {
+        linkChanged(child.get());
         child->removeParent(self, silent);
     }
     childrenCleared(removed);
@@ -298,10 +511,8 @@ void VxModel::removeAllChildren(bool silent)
 
 bool VxModel::hasChild(const VxModel* child, bool recursive) const
 {
-    for (const std::shared_ptr<VxModel>& entry : m_childList) {
-        if (entry.get() == child) {
-            return true;
-        }
+    if (m_childSet.count(child) != 0) {
+        return true;
     }
     if (!recursive) {
         return false;
@@ -372,9 +583,11 @@ void VxModel::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep
     if (!source) {
         return;
     }
+    CloningScope cloning(source.get());
     const std::vector<std::shared_ptr<VxModel>> children = source->m_childList;
     for (const std::shared_ptr<VxModel>& child : children) {
-        addChild(deep ? child->clone(deep, registerCopy) : child, silent);
+        const bool cloneChild = deep && !isBeingCloned(child.get());
+        addChild(cloneChild ? child->clone(deep, registerCopy) : child, silent);
     }
 }
 

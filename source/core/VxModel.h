@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class VxAttributeString;
@@ -65,9 +66,14 @@ public:
 
     static std::uint32_t staticTypeHash();
 
+    // The most levels a tree of children may have, its top model included.
+    static constexpr std::uint32_t kMaxNestingLevels = 4096;
+
     // Identity and ownership.
     void setSelfReference(const std::weak_ptr<VxModel>& self) { m_selfReference = self; }
     std::shared_ptr<VxModel> sharedFromThis() const { return m_selfReference.lock(); }
+    // How many shared pointers own the model.
+    long ownerCount() const { return m_selfReference.use_count(); }
     std::uint32_t id() const { return m_id; }
     void setId(std::uint32_t id);
     // The "Name" text; empty when the model has no "Name".
@@ -89,7 +95,8 @@ public:
 
     // Children and parents. Silent suppresses this model's change
     // notification, not the child callbacks. A child that would make a cycle
-    // (the model itself or one of its ancestors) is refused with a log line.
+    // (the model itself or one of its ancestors), or that would make the
+    // children nest deeper than kMaxNestingLevels, is refused with a log line.
     void insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t index, bool silent);
     void addChild(const std::shared_ptr<VxModel>& child, bool silent);
     void removeChild(const std::shared_ptr<VxModel>& child, bool silent);
@@ -115,6 +122,11 @@ public:
     static void registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxModel& source);
     // A deep copy, registered when this model is: clone(true, true).
     std::shared_ptr<VxModel> cloneShared() { return clone(true, true); }
+    // True while a copy of the model is being made on this thread (its
+    // attributes or its children are being copied). A copy that meets such a
+    // model again, through a reference or a child, shares it instead of
+    // cloning it once more: a cycle of models would never end.
+    static bool isBeingCloned(const VxModel* model);
 
     // Typed queries over a model class T (core/VxModelCast.h): the first
     // live parent, the children, the first child and the first parent that
@@ -146,8 +158,21 @@ private:
     void purgeParents();
     template <typename Call>
     void tellListeners(Call call);
-    // True when the child must not join this model (itself or an ancestor).
-    bool refusesChild(const VxModel* child) const;
+    // True when the child must not join this model (itself or an ancestor,
+    // or a link that nests the children too deep).
+    bool refusesChild(VxModel* child);
+    // True when the model is this one or one of its ancestors.
+    bool isSelfOrAncestor(const VxModel* model) const;
+    // The levels above and the model (1 for a model without parents), and
+    // the model and the levels below (1 for a model without children). Both
+    // are kept as caches that a change of links marks stale: a stale height
+    // makes every ancestor's stale, a stale depth every descendant's.
+    std::uint32_t depth();
+    std::uint32_t height();
+    void heightChanged();
+    void depthChanged();
+    // Called after a link between this model and the child is made or undone.
+    void linkChanged(VxModel* child);
 
     std::weak_ptr<VxModel> m_selfReference;
     VxAttributeString* m_nameAttribute = nullptr;
@@ -156,7 +181,13 @@ private:
     std::vector<std::weak_ptr<VxModel>> m_parentList;
     std::vector<VxBaseAttribute*> m_referringAttributes;
     std::vector<std::shared_ptr<VxModel>> m_childList;
+    // The children of m_childList, for membership tests.
+    std::unordered_set<const VxModel*> m_childSet;
     std::vector<VxModelConsumer*> m_listenerList;
+    std::uint32_t m_depth = 1;
+    std::uint32_t m_height = 1;
+    bool m_depthStale = false;
+    bool m_heightStale = false;
 };
 
 #include "core/VxModelCast.h"

@@ -153,6 +153,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -371,9 +372,104 @@ void VxModelController::clearAllModels()
     VxModelGeneralSettings::resetShared();
     lastError.clear();
     lastId = 0;
+    m_freeIdCursor = 1;
     m_loadState->reset();
+    releaseCycles(models);
     // Models nobody else holds die here, with the store already empty.
     models.clear();
+}
+
+std::uint32_t VxModelController::takeNextId()
+{
+    constexpr std::uint32_t kLastId = 0xFFFFFFFFu;
+    if (lastId != kLastId) {
+        return ++lastId;
+    }
+    if (m_freeIdCursor == 1) {
+        log("[VxModelController] the id counter is at 4294967295: new models take the lowest free ids");
+    }
+    // The ids below the cursor were taken when it passed them.
+    while (m_freeIdCursor < kLastId && m_idMap.count(m_freeIdCursor) != 0) {
+        ++m_freeIdCursor;
+    }
+    if (m_freeIdCursor == kLastId) {
+        throw std::runtime_error("No free model id");
+    }
+    return m_freeIdCursor++;
+}
+
+void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten)
+{
+    // The models reachable from the forgotten ones, each with the holds on
+    // it that come from outside that set: its owners less the forgotten map
+    // and less the children lists and attributes of the set.
+    std::unordered_map<VxModel*, long> outsideHolds;
+    std::vector<VxModel*> pending;
+    auto reach = [&](VxModel* model) {
+        if (outsideHolds.emplace(model, model->ownerCount()).second) {
+            pending.push_back(model);
+        }
+    };
+    for (const auto& entry : forgotten) {
+        reach(entry.second.get());
+    }
+    std::vector<VxModel*> held;
+    auto heldBy = [&](const VxModel* model) {
+        held.clear();
+        for (const std::shared_ptr<VxModel>& child : model->children()) {
+            held.push_back(child.get());
+        }
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attribute->collectHeldModels(held);
+        }
+        return held;
+    };
+    std::vector<VxModel*> all;
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        all.push_back(model);
+        for (VxModel* other : heldBy(model)) {
+            reach(other);
+        }
+    }
+    for (const auto& entry : forgotten) {
+        --outsideHolds[entry.second.get()];
+    }
+    for (VxModel* model : all) {
+        for (VxModel* other : heldBy(model)) {
+            --outsideHolds[other];
+        }
+    }
+    // Whatever a model held from outside holds stays; the rest only holds
+    // itself.
+    std::unordered_set<VxModel*> live;
+    for (VxModel* model : all) {
+        if (outsideHolds[model] > 0 && live.insert(model).second) {
+            pending.push_back(model);
+        }
+    }
+    while (!pending.empty()) {
+        VxModel* model = pending.back();
+        pending.pop_back();
+        for (VxModel* other : heldBy(model)) {
+            if (live.insert(other).second) {
+                pending.push_back(other);
+            }
+        }
+    }
+    std::vector<std::shared_ptr<VxModel>> cyclic;
+    for (VxModel* model : all) {
+        if (live.count(model) == 0) {
+            cyclic.push_back(model->sharedFromThis());
+        }
+    }
+    for (const std::shared_ptr<VxModel>& model : cyclic) {
+        model->removeAllChildren(true);
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attribute->releaseHeldModels();
+        }
+    }
 }
 
 bool VxModelController::isRegistered(const VxModel& model) const
@@ -384,8 +480,15 @@ bool VxModelController::isRegistered(const VxModel& model) const
 
 void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int index)
 {
+    if (enroll(model, index)) {
+        onModelAdded(model);
+    }
+}
+
+bool VxModelController::enroll(const std::shared_ptr<VxModel>& model, int index)
+{
     if (!model || m_idMap.count(model->id()) != 0) {
-        return;
+        return false;
     }
     m_idMap.emplace(model->id(), model);
     std::vector<std::shared_ptr<VxModel>>& list = m_typeIndex[model->typeHash()];
@@ -394,15 +497,22 @@ void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int inde
     } else {
         list.push_back(model);
     }
-    onModelAdded(model);
+    return true;
 }
 
 void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
 {
+    if (forget(model)) {
+        onModelRemoved(model);
+    }
+}
+
+bool VxModelController::forget(const std::shared_ptr<VxModel>& model)
+{
     // A model that only shares the id of a registered one is not registered:
     // removing it leaves the registered one alone.
     if (!model || !isRegistered(*model)) {
-        return;
+        return false;
     }
     m_idMap.erase(model->id());
     auto list = m_typeIndex.find(model->typeHash());
@@ -412,7 +522,7 @@ void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
             list->second.erase(entry);
         }
     }
-    onModelRemoved(model);
+    return true;
 }
 
 std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
@@ -509,42 +619,78 @@ void VxModelController::settleLastId()
     lastId = last;
 }
 
-void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
-{
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
-    for (const std::shared_ptr<VxModel>& child : children) {
-        addModel(child, -1);
+namespace {
+
+// One model of a walk over what registered models bring along: its children
+// (a copy taken when the walk reaches it), then its attributes.
+struct BroughtModels {
+    explicit BroughtModels(const std::shared_ptr<VxModel>& owner)
+        : model(owner), children(owner->children()), attributes(owner->attributes())
+    {
     }
-    for (VxBaseAttribute* attribute : model->attributes()) {
-        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kAdded)) {
-            addModel(referenced, -1);
+    std::shared_ptr<VxModel> model;
+    std::vector<std::shared_ptr<VxModel>> children;
+    std::size_t nextChild = 0;
+    std::vector<VxBaseAttribute*> attributes;
+    std::size_t nextAttribute = 0;
+};
+
+// Visits depth first, in order, the children and then the followed
+// references of the model, and of each model that `enter` takes in turn, as
+// far as `enter` takes them; `follows` says which children to offer. An
+// explicit stack rather than recursion: trees of children may be thousands
+// of levels deep.
+template <typename FollowsChild, typename Enter>
+void walkBroughtModels(const std::shared_ptr<VxModel>& model, VxFollowedReferences change, FollowsChild follows,
+                       Enter enter)
+{
+    std::vector<BroughtModels> stack;
+    stack.emplace_back(model);
+    while (!stack.empty()) {
+        BroughtModels& top = stack.back();
+        std::shared_ptr<VxModel> next;
+        if (top.nextChild < top.children.size()) {
+            const std::shared_ptr<VxModel>& child = top.children[top.nextChild++];
+            if (follows(top.model, child)) {
+                next = child;
+            }
+        } else if (top.nextAttribute < top.attributes.size()) {
+            next = followedReference(top.attributes[top.nextAttribute++], change);
+        } else {
+            stack.pop_back();
+            continue;
+        }
+        if (next && enter(next)) {
+            stack.emplace_back(next);
         }
     }
 }
 
+}  // namespace
+
+void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
+{
+    walkBroughtModels(
+        model, VxFollowedReferences::kAdded, [](const auto&, const auto&) { return true; },
+        [this](const std::shared_ptr<VxModel>& brought) { return enroll(brought, -1); });
+}
+
 void VxModelController::onModelRemoved(const std::shared_ptr<VxModel>& model)
 {
-    // A copy: the list must not be walked while a model's children change.
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
-    for (const std::shared_ptr<VxModel>& child : children) {
-        bool heldElsewhere = false;
-        for (const std::shared_ptr<VxModel>& parent : child->parents()) {
-            if (parent != model && isRegistered(*parent)) {
-                heldElsewhere = true;
-                break;
+    // A child another registered parent holds stays. Animations and shapes
+    // leave with their model, whoever else refers to them; sprites and
+    // meshes stay.
+    walkBroughtModels(
+        model, VxFollowedReferences::kRemoved,
+        [this](const std::shared_ptr<VxModel>& owner, const std::shared_ptr<VxModel>& child) {
+            for (const std::shared_ptr<VxModel>& parent : child->parents()) {
+                if (parent != owner && isRegistered(*parent)) {
+                    return false;
+                }
             }
-        }
-        if (!heldElsewhere) {
-            removeModel(child);
-        }
-    }
-    // Animations and shapes leave with their model, whoever else refers to
-    // them; sprites and meshes stay.
-    for (VxBaseAttribute* attribute : model->attributes()) {
-        if (std::shared_ptr<VxModel> referenced = followedReference(attribute, VxFollowedReferences::kRemoved)) {
-            removeModel(referenced);
-        }
-    }
+            return true;
+        },
+        [this](const std::shared_ptr<VxModel>& brought) { return forget(brought); });
 }
 
 void VxModelController::onModelChanged(const std::shared_ptr<VxModel>&) {}
@@ -577,6 +723,10 @@ bool readArchiveEntry(VxArchiveReader& archive, const std::string& entryName, st
     ErasedOnExit erase(password);
     return archive.readFile(entryName, bytes, size, password);
 }
+
+// How many records a file's reading goes through between two looks at the
+// stop flag.
+constexpr std::uint64_t kRecordsBetweenStopChecks = 4096;
 
 void logFileError(const std::string& file, const char* what)
 {
@@ -701,7 +851,10 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         return;
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
-    while (reader.next()) {
+    for (std::uint64_t count = 1; reader.next(); ++count) {
+        if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
+            return;
+        }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;
         std::string className;

@@ -2,6 +2,7 @@
 
 #include "core/VxModel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -138,10 +139,18 @@ public:
     // The last loading error.
     std::string lastError;
     // The id counter: each model constructor increases it and takes the new
-    // value, so ids start at 1 after a clear.
+    // value (takeNextId), so ids start at 1 after a clear.
     std::uint32_t lastId = 0;
+    // The id a new model takes: the counter's next value. Once the counter
+    // would pass 4294967295 (one log line says so), it stays there and each
+    // new model takes the lowest id above 0 that is neither registered nor
+    // handed out since.
+    std::uint32_t takeNextId();
     // Read the game from the package rather than from loose files.
     bool useArchive = false;
+    // When set, the flag the loader thread is stopped with: reading a file
+    // also looks at it every few thousand records and ends the file early.
+    const std::atomic<bool>* loadStopFlag = nullptr;
     // When set, VxModel::setId moves registered models to their new ids;
     // when clear, new ids go to the secondary id map instead.
     bool replaceOnLoad = true;
@@ -157,11 +166,19 @@ private:
     friend class VxModel;
     // Fills the class factory, the general settings first.
     void registerModelClasses();
+    // Of the models the store just forgot, and those they hold, unlinks the
+    // ones that only hold each other (children and model references in a
+    // cycle), so that they are freed with the rest.
+    static void releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten);
     // VxModel::setId with replaceOnLoad clear: the model becomes findable
     // under the new id (an existing entry stays).
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);
     // True when the id map holds this very model under its id.
     bool isRegistered(const VxModel& model) const;
+    // addModel and removeModel without what the model brings along; true
+    // when the model was registered or forgotten.
+    bool enroll(const std::shared_ptr<VxModel>& model, int index);
+    bool forget(const std::shared_ptr<VxModel>& model);
     // readPackRecords with the file's errors logged and the rest of it skipped.
     void readFileRecords(const std::string& file, const char* bytes, std::uint64_t size, int pass);
     // One record of readPackRecords; id and className say what it was as far
@@ -174,6 +191,8 @@ private:
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    // Where the search for a free id starts once the counter has run out.
+    std::uint32_t m_freeIdCursor = 1;
     std::unique_ptr<VxArchiveReader> m_archive;
     std::unique_ptr<VxModelLoadState> m_loadState;
 };

@@ -2,6 +2,107 @@
 
 #include "core/VxLog.h"
 
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::uint64_t bigEndian(const char* bytes, int length)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < length; ++i) {
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[i]);
+    }
+    return value;
+}
+
+// Walks the one MessagePack object at the offset without making it, and
+// throws the library's error when the bytes cannot hold what it claims (its
+// containers' elements, its texts' bytes) or it nests deeper than the limit.
+// The library allocates every container whole before it reads its elements:
+// unchecked, claims nested in a few bytes would add up to gigabytes. A byte
+// the format does not use is left for the library to report.
+void checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth)
+{
+    // The elements still to walk in each open container, innermost last.
+    std::vector<std::uint64_t> pending{1};
+    std::size_t at = offset;
+    while (!pending.empty()) {
+        if (pending.back() == 0) {
+            pending.pop_back();
+            continue;
+        }
+        --pending.back();
+        if (at >= size) {
+            throw msgpack::insufficient_bytes("insufficient bytes");
+        }
+        const std::uint8_t type = static_cast<std::uint8_t>(bytes[at]);
+        std::uint64_t head = 1;       // the type byte and any length or value bytes
+        std::uint64_t payload = 0;    // bytes of text, binary or extension data
+        std::uint64_t elements = 0;   // objects inside
+        int lengthBytes = 0;
+        if (type <= 0x7f || type >= 0xe0 || (type >= 0xc0 && type <= 0xc3)) {
+        } else if (type <= 0x8f) {
+            elements = 2u * (type & 0x0fu);
+        } else if (type <= 0x9f) {
+            elements = type & 0x0fu;
+        } else if (type <= 0xbf) {
+            payload = type & 0x1fu;
+        } else {
+            switch (type) {
+            case 0xc4: case 0xd9: lengthBytes = 1; break;
+            case 0xc5: case 0xda: lengthBytes = 2; break;
+            case 0xc6: case 0xdb: lengthBytes = 4; break;
+            case 0xc7: lengthBytes = 1; head = 2; break;
+            case 0xc8: lengthBytes = 2; head = 2; break;
+            case 0xc9: lengthBytes = 4; head = 2; break;
+            case 0xca: case 0xd2: head = 5; break;
+            case 0xcb: case 0xd3: head = 9; break;
+            case 0xcc: case 0xd0: head = 2; break;
+            case 0xcd: case 0xd1: head = 3; break;
+            case 0xce: head = 5; break;
+            case 0xcf: head = 9; break;
+            case 0xd4: head = 3; break;
+            case 0xd5: head = 4; break;
+            case 0xd6: head = 6; break;
+            case 0xd7: head = 10; break;
+            case 0xd8: head = 18; break;
+            case 0xdc: case 0xde: lengthBytes = 2; break;
+            case 0xdd: case 0xdf: lengthBytes = 4; break;
+            default: return;  // 0xc1: the library's parse error
+            }
+            if (lengthBytes != 0) {
+                if (size - at < 1u + static_cast<std::uint64_t>(lengthBytes)) {
+                    throw msgpack::insufficient_bytes("insufficient bytes");
+                }
+                const std::uint64_t length = bigEndian(bytes + at + 1, lengthBytes);
+                head += static_cast<std::uint64_t>(lengthBytes);
+                if (type == 0xdc || type == 0xdd) {
+                    elements = length;
+                } else if (type == 0xde || type == 0xdf) {
+                    elements = 2 * length;
+                } else {
+                    payload = length;
+                }
+            }
+        }
+        const std::uint64_t remaining = size - at;
+        // Every element takes one byte at least.
+        if (head > remaining || payload > remaining - head || elements > remaining - head - payload) {
+            throw msgpack::insufficient_bytes("insufficient bytes");
+        }
+        at += static_cast<std::size_t>(head + payload);
+        if (elements != 0) {
+            if (pending.size() >= maxDepth) {
+                throw msgpack::depth_size_overflow("depth size overflow");
+            }
+            pending.push_back(elements);
+        }
+    }
+}
+
+}  // namespace
+
 bool VxPackRecordReader::next()
 {
     if (m_ended || m_offset >= m_size) {
@@ -10,6 +111,7 @@ bool VxPackRecordReader::next()
     // Release the previous record before the next one is made.
     m_record = msgpack::object();
     m_zone.clear();
+    checkClaims(m_bytes, m_size, m_offset, kMaxDepth);
     const std::size_t remaining = m_size - m_offset;
     const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining, kMaxDepth);
     m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, nullptr, nullptr, limit);

@@ -10,13 +10,19 @@
 // zone, released when the next one is read (its first block of memory is
 // kept for the next record). The bytes must outlive the reader.
 //
-// Sizes inside the data are checked against the bytes that remain, so a
-// damaged file can neither make the reader allocate more than it could hold
-// nor nest deeper than kMaxDepth. Damaged data throws the MessagePack
-// library's errors (parse errors, size overflows, "insufficient bytes").
+// Every size a record claims (its containers' elements, its texts' bytes,
+// at every level) is checked against the bytes that remain before the record
+// is made, so a damaged file can neither make the reader allocate more than
+// its bytes could hold nor nest deeper than kMaxDepth. Damaged data throws
+// the MessagePack library's errors (parse errors, size overflows,
+// "insufficient bytes").
 class VxPackRecordReader {
 public:
-    static constexpr std::size_t kMaxDepth = 64;
+    // Well above the deepest record the models read: a skeleton's node tree
+    // of 256 levels takes two nesting levels per node, and a skeleton a little
+    // deeper than that is refused by the skeleton itself, costing only its
+    // own record.
+    static constexpr std::size_t kMaxDepth = 1024;
 
     VxPackRecordReader(const char* bytes, std::size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
 

@@ -35,7 +35,7 @@ float floatAt(const VxAttributeFloat* attribute, float time, std::int32_t state)
 // The general settings' "Design Size", (640, 1136) while they have none.
 engine::Size designSize()
 {
-    const std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    const std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::current();
     const VxAttributeSize* size = settings ? boundAttribute<VxAttributeSize>(*settings, "Design Size") : nullptr;
     return size ? size->value() : engine::Size(640, 1136);
 }

@@ -1,6 +1,7 @@
 #include "models/VxFixtureDefinition.h"
 
 #include <box2d/b2_math.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_settings.h>
 #include <box2d/b2_shape.h>
 
@@ -13,6 +14,9 @@ namespace {
 // keeps well clear of that limit and of rounding differences between its
 // two area sums.
 constexpr float kMinimumArea = b2_linearSlop * b2_linearSlop;
+// The share of a shape's rotational inertia (about its body's origin) that
+// must remain about its own centre: below it, what remains is rounding.
+constexpr float kInertiaPrecision = 64.0f * b2_epsilon;
 constexpr float kWeldDistanceSquared = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
 
 // Box2D's welding: a point closer than the weld distance to a point already
@@ -126,5 +130,24 @@ bool VxFixtureDefinition::isUsablePolygon(const b2Vec2* points, int count)
         }
     }
     float area = fanArea(hull, m);
-    return std::isfinite(area) && area > kMinimumArea;
+    if (!std::isfinite(area) || area <= kMinimumArea) {
+        return false;
+    }
+    b2PolygonShape shape;
+    shape.Set(points, count);
+    return hasUsableMass(shape);
+}
+
+bool VxFixtureDefinition::hasUsableMass(const b2Shape& shape)
+{
+    b2MassData mass;
+    shape.ComputeMass(&mass, 1.0f);
+    if (!std::isfinite(mass.mass) || mass.mass <= 0.0f || !std::isfinite(mass.center.x) ||
+        !std::isfinite(mass.center.y) || !std::isfinite(mass.I)) {
+        return false;
+    }
+    // What the body keeps once it moves the inertia to the centre, computed
+    // as Box2D does; a few dozen rounding steps of the whole must remain.
+    const float centred = mass.I - mass.mass * b2Dot(mass.center, mass.center);
+    return std::isfinite(centred) && centred > kInertiaPrecision * mass.I;
 }

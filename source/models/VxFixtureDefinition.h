@@ -31,7 +31,14 @@ public:
     // its linear slop, wrap into a convex hull of at least 3 corners with an
     // area clearly above Box2D's own lower limit. Box2D stops the process on
     // anything else, so no polygon may reach it without passing this test.
+    // It also gives Box2D a usable body mass (hasUsableMass).
     static bool isUsablePolygon(const b2Vec2* points, int count);
+    // Whether the shape, with density 1 on a body of its own, has a finite,
+    // positive mass and a finite centre, and a rotational inertia about that
+    // centre that is positive and not lost to rounding. A small shape far
+    // from its body's origin fails: Box2D stops the process in
+    // b2Body::ResetMassData once such a fixture has a density.
+    static bool hasUsableMass(const b2Shape& shape);
 
 private:
     b2FixtureDef m_def;

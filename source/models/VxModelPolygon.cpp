@@ -77,6 +77,9 @@ std::unique_ptr<b2Shape> makeShape(const VxModelPolygon& model, const engine::Ve
         auto circle = std::make_unique<b2CircleShape>();
         circle->m_p.Set(scaled[0].x, scaled[0].y);
         circle->m_radius = radius;
+        if (radius != 0.0f && !VxFixtureDefinition::hasUsableMass(*circle)) {
+            return nullptr;
+        }
         return circle;
     }
     auto box = std::make_unique<b2PolygonShape>();

@@ -41,6 +41,10 @@ VxPAppDelegate::VxPAppDelegate() = default;
 VxPAppDelegate::~VxPAppDelegate()
 {
     stopLoadingThread();
+    VxModelController* store = VxModelController::getInstance();
+    if (store->loadStopFlag == &m_stopLoading) {
+        store->loadStopFlag = nullptr;
+    }
     VxPObjectAccelerometer::destroyInstance();
     eraseArchiveString(packagePassword);
 }
@@ -79,6 +83,7 @@ void VxPAppDelegate::startLoadingThread()
 {
     VxModelController::getInstance()->clearAllModels();
     m_stopLoading = false;
+    VxModelController::getInstance()->loadStopFlag = &m_stopLoading;
     try {
         m_loaderThread = std::thread(&VxPAppDelegate::loadModelsInBackground, this);
     } catch (const std::system_error& error) {

@@ -5,6 +5,7 @@
 #include "core/VxModelController.h"
 #include "engine/base/Color3B.h"
 #include "engine/math/Vec3.h"
+#include "engine/platform/Application.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponent.h"
@@ -16,23 +17,32 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/ErrorReport.h>
+#include <js/friend/ErrorMessages.h>
 #include <js/Exception.h>
 #include <js/Initialization.h>
+#include <js/Interrupt.h>
+#include <js/Promise.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
 #include <js/String.h>
 #include <js/Warnings.h>
 #include <jsapi.h>
+#include <jsfriendapi.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <condition_variable>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -42,6 +52,29 @@ namespace {
 constexpr uint32_t kHeapBytes = 16 * 1024 * 1024;
 constexpr uint32_t kNurseryBytes = 16 * 1024 * 1024;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
+
+// How often the watchdog looks at the running call.
+constexpr std::chrono::milliseconds kWatchInterval(20);
+
+// Why the watchdog stopped the running call.
+enum InterruptReason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
+
+// How much the program may grow while one call runs: the engine's own heap
+// limit leaves out what its objects allocate beside that heap (the elements
+// of arrays, the characters of strings).
+constexpr std::uint64_t kCallMemoryGrowthBytes = 512ull * 1024 * 1024;
+
+// The program's resident memory, or 0 when it cannot be read.
+std::uint64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    if (!(statm >> size >> resident)) {
+        return 0;
+    }
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
 
 // The wrapper around every component script. The head holds no line break, so
 // line numbers in error reports are those of the component's own script.
@@ -269,7 +302,8 @@ bool jsHsvToRgb(JSContext* cx, unsigned argc, JS::Value* vp)
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
-    if (host != nullptr && report != nullptr) {
+    // A call the watchdog stopped is reported by the host itself, once.
+    if (host != nullptr && report != nullptr && report->errorNumber != JSMSG_TERMINATED) {
         host->reportError(report->message().c_str(), report);
     }
 }
@@ -285,6 +319,58 @@ struct VxScriptController::State {
     std::unordered_map<uint8_t, std::unique_ptr<JS::PersistentRootedObject>> constructors;
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
     ComponentModelLookup componentModelLookup;
+
+    // The watchdog and what it watches. The running call's start and its
+    // interruption change under the mutex only.
+    std::thread watchdog;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool watchdogEnds = false;
+    bool callRunning = false;
+    std::chrono::steady_clock::time_point callStart;
+    std::uint64_t callStartMemory = 0;
+    std::chrono::milliseconds timeLimit{static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000)};
+    std::atomic<int> interruptReason{kNotInterrupted};
+    // Main thread: the nesting of calls into the scripts.
+    int callDepth = 0;
+    // Promises rejected with no handler yet.
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> unhandledRejections;
+};
+
+// Around every call from native code into the scripts: the outermost one is
+// watched, and its end runs the promise jobs and logs what must be logged.
+class VxScriptController::CallScope {
+public:
+    explicit CallScope(VxScriptController& host) : m_host(host)
+    {
+        State& s = *host.state_;
+        if (s.callDepth++ != 0) {
+            return;
+        }
+        const std::uint64_t memory = residentBytes();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.callRunning = true;
+        s.callStart = std::chrono::steady_clock::now();
+        s.callStartMemory = memory;
+        s.interruptReason = kNotInterrupted;
+        if (engine::Application::stopRequested()) {
+            s.interruptReason = kStopRequested;
+            JS_RequestInterruptCallback(s.cx);
+        }
+    }
+    ~CallScope()
+    {
+        State& s = *m_host.state_;
+        if (s.callDepth == 1) {
+            m_host.finishOutermostCall();
+        }
+        --s.callDepth;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    VxScriptController& m_host;
 };
 
 VxScriptController* VxScriptController::getInstance()
@@ -333,6 +419,15 @@ VxScriptController::VxScriptController() : state_(std::make_unique<State>())
 VxScriptController::~VxScriptController()
 {
     State& s = *state_;
+    if (s.watchdog.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.watchdogEnds = true;
+        }
+        s.wake.notify_all();
+        s.watchdog.join();
+    }
+    s.unhandledRejections.clear();
     // Every root goes before the context.
     s.currentObject.reset();
     s.compiledScripts.clear();
@@ -353,7 +448,12 @@ void VxScriptController::start()
     } else {
         JS_SetNativeStackQuota(s.cx, kNativeStackQuota);
         JS_SetGCParameter(s.cx, JSGC_MAX_NURSERY_BYTES, kNurseryBytes);
-        if (!JS::InitSelfHostedCode(s.cx)) {
+        // A full heap is collected once more each time it runs out, so that
+        // the calls after one that exhausted it find what it let go of.
+        JS_SetGCParameter(s.cx, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
+        // Promise jobs wait in the engine's own queue until the call that
+        // made them ends.
+        if (!js::UseInternalJobQueues(s.cx) || !JS::InitSelfHostedCode(s.cx)) {
             log("Error creatign JavaScript context");
             JS_DestroyContext(s.cx);
             s.cx = nullptr;
@@ -362,6 +462,9 @@ void VxScriptController::start()
     if (s.cx != nullptr) {
         JS_SetContextPrivate(s.cx, this);
         JS::SetWarningReporter(s.cx, reportWarning);
+        JS_AddInterruptCallback(s.cx, onInterrupt);
+        JS::SetPromiseRejectionTrackerCallback(s.cx, onPromiseRejection, this);
+        s.watchdog = std::thread(&VxScriptController::watch, this);
         JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
         JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_ION_ENABLE, 1);
         s.currentObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
@@ -500,6 +603,7 @@ bool VxScriptController::evaluate(const std::string& source)
     }
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
+    CallScope call(*this);
     JS::CompileOptions options(cx);
     JS::SourceText<mozilla::Utf8Unit> text;
     JS::RootedValue value(cx);
@@ -535,9 +639,13 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
     JS::RootedObject outer(cx, state_->currentObject->get());
     state_->currentObject->set(object);
     JS::RootedValue value(cx);
-    bool ok = JS_CallFunctionName(cx, object, name, args, &value);
-    if (!ok) {
-        reportPendingException();
+    bool ok = false;
+    {
+        CallScope call(*this);
+        ok = JS_CallFunctionName(cx, object, name, args, &value);
+        if (!ok) {
+            reportPendingException();
+        }
     }
     state_->currentObject->set(outer);
     result.set(value);
@@ -585,9 +693,12 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     JS::RootedScript script(cx, compiled->second->get());
     JS::RootedValue result(cx);
     VxJsComponentScript::Collector made;
-    if (!JS_ExecuteScript(cx, script, &result)) {
-        reportPendingException();
-        log("[JSAPI] ComponentScript execution error");
+    {
+        CallScope call(*this);
+        if (!JS_ExecuteScript(cx, script, &result)) {
+            reportPendingException();
+            log("[JSAPI] ComponentScript execution error");
+        }
     }
     VxComponentScript* component = result.isObject() ? VxJsComponentScript::nativeOf(&result.toObject()) : nullptr;
     // Only a component made by this run is new; the others it made have no
@@ -676,4 +787,96 @@ std::shared_ptr<VxComponentScriptSource> VxScriptController::componentModelOfCur
     JSObject* current = state_->currentObject ? state_->currentObject->get() : nullptr;
     VxComponentScript* component = current != nullptr ? VxJsComponentScript::nativeOf(current) : nullptr;
     return component != nullptr ? component->scriptSource() : nullptr;
+}
+
+void VxScriptController::setTimeLimit(std::chrono::milliseconds limit)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->timeLimit = limit;
+}
+
+bool VxScriptController::onInterrupt(JSContext* cx)
+{
+    VxScriptController* host = fromContext(cx);
+    return host == nullptr || host->state_->interruptReason == kNotInterrupted;
+}
+
+void VxScriptController::onPromiseRejection(JSContext* cx, bool, JS::HandleObject promise,
+                                            JS::PromiseRejectionHandlingState state, void* data)
+{
+    auto& rejections = static_cast<VxScriptController*>(data)->state_->unhandledRejections;
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        rejections.push_back(std::make_unique<JS::PersistentRootedObject>(cx, promise));
+        return;
+    }
+    for (auto entry = rejections.begin(); entry != rejections.end(); ++entry) {
+        if ((*entry)->get() == promise) {
+            rejections.erase(entry);
+            return;
+        }
+    }
+}
+
+void VxScriptController::watch()
+{
+    State& s = *state_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    while (!s.watchdogEnds) {
+        s.wake.wait_for(lock, kWatchInterval);
+        if (!s.callRunning || s.interruptReason == kStopRequested) {
+            continue;
+        }
+        if (engine::Application::stopRequested()) {
+            s.interruptReason = kStopRequested;
+        } else if (s.interruptReason != kNotInterrupted) {
+            continue;
+        } else if (std::chrono::steady_clock::now() - s.callStart > s.timeLimit) {
+            s.interruptReason = kTimedOut;
+        } else if (s.callStartMemory != 0 && residentBytes() > s.callStartMemory + kCallMemoryGrowthBytes) {
+            s.interruptReason = kOutOfMemory;
+        } else {
+            continue;
+        }
+        JS_RequestInterruptCallback(s.cx);
+    }
+}
+
+void VxScriptController::finishOutermostCall()
+{
+    State& s = *state_;
+    JSContext* cx = s.cx;
+    if (s.interruptReason == kNotInterrupted) {
+        // The jobs run as part of the call: the watchdog still watches.
+        js::RunJobs(cx);
+        reportPendingException();
+    }
+    if (!s.unhandledRejections.empty()) {
+        std::vector<std::unique_ptr<JS::PersistentRootedObject>> rejections;
+        rejections.swap(s.unhandledRejections);
+        for (const auto& promise : rejections) {
+            JSAutoRealm realm(cx, promise->get());
+            JS::RootedValue reason(cx, JS::GetPromiseResult(*promise));
+            std::string text = "Uncaught (in promise)";
+            JS::RootedString string(cx, JS::ToString(cx, reason));
+            JS::UniqueChars bytes = string ? JS_EncodeStringToUTF8(cx, string) : nullptr;
+            if (bytes) {
+                text += std::string(" ") + bytes.get();
+            }
+            JS_ClearPendingException(cx);
+            reportHostError(text);
+        }
+    }
+    std::chrono::milliseconds limit;
+    int reason;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.callRunning = false;
+        reason = s.interruptReason.exchange(kNotInterrupted);
+        limit = s.timeLimit;
+    }
+    if (reason == kTimedOut) {
+        log("E: script timed out after %g s", static_cast<double>(limit.count()) / 1000.0);
+    } else if (reason == kOutOfMemory) {
+        reportHostError("out of memory");
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <js/Promise.h>
 #include <js/TypeDecls.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,8 +96,26 @@ public:
     // it. A call that failed without an exception reports nothing.
     void reportPendingException();
 
+    // How long one call into the scripts (with the promise jobs it leaves)
+    // may run before the watchdog stops it with "E: script timed out after
+    // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
+    void setTimeLimit(std::chrono::milliseconds limit);
+
 private:
     struct State;
+    class CallScope;
+
+    // The engine's interrupt callback: false (the script ends, uncatchably)
+    // once the watchdog stopped the running call.
+    static bool onInterrupt(JSContext* cx);
+    static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
+                                   JS::PromiseRejectionHandlingState state, void* data);
+    // The watchdog thread: stops a call that runs too long or while the
+    // program is asked to end.
+    void watch();
+    // Where the outermost call ends: the promise jobs run, rejections that
+    // no script handled and a time-out are logged.
+    void finishOutermostCall();
 
     VxScriptController();
 

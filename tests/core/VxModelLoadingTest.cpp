@@ -10,12 +10,17 @@
 #include "core/VxPackContext.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAnimationCurve.h"
+#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelAssetCharacter.h"
+#include "models/VxModelPolygon.h"
 #include "models/VxModelScreenStart.h"
+#include "models/VxModelSkeleton.h"
 #include "models/VxModelSpriteContainer.h"
 #include "engine/platform/FileUtils.h"
 #include "support/ExternalProgram.h"
@@ -24,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -273,6 +279,7 @@ namespace {
 class RawGame {
 public:
     RawGame() : m_lines(VxGameWriter::keyLines({"Name", "children", "childrenPosMap"})) {}
+    explicit RawGame(const std::vector<std::string>& names) : m_lines(VxGameWriter::keyLines(names)) {}
 
     std::string keys() const { return VxGameWriter::scrambleKeys(m_lines, ""); }
 
@@ -332,11 +339,14 @@ private:
         writeValue(packer);
         return std::string(buffer.data(), buffer.size());
     }
+
+public:
     std::uint32_t key(const std::string& name) const
     {
         return static_cast<std::uint32_t>(std::find(m_lines.begin(), m_lines.end(), name) - m_lines.begin());
     }
 
+private:
     std::vector<std::string> m_lines;
 };
 
@@ -800,4 +810,269 @@ TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
             EXPECT_EQ(loaded.count(id) ? loaded.at(id) : "<missing>", model) << form.label;
         }
     }
+}
+
+namespace {
+
+// Marks every stored header of the entry (local and central) as compressed
+// with LZMA, which the archive library cannot inflate: the entry cannot be
+// opened while the rest of the package stays sound.
+void markEntryLzma(std::string& package, const std::string& entryName)
+{
+    const std::string aesExtra("\x01\x99\x07\x00", 4);
+    int marked = 0;
+    for (std::size_t at = package.find(entryName); at != std::string::npos; at = package.find(entryName, at + 1)) {
+        const std::size_t extra = at + entryName.size();
+        if (package.compare(extra, aesExtra.size(), aesExtra) == 0) {
+            // The AES field: size, version, "AE", strength, then the method.
+            package[extra + 9] = 14;
+            package[extra + 10] = 0;
+            ++marked;
+        }
+    }
+    ASSERT_EQ(marked, 2) << entryName;
+}
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, AnEntryThatCannotBeOpenedCostsItsOwnModels)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelSound.0.attributes.pack", game.record(30, "VxModelSound", "Sound")},
+        {"VxModelSprite.0.attributes.pack", game.record(40, "VxModelSprite", "Lost")},
+        {"images/hero.png", "not read"},
+        {"VxModelFont.0.attributes.pack", game.record(50, "VxModelFont", "Font")},
+        {"VxModelFont.0.connections.pack", game.children(50, {30})},
+    };
+    writePackage(files);
+    std::string bytes = testsupport::readFile(folder.path() + kPackage);
+    markEntryLzma(bytes, "VxModelSprite.0.attributes.pack");
+    markEntryLzma(bytes, "images/hero.png");
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + kPackage, bytes));
+
+    const std::string log = loadGame(true);
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: "
+                              "Unable to open a file: Bad archive\n"))
+        << log;
+    // Once: the connections pass passes over it without a word, and so do
+    // entries that are no model files.
+    EXPECT_EQ(log.find("load data - error"), log.rfind("load data - error")) << log;
+    EXPECT_FALSE(contains(log, "hero.png"));
+    EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"30 Sound", "50 Font"}));
+    EXPECT_EQ(namesOf(store()->getModel(50)->children()), std::vector<std::string>{"30 Sound"});
+}
+
+TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone)
+{
+    // The asset's "Default Animation" lists the asset among its children.
+    VxGameWriter writer;
+    auto asset = make("VxModelAssetCharacter", "Hero");
+    auto animation = make("VxModelAnimation", "Idle");
+    static_cast<VxAttributeAnimation*>(asset->attribute("Default Animation"))
+        ->setValue(std::static_pointer_cast<VxModelAnimation>(animation), true);
+    animation->addChild(asset, true);
+    writer.addModel(asset);
+    writer.addModel(animation);
+    const std::vector<VxGameWriter::File> files = writer.build();
+    animation->removeAllChildren(true);  // the written models hold each other too
+    asset.reset();
+    animation.reset();
+    writeLoose(files);
+    loadGame(false);
+
+    auto loaded = store()->firstModelOfClass<VxModelAssetCharacter>();
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->defaultAnimation());
+    ASSERT_EQ(loaded->defaultAnimation()->children().size(), 1u);
+    EXPECT_EQ(loaded->defaultAnimation()->children().front(), loaded);
+
+    for (const bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "deep" : "shallow");
+        const std::size_t before = store()->allModels().size();
+        auto copy = std::dynamic_pointer_cast<VxModelAssetCharacter>(loaded->clone(deep, true));
+        ASSERT_TRUE(copy);
+        // The copy has an animation of its own, whose copied child list
+        // shares the asset met again rather than cloning it once more.
+        auto copiedAnimation = copy->defaultAnimation();
+        ASSERT_TRUE(copiedAnimation);
+        EXPECT_NE(copiedAnimation, loaded->defaultAnimation());
+        ASSERT_EQ(copiedAnimation->children().size(), 1u);
+        EXPECT_EQ(copiedAnimation->children().front(), loaded);
+        EXPECT_EQ(store()->allModels().size(), before + 2);
+        // A copy of the copy ends as well.
+        EXPECT_TRUE(copy->clone(true, false));
+    }
+
+    // Clearing the store frees the models that only hold each other (the
+    // copies); what a model held from outside holds stays as it was.
+    std::shared_ptr<VxModelAnimation> held = loaded->defaultAnimation();
+    std::vector<std::weak_ptr<VxModel>> watched;
+    for (const std::shared_ptr<VxModel>& model : store()->allModels()) {
+        if (model != loaded && model != held) {
+            watched.push_back(model);
+        }
+    }
+    ASSERT_GE(watched.size(), 4u);
+    const std::weak_ptr<VxModel> loadedAsset = loaded;
+    loaded.reset();
+    store()->clearAllModels();
+    for (const std::weak_ptr<VxModel>& model : watched) {
+        EXPECT_TRUE(model.expired());
+    }
+    ASSERT_FALSE(loadedAsset.expired());
+    EXPECT_EQ(held->children().front(), loadedAsset.lock());
+    EXPECT_EQ(std::static_pointer_cast<VxModelAssetCharacter>(loadedAsset.lock())->defaultAnimation(), held);
+    held->removeAllChildren(true);
+    EXPECT_TRUE(loadedAsset.expired());
+}
+
+namespace {
+
+// A chain of groups linked by their connections records, each record giving
+// one model the next as its only child, top first or bottom first.
+std::vector<VxGameWriter::File> chainGame(const RawGame& game, std::uint32_t levels, bool bottomUp)
+{
+    std::string models;
+    std::string links;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        models += game.record(10 + i, "VxModelObjectGroup");
+        const std::uint32_t parent = bottomUp ? 10 + levels - 2 - i : 10 + i;
+        if (i + 1 < levels) {
+            links += game.children(parent, {parent + 1});
+        }
+    }
+    return {{"Keys.pack", game.keys()},
+            {"VxModelObjectGroup.0.attributes.pack", models},
+            {"VxModelObjectGroup.0.connections.pack", links}};
+}
+
+}  // namespace
+
+TEST_F(VxModelLoadingTest, AChainDeeperThanTheLimitLoadsInPiecesAndIsCleared)
+{
+    RawGame game;
+    constexpr std::uint32_t kLevels = 100000;
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom up" : "top down");
+        writeLoose(chainGame(game, kLevels, bottomUp));
+        const std::string log = loadGame(false);
+        // One refused link per 4096 levels.
+        std::size_t refused = 0;
+        for (std::size_t at = log.find("levels\n"); at != std::string::npos; at = log.find("levels\n", at + 1)) {
+            ++refused;
+        }
+        EXPECT_EQ(refused, (kLevels - 1) / VxModel::kMaxNestingLevels);
+        EXPECT_EQ(store()->allModels().size(), kLevels);
+        store()->clearAllModels();
+    }
+}
+
+TEST_F(VxModelLoadingTest, AChainOfTheMostLevelsLinkedBottomUpLoadsWithinASecond)
+{
+    RawGame game;
+    writeLoose(chainGame(game, VxModel::kMaxNestingLevels, true));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string log = loadGame(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(contains(log, "refused"));
+    std::shared_ptr<VxModel> top = store()->getModel(10);
+    ASSERT_TRUE(top);
+    std::uint32_t levels = 1;
+    for (std::shared_ptr<VxModel> model = top; !model->children().empty(); model = model->children().front()) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, VxModel::kMaxNestingLevels);
+}
+
+TEST_F(VxModelLoadingTest, DeepSkeletonsLoadBesideEachOtherUpToTheirOwnLimit)
+{
+    RawGame game({"Name", "children", "nodes", "transform"});
+    // A skeleton whose joints form one chain of that many levels.
+    auto skeleton = [&](std::uint32_t id, int levels) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(3);
+        packer.pack(game.key("id"));
+        packer.pack(id);
+        packer.pack(game.key("Class Name"));
+        packer.pack(std::string("VxModelSkeleton"));
+        packer.pack(game.key("nodes"));
+        packer.pack_array(1);
+        for (int level = 1; level <= levels; ++level) {
+            packer.pack_map(level < levels ? 2 : 1);
+            packer.pack(game.key("id"));
+            packer.pack("joint " + std::to_string(level));
+            if (level < levels) {
+                packer.pack(game.key("children"));
+                packer.pack_array(1);
+            }
+        }
+        return std::string(buffer.data(), buffer.size());
+    };
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSkeleton.0.attributes.pack", skeleton(20, 2) + skeleton(21, 256) + skeleton(22, 300) +
+                                                          skeleton(23, 40)}});
+    const std::string log = loadGame(false);
+    EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelSkeleton.0.attributes.pack: "
+                              "model 22 (VxModelSkeleton): "))
+        << log;
+    EXPECT_EQ(log.find("error"), log.rfind("error")) << log;
+    for (const std::uint32_t id : {20u, 21u, 23u}) {
+        auto loaded = store()->getModelAs<VxModelSkeleton>(id);
+        ASSERT_TRUE(loaded) << id;
+        EXPECT_EQ(loaded->nodes().size(), 1u) << id;
+    }
+    EXPECT_FALSE(store()->getModel(22));
+}
+
+TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
+{
+    RawGame game;
+    std::string records;
+    for (std::uint32_t id = 1; id <= 10000; ++id) {
+        records += game.record(id, "VxModelSound");
+    }
+    installKeyTable({{"id", game.key("id")},
+                     {"Class Name", game.key("Class Name")},
+                     {"value", game.key("value")},
+                     {"Name", game.key("Name")}});
+    const std::atomic<bool> stop{true};
+    store()->loadStopFlag = &stop;
+    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+    store()->loadStopFlag = nullptr;
+    // The flag is read every 4096 records.
+    EXPECT_EQ(store()->allModels().size(), 4095u);
+    store()->clearAllModels();
+    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+    EXPECT_EQ(store()->allModels().size(), 10000u);
+}
+
+TEST_F(VxModelLoadingTest, AfterTheLastIdNewModelsTakeFreeIds)
+{
+    RawGame game;
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSound.0.attributes.pack", game.record(1, "VxModelSound", "One") +
+                                                       game.record(3, "VxModelSound", "Three") +
+                                                       game.record(4294967295u, "VxModelSound", "Last")}});
+    loadGame(false);
+    ASSERT_EQ(store()->lastId, 4294967295u);
+    std::vector<std::uint32_t> ids;
+    const std::string log = logOf([&] {
+        for (int i = 0; i < 3; ++i) {
+            ids.push_back(store()->createPolygon()->id());
+        }
+        // Copies too.
+        ids.push_back(store()->getModel(3)->clone(false, true)->id());
+    });
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{2, 4, 5, 6}));
+    EXPECT_EQ(log, "[VxModelController] the id counter is at 4294967295: new models take the lowest free ids\n");
+    // Every one of them is registered as itself.
+    for (const std::uint32_t id : ids) {
+        ASSERT_TRUE(store()->getModel(id)) << id;
+        EXPECT_EQ(store()->getModel(id)->id(), id);
+    }
+    EXPECT_EQ(store()->getModel(1)->name(), "One");
+    EXPECT_EQ(store()->allModels().size(), 7u);
 }

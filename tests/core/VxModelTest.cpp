@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <pthread.h>
 #include <stdexcept>
 
 namespace {
@@ -190,6 +192,87 @@ TEST_F(VxModelTest, CyclesAreRefusedWithOneLogLine)
     // Deep clones of the tree end.
     auto copy = a->clone(true, false);
     EXPECT_EQ(copy->children().at(0)->children().size(), 1u);
+}
+
+TEST_F(VxModelTest, ChildrenNestAtMostTheLevelLimit)
+{
+    const std::uint32_t limit = VxModel::kMaxNestingLevels;
+    // Two chains of half the limit each, their ends 0 and limit - 1.
+    std::vector<std::shared_ptr<VxModel>> chain;
+    for (std::uint32_t i = 0; i < limit; ++i) {
+        chain.push_back(VxTestModel::create());
+    }
+    const std::uint32_t half = limit / 2;
+    for (std::uint32_t i = 0; i + 1 < limit; ++i) {
+        if (i + 1 != half) {
+            chain[i]->addChild(chain[i + 1], true);
+        }
+    }
+    auto extra = VxTestModel::create("Extra");
+    const std::function<void()> refused[] = {
+        [&] { chain.back()->addChild(extra, true); },
+        [&] { extra->addChild(chain.front(), true); },
+        [&] { extra->addParent(chain.back(), true); },
+    };
+    // Joined, the chains hold exactly the limit; one level more is refused
+    // from either end, with one log line.
+    chain[half - 1]->addChild(chain[half], true);
+    for (const auto& attempt : refused) {
+        testing::internal::CaptureStderr();
+        attempt();
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.find("refused"), out.rfind("refused")) << out;
+        EXPECT_NE(out.find("children would nest deeper than 4096 levels"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(extra->children().empty());
+    EXPECT_TRUE(extra->parents().empty());
+    // Unlinked in the middle, each part takes one level more again.
+    chain[half - 1]->removeChild(chain[half], true);
+    chain.back()->addChild(extra, true);
+    auto top = VxTestModel::create("Top");
+    top->addChild(chain.front(), true);
+    EXPECT_EQ(extra->parent(), chain.back());
+    EXPECT_EQ(chain.front()->parent(), top);
+    // A model reached twice (a diamond) counts its longest way.
+    chain[half - 2]->addChild(extra, true);
+    EXPECT_EQ(extra->parents().size(), 2u);
+    testing::internal::CaptureStderr();
+    chain[half - 1]->addChild(chain[half], true);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("deeper"), std::string::npos);
+}
+
+TEST_F(VxModelTest, AChainOfTheMostLevelsIsReleasedOnASmallStack)
+{
+    std::shared_ptr<VxModel> top = VxTestModel::create();
+    const std::weak_ptr<VxModel> bottom = top;
+    for (std::uint32_t i = 1; i < VxModel::kMaxNestingLevels; ++i) {
+        std::shared_ptr<VxModel> parent = VxTestModel::create();
+        parent->addChild(top, true);
+        top = parent;
+    }
+    // The store registers and forgets the whole chain through its top.
+    VxModelController* store = VxModelController::getInstance();
+    store->addModel(top, -1);
+    EXPECT_EQ(store->getModel(bottom.lock()->id()), bottom.lock());
+    store->removeModel(top);
+    EXPECT_TRUE(store->allModels().empty());
+    // Released one level inside the other, the chain would need far more
+    // than this thread's stack.
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* model) -> void* {
+                      static_cast<std::shared_ptr<VxModel>*>(model)->reset();
+                      return nullptr;
+                  },
+                  &top),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_TRUE(bottom.expired());
 }
 
 TEST_F(VxModelTest, ListenerRemovingItselfIsCalledOnce)

@@ -32,6 +32,16 @@ std::vector<int> readAll(const std::string& bytes, std::string* logged = nullptr
     return values;
 }
 
+// Arrays nested 500 deep, each claiming about a million elements, in 3 MB.
+std::string nestedClaims()
+{
+    std::string bytes;
+    for (int level = 0; level < 500; ++level) {
+        bytes += std::string("\xdd\x00\x0f\x42\x40", 5);
+    }
+    return bytes + std::string(3000000, '\x01');
+}
+
 }  // namespace
 
 TEST(VxPackRecordReader, ReadsRecordsBackToBackUpToTheEnd)
@@ -75,7 +85,12 @@ TEST(VxPackRecordReader, DamagedDataThrowsTheLibrarysErrors)
         {"huge array", good + std::string("\xdd\xff\xff\xff\xff\x01\x02", 7)},
         {"huge map", good + std::string("\xdf\xff\xff\xff\xff\x01\x02", 7)},
         {"huge text", good + std::string("\xdb\xff\xff\xff\xff" "abc", 8)},
-        {"too deep", good + std::string(200, '\x91') + std::string("\x01", 1)},
+        {"too deep", good + std::string(VxPackRecordReader::kMaxDepth + 1, '\x91') + std::string("\x01", 1)},
+        // Claims nested in each other, each within the bytes that remain,
+        // that together would take gigabytes.
+        {"nested claims", good + nestedClaims()},
+        {"long text inside", good + std::string("\x91\xdb\x00\x10\x00\x00" "abc", 9)},
+        {"a map's last value missing", good + std::string("\x82\x01\x02\x03", 4)},
     };
     for (const Case& c : cases) {
         VxPackRecordReader reader(c.bytes.data(), c.bytes.size());
@@ -83,4 +98,32 @@ TEST(VxPackRecordReader, DamagedDataThrowsTheLibrarysErrors)
         EXPECT_EQ(reader.record().as<int>(), 5) << c.what;
         EXPECT_ANY_THROW(reader.next()) << c.what;
     }
+}
+
+TEST(VxPackRecordReader, ReadsEveryKindOfValueAndTheDeepestRecords)
+{
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    packer.pack_map(3);
+    packer.pack(std::string(300, 't'));
+    packer.pack(std::vector<double>{1.5, -2.25});
+    packer.pack(-70000);
+    packer.pack_bin(3);
+    packer.pack_bin_body("bin", 3);
+    packer.pack_ext(2, 7);
+    packer.pack_ext_body("ex", 2);
+    packer.pack(std::uint64_t(1) << 40);
+    const std::string deep = std::string(VxPackRecordReader::kMaxDepth - 1, '\x91') + std::string("\x05", 1);
+    const std::string bytes = std::string(buffer.data(), buffer.size()) + deep;
+    VxPackRecordReader reader(bytes.data(), bytes.size());
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.record().via.map.size, 3u);
+    ASSERT_TRUE(reader.next());
+    const msgpack::object* inner = &reader.record();
+    for (std::size_t level = 1; level < VxPackRecordReader::kMaxDepth; ++level) {
+        ASSERT_EQ(inner->type, msgpack::type::ARRAY);
+        inner = &inner->via.array.ptr[0];
+    }
+    EXPECT_EQ(inner->as<int>(), 5);
+    EXPECT_FALSE(reader.next());
 }

@@ -168,8 +168,42 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"CircleWithCentreOnly", true, {{10, 10}}, 1, 1, true, {{0.5f, -0.5f}, {std::sqrt(200.0f) * 0.05f, 0}}},
         FixtureCase{"CircleWithThreePoints", true, {{10, 0}, {40, 0}, {0, 0}}, 1, 1, true, {{0.5f, 0}, {1.5f, 0}}},
         FixtureCase{"EmptyCircle", true, {}, 1, 1, false, {}},
-        FixtureCase{"CircleNotANumber", true, {{kNaN, 0}, {40, 0}}, 1, 1, false, {}}),
+        FixtureCase{"CircleNotANumber", true, {{kNaN, 0}, {40, 0}}, 1, 1, false, {}},
+        // Far from the body's origin the inertia about the shape's centre is
+        // lost to rounding.
+        FixtureCase{"FarOffBox", false, {{100000, 100000}, {100010, 100000}, {100010, 100010}, {100000, 100010}}, 1, 1,
+                    false, {}},
+        FixtureCase{"FarOffCircle", true, {{100000, 0}, {100010, 0}}, 1, 1, false, {}}),
     [](const testing::TestParamInfo<FixtureCase>& info) { return info.param.name; });
+
+TEST_F(CollisionShapes, WhateverDistanceABoxLiesAtBox2DTakesWhatIsAccepted)
+{
+    // A 10 x 10 pixel box ever further from its body's origin, with a low and
+    // a usual density: Box2D gets only what it can give a mass.
+    bool refusedFarOff = false;
+    for (float distance = 10.0f; distance <= 1e7f; distance *= 3.0f) {
+        for (const float density : {0.1f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << distance << " px, density " << density);
+            auto box = polygonOf({{distance, distance}, {distance + 10, distance}, {distance + 10, distance + 10},
+                                  {distance, distance + 10}});
+            VxFixtureDefinition definition = box->createFixtureDef(1, 1);
+            if (!definition.hasShape()) {
+                refusedFarOff = refusedFarOff || distance >= 1e5f;
+                EXPECT_GT(distance, 1000.0f);
+                continue;
+            }
+            b2World world(b2Vec2(0.0f, -10.0f));
+            b2BodyDef bodyDef;
+            bodyDef.type = b2_dynamicBody;
+            b2Body* body = world.CreateBody(&bodyDef);
+            definition.def().density = density;
+            ASSERT_NE(body->CreateFixture(&definition.def()), nullptr);
+            EXPECT_GT(body->GetInertia(), 0.0f);
+            world.Step(1.0f / 60.0f, 8, 3);
+        }
+    }
+    EXPECT_TRUE(refusedFarOff);
+}
 
 // A polygon of a further kind is always a 64 x 64 pixel box.
 class VxTestPolygonKind : public VxModelPolygon {

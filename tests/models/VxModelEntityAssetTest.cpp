@@ -2,6 +2,7 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeEntityAsset.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
@@ -225,4 +226,16 @@ TEST_F(VxModelEntityAssetTest, AttributesAreTheEntityOnesThenAssetThenOverrides)
     expected.push_back("vx_3_Speed");
     EXPECT_EQ(attributeNames(*entity), expected);
     EXPECT_EQ(attributeNames(*entity->clone(false, false)), expected);
+}
+
+TEST_F(VxModelEntityAssetTest, AnEntityWhoseOverrideNamesItselfIsFreedWhenTheStoreIsCleared)
+{
+    declare({{"vx_3_Label", "VxAttributeEntityAsset", false, false}});
+    ASSERT_EQ(entity->overrides().size(), 1u);
+    static_cast<VxAttributeEntityAsset*>(entity->overrides()[0])->setValue(entity, true);
+    VxModelController::getInstance()->addModel(entity, -1);
+    const std::weak_ptr<VxModel> watched = entity;
+    entity.reset();
+    VxModelController::getInstance()->clearAllModels();
+    EXPECT_TRUE(watched.expired());
 }

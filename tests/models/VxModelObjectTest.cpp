@@ -195,6 +195,11 @@ TEST_F(VxModelObjectTest, StickToEdgeKeepsTheDistanceToTheNearEdge)
     showFrame(640, 1000, engine::Size(640, 1136), engine::ResolutionPolicy::FIXED_WIDTH);
     object->setPosition(engine::Vec2(320, 1100));
     EXPECT_EQ(object->stickToEdgePosition(0, 0), engine::Vec2(320, 1032));
+    // Without settings (while the loader has not read them yet), the
+    // default design size; none are made.
+    VxModelGeneralSettings::resetShared();
+    EXPECT_EQ(object->stickToEdgePosition(0, 0), engine::Vec2(320, 1032));
+    EXPECT_EQ(VxModelGeneralSettings::current(), nullptr);
 }
 
 TEST_F(VxModelObjectTest, RandomValuesSpreadByTheVariance)

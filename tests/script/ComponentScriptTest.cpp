@@ -287,6 +287,17 @@ TEST_F(ComponentScripts, ComponentsTheScriptMadeButDidNotReturnAreFreed)
     }
 }
 
+TEST_F(ComponentScripts, OutsideACreationRunNoComponentIsMade)
+{
+    EXPECT_EQ(run("globalThis.loose = new ComponentScript(); globalThis.called = ComponentScript();"), "");
+    for (const char* name : {"loose", "called"}) {
+        JSObject* object = globalObject(name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(JS::GetClass(object), VxJsComponentScript::jsClass());
+        EXPECT_EQ(VxJsComponentScript::nativeOf(object), nullptr) << name;
+    }
+}
+
 TEST_F(ComponentScripts, AFailedRunFreesTheComponentItMade)
 {
     std::string logged;

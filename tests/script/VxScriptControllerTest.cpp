@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "engine/platform/Application.h"
 #include "support/TempFolder.h"
 
 #include <js/Conversions.h>
@@ -6,8 +7,11 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <chrono>
+#include <csignal>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -261,6 +265,78 @@ TEST_F(ScriptHostTest, EvaluateReportsScriptErrorsWithoutAFileName)
     EXPECT_EQ(run("function deep() { deep(); } deep();", &ok), "E: InternalError: too much recursion\n");
     EXPECT_EQ(run("var fine = 1;", &ok), "");
     EXPECT_TRUE(ok);
+}
+
+TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* expectedLog;
+    };
+    // Memory runs out long before this limit.
+    host()->setTimeLimit(std::chrono::seconds(60));
+    const Case cases[] = {
+        {"growing arrays", "var kept = []; while (true) { kept.push(new Array(100000).fill(1.5)); }",
+         "E: out of memory\n"},
+        {"growing strings", "var texts = []; while (true) { texts.push('x'.repeat(1000000) + Math.random()); }",
+         "E: uncaught exception: out of memory\n"},
+        {"rejected promise", "Promise.reject(new Error('refused'));", "E: Uncaught (in promise) Error: refused\n"},
+        {"async function", "async function later() { await null; log('awaited'); throw new TypeError('late'); }"
+                           "later();",
+         "JS Log: awaited \nE: Uncaught (in promise) TypeError: late\n"},
+        {"handled rejection", "Promise.reject(1).catch(function(v) { log('caught', v); });", "JS Log: caught 1 \n"},
+    };
+    const Case slowCases[] = {
+        {"endless loop", "while (true) {}", "E: script timed out after 0.3 s\n"},
+        {"catastrophic regular expression", "/(a+)+b/.test('a'.repeat(40) + 'c');",
+         "E: script timed out after 0.3 s\n"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(slowCases), std::end(slowCases));
+    for (const Case& c : all) {
+        if (c.script == slowCases[0].script) {
+            host()->setTimeLimit(std::chrono::milliseconds(300));
+        }
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.script), c.expectedLog);
+        // The next call runs as usual.
+        bool ok = false;
+        EXPECT_EQ(run("log('next');", &ok), "JS Log: next \n");
+        EXPECT_TRUE(ok);
+        run("kept = undefined; texts = undefined;");
+    }
+}
+
+namespace {
+
+class IdleApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(ScriptHostTest, AStopRequestEndsARunningScriptAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
+        IdleApplication application;
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            raise(SIGTERM);
+        });
+        EXPECT_EQ(run("while (true) {}"), "");
+        stopper.join();
+        // Every later call stops too, however short.
+        bool ok = true;
+        run("log('never');", &ok);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // A new application starts without the request.
+    IdleApplication next;
+    EXPECT_EQ(run("log('again');"), "JS Log: again \n");
 }
 
 struct CallCase {

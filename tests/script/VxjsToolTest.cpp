@@ -75,3 +75,15 @@ TEST(Vxjs, RejectsBadArguments)
     EXPECT_EQ(runTool("--updates x a.js").status, 2);
     EXPECT_EQ(runTool("/no/such/file.js").status, 1);
 }
+
+TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOn)
+{
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.path() + "stuck.js", "function update(dt) { while (true) {} }\n"
+                                                       "function onRemove() { log('removed'); }\n");
+    ToolRun run = runTool("--time-limit 0.2 --component --updates 2 '" + folder.path() + "stuck.js" + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nE: script timed out after 0.2 s\n"
+                          "E: script timed out after 0.2 s\nJS Log: removed \n");
+    EXPECT_EQ(runTool("--time-limit 0 a.js").status, 2);
+}

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -55,6 +57,23 @@ bool writeToneWav(const std::string& path, double seconds, double frequency, int
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);
+}
+
+bool encodeSound(const std::string& wavPath, const std::string& outPath)
+{
+    const auto endsWith = [&](const char* extension) {
+        const std::size_t length = std::strlen(extension);
+        return outPath.size() >= length && outPath.compare(outPath.size() - length, length, extension) == 0;
+    };
+    std::string command;
+    if (endsWith(".mp3")) {
+        command = "lame --quiet '" + wavPath + "' '" + outPath + "'";
+    } else if (endsWith(".ogg")) {
+        command = "oggenc --quiet -o '" + outPath + "' '" + wavPath + "'";
+    } else {
+        return false;
+    }
+    return std::system(command.c_str()) == 0;
 }
 
 std::string scratchPath(const std::string& name)

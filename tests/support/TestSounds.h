@@ -8,6 +8,10 @@ namespace testsupport {
 // Returns false when the file cannot be written.
 bool writeToneWav(const std::string& path, double seconds, double frequency = 440.0, int sampleRate = 22050);
 
+// Encodes a WAV file with Debian's encoders, by the output's extension:
+// ".mp3" with lame, ".ogg" with oggenc. Returns false when encoding fails.
+bool encodeSound(const std::string& wavPath, const std::string& outPath);
+
 // A path for a scratch file under the build folder, unique to this process
 // (CTest runs test cases as parallel processes). The folder is created.
 std::string scratchPath(const std::string& name);

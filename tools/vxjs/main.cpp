@@ -10,6 +10,9 @@
 //       after the file, in a scene named "vxjs", so error lines carry the
 //       line number), then calls its init, start, update (N times, default
 //       1, with 1/60 s) and onRemove functions, silently as the player does.
+//   --time-limit SECONDS
+//       Stops a call into the script that runs longer (default: the
+//       player's own limit).
 //
 // Exit status: 0 on success, 1 when the script failed, 2 for a usage error.
 
@@ -22,6 +25,7 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +53,7 @@ struct FileComponentModel : VxModelComponent, VxComponentScriptSource {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--component [--updates N]] FILE.js\n");
+    std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--component [--updates N]] FILE.js\n");
     return 2;
 }
 
@@ -83,6 +87,7 @@ int main(int argc, char** argv)
     std::string file;
     bool component = false;
     long updates = 1;
+    double timeLimit = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
             VxScriptController::setStartupScriptFolder(argv[++i]);
@@ -92,6 +97,12 @@ int main(int argc, char** argv)
             char* end = nullptr;
             updates = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || updates < 0) {
+                return usage();
+            }
+        } else if (std::strcmp(argv[i], "--time-limit") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            timeLimit = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(timeLimit > 0)) {
                 return usage();
             }
         } else if (argv[i][0] != '-' && file.empty()) {
@@ -111,6 +122,9 @@ int main(int argc, char** argv)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     VxScriptController* host = VxScriptController::getInstance();
+    if (timeLimit > 0) {
+        host->setTimeLimit(std::chrono::milliseconds(static_cast<long long>(timeLimit * 1000)));
+    }
     bool ok = false;
     if (component) {
         auto model = std::make_shared<FileComponentModel>();

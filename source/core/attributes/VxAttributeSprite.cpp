@@ -25,6 +25,21 @@ VxAttributeSprite::~VxAttributeSprite()
 
 VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeSprite, "VxAttributeSprite")
 
+void VxAttributeSprite::collectHeldModels(std::vector<VxModel*>& models) const
+{
+    if (m_value) {
+        models.push_back(m_value.get());
+    }
+}
+
+void VxAttributeSprite::releaseHeldModels()
+{
+    if (m_value) {
+        m_value->removeReferencingAttribute(this);
+        m_value.reset();
+    }
+}
+
 void VxAttributeSprite::collectKeys()
 {
     VxAttribute::collectKeys();

@@ -27,6 +27,10 @@ public:
     // Anything else keeps the reference.
     void unpackConnections(const VxPackContext& context) override;
 
+    // The container referred to.
+    void collectHeldModels(std::vector<VxModel*>& models) const override;
+    void releaseHeldModels() override;
+
     std::shared_ptr<VxModelSpriteContainer> value() const { return m_value; }
     // Refers to the container (or to none) and writes the flag into it;
     // notifies unless silent, even when the container stays the same.

@@ -93,6 +93,10 @@ void VxBaseAttribute::setAnimations(const std::vector<VxAnimationCurve*>& curves
     }
 }
 
+void VxBaseAttribute::collectHeldModels(std::vector<VxModel*>&) const {}
+
+void VxBaseAttribute::releaseHeldModels() {}
+
 std::shared_ptr<VxModel> VxBaseAttribute::linkedModel() const
 {
     if (m_name.compare(0, 3, "vx_") != 0) {

@@ -69,6 +69,13 @@ public:
     virtual void setAnimations(const std::vector<VxAnimationCurve*>& curves, std::int32_t state);
     // The model named by a linked name "vx_<id>_<name>", or empty.
     virtual std::shared_ptr<VxModel> linkedModel() const;
+    // The models this attribute keeps alive (a model reference's value);
+    // none in the base.
+    virtual void collectHeldModels(std::vector<VxModel*>& models) const;
+    // Lets go of the models this attribute keeps alive, silently. The store
+    // does so for models that only a cycle of references keeps alive once
+    // it forgets them.
+    virtual void releaseHeldModels();
     // Passes (this, kind) to the owner's attributeChanged when there is one.
     virtual void notifyChanged(VxAttributeChange kind);
 

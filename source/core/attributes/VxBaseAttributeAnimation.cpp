@@ -12,6 +12,20 @@ VxBaseAttributeAnimation::VxBaseAttributeAnimation(const std::string& name, VxMo
     referToClone();
 }
 
+void VxBaseAttributeAnimation::collectHeldModels(std::vector<VxModel*>& models) const
+{
+    VxBaseAttributeModel::collectHeldModels(models);
+    if (m_frameSource) {
+        models.push_back(m_frameSource.get());
+    }
+}
+
+void VxBaseAttributeAnimation::releaseHeldModels()
+{
+    VxBaseAttributeModel::releaseHeldModels();
+    m_frameSource.reset();
+}
+
 void VxBaseAttributeAnimation::unpackConnections(const VxPackContext& context)
 {
     VxBaseAttributeModel::unpackConnections(context);

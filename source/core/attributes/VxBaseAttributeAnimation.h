@@ -19,6 +19,9 @@ public:
     // The reference as every model reference reads it; then, with an
     // animation referred to, the loop flag becomes its "Loop".
     void unpackConnections(const VxPackContext& context) override;
+    // The animation and the frame source.
+    void collectHeldModels(std::vector<VxModel*>& models) const override;
+    void releaseHeldModels() override;
 
     // The container last given as the frame source, or empty.
     virtual std::shared_ptr<VxModel> frameSource() const { return m_frameSource; }

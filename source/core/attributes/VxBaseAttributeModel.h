@@ -51,6 +51,14 @@ public:
         changeReference(modelKindCast<M>(VxModelController::getInstance()->getModel(id)));
     }
 
+    void collectHeldModels(std::vector<VxModel*>& models) const override
+    {
+        if (m_value) {
+            models.push_back(m_value.get());
+        }
+    }
+    void releaseHeldModels() override { changeReference(nullptr); }
+
     std::shared_ptr<M> value() const { return m_value; }
     // Refers to another model (or to none); notifies unless silent, and only
     // when the reference changes.
@@ -87,10 +95,11 @@ protected:
         return true;
     }
     // Refers to a deep copy of the model instead, registered when the model
-    // is (the copies of animation and shape references).
+    // is (the copies of animation and shape references). A model whose copy
+    // is being made already (a cycle back to it) stays shared.
     void referToClone()
     {
-        if (m_value) {
+        if (m_value && !VxModel::isBeingCloned(m_value.get())) {
             changeReference(std::static_pointer_cast<M>(m_value->cloneShared()));
         }
     }

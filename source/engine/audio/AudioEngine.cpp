@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "core/VxLog.h"
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL_mixer.h>
@@ -117,8 +118,12 @@ Mix_Chunk* loadChunk(const std::string& path)
     if (it != e.chunks.end())
         return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk)
+    if (!chunk) {
+        // A sound that cannot be decoded stays silent, but not without a word.
+        if (!path.empty())
+            log("[AudioEngine] cannot load the sound %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
+    }
     if (chunk->alen == 0) {
         Mix_FreeChunk(chunk);
         return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
+#include "core/VxLog.h"
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL_mixer.h>
@@ -63,8 +64,11 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath, bool lo
     if (!music_ || musicPath_ != filePath) {
         freeMusic();
         music_ = Mix_LoadMUS(filePath.c_str());
-        if (!music_)
+        if (!music_) {
+            if (!filePath.empty())
+                log("[SimpleAudioEngine] cannot load the music %s: %s", filePath.c_str(), Mix_GetError());
             return;
+        }
         musicPath_ = filePath;
     }
     Mix_PlayMusic(music_, loop ? -1 : 0);

@@ -5,6 +5,7 @@
 #include "engine/platform/GLView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -13,7 +14,9 @@ namespace engine {
 
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+// Lock-free, so both the handler and other threads may use it.
+std::atomic<int> g_stopRequested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void onStopSignal(int)
 {
@@ -60,6 +63,11 @@ Application::~Application()
     if (s_instance == this) {
         s_instance = nullptr;
     }
+}
+
+bool Application::stopRequested()
+{
+    return g_stopRequested != 0;
 }
 
 Application* Application::getInstance()

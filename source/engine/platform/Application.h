@@ -32,6 +32,10 @@ class Application
     // Returns the exit code: 0 after an orderly end.
     int run();
 
+    // True once SIGTERM or SIGINT came while an application existed; any
+    // thread may ask.
+    static bool stopRequested();
+
   private:
     class StopSignals;
 

@@ -41,6 +41,25 @@ GLView::~GLView()
     }
 }
 
+namespace {
+
+// The title as the window shows it: no longer than the limit, cut before a
+// UTF-8 character that would cross it (the window system refuses or chokes
+// on titles of any length a game's data may hold).
+std::string windowTitle(const std::string& title)
+{
+    if (title.size() <= GLView::kMaxWindowTitleBytes) {
+        return title;
+    }
+    std::size_t length = GLView::kMaxWindowTitleBytes;
+    while (length > 0 && (static_cast<unsigned char>(title[length]) & 0xC0u) == 0x80u) {
+        --length;
+    }
+    return title.substr(0, length);
+}
+
+}  // namespace
+
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable)
 {
     _viewName = viewName;
@@ -67,7 +86,7 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     int height = std::max(1, static_cast<int>(std::lround(rect.size.height * _frameZoomFactor)));
     // Hidden until its first frame is presented.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    _window = SDL_CreateWindow(viewName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _window = SDL_CreateWindow(windowTitle(viewName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window == nullptr) {
         log("[GLView] window creation failed: %s", SDL_GetError());
         return false;
@@ -197,7 +216,7 @@ Rect GLView::getViewPortInPixels() const
 void GLView::setWindowTitle(const std::string& utf8Title)
 {
     if (_window != nullptr) {
-        SDL_SetWindowTitle(_window, utf8Title.c_str());
+        SDL_SetWindowTitle(_window, windowTitle(utf8Title).c_str());
     }
 }
 

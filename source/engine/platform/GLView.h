@@ -78,7 +78,10 @@ class GLView : public Ref
     Rect getViewPortInPixels() const;
 
     // --- Window services --------------------------------------------------------------------------------
+    // A title longer than kMaxWindowTitleBytes is cut to that length, before
+    // the character that would cross it.
     void setWindowTitle(const std::string& utf8Title);
+    static constexpr std::size_t kMaxWindowTitleBytes = 1024;
     // Sets the window icon from the largest picture of an .ico file; false
     // (the window keeps no icon, nothing is reported) when the file is missing
     // or unreadable.

@@ -28,10 +28,12 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!object) {
         return false;
     }
-    auto* component = new VxComponentScript();
-    component->setJsObject(object);
-    JS::SetReservedSlot(object, VxJsObject::kPrivateSlot, JS::PrivateValue(component));
+    // Only a component script's creation run makes a component: anywhere
+    // else nobody would own it, and the object stays without one.
     if (gCollector != nullptr) {
+        auto* component = new VxComponentScript();
+        component->setJsObject(object);
+        JS::SetReservedSlot(object, VxJsObject::kPrivateSlot, JS::PrivateValue(component));
         gCollector->add(component);
     }
     args.rval().setObject(*object);

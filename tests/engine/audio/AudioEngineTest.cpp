@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -73,6 +74,39 @@ TEST_F(AudioEngineTest, EffectThatEndsByItselfCallsBackOnceOnTheMainThread)
     EXPECT_EQ(finishedPaths.front(), shortTone);
     EXPECT_EQ(callbackThread, std::this_thread::get_id());
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::ERROR);
+}
+
+TEST_F(AudioEngineTest, Mp3AndOggEffectsPlayToTheirEnd)
+{
+    for (const char* name : {"effect.mp3", "effect.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testsupport::scratchPath(name);
+        ASSERT_TRUE(testsupport::encodeSound(shortTone, path));
+        finishes.clear();
+        const int id = playCounted(path, false);
+        ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+        ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 3000));
+        EXPECT_EQ(finishes, std::vector<int>{id});
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(AudioEngineTest, ASoundThatCannotBeDecodedIsLogged)
+{
+    const std::string corrupt = testsupport::scratchPath("corrupt.mp3");
+    {
+        FILE* f = std::fopen(corrupt.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("ID3\x03\x00 no frames follow", f);
+        std::fclose(f);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AudioEngine::play2d(corrupt), AudioEngine::INVALID_AUDIO_ID);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("[AudioEngine] cannot load the sound " + corrupt + ": ", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    std::remove(corrupt.c_str());
 }
 
 TEST_F(AudioEngineTest, StoppedEffectsNeverCallBack)

@@ -94,10 +94,28 @@ TEST_F(SimpleAudioEngineTest, PlayingWhilePausedStartsTheNewPiece)
     EXPECT_TRUE(music->isBackgroundMusicPlaying());
 }
 
+TEST_F(SimpleAudioEngineTest, Mp3AndOggMusicPlays)
+{
+    for (const char* name : {"music.mp3", "music.ogg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = testsupport::scratchPath(name);
+        ASSERT_TRUE(testsupport::encodeSound(shortTone, path));
+        music->playBackgroundMusic(path, false);
+        EXPECT_TRUE(music->isBackgroundMusicPlaying());
+        EXPECT_TRUE(testsupport::pumpUntil([] {}, [&] { return !music->isBackgroundMusicPlaying(); }, 3000));
+        music->stopBackgroundMusic(true);
+        std::remove(path.c_str());
+    }
+}
+
 TEST_F(SimpleAudioEngineTest, UnreadableMusicLeavesSilence)
 {
     music->playBackgroundMusic(longTone, true);
-    music->playBackgroundMusic(testsupport::scratchPath("missing.ogg"), true);
+    const std::string missing = testsupport::scratchPath("missing.ogg");
+    testing::internal::CaptureStderr();
+    music->playBackgroundMusic(missing, true);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("[SimpleAudioEngine] cannot load the music " + missing + ": ", 0), 0u) << log;
     EXPECT_FALSE(music->isBackgroundMusicPlaying());
     music->playBackgroundMusic(std::string(), false);
     EXPECT_FALSE(music->isBackgroundMusicPlaying());

@@ -1,0 +1,223 @@
+// Starts the real player on damaged and extreme games, each made from a small
+// sound game by the test itself: the player logs what it cannot use, loads
+// the rest, stays within its memory and ends with 0 on SIGTERM.
+
+#include "VxFormatConstants.h"
+#include "core/VxArchiveReader.h"
+#include "core/VxGameWriter.h"
+#include "core/VxKeyTable.h"
+
+// Last: it brings Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <msgpack.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::uint64_t kMebibyte = 1024 * 1024;
+
+// A sanitized player is several times slower and keeps freed memory in
+// quarantine: its limits of time are wider and its memory is not measured.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+constexpr int kSlowdown = 10;
+#else
+constexpr bool kSanitized = false;
+constexpr int kSlowdown = 1;
+#endif
+
+// The most the player may hold at once.
+constexpr std::uint64_t kMemoryLimit = 1024 * kMebibyte;
+
+json smallGame(const std::string& applicationName)
+{
+    return {{"models",
+             {{{"class", "VxModelGeneralSettings"}, {"id", 1}, {"attributes", {{"Application Name", applicationName}}}},
+              {{"class", "VxModelScreenStart"}, {"id", 2}, {"name", "Start"}},
+              {{"class", "VxModelScreen"}, {"id", 7}, {"name", "Menu"}}}}};
+}
+
+class VxDamagedGame : public playertest::VxPlayerProcess {
+protected:
+    // The files vxpack wrote for the game, by name.
+    std::map<std::string, std::string> looseFiles()
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(workFolder + "/data")) {
+            files[entry.path().filename().string()] = testsupport::readFile(entry.path().string());
+        }
+        return files;
+    }
+
+    // Keys.pack's text, or its stored bytes from the text (the game has no
+    // "User ID": the key stream of the empty text).
+    static std::string scrambled(std::string text)
+    {
+        std::uint8_t stream[64];
+        makeKeyStream("", stream);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            text[i] = static_cast<char>(text[i] ^ stream[i % 64]);
+        }
+        return text;
+    }
+
+    // Replaces data/ by data/data.pkg holding the files, as the game's
+    // writer packs them.
+    void writePackage(const std::map<std::string, std::string>& files)
+    {
+        std::vector<VxGameWriter::File> entries;
+        for (const auto& [name, bytes] : files) {
+            entries.push_back({name, bytes});
+        }
+        std::filesystem::remove_all(workFolder + "/data");
+        std::filesystem::create_directories(workFolder + "/data");
+        std::string password = unscrambleArchiveString(vxformat::kPackagePasswordText);
+        VxGameWriter::writePackage(entries, workFolder + "/data/data.pkg", {"Keys.pack"},
+                                   VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
+                                   password);
+        eraseArchiveString(password);
+    }
+
+    void expectWithinMemoryLimit() const
+    {
+        if (!kSanitized) {
+            EXPECT_LT(peakMemory(), kMemoryLimit);
+        }
+    }
+
+    // The player's peak resident memory so far.
+    std::uint64_t peakMemory() const
+    {
+        std::istringstream status(testsupport::readFile("/proc/" + std::to_string(pid) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stoull(line.substr(6)) * 1024;
+            }
+        }
+        return 0;
+    }
+
+    // Waits for the first screen, checks the memory and ends the player
+    // with SIGTERM, which it obeys within a second.
+    void expectFirstScreenAndOrderlyEnd()
+    {
+        ASSERT_TRUE(waitForLogLine("Error Loading.", true, std::chrono::seconds(60 * kSlowdown)));
+        expectWithinMemoryLimit();
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(VxDamagedGame, AHundredMegabyteApplicationNameIsCutInTheWindowTitle)
+{
+    writeGame(smallGame(std::string(100 * kMebibyte, 'N')));
+    start();
+    EXPECT_NE(waitForWindow(std::string(1024, 'N')), 0u);
+    expectFirstScreenAndOrderlyEnd();
+}
+
+TEST_F(VxDamagedGame, AHundredMegabyteKeyNameIsLoadedWithTheRest)
+{
+    writeGame(smallGame("Long Key"));
+    std::map<std::string, std::string> files = looseFiles();
+    files["Keys.pack"] = scrambled(scrambled(files["Keys.pack"]) + "\n" + std::string(100 * kMebibyte, 'k'));
+    writePackage(files);
+    start();
+    EXPECT_NE(waitForWindow("Long Key"), 0u);
+    expectFirstScreenAndOrderlyEnd();
+}
+
+TEST_F(VxDamagedGame, FourHundredMegabytesOfRepeatedKeyLinesAreLoadedWithTheRest)
+{
+    writeGame(smallGame("Many Keys"));
+    std::map<std::string, std::string> files = looseFiles();
+    std::string text = scrambled(files["Keys.pack"]);
+    const std::string repeated = "\nName";
+    text.reserve(text.size() + 400 * kMebibyte);
+    while (text.size() < 400 * kMebibyte) {
+        text += repeated;
+    }
+    files["Keys.pack"] = scrambled(std::move(text));
+    writePackage(files);
+    start();
+    // The key table is read before the window shows.
+    ASSERT_TRUE(waitForLogLine("[VxPAppDelegate] game loading: start", false, std::chrono::seconds(30 * kSlowdown)));
+    EXPECT_NE(waitForWindow("Many Keys"), 0u);
+    expectFirstScreenAndOrderlyEnd();
+}
+
+TEST_F(VxDamagedGame, ARecordClaimingHundredsOfMillionsOfElementsCostsItsFile)
+{
+    writeGame(smallGame("Huge Claim"));
+    std::map<std::string, std::string> files = looseFiles();
+    // A map claiming 500 million entries, then an array claiming as many.
+    files["VxModelSprite.0.attributes.pack"] = std::string("\xdf\x1d\xcd\x65\x00\x01\xdd\x1d\xcd\x65\x00\x01", 12);
+    writePackage(files);
+    start();
+    ASSERT_TRUE(waitForLogLine(
+        "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: insufficient bytes"));
+    expectFirstScreenAndOrderlyEnd();
+    EXPECT_GE(find(logLines(), "[VxModelController] load data(1) for class from archive file: "
+                               "VxModelScreenStart.0.connections.pack"),
+              0);
+}
+
+TEST_F(VxDamagedGame, SigtermWhileAnEntryOfFourHundredMillionRecordsIsReadEndsWithZero)
+{
+    writeGame(smallGame("Empty Records"));
+    std::map<std::string, std::string> files = looseFiles();
+    // Empty maps: records without an id, read and passed over.
+    files["VxModelSprite.0.attributes.pack"] = std::string(400'000'000, '\x80');
+    writePackage(files);
+    start();
+    ASSERT_TRUE(waitForLogLine("[VxModelController] load data(0) for class from archive file: "
+                               "VxModelSprite.0.attributes.pack",
+                               false, std::chrono::seconds(30 * kSlowdown)));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_LT(find(logLines(), "End loading data"), 0) << "the entry was read before the test could stop it";
+    expectWithinMemoryLimit();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
+}
+
+TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
+{
+    json game = smallGame("Deep Chain");
+    constexpr std::uint32_t kLevels = 100000;
+    for (std::uint32_t i = 0; i < kLevels; ++i) {
+        game["models"].push_back({{"class", "VxModelObjectGroup"}, {"id", 100 + i}});
+    }
+    game["models"][1]["children"] = json::array({100});  // "children" joins the key table
+    writeGame(game);
+    std::map<std::string, std::string> files = looseFiles();
+    // The links of one chain, top first, as records of the key table's ids.
+    std::vector<std::string> lines;
+    std::istringstream keys(scrambled(files["Keys.pack"]));
+    for (std::string line; std::getline(keys, line);) {
+        lines.push_back(line);
+    }
+    auto keyId = [&](const std::string& name) {
+        return static_cast<std::uint32_t>(std::find(lines.begin(), lines.end(), name) - lines.begin());
+    };
+    msgpack::sbuffer links;
+    msgpack::packer<msgpack::sbuffer> packer(links);
+    for (std::uint32_t id = 100; id + 1 < 100 + kLevels; ++id) {
+        packer.pack_map(2);
+        packer.pack(keyId("id"));
+        packer.pack(id);
+        packer.pack(keyId("children"));
+        packer.pack(std::vector<std::uint32_t>{id + 1});
+    }
+    files["VxModelObjectGroup.0.connections.pack"] = std::string(links.data(), links.size());
+    writePackage(files);
+    start();
+    EXPECT_NE(waitForWindow("Deep Chain"), 0u);
+    expectFirstScreenAndOrderlyEnd();
+    EXPECT_GE(find(logLines(), "[VxModel] child 4196 refused by 4195: children would nest deeper than 4096 levels"),
+              0)
+        << logText();
+}
