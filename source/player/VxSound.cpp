@@ -133,8 +133,10 @@ void VxSound::play(bool loop, bool asMusic)
         m_musicLoop = loop;
     } else {
         m_audioId = AudioEngine::play2d(path(), loop, 1.0f);
-        m_state = 1;
-        if (!loop) {
+        // An effect the engine could not start (missing file, no channel)
+        // is over at once; otherwise a self-releasing one would never go.
+        m_state = m_audioId == -1 ? 0 : 1;
+        if (!loop && m_audioId != -1) {
             installFinishHandler();
         }
     }
@@ -144,6 +146,9 @@ void VxSound::play(bool loop, bool asMusic)
         AudioEngine::stop(oldId);
     }
     m_releaseWhenDone = releaseWhenDone;
+    if (m_state == 0 && m_releaseWhenDone) {
+        destroy(this);
+    }
 }
 
 void VxSound::finished(int id)

@@ -114,6 +114,20 @@ TEST_F(VxSoundTest, RefusedSelfReleasingSoundIsReleasedAtOnce)
     EXPECT_TRUE(VxSound::sounds().empty());
 }
 
+TEST_F(VxSoundTest, EffectThatCannotStartIsOverAtOnce)
+{
+    int releases = 0;
+    VxSound* sound = selfReleasing(tone(testsupport::scratchPath("missing.wav")), 0, &releases);
+    sound->play(false, false);
+    EXPECT_EQ(releases, 1);
+    EXPECT_TRUE(VxSound::sounds().empty());
+
+    VxSound owned(tone(testsupport::scratchPath("missing.wav")), 0);
+    owned.play(false, false);
+    EXPECT_EQ(owned.state(), 0);
+    EXPECT_EQ(owned.audioId(), -1);
+}
+
 TEST_F(VxSoundTest, ReplayingStopsTheFirstEffectAndOnlyTheSecondFinishCounts)
 {
     int releases = 0;
