@@ -16,6 +16,7 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/menu/Menu.h"
 #include "engine/renderer/Renderer.h"
+#include "models/VxModelAssetPowerup.h"
 #include "models/VxModelObject.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonCharacterUnlock.h"
@@ -28,6 +29,9 @@
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectTouchHandler.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxScoreTable.h"
+#include "player/VxScreenNavigator.h"
 #include "player/VxSound.h"
 #include "player/VxSoundController.h"
 
@@ -353,6 +357,27 @@ void VxPScreen::runPendingExitAction(float)
         action();
         release();
     }
+}
+
+bool VxPScreen::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup)
+{
+    if (!powerup || powerup->powerupType() != "kPowerupCoin") {
+        return false;
+    }
+    const auto coins = static_cast<std::int32_t>(powerup->rewardCoins());
+    const auto points = static_cast<std::int32_t>(powerup->rewardPoints());
+    const auto reward = [coins, points](VxScoreEntry& entry) {
+        entry.coins.add(coins);
+        entry.points.add(points);
+    };
+    reward(scoresFor(""));
+    // While a 2D world runs its record is the game-wide one: it is rewarded
+    // twice, as the world has always counted it.
+    if (VxScreenNavigator::getInstance()->screenScene() != nullptr) {
+        reward(currentScores());
+    }
+    VxPSettingsController::getInstance()->save();
+    return true;
 }
 
 void VxPScreen::buttonActivated(engine::Ref* sender)

@@ -13,7 +13,7 @@
 namespace engine {
 class MenuItem;
 }
-class VxInputController;
+class VxModelAssetPowerup;
 class VxModelObject;
 class VxModelObjectButton;
 class VxModelScreen;
@@ -70,6 +70,10 @@ public:
     // Highlights the button with the highest "Z Depth" (the last of equals).
     virtual void hilightDefaultButton();
     virtual void removeObject(const std::shared_ptr<VxModelObject>& model);
+    // A "kPowerupCoin" power-up adds its reward coins and points to the
+    // game-wide scores (and to the running scene's while a 2D world runs),
+    // then the progress is saved. Returns whether it was a coin.
+    virtual bool collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup);
     // Runs the button's navigation after the close animation; ignored while
     // the screen is closing.
     virtual void buttonActivated(engine::Ref* sender);

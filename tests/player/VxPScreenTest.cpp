@@ -9,10 +9,12 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
+#include "models/VxModelAssetPowerup.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelScreen.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPSettingsController.h"
+#include "player/VxScoreTable.h"
 #include "player/VxSoundController.h"
 #include "support/VxModelSupport.h"
 
@@ -22,6 +24,13 @@
 #include <vector>
 
 namespace {
+
+// A settings controller that counts its saves.
+class CountingSettings : public VxPSettingsController {
+public:
+    void save() override { ++saves; }
+    int saves = 0;
+};
 
 // A screen that records what its buttons open.
 class RecordingScreen : public VxPScreen {
@@ -334,6 +343,33 @@ TEST_F(VxPScreenTest, MuteAllFollowsBothFlags)
     EXPECT_FALSE(settings->muteBackgroundSound);
     EXPECT_FALSE(all->isSelected());
     EXPECT_FALSE(nodeOf(screen, effects)->isSelected());
+}
+
+TEST_F(VxPScreenTest, CoinOutsideAWorldRewardsTheGameWideRecordOnceAndSaves)
+{
+    auto* settings = new CountingSettings();
+    VxPSettingsController::installInstance(settings);
+    auto coin = addNewModel<VxModelAssetPowerup>("Coin");
+    attributeOf<VxAttributeStringList>(coin, "Powerup Type")->setValue("kPowerupCoin", true);
+    attributeOf<VxAttributeFloat>(coin, "Reward Coins")->setValue(3.7f, true);
+    attributeOf<VxAttributeFloat>(coin, "Reward Points")->setValue(10.0f, true);
+    VxScoreEntry& global = scoresFor("");
+    const VxScoreEntry before = global;
+
+    RecordingScreen* screen = build();
+    EXPECT_TRUE(screen->collectCoin(coin));
+    EXPECT_EQ(global.coins.current, before.coins.current + 3);
+    EXPECT_EQ(global.coins.total, before.coins.total + 3);
+    EXPECT_EQ(global.points.current, before.points.current + 10);
+    EXPECT_GE(global.coins.best, global.coins.current);
+    EXPECT_EQ(settings->saves, 1);
+
+    auto magnet = addNewModel<VxModelAssetPowerup>("Magnet");
+    attributeOf<VxAttributeStringList>(magnet, "Powerup Type")->setValue("kPowerupMagnet", true);
+    EXPECT_FALSE(screen->collectCoin(magnet));
+    EXPECT_FALSE(screen->collectCoin(nullptr));
+    EXPECT_EQ(settings->saves, 1);
+    EXPECT_EQ(global.coins.current, before.coins.current + 3);
 }
 
 } // namespace
