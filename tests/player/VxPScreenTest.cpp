@@ -5,16 +5,22 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
 #include "models/VxModelAssetPowerup.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelScreen.h"
+#include "models/VxModelScreenStart.h"
+#include "models/VxModelSound.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
+#include "player/VxSound.h"
+#include "support/TestSounds.h"
 #include "player/VxSoundController.h"
 #include "support/VxModelSupport.h"
 
@@ -370,6 +376,83 @@ TEST_F(VxPScreenTest, CoinOutsideAWorldRewardsTheGameWideRecordOnceAndSaves)
     EXPECT_FALSE(screen->collectCoin(nullptr));
     EXPECT_EQ(settings->saves, 1);
     EXPECT_EQ(global.coins.current, before.coins.current + 3);
+}
+
+// A sound model whose file is a generated tone.
+class ToneModel : public VxModelSound {
+public:
+    explicit ToneModel(const std::string& name) : VxModelSound(name) {}
+    std::string filePath() const override { return testsupport::scratchPath("screen-music.wav"); }
+};
+
+class VxPScreenMusicTest : public VxPScreenTest {
+protected:
+    void SetUp() override
+    {
+        VxPScreenTest::SetUp();
+        ASSERT_TRUE(testsupport::writeToneWav(testsupport::scratchPath("screen-music.wav"), 3.0));
+    }
+    void TearDown() override
+    {
+        VxSound::stopSounds(0, true);
+        engine::SimpleAudioEngine::end();
+        VxPScreenTest::TearDown();
+    }
+
+    std::shared_ptr<VxModelSound> music(const std::shared_ptr<VxModel>& screen, bool loop)
+    {
+        auto sound = addNewModel<ToneModel>("Tune");
+        attributeOf<VxAttributeSound>(screen, "Music")->setValue(sound, true);
+        attributeOf<VxAttributeBool>(screen, "Loop Music")->setValue(loop, true);
+        return sound;
+    }
+};
+
+TEST_F(VxPScreenMusicTest, StartScreenPlaysTheMusicOfThePlainScreenOfItsKey)
+{
+    auto start = addNewModel<VxModelScreenStart>("Start");
+    attributeOf<VxAttributeString>(start, "Key")->setValue("VxPScreenStart", true);
+    attributeOf<VxAttributeString>(screenModel, "Key")->setValue("VxPScreenStart", true);
+    auto tune = music(screenModel, true);
+
+    attributeOf<VxAttributeSound>(start, "Music");
+
+    auto* screen = new RecordingScreen(start);
+    screens.push_back(screen);
+    screen->playBackgroundMusic();
+    ASSERT_NE(VxSound::currentMusic(), nullptr);
+    EXPECT_EQ(VxSound::currentMusic()->model(), tune);
+}
+
+TEST_F(VxPScreenMusicTest, UnmutingResumesTheSavedPieceElseTheScreensOwn)
+{
+    auto own = music(screenModel, false);
+    button("Music", 0, 0, 0, "kMuteBackgroundMusic");
+    RecordingScreen* screen = build();
+    screen->playBackgroundMusic();
+    ASSERT_NE(VxSound::currentMusic(), nullptr);
+    EXPECT_EQ(VxSound::currentMusic()->model(), own);
+
+    // A looping piece of another screen was playing when muted.
+    auto other = addNewModel<ToneModel>("Other");
+    VxSound::playAndRelease(other, 0, true, true);
+    engine::MenuItem* mute = screen->findButtonByAction("kMuteBackgroundMusic");
+    mute->activate();
+    EXPECT_TRUE(VxPSettingsController::getInstance()->muteBackgroundSound);
+    EXPECT_TRUE(mute->isSelected());
+    EXPECT_FALSE(engine::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+    mute->activate();
+    ASSERT_NE(VxSound::currentMusic(), nullptr);
+    EXPECT_EQ(VxSound::currentMusic()->model(), other);
+    EXPECT_TRUE(VxSound::currentMusic()->isLoop());
+
+    // Nothing saved: the screen's own music.
+    VxSound::stopSounds(0, true);
+    VxPSettingsController::getInstance()->muteBackgroundSound = true;
+    screen->soundController()->unmuteMusic();
+    ASSERT_NE(VxSound::currentMusic(), nullptr);
+    EXPECT_EQ(VxSound::currentMusic()->model(), own);
+    EXPECT_FALSE(VxSound::currentMusic()->isLoop());
 }
 
 } // namespace
