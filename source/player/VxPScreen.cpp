@@ -8,6 +8,7 @@
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
@@ -23,6 +24,8 @@
 #include "models/VxModelObjectButtonControl.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
+#include "player/VxAdsManager.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "models/VxModelObjectUnlocker.h"
 #include "models/VxModelScreen.h"
 #include "models/VxModelSound.h"
@@ -417,6 +420,80 @@ void VxPScreen::removeObject(const std::shared_ptr<VxModelObject>& model)
     node->removeFromParent();
 }
 
+VxPScreenScene* VxPScreen::parentScreenScene() const
+{
+    return dynamic_cast<VxPScreenScene*>(getParent());
+}
+
+void VxPScreen::hideAds()
+{
+    const std::string key = m_model ? screenValue<VxAttributeString>(*m_model, "Key") : std::string();
+    log("[%s] hide ads", key.c_str());
+    VxAdsManager::getInstance()->hideBanner();
+}
+
+void VxPScreen::leaveScreen()
+{
+    stopBackgroundMusic();
+    hideAds();
+}
+
+void VxPScreen::showOverlay(VxPScreen* child)
+{
+    if (child == nullptr) {
+        return;
+    }
+    hideAds();
+    m_uiNode->setVisible(false);
+    addChild(child);
+}
+
+void VxPScreen::closeOverlay()
+{
+    stopBackgroundMusic();
+    hideAds();
+    // The world under an overlay resumes through its own flow.
+    if (parentScreenScene() == nullptr) {
+        if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
+            parent->m_uiNode->setVisible(true);
+        }
+    }
+    removeFromParent();
+}
+
+void VxPScreen::replaceScene(engine::Scene* scene)
+{
+    if (scene == nullptr) {
+        return;
+    }
+    unscheduleAllCallbacks();
+    hideUiChildren();
+    if (dynamic_cast<VxPScreen*>(scene->getChildByTag(0)) != nullptr) {
+        hideAds();
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void VxPScreen::onRemoveAdsPurchased()
+{
+    hideAds();
+    for (engine::Node* child : m_uiNode->getChildren()) {
+        if (child->getTag() != kMenuTag) {
+            if (auto* overlay = dynamic_cast<VxPScreen*>(child)) {
+                overlay->onRemoveAdsPurchased();
+            }
+            continue;
+        }
+        for (engine::Node* node : child->getChildren()) {
+            const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(node);
+            if (isExactly<VxModelObjectButtonPurchase>(model) &&
+                valueOf(boundAttribute<VxAttributeStringList>(*model, "Type")) == "kPurchaseRemoveAds") {
+                node->setVisible(false);
+            }
+        }
+    }
+}
+
 void VxPScreen::stopBackgroundMusic()
 {
     engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic();
@@ -439,6 +516,14 @@ void VxPScreen::playBackgroundMusic()
     if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*m_model, "Music")) {
         playMusic(music, screenValue<VxAttributeBool>(*m_model, "Loop Music"));
         return;
+    }
+    if (VxPScreenScene* world = parentScreenScene()) {
+        if (world->model()) {
+            if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*world->model(), "Music")) {
+                playMusic(music, screenValue<VxAttributeBool>(*world->model(), "Loop Music"));
+                return;
+            }
+        }
     }
     if (std::shared_ptr<VxModelScreen> mainMenu = screenModelForKey("VxPScreenMainMenu")) {
         if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*mainMenu, "Music")) {

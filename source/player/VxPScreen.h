@@ -14,6 +14,7 @@ namespace engine {
 class MenuItem;
 }
 class VxModelAssetPowerup;
+class VxPScreenScene;
 class VxModelObject;
 class VxModelObjectButton;
 class VxModelScreen;
@@ -70,6 +71,15 @@ public:
     // Highlights the button with the highest "Z Depth" (the last of equals).
     virtual void hilightDefaultButton();
     virtual void removeObject(const std::shared_ptr<VxModelObject>& model);
+    // Hides the purchase buttons that remove ads, here and in the overlays.
+    virtual void onRemoveAdsPurchased();
+    // The parent as a 2D world screen, or null.
+    virtual VxPScreenScene* parentScreenScene() const;
+    // Stops the music and hides the banner.
+    virtual void leaveScreen();
+    // Takes this overlay away: the world under it resumes, or the screen
+    // under it shows its interface again.
+    virtual void closeOverlay();
     // A "kPowerupCoin" power-up adds its reward coins and points to the
     // game-wide scores (and to the running scene's while a 2D world runs),
     // then the progress is saved. Returns whether it was a coin.
@@ -91,6 +101,13 @@ public:
     bool isPauseRequested() const { return m_pauseRequested; }
 
     void setUiVisible(bool visible);
+    // Logs the screen's key and hides the banner.
+    void hideAds();
+    // Puts the child screen over this one, hiding this screen's interface.
+    void showOverlay(VxPScreen* child);
+    // Replaces the running scene by the scene (nothing for null), this
+    // screen's callbacks unscheduled and its interface hidden first.
+    void replaceScene(engine::Scene* scene);
     void hideUiChildren();
 
     // The menu items whose button model's "Action" is exactly the text.

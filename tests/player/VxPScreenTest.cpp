@@ -378,6 +378,24 @@ TEST_F(VxPScreenTest, CoinOutsideAWorldRewardsTheGameWideRecordOnceAndSaves)
     EXPECT_EQ(global.coins.current, before.coins.current + 3);
 }
 
+TEST_F(VxPScreenTest, OverlayHidesTheInterfaceUnderItUntilClosed)
+{
+    button("A", 0, 0);
+    RecordingScreen* under = build();
+    RecordingScreen* overlay = build();
+    under->showOverlay(overlay);
+    EXPECT_FALSE(under->uiNode()->isVisible());
+    EXPECT_EQ(overlay->getParent(), under);
+    EXPECT_EQ(overlay->parentScreenScene(), nullptr);
+
+    overlay->closeOverlay();
+    EXPECT_TRUE(under->uiNode()->isVisible());
+    EXPECT_EQ(overlay->getParent(), nullptr);
+    for (engine::Node* child : overlay->uiNode()->getChildren()) {
+        EXPECT_FALSE(child->isVisible());
+    }
+}
+
 // A sound model whose file is a generated tone.
 class ToneModel : public VxModelSound {
 public:
