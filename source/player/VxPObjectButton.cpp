@@ -12,6 +12,10 @@
 #include "models/VxModelSpriteContainer.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxSound.h"
+#include "script/VxScriptController.h"
+
+#include <js/RootingAPI.h>
+#include <jsapi.h>
 
 #include <algorithm>
 
@@ -106,8 +110,51 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
 
 VxPObjectButton::~VxPObjectButton()
 {
+    releaseScriptCallback();
     if (m_fadeAction != nullptr) {
         m_fadeAction->release();
+    }
+}
+
+void VxPObjectButton::releaseScriptCallback()
+{
+    delete m_scriptThis;
+    m_scriptThis = nullptr;
+    delete m_scriptFunction;
+    m_scriptFunction = nullptr;
+}
+
+void VxPObjectButton::setScriptCallback(JS::HandleObject thisObject, JS::HandleValue function)
+{
+    releaseScriptCallback();
+    if (!VxScriptController::hasInstance()) {
+        return;
+    }
+    JSContext* cx = VxScriptController::getInstance()->context();
+    if (thisObject) {
+        m_scriptThis = new JS::PersistentRootedObject(cx, thisObject);
+    }
+    if (!function.isUndefined()) {
+        m_scriptFunction = new JS::PersistentRootedValue(cx, function);
+    }
+}
+
+void VxPObjectButton::runScriptCallback()
+{
+    // Roots whose engine has shut down were emptied by it.
+    if (m_scriptThis == nullptr || m_scriptFunction == nullptr || !VxScriptController::hasInstance() ||
+        !m_scriptThis->initialized() || !m_scriptFunction->initialized() || m_scriptThis->get() == nullptr) {
+        return;
+    }
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    JS::RootedObject self(cx, m_scriptThis->get());
+    JS::RootedValue function(cx, m_scriptFunction->get());
+    JSAutoRealm realm(cx, self);
+    JS::RootedValue result(cx);
+    if (!JS_CallFunctionValue(cx, self, function, JS::HandleValueArray::empty(), &result)) {
+        // Reported; the activation goes on.
+        host->reportPendingException();
     }
 }
 
@@ -239,6 +286,7 @@ void VxPObjectButton::activate()
             setVisible(false);
         }
     }
+    runScriptCallback();
     engine::MenuItemSprite::activate();
     release();
 }

@@ -3,6 +3,8 @@
 #include "engine/math/Vec2.h"
 #include "engine/menu/MenuItemSprite.h"
 
+#include <js/TypeDecls.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,12 +53,20 @@ public:
     void setPressReleaseSelectors(engine::Ref* target, engine::SEL_MenuHandler press,
                                   engine::SEL_MenuHandler release);
 
+    // On activation the script function is called with the object as
+    // `this`; both stay rooted until replaced or the button goes.
+    void setScriptCallback(JS::HandleObject thisObject, JS::HandleValue function);
+
 protected:
     VxPObjectButton() = default;
 
     // The model's position (or stick-to-edge position), rotation and scale
     // at the current time and state, each applied only when it changed.
     void applyModelTransform();
+
+private:
+    void releaseScriptCallback();
+    void runScriptCallback();
 
 private:
     std::function<void(engine::Ref*)> m_pressCallback;
@@ -68,6 +78,8 @@ private:
     std::shared_ptr<VxModelObjectButton> m_model;
     bool m_touchEmulated = false;
     bool m_requestedVisible = true;
+    JS::PersistentRootedObject* m_scriptThis = nullptr;
+    JS::PersistentRootedValue* m_scriptFunction = nullptr;
     engine::Vec2 m_lastPosition;
     float m_lastRotation = 0.0f;
     engine::Vec2 m_lastScale;
