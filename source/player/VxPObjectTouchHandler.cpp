@@ -6,6 +6,11 @@
 
 VxPObjectTouchHandler::~VxPObjectTouchHandler()
 {
+    unregisterTouch();
+}
+
+void VxPObjectTouchHandler::unregisterTouch()
+{
     if (touchListener != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
         touchListener = nullptr;

@@ -18,6 +18,9 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event) = 0;
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
 
+    // Removes the registered listener from the dispatcher, when there is one.
+    void unregisterTouch();
+
 protected:
     VxPObjectTouchHandler() = default;
     VxPObjectTouchHandler(const VxPObjectTouchHandler&) = delete;

@@ -1,13 +1,678 @@
 #include "player/VxPScreen.h"
 
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxAttributeSound.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxMemberValue.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouchOneByOne.h"
+#include "engine/menu/Menu.h"
+#include "engine/renderer/Renderer.h"
+#include "models/VxModelAssetPowerup.h"
+#include "models/VxModelObject.h"
+#include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonCharacterUnlock.h"
+#include "models/VxModelObjectButtonControl.h"
+#include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectButtonPurchase.h"
+#include "player/VxAdsManager.h"
+#include "player/world2d/VxPScreenScene.h"
+#include "models/VxModelObjectUnlocker.h"
 #include "models/VxModelScreen.h"
+#include "models/VxModelSound.h"
+#include "player/VxObjectModelHolder.h"
+#include "player/VxPObjectButton.h"
+#include "player/VxPObjectTouchHandler.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxScoreTable.h"
+#include "player/VxScreenNavigator.h"
+#include "player/VxSound.h"
+#include "player/VxSoundController.h"
 
-VxPScreen::VxPScreen(const std::shared_ptr<VxModelScreen>& model) : m_model(model) {}
+#include <algorithm>
+#include <cmath>
 
-VxPScreen::~VxPScreen() = default;
+namespace {
+
+constexpr int kMenuTag = 100;
+constexpr const char* kExitActionKey = "VxPScreen.exitAction";
+
+template <typename A>
+auto screenValue(const VxModelScreen& model, const char* name)
+{
+    return valueOf(boundAttribute<A>(model, name));
+}
+
+std::int32_t zDepthOf(const VxModelObject& model)
+{
+    return valueOf(model.zDepthAttribute());
+}
+
+// The button model of a node through its user object, or empty.
+std::shared_ptr<VxModelObjectButton> buttonModelOf(const engine::Node* node)
+{
+    auto* holder = dynamic_cast<VxObjectModelHolder*>(node ? node->getUserObject() : nullptr);
+    return holder ? holder->model() : std::shared_ptr<VxModelObjectButton>();
+}
+
+template <typename T>
+bool isExactly(const std::shared_ptr<VxModel>& model)
+{
+    return model && model->typeHash() == T::staticTypeHash();
+}
+
+// The screen's object models in their stored order.
+std::vector<std::shared_ptr<VxModelObject>> objectsOf(const VxModelScreen& screen)
+{
+    std::vector<std::shared_ptr<VxModelObject>> objects;
+    for (const std::shared_ptr<VxModel>& child : screen.children()) {
+        if (std::shared_ptr<VxModelObject> object = modelKindCast<VxModelObject>(child)) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+// Plays the model as the background music, once or looping.
+void playMusic(const std::shared_ptr<VxModelSound>& music, bool loop)
+{
+    VxSound::playAndRelease(music, 0, loop, true);
+}
+
+} // namespace
+
+void VxPScreen::forEachMenuButton(
+    const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const
+{
+    for (engine::Node* child : m_uiNode->getChildren()) {
+        if (child->getTag() != kMenuTag) {
+            continue;
+        }
+        for (engine::Node* node : child->getChildren()) {
+            auto* item = dynamic_cast<engine::MenuItem*>(node);
+            const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(node);
+            if (item != nullptr && model) {
+                visit(item, model);
+            }
+        }
+    }
+}
+
+bool VxObjectModelOrder::operator()(const std::shared_ptr<VxModelObject>& a,
+                                    const std::shared_ptr<VxModelObject>& b) const
+{
+    const std::uint32_t idA = a ? a->id() : 0;
+    const std::uint32_t idB = b ? b->id() : 0;
+    if (idA != idB) {
+        return idA < idB;
+    }
+    return std::less<const VxModelObject*>()(a.get(), b.get());
+}
+
+VxPScreen* runningScreen()
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+    return scene ? dynamic_cast<VxPScreen*>(scene->getChildByTag(0)) : nullptr;
+}
+
+VxPScreen::VxPScreen(const std::shared_ptr<VxModelScreen>& model)
+    : m_model(model), m_uiNode(new engine::Node()), m_soundController(new VxSoundController(this))
+{
+}
+
+VxPScreen::~VxPScreen()
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher* dispatcher = director ? director->getEventDispatcher() : nullptr;
+    if (dispatcher != nullptr) {
+        for (engine::Node* child : m_uiNode->getChildren()) {
+            auto* handler = dynamic_cast<VxPObjectTouchHandler*>(child);
+            if (handler != nullptr) {
+                handler->unregisterTouch();
+            }
+        }
+    }
+    delete m_soundController;
+    if (!m_uiNodeAdded) {
+        m_uiNode->release();
+    }
+}
+
+bool VxPScreen::init()
+{
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    forEachMenuButton([this](engine::MenuItem* item, const std::shared_ptr<VxModelObjectButton>& model) {
+        if (!isExactly<VxModelObjectButtonPowerup>(model) && !isExactly<VxModelObjectButtonPurchase>(model) &&
+            !isExactly<VxModelObjectButtonCharacterUnlock>(model) && !isExactly<VxModelObjectButtonControl>(model)) {
+            item->setTarget(this, CC_MENU_SELECTOR(VxPScreen::buttonActivated));
+        }
+    });
+    bindAction("kRestorePurchasesButton", this, CC_MENU_SELECTOR(VxPScreen::restorePurchases));
+    bindAction("kGameServices", this, CC_MENU_SELECTOR(VxPScreen::openGameServices));
+    m_soundController->init();
+    return true;
+}
+
+void VxPScreen::onEnter()
+{
+    engine::Layer::onEnter();
+}
+
+void VxPScreen::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags)
+{
+    if (renderer != nullptr) {
+        renderer->set2DOnly(true);
+    }
+    engine::Layer::visit(renderer, parentTransform, parentFlags);
+    if (renderer != nullptr) {
+        renderer->set2DOnly(false);
+    }
+}
+
+void VxPScreen::removeFromParent()
+{
+    hideUiChildren();
+    engine::Layer::removeFromParent();
+}
+
+void VxPScreen::setUiVisible(bool visible)
+{
+    m_uiNode->setVisible(visible);
+}
+
+void VxPScreen::hideUiChildren()
+{
+    for (engine::Node* child : m_uiNode->getChildren()) {
+        child->setVisible(false);
+    }
+}
+
+std::shared_ptr<VxModelScreen> VxPScreen::screenModelForKey(const std::string& key) const
+{
+    for (const std::shared_ptr<VxModelScreen>& screen :
+         VxModelController::getInstance()->getModelsOfClass<VxModelScreen>()) {
+        if (screenValue<VxAttributeString>(*screen, "Key") == key) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+void VxPScreen::registerObject(const std::shared_ptr<VxModelObject>& model, engine::Node* node)
+{
+    m_registeredObjects[model] = node;
+    m_updateList.push_back(node);
+}
+
+void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
+{
+    if (!m_model) {
+        m_model = screenModelForKey(key);
+    }
+    if (!m_uiNodeAdded) {
+        addChild(m_uiNode, 2000);
+        m_uiNode->release();
+        m_uiNodeAdded = true;
+    }
+
+    if (buildObjects && m_model) {
+        std::vector<std::shared_ptr<VxModelObjectButton>> buttons;
+        for (const std::shared_ptr<VxModelObject>& object : objectsOf(*m_model)) {
+            if (object->hidden()) {
+                continue;
+            }
+            if (std::shared_ptr<VxModelObjectButton> button = modelKindCast<VxModelObjectButton>(object)) {
+                buttons.push_back(button);
+            } else if (std::shared_ptr<VxModelObjectUnlocker> unlocker = modelCast<VxModelObjectUnlocker>(object)) {
+                unlocker->applyCharacterUnlock();
+                unlocker->applyButtonUnlock();
+            }
+            // The widgets, controls and entity proxies are built by their
+            // own kinds; any other class is skipped.
+        }
+
+        std::stable_sort(buttons.begin(), buttons.end(),
+                         [](const std::shared_ptr<VxModelObjectButton>& a,
+                            const std::shared_ptr<VxModelObjectButton>& b) { return zDepthOf(*a) < zDepthOf(*b); });
+        for (const std::shared_ptr<VxModelObjectButton>& buttonModel : buttons) {
+            engine::Menu* menu = engine::Menu::create(buttonModel->blockTouch());
+            menu->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+            menu->setPosition(0.0f, 0.0f);
+            menu->setTag(kMenuTag);
+            VxPObjectButton* button = VxPObjectButton::createFromModel(buttonModel, this);
+            if (button == nullptr) {
+                continue;
+            }
+            registerObject(buttonModel, button);
+            menu->addChild(button, 0);
+            m_uiNode->addChild(menu, zDepthOf(*buttonModel));
+        }
+    }
+
+    std::stable_sort(m_updateList.begin(), m_updateList.end(), [](engine::Node* a, engine::Node* b) {
+        return a->getLocalZOrder() > b->getLocalZOrder();
+    });
+
+    setPhase(0);
+
+    for (const auto& entry : m_registeredObjects) {
+        entry.second->setCameraMask(getCameraMask(), true);
+    }
+    m_uiNode->setCameraMask(getCameraMask(), true);
+}
+
+void VxPScreen::setPhase(std::int32_t phase)
+{
+    m_phase = phase;
+    if (m_model) {
+        for (const std::shared_ptr<VxModelObject>& object : objectsOf(*m_model)) {
+            auto entry = m_registeredObjects.find(object);
+            if (entry == m_registeredObjects.end()) {
+                continue;
+            }
+            if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
+                button->setState(phase);
+                button->update(0.0f);
+            }
+        }
+    }
+    resetObjects();
+}
+
+void VxPScreen::resetObjects()
+{
+    m_phaseTime = 0.0f;
+    if (!m_model) {
+        return;
+    }
+    for (const std::shared_ptr<VxModelObject>& object : objectsOf(*m_model)) {
+        auto entry = m_registeredObjects.find(object);
+        if (entry == m_registeredObjects.end()) {
+            continue;
+        }
+        if (modelKindCast<VxModelObjectButton>(object)) {
+            if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
+                button->resetTime();
+            }
+        }
+    }
+}
+
+void VxPScreen::update(float dt)
+{
+    m_phaseTime += dt;
+    if (m_model) {
+        const double frame = 1.0 / 30.0;
+        if (m_phase == 0) {
+            if (m_phaseTime >= screenValue<VxAttributeInt>(*m_model, "Open Animation Frames") * frame) {
+                setPhase(1);
+            }
+        } else if (m_phase == 1) {
+            if (screenValue<VxAttributeBool>(*m_model, "Idle Animation Loop") &&
+                m_phaseTime >= screenValue<VxAttributeInt>(*m_model, "Idle Animation Frames") * frame) {
+                setPhase(1);
+            }
+        }
+        // A node's update may remove objects: walk a copy.
+        const std::vector<engine::Node*> nodes = m_updateList;
+        for (engine::Node* node : nodes) {
+            if (std::find(m_updateList.begin(), m_updateList.end(), node) != m_updateList.end()) {
+                node->update(dt);
+            }
+        }
+    }
+}
+
+void VxPScreen::runAfterExit(const std::function<void()>& action)
+{
+    const std::int32_t frames = m_model ? screenValue<VxAttributeInt>(*m_model, "Close Animation Frames") : 0;
+    if (frames < 1) {
+        if (action) {
+            action();
+        }
+        return;
+    }
+    m_pendingExitAction = action;
+    schedule([this](float dt) { runPendingExitAction(dt); }, static_cast<float>(frames * (1.0 / 30.0)), 0, 0.0f,
+             kExitActionKey);
+    setPhase(2);
+}
+
+void VxPScreen::runPendingExitAction(float)
+{
+    if (m_pendingExitAction) {
+        // The action may replace this screen: keep it alive until it returns.
+        retain();
+        std::function<void()> action;
+        action.swap(m_pendingExitAction);
+        action();
+        release();
+    }
+}
+
+bool VxPScreen::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup)
+{
+    if (!powerup || powerup->powerupType() != "kPowerupCoin") {
+        return false;
+    }
+    const auto coins = static_cast<std::int32_t>(powerup->rewardCoins());
+    const auto points = static_cast<std::int32_t>(powerup->rewardPoints());
+    const auto reward = [coins, points](VxScoreEntry& entry) {
+        entry.coins.add(coins);
+        entry.points.add(points);
+    };
+    reward(scoresFor(""));
+    // While a 2D world runs its record is the game-wide one: it is rewarded
+    // twice, as the world has always counted it.
+    if (VxScreenNavigator::getInstance()->screenScene() != nullptr) {
+        reward(currentScores());
+    }
+    VxPSettingsController::getInstance()->save();
+    return true;
+}
+
+void VxPScreen::buttonActivated(engine::Ref* sender)
+{
+    if (m_phase == 2) {
+        return;
+    }
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    std::shared_ptr<VxModelObjectButton> button = buttonModelOf(node);
+    if (!button) {
+        return;
+    }
+    runAfterExit([this, button] { openNextScreen(button); });
+}
+
+void VxPScreen::openNextScreen(const std::shared_ptr<VxModelObjectButton>&) {}
+
+void VxPScreen::openGameServices(engine::Ref*) {}
+
+void VxPScreen::restorePurchases(engine::Ref*) {}
+
+void VxPScreen::removeObject(const std::shared_ptr<VxModelObject>& model)
+{
+    if (!model) {
+        return;
+    }
+    auto entry = m_registeredObjects.find(model);
+    if (entry == m_registeredObjects.end()) {
+        return;
+    }
+    engine::Node* node = entry->second;
+    auto listed = std::find(m_updateList.begin(), m_updateList.end(), node);
+    if (listed != m_updateList.end()) {
+        m_updateList.erase(listed);
+    }
+    m_registeredObjects.erase(entry);
+    node->removeFromParent();
+}
+
+VxPScreenScene* VxPScreen::parentScreenScene() const
+{
+    return dynamic_cast<VxPScreenScene*>(getParent());
+}
+
+void VxPScreen::hideAds()
+{
+    const std::string key = m_model ? screenValue<VxAttributeString>(*m_model, "Key") : std::string();
+    log("[%s] hide ads", key.c_str());
+    VxAdsManager::getInstance()->hideBanner();
+}
+
+void VxPScreen::leaveScreen()
+{
+    stopBackgroundMusic();
+    hideAds();
+}
+
+void VxPScreen::showOverlay(VxPScreen* child)
+{
+    if (child == nullptr) {
+        return;
+    }
+    hideAds();
+    m_uiNode->setVisible(false);
+    addChild(child);
+}
+
+void VxPScreen::closeOverlay()
+{
+    stopBackgroundMusic();
+    hideAds();
+    // The world under an overlay resumes through its own flow.
+    if (parentScreenScene() == nullptr) {
+        if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
+            parent->m_uiNode->setVisible(true);
+        }
+    }
+    removeFromParent();
+}
+
+void VxPScreen::replaceScene(engine::Scene* scene)
+{
+    if (scene == nullptr) {
+        return;
+    }
+    unscheduleAllCallbacks();
+    hideUiChildren();
+    if (dynamic_cast<VxPScreen*>(scene->getChildByTag(0)) != nullptr) {
+        hideAds();
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void VxPScreen::onRemoveAdsPurchased()
+{
+    hideAds();
+    for (engine::Node* child : m_uiNode->getChildren()) {
+        if (child->getTag() != kMenuTag) {
+            if (auto* overlay = dynamic_cast<VxPScreen*>(child)) {
+                overlay->onRemoveAdsPurchased();
+            }
+            continue;
+        }
+        for (engine::Node* node : child->getChildren()) {
+            const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(node);
+            if (isExactly<VxModelObjectButtonPurchase>(model) &&
+                valueOf(boundAttribute<VxAttributeStringList>(*model, "Type")) == "kPurchaseRemoveAds") {
+                node->setVisible(false);
+            }
+        }
+    }
+}
+
+void VxPScreen::stopBackgroundMusic()
+{
+    engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic();
+}
 
 void VxPScreen::playBackgroundMusic()
 {
-    // Music plays through the screen's sound controller, which the screens
-    // get together with their sound models' players.
+    if (!m_model) {
+        return;
+    }
+    if (screenValue<VxAttributeString>(*m_model, "Key") == "VxPScreenStart") {
+        // The start screen plays the music of the plain screen of its key.
+        if (std::shared_ptr<VxModelScreen> plain = screenModelForKey("VxPScreenStart")) {
+            auto* music = boundAttribute<VxAttributeSound>(*m_model, "Music");
+            if (music != nullptr) {
+                music->setValue(screenValue<VxAttributeSound>(*plain, "Music"), false);
+            }
+        }
+    }
+    if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*m_model, "Music")) {
+        playMusic(music, screenValue<VxAttributeBool>(*m_model, "Loop Music"));
+        return;
+    }
+    if (VxPScreenScene* world = parentScreenScene()) {
+        if (world->model()) {
+            if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*world->model(), "Music")) {
+                playMusic(music, screenValue<VxAttributeBool>(*world->model(), "Loop Music"));
+                return;
+            }
+        }
+    }
+    if (std::shared_ptr<VxModelScreen> mainMenu = screenModelForKey("VxPScreenMainMenu")) {
+        if (std::shared_ptr<VxModelSound> music = screenValue<VxAttributeSound>(*mainMenu, "Music")) {
+            playMusic(music, screenValue<VxAttributeBool>(*mainMenu, "Loop Music"));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Buttons by action and keyboard focus
+
+std::vector<engine::MenuItem*> VxPScreen::findButtonsByAction(const std::string& action) const
+{
+    std::vector<engine::MenuItem*> found;
+    forEachMenuButton([&](engine::MenuItem* item, const std::shared_ptr<VxModelObjectButton>& model) {
+        if (model->action() == action) {
+            found.push_back(item);
+        }
+    });
+    return found;
+}
+
+engine::MenuItem* VxPScreen::findButtonByAction(const std::string& action) const
+{
+    const std::vector<engine::MenuItem*> found = findButtonsByAction(action);
+    return found.empty() ? nullptr : found.front();
+}
+
+void VxPScreen::bindAction(const std::string& action, engine::Ref* target, engine::SEL_MenuHandler handler)
+{
+    for (engine::MenuItem* item : findButtonsByAction(action)) {
+        item->setTarget(target, handler);
+    }
+}
+
+void VxPScreen::bindPressRelease(const std::string& action, engine::Ref* target, engine::SEL_MenuHandler press,
+                                 engine::SEL_MenuHandler release)
+{
+    for (engine::MenuItem* item : findButtonsByAction(action)) {
+        if (auto* button = dynamic_cast<VxPObjectButton*>(item)) {
+            button->setPressReleaseSelectors(target, press, release);
+        }
+    }
+}
+
+void VxPScreen::highlightButton(int direction)
+{
+    log("hlight button: %d", direction);
+
+    engine::MenuItem* previous = nullptr;
+    for (const auto& entry : m_registeredObjects) {
+        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        if (item != nullptr && item->isSelected()) {
+            previous = item;
+            break;
+        }
+    }
+    if (previous == nullptr) {
+        for (const auto& entry : m_registeredObjects) {
+            if (auto* item = dynamic_cast<engine::MenuItem*>(entry.second)) {
+                previous = item;
+                previous->selected();
+                break;
+            }
+        }
+    }
+    const engine::Vec2 origin = previous ? previous->getPosition() : engine::Vec2(0.0f, 0.0f);
+
+    const bool vertical = direction == 12 || direction == 13;
+    const bool positive = direction == 12 || direction == 15;
+    const bool known = direction >= 12 && direction <= 15;
+
+    engine::MenuItem* best = nullptr;
+    float bestDistance = 1000000.0f;
+    float bestCross = 1000000.0f;
+    std::vector<std::pair<engine::MenuItem*, engine::Vec2>> ties;
+    if (known) {
+        for (const auto& entry : m_registeredObjects) {
+            auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+            if (item == nullptr || item->isSelected()) {
+                continue;
+            }
+            const float dx = item->getPositionX() - origin.x;
+            const float dy = item->getPositionY() - origin.y;
+            const float along = vertical ? dy : dx;
+            const float across = vertical ? dx : dy;
+            if (std::fabs(across) > 100.0f) {
+                continue;
+            }
+            const bool rightSide = positive ? along > 0.0f : along < 0.0f;
+            if (!rightSide) {
+                continue;
+            }
+            if (std::fabs(along) < bestDistance) {
+                bestDistance = std::fabs(along);
+                best = item;
+            }
+            if (std::fabs(along) == bestDistance) {
+                ties.emplace_back(item, engine::Vec2(along, across));
+            }
+        }
+    }
+    log("selected button pos: %f %f", origin.x, origin.y);
+    for (const auto& tie : ties) {
+        log("checking buttons with same axis distance: %f %f", tie.first->getPositionX(), tie.first->getPositionY());
+        if (std::fabs(tie.second.x) == bestDistance && std::fabs(tie.second.y) < bestCross) {
+            best = tie.first;
+            bestCross = std::fabs(tie.second.y);
+        }
+    }
+
+    if (previous != nullptr && best != nullptr) {
+        previous->unselected();
+    }
+    if (best != nullptr && !best->isSelected()) {
+        best->selected();
+    }
+}
+
+void VxPScreen::hilightDefaultButton()
+{
+    log("VxPScreenUi -  hilightDefaultButton");
+    engine::MenuItem* best = nullptr;
+    std::int32_t bestDepth = 0;
+    for (const auto& entry : m_registeredObjects) {
+        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        if (item == nullptr || !entry.first) {
+            continue;
+        }
+        const std::int32_t depth = zDepthOf(*entry.first);
+        if (depth >= bestDepth) {
+            bestDepth = depth;
+            best = item;
+        }
+    }
+    if (best != nullptr) {
+        best->selected();
+    }
+}
+
+void VxPScreen::pressHighlightedButton()
+{
+    log("press hilight button");
+    for (const auto& entry : m_registeredObjects) {
+        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        if (item != nullptr && item->isSelected()) {
+            log("button activated");
+            item->activate();
+            return;
+        }
+    }
 }

@@ -4,7 +4,8 @@
 #include "engine/scene/Scene.h"
 
 // The top-level engine scene of the screens the navigation controller
-// opens: it smooths the frame time into a frame rate.
+// opens: it smooths the frame time into a frame rate and, when the window
+// size changes, re-fits its interface cameras to the new size.
 class VxScene : public engine::Scene {
 public:
     // A new scene holding the current window size, autoreleased; null when
@@ -19,6 +20,9 @@ public:
 
 private:
     VxScene() = default;
+    // Every orthographic interface camera (flag USER2) spans the window,
+    // centred on the design area.
+    void refitCameras();
 
     engine::Size m_windowSize;
     float m_frameRate = 0.0f;

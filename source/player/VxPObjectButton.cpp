@@ -1,0 +1,292 @@
+#include "player/VxPObjectButton.h"
+
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeSprite.h"
+#include "core/attributes/VxMemberValue.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/Repeat.h"
+#include "engine/sprite/Sprite.h"
+#include "models/VxModelObjectButton.h"
+#include "models/VxModelSound.h"
+#include "models/VxModelSpriteContainer.h"
+#include "player/VxObjectModelHolder.h"
+#include "player/VxSound.h"
+#include "script/VxScriptController.h"
+
+#include <js/RootingAPI.h>
+#include <jsapi.h>
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<VxModelSpriteContainer> container(const VxModelObjectButton& model, const char* name)
+{
+    return valueOf(boundAttribute<VxAttributeSprite>(model, name));
+}
+
+float floatValue(const VxModelObjectButton& model, const char* name)
+{
+    return valueOf(boundAttribute<VxAttributeFloat>(model, name));
+}
+
+// A self-releasing interface sound of the model, played once as an effect.
+void playOnce(const std::shared_ptr<VxModelSound>& sound)
+{
+    VxSound::playAndRelease(sound, 0, false, false);
+}
+
+// The container's sprite at the speed, tinted; the caller's extra reference
+// is given back to the autorelease pool.
+engine::Sprite* spriteOf(const VxModelSpriteContainer& image, float speed)
+{
+    engine::Sprite* sprite = image.getSprite(speed, true);
+    if (sprite != nullptr) {
+        sprite->autorelease();
+    }
+    return sprite;
+}
+
+} // namespace
+
+VxPObjectButton* VxPObjectButton::create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled)
+{
+    return engine::Node::initAndAutorelease(new VxPObjectButton(), [&](VxPObjectButton* button) {
+        return button->initWithNormalSprite(normal, pressed, disabled);
+    });
+}
+
+VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref*)
+{
+    if (!model) {
+        return nullptr;
+    }
+    model->countDownInterval();
+    if (!model->isAvailable()) {
+        return nullptr;
+    }
+
+    // The kinds with a behaviour of their own are built by their own
+    // factories; until then every class gets the plain button.
+    engine::Node* normal = nullptr;
+    engine::Node* pressed = nullptr;
+    engine::Node* disabled = nullptr;
+    const std::shared_ptr<VxModelSpriteContainer> image = container(*model, "Image");
+    if (image) {
+        normal = spriteOf(*image, 1.0f);
+        const std::shared_ptr<VxModelSpriteContainer> imageSelected = container(*model, "Image Selected");
+        if (imageSelected) {
+            pressed = spriteOf(*imageSelected, 0.2f);
+        } else if ((pressed = spriteOf(*image, 1.0f)) != nullptr) {
+            pressed->setColor(engine::Color3B(128, 128, 128));
+        }
+        if ((disabled = spriteOf(*image, 1.0f)) != nullptr) {
+            disabled->setColor(engine::Color3B(60, 60, 60));
+        }
+    }
+    if (normal == nullptr) {
+        // A transparent stand-in keeps a size that can be pressed: a node
+        // that draws nothing, so no opacity of the model makes it show.
+        engine::Node* placeholder = engine::Node::create();
+        placeholder->setContentSize(engine::Size(100.0f, 100.0f));
+        normal = placeholder;
+        pressed = nullptr;
+        disabled = nullptr;
+    }
+    VxPObjectButton* button = create(normal, pressed, disabled);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->setModel(model);
+    button->setPosition(model->stickToEdge() ? model->stickToEdgePosition(0.0f, 0) : model->positionAt(0.0f, 0));
+    button->setRotation(model->rotationAt(0.0f, 0));
+    const engine::Vec2 scale = model->scaleAt(0.0f, 0);
+    button->setScaleX(scale.x);
+    button->setScaleY(scale.y);
+    button->setAutohideTime(floatValue(*model, "Autohide"));
+    return button;
+}
+
+VxPObjectButton::~VxPObjectButton()
+{
+    releaseScriptCallback();
+    if (m_fadeAction != nullptr) {
+        m_fadeAction->release();
+    }
+}
+
+void VxPObjectButton::releaseScriptCallback()
+{
+    delete m_scriptThis;
+    m_scriptThis = nullptr;
+    delete m_scriptFunction;
+    m_scriptFunction = nullptr;
+}
+
+void VxPObjectButton::setScriptCallback(JS::HandleObject thisObject, JS::HandleValue function)
+{
+    releaseScriptCallback();
+    if (!VxScriptController::hasInstance()) {
+        return;
+    }
+    JSContext* cx = VxScriptController::getInstance()->context();
+    if (thisObject) {
+        m_scriptThis = new JS::PersistentRootedObject(cx, thisObject);
+    }
+    if (!function.isUndefined()) {
+        m_scriptFunction = new JS::PersistentRootedValue(cx, function);
+    }
+}
+
+void VxPObjectButton::runScriptCallback()
+{
+    // Roots whose engine has shut down were emptied by it.
+    if (m_scriptThis == nullptr || m_scriptFunction == nullptr || !VxScriptController::hasInstance() ||
+        !m_scriptThis->initialized() || !m_scriptFunction->initialized() || m_scriptThis->get() == nullptr) {
+        return;
+    }
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    JS::RootedObject self(cx, m_scriptThis->get());
+    JS::RootedValue function(cx, m_scriptFunction->get());
+    JSAutoRealm realm(cx, self);
+    JS::RootedValue result(cx);
+    if (!JS_CallFunctionValue(cx, self, function, JS::HandleValueArray::empty(), &result)) {
+        // Reported; the activation goes on.
+        host->reportPendingException();
+    }
+}
+
+void VxPObjectButton::setModel(const std::shared_ptr<VxModelObjectButton>& model)
+{
+    m_model = model;
+    if (m_model) {
+        setUserObject(new VxObjectModelHolder(m_model));
+    }
+}
+
+void VxPObjectButton::setVisible(bool visible)
+{
+    m_requestedVisible = visible;
+}
+
+void VxPObjectButton::setPressReleaseSelectors(engine::Ref* target, engine::SEL_MenuHandler press,
+                                               engine::SEL_MenuHandler release)
+{
+    m_pressCallback = [target, press](engine::Ref* sender) { (target->*press)(sender); };
+    m_releaseCallback = [target, release](engine::Ref* sender) { (target->*release)(sender); };
+}
+
+void VxPObjectButton::applyModelTransform()
+{
+    const engine::Vec2 position =
+        m_model->stickToEdge() ? m_model->stickToEdgePosition(m_time, m_state) : m_model->positionAt(m_time, m_state);
+    if (position.x != m_lastPosition.x || position.y != m_lastPosition.y) {
+        m_lastPosition = position;
+        setPosition(position);
+    }
+    const float rotation = m_model->rotationAt(m_time, m_state);
+    if (rotation != m_lastRotation) {
+        m_lastRotation = rotation;
+        setRotation(rotation);
+    }
+    const engine::Vec2 scale = m_model->scaleAt(m_time, m_state);
+    if (scale.x != m_lastScale.x || scale.y != m_lastScale.y) {
+        m_lastScale = scale;
+        setScaleX(scale.x);
+        setScaleY(scale.y);
+    }
+}
+
+void VxPObjectButton::update(float dt)
+{
+    if (!m_model) {
+        return;
+    }
+    m_time += dt;
+
+    if (m_autohideTime > 0.0f && isVisible() && !m_faded && m_time >= m_autohideTime) {
+        // One fade per image; the last one started tells when all are done.
+        for (engine::Node* child : getChildren()) {
+            engine::Action* fade = child->runAction(engine::Repeat::create(engine::FadeOut::create(2.0f), 1));
+            if (m_fadeAction != nullptr) {
+                m_fadeAction->release();
+            }
+            m_fadeAction = fade;
+            m_fadeAction->retain();
+        }
+        m_faded = true;
+    }
+    if (m_fadeAction != nullptr && m_fadeAction->isDone() && isEnabled()) {
+        setEnabled(false);
+        m_fadeAction->release();
+        m_fadeAction = nullptr;
+    }
+
+    applyModelTransform();
+
+    if (!m_faded) {
+        const float opacity = std::min(1.0f, std::max(0.0f, m_model->opacityAt(m_time, m_state)));
+        const auto byte = static_cast<std::uint8_t>(opacity * 255.0f);
+        for (engine::Node* child : getChildren()) {
+            if (dynamic_cast<engine::Sprite*>(child) != nullptr) {
+                child->setOpacity(byte);
+            }
+        }
+    }
+
+    const bool pressed = m_model->touchEmulationAt(m_time, m_state);
+    if (pressed && !m_touchEmulated && isEnabled()) {
+        selected();
+    } else if (!pressed && m_touchEmulated && isEnabled()) {
+        unselected();
+        activate();
+    }
+    m_touchEmulated = pressed;
+
+    engine::MenuItemSprite::setVisible(m_requestedVisible && !m_model->hidden());
+}
+
+void VxPObjectButton::selected()
+{
+    if (!isEnabled()) {
+        return;
+    }
+    engine::MenuItemSprite::selected();
+    if (m_model) {
+        playOnce(m_model->clickSound());
+    }
+    if (m_pressCallback) {
+        m_pressCallback(this);
+    }
+}
+
+void VxPObjectButton::unselected()
+{
+    if (!isEnabled()) {
+        return;
+    }
+    engine::MenuItemSprite::unselected();
+    if (m_releaseCallback) {
+        m_releaseCallback(this);
+    }
+}
+
+void VxPObjectButton::activate()
+{
+    // The handlers may drop the last reference of the button.
+    retain();
+    if (m_model) {
+        if (isEnabled()) {
+            playOnce(m_model->releaseSound());
+        }
+        if (floatValue(*m_model, "Interval") != 0.0f) {
+            m_model->markUsed();
+            setVisible(false);
+        }
+    }
+    runScriptCallback();
+    engine::MenuItemSprite::activate();
+    release();
+}
