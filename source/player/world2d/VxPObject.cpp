@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObject.h"
 
+#include "components/VxComponent.h"
 #include "engine/director/Director.h"
 #include "models/VxModelObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
@@ -11,11 +12,38 @@
 
 VxPObject::VxPObject(const std::shared_ptr<VxModelObject>& model) : m_model(model) {}
 
-VxPObject::~VxPObject() = default;
+VxPObject::~VxPObject()
+{
+    for (VxComponent* component : m_components)
+        delete component;
+}
+
+void VxPObject::addComponent(VxComponent* component)
+{
+    if (component)
+        m_components.push_back(component);
+}
+
+void VxPObject::resetComponents()
+{
+    for (VxComponent* component : m_components)
+        component->reset();
+}
 
 void VxPObject::setState(std::int32_t state)
 {
     m_state = state;
+    for (VxComponent* component : m_components)
+        component->stateChanged();
+}
+
+void VxPObject::copyComponentStates(const VxPObject& other)
+{
+    std::vector<bool> enabled;
+    for (VxComponent* component : other.m_components)
+        enabled.push_back(component->isEnabled());
+    for (std::size_t i = 0; i < m_components.size() && i < enabled.size(); ++i)
+        m_components[i]->setEnabled(enabled[i]);
 }
 
 engine::Rect VxPObject::boundingRect() const
@@ -68,6 +96,8 @@ void VxPObject::update(float dt)
         setState(m_pendingState);
         m_pendingState = kNoPendingState;
     }
+    for (VxComponent* component : m_components)
+        component->update(dt);
     // A child's update may change the child list: walk a copy.
     const std::vector<engine::Node*> children = getChildren();
     std::vector<engine::Node*> removed;

@@ -7,15 +7,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class b2Body;
+class VxComponent;
 class VxModelObject;
 
 // The base of every object of a 2D world: a node with its object model, a
 // state, kind bits, an optional physics body and the game-field node that
 // holds the world's objects. Its update applies a requested state, updates
 // its child nodes, removes the children that reached the removed state and
-// hides the object while it is off screen.
+// hides the object while it is off screen. It owns its behaviour components
+// and calls them from its state changes and its update.
 class VxPObject : public engine::Node
 {
   public:
@@ -48,6 +51,8 @@ class VxPObject : public engine::Node
     explicit VxPObject(const std::shared_ptr<VxModelObject>& model);
     ~VxPObject() override;
 
+    // Calls every component's reset, in order.
+    virtual void resetComponents();
     virtual void reset() {}
     virtual void setState(std::int32_t state);
     // A 100 by 100 box centred on the object's position (plus its parent's
@@ -66,7 +71,7 @@ class VxPObject : public engine::Node
     virtual bool castsShadow() const { return false; }
     virtual void setMovable(bool movable) { m_movable = movable; }
 
-    // Applies a requested state, then updates the child nodes, removes the
+    // Applies a requested state, updates the components, then the child nodes, removes the
     // world objects among them that reached the removed state and shows the
     // object only while it is on screen.
     void update(float dt) override;
@@ -86,6 +91,16 @@ class VxPObject : public engine::Node
 
     void setBody(b2Body* body) { m_body = body; }
 
+    // Takes the component (deleted with this object); updated after the ones
+    // before it.
+    void addComponent(VxComponent* component);
+    std::vector<VxComponent*> components() const { return m_components; }
+    // The object's health component; none until that component kind exists.
+    VxComponent* healthComponent() const { return nullptr; }
+    // Gives the i-th component the enabled flag of the other object's i-th
+    // component; components without a partner keep theirs.
+    void copyComponentStates(const VxPObject& other);
+
     // The local z order of the outermost world object of this object's
     // parent chain when that object sits on the game field; 0 otherwise.
     int gameFieldDepth() const;
@@ -99,6 +114,7 @@ class VxPObject : public engine::Node
     b2Body* m_body = nullptr;
     engine::Node* m_gameField = nullptr;
     float m_opacity = 1.0f;
+    std::vector<VxComponent*> m_components;
     std::int32_t m_pendingState = kNoPendingState;
     bool m_movable = true;
 };

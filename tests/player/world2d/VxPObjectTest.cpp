@@ -1,8 +1,10 @@
 #include "player/world2d/VxPObject.h"
+#include "components/VxComponent.h"
 #include "core/VxModelGeneralSettings.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "script/VxScriptController.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,20 @@ using engine::Node;
 
 namespace {
 
+// A component that writes its hooks into a log.
+class LoggingComponent : public VxComponent
+{
+  public:
+    LoggingComponent(std::vector<std::string>* log, const std::string& name) : m_log(log), m_name(name) {}
+    void stateChanged() override { m_log->push_back(m_name + " stateChanged"); }
+    void update(float) override { m_log->push_back(m_name + " update"); }
+    void reset() override { m_log->push_back(m_name + " reset"); }
+
+  private:
+    std::vector<std::string>* m_log;
+    std::string m_name;
+};
+
 // A world object that records its state changes and updates in one log.
 class RecordingObject : public VxPObject
 {
@@ -29,8 +45,8 @@ class RecordingObject : public VxPObject
     }
     void setState(std::int32_t state) override
     {
-        VxPObject::setState(state);
         m_log->push_back(m_name + " state " + std::to_string(state));
+        VxPObject::setState(state);
     }
     void update(float dt) override
     {
@@ -60,6 +76,9 @@ class VxPObjectTest : public testing::Test
         Director::getInstance()->setOpenGLView(m_view);
         VxModelGeneralSettings::resetShared();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        // Components have script twins.
+        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::getInstance();
     }
     void TearDown() override
     {
@@ -87,10 +106,12 @@ TEST_F(VxPObjectTest, StartsIdleWithNoPendingStateAndMovable)
     EXPECT_TRUE(object.isActivated());
 }
 
-TEST_F(VxPObjectTest, APendingStateIsAppliedAtTheStartOfTheNextUpdateOnly)
+TEST_F(VxPObjectTest, APendingStateIsAppliedAtTheStartOfTheNextUpdateBeforeTheComponents)
 {
     auto* parent = new RecordingObject(&m_log, "parent");
     auto* child = new RecordingObject(&m_log, "child");
+    parent->addComponent(new LoggingComponent(&m_log, "a"));
+    parent->addComponent(new LoggingComponent(&m_log, "b"));
     parent->addChild(child);
     child->release();
     parent->requestState(4);
@@ -99,8 +120,10 @@ TEST_F(VxPObjectTest, APendingStateIsAppliedAtTheStartOfTheNextUpdateOnly)
     EXPECT_EQ(parent->state(), 4);
     EXPECT_EQ(parent->pendingState(), -1);
     parent->update(0.1f);
-    const std::vector<std::string> expected = {"parent update", "parent state 4", "child update", "parent update",
-                                               "child update"};
+    parent->resetComponents();
+    const std::vector<std::string> expected = {
+        "parent update", "parent state 4", "a stateChanged", "b stateChanged", "a update", "b update", "child update",
+        "parent update", "a update",       "b update",       "child update",   "a reset",  "b reset"};
     EXPECT_EQ(m_log, expected);
     parent->release();
 }
@@ -224,4 +247,22 @@ TEST_F(VxPObjectTest, TheDepthIsThatOfTheOutermostObjectOnTheGameField)
     EXPECT_EQ(loose.gameFieldDepth(), 0);
     inner->release();
     outer->release();
+}
+
+TEST_F(VxPObjectTest, ComponentStatesAreCopiedPairwise)
+{
+    VxPObject source(nullptr);
+    VxPObject copy(nullptr);
+    source.addComponent(new LoggingComponent(&m_log, "s1"));
+    source.addComponent(new LoggingComponent(&m_log, "s2"));
+    source.components()[0]->setEnabled(true);
+    for (int i = 0; i < 3; ++i)
+        copy.addComponent(new LoggingComponent(&m_log, "c"));
+    copy.components()[1]->setEnabled(true);
+    copy.components()[2]->setEnabled(true);
+    copy.copyComponentStates(source);
+    EXPECT_TRUE(copy.components()[0]->isEnabled());
+    EXPECT_FALSE(copy.components()[1]->isEnabled());
+    EXPECT_TRUE(copy.components()[2]->isEnabled()) << "no partner: unchanged";
+    EXPECT_EQ(copy.healthComponent(), nullptr);
 }
