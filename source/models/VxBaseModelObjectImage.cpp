@@ -44,6 +44,16 @@ bool VxBaseModelObjectImage::stickToEdge() const
     return valueOf(m_stickToEdge);
 }
 
+float VxBaseModelObjectImage::autohide() const
+{
+    return valueOf(m_autohide);
+}
+
+bool VxBaseModelObjectImage::additiveBlending() const
+{
+    return valueOf(m_additiveBlending);
+}
+
 void VxBaseModelObjectImage::setStickToEdge(bool stick)
 {
     if (m_stickToEdge) {

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<VxModel> frameSource() const override;
 
     bool stickToEdge() const;
+    float autohide() const;
+    bool additiveBlending() const;
     // Clamped; notified only on a change.
     void setStickToEdge(bool stick);
     // Points "Image" at the container (writing its excluded-from-atlas flag
