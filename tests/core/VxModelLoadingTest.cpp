@@ -311,6 +311,12 @@ public:
     {
         return recordOf(id, nullptr, "children", [](Packer& packer) { packer.pack("none"); });
     }
+    // A connections record with an entry under a key id the table lacks
+    // (a name missing from the table gets the id past its last line).
+    std::string unknownKey(std::uint32_t id) const
+    {
+        return recordOf(id, nullptr, "not a key", [](Packer& packer) { packer.pack_map(0); });
+    }
 
 private:
     using Packer = msgpack::packer<msgpack::sbuffer>;
@@ -553,6 +559,26 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
         EXPECT_EQ(namesOf(store()->getModel(42)->children()), std::vector<std::string>{"32 Last"});
         std::filesystem::remove_all(folder.path() + "data");
     }
+}
+
+TEST_F(VxModelLoadingTest, ANodeEntryUnderAnUnknownKeyCostsThatNodesLinksOnly)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxNodeUI.0.attributes.pack", game.record(30, "VxNodeUI", "A") + game.record(31, "VxNodeUI", "B") +
+                                           game.record(32, "VxNodeUI", "C")},
+        {"VxModelSound.0.attributes.pack", game.record(40, "VxModelSound", "Jump")},
+        {"VxNodeUI.0.connections.pack", game.children(30, {40}) + game.unknownKey(31) + game.children(32, {40})},
+    };
+    writePackage(files);
+    const std::vector<std::string> log = lines(loadGame(true));
+    const std::string error = "[VxModelController] load data - error: VxNodeUI.0.connections.pack: model 31 (VxNodeUI): ";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
+              1)
+        << testing::PrintToString(log);
+    EXPECT_EQ(namesOf(store()->getModel(30)->children()), std::vector<std::string>{"40 Jump"});
+    EXPECT_EQ(namesOf(store()->getModel(32)->children()), std::vector<std::string>{"40 Jump"});
 }
 
 TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
