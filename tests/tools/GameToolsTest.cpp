@@ -921,7 +921,9 @@ namespace {
 
 // A game flow: a start node leading to a menu node that shows a screen, a
 // world node with its interface link, a random node with a further output
-// named in "outputNames", and a start screen leading to the random node.
+// named in "outputNames", a screen whose navigation link (shared by two
+// models) leads to the menu node, and a start screen leading to the random
+// node.
 const char* const kNavigationGame = R"({
   "models": [
     {"class": "VxModelGeneralSettings", "id": 1},
@@ -930,7 +932,9 @@ const char* const kNavigationGame = R"({
     {"class": "VxNodeScene", "id": 4, "name": "World Node", "connections": {"UI": [{"model": 3, "attribute": "Load"}]}},
     {"class": "VxModelRandomNode", "id": 5, "fields": {"outputNames": ["Out 4", "Out 2"]},
      "connections": {"Out 4": [{"model": 6, "attribute": "Load"}]}},
-    {"class": "VxModelScreen", "id": 6, "name": "Menu", "attributes": {"Key": "Main", "Banner Ad Freq.": 3}},
+    {"class": "VxModelScreen", "id": 6, "name": "Menu", "attributes": {"Key": "Main", "Banner Ad Freq.": 3},
+     "fields": {"navAttrs": {"$ids": {"40": "Play", "41": "Play", "42": "Key"}}},
+     "connections": {"Play": [{"model": 3, "attribute": "Load"}]}},
     {"class": "VxModelScreenStart", "id": 7, "connections": {"Load": [{"model": 5, "attribute": "Load"}]}}
   ]
 })";
@@ -967,6 +971,9 @@ TEST_F(GameToolsTest, NavigationNodesAndScreensLoadAsWritten)
 
     EXPECT_EQ(attributeOf(models[6], "Key")["value"], "Main");
     EXPECT_EQ(attributeOf(models[6], "Banner Ad Freq.")["value"], 3.0);
+    EXPECT_EQ(models[6]["navAttrs"], nlohmann::json::parse(R"({"40": "Play", "41": "Play", "42": "Key"})"));
+    EXPECT_EQ(attributeNamesOf(models[6]).back(), "Play");
+    EXPECT_EQ(attributeOf(models[6], "Play")["connectedModels"], nlohmann::json::array({3}));
     EXPECT_EQ(attributeOf(models[7], "Load")["connectedModels"], nlohmann::json::array({5}));
     EXPECT_EQ(models[7]["name"], "Start");
 }
