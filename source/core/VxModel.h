@@ -139,6 +139,13 @@ public:
     std::shared_ptr<T> firstChildOfClass() const;
     template <typename T, VxModelCastMode Mode = kExactCast>
     std::shared_ptr<T> parentAs() const;
+    // The screen's object list (below), each cast; the ones accepted, in
+    // list order.
+    template <typename T, VxModelCastMode Mode = kExactCast>
+    std::vector<std::shared_ptr<T>> objectsOfClass() const;
+    // The object children of a screen model in the order they were added;
+    // empty for any other model (defined with VxBaseModelScreen).
+    std::vector<std::shared_ptr<VxModel>> screenObjectList() const;
 
     // The children that are exactly asset entities, the first of them (a
     // sub-scene's root entity) and the first child that is exactly a

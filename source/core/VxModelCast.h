@@ -69,6 +69,18 @@ std::shared_ptr<T> VxModel::firstChildOfClass() const
 }
 
 template <typename T, VxModelCastMode Mode>
+std::vector<std::shared_ptr<T>> VxModel::objectsOfClass() const
+{
+    std::vector<std::shared_ptr<T>> found;
+    for (const std::shared_ptr<VxModel>& object : screenObjectList()) {
+        if (std::shared_ptr<T> cast = modelCastAs<T, Mode>(object)) {
+            found.push_back(std::move(cast));
+        }
+    }
+    return found;
+}
+
+template <typename T, VxModelCastMode Mode>
 std::shared_ptr<T> VxModel::parentAs() const
 {
     return modelCastAs<T, Mode>(parent());

@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-// The loading screen.
+// The loading screen. Its "Load" is an output link keeping one connection:
+// the first place the game opens once loading ends.
 class VxModelScreenStart : public VxModelScreen {
     VX_DECLARE_MODEL_IDENTITY(VxModelScreenStart)
 
 public:
-    explicit VxModelScreenStart(const std::string& name) : VxModelScreen(name) {}
+    explicit VxModelScreenStart(const std::string& name);
 };
 
 // A new model with the default name, not registered.

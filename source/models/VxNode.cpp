@@ -1,11 +1,17 @@
 #include "models/VxNode.h"
 
 #include "core/VxModelController.h"
+#include "models/VxModelScreen.h"
 
 #include <memory>
 #include <vector>
 
 VX_DEFINE_MODEL_CLASS(VxNode, VxModel)
+
+std::shared_ptr<VxModelScreen> VxNode::screen() const
+{
+    return firstChildOfClass<VxModelScreen, kKindCast>();
+}
 
 std::string VxNode::nameOrDefault(const std::string& name, const std::string& prefix, std::uint32_t typeHash)
 {

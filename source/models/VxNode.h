@@ -1,17 +1,24 @@
 #pragma once
 
-#include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseNode.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The base of the nodes of the 2D game flow.
-class VxNode : public VxModel {
+class VxModelScreen;
+
+class VxNode : public VxBaseNode {
     VX_DECLARE_MODEL_IDENTITY(VxNode)
 
 public:
-    explicit VxNode(const std::string& name) : VxModel(name) {}
+    explicit VxNode(const std::string& name) : VxBaseNode(name) {}
+
+    // The screen shown at the node: its first child of the screen kind (a
+    // world or start screen too), or empty.
+    std::shared_ptr<VxModelScreen> screen() const;
 
 protected:
     // The name when it is given; for an empty one the prefix followed by the

@@ -7,12 +7,14 @@
 #include <string>
 
 // The node the game flow starts from. Its name goes to the UI node's
-// constructor, so an empty one becomes a default "New UI " name.
+// constructor, so an empty one becomes a default "New UI " name. Its
+// inherited input port is kept without a role as "---", and "Load" is an
+// output link naming the first place the game opens.
 class VxNodeUIStart : public VxNodeUI {
     VX_DECLARE_MODEL_IDENTITY(VxNodeUIStart)
 
 public:
-    explicit VxNodeUIStart(const std::string& name) : VxNodeUI(name) {}
+    explicit VxNodeUIStart(const std::string& name);
 };
 
 // A new start node with the first free default UI name, not registered.

@@ -12,16 +12,46 @@
 #include "player/VxPScreenUi.h"
 #include "player/VxScene.h"
 
+namespace {
+
+VxNavigationController* s_instance = nullptr;
+
+} // namespace
+
 VxNavigationController* VxNavigationController::getInstance()
 {
-    static VxNavigationController* instance = new VxNavigationController();
-    return instance;
+    if (s_instance == nullptr) {
+        s_instance = new VxNavigationController();
+    }
+    return s_instance;
+}
+
+void VxNavigationController::installInstance(VxNavigationController* instance)
+{
+    if (instance == s_instance) {
+        return;
+    }
+    VxNavigationController* previous = s_instance;
+    s_instance = instance;
+    delete previous;
 }
 
 VxNavigationController::VxNavigationController()
 {
     engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this,
                                                                        0, false);
+}
+
+VxNavigationController::~VxNavigationController()
+{
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    releaseRetiredNodes();
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->release();
+    }
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
 }
 
 void VxNavigationController::releaseRetiredNodes()

@@ -18,7 +18,12 @@ class VxPScreenUi;
 class VxNavigationController {
 public:
     static VxNavigationController* getInstance();
+    // Deletes the instance, when there is one, and puts this one in its
+    // place (taking ownership; null leaves none, the next getInstance makes
+    // a fresh one): the tests' way to stand in a navigator of their own.
+    static void installInstance(VxNavigationController* instance);
 
+    virtual ~VxNavigationController();
     VxNavigationController(const VxNavigationController&) = delete;
     VxNavigationController& operator=(const VxNavigationController&) = delete;
 
@@ -27,8 +32,9 @@ public:
     void firstRun();
     // Opens a screen model (pushed on the stack and shown) or a navigation
     // node (its destination) and returns what was opened; empty, changing
-    // nothing, for any other model.
-    std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
+    // nothing, for any other model. A node opens its destination itself:
+    // its answer is returned and nothing is opened again.
+    virtual std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
     // Shows the screen before the last one of the stack; nothing with fewer
     // than two.
     void back();
@@ -38,9 +44,10 @@ public:
     // The interface screen on show (the loading screen after firstRun).
     VxPScreenUi* uiScreen() const { return m_uiScreen; }
 
-private:
+protected:
     VxNavigationController();
 
+private:
     // Runs a new top-level scene holding the screen (tag 0), or replaces the
     // running scene by it.
     static void runScreen(VxPScreenUi* screen, bool first);

@@ -124,7 +124,7 @@ TEST_F(VxModelCloneTest, PortsOfNodesAndComponentsAreBoundInCopies)
 {
     auto node = makeModel<VxModelRandomNode>("Random");
     auto component = makeModel<VxModelComponentDelay>("Delay");
-    EXPECT_EQ(attributeNames(*node), (std::vector<std::string>{"Name", "Load"}));
+    EXPECT_EQ(attributeNames(*node), (std::vector<std::string>{"Name", "Load", "Out 1", "Out 2", "Out 3"}));
     EXPECT_EQ(attributeNames(*component), (std::vector<std::string>{"Name", "Self", "Delay", "In", "Reset", "Out"}));
     ASSERT_NE(node->loadAttribute(), nullptr);
     EXPECT_EQ(node->loadAttribute()->connectionType(), kConnectionInput);
@@ -138,34 +138,4 @@ TEST_F(VxModelCloneTest, PortsOfNodesAndComponentsAreBoundInCopies)
     EXPECT_EQ(nodeCopy->loadAttribute()->connectionType(), kConnectionInput);
     EXPECT_EQ(componentCopy->selfAttribute(), componentCopy->attribute("Self"));
     EXPECT_NE(componentCopy->selfAttribute(), component->selfAttribute());
-}
-
-TEST_F(VxModelCloneTest, RandomNodeOpensOneOfItsConnectedOutputs)
-{
-    auto node = makeModel<VxModelRandomNode>("Random");
-    auto first = makeModel<VxModelScreen>("First");
-    auto second = makeModel<VxModelScreen>("Second");
-    auto* out1 = new VxAttribute("Out 1", node.get());
-    auto* out2 = new VxAttribute("Out 2", node.get());
-    out1->setConnectionType(kConnectionOutput, true);
-    out2->setConnectionType(kConnectionOutput, true);
-    auto* load1 = new VxAttribute("Load", first.get());
-    auto* load2 = new VxAttribute("Load", second.get());
-    load1->setConnectionType(kConnectionInput, true);
-    load2->setConnectionType(kConnectionInput, true);
-
-    EXPECT_EQ(node->destination(), nullptr);
-    out2->connect(load2, true);
-    for (int draw = 0; draw < 5; ++draw) {
-        EXPECT_EQ(node->destination(), second);
-    }
-    out1->connect(load1, true);
-    bool sawFirst = false;
-    bool sawSecond = false;
-    for (int draw = 0; draw < 200 && !(sawFirst && sawSecond); ++draw) {
-        std::shared_ptr<VxModel> target = node->destination();
-        sawFirst = sawFirst || target == first;
-        sawSecond = sawSecond || target == second;
-    }
-    EXPECT_TRUE(sawFirst && sawSecond);
 }

@@ -19,6 +19,8 @@
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelPolygon.h"
+#include "core/attributes/VxAttribute.h"
+#include "models/VxModelRandomNode.h"
 #include "models/VxModelScreenStart.h"
 #include "models/VxModelSkeleton.h"
 #include "models/VxModelSpriteContainer.h"
@@ -318,6 +320,12 @@ public:
     {
         return recordOf(id, nullptr, "children", [](Packer& packer) { packer.pack("none"); });
     }
+    // A connections record with an entry under a key id the table lacks
+    // (a name missing from the table gets the id past its last line).
+    std::string unknownKey(std::uint32_t id) const
+    {
+        return recordOf(id, nullptr, "not a key", [](Packer& packer) { packer.pack_map(0); });
+    }
 
 private:
     using Packer = msgpack::packer<msgpack::sbuffer>;
@@ -563,6 +571,79 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
         EXPECT_EQ(namesOf(store()->getModel(42)->children()), std::vector<std::string>{"32 Last"});
         std::filesystem::remove_all(folder.path() + "data");
     }
+}
+
+TEST_F(VxModelLoadingTest, ANodeEntryUnderAnUnknownKeyCostsThatNodesLinksOnly)
+{
+    RawGame game;
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxNodeUI.0.attributes.pack", game.record(30, "VxNodeUI", "A") + game.record(31, "VxNodeUI", "B") +
+                                           game.record(32, "VxNodeUI", "C")},
+        {"VxModelSound.0.attributes.pack", game.record(40, "VxModelSound", "Jump")},
+        {"VxNodeUI.0.connections.pack", game.children(30, {40}) + game.unknownKey(31) + game.children(32, {40})},
+    };
+    writePackage(files);
+    const std::vector<std::string> log = lines(loadGame(true));
+    const std::string error = "[VxModelController] load data - error: VxNodeUI.0.connections.pack: model 31 (VxNodeUI): ";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
+              1)
+        << testing::PrintToString(log);
+    EXPECT_EQ(namesOf(store()->getModel(30)->children()), std::vector<std::string>{"40 Jump"});
+    EXPECT_EQ(namesOf(store()->getModel(32)->children()), std::vector<std::string>{"40 Jump"});
+}
+
+TEST_F(VxModelLoadingTest, NavigationLinksAndFurtherOutputsSurviveWritingAndLoading)
+{
+    auto start = make("VxModelScreenStart");
+    auto menu = make("VxModelScreen", "Menu");
+    auto random = make("VxModelRandomNode");
+    auto node = make("VxNodeUI", "Menu Node");
+    // Two behaviour models (ids 40 and 41) lead out of the menu through one link.
+    installKeyTable({{"navAttrs", 0}});
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    packer.pack_map(1);
+    packer.pack(0);
+    packer.pack_map(2);
+    packer.pack(40u);
+    packer.pack(std::string("Play"));
+    packer.pack(41u);
+    packer.pack(std::string("Play"));
+    msgpack::object_handle record = msgpack::unpack(buffer.data(), buffer.size());
+    menu->unpackAttributes(VxPackContext::fromObject(record.get()));
+    auto* further = new VxAttribute("Out 4", random.get());
+    further->setConnectionType(kConnectionOutput, true);
+    further->setAllowsMultipleConnections(false);
+    start->attribute("Load")->connect(random->attribute("Load"), true);
+    further->connect(menu->attribute("Load"), true);
+    menu->attribute("Play")->connect(node->attribute("Load"), true);
+    const std::vector<std::uint32_t> ids = {start->id(), menu->id(), random->id(), node->id()};
+    VxGameWriter writer;
+    for (const auto& model : {start, menu, random, node}) {
+        writer.addModel(model);
+    }
+    writeLoose(writer.build());
+
+    loadGame(false);
+    auto loadedMenu = modelCast<VxModelScreen>(store()->getModel(ids[1]));
+    ASSERT_NE(loadedMenu, nullptr);
+    VxBaseAttribute* play = loadedMenu->attribute("Play");
+    ASSERT_NE(play, nullptr);
+    for (std::uint32_t behaviour : {40u, 41u}) {
+        auto leading = make("VxModelComponentDelay");
+        leading->setId(behaviour);
+        EXPECT_EQ(loadedMenu->navAttributeFor(leading), play) << behaviour;
+    }
+    ASSERT_EQ(play->connections().size(), 1u);
+    EXPECT_EQ(play->connections().front()->model()->id(), ids[3]);
+    VxBaseAttribute* loadedFurther = store()->getModel(ids[2])->attribute("Out 4");
+    ASSERT_NE(loadedFurther, nullptr);
+    ASSERT_EQ(loadedFurther->connections().size(), 1u);
+    EXPECT_EQ(loadedFurther->connections().front()->model()->id(), ids[1]);
+    VxBaseAttribute* first = store()->getModel(ids[0])->attribute("Load");
+    ASSERT_EQ(first->connections().size(), 1u);
+    EXPECT_EQ(first->connections().front()->model()->id(), ids[2]);
 }
 
 TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)

@@ -3,9 +3,12 @@
 #include "engine/math/Size.h"
 #include "models/VxModelMesh.h"
 #include "models/VxModelObjectButton.h"
+#include "models/VxModelScreen.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentHealth.h"
+#include "player/VxNavigationController.h"
 #include "player/VxPAppDelegate.h"
+#include "player/VxPScreenUi.h"
 #include "VxDelegateLoading.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +77,11 @@ struct OutcomeCase {
     bool startScreen;
     // 0: none; 1: an id that names nothing; 2: the level section.
     int destination;
+    // An "Error Loading." line or, when empty, none.
     const char* expected;
+    // 0: the start screen links nowhere; 1: to a screen; 2: to a random node
+    // whose one output leads to a screen.
+    int link = 0;
 };
 
 class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase> {};
@@ -178,9 +185,21 @@ TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
 {
     const OutcomeCase& c = GetParam();
     std::vector<std::shared_ptr<VxModel>> models;
+    std::shared_ptr<VxModel> menu = makeModel("VxModelScreen", "Menu");
     if (c.startScreen) {
-        models.push_back(makeModel("VxModelScreenStart", "Start"));
+        std::shared_ptr<VxModel> start = makeModel("VxModelScreenStart", "Start");
+        models.push_back(start);
+        if (c.link == 1) {
+            start->attribute("Load")->connect(menu->attribute("Load"), true);
+        } else if (c.link == 2) {
+            std::shared_ptr<VxModel> random = makeModel("VxModelRandomNode", "Random");
+            start->attribute("Load")->connect(random->attribute("Load"), true);
+            random->attribute("Out 1")->connect(menu->attribute("Load"), true);
+            models.push_back(random);
+        }
     }
+    models.push_back(menu);
+    const std::uint32_t menuId = menu->id();
     std::shared_ptr<VxModel> world = makeModel("VxModelScene", "World");
     std::shared_ptr<VxModel> section = makeModel("VxModelLevelSection", "Section");
     world->addChild(section, true);
@@ -196,13 +215,21 @@ TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
 
     const std::string log = load();
     EXPECT_TRUE(progressLoaded) << log;
-    EXPECT_NE(log.find(std::string("\n") + c.expected + "\n"), std::string::npos) << log;
+    if (*c.expected != '\0') {
+        EXPECT_NE(log.find(std::string("\n") + c.expected + "\n"), std::string::npos) << log;
+    }
     // Only one outcome is reported.
     std::size_t outcomes = 0;
     for (std::size_t at = log.find("Error Loading."); at != std::string::npos; at = log.find("Error Loading.", at + 1)) {
         ++outcomes;
     }
-    EXPECT_EQ(outcomes, c.destination == 2 ? 0u : 1u) << log;
+    EXPECT_EQ(outcomes, c.destination == 2 || c.link != 0 ? 0u : 1u) << log;
+    if (c.link != 0) {
+        VxPScreenUi* shown = VxNavigationController::getInstance()->uiScreen();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->model(), nullptr);
+        EXPECT_EQ(shown->model()->id(), menuId);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,5 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"UnconnectedStartScreen", true, 0, "Error Loading. Start screen is not connected"},
                     OutcomeCase{"UnknownDestination", true, 1, "Error Loading. Could not find the destination scene"},
                     // The destination wins over the start screen; its 3D scene is what is opened.
-                    OutcomeCase{"Destination", true, 2, "[VxNavigationController] no 3D scene can be shown: World"}),
+                    OutcomeCase{"Destination", true, 2, "[VxNavigationController] no 3D scene can be shown: World"},
+                    OutcomeCase{"StartScreenLinkedToAScreen", true, 0, "", 1},
+                    OutcomeCase{"StartScreenLinkedThroughARandomNode", true, 0, "", 2}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });

@@ -137,7 +137,11 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
     const ToolRun loose = dump("loose");
     EXPECT_NE(loose.output.find("{\"id\":2,\"class\":\"VxModelScreenStart\",\"name\":\"Start\",\"attributes\":["
                                 "{\"name\":\"Name\",\"class\":\"VxAttributeString\",\"overridden\":false,"
-                                "\"value\":\"Start\"}],\"children\":[3,4]}\n"),
+                                "\"value\":\"Start\"},{\"name\":\"Load\",\"class\":\"VxAttribute\",\"overridden\":false},"),
+              std::string::npos)
+        << loose.output;
+    EXPECT_NE(loose.output.find("\"value\":false,\"variableValue\":false,\"isEmpty\":false}],\"children\":[3,4],"
+                                "\"navAttrs\":{}}\n"),
               std::string::npos)
         << loose.output;
     EXPECT_NE(loose.output.find("\"overridden\":true,\"value\":\"Hero\""), std::string::npos);
@@ -911,4 +915,65 @@ TEST_F(GameToolsTest, EntityModelsLoadWithTheirConvertedTextsAndPositions)
     EXPECT_EQ(models[6]["children"], nlohmann::json::array({7, 8}));
     EXPECT_EQ(models[6]["childrenPosMap"], nlohmann::json::parse(R"({"7": 1.5, "8": 3.0})"));
     EXPECT_EQ(models[12]["children"], nlohmann::json::array({14}));
+}
+
+namespace {
+
+// A game flow: a start node leading to a menu node that shows a screen, a
+// world node with its interface link, a random node with a further output
+// named in "outputNames", a screen whose navigation link (shared by two
+// models) leads to the menu node, and a start screen leading to the random
+// node.
+const char* const kNavigationGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxNodeUIStart", "id": 2, "name": "Begin", "connections": {"Load": [{"model": 3, "attribute": "Load"}]}},
+    {"class": "VxNodeUI", "id": 3, "name": "Menu Node", "children": [6]},
+    {"class": "VxNodeScene", "id": 4, "name": "World Node", "connections": {"UI": [{"model": 3, "attribute": "Load"}]}},
+    {"class": "VxModelRandomNode", "id": 5, "fields": {"outputNames": ["Out 4", "Out 2"]},
+     "connections": {"Out 4": [{"model": 6, "attribute": "Load"}]}},
+    {"class": "VxModelScreen", "id": 6, "name": "Menu", "attributes": {"Key": "Main", "Banner Ad Freq.": 3},
+     "fields": {"navAttrs": {"$ids": {"40": "Play", "41": "Play", "42": "Key"}}},
+     "connections": {"Play": [{"model": 3, "attribute": "Load"}]}},
+    {"class": "VxModelScreenStart", "id": 7, "connections": {"Load": [{"model": 5, "attribute": "Load"}]}}
+  ]
+})";
+
+std::vector<std::string> attributeNamesOf(const nlohmann::json& model)
+{
+    std::vector<std::string> names;
+    for (const nlohmann::json& attribute : model["attributes"]) {
+        names.push_back(attribute["name"]);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(GameToolsTest, NavigationNodesAndScreensLoadAsWritten)
+{
+    const ToolRun run = packAndDump(kNavigationGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 7u) << run.output;
+
+    EXPECT_EQ(attributeNamesOf(models[2]), (std::vector<std::string>{"Name", "Position", "---", "Load"}));
+    EXPECT_EQ(attributeOf(models[2], "Load")["connectedModels"], nlohmann::json::array({3}));
+    EXPECT_EQ(models[2]["attributesCount"], 4);
+    EXPECT_EQ(models[3]["children"], nlohmann::json::array({6}));
+    EXPECT_EQ(models[3]["attributesCount"], 3);
+    EXPECT_EQ(attributeOf(models[4], "UI")["connectedModels"], nlohmann::json::array({3}));
+
+    EXPECT_EQ(attributeNamesOf(models[5]),
+              (std::vector<std::string>{"Name", "Load", "Out 1", "Out 2", "Out 3", "Out 4"}));
+    EXPECT_EQ(models[5]["outputNames"], nlohmann::json::array({"Out 4"}));
+    EXPECT_EQ(attributeOf(models[5], "Out 4")["connectedModels"], nlohmann::json::array({6}));
+
+    EXPECT_EQ(attributeOf(models[6], "Key")["value"], "Main");
+    EXPECT_EQ(attributeOf(models[6], "Banner Ad Freq.")["value"], 3.0);
+    EXPECT_EQ(models[6]["navAttrs"], nlohmann::json::parse(R"({"40": "Play", "41": "Play", "42": "Key"})"));
+    EXPECT_EQ(attributeNamesOf(models[6]).back(), "Play");
+    EXPECT_EQ(attributeOf(models[6], "Play")["connectedModels"], nlohmann::json::array({3}));
+    EXPECT_EQ(attributeOf(models[7], "Load")["connectedModels"], nlohmann::json::array({5}));
+    EXPECT_EQ(models[7]["name"], "Start");
 }
