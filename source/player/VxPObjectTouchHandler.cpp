@@ -6,6 +6,11 @@
 
 VxPObjectTouchHandler::~VxPObjectTouchHandler()
 {
+    unregisterTouch();
+}
+
+void VxPObjectTouchHandler::unregisterTouch()
+{
     if (touchListener != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
         touchListener = nullptr;
@@ -14,6 +19,8 @@ VxPObjectTouchHandler::~VxPObjectTouchHandler()
 
 void VxPObjectTouchHandler::registerTouch(int priority)
 {
+    // A handler holds one listener: the one it held leaves the dispatcher.
+    unregisterTouch();
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);

@@ -9,8 +9,9 @@ class Touch;
 // A mix-in for objects that take touches one at a time from the engine's
 // event dispatcher. The listener is made by registerTouch and removed by the
 // destructor; the dispatcher keeps it alive while it is registered.
-class VxPObjectTouchHandler {
-public:
+class VxPObjectTouchHandler
+{
+  public:
     virtual ~VxPObjectTouchHandler();
 
     // Returning true claims the touch: only claimed touches are moved and ended.
@@ -18,14 +19,18 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event) = 0;
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
 
-protected:
+  protected:
     VxPObjectTouchHandler() = default;
     VxPObjectTouchHandler(const VxPObjectTouchHandler&) = delete;
     VxPObjectTouchHandler& operator=(const VxPObjectTouchHandler&) = delete;
 
     // Makes the touch listener (not swallowing) and adds it to the director's
     // event dispatcher with the fixed priority.
+    // Registering again first removes the listener held before.
     void registerTouch(int priority);
 
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
+
+  private:
+    void unregisterTouch();
 };
