@@ -7,46 +7,60 @@ namespace engine {
 class Node;
 }
 class VxModel;
+class VxModelScene;
 class VxModelScreen;
 class VxPScreenUi;
+class VxScreenScene3D;
 
 // The top-level navigator: shows the loading screen at launch, opens what a
 // link, a button or a script names, keeps the stack of interface screens for
 // going back, and releases the screens it replaces one frame later, so that
 // a screen may replace itself from its own update or button handler. One
 // instance, made on first use. Main thread only.
-class VxNavigationController {
-public:
+class VxNavigationController
+{
+  public:
     static VxNavigationController* getInstance();
 
     VxNavigationController(const VxNavigationController&) = delete;
     VxNavigationController& operator=(const VxNavigationController&) = delete;
 
     // Builds and runs the loading screen on the first start-screen model
-    // (an empty screen without one); nothing when a screen is shown already.
+    // (an empty screen without one); nothing when a screen or a 3D scene is
+    // shown already.
     void firstRun();
-    // Opens a screen model (pushed on the stack and shown) or a navigation
-    // node (its destination) and returns what was opened; empty, changing
-    // nothing, for any other model.
+    // Opens a 3D scene model, a screen model (pushed on the stack and shown)
+    // or a navigation node (its destination) and returns what was opened;
+    // empty, changing nothing, for any other model.
     std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
     // Shows the screen before the last one of the stack; nothing with fewer
     // than two.
     void back();
-    // Replaces the shown interface screen by a new one on the model.
+    // Replaces the shown interface screen by a new one on the model; over a
+    // running 3D scene the screen becomes its interface layer.
     void showScreen(const std::shared_ptr<VxModelScreen>& model);
+    // Replaces whatever runs by a new 3D scene on the model; the interface
+    // screen and the stack of screens are dropped.
+    void openScene3D(const std::shared_ptr<VxModelScene>& model);
 
     // The interface screen on show (the loading screen after firstRun).
     VxPScreenUi* uiScreen() const { return m_uiScreen; }
+    // The running 3D scene, or null.
+    VxScreenScene3D* scene3D() const { return m_scene3D; }
 
-private:
+  private:
     VxNavigationController();
 
-    // Runs a new top-level scene holding the screen (tag 0), or replaces the
-    // running scene by it.
+    // Runs a new top-level scene holding the screen's camera and the screen
+    // (tag 0), or replaces the running scene by it.
     static void runScreen(VxPScreenUi* screen, bool first);
     void retireUiScreen();
+    void retireScene3D();
+    // Stops the node's update; its retain is dropped at the next frame.
+    void retire(engine::Node* node);
     void releaseRetiredNodes();
 
+    VxScreenScene3D* m_scene3D = nullptr;
     VxPScreenUi* m_uiScreen = nullptr;
     std::vector<std::shared_ptr<VxModelScreen>> m_screenStack;
     // Replaced screens whose retain is dropped at the start of the next frame.
