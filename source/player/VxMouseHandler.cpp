@@ -6,6 +6,11 @@
 
 VxMouseHandler::~VxMouseHandler()
 {
+    unregisterMouse();
+}
+
+void VxMouseHandler::unregisterMouse()
+{
     if (mouseListener != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(mouseListener);
         mouseListener = nullptr;
@@ -22,6 +27,8 @@ void VxMouseHandler::onMouseScroll(engine::EventMouse*) {}
 
 void VxMouseHandler::registerMouse(int priority)
 {
+    // A handler holds one listener: the one it held leaves the dispatcher.
+    unregisterMouse();
     mouseListener = engine::EventListenerMouse::create();
     mouseListener->onMouseDown = [this](engine::EventMouse* event) { onMouseDown(event); };
     mouseListener->onMouseUp = [this](engine::EventMouse* event) { onMouseUp(event); };

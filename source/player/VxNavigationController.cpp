@@ -6,11 +6,13 @@
 #include "core/VxModelNode.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/scene/Camera.h"
 #include "models/VxModelScene.h"
 #include "models/VxModelScreen.h"
 #include "models/VxModelScreenStart.h"
 #include "player/VxPScreenUi.h"
 #include "player/VxScene.h"
+#include "scene3d/VxScreenScene3D.h"
 
 namespace {
 
@@ -38,8 +40,8 @@ void VxNavigationController::installInstance(VxNavigationController* instance)
 
 VxNavigationController::VxNavigationController()
 {
-    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this,
-                                                                       0, false);
+    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this, 0,
+                                                                      false);
 }
 
 VxNavigationController::~VxNavigationController()
@@ -65,11 +67,10 @@ void VxNavigationController::releaseRetiredNodes()
 
 void VxNavigationController::firstRun()
 {
-    if (m_uiScreen != nullptr) {
+    if (m_uiScreen != nullptr || m_scene3D != nullptr) {
         return;
     }
-    auto* screen =
-        new VxPScreenUi(VxModelController::getInstance()->firstModelOfClass<VxModelScreenStart>());
+    auto* screen = new VxPScreenUi(VxModelController::getInstance()->firstModelOfClass<VxModelScreenStart>());
     screen->setLoadingSplash(true);
     screen->autorelease();
     screen->retain();
@@ -80,10 +81,9 @@ void VxNavigationController::firstRun()
 
 std::shared_ptr<VxModel> VxNavigationController::open(const std::shared_ptr<VxModel>& model)
 {
-    if (modelCast<VxModelScene>(model)) {
-        // 3D scenes come with the 3D scene screen.
-        log("[VxNavigationController] no 3D scene can be shown: %s", model->name().c_str());
-        return nullptr;
+    if (std::shared_ptr<VxModelScene> scene = modelCast<VxModelScene>(model)) {
+        openScene3D(scene);
+        return model;
     }
     if (std::shared_ptr<VxModelScreen> screen = modelCast<VxModelScreen>(model)) {
         m_screenStack.push_back(screen);
@@ -113,18 +113,52 @@ void VxNavigationController::showScreen(const std::shared_ptr<VxModelScreen>& mo
     screen->retain();
     m_uiScreen = screen;
     screen->init();
-    runScreen(screen, false);
+    if (m_scene3D != nullptr) {
+        m_scene3D->attachUiScreen(screen);
+    } else {
+        runScreen(screen, false);
+    }
     screen->update(0.0f);
+}
+
+void VxNavigationController::openScene3D(const std::shared_ptr<VxModelScene>& model)
+{
+    retireUiScreen();
+    m_screenStack.clear();
+    retireScene3D();
+    auto* scene3D = new VxScreenScene3D(model);
+    scene3D->autorelease();
+    scene3D->retain();
+    m_scene3D = scene3D;
+    VxScene* scene = VxScene::create();
+    if (scene == nullptr) {
+        return;
+    }
+    scene->scheduleUpdate();
+    scene->addChild(scene3D);
+    scene3D->init();
+    engine::Director::getInstance()->replaceScene(scene);
+}
+
+void VxNavigationController::retireScene3D()
+{
+    retire(m_scene3D);
+    m_scene3D = nullptr;
 }
 
 void VxNavigationController::retireUiScreen()
 {
-    if (m_uiScreen == nullptr) {
+    retire(m_uiScreen);
+    m_uiScreen = nullptr;
+}
+
+void VxNavigationController::retire(engine::Node* node)
+{
+    if (node == nullptr) {
         return;
     }
-    m_retiredNodes.push_back(m_uiScreen);
-    m_uiScreen->unscheduleUpdate();
-    m_uiScreen = nullptr;
+    m_retiredNodes.push_back(node);
+    node->unscheduleUpdate();
 }
 
 void VxNavigationController::runScreen(VxPScreenUi* screen, bool first)
@@ -134,6 +168,9 @@ void VxNavigationController::runScreen(VxPScreenUi* screen, bool first)
         return;
     }
     scene->scheduleUpdate();
+    if (engine::Camera* camera = screen->uiCamera()) {
+        scene->addChild(camera);
+    }
     scene->addChild(screen, 0, 0);
     if (first) {
         engine::Director::getInstance()->runWithScene(scene);

@@ -7,8 +7,10 @@ namespace engine {
 class Node;
 }
 class VxModel;
+class VxModelScene;
 class VxModelScreen;
 class VxPScreenUi;
+class VxScreenScene3D;
 
 // The top-level navigator: shows the loading screen at launch, opens what a
 // link, a button or a script names, keeps the stack of interface screens for
@@ -28,32 +30,43 @@ public:
     VxNavigationController& operator=(const VxNavigationController&) = delete;
 
     // Builds and runs the loading screen on the first start-screen model
-    // (an empty screen without one); nothing when a screen is shown already.
+    // (an empty screen without one); nothing when a screen or a 3D scene is
+    // shown already.
     void firstRun();
-    // Opens a screen model (pushed on the stack and shown) or a navigation
-    // node (its destination) and returns what was opened; empty, changing
-    // nothing, for any other model. A node opens its destination itself:
-    // its answer is returned and nothing is opened again.
+    // Opens a 3D scene model, a screen model (pushed on the stack and shown)
+    // or a navigation node (its destination) and returns what was opened;
+    // empty, changing nothing, for any other model. A node opens its
+    // destination itself: its answer is returned and nothing is opened again.
     virtual std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
     // Shows the screen before the last one of the stack; nothing with fewer
     // than two.
     void back();
-    // Replaces the shown interface screen by a new one on the model.
+    // Replaces the shown interface screen by a new one on the model; over a
+    // running 3D scene the screen becomes its interface layer.
     void showScreen(const std::shared_ptr<VxModelScreen>& model);
+    // Replaces whatever runs by a new 3D scene on the model; the interface
+    // screen and the stack of screens are dropped.
+    void openScene3D(const std::shared_ptr<VxModelScene>& model);
 
     // The interface screen on show (the loading screen after firstRun).
     VxPScreenUi* uiScreen() const { return m_uiScreen; }
+    // The running 3D scene, or null.
+    VxScreenScene3D* scene3D() const { return m_scene3D; }
 
 protected:
     VxNavigationController();
 
 private:
-    // Runs a new top-level scene holding the screen (tag 0), or replaces the
-    // running scene by it.
+    // Runs a new top-level scene holding the screen's camera and the screen
+    // (tag 0), or replaces the running scene by it.
     static void runScreen(VxPScreenUi* screen, bool first);
     void retireUiScreen();
+    void retireScene3D();
+    // Stops the node's update; its retain is dropped at the next frame.
+    void retire(engine::Node* node);
     void releaseRetiredNodes();
 
+    VxScreenScene3D* m_scene3D = nullptr;
     VxPScreenUi* m_uiScreen = nullptr;
     std::vector<std::shared_ptr<VxModelScreen>> m_screenStack;
     // Replaced screens whose retain is dropped at the start of the next frame.

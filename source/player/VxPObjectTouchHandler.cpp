@@ -19,6 +19,8 @@ void VxPObjectTouchHandler::unregisterTouch()
 
 void VxPObjectTouchHandler::registerTouch(int priority)
 {
+    // A handler holds one listener: the one it held leaves the dispatcher.
+    unregisterTouch();
     touchListener = engine::EventListenerTouchOneByOne::create();
     touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);

@@ -28,6 +28,7 @@ protected:
 
     // Makes the touch listener (not swallowing) and adds it to the director's
     // event dispatcher with the fixed priority.
+    // Registering again first removes the listener held before.
     void registerTouch(int priority);
 
     engine::EventListenerTouchOneByOne* touchListener = nullptr;

@@ -1,9 +1,11 @@
 #include "player/VxPScreenUi.h"
 
 #include "core/VxLog.h"
+#include "core/VxModelGeneralSettings.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/Camera.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxModelScreen.h"
 #include "player/VxPAppDelegate.h"
@@ -25,10 +27,30 @@ VxPScreenUi::VxPScreenUi(const std::shared_ptr<VxModelScreen>& model) : VxPScree
 VxPScreenUi::~VxPScreenUi()
 {
     unscheduleUpdate();
+    if (m_uiCamera != nullptr) {
+        m_uiCamera->release();
+    }
 }
 
 bool VxPScreenUi::init()
 {
+    // The design area sits in the middle of the window: e and f are the
+    // margins on either side of it (negative when the window is smaller).
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const std::shared_ptr<VxModelGeneralSettings> settings = VxModelGeneralSettings::shared();
+    const engine::Size design = settings ? settings->designSize() : engine::Size(640, 1136);
+    const float e = (window.width - design.width) * 0.5f;
+    const float f = (window.height - design.height) * 0.5f;
+    if (m_uiCamera == nullptr) {
+        m_uiCamera = engine::Camera::createOrthographic(-e, window.width - e, -f, window.height - f, -1000.0f, 1000.0f);
+        if (m_uiCamera == nullptr) {
+            return false;
+        }
+        m_uiCamera->retain();
+        m_uiCamera->setCameraFlag(engine::CameraFlag::USER2);
+        m_uiCamera->setDepth(100);
+    }
+    setCameraMask(static_cast<unsigned short>(engine::CameraFlag::USER2), true);
     if (!VxPScreen::init()) {
         return false;
     }

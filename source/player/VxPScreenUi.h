@@ -4,17 +4,23 @@
 
 #include <memory>
 
+namespace engine {
+class Camera;
+}
+
 // The screen of every menu, head-up display, pause and game-over screen,
 // and of the loading screen, which polls the end of loading on every frame.
-class VxPScreenUi : public VxPScreen {
-public:
+class VxPScreenUi : public VxPScreen
+{
+  public:
     // A new screen on the model (which may be empty), not yet initialised
     // and not autoreleased: its creator sets it up, autoreleases it and then
     // calls init.
     explicit VxPScreenUi(const std::shared_ptr<VxModelScreen>& model);
     ~VxPScreenUi() override;
 
-    // Builds the screen and schedules its per-frame update.
+    // Sets up the interface camera, builds the screen and schedules its
+    // per-frame update.
     bool init() override;
     // The loading screen also lets the application delegate check whether
     // the models have finished loading.
@@ -27,6 +33,12 @@ public:
     void setLoadingSplash(bool on);
     bool isLoadingScreen() const { return m_isLoadingScreen; }
 
-private:
+    // The orthographic camera that draws the screen (camera flag 4, depth
+    // 100), centring the design area in the window; null before init. Whoever
+    // shows the screen adds it to the screen's scene first.
+    engine::Camera* uiCamera() const { return m_uiCamera; }
+
+  private:
+    engine::Camera* m_uiCamera = nullptr;
     bool m_isLoadingScreen = false;
 };

@@ -1,3 +1,4 @@
+#include "player/VxInputHandler.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -5,7 +6,6 @@
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/GLView.h"
-#include "player/VxInputHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,9 @@ using engine::Vec2;
 namespace {
 
 // The record listens on the director's dispatcher of a 1136 × 640 design area.
-class VxInputHandlerTest : public testing::Test {
-protected:
+class VxInputHandlerTest : public testing::Test
+{
+  protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -54,7 +55,45 @@ protected:
     engine::Touch m_touch;
 };
 
+// Counts what reaches it; registers as often as a test asks.
+class CountingHandler : public VxPObjectTouchHandler, public VxMouseHandler
+{
+  public:
+    using VxMouseHandler::registerMouse;
+    using VxPObjectTouchHandler::registerTouch;
+
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
+    {
+        ++touches;
+        return true;
+    }
+    void onTouchMoved(engine::Touch*, engine::Event*) override {}
+    void onTouchEnded(engine::Touch*, engine::Event*) override {}
+    void onMouseDown(engine::EventMouse*) override { ++presses; }
+
+    int touches = 0;
+    int presses = 0;
+};
+
 } // namespace
+
+TEST_F(VxInputHandlerTest, RegisteringAgainReplacesTheHeldListeners)
+{
+    {
+        CountingHandler handler;
+        handler.registerTouch(1);
+        handler.registerTouch(1);
+        handler.registerMouse(1);
+        handler.registerMouse(1);
+        touch(EventTouch::EventCode::BEGAN, 1, 1);
+        mouse(EventMouse::MouseEventType::MOUSE_DOWN, EventMouse::BUTTON_LEFT, 0, 0);
+        EXPECT_EQ(handler.touches, 1);
+        EXPECT_EQ(handler.presses, 1);
+    }
+    // The handler is gone and so are its listeners: nothing reaches it.
+    touch(EventTouch::EventCode::BEGAN, 1, 1);
+    mouse(EventMouse::MouseEventType::MOUSE_DOWN, EventMouse::BUTTON_LEFT, 0, 0);
+}
 
 TEST_F(VxInputHandlerTest, RecordsTouchesWithYFromTheTopEdge)
 {

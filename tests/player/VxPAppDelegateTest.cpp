@@ -1,3 +1,5 @@
+#include "player/VxPAppDelegate.h"
+#include "VxDelegateLoading.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "engine/math/Size.h"
@@ -10,6 +12,8 @@
 #include "player/VxPAppDelegate.h"
 #include "player/VxPScreenUi.h"
 #include "VxDelegateLoading.h"
+#include "models/VxModelScene.h"
+#include "scene3d/VxScreenScene3D.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +26,17 @@ using engine::Size;
 
 namespace {
 
-struct PolicyCase {
+struct PolicyCase
+{
     int screenAdjustment;
     int orientation;
     Size windowSize;
     ResolutionPolicy policy;
 };
 
-class ResolutionPolicyFor : public testing::TestWithParam<PolicyCase> {};
+class ResolutionPolicyFor : public testing::TestWithParam<PolicyCase>
+{
+};
 
 } // namespace
 
@@ -37,42 +44,44 @@ TEST_P(ResolutionPolicyFor, FollowsTheScreenAdjustment)
 {
     const PolicyCase& c = GetParam();
     EXPECT_EQ(VxPAppDelegate::resolutionPolicyFor(c.screenAdjustment, c.orientation, c.windowSize), c.policy)
-        << "adjustment " << c.screenAdjustment << ", orientation " << c.orientation << ", window "
-        << c.windowSize.width << " x " << c.windowSize.height;
+        << "adjustment " << c.screenAdjustment << ", orientation " << c.orientation << ", window " << c.windowSize.width
+        << " x " << c.windowSize.height;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ResolutionPolicyFor,
-    testing::Values(
-        // 0 to 2 whatever the window.
-        PolicyCase{0, 1, Size(1136, 640), ResolutionPolicy::NO_BORDER},
-        PolicyCase{0, 0, Size(640, 1136), ResolutionPolicy::NO_BORDER},
-        PolicyCase{1, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{1, 0, Size(640, 1136), ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{2, 1, Size(1136, 640), ResolutionPolicy::FIXED_WIDTH},
-        PolicyCase{2, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
-        // 3: by the aspect ratio, 1.775 at the design sizes.
-        PolicyCase{3, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{3, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
-        PolicyCase{3, 1, Size(1280, 1024), ResolutionPolicy::FIXED_WIDTH},
-        PolicyCase{3, 0, Size(1024, 1280), ResolutionPolicy::FIXED_HEIGHT},
-        // Orientations other than 0 go by width over height.
-        PolicyCase{3, 2, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
-        // The ratio is taken in single precision and compared with 1.77 in
-        // double: 177 / 100 falls just short of it.
-        PolicyCase{3, 1, Size(178, 100), ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{3, 1, Size(177, 100), ResolutionPolicy::FIXED_WIDTH},
-        // Values beyond 3 choose as 3 does.
-        PolicyCase{7, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
-        PolicyCase{-1, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH}));
+INSTANTIATE_TEST_SUITE_P(Table, ResolutionPolicyFor,
+                         testing::Values(
+                             // 0 to 2 whatever the window.
+                             PolicyCase{0, 1, Size(1136, 640), ResolutionPolicy::NO_BORDER},
+                             PolicyCase{0, 0, Size(640, 1136), ResolutionPolicy::NO_BORDER},
+                             PolicyCase{1, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
+                             PolicyCase{1, 0, Size(640, 1136), ResolutionPolicy::FIXED_HEIGHT},
+                             PolicyCase{2, 1, Size(1136, 640), ResolutionPolicy::FIXED_WIDTH},
+                             PolicyCase{2, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
+                             // 3: by the aspect ratio, 1.775 at the design sizes.
+                             PolicyCase{3, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
+                             PolicyCase{3, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH},
+                             PolicyCase{3, 1, Size(1280, 1024), ResolutionPolicy::FIXED_WIDTH},
+                             PolicyCase{3, 0, Size(1024, 1280), ResolutionPolicy::FIXED_HEIGHT},
+                             // Orientations other than 0 go by width over height.
+                             PolicyCase{3, 2, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
+                             // The ratio is taken in single precision and compared with 1.77 in
+                             // double: 177 / 100 falls just short of it.
+                             PolicyCase{3, 1, Size(178, 100), ResolutionPolicy::FIXED_HEIGHT},
+                             PolicyCase{3, 1, Size(177, 100), ResolutionPolicy::FIXED_WIDTH},
+                             // Values beyond 3 choose as 3 does.
+                             PolicyCase{7, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
+                             PolicyCase{-1, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH}));
 
 namespace {
 
 using playertest::makeModel;
 
-class VxPAppDelegateLoading : public playertest::VxDelegateLoading<testing::Test> {};
+class VxPAppDelegateLoading : public playertest::VxDelegateLoading<testing::Test>
+{
+};
 
-struct OutcomeCase {
+struct OutcomeCase
+{
     const char* name;
     bool startScreen;
     // 0: none; 1: an id that names nothing; 2: the level section.
@@ -84,7 +93,9 @@ struct OutcomeCase {
     int link = 0;
 };
 
-class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase> {};
+class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase>
+{
+};
 
 } // namespace
 
@@ -121,7 +132,8 @@ TEST_F(VxPAppDelegateLoading, AStoppedLoaderCompletesNothing)
 
 TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
 {
-    struct ButtonCase {
+    struct ButtonCase
+    {
         const char* className;
         float interval;
         std::int32_t counter;
@@ -149,7 +161,8 @@ TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
 
 TEST_F(VxPAppDelegateLoading, EveryHealthStartsWithItsLivesAndOlderMeshesMoveIntoPlace)
 {
-    const struct {
+    const struct
+    {
         float lives;
         std::int32_t left;
     } cases[] = {{2.7f, 2}, {-0.5f, 0}, {1.0f, 1}};
@@ -215,12 +228,18 @@ TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
 
     const std::string log = load();
     EXPECT_TRUE(progressLoaded) << log;
-    if (*c.expected != '\0') {
+    if (c.destination == 2) {
+        VxScreenScene3D* scene3D = VxNavigationController::getInstance()->scene3D();
+        ASSERT_NE(scene3D, nullptr);
+        ASSERT_NE(scene3D->model(), nullptr);
+        EXPECT_EQ(scene3D->model()->name(), c.expected);
+    } else if (*c.expected != '\0') {
         EXPECT_NE(log.find(std::string("\n") + c.expected + "\n"), std::string::npos) << log;
     }
     // Only one outcome is reported.
     std::size_t outcomes = 0;
-    for (std::size_t at = log.find("Error Loading."); at != std::string::npos; at = log.find("Error Loading.", at + 1)) {
+    for (std::size_t at = log.find("Error Loading."); at != std::string::npos;
+         at = log.find("Error Loading.", at + 1)) {
         ++outcomes;
     }
     EXPECT_EQ(outcomes, c.destination == 2 || c.link != 0 ? 0u : 1u) << log;
@@ -238,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"UnconnectedStartScreen", true, 0, "Error Loading. Start screen is not connected"},
                     OutcomeCase{"UnknownDestination", true, 1, "Error Loading. Could not find the destination scene"},
                     // The destination wins over the start screen; its 3D scene is what is opened.
-                    OutcomeCase{"Destination", true, 2, "[VxNavigationController] no 3D scene can be shown: World"},
+                    OutcomeCase{"Destination", true, 2, "World"},
                     OutcomeCase{"StartScreenLinkedToAScreen", true, 0, "", 1},
                     OutcomeCase{"StartScreenLinkedThroughARandomNode", true, 0, "", 2}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });

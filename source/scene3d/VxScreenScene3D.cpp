@@ -1,0 +1,40 @@
+#include "scene3d/VxScreenScene3D.h"
+
+#include "core/VxLog.h"
+#include "engine/scene/Camera.h"
+#include "models/VxModelScene.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxServices.h"
+
+VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model) : m_model(model) {}
+
+bool VxScreenScene3D::init()
+{
+    return engine::Node::init();
+}
+
+void VxScreenScene3D::attachUiScreen(VxPScreenUi* screen)
+{
+    engine::Node* parent = getParent();
+    if (parent == nullptr || screen == nullptr) {
+        return;
+    }
+    if (auto* previous = dynamic_cast<VxPScreenUi*>(parent->getChildByTag(kUiScreenTag))) {
+        if (engine::Camera* camera = previous->uiCamera()) {
+            camera->removeFromParent();
+        }
+        previous->removeFromParent();
+    }
+    if (engine::Camera* camera = screen->uiCamera()) {
+        parent->addChild(camera);
+    }
+    parent->addChild(screen, 0, kUiScreenTag);
+    screen->setGlobalZOrder(1.0f);
+}
+
+void VxScreenScene3D::gameOver(bool over)
+{
+    log("GAME OVER from World3d");
+    m_gameOver = over;
+    VxServices::getInstance()->submitScore();
+}
