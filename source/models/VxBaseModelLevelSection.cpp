@@ -1,11 +1,13 @@
 #include "models/VxBaseModelLevelSection.h"
 
+#include "core/VxModelCast.h"
 #include "core/VxModelIdentity.h"
 #include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxModelObject.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
 
 #include <algorithm>
@@ -93,7 +95,15 @@ void VxBaseModelLevelSection::copyChildrenFrom(const std::shared_ptr<VxModel>& s
         addChild(copy, silent);
         clones.emplace(child.get(), copy);
     }
-    (void)clones;
+    // The side of a linker whose entity has no clone here keeps its entity.
+    auto cloneOf = [&clones](const std::shared_ptr<VxModelEntityAsset>& entity) {
+        auto found = clones.find(entity.get());
+        return found == clones.end() ? entity : modelCast<VxModelEntityAsset>(found->second);
+    };
+    for (const std::shared_ptr<VxModel>& child : entityLinkers()) {
+        auto linker = std::static_pointer_cast<VxModelEntityLinker>(child);
+        linker->setEntities(cloneOf(linker->entityA()), cloneOf(linker->entityB()));
+    }
 }
 
 bool VxBaseModelLevelSection::initSection() const

@@ -18,6 +18,16 @@
 
 namespace {
 
+// An entity of the asset entity's kind but of another class.
+class VxTestEntityKind : public VxModelEntityAsset {
+    VX_DECLARE_MODEL_IDENTITY(VxTestEntityKind)
+
+public:
+    explicit VxTestEntityKind(const std::string& name) : VxModelEntityAsset(name) {}
+};
+
+VX_DEFINE_MODEL_CLASS(VxTestEntityKind, VxModelEntityAsset)
+
 using Section = std::shared_ptr<VxModelLevelSection>;
 
 class LevelSection : public testing::Test {
@@ -119,6 +129,46 @@ TEST_F(LevelSection, CopiesTakeOverThePlayStateAndShareOrCloneChildren)
     ASSERT_EQ(copy->objectList().size(), 1u);
     EXPECT_NE(copy->objectAt(0), object);
     EXPECT_EQ(copy->objectAt(0)->className(), "VxModelObject");
+}
+
+TEST_F(LevelSection, ADeepCopyJoinsItsLinkersToTheCopiedEntities)
+{
+    using Entity = std::shared_ptr<VxModelEntityAsset>;
+    using Linker = std::shared_ptr<VxModelEntityLinker>;
+    Section source = newSection();
+    Entity first = makeModel<VxModelEntityAsset>("First");
+    Entity second = makeModel<VxModelEntityAsset>("Second");
+    Entity other = makeModel<VxTestEntityKind>("Other");
+    Entity outside = makeModel<VxModelEntityAsset>("Outside");
+    Linker inner = makeModel<VxModelEntityLinker>("Inner");
+    Linker toOther = makeModel<VxModelEntityLinker>("To other");
+    Linker toOutside = makeModel<VxModelEntityLinker>("To outside");
+    inner->setEntities(first, second);
+    toOther->setEntities(other, first);
+    toOutside->setEntities(outside, nullptr);
+    for (const std::shared_ptr<VxModel>& child :
+         std::vector<std::shared_ptr<VxModel>>{first, second, other, inner, toOther, toOutside}) {
+        source->addChild(child, true);
+    }
+
+    auto copy = std::static_pointer_cast<VxModelLevelSection>(source->clone(true, false));
+    const auto& children = copy->children();
+    ASSERT_EQ(children.size(), 6u);
+    auto linker = [&](std::size_t index) { return std::static_pointer_cast<VxModelEntityLinker>(children[index]); };
+    EXPECT_EQ(copy->entityLinkers().size(), 3u);
+    EXPECT_EQ(linker(3)->entityA(), children[0]);
+    EXPECT_EQ(linker(3)->entityB(), children[1]);
+    EXPECT_NE(children[0], first);
+    // The clone of an entity of another class gives an empty side.
+    EXPECT_EQ(linker(4)->entityA(), nullptr);
+    EXPECT_EQ(linker(4)->entityB(), children[0]);
+    // An entity outside the section stays; an empty side stays empty.
+    EXPECT_EQ(linker(5)->entityA(), outside);
+    EXPECT_EQ(linker(5)->entityB(), nullptr);
+    // The source's linkers still join the source's entities.
+    EXPECT_EQ(inner->entityA(), first);
+    EXPECT_EQ(inner->entityB(), second);
+    EXPECT_EQ(toOther->entityA(), other);
 }
 
 TEST_F(LevelSection, SectionsOfAModelAreItsDirectSectionChildrenInStoreOrder)
