@@ -169,7 +169,7 @@ struct RegistryRow {
 };
 
 const RegistryRow kRegistry[] = {
-    {"VxModelGeneralSettings", "", false},
+    {"VxModelGeneralSettings", "", true},
     {"VxModelSprite", "", true},
     {"VxModelSound", "", true},
     {"VxModelFont", "Default Font", true},
@@ -183,16 +183,16 @@ const RegistryRow kRegistry[] = {
     {"VxModelAssetCharacter", "", true},
     {"VxModelAssetObstacle", "Obstacle", true},
     {"VxModelAssetPowerup", "Powerup", true},
-    {"VxModelLinker", "", false},
+    {"VxModelLinker", "", true},
     {"VxModelObject", "Untitled", true},
     {"VxModelObjectAccelerometer", "", true},
-    {"VxModelObjectAsset", "", false},
+    {"VxModelObjectAsset", "", true},
     {"VxModelObjectAssetCharacter", "", false},
     {"VxModelObjectAssetPowerup", "", false},
     {"VxModelObjectAssetUnit", "", false},
     {"VxModelObjectEntityProxy", "", false},
     {"VxModelObjectBackground", "Untitled", false},
-    {"VxModelObjectButton", "Navigation Button", false},
+    {"VxModelObjectButton", "Navigation Button", true},
     {"VxModelObjectButtonCharacterUnlock", "Single Unlock", true},
     {"VxModelObjectButtonControl", "Control Button", true},
     {"VxModelObjectButtonFacebook", "Facebook Button", true},
@@ -302,7 +302,7 @@ const RegistryRow kRegistry[] = {
     {"VxModelKeyframeAnimation", "", true},
     {"VxModelComponentSubScene", "Sub Scene", true},
     {"VxModelSkeleton", "", true},
-    {"VxModelSubScene", "Sub Scene", false},
+    {"VxModelSubScene", "Sub Scene", true},
     {"VxModelComponentKeyframeAnimation", "Keyframe Animation", true},
 };
 

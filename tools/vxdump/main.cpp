@@ -16,7 +16,7 @@
 // the model it refers to included); a model's other stored fields follow its
 // children; one named like a key of the line itself (a script model's
 // "attributes") shows with a "$" before its name; a level path's
-// "childrenPosMap" is keyed by the children's ids. The loader's log goes to
+// "childrenPosMap" and a scene's "navAttrs" are keyed by model ids. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
 // when loading failed, 2 for a usage error.
 
@@ -98,7 +98,7 @@ json toJson(const msgpack::object& object)
 }
 
 // The stored fields that are maps keyed by model ids (not by key ids).
-const std::set<std::string> kFieldsByModelId = {"childrenPosMap"};
+const std::set<std::string> kFieldsByModelId = {"childrenPosMap", "navAttrs"};
 
 // A map keyed by model ids: the keys shown as decimal ids.
 json byModelId(const msgpack::object& object)
