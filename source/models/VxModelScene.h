@@ -1,17 +1,17 @@
 #pragma once
 
-#include "core/VxModelCompound.h"
 #include "core/VxModelIdentity.h"
+#include "models/VxBaseModelScene.h"
 
 #include <memory>
 #include <string>
 
 // A 3D scene.
-class VxModelScene : public VxModelCompound {
+class VxModelScene : public VxBaseModelScene {
     VX_DECLARE_MODEL_IDENTITY(VxModelScene)
 
 public:
-    explicit VxModelScene(const std::string& name) : VxModelCompound(name) {}
+    explicit VxModelScene(const std::string& name) : VxBaseModelScene(name) {}
 };
 
 // A new model with the default name, not registered.

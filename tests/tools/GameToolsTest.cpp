@@ -977,3 +977,66 @@ TEST_F(GameToolsTest, NavigationNodesAndScreensLoadAsWritten)
     EXPECT_EQ(attributeOf(models[7], "Load")["connectedModels"], nlohmann::json::array({5}));
     EXPECT_EQ(models[7]["name"], "Start");
 }
+
+namespace {
+
+// A 3D scene with a camera, two level sections (one holding two linked
+// entities), a timer leading to an event's "Menu Jump" and the scene's
+// navigation link for the event.
+const char* const kSceneGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelScene", "id": 2, "name": "Track", "children": [3, 4, 5, 9, 10],
+     "attributes": {"Speed": 5, "Sub Steps": 4, "Fog": true, "Background Color": [1, 2, 3, 255]},
+     "fields": {"navAttrs": {"$ids": {"10": "Menu"}}}},
+    {"class": "VxModelCamera", "id": 3, "name": "Eye"},
+    {"class": "VxModelLevelSection", "id": 4, "name": "Start",
+     "attributes": {"Init Section": true, "Width": 300}},
+    {"class": "VxModelLevelSection", "id": 5, "name": "Bridge", "children": [6, 7, 8],
+     "attributes": {"Start Distance": 100, "Play Cooldown": 2.5}},
+    {"class": "VxModelEntityAsset", "id": 6, "name": "Left", "references": {"Asset": 11}},
+    {"class": "VxModelEntityAsset", "id": 7, "name": "Right", "references": {"Asset": 11}},
+    {"class": "VxModelEntityLinker", "id": 8, "references": {"Entity A": 6, "Entity B": 7}},
+    {"class": "VxModelComponentTimer", "id": 9,
+     "connections": {"Timeout": [{"model": 10, "attribute": "Menu Jump"}]}},
+    {"class": "VxModelComponentEvent", "id": 10, "name": "Menu"},
+    {"class": "VxModelAssetObstacle", "id": 11, "name": "Plank"}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, ASceneWithSectionsAndANavigationLinkLoadsAsWritten)
+{
+    const ToolRun run = packAndDump(kSceneGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 11u) << run.output;
+
+    const struct {
+        std::uint32_t id;
+        const char* attribute;
+        nlohmann::json value;
+    } values[] = {
+        {2, "Speed", 0.0},
+        {2, "Sub Steps", 4},
+        {2, "Fog", true},
+        {2, "Background Color", {1.0, 2.0, 3.0, 255.0}},
+        {4, "Init Section", true},
+        {4, "Width", 300.0},
+        {4, "End Distance", -1.0},
+        {5, "Start Distance", 100.0},
+        {5, "Play Cooldown", 2.5},
+        {8, "Entity A", 6},
+        {8, "Entity B", 7},
+    };
+    for (const auto& c : values) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.attribute);
+        EXPECT_EQ(attributeOf(models[c.id], c.attribute)["value"], c.value);
+    }
+    EXPECT_EQ(models[2]["children"], nlohmann::json::array({3, 4, 5, 9, 10}));
+    EXPECT_EQ(models[5]["children"], nlohmann::json::array({6, 7, 8}));
+    EXPECT_EQ(attributeOf(models[2], "vx-nav_Menu")["class"], "VxAttribute");
+    EXPECT_EQ(models[2]["navAttrs"], nlohmann::json::parse(R"({"10": "vx-nav_Menu"})"));
+    EXPECT_EQ(attributeOf(models[9], "Timeout")["connectedModels"], nlohmann::json::array({10}));
+}

@@ -16,8 +16,8 @@
 // the model it refers to included); a model's other stored fields follow its
 // children; one named like a key of the line itself (a script model's
 // "attributes") shows with a "$" before its name; a level path's
-// "childrenPosMap" is keyed by the children's ids, a screen's "navAttrs" by
-// the ids of the models that lead out of it. The loader's log goes to
+// "childrenPosMap" is keyed by the children's ids, a screen's or a 3D scene's
+// "navAttrs" by the ids of the models that lead out of it. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
 // when loading failed, 2 for a usage error.
 
