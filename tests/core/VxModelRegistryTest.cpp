@@ -189,7 +189,7 @@ const RegistryRow kRegistry[] = {
     {"VxModelObjectAsset", "", false},
     {"VxModelObjectAssetCharacter", "", true},
     {"VxModelObjectAssetPowerup", "", true},
-    {"VxModelObjectAssetUnit", "", false},
+    {"VxModelObjectAssetUnit", "", true},
     {"VxModelObjectEntityProxy", "", true},
     {"VxModelObjectBackground", "Untitled", true},
     {"VxModelObjectButton", "Navigation Button", false},
