@@ -692,7 +692,7 @@ void VxModel::packAttributes(VxPackContext& context)
 {
     context.put("id", m_id);
     context.put("Class Name", className());
-    for (VxBaseAttribute* attribute : attributes()) {
+    for (VxBaseAttribute* attribute : m_attributeList) {
         VxPackContext record(&context.zone());
         attribute->packAttributes(record);
         if (!record.isEmpty() || isCollectingKeys()) {
@@ -707,7 +707,7 @@ void VxModel::unpackAttributes(const VxPackContext& context)
     context.get(vxfield::id, id);
     setId(id);
     std::size_t position = 0;
-    for (VxBaseAttribute* attribute : attributes()) {
+    for (VxBaseAttribute* attribute : m_attributeList) {
         if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
             attribute->unpackAttributes(VxPackContext::fromObject(*record));
         }
@@ -717,7 +717,7 @@ void VxModel::unpackAttributes(const VxPackContext& context)
 void VxModel::packConnections(VxPackContext& context)
 {
     context.put("id", m_id);
-    for (VxBaseAttribute* attribute : attributes()) {
+    for (VxBaseAttribute* attribute : m_attributeList) {
         VxPackContext record(&context.zone());
         attribute->packConnections(record);
         if (!record.isEmpty()) {
@@ -736,7 +736,7 @@ void VxModel::packConnections(VxPackContext& context)
 void VxModel::unpackConnections(const VxPackContext& context)
 {
     std::size_t position = 0;
-    for (VxBaseAttribute* attribute : attributes()) {
+    for (VxBaseAttribute* attribute : m_attributeList) {
         if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
             attribute->unpackConnections(VxPackContext::fromObject(*record));
         }

@@ -51,6 +51,9 @@ public:
     virtual std::string className() const;
     virtual std::uint32_t typeHash() const;
     virtual std::vector<VxBaseAttribute*> attributes() const;
+    // The attributes the model owns, in order: what is written and read,
+    // whatever list attributes() presents.
+    const std::vector<VxBaseAttribute*>& storedAttributes() const { return m_attributeList; }
     virtual std::size_t attributeCount() const;
     // Called by an attribute of this model when it changes: tells the
     // listeners, then the store.

@@ -419,7 +419,7 @@ void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, st
         for (const std::shared_ptr<VxModel>& child : model->children()) {
             held.push_back(child.get());
         }
-        for (VxBaseAttribute* attribute : model->attributes()) {
+        for (VxBaseAttribute* attribute : model->storedAttributes()) {
             attribute->collectHeldModels(held);
         }
         return held;
@@ -466,7 +466,7 @@ void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, st
     }
     for (const std::shared_ptr<VxModel>& model : cyclic) {
         model->removeAllChildren(true);
-        for (VxBaseAttribute* attribute : model->attributes()) {
+        for (VxBaseAttribute* attribute : model->storedAttributes()) {
             attribute->releaseHeldModels();
         }
     }
@@ -592,6 +592,14 @@ std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
     return polygon;
 }
 
+std::shared_ptr<VxModelComponentSpawner> VxModelController::createSpawnerModel()
+{
+    std::shared_ptr<VxModelComponentSpawner> spawner =
+        std::static_pointer_cast<VxModelComponentSpawner>(createVxModelComponentSpawner());
+    addModel(spawner, -1);
+    return spawner;
+}
+
 std::shared_ptr<VxModelAnimation> VxModelController::addNewAnimation()
 {
     std::shared_ptr<VxModelAnimation> animation = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
@@ -625,7 +633,7 @@ namespace {
 // (a copy taken when the walk reaches it), then its attributes.
 struct BroughtModels {
     explicit BroughtModels(const std::shared_ptr<VxModel>& owner)
-        : model(owner), children(owner->children()), attributes(owner->attributes())
+        : model(owner), children(owner->children()), attributes(owner->storedAttributes())
     {
     }
     std::shared_ptr<VxModel> model;

@@ -14,6 +14,7 @@ class VxArchiveReader;
 class VxBaseAttribute;
 class VxModelLoadState;
 class VxModelAnimation;
+class VxModelComponentSpawner;
 class VxModelObjectImage;
 class VxModelPolygon;
 
@@ -73,6 +74,9 @@ public:
     // A new animation (its creator's default name), registered at the end
     // of its class list.
     std::shared_ptr<VxModelAnimation> addNewAnimation();
+    // A new spawner component model (its creator's default name), registered
+    // at the end of its class list.
+    std::shared_ptr<VxModelComponentSpawner> createSpawnerModel();
     // A new image object with that name, registered at the end of its class
     // list.
     std::shared_ptr<VxModelObjectImage> addNewObjectImage(const std::string& name);

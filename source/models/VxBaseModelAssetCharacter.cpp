@@ -121,3 +121,38 @@ std::string VxBaseModelAssetCharacter::purchaseMethod() const
 {
     return valueOf(m_purchaseMethod);
 }
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetCharacter::bulletAnimation() const
+{
+    return valueOf(m_bulletAnimation);
+}
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetCharacter::jumpAnimation() const
+{
+    return valueOf(m_jumpAnimation);
+}
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetCharacter::moveAnimation() const
+{
+    return valueOf(m_moveAnimation);
+}
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetCharacter::defeatedAnimation() const
+{
+    return valueOf(m_defeatedAnimation);
+}
+
+std::shared_ptr<VxModelSound> VxBaseModelAssetCharacter::defeatedSound() const
+{
+    return valueOf(m_defeatedSound);
+}
+
+float VxBaseModelAssetCharacter::fallAttribute() const
+{
+    return valueOf(m_fallAttribute);
+}
+
+bool VxBaseModelAssetCharacter::autoTilt() const
+{
+    return valueOf(m_autoTilt);
+}

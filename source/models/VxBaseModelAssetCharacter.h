@@ -38,6 +38,13 @@ public:
     // "kRewardedVideos" or "kWebLink".
     std::string purchaseMethod() const;
 
+    std::shared_ptr<VxModelAnimation> bulletAnimation() const;
+    std::shared_ptr<VxModelAnimation> jumpAnimation() const;
+    std::shared_ptr<VxModelAnimation> moveAnimation() const;
+    std::shared_ptr<VxModelAnimation> defeatedAnimation() const;
+    std::shared_ptr<VxModelSound> defeatedSound() const;
+    float fallAttribute() const;
+    bool autoTilt() const;
 protected:
     VxAttributeAnimation* idleAnimationAttribute() const override { return m_defaultAnimation; }
 

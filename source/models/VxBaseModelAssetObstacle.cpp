@@ -2,6 +2,9 @@
 
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeSound.h"
+#include "core/attributes/VxMemberValue.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelSound.h"
 
 VxBaseModelAssetObstacle::VxBaseModelAssetObstacle(const std::string& name) : VxModelAsset(name)
 {
@@ -20,4 +23,29 @@ VxBaseModelAssetObstacle::VxBaseModelAssetObstacle(const VxBaseModelAssetObstacl
       m_deathSound(boundAttribute<VxAttributeSound>(*this, "Death Sound")),
       m_wakeUpSound(boundAttribute<VxAttributeSound>(*this, "WakeUp Sound"))
 {
+}
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetObstacle::idleAnimation() const
+{
+    return valueOf(m_idleAnimation);
+}
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetObstacle::defeatedAnimation() const
+{
+    return valueOf(m_defeatedAnimation);
+}
+
+std::shared_ptr<VxModelSound> VxBaseModelAssetObstacle::idleSound() const
+{
+    return valueOf(m_idleSound);
+}
+
+std::shared_ptr<VxModelSound> VxBaseModelAssetObstacle::deathSound() const
+{
+    return valueOf(m_deathSound);
+}
+
+std::shared_ptr<VxModelSound> VxBaseModelAssetObstacle::wakeupSound() const
+{
+    return valueOf(m_wakeUpSound);
 }

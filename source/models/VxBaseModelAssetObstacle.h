@@ -2,10 +2,13 @@
 
 #include "models/VxModelAsset.h"
 
+#include <memory>
 #include <string>
 
 class VxAttributeAnimation;
 class VxAttributeSound;
+class VxModelAnimation;
+class VxModelSound;
 
 // The attributes of an obstacle or enemy asset after the asset's: "Idle
 // Animation", "Defeated Animation", "Idle Sound", "Death Sound" and "WakeUp
@@ -14,6 +17,12 @@ class VxBaseModelAssetObstacle : public VxModelAsset {
 public:
     explicit VxBaseModelAssetObstacle(const std::string& name);
     VxBaseModelAssetObstacle(const VxBaseModelAssetObstacle& source);
+
+    std::shared_ptr<VxModelAnimation> idleAnimation() const;
+    std::shared_ptr<VxModelAnimation> defeatedAnimation() const;
+    std::shared_ptr<VxModelSound> idleSound() const;
+    std::shared_ptr<VxModelSound> deathSound() const;
+    std::shared_ptr<VxModelSound> wakeupSound() const;
 
 protected:
     VxAttributeAnimation* idleAnimationAttribute() const override { return m_idleAnimation; }

@@ -174,3 +174,38 @@ VxGameplayOverrides VxBaseModelAssetPowerup::gameplayOverrides() const
     o.fixedRotation = valueOf(m_fixedRotation);
     return o;
 }
+
+std::shared_ptr<VxModelAnimation> VxBaseModelAssetPowerup::idleAnimation() const
+{
+    return valueOf(m_idleAnimation);
+}
+
+std::shared_ptr<VxModelSound> VxBaseModelAssetPowerup::startSound() const
+{
+    return valueOf(m_startSound);
+}
+
+float VxBaseModelAssetPowerup::cameraShake() const
+{
+    return valueOf(m_cameraShake);
+}
+
+float VxBaseModelAssetPowerup::cameraFlash() const
+{
+    return valueOf(m_cameraFlash);
+}
+
+float VxBaseModelAssetPowerup::duration() const
+{
+    return valueOf(m_duration);
+}
+
+bool VxBaseModelAssetPowerup::showCoinReward() const
+{
+    return valueOf(m_showCoinReward);
+}
+
+std::string VxBaseModelAssetPowerup::animationBehaviour() const
+{
+    return valueOf(m_animationBehaviour);
+}

@@ -35,6 +35,13 @@ public:
     bool showPointsReward() const;
     float appearanceChance() const;
 
+    std::shared_ptr<VxModelAnimation> idleAnimation() const;
+    std::shared_ptr<VxModelSound> startSound() const;
+    float cameraShake() const;
+    float cameraFlash() const;
+    float duration() const;
+    bool showCoinReward() const;
+    std::string animationBehaviour() const;
     // The gameplay values the power-up puts in force, from the attributes'
     // current values (no curve, no variation), divided in single precision.
     VxGameplayOverrides gameplayOverrides() const;

@@ -1040,3 +1040,80 @@ TEST_F(GameToolsTest, ASceneWithSectionsAndANavigationLinkLoadsAsWritten)
     EXPECT_EQ(models[2]["navAttrs"], nlohmann::json::parse(R"({"10": "vx-nav_Menu"})"));
     EXPECT_EQ(attributeOf(models[9], "Timeout")["connectedModels"], nlohmann::json::array({10}));
 }
+
+namespace {
+
+// Units with their children, placed character and power-up, a proxy with
+// its entity, and the actor assets.
+const char* const kWorldAssetGame = R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelAssetObstacle", "id": 2, "name": "Crab"},
+    {"class": "VxModelObjectAssetUnit", "id": 3, "name": "Crab 1", "references": {"Asset": 2}, "children": [4, 5],
+     "attributes": {"Object Type": "kEnemyObjectType", "Movement Type": "kMovementLinear",
+                    "Linear Velocity": {"value": [3, 0], "variableValue": [1, 0]},
+                    "Collision Type": "kCharacterCollision", "Destroy Type": "kDestroyCollision"}},
+    {"class": "VxModelComponentWakeup", "id": 4, "attributes": {"Wake Up": "kTimeBasedWakeup", "Wakeup Distance": 300}},
+    {"class": "VxModelComponentSpawner", "id": 5, "attributes": {"Spawn Action": "kSpawnBullet", "Spawn Rate": 2}},
+    {"class": "VxModelAssetCharacter", "id": 6, "name": "Hero", "attributes": {"Camera Shake": 4}},
+    {"class": "VxModelObjectAssetCharacter", "id": 7, "references": {"Asset": 6}},
+    {"class": "VxModelAssetPowerup", "id": 8, "name": "Star", "attributes": {"Reward Coins": 5}},
+    {"class": "VxModelObjectAssetPowerup", "id": 9, "references": {"Asset": 8}},
+    {"class": "VxModelAsset", "id": 10, "name": "Box"},
+    {"class": "VxModelObjectEntityProxy", "id": 11, "name": "Proxy", "children": [12],
+     "attributes": {"Opacity": 128, "Hidden": true}},
+    {"class": "VxModelEntityAsset", "id": 12, "name": "Boxed", "references": {"Asset": 10},
+     "attributes": {"Locked": true}},
+    {"class": "VxModelAssetActor", "id": 13, "attributes": {"Price": 2, "Can Be Selected": false}},
+    {"class": "VxModelAssetUnitActorUi", "id": 14, "name": "Badge"}
+  ]
+})";
+
+}  // namespace
+
+TEST_F(GameToolsTest, WorldAssetObjectsLoadAsWritten)
+{
+    const ToolRun run = packAndDump(kWorldAssetGame);
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 14u) << run.output;
+
+    const nlohmann::json& unit = models[3];
+    std::vector<std::string> names = dumpedNames(unit);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"Object Type", "Movement Type", "Name"}));
+    EXPECT_EQ(names.back(), "Destroy Type");
+    EXPECT_EQ(attributeOf(unit, "Object Type")["value"], "kEnemyObjectType");
+    EXPECT_EQ(attributeOf(unit, "Linear Velocity")["value"], nlohmann::json::parse("[3.0, 0.0]"));
+    EXPECT_EQ(attributeOf(unit, "Linear Velocity")["variableValue"], nlohmann::json::parse("[1.0, 0.0]"));
+    EXPECT_EQ(attributeOf(unit, "Destroy Type")["value"], "kDestroyCollision");
+    EXPECT_EQ(attributeOf(unit, "Asset")["value"], 2);
+    EXPECT_EQ(unit["children"], nlohmann::json::array({4, 5}));
+    EXPECT_EQ(attributeOf(models[4], "Wake Up")["value"], "kTimeBasedWakeup");
+    EXPECT_EQ(attributeOf(models[5], "Spawn Action")["value"], "kSpawnBullet");
+
+    EXPECT_EQ(attributeOf(models[7], "Asset")["value"], 6);
+    EXPECT_EQ(attributeOf(models[9], "Asset")["value"], 8);
+    EXPECT_EQ(attributeOf(models[8], "Reward Coins")["value"], 5.0);
+
+    // The proxy's own eight attributes, none of its entity's.
+    const nlohmann::json& proxy = models[11];
+    EXPECT_EQ(dumpedNames(proxy), (std::vector<std::string>{"Name", "Position", "Rotation", "Scale", "Opacity",
+                                                            "Z Depth", "Hidden", "Asset"}));
+    EXPECT_EQ(attributeOf(proxy, "Opacity")["value"], 128.0);
+    EXPECT_EQ(attributeOf(proxy, "Hidden")["value"], true);
+    EXPECT_EQ(proxy.count("Locked"), 0u);
+    EXPECT_EQ(proxy["children"], nlohmann::json::array({12}));
+    EXPECT_EQ(attributeOf(models[12], "Locked")["value"], true);
+    EXPECT_EQ(attributeOf(models[12], "Asset")["value"], 10);
+
+    EXPECT_EQ(models[13]["name"], "Actor");
+    EXPECT_EQ(attributeOf(models[13], "Can Be Selected")["value"], false);
+    EXPECT_EQ(attributeOf(models[13], "Price")["value"], 2.0);
+    // The interface unit actor's picture is no model of the game.
+    EXPECT_EQ(dumpedNames(models[14]), (std::vector<std::string>{"Name", "Collision Shape", "Collision Group"}));
+    for (const auto& model : models) {
+        EXPECT_NE(model.second["class"], "VxModelSpriteContainer");
+    }
+}

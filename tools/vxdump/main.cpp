@@ -157,7 +157,7 @@ json describe(VxModel& model)
     out["name"] = model.name();
     json attributes = json::array();
     std::set<std::string> names = {"id", "Class Name", "children"};
-    for (VxBaseAttribute* attribute : model.attributes()) {
+    for (VxBaseAttribute* attribute : model.storedAttributes()) {
         json entry = {{"name", attribute->name()}, {"class", attribute->className()}};
         addRecordOf(values, attribute->name(), entry);
         addRecordOf(links, attribute->name(), entry);
