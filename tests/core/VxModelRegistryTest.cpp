@@ -227,7 +227,7 @@ const RegistryRow kRegistry[] = {
     {"VxModelLevelSection", "", true},
     {"VxModelScreen", "", true},
     {"VxModelScreenStart", "Start", true},
-    {"VxModelScreenScene", "", false},
+    {"VxModelScreenScene", "", true},
     {"VxNodeScene", "New World 1", true},
     {"VxNodeUI", "New UI 1", true},
     {"VxNodeUIStart", "New UI 1", true},

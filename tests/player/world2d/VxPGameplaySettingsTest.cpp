@@ -50,12 +50,12 @@ template <typename Attribute, typename Value> void setAttribute(VxModel& model, 
     attribute->setValue(value, true);
 }
 
-// A world model carrying the attributes the gameplay values are read from.
+// A world model whose attributes hold values other than their defaults.
 std::shared_ptr<VxModelScreenScene> worldModel()
 {
     auto world = std::make_shared<VxModelScreenScene>("World");
     world->setSelfReference(world);
-    (new VxAttributePoint("Gravity", world.get()))->setValue(Vec2(1, -20), true);
+    setAttribute<VxAttributePoint>(*world, "Gravity", Vec2(1, -20));
     const std::pair<const char*, float> floats[] = {{"Time Warp", 0.5f},
                                                     {"Game Speed Min", 4},
                                                     {"Game Speed Max", 12},
@@ -68,7 +68,7 @@ std::shared_ptr<VxModelScreenScene> worldModel()
                                                     {"Sides Deletion Threshold", 700},
                                                     {"Back Deletion Threshold", 400}};
     for (const auto& [name, value] : floats)
-        (new VxAttributeFloat(name, world.get()))->setValue(value, true);
+        setAttribute<VxAttributeFloat>(*world, name, value);
     return world;
 }
 
