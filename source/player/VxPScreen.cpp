@@ -24,6 +24,9 @@
 #include "models/VxModelObjectButtonControl.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLoadingBar.h"
 #include "player/VxAdsManager.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "models/VxModelObjectUnlocker.h"
@@ -31,6 +34,10 @@
 #include "models/VxModelSound.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPObjectButton.h"
+#include "player/VxPObjectImage.h"
+#include "player/VxPObjectLoadingBar.h"
+#include "player/VxPObjectText.h"
+#include "player/world2d/VxPObject.h"
 #include "player/VxPObjectTouchHandler.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
@@ -233,14 +240,28 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             if (object->hidden()) {
                 continue;
             }
+            engine::Node* node = nullptr;
             if (std::shared_ptr<VxModelObjectButton> button = modelKindCast<VxModelObjectButton>(object)) {
                 buttons.push_back(button);
+            } else if (std::shared_ptr<VxModelObjectImage> image = modelCast<VxModelObjectImage>(object)) {
+                node = VxPObjectImage::create(image, 1.0f, true);
+            } else if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(object)) {
+                if (VxPObjectText* text = VxPObjectText::create(label)) {
+                    text->update(0.0f);
+                    node = text;
+                }
+            } else if (std::shared_ptr<VxModelObjectLoadingBar> bar = modelCast<VxModelObjectLoadingBar>(object)) {
+                node = VxPObjectLoadingBar::create(bar);
             } else if (std::shared_ptr<VxModelObjectUnlocker> unlocker = modelCast<VxModelObjectUnlocker>(object)) {
                 unlocker->applyCharacterUnlock();
                 unlocker->applyButtonUnlock();
             }
-            // The widgets, controls and entity proxies are built by their
-            // own kinds; any other class is skipped.
+            // The controls, event observers, character selectors and entity
+            // proxies are built by their own kinds; any other class is skipped.
+            if (node != nullptr) {
+                registerObject(object, node);
+                m_uiNode->addChild(node, zDepthOf(*object));
+            }
         }
 
         std::stable_sort(buttons.begin(), buttons.end(),
@@ -282,9 +303,18 @@ void VxPScreen::setPhase(std::int32_t phase)
             if (entry == m_registeredObjects.end()) {
                 continue;
             }
-            if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
+            if (isExactly<VxModelObjectImage>(object)) {
+                if (auto* image = dynamic_cast<VxPObjectImage*>(entry->second)) {
+                    image->setState(phase);
+                }
+            } else if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
                 button->setState(phase);
                 button->update(0.0f);
+            } else if (isExactly<VxModelObjectLabel>(object)) {
+                if (auto* text = dynamic_cast<VxPObjectText*>(entry->second)) {
+                    text->setState(phase);
+                    text->update(0.0f);
+                }
             }
         }
     }
@@ -302,10 +332,17 @@ void VxPScreen::resetObjects()
         if (entry == m_registeredObjects.end()) {
             continue;
         }
-        if (modelKindCast<VxModelObjectButton>(object)) {
+        if (isExactly<VxModelObjectImage>(object)) {
+            if (auto* image = dynamic_cast<VxPObjectImage*>(entry->second)) {
+                image->restart();
+                image->update(0.0f);
+            }
+        } else if (modelKindCast<VxModelObjectButton>(object)) {
             if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
                 button->resetTime();
             }
+        } else if (auto* worldObject = dynamic_cast<VxPObject*>(entry->second)) {
+            worldObject->reset();
         }
     }
 }
