@@ -81,7 +81,7 @@ bool isExactly(const std::shared_ptr<VxModel>& model)
 std::vector<std::shared_ptr<VxModelObject>> objectsOf(const VxModelScreen& screen)
 {
     std::vector<std::shared_ptr<VxModelObject>> objects;
-    for (const std::shared_ptr<VxModel>& child : screen.children()) {
+    for (const std::shared_ptr<VxModel>& child : screen.objectList()) {
         if (std::shared_ptr<VxModelObject> object = modelKindCast<VxModelObject>(child)) {
             objects.push_back(object);
         }
@@ -175,6 +175,7 @@ bool VxPScreen::init()
 void VxPScreen::onEnter()
 {
     engine::Layer::onEnter();
+    showAds();
 }
 
 void VxPScreen::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags)
@@ -469,6 +470,36 @@ void VxPScreen::hideAds()
     VxAdsManager::getInstance()->hideBanner();
 }
 
+void VxPScreen::showAds()
+{
+    if (VxPSettingsController::getInstance()->isRemoveAdsPurchased() || !m_model) {
+        return;
+    }
+    log("[%s] banner: %s interstitial: %s", m_model->key().c_str(), m_model->bannerAd().c_str(),
+        m_model->interstitialAd().c_str());
+    m_model->setBannerShowCount(m_model->bannerShowCount() + 1);
+    if (!m_model->enableBannerAd()) {
+        VxAdsManager::getInstance()->hideBanner();
+    } else if (m_model->bannerShowCount() >= m_model->bannerAdFrequency()) {
+        m_model->setBannerShowCount(0);
+        VxAdsManager::getInstance()->hideBanner();
+    }
+    if (m_pauseRequested) {
+        m_pauseRequested = false;
+        return;
+    }
+    m_model->setInterstitialShowCount(m_model->interstitialShowCount() + 1);
+    if (m_model->enableInterstitialAd() && m_model->interstitialShowCount() >= m_model->interstitialAdFrequency()) {
+        m_model->setInterstitialShowCount(0);
+        VxAdsManager::getInstance()->showInterstitial([] {});
+    }
+}
+
+bool VxPScreen::hasBannerAds()
+{
+    return m_model && m_model->shouldShowBanner();
+}
+
 void VxPScreen::leaveScreen()
 {
     stopBackgroundMusic();
@@ -480,7 +511,9 @@ void VxPScreen::showOverlay(VxPScreen* child)
     if (child == nullptr) {
         return;
     }
-    hideAds();
+    if (!child->hasBannerAds()) {
+        hideAds();
+    }
     m_uiNode->setVisible(false);
     addChild(child);
 }
@@ -493,6 +526,7 @@ void VxPScreen::closeOverlay()
     if (parentScreenScene() == nullptr) {
         if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
             parent->m_uiNode->setVisible(true);
+            parent->showAds();
         }
     }
     removeFromParent();
@@ -505,7 +539,8 @@ void VxPScreen::replaceScene(engine::Scene* scene)
     }
     unscheduleAllCallbacks();
     hideUiChildren();
-    if (dynamic_cast<VxPScreen*>(scene->getChildByTag(0)) != nullptr) {
+    auto* next = dynamic_cast<VxPScreen*>(scene->getChildByTag(0));
+    if (next != nullptr && !next->hasBannerAds()) {
         hideAds();
     }
     engine::Director::getInstance()->replaceScene(scene);
