@@ -24,6 +24,9 @@
 #include "models/VxModelObjectButtonControl.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLoadingBar.h"
 #include "player/VxAdsManager.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "models/VxModelObjectUnlocker.h"
@@ -31,6 +34,10 @@
 #include "models/VxModelSound.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPObjectButton.h"
+#include "player/VxPObjectImage.h"
+#include "player/VxPObjectLoadingBar.h"
+#include "player/VxPObjectText.h"
+#include "player/world2d/VxPObject.h"
 #include "player/VxPObjectTouchHandler.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
@@ -74,7 +81,7 @@ bool isExactly(const std::shared_ptr<VxModel>& model)
 std::vector<std::shared_ptr<VxModelObject>> objectsOf(const VxModelScreen& screen)
 {
     std::vector<std::shared_ptr<VxModelObject>> objects;
-    for (const std::shared_ptr<VxModel>& child : screen.children()) {
+    for (const std::shared_ptr<VxModel>& child : screen.objectList()) {
         if (std::shared_ptr<VxModelObject> object = modelKindCast<VxModelObject>(child)) {
             objects.push_back(object);
         }
@@ -168,6 +175,7 @@ bool VxPScreen::init()
 void VxPScreen::onEnter()
 {
     engine::Layer::onEnter();
+    showAds();
 }
 
 void VxPScreen::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags)
@@ -233,14 +241,28 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             if (object->hidden()) {
                 continue;
             }
+            engine::Node* node = nullptr;
             if (std::shared_ptr<VxModelObjectButton> button = modelKindCast<VxModelObjectButton>(object)) {
                 buttons.push_back(button);
+            } else if (std::shared_ptr<VxModelObjectImage> image = modelCast<VxModelObjectImage>(object)) {
+                node = VxPObjectImage::create(image, 1.0f, true);
+            } else if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(object)) {
+                if (VxPObjectText* text = VxPObjectText::create(label)) {
+                    text->update(0.0f);
+                    node = text;
+                }
+            } else if (std::shared_ptr<VxModelObjectLoadingBar> bar = modelCast<VxModelObjectLoadingBar>(object)) {
+                node = VxPObjectLoadingBar::create(bar);
             } else if (std::shared_ptr<VxModelObjectUnlocker> unlocker = modelCast<VxModelObjectUnlocker>(object)) {
                 unlocker->applyCharacterUnlock();
                 unlocker->applyButtonUnlock();
             }
-            // The widgets, controls and entity proxies are built by their
-            // own kinds; any other class is skipped.
+            // The controls, event observers, character selectors and entity
+            // proxies are built by their own kinds; any other class is skipped.
+            if (node != nullptr) {
+                registerObject(object, node);
+                m_uiNode->addChild(node, zDepthOf(*object));
+            }
         }
 
         std::stable_sort(buttons.begin(), buttons.end(),
@@ -282,9 +304,18 @@ void VxPScreen::setPhase(std::int32_t phase)
             if (entry == m_registeredObjects.end()) {
                 continue;
             }
-            if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
+            if (isExactly<VxModelObjectImage>(object)) {
+                if (auto* image = dynamic_cast<VxPObjectImage*>(entry->second)) {
+                    image->setState(phase);
+                }
+            } else if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
                 button->setState(phase);
                 button->update(0.0f);
+            } else if (isExactly<VxModelObjectLabel>(object)) {
+                if (auto* text = dynamic_cast<VxPObjectText*>(entry->second)) {
+                    text->setState(phase);
+                    text->update(0.0f);
+                }
             }
         }
     }
@@ -302,10 +333,17 @@ void VxPScreen::resetObjects()
         if (entry == m_registeredObjects.end()) {
             continue;
         }
-        if (modelKindCast<VxModelObjectButton>(object)) {
+        if (isExactly<VxModelObjectImage>(object)) {
+            if (auto* image = dynamic_cast<VxPObjectImage*>(entry->second)) {
+                image->restart();
+                image->update(0.0f);
+            }
+        } else if (modelKindCast<VxModelObjectButton>(object)) {
             if (auto* button = dynamic_cast<VxPObjectButton*>(entry->second)) {
                 button->resetTime();
             }
+        } else if (auto* worldObject = dynamic_cast<VxPObject*>(entry->second)) {
+            worldObject->reset();
         }
     }
 }
@@ -432,6 +470,36 @@ void VxPScreen::hideAds()
     VxAdsManager::getInstance()->hideBanner();
 }
 
+void VxPScreen::showAds()
+{
+    if (VxPSettingsController::getInstance()->isRemoveAdsPurchased() || !m_model) {
+        return;
+    }
+    log("[%s] banner: %s interstitial: %s", m_model->key().c_str(), m_model->bannerAd().c_str(),
+        m_model->interstitialAd().c_str());
+    m_model->setBannerShowCount(m_model->bannerShowCount() + 1);
+    if (!m_model->enableBannerAd()) {
+        VxAdsManager::getInstance()->hideBanner();
+    } else if (m_model->bannerShowCount() >= m_model->bannerAdFrequency()) {
+        m_model->setBannerShowCount(0);
+        VxAdsManager::getInstance()->hideBanner();
+    }
+    if (m_pauseRequested) {
+        m_pauseRequested = false;
+        return;
+    }
+    m_model->setInterstitialShowCount(m_model->interstitialShowCount() + 1);
+    if (m_model->enableInterstitialAd() && m_model->interstitialShowCount() >= m_model->interstitialAdFrequency()) {
+        m_model->setInterstitialShowCount(0);
+        VxAdsManager::getInstance()->showInterstitial([] {});
+    }
+}
+
+bool VxPScreen::hasBannerAds()
+{
+    return m_model && m_model->shouldShowBanner();
+}
+
 void VxPScreen::leaveScreen()
 {
     stopBackgroundMusic();
@@ -443,7 +511,9 @@ void VxPScreen::showOverlay(VxPScreen* child)
     if (child == nullptr) {
         return;
     }
-    hideAds();
+    if (!child->hasBannerAds()) {
+        hideAds();
+    }
     m_uiNode->setVisible(false);
     addChild(child);
 }
@@ -456,6 +526,7 @@ void VxPScreen::closeOverlay()
     if (parentScreenScene() == nullptr) {
         if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
             parent->m_uiNode->setVisible(true);
+            parent->showAds();
         }
     }
     removeFromParent();
@@ -468,7 +539,8 @@ void VxPScreen::replaceScene(engine::Scene* scene)
     }
     unscheduleAllCallbacks();
     hideUiChildren();
-    if (dynamic_cast<VxPScreen*>(scene->getChildByTag(0)) != nullptr) {
+    auto* next = dynamic_cast<VxPScreen*>(scene->getChildByTag(0));
+    if (next != nullptr && !next->hasBannerAds()) {
         hideAds();
     }
     engine::Director::getInstance()->replaceScene(scene);

@@ -78,7 +78,7 @@ public:
     // Stops the music and hides the banner.
     virtual void leaveScreen();
     // Takes this overlay away: the world under it resumes, or the screen
-    // under it shows its interface again.
+    // under it shows its interface and its ads again.
     virtual void closeOverlay();
     // A "kPowerupCoin" power-up adds its reward coins and points to the
     // game-wide scores (and to the running scene's while a 2D world runs),
@@ -103,6 +103,13 @@ public:
     void setUiVisible(bool visible);
     // Logs the screen's key and hides the banner.
     void hideAds();
+    // Counts one showing of the screen for its banner and interstitial ads,
+    // nothing once ads have been removed by a purchase; an interstitial is
+    // shown when its count reaches the frequency, unless the screen was just
+    // paused.
+    void showAds();
+    // The screen model's banner decision; each question counts one show.
+    bool hasBannerAds();
     // Puts the child screen over this one, hiding this screen's interface.
     void showOverlay(VxPScreen* child);
     // Replaces the running scene by the scene (nothing for null), this

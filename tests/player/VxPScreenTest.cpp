@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -168,6 +169,38 @@ TEST_F(VxPScreenTest, PhasesFollowTheOpenAndIdleFrames)
     screen->update(0.02f);
     EXPECT_EQ(screen->phase(), 1);
     EXPECT_EQ(screen->phaseTime(), 0.0f);
+}
+
+// Each showing counts once for both ads; a count reaching its frequency
+// starts again. Bought removal counts nothing; a pause skips the
+// interstitial count once.
+TEST_F(VxPScreenTest, ShowingAScreenCountsItsAdsUnlessRemoved)
+{
+    attributeOf<VxAttributeBool>(screenModel, "Enable Banner Ad")->setValue(true, true);
+    attributeOf<VxAttributeBool>(screenModel, "Enable Interstitial Ad")->setValue(true, true);
+    attributeOf<VxAttributeFloat>(screenModel, "Banner Ad Freq.")->setValue(2.0f, true);
+    attributeOf<VxAttributeFloat>(screenModel, "Interstitial Ad Freq.")->setValue(3.0f, true);
+    const struct {
+        bool removed;
+        bool paused;
+        int banner;
+        int interstitial;
+    } steps[] = {
+        {true, false, 0, 0}, {false, false, 1, 1}, {false, true, 0, 1},
+        {false, false, 1, 2}, {false, false, 0, 0}, {true, true, 0, 0},
+    };
+    RecordingScreen* screen = build();
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        VxPSettingsController::getInstance()->setRemoveAdsPurchased(steps[i].removed);
+        if (steps[i].paused) {
+            screen->requestPause();
+        }
+        screen->showAds();
+        EXPECT_EQ(screenModel->bannerShowCount(), steps[i].banner);
+        EXPECT_EQ(screenModel->interstitialShowCount(), steps[i].interstitial);
+        EXPECT_EQ(screen->isPauseRequested(), steps[i].removed && steps[i].paused) << "cleared by a counted showing";
+    }
 }
 
 TEST_F(VxPScreenTest, EveryButtonGetsAMenuOfItsOwnAtItsDepth)
