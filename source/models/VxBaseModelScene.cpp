@@ -1,4 +1,5 @@
 #include "models/VxBaseModelScene.h"
+#include "models/VxNavigationLinks.h"
 
 #include "core/VxModelIdentity.h"
 #include "core/VxPackContext.h"
@@ -72,11 +73,7 @@ VxBaseModelScene::VxBaseModelScene(const VxBaseModelScene& source)
       m_muted(boundAttribute<VxAttributeBool>(*this, "Muted")),
       m_pathRotation(boundAttribute<VxAttributeVector3D>(*this, "Path Rotation"))
 {
-    for (const auto& link : source.m_navigationLinks) {
-        if (VxBaseAttribute* own = attribute(link.second->name())) {
-            m_navigationLinks.emplace(link.first, own);
-        }
-    }
+    copyNavigationLinks(source.m_navigationLinks, *this, m_navigationLinks);
 }
 
 void VxBaseModelScene::collectKeys()
@@ -88,11 +85,7 @@ void VxBaseModelScene::collectKeys()
 void VxBaseModelScene::packAttributes(VxPackContext& context)
 {
     VxModelCompound::packAttributes(context);
-    std::unordered_map<std::uint32_t, std::string> names;
-    for (const auto& link : m_navigationLinks) {
-        names.emplace(link.first, link.second->name());
-    }
-    context.put("navAttrs", names);
+    packNavigationLinks(m_navigationLinks, context);
 }
 
 void VxBaseModelScene::unpackAttributes(const VxPackContext& context)
@@ -101,39 +94,15 @@ void VxBaseModelScene::unpackAttributes(const VxPackContext& context)
     if (m_speed) {
         m_speed->setValue(0.0f, false);
     }
-    const msgpack::object* entry = context.find("navAttrs");
-    if (!entry) {
-        return;
-    }
-    if (entry->type != msgpack::type::MAP) {
-        throw msgpack::type_error();
-    }
-    // A key that occurs twice takes its later name.
-    std::map<std::uint32_t, std::string> names;
-    for (std::uint32_t i = 0; i < entry->via.map.size; ++i) {
-        const msgpack::object_kv& pair = entry->via.map.ptr[i];
-        names[pair.key.as<std::uint32_t>()] = pair.val.as<std::string>();
-    }
-    for (const auto& name : names) {
-        const std::string head = name.second.substr(0, name.second.find('_'));
-        const std::string linkName = head == navAttributePrefix ? name.second : navAttributeKeyPrefix + name.second;
-        VxBaseAttribute* link = attribute(linkName);
-        if (!link) {
-            link = new VxAttribute(linkName, this);
-            link->setConnectionType(kConnectionOutput, true);
-            link->setAllowsMultipleConnections(false);
-        }
-        m_navigationLinks.emplace(name.first, link);
-    }
+    unpackNavigationLinks(context, *this, m_navigationLinks, [](const std::string& name) {
+        const std::string head = name.substr(0, name.find('_'));
+        return head == navAttributePrefix ? name : navAttributeKeyPrefix + name;
+    });
 }
 
 VxBaseAttribute* VxBaseModelScene::navAttributeFor(const std::shared_ptr<VxModel>& model) const
 {
-    if (!model) {
-        return nullptr;
-    }
-    auto found = m_navigationLinks.find(model->id());
-    return found == m_navigationLinks.end() ? nullptr : found->second;
+    return navigationLinkFor(m_navigationLinks, model);
 }
 
 std::vector<std::shared_ptr<VxModel>> VxBaseModelScene::entities() const

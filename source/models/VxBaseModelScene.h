@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxModelCompound.h"
+#include "models/VxNavigationLinks.h"
 #include "engine/base/Color4F.h"
 #include "engine/math/Vec3.h"
 
@@ -82,5 +83,5 @@ protected:
 
 private:
     // The links are owned by the scene as attributes.
-    std::unordered_map<std::uint32_t, VxBaseAttribute*> m_navigationLinks;
+    VxNavigationLinkMap m_navigationLinks;
 };

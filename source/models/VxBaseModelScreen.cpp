@@ -1,4 +1,5 @@
 #include "models/VxBaseModelScreen.h"
+#include "models/VxNavigationLinks.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
@@ -70,11 +71,7 @@ VxBaseModelScreen::VxBaseModelScreen(const VxBaseModelScreen& source)
       m_interstitialShowCount(source.m_interstitialShowCount)
 {
     setMuted(source.muted());
-    for (const auto& link : source.m_navigationLinks) {
-        if (VxBaseAttribute* own = attribute(link.second->name())) {
-            m_navigationLinks.emplace(link.first, own);
-        }
-    }
+    copyNavigationLinks(source.m_navigationLinks, *this, m_navigationLinks);
 }
 
 void VxBaseModelScreen::collectKeys()
@@ -86,38 +83,13 @@ void VxBaseModelScreen::collectKeys()
 void VxBaseModelScreen::packAttributes(VxPackContext& context)
 {
     VxModelCompound::packAttributes(context);
-    std::unordered_map<std::uint32_t, std::string> names;
-    for (const auto& link : m_navigationLinks) {
-        names.emplace(link.first, link.second->name());
-    }
-    context.put("navAttrs", names);
+    packNavigationLinks(m_navigationLinks, context);
 }
 
 void VxBaseModelScreen::unpackAttributes(const VxPackContext& context)
 {
     VxModelCompound::unpackAttributes(context);
-    const msgpack::object* entry = context.find("navAttrs");
-    if (!entry) {
-        return;
-    }
-    if (entry->type != msgpack::type::MAP) {
-        throw msgpack::type_error();
-    }
-    // A key that occurs twice takes its later name.
-    std::map<std::uint32_t, std::string> names;
-    for (std::uint32_t i = 0; i < entry->via.map.size; ++i) {
-        const msgpack::object_kv& pair = entry->via.map.ptr[i];
-        names[pair.key.as<std::uint32_t>()] = pair.val.as<std::string>();
-    }
-    for (const auto& name : names) {
-        VxBaseAttribute* link = attribute(name.second);
-        if (!link) {
-            link = new VxAttribute(name.second, this);
-            link->setConnectionType(kConnectionOutput, true);
-            link->setAllowsMultipleConnections(false);
-        }
-        m_navigationLinks.emplace(name.first, link);
-    }
+    unpackNavigationLinks(context, *this, m_navigationLinks, [](const std::string& name) { return name; });
 }
 
 void VxBaseModelScreen::childAdded(const std::shared_ptr<VxModel>& child)
@@ -265,11 +237,7 @@ bool VxBaseModelScreen::shouldShowBanner()
 
 VxBaseAttribute* VxBaseModelScreen::navAttributeFor(const std::shared_ptr<VxModel>& model) const
 {
-    if (!model) {
-        return nullptr;
-    }
-    auto found = m_navigationLinks.find(model->id());
-    return found == m_navigationLinks.end() ? nullptr : found->second;
+    return navigationLinkFor(m_navigationLinks, model);
 }
 
 std::vector<std::shared_ptr<VxModel>> VxModel::screenObjectList() const

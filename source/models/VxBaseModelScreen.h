@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxModelCompound.h"
+#include "models/VxNavigationLinks.h"
 
 #include <cstdint>
 #include <memory>
@@ -111,6 +112,6 @@ private:
     std::int32_t m_bannerShowCount = 0;
     std::int32_t m_interstitialShowCount = 0;
     // The links are owned by the screen as attributes.
-    std::unordered_map<std::uint32_t, VxBaseAttribute*> m_navigationLinks;
+    VxNavigationLinkMap m_navigationLinks;
     std::vector<std::shared_ptr<VxModel>> m_objects;
 };
