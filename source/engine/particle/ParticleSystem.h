@@ -2,6 +2,7 @@
 
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Color4F.h"
+#include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
 
@@ -167,8 +168,9 @@ class ParticleSystem : public Node
 
     // Where the origin of a particle born now lies (see Particle::origin).
     Vec2 currentOrigin() const;
-    // The particle's origin in the node's own space, now.
-    Vec2 originInNodeSpace(const Particle& particle) const;
+    // Takes particle origins into the node's own space, as it is now (the
+    // zero matrix for grouped particles, whose origin is the node's).
+    Mat4 originToNodeTransform() const;
     void updateBlendFunc();
 
     std::vector<Particle> _particles;
