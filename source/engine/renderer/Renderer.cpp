@@ -252,6 +252,7 @@ void Renderer::popGroup()
 
 void Renderer::render()
 {
+    ++_renderCount;
     _openGroups.clear();
     // Commands queued while executing wait for the next render.
     Queues queues;

@@ -75,6 +75,9 @@ class Renderer
     void popGroup();
     // Executes and empties the queue (closing any group left open).
     void render();
+    // How many times `render` has started: commands queued while it reads n
+    // are executed by render n + 1.
+    unsigned int getRenderCount() const { return _renderCount; }
 
     void set2DOnly(bool value) { _is2DOnly = value; }
     bool is2DOnly() const { return _is2DOnly; }
@@ -137,6 +140,7 @@ class Renderer
     const std::vector<std::vector<Queued>>* _executingGroups = nullptr;
     bool _is2DOnly = false;
     unsigned int _drawnBatches = 0;
+    unsigned int _renderCount = 0;
 
     // Quads waiting to be drawn together, already in the camera's space.
     Queued _batchMaterial;
