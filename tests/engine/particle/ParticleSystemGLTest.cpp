@@ -7,6 +7,7 @@
 #include "support/Scene2DGLTest.h"
 #include "support/TestImages.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -81,10 +82,16 @@ TEST_F(ParticleSystemGLTest, ParticlesShowTheirPictureUprightTurnedByTheirSpin)
     // Tinted by the particle colour.
     ParticleSystemQuad* tinted = still(Color4F(0.5f, 0.5f, 0.5f, 1), 40, 700, 300, false);
     tinted->setTexture(texture);
+    // Additive with a premultiplied picture: the light is weighed by the particle's alpha once.
+    ParticleSystemQuad* light = still(Color4F(1, 1, 1, 0.5f), 40, 900, 300, true);
+    light->setTexture(texture);
+    EXPECT_EQ(light->getBlendFunc(), (BlendFunc{GL_ONE, GL_ONE}));
+    EXPECT_EQ(tinted->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
     render();
     expectPixels({{300, 310, kRed}, {300, 290, kGreen}, {300, 325, kBlack}});
     expectPixels({{510, 300, kRed}, {490, 300, kGreen}});
     expectPixels({{700, 310, kHalfRed}, {700, 290, Color4B(0, 128, 0, 255)}});
+    expectPixels({{900, 310, kHalfRed}, {900, 290, Color4B(0, 128, 0, 255)}});
 }
 
 TEST_F(ParticleSystemGLTest, SystemsOfOneTextureAndBlendingAreDrawnInOneBatch)

@@ -13,6 +13,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -119,7 +120,17 @@ TEST_F(RenderTextureGLTest, ACapturedRedQuadReadsBackRedAndTheWindowIsUntouched)
     Capture* node = capture(target, content);
     // Drawn on the window after the capture: framebuffer, viewport and projection are back.
     addBox(Color3B(0, 255, 0), 1000, 600, 20);
+    GLint framebufferBefore = -1, framebufferAfter = -2;
+    GLint viewportBefore[4] = {}, viewportAfter[4] = {1, 1, 1, 1};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
+    glGetIntegerv(GL_VIEWPORT, viewportBefore);
+    const Mat4 projectionBefore = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     render();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferAfter);
+    glGetIntegerv(GL_VIEWPORT, viewportAfter);
+    EXPECT_EQ(framebufferAfter, framebufferBefore);
+    EXPECT_TRUE(std::equal(viewportBefore, viewportBefore + 4, viewportAfter));
+    EXPECT_EQ(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), projectionBefore);
     EXPECT_TRUE(node->matrixRestored);
     for (int y : {0, 10, 32, 63}) {
         for (int x : {0, 20, 40, 63}) {
