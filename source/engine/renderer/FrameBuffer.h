@@ -67,7 +67,7 @@ class FrameBuffer : public Ref
     unsigned int _depthTexture = 0;
     unsigned int _depthBuffer = 0;
     Texture2D* _texture = nullptr; // the given colour texture, retained
-    void* _context = nullptr; // the OpenGL context the objects belong to
+    void* _context = nullptr;      // the OpenGL context the objects belong to
     bool _inUse = false;
     int _savedFramebuffer = 0;
     int _savedViewport[4] = {0, 0, 0, 0};

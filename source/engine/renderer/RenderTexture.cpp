@@ -117,7 +117,7 @@ void RenderTexture::onBegin()
     if (winSize.width > 0.0f && winSize.height > 0.0f) {
         director->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION,
                                  Mat4::createScale(Vec3(winSize.width / static_cast<float>(_width),
-                                                   winSize.height / static_cast<float>(_height), 1.0f)));
+                                                        winSize.height / static_cast<float>(_height), 1.0f)));
     }
     _frameBuffer->begin();
     if (_clearOnBegin) {

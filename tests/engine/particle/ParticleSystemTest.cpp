@@ -137,12 +137,9 @@ TEST_F(ParticleSystemTest, GravitySpeedAndAngleMoveParticles)
     };
     // Under constant acceleration a particle covers about half of its final speed in a second.
     const Case cases[] = {
-        {Vec2(0, -100), 0, 0, Vec2(0, -100), Vec2(0, -50)},
-        {Vec2(30, 0), 0, 0, Vec2(30, 0), Vec2(15, 0)},
-        {Vec2::ZERO, 60, 0, Vec2(60, 0), Vec2(60, 0)},
-        {Vec2::ZERO, 60, 90, Vec2(0, 60), Vec2(0, 60)},
-        {Vec2::ZERO, 60, 180, Vec2(-60, 0), Vec2(-60, 0)},
-        {Vec2(0, -100), 60, 90, Vec2(0, -40), Vec2(0, 10)},
+        {Vec2(0, -100), 0, 0, Vec2(0, -100), Vec2(0, -50)}, {Vec2(30, 0), 0, 0, Vec2(30, 0), Vec2(15, 0)},
+        {Vec2::ZERO, 60, 0, Vec2(60, 0), Vec2(60, 0)},      {Vec2::ZERO, 60, 90, Vec2(0, 60), Vec2(0, 60)},
+        {Vec2::ZERO, 60, 180, Vec2(-60, 0), Vec2(-60, 0)},  {Vec2(0, -100), 60, 90, Vec2(0, -40), Vec2(0, 10)},
     };
     for (const Case& c : cases) {
         ParticleSystemQuad* system = single(10.0f);
@@ -294,7 +291,7 @@ TEST_F(ParticleSystemTest, ThePositionTypeDecidesWhereParticlesStayWhenTheEmitte
     };
     // The system starts at x 100 in a parent at x 50; then the parent goes to 80 and the system to 200.
     const Case cases[] = {
-        {ParticleSystem::PositionType::FREE, 150.0f - 280.0f},    // stays at world x 150
+        {ParticleSystem::PositionType::FREE, 150.0f - 280.0f},     // stays at world x 150
         {ParticleSystem::PositionType::RELATIVE, 100.0f - 200.0f}, // stays at the parent's x 100
         {ParticleSystem::PositionType::GROUPED, 0.0f},             // moves with the system
     };

@@ -40,7 +40,8 @@ class Capture : public Node
         Director* director = Director::getInstance();
         const Mat4 before = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
         target->beginWithClear(0, 0, 0, 0);
-        director->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, Mat4::createTranslation(shift.x, shift.y, 0));
+        director->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW,
+                                 Mat4::createTranslation(shift.x, shift.y, 0));
         content->visit();
         target->end();
         matrixRestored = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) == before;
