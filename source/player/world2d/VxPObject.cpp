@@ -4,6 +4,7 @@
 #include "components/VxComponentHealth.h"
 #include "engine/director/Director.h"
 #include "models/VxModelObject.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 #include <box2d/b2_body.h>
@@ -127,6 +128,8 @@ int VxPObject::gameFieldDepth() const
     const VxPObject* outermost = this;
     while (auto* parent = dynamic_cast<const VxPObject*>(outermost->getParent()))
         outermost = parent;
+    if (auto* animation = dynamic_cast<const VxPAnimationObject*>(outermost->getParent()))
+        return animation->gameFieldDepth();
     if (outermost->getParent() && outermost->getParent() == outermost->gameField())
         return outermost->getLocalZOrder();
     return 0;

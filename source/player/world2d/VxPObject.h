@@ -103,7 +103,8 @@ class VxPObject : public engine::Node
     void copyComponentStates(const VxPObject& other);
 
     // The local z order of the outermost world object of this object's
-    // parent chain when that object sits on the game field; 0 otherwise.
+    // parent chain when that object sits on the game field; the depth of the
+    // animation object that holds that object; 0 otherwise.
     int gameFieldDepth() const;
 
   private:
