@@ -52,10 +52,19 @@ constexpr float kBodyDensity = 0.1f;
 // Until the input controller tracks characters, the world answers as one
 // without characters: the tracked position is the origin and a character
 // counts as alive.
-engine::Vec2 trackedCharacterPosition() { return engine::Vec2(0.0f, 0.0f); }
-bool hasLiveCharacter() { return true; }
+engine::Vec2 trackedCharacterPosition()
+{
+    return engine::Vec2(0.0f, 0.0f);
+}
+bool hasLiveCharacter()
+{
+    return true;
+}
 // Player characters have no protection until their kind exists.
-bool isProtectedCharacter(const VxPObjectAsset*) { return false; }
+bool isProtectedCharacter(const VxPObjectAsset*)
+{
+    return false;
+}
 
 // The filter of a player character's fixture: it meets every other object
 // but never another character.
@@ -109,7 +118,8 @@ float signedDistanceAlong(const engine::Vec2& d, const engine::Vec2& r, const en
 
 // One row of the factory: the exact object model class and the kind it
 // makes; a row without a creator yet makes nothing.
-struct FactoryRow {
+struct FactoryRow
+{
     std::uint32_t (*typeHash)();
     VxAssetObjectCreator creator;
 };
@@ -229,6 +239,14 @@ VxPObjectAsset::~VxPObjectAsset()
     if (state() != kStateRemoved)
         VxPObjectAsset::setState(kStateRemoved);
     destroyBody();
+    if (b2Body* body = getBody()) {
+        // Deleted inside the step: the world keeps the body, which must no
+        // longer lead to this object.
+        body->GetUserData().pointer = 0;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->GetUserData().pointer = 0;
+        setBody(nullptr);
+    }
     if (m_idleSound)
         VxSound::destroy(m_idleSound);
     m_idleSound = nullptr;
@@ -578,7 +596,8 @@ void VxPObjectAsset::update(float dt)
 
     if (!m_carried) {
         if (m_linearMovement && isActivated() && !m_stopped && isMovable()) {
-            const engine::Vec2 v = m_moveVector.rotateByAngle(engine::Vec2(0.0f, 0.0f), -getRotation() * kDegreesToRadians);
+            const engine::Vec2 v =
+                m_moveVector.rotateByAngle(engine::Vec2(0.0f, 0.0f), -getRotation() * kDegreesToRadians);
             m_travelled += v.length() * dt * 32.0f;
             const engine::Vec2 velocity = v * (kPixelsToMetres * 32.0f);
             body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));

@@ -48,12 +48,14 @@ class VxPObjectAsset : public VxPObject
 
     // Called with (this object, the other object or null).
     using CallbackFunction = std::function<void(VxPObjectAsset* self, VxPObjectAsset* other)>;
-    struct Callback {
+    struct Callback
+    {
         std::int32_t kind = kCallbackContact;
         const void* target = nullptr;
         CallbackFunction function;
     };
-    struct StateVisual {
+    struct StateVisual
+    {
         engine::Node* node = nullptr;
         std::shared_ptr<VxModelPolygon> polygon;
     };
@@ -169,7 +171,8 @@ class VxPObjectAsset : public VxPObject
     void destroyBody();
 
     // Hashes a pointer's bytes with FNV-1a.
-    struct PointerHash {
+    struct PointerHash
+    {
         std::size_t operator()(const engine::Node* node) const;
     };
 

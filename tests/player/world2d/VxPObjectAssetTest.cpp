@@ -290,9 +290,9 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_NE(dynamic_cast<TestObject*>(made), nullptr);
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);   // the kind declines
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectLight>()), nullptr);  // an empty row
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);  // no row of that class
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);  // the kind declines
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectLight>()), nullptr); // an empty row
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr); // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
 
@@ -383,7 +383,8 @@ TEST_F(VxPObjectAssetTest, MakesAStaticSensorOrSolidBodyFromTheAssetPolygon)
 
 TEST_F(VxPObjectAssetTest, BodyTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool shape;
         Vec2 scale;
@@ -663,9 +664,8 @@ TEST_F(VxPObjectAssetTest, AFixtureSwapAskedForInsideTheStepHappensAtTheNextUpda
     auto* other = new TestObject(nullptr, &m_log, "other");
     dynamicBox(other, Vec2(0.0f, 0.0f));
     auto wide = box(100.0f);
-    object->addCallback(VxPObjectAsset::kCallbackContact, this, [&](VxPObjectAsset* self, VxPObjectAsset*) {
-        self->addStateVisual(1, nullptr, wide);
-    });
+    object->addCallback(VxPObjectAsset::kCallbackContact, this,
+                        [&](VxPObjectAsset* self, VxPObjectAsset*) { self->addStateVisual(1, nullptr, wide); });
     step();
     ASSERT_EQ(object->currentVisualNode(), nullptr);
     ASSERT_FALSE(object->stateVisuals().empty());
@@ -703,7 +703,8 @@ TEST_F(VxPObjectAssetTest, OverlaysAreAttachedOnceShownAndDetached)
 
 TEST_F(VxPObjectAssetTest, ContactRule)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t attackerDestroyType;
         std::int32_t victimBits;
         std::int32_t victimDestroyType;
@@ -712,10 +713,20 @@ TEST_F(VxPObjectAssetTest, ContactRule)
     const std::int32_t character = VxPObject::kTypeCharacter;
     const std::int32_t unit = VxPObject::kTypeUnit;
     const Case cases[] = {
-        {1, character, 0, true},  {1, unit, 2, true},       {1, unit, 1, false},     {1, unit, 0, false},
-        {1, VxPObject::kTypePowerup, 2, false},             {2, unit, 1, true},      {2, unit, 2, false},
-        {2, character, 1, false}, {3, character, 0, true},  {3, unit, 0, true},      {3, 0x4, 3, false},
-        {0, character, 2, false}, {0, unit, 1, false},      {4, character, 1, false},
+        {1, character, 0, true},
+        {1, unit, 2, true},
+        {1, unit, 1, false},
+        {1, unit, 0, false},
+        {1, VxPObject::kTypePowerup, 2, false},
+        {2, unit, 1, true},
+        {2, unit, 2, false},
+        {2, character, 1, false},
+        {3, character, 0, true},
+        {3, unit, 0, true},
+        {3, 0x4, 3, false},
+        {0, character, 2, false},
+        {0, unit, 1, false},
+        {4, character, 1, false},
     };
     auto attackerModel = placed(assetWithShape(box(40.0f)), Vec2());
     for (const Case& c : cases) {
@@ -734,7 +745,8 @@ TEST_F(VxPObjectAssetTest, ContactRule)
 TEST_F(VxPObjectAssetTest, ContactRuleNeedsALiveAttackerWithAnAssetAndNoSpawner)
 {
     auto attackerModel = placed(assetWithShape(box(40.0f)), Vec2());
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool attackerSpawner;
         bool victimSpawner;
@@ -743,12 +755,9 @@ TEST_F(VxPObjectAssetTest, ContactRuleNeedsALiveAttackerWithAnAssetAndNoSpawner)
         bool hit;
     };
     const Case cases[] = {
-        {"plain", false, false, 0, true, true},
-        {"attacker spawner", true, false, 0, true, false},
-        {"victim spawner", false, true, 0, true, false},
-        {"dying attacker", false, false, 4, true, false},
-        {"active attacker", false, false, 1, true, true},
-        {"no asset", false, false, 0, false, false},
+        {"plain", false, false, 0, true, true},           {"attacker spawner", true, false, 0, true, false},
+        {"victim spawner", false, true, 0, true, false},  {"dying attacker", false, false, 4, true, false},
+        {"active attacker", false, false, 1, true, true}, {"no asset", false, false, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -775,7 +784,8 @@ TEST_F(VxPObjectAssetTest, TheDamageComponentSetsAmountAndDelayForTheVictimHealt
     auto* health = dynamic_cast<TestHealth*>(victim.healthComponent());
     ASSERT_NE(health, nullptr);
 
-    struct Case {
+    struct Case
+    {
         float damage;
         std::vector<std::pair<std::int32_t, float>> taken;
     };
@@ -876,12 +886,10 @@ TEST_F(VxPObjectAssetTest, StateSevenRunsTheRemovalCallbacksOnceThenTheBodyGoes)
         m_log.push_back(std::string("removed ") + (other ? "with other" : "alone") +
                         (self->getBody() ? " with body" : " without body"));
     });
-    object->addCallback(VxPObjectAsset::kCallbackContact, &owner, [&](VxPObjectAsset*, VxPObjectAsset*) {
-        m_log.push_back("contact");
-    });
-    object->addCallback(VxPObjectAsset::kCallbackRemoval, nullptr, [&](VxPObjectAsset*, VxPObjectAsset*) {
-        m_log.push_back("without target");
-    });
+    object->addCallback(VxPObjectAsset::kCallbackContact, &owner,
+                        [&](VxPObjectAsset*, VxPObjectAsset*) { m_log.push_back("contact"); });
+    object->addCallback(VxPObjectAsset::kCallbackRemoval, nullptr,
+                        [&](VxPObjectAsset*, VxPObjectAsset*) { m_log.push_back("without target"); });
     object->setState(7);
     object->setState(7);
     EXPECT_EQ(m_log, (std::vector<std::string>{"removed alone with body"}));
