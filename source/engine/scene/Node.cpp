@@ -109,7 +109,7 @@ void Node::insertChild(Node* child, int localZOrder)
         }
     }
     child->retain();
-    child->_parent = this;
+    child->setParent(this);
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     child->markTransformDirty();
@@ -200,7 +200,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
     }
     if (index < _children.size()) {
         _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
-        child->_parent = nullptr;
+        child->setParent(nullptr);
         child->release();
     }
     child->release();

@@ -80,6 +80,9 @@ class Node : public Ref
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
+    // Called with the new parent when the node is added to a parent and with
+    // null when it is removed from it.
+    virtual void setParent(Node* parent) { _parent = parent; }
     // The scene this node is in, or null.
     Scene* getScene() const;
 
