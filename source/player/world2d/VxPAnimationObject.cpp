@@ -87,8 +87,7 @@ void VxPAnimationObject::placeChildren()
         if (modelCast<VxModelObjectLabel>(child.model))
             continue;
         const engine::Size& size = parent->getContentSize();
-        child.node->setPosition(child.model->positionAt(0.0f, 0) +
-                                engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+        child.node->setPosition(child.model->positionAt(0.0f, 0) + engine::Vec2(size.width * 0.5f, size.height * 0.5f));
         child.node->setRotation(child.model->rotationAt(0.0f, 0));
         const engine::Vec2 scale = child.model->scaleAt(0.0f, 0);
         child.node->setScaleX(scale.x);
