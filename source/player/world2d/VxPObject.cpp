@@ -1,6 +1,7 @@
 #include "player/world2d/VxPObject.h"
 
 #include "components/VxComponent.h"
+#include "components/VxComponentHealth.h"
 #include "engine/director/Director.h"
 #include "models/VxModelObject.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -23,6 +24,15 @@ void VxPObject::addComponent(VxComponent* component)
 {
     if (component)
         m_components.push_back(component);
+}
+
+VxComponentHealth* VxPObject::healthComponent() const
+{
+    for (VxComponent* component : m_components) {
+        if (auto* health = dynamic_cast<VxComponentHealth*>(component))
+            return health;
+    }
+    return nullptr;
 }
 
 void VxPObject::resetComponents()

@@ -11,6 +11,7 @@
 
 class b2Body;
 class VxComponent;
+class VxComponentHealth;
 class VxModelObject;
 
 // The base of every object of a 2D world: a node with its object model, a
@@ -95,8 +96,8 @@ class VxPObject : public engine::Node
     // before it.
     void addComponent(VxComponent* component);
     std::vector<VxComponent*> components() const { return m_components; }
-    // The object's health component; none until that component kind exists.
-    VxComponent* healthComponent() const { return nullptr; }
+    // The first health component, in list order, or null.
+    VxComponentHealth* healthComponent() const;
     // Gives the i-th component the enabled flag of the other object's i-th
     // component; components without a partner keep theirs.
     void copyComponentStates(const VxPObject& other);
