@@ -1,13 +1,17 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxMemberValue.h"
 #include "engine/action/ActionManager.h"
 #include "engine/action/FadeTo.h"
 #include "engine/director/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxBaseModelSpriteContainer.h"
 #include "models/VxModelAnimation.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectAssetUnit.h"
 #include "models/VxModelObjectEntityProxy.h"
 #include "models/VxModelObjectGroup.h"
 #include "models/VxModelObjectImage.h"
@@ -15,6 +19,7 @@
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectAsset.h"
 
 #include <gtest/gtest.h>
 
@@ -344,4 +349,110 @@ TEST(VxPAnimationObjectTest, TheGameFieldDepthIsTheDepthOfTheWorldObjectThatHold
     EXPECT_EQ(inner->placedZOrder(), 0);
     inner->release();
     outer->release();
+}
+
+namespace {
+
+// Units and power-ups come from stand-in rows of the asset object factory.
+class VxPAnimationObjectWorldChildTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_unitRow = setAssetObjectCreator(VxModelObjectAssetUnit::staticTypeHash(), &plainObject);
+        m_powerupRow = setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), &powerupObject);
+    }
+    void TearDown() override
+    {
+        setAssetObjectCreator(VxModelObjectAssetUnit::staticTypeHash(), m_unitRow);
+        setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), m_powerupRow);
+    }
+
+    static VxPObjectAsset* plainObject(const std::shared_ptr<VxModelObject>& model)
+    {
+        return new VxPObjectAsset(model);
+    }
+    static VxPObjectAsset* powerupObject(const std::shared_ptr<VxModelObject>& model)
+    {
+        auto* object = new VxPObjectAsset(model);
+        object->setObjectType(VxPObject::kTypePowerup);
+        return object;
+    }
+
+    VxAssetObjectCreator m_unitRow = nullptr;
+    VxAssetObjectCreator m_powerupRow = nullptr;
+};
+
+std::shared_ptr<VxModelObjectAssetUnit> unitModel(bool spawner, int zDepth)
+{
+    auto model = std::static_pointer_cast<VxModelObjectAssetUnit>(createVxModelObjectAssetUnit());
+    model->setSpawning(spawner);
+    model->setZDepth(zDepth);
+    return model;
+}
+
+} // namespace
+
+TEST_F(VxPAnimationObjectWorldChildTest, WorldObjectsTakeTheSpawnerFlagWithoutBodyOrGameField)
+{
+    auto model = animationModel(1.0f, 2.0f);
+    auto spawner = unitModel(true, 0);
+    auto deepSpawner = unitModel(true, 3);
+    auto plain = unitModel(false, 0);
+    auto powerup = createVxModelObjectAssetPowerup();
+    model->addChild(spawner, true);
+    model->addChild(deepSpawner, true);
+    model->addChild(plain, true);
+    model->addChild(powerup, true);
+    VxPAnimationObject* animation = animationOf(model);
+
+    auto* spawnerObject = dynamic_cast<VxPObjectAsset*>(animation->nodeAt(0));
+    auto* plainObject = dynamic_cast<VxPObjectAsset*>(animation->nodeAt(2));
+    auto* powerupObject = dynamic_cast<VxPObjectAsset*>(animation->nodeAt(3));
+    ASSERT_NE(spawnerObject, nullptr);
+    ASSERT_NE(plainObject, nullptr);
+    ASSERT_NE(powerupObject, nullptr);
+    EXPECT_TRUE(spawnerObject->isSpawner());
+    EXPECT_FALSE(plainObject->isSpawner());
+    EXPECT_EQ(valueOf(spawner->zDepthAttribute()), -1) << "a spawner at depth 0 goes behind";
+    EXPECT_EQ(spawnerObject->getLocalZOrder(), -1);
+    EXPECT_EQ(valueOf(deepSpawner->zDepthAttribute()), 3);
+    EXPECT_EQ(valueOf(plain->zDepthAttribute()), 0);
+    EXPECT_TRUE(powerupObject->isCarried());
+    EXPECT_FALSE(plainObject->isCarried());
+    for (VxPObjectAsset* object : {spawnerObject, plainObject, powerupObject}) {
+        EXPECT_EQ(object->getBody(), nullptr);
+        EXPECT_EQ(object->gameField(), nullptr);
+    }
+
+    Node* field = Node::create();
+    animation->setGameField(field);
+    EXPECT_EQ(plainObject->gameField(), field);
+    animation->setOpacity(0.25f);
+    EXPECT_FLOAT_EQ(plainObject->opacity(), 0.25f);
+    animation->release();
+
+    // The character selector's icons keep the objects live.
+    auto icons = animationModel(1.0f, 1.0f);
+    icons->addChild(unitModel(true, 0), true);
+    VxPAnimationObject* icon = new VxPAnimationObject(icons, nullptr, false);
+    auto* iconObject = dynamic_cast<VxPObjectAsset*>(icon->nodeAt(0));
+    ASSERT_NE(iconObject, nullptr);
+    EXPECT_FALSE(iconObject->isSpawner());
+    icon->release();
+}
+
+TEST_F(VxPAnimationObjectWorldChildTest, AKindThatBuildsNothingLeavesTheModelWithoutANode)
+{
+    setAssetObjectCreator(VxModelObjectAssetUnit::staticTypeHash(), nullptr);
+    auto model = animationModel(1.0f, 1.0f);
+    auto spawner = unitModel(true, 0);
+    model->addChild(spawner, true);
+    testing::internal::CaptureStderr();
+    VxPAnimationObject* animation = animationOf(model);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(animation->nodeAt(0), nullptr);
+    EXPECT_EQ(animation->getChildrenCount(), 0u);
+    EXPECT_EQ(valueOf(spawner->zDepthAttribute()), 0);
+    animation->release();
 }
