@@ -30,6 +30,7 @@
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentDamage.h"
 #include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 #include <box2d/b2_body.h>
@@ -64,6 +65,13 @@ void applyCharacterFilter(b2FixtureDef& def)
     def.filter.categoryBits = 0x0002;
     def.filter.maskBits = 0x0001;
     def.filter.groupIndex = -1;
+}
+
+// Plays an animation node from its start; other nodes stay as they are.
+void restartAnimation(engine::Node* node)
+{
+    if (auto* animation = dynamic_cast<VxPAnimationObject*>(node))
+        animation->restart();
 }
 
 std::shared_ptr<VxModelObjectAsset> objectAssetModel(const VxPObject& object)
@@ -322,13 +330,6 @@ engine::Node* VxPObjectAsset::currentVisualNode() const
     return m_currentVisual == m_stateVisuals.end() ? nullptr : m_currentVisual->second.node;
 }
 
-void VxPObjectAsset::restartVisual(std::int32_t key, engine::Node* node)
-{
-    if (!node || key == kVisualRotation)
-        return;
-    (void)node;
-}
-
 void VxPObjectAsset::replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own)
 {
     b2Body* body = getBody();
@@ -386,7 +387,8 @@ void VxPObjectAsset::addStateVisual(std::int32_t key, engine::Node* node,
         if (engine::Node* shown = currentVisualNode())
             shown->setVisible(false);
         m_currentVisual = entry;
-        restartVisual(key, node);
+        if (key != kVisualRotation)
+            restartAnimation(node);
         if (polygon)
             replaceFixture(polygon, false);
     } else if (node) {
@@ -418,7 +420,8 @@ void VxPObjectAsset::removeStateVisual(std::int32_t key, engine::Node* node,
                 if (found.first == found.second)
                     continue;
                 m_currentVisual = std::prev(found.second);
-                restartVisual(candidate, m_currentVisual->second.node);
+                if (candidate != kVisualRotation)
+                    restartAnimation(m_currentVisual->second.node);
                 if (m_currentVisual->second.polygon)
                     replaceFixture(m_currentVisual->second.polygon, false);
                 break;
@@ -439,7 +442,7 @@ void VxPObjectAsset::attachOverlay(engine::Node* node)
         node->removeFromParentAndCleanup(false);
     addChild(node);
     node->release();
-    restartVisual(kVisualDamage, node);
+    restartAnimation(node);
     node->setVisible(true);
     m_overlays.insert(node);
 }

@@ -199,7 +199,6 @@ class VxPObjectAsset : public VxPObject
 
   private:
     void applyPendingFixture();
-    void restartVisual(std::int32_t key, engine::Node* node);
 
     // A fixture change asked for while the world was locked.
     bool m_fixturePending = false;
