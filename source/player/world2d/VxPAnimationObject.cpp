@@ -6,17 +6,31 @@
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelObject.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectAssetUnit.h"
 #include "models/VxModelObjectEntityProxy.h"
+#include "models/VxModelObjectFlag.h"
 #include "models/VxModelObjectImage.h"
 #include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLight.h"
 #include "models/VxModelObjectParticles.h"
+#include "models/VxModelObjectTrail.h"
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectAsset.h"
 
 #include <algorithm>
 
 namespace {
+
+// The object models an animation shows as world objects of the asset kinds.
+bool isWorldObjectKind(const std::shared_ptr<VxModelObject>& model)
+{
+    return modelCast<VxModelObjectAssetUnit>(model) || modelCast<VxModelObjectParticles>(model) ||
+           modelCast<VxModelObjectLight>(model) || modelCast<VxModelObjectTrail>(model) ||
+           modelCast<VxModelObjectFlag>(model) || modelCast<VxModelObjectAssetPowerup>(model);
+}
 
 bool isExactImage(const std::shared_ptr<VxModelObject>& model)
 {
@@ -43,14 +57,30 @@ VxPAnimationObject::~VxPAnimationObject()
         child.node->release();
 }
 
-void VxPAnimationObject::buildChild(const std::shared_ptr<VxModelObject>& child, bool /*applySpawnerFlags*/)
+void VxPAnimationObject::buildChild(const std::shared_ptr<VxModelObject>& child, bool applySpawnerFlags)
 {
     engine::Node* node = nullptr;
     if (modelCast<VxModelObjectEntityProxy>(child)) {
         m_spawnList.push_back(child);
         return;
     }
-    if (auto image = modelKindCast<VxModelObjectImage>(child)) {
+    if (isWorldObjectKind(child)) {
+        VxPObjectAsset* object = createAssetObject(child);
+        if (!object)
+            return;
+        const bool spawner = child->kindQueryFlag();
+        if (applySpawnerFlags)
+            object->setSpawner(spawner);
+        if (spawner && valueOf(child->zDepthAttribute()) == 0)
+            child->setZDepth(-1);
+        // The running world's game field and physics reach these objects
+        // once the world screen holds them; until then they have no body.
+        object->setGameField(nullptr);
+        // A carried body follows the node that the animation moves.
+        if (object->objectType() & VxPObject::kTypePowerup)
+            object->setCarried(true);
+        node = object;
+    } else if (auto image = modelKindCast<VxModelObjectImage>(child)) {
         image->setStickToEdge(false);
         VxPObjectImage* widget = VxPObjectImage::create(image, m_model->speed(), m_model->loop());
         if (widget && m_model->additiveBlending())
@@ -87,8 +117,7 @@ void VxPAnimationObject::placeChildren()
         if (modelCast<VxModelObjectLabel>(child.model))
             continue;
         const engine::Size& size = parent->getContentSize();
-        child.node->setPosition(child.model->positionAt(0.0f, 0) +
-                                engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+        child.node->setPosition(child.model->positionAt(0.0f, 0) + engine::Vec2(size.width * 0.5f, size.height * 0.5f));
         child.node->setRotation(child.model->rotationAt(0.0f, 0));
         const engine::Vec2 scale = child.model->scaleAt(0.0f, 0);
         child.node->setScaleX(scale.x);

@@ -80,7 +80,8 @@ class VxPAnimationObject : public engine::Node
     const std::shared_ptr<VxModelAnimation>& getModel() const { return m_model; }
 
   private:
-    struct Child {
+    struct Child
+    {
         std::shared_ptr<VxModelObject> model;
         engine::Node* node;
     };
