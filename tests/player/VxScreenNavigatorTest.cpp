@@ -1,20 +1,55 @@
+#include "player/VxScreenNavigator.h"
+
 #include "core/VxModelController.h"
+#include "core/VxSharedContainers.h"
+#include "core/attributes/VxAttribute.h"
+#include "core/attributes/VxAttributeString.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelScene.h"
-#include "player/VxScreenNavigator.h"
+#include "models/VxModelScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "models/VxNodeScene.h"
+#include "models/VxNodeUI.h"
+#include "models/VxNodeUIStart.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxScoreTable.h"
+#include "player/world2d/VxPGameplaySettings.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
+using Names = std::vector<std::string>;
+
 class VxScreenNavigatorTest : public testing::Test {
 protected:
-    void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
-    void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
+    void SetUp() override
+    {
+        VxModelController::getInstance()->clearAllModels();
+        navigator()->reset();
+        scoreTable.clear();
+        switchStates.clear();
+    }
+    void TearDown() override
+    {
+        navigator()->reset();
+        scoreTable.clear();
+        switchStates.clear();
+        VxModelController::getInstance()->clearAllModels();
+    }
+
+    static VxScreenNavigator* navigator() { return VxScreenNavigator::getInstance(); }
 
     std::shared_ptr<VxModelLevelSection> section(const std::shared_ptr<VxModelScene>& scene, const char* name)
     {
@@ -24,7 +59,62 @@ protected:
         }
         return made;
     }
+
+    // A node of the class showing a screen of the class keyed `key`.
+    template <typename Node, typename Screen = VxModelScreen>
+    static std::shared_ptr<Node> node(const std::string& key)
+    {
+        auto screen = addNewModel<Screen>(key);
+        static_cast<VxAttributeString*>(screen->attribute("Key"))->setValue(key, true);
+        auto made = addNewModel<Node>(key + " node");
+        made->addChild(screen, true);
+        return made;
+    }
+
+    // A link of that name from one node to another, made as links gained
+    // after construction are.
+    static void link(const std::shared_ptr<VxModel>& from, const std::string& name, const std::shared_ptr<VxModel>& to)
+    {
+        VxBaseAttribute* attribute = from->attribute(name);
+        if (attribute == nullptr) {
+            attribute = new VxAttribute(name, from.get());
+            attribute->setConnectionType(kConnectionOutput, true);
+        }
+        attribute->connect(to->attribute("Load"), true);
+    }
+
+    // The start screen "Load"s the menu, which leads to the options, which
+    // lead to the sound settings and to the desert world (whose interface
+    // is the hud); the hud leads to the sea world, which has no interface.
+    void makeGraph()
+    {
+        auto start = node<VxNodeUIStart, VxModelScreen>(startScreenName);
+        auto menu = node<VxNodeUI>("Menu");
+        auto options = node<VxNodeUI>("Options");
+        auto sound = node<VxNodeUI>("Sound");
+        auto hud = node<VxNodeUI>("Hud");
+        auto desert = node<VxNodeScene, VxModelScreenScene>("Desert");
+        auto sea = node<VxNodeScene, VxModelScreenScene>("Sea");
+        link(start, "Load", menu);
+        link(menu, "Next", options);
+        link(options, "Next", sound);
+        link(options, "Play", desert);
+        link(menu, "Broken", sound);
+        menu->attribute("Broken")->setConnectionType(kConnectionInput, true);
+        link(desert, "UI", hud);
+        link(hud, "Dive", sea);
+        new VxAttribute("Nowhere", menu.get());
+        menu->attribute("Nowhere")->setConnectionType(kConnectionOutput, true);
+    }
+
+    void expectStack(const Names& names, const std::string& current)
+    {
+        EXPECT_EQ(navigator()->screenNames(), names);
+        EXPECT_EQ(navigator()->currentScreenName(), current);
+    }
 };
+
+} // namespace
 
 TEST_F(VxScreenNavigatorTest, TheNextSceneIsTheFollowingSectionOfTheSameScene)
 {
@@ -59,4 +149,161 @@ TEST_F(VxScreenNavigatorTest, TheNextSceneIsTheFollowingSectionOfTheSameScene)
     }
 }
 
-}  // namespace
+TEST_F(VxScreenNavigatorTest, PushingFromTheStartReplacesTheStackElseKeepsItUpToTheCurrentScreen)
+{
+    makeGraph();
+    expectStack({startScreenName}, startScreenName);
+    EXPECT_TRUE(navigator()->pushScreen("Load", false));
+    expectStack({"Menu"}, "Menu");
+    EXPECT_TRUE(navigator()->pushScreen("Next", false));
+    EXPECT_TRUE(navigator()->pushScreen("Next", false));
+    expectStack({"Menu", "Options", "Sound"}, "Sound");
+
+    // Popping keeps the names above until the next push.
+    EXPECT_TRUE(navigator()->popScreen());
+    expectStack({"Menu", "Options", "Sound"}, "Options");
+    EXPECT_TRUE(navigator()->popScreen());
+    expectStack({"Menu", "Options", "Sound"}, "Menu");
+    EXPECT_FALSE(navigator()->popScreen());
+    expectStack({"Menu", "Options", "Sound"}, "Menu");
+    EXPECT_TRUE(navigator()->pushScreen("Next", false));
+    expectStack({"Menu", "Options"}, "Options");
+
+    // Links that are missing, lead nowhere, are no output, or lead to a world
+    // push nothing; nor does a world link without a world.
+    EXPECT_FALSE(navigator()->pushScreen("Missing", false));
+    EXPECT_FALSE(navigator()->pushScreen("Play", false));
+    EXPECT_FALSE(navigator()->pushScreen("UI", true));
+    navigator()->popScreen();
+    EXPECT_FALSE(navigator()->pushScreen("Nowhere", false));
+    EXPECT_FALSE(navigator()->pushScreen("Broken", false));
+    expectStack({"Menu", "Options"}, "Menu");
+}
+
+TEST_F(VxScreenNavigatorTest, AWorldIsEnteredThroughALinkWithItsInterfaceScreenAsTheStack)
+{
+    makeGraph();
+    navigator()->pushScreen("Load", false);
+    navigator()->pushScreen("Next", false);
+    // An interface node is no world.
+    EXPECT_FALSE(navigator()->goToScene("Next", true, 0));
+    EXPECT_FALSE(navigator()->goToScene("Play", false, 0));
+    EXPECT_EQ(navigator()->worldName(), "");
+
+    EXPECT_TRUE(navigator()->goToScene("Play", true, 2));
+    EXPECT_EQ(navigator()->worldName(), "Desert");
+    EXPECT_EQ(navigator()->loadMode(), 2);
+    expectStack({"Hud"}, "Hud");
+    // The world's own link pushes over its interface screen.
+    EXPECT_TRUE(navigator()->pushScreen("UI", true));
+    expectStack({"Hud", "Hud"}, "Hud");
+    EXPECT_TRUE(navigator()->resetToUiScreen());
+    expectStack({"Hud"}, "Hud");
+
+    // The sea has no interface: no screen is current, and going back to the
+    // interface screen changes nothing.
+    EXPECT_TRUE(navigator()->goToScene("Dive", true, 0));
+    EXPECT_EQ(navigator()->worldName(), "Sea");
+    expectStack({}, "");
+    EXPECT_FALSE(navigator()->resetToUiScreen());
+    expectStack({}, "");
+    EXPECT_FALSE(navigator()->popScreen());
+
+    navigator()->resetFrom("Desert");
+    EXPECT_EQ(navigator()->worldName(), "Desert");
+    expectStack({"Hud"}, "Hud");
+    navigator()->resetFrom("Nowhere");
+    expectStack({}, "");
+}
+
+TEST_F(VxScreenNavigatorTest, LeavingAWorldWithModeOneKeepsTheScoresAReturnWithModeZeroRestores)
+{
+    makeGraph();
+    navigator()->pushScreen("Load", false);
+    navigator()->pushScreen("Next", false);
+    VxScoreEntry& global = scoresFor("");
+    global.distance.current = 40.5f;
+    global.points.current = 7;
+    global.coins.current = 12;
+    EXPECT_TRUE(navigator()->goToScene("Play", true, 1));
+
+    global.distance.current = 99.0f;
+    global.points.current = 70;
+    global.coins.current = 120;
+    EXPECT_TRUE(navigator()->goToScene("Dive", true, 0));
+    EXPECT_FLOAT_EQ(global.distance.current, 40.5f);
+    EXPECT_EQ(global.points.current, 7);
+    EXPECT_EQ(global.coins.current, 12);
+}
+
+TEST_F(VxScreenNavigatorTest, EnteringAWorldStartsTheCurrentCoinsAtZero)
+{
+    makeGraph();
+    navigator()->pushScreen("Load", false);
+    navigator()->pushScreen("Next", false);
+    VxScoreEntry& global = scoresFor("");
+    global.coins.current = 12;
+    global.points.current = 5;
+    EXPECT_TRUE(navigator()->goToScene("Play", true, 1));
+    global.points.current = 50;
+    global.coins.current = 30;
+
+    engine::AutoreleasePool pool;
+    navigator()->runningScene();
+    EXPECT_EQ(global.coins.current, 0);
+    ASSERT_TRUE(global.coins.snapshot.has_value());
+    EXPECT_EQ(global.coins.snapshot->current, 0);
+    EXPECT_EQ(global.points.current, 5);
+    EXPECT_EQ(navigator()->loadMode(), 0);
+}
+
+TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsOnce)
+{
+    auto* view = new engine::GLView();
+    view->setFrameSize(1280, 720);
+    view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->setOpenGLView(view);
+    makeGraph();
+    {
+        engine::AutoreleasePool pool;
+        // Building a scene zeroes the push depth and empties the switch
+        // states: both stay while only the lookups run.
+        VxPGameplaySettings::getInstance()->push();
+        switchStates[makeModel<VxModelScreen>("Switch")] = true;
+        EXPECT_EQ(navigator()->screenScene(), nullptr);
+        EXPECT_EQ(navigator()->currentScreenLayer(), nullptr);
+        EXPECT_EQ(VxPGameplaySettings::getInstance()->pushDepth(), 1);
+        EXPECT_EQ(switchStates.size(), 1u);
+
+        // The start screen's scene shows the loading splash.
+        engine::Scene* scene = navigator()->runningScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(VxPGameplaySettings::getInstance()->pushDepth(), 0);
+        EXPECT_TRUE(switchStates.empty());
+        auto* start = dynamic_cast<VxPScreenUi*>(scene->getChildByTag(0));
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->isLoadingScreen());
+        EXPECT_EQ(start->model()->key(), startScreenName);
+        EXPECT_EQ(navigator()->currentScreenLayer(), start);
+        EXPECT_EQ(navigator()->screenScene(), nullptr);
+        EXPECT_EQ(navigator()->runningScene(), scene);
+
+        navigator()->pushScreen("Load", false);
+        EXPECT_EQ(navigator()->currentScreenLayer(), nullptr);
+        engine::Scene* menuScene = navigator()->runningScene();
+        auto* menu = dynamic_cast<VxPScreenUi*>(menuScene->getChildByTag(0));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isLoadingScreen());
+        EXPECT_EQ(menu->model()->key(), "Menu");
+        EXPECT_EQ(menu->uiCamera()->getParent(), menuScene);
+
+        // A world builds no scene of its own yet.
+        navigator()->pushScreen("Next", false);
+        navigator()->goToScene("Play", true, 0);
+        EXPECT_EQ(navigator()->runningScene(), nullptr);
+        EXPECT_EQ(navigator()->currentScreenLayer(), nullptr);
+        navigator()->reset();
+    }
+    engine::Director::getInstance()->setOpenGLView(nullptr);
+    view->release();
+}
