@@ -401,7 +401,7 @@ void VxPScreenUi::keyBackClicked()
     afterExit([] { VxNavigationController::getInstance()->back(); });
 }
 
-void VxPScreenUi::resume()
+void VxPScreenUi::resumeScreen()
 {
     setUiVisible(true);
     resetObjects();

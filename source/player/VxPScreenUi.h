@@ -69,7 +69,9 @@ class VxPScreenUi : public VxPScreen
     // while the screen is closing.
     virtual void keyBackClicked();
     // Shows the interface again, restarts its animations and its music.
-    virtual void resume();
+    // (Not named resume: that is the engine node's resumption of its
+    // scheduled callbacks, which entering the scene calls.)
+    virtual void resumeScreen();
 
     // Marks the screen as the loading screen (with the splash picture).
     void setLoadingSplash(bool on);

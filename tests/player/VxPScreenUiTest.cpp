@@ -390,3 +390,21 @@ TEST_F(VxPScreenUiTest, DisabledControlsDisableEveryButton)
     screen->setControlsEnabled(true);
     EXPECT_TRUE(screen->findButtonByAction("kBackButton")->isEnabled());
 }
+
+TEST_F(VxPScreenUiTest, AnEnteredScreenIsUpdatedEveryFrameAndResumesItsInterfaceOnRequest)
+{
+    engine::AutoreleasePool pool;
+    auto model = screenModel("Hud");
+    attributeOf<VxAttributeInt>(model, "Open Animation Frames")->setValue(30, true);
+    VxPScreenUi* screen = build(model);
+    screen->onEnter();
+    nextFrame(0.25f);
+    EXPECT_FLOAT_EQ(screen->phaseTime(), 0.25f);
+    screen->setUiVisible(false);
+    screen->resumeScreen();
+    EXPECT_TRUE(screen->uiNode()->isVisible());
+    EXPECT_FLOAT_EQ(screen->phaseTime(), 0.0f);
+    nextFrame(0.25f);
+    EXPECT_FLOAT_EQ(screen->phaseTime(), 0.25f);
+    screen->onExit();
+}

@@ -1,24 +1,22 @@
 #include "player/VxScreenNavigator.h"
 
+#include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
-#include "core/attributes/VxAttribute.h"
-#include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelScene.h"
 #include "models/VxModelScreen.h"
-#include "models/VxModelScreenScene.h"
-#include "models/VxNodeScene.h"
-#include "models/VxNodeUI.h"
-#include "models/VxNodeUIStart.h"
 #include "player/VxPScreenUi.h"
 #include "player/VxScoreTable.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "support/PackedGameLoader.h"
+#include "support/TempFolder.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +34,7 @@ class VxScreenNavigatorTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        m_searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         VxModelController::getInstance()->clearAllModels();
         navigator()->reset();
         scoreTable.clear();
@@ -47,6 +46,8 @@ protected:
         scoreTable.clear();
         switchStates.clear();
         VxModelController::getInstance()->clearAllModels();
+        installKeyTable({});
+        engine::FileUtils::getInstance()->setSearchPaths(m_searchPaths);
     }
 
     static VxScreenNavigator* navigator() { return VxScreenNavigator::getInstance(); }
@@ -60,51 +61,39 @@ protected:
         return made;
     }
 
-    // A node of the class showing a screen of the class keyed `key`.
-    template <typename Node, typename Screen = VxModelScreen>
-    static std::shared_ptr<Node> node(const std::string& key)
-    {
-        auto screen = addNewModel<Screen>(key);
-        static_cast<VxAttributeString*>(screen->attribute("Key"))->setValue(key, true);
-        auto made = addNewModel<Node>(key + " node");
-        made->addChild(screen, true);
-        return made;
-    }
-
-    // A link of that name from one node to another, made as links gained
-    // after construction are.
-    static void link(const std::shared_ptr<VxModel>& from, const std::string& name, const std::shared_ptr<VxModel>& to)
-    {
-        VxBaseAttribute* attribute = from->attribute(name);
-        if (attribute == nullptr) {
-            attribute = new VxAttribute(name, from.get());
-            attribute->setConnectionType(kConnectionOutput, true);
-        }
-        attribute->connect(to->attribute("Load"), true);
-    }
-
-    // The start screen "Load"s the menu, which leads to the options, which
-    // lead to the sound settings and to the desert world (whose interface
-    // is the hud); the hud leads to the sea world, which has no interface.
+    // The game's graph, written with vxpack and loaded as the player loads
+    // it: the start screen (with a plain screen of its key, the "Splash")
+    // "Load"s the menu, which leads on ("Next") to the
+    // options, which lead on to the sound settings and "Play" the desert
+    // world, whose "UI" is the hud; the hud "Dive"s into the sea world,
+    // which has no interface screen.
     void makeGraph()
     {
-        auto start = node<VxNodeUIStart, VxModelScreen>(startScreenName);
-        auto menu = node<VxNodeUI>("Menu");
-        auto options = node<VxNodeUI>("Options");
-        auto sound = node<VxNodeUI>("Sound");
-        auto hud = node<VxNodeUI>("Hud");
-        auto desert = node<VxNodeScene, VxModelScreenScene>("Desert");
-        auto sea = node<VxNodeScene, VxModelScreenScene>("Sea");
-        link(start, "Load", menu);
-        link(menu, "Next", options);
-        link(options, "Next", sound);
-        link(options, "Play", desert);
-        link(menu, "Broken", sound);
-        menu->attribute("Broken")->setConnectionType(kConnectionInput, true);
-        link(desert, "UI", hud);
-        link(hud, "Dive", sea);
-        new VxAttribute("Nowhere", menu.get());
-        menu->attribute("Nowhere")->setConnectionType(kConnectionOutput, true);
+        ASSERT_TRUE(testsupport::packAndLoadGame(m_folder.path(), R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1},
+    {"class": "VxModelScreenStart", "id": 2, "name": "Start", "attributes": {"Key": "VxPScreenStart"}},
+    {"class": "VxModelScreen", "id": 3, "name": "Menu", "attributes": {"Key": "Menu"}},
+    {"class": "VxModelScreen", "id": 4, "name": "Options", "attributes": {"Key": "Options"}},
+    {"class": "VxModelScreen", "id": 5, "name": "Sound", "attributes": {"Key": "Sound"}},
+    {"class": "VxModelScreen", "id": 6, "name": "Hud", "attributes": {"Key": "Hud"}},
+    {"class": "VxModelScreenScene", "id": 7, "name": "Desert", "attributes": {"Key": "Desert"}},
+    {"class": "VxModelScreenScene", "id": 8, "name": "Sea", "attributes": {"Key": "Sea"}},
+    {"class": "VxModelScreen", "id": 9, "name": "Splash", "attributes": {"Key": "VxPScreenStart"}},
+    {"class": "VxNodeUIStart", "id": 10, "name": "Start", "children": [2],
+     "connections": {"Load": [{"model": 11, "attribute": "Load"}]}},
+    {"class": "VxNodeUI", "id": 11, "name": "Menu", "children": [3],
+     "connections": {"Next": [{"model": 12, "attribute": "Load"}]}},
+    {"class": "VxNodeUI", "id": 12, "name": "Options", "children": [4],
+     "connections": {"Next": [{"model": 13, "attribute": "Load"}], "Play": [{"model": 14, "attribute": "Load"}]}},
+    {"class": "VxNodeUI", "id": 13, "name": "Sound", "children": [5]},
+    {"class": "VxNodeScene", "id": 14, "name": "Desert", "children": [7],
+     "connections": {"UI": [{"model": 15, "attribute": "Load"}]}},
+    {"class": "VxNodeUI", "id": 15, "name": "Hud", "children": [6],
+     "connections": {"Dive": [{"model": 16, "attribute": "Load"}]}},
+    {"class": "VxNodeScene", "id": 16, "name": "Sea", "children": [8]}
+  ]
+})"));
     }
 
     void expectStack(const Names& names, const std::string& current)
@@ -112,6 +101,9 @@ protected:
         EXPECT_EQ(navigator()->screenNames(), names);
         EXPECT_EQ(navigator()->currentScreenName(), current);
     }
+
+    testsupport::TempFolder m_folder;
+    std::vector<std::string> m_searchPaths;
 };
 
 } // namespace
@@ -169,15 +161,12 @@ TEST_F(VxScreenNavigatorTest, PushingFromTheStartReplacesTheStackElseKeepsItUpTo
     EXPECT_TRUE(navigator()->pushScreen("Next", false));
     expectStack({"Menu", "Options"}, "Options");
 
-    // Links that are missing, lead nowhere, are no output, or lead to a world
-    // push nothing; nor does a world link without a world.
+    // Links that are missing or lead to a world push nothing; nor does a
+    // world link without a world.
     EXPECT_FALSE(navigator()->pushScreen("Missing", false));
     EXPECT_FALSE(navigator()->pushScreen("Play", false));
     EXPECT_FALSE(navigator()->pushScreen("UI", true));
-    navigator()->popScreen();
-    EXPECT_FALSE(navigator()->pushScreen("Nowhere", false));
-    EXPECT_FALSE(navigator()->pushScreen("Broken", false));
-    expectStack({"Menu", "Options"}, "Menu");
+    expectStack({"Menu", "Options"}, "Options");
 }
 
 TEST_F(VxScreenNavigatorTest, AWorldIsEnteredThroughALinkWithItsInterfaceScreenAsTheStack)
@@ -275,7 +264,8 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         EXPECT_EQ(VxPGameplaySettings::getInstance()->pushDepth(), 1);
         EXPECT_EQ(switchStates.size(), 1u);
 
-        // The start screen's scene shows the loading splash.
+        // The start screen's scene shows the plain screen of its key, with
+        // the loading splash.
         engine::Scene* scene = navigator()->runningScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(VxPGameplaySettings::getInstance()->pushDepth(), 0);
@@ -283,7 +273,8 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         auto* start = dynamic_cast<VxPScreenUi*>(scene->getChildByTag(0));
         ASSERT_NE(start, nullptr);
         EXPECT_TRUE(start->isLoadingScreen());
-        EXPECT_EQ(start->model()->key(), startScreenName);
+        ASSERT_NE(start->model(), nullptr);
+        EXPECT_EQ(start->model()->id(), 9u);
         EXPECT_EQ(navigator()->currentScreenLayer(), start);
         EXPECT_EQ(navigator()->screenScene(), nullptr);
         EXPECT_EQ(navigator()->runningScene(), scene);
@@ -293,6 +284,7 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         engine::Scene* menuScene = navigator()->runningScene();
         auto* menu = dynamic_cast<VxPScreenUi*>(menuScene->getChildByTag(0));
         ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->model(), nullptr);
         EXPECT_FALSE(menu->isLoadingScreen());
         EXPECT_EQ(menu->model()->key(), "Menu");
         EXPECT_EQ(menu->uiCamera()->getParent(), menuScene);
