@@ -28,6 +28,7 @@
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectText.h"
 #include "player/VxPSettingsController.h"
+#include "player/VxScene.h"
 #include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
 #include "player/VxServices.h"
@@ -105,10 +106,13 @@ engine::Scene* VxPScreenUi::createUiScene(bool isStart)
     if (screen == nullptr) {
         return nullptr;
     }
-    engine::Scene* scene = engine::Scene::create();
+    // A top-level scene of the program's own, so that the interface camera
+    // follows the window's size.
+    VxScene* scene = VxScene::create();
     if (scene == nullptr) {
         return nullptr;
     }
+    scene->scheduleUpdate();
     screen->setLoadingSplash(isStart);
     // The screen draws only through its own camera.
     if (engine::Camera* camera = screen->uiCamera()) {

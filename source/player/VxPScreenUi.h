@@ -43,9 +43,10 @@ class VxPScreenUi : public VxPScreen
     // A screen without a model (built from the screen navigator's current
     // screen name), initialised and autoreleased; null when init fails.
     static VxPScreenUi* create();
-    // The 2D game flow's scene of one interface screen: a plain engine scene
-    // holding the screen's camera and the screen (tag 0), the screen showing
-    // the loading splash when isStart; null when the screen is not created.
+    // The 2D game flow's scene of one interface screen: a top-level scene
+    // (which keeps the camera fitted to the window) holding the screen's
+    // camera and the screen (tag 0), the screen showing the loading splash
+    // when isStart; null when the screen is not created.
     static engine::Scene* createUiScene(bool isStart);
 
     // Sets up the interface camera, builds the screen, schedules its

@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/GLView.h"
+#include "engine/scene/Camera.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelAssetUnitActor.h"
 #include "models/VxModelObjectButton.h"
@@ -407,4 +408,29 @@ TEST_F(VxPScreenUiTest, AnEnteredScreenIsUpdatedEveryFrameAndResumesItsInterface
     nextFrame(0.25f);
     EXPECT_FLOAT_EQ(screen->phaseTime(), 0.25f);
     screen->onExit();
+}
+
+TEST_F(VxPScreenUiTest, TheInterfaceCameraFollowsTheWindowSize)
+{
+    engine::AutoreleasePool pool;
+    auto* size = static_cast<VxAttributeSize*>(VxModelGeneralSettings::shared()->attribute("Design Size"));
+    const engine::Size savedDesign = size->value();
+    size->value() = engine::Size(1136, 640);
+    VxNavigationController* controller = VxNavigationController::getInstance();
+    controller->open(screenModel("Menu"));
+    engine::Camera* camera = controller->uiScreen()->uiCamera();
+    engine::Node* scene = controller->uiScreen()->getParent();
+    ASSERT_NE(scene, nullptr);
+    scene->onEnter();
+    nextFrame();
+    m_view->setDesignResolutionSize(1336, 840, engine::ResolutionPolicy::EXACT_FIT);
+    nextFrame();
+    // Left, right, bottom and top of the orthographic projection.
+    const engine::Mat4& projection = camera->getProjectionMatrix();
+    EXPECT_NEAR(-(projection.m[12] + 1.0f) / projection.m[0], -100.0f, 1e-3f);
+    EXPECT_NEAR((1.0f - projection.m[12]) / projection.m[0], 1236.0f, 1e-3f);
+    EXPECT_NEAR(-(projection.m[13] + 1.0f) / projection.m[5], -100.0f, 1e-3f);
+    EXPECT_NEAR((1.0f - projection.m[13]) / projection.m[5], 740.0f, 1e-3f);
+    scene->onExit();
+    size->value() = savedDesign;
 }

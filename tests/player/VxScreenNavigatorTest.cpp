@@ -13,6 +13,7 @@
 #include "models/VxModelScene.h"
 #include "models/VxModelScreen.h"
 #include "player/VxPScreenUi.h"
+#include "player/VxScene.h"
 #include "player/VxScoreTable.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "support/PackedGameLoader.h"
@@ -288,6 +289,8 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         EXPECT_FALSE(menu->isLoadingScreen());
         EXPECT_EQ(menu->model()->key(), "Menu");
         EXPECT_EQ(menu->uiCamera()->getParent(), menuScene);
+        // The scene keeps the interface camera fitted to the window.
+        EXPECT_NE(dynamic_cast<VxScene*>(menuScene), nullptr);
 
         // A world builds no scene of its own yet.
         navigator()->pushScreen("Next", false);
