@@ -434,3 +434,23 @@ TEST_F(VxPScreenUiTest, TheInterfaceCameraFollowsTheWindowSize)
     scene->onExit();
     size->value() = savedDesign;
 }
+
+TEST_F(VxPScreenUiTest, ThePauseButtonPausesA3DSceneAndOpensItsLinkElseDoesNothing)
+{
+    engine::AutoreleasePool pool;
+    auto hud = screenModel("Hud");
+    auto paused = screenModel("Paused");
+    button(hud, "Pause", "kPauseButton")->navigationLink()->connect(paused->attribute("Load"), true);
+    VxNavigationController* controller = VxNavigationController::getInstance();
+    controller->open(hud);
+    controller->uiScreen()->findButtonByAction("kPauseButton")->activate();
+    EXPECT_EQ(shownName(), "Hud");
+
+    controller->open(addNewModel<VxModelScene>("World"));
+    controller->open(hud);
+    ASSERT_FALSE(controller->scene3D()->isPaused());
+    controller->uiScreen()->findButtonByAction("kPauseButton")->activate();
+    EXPECT_EQ(shownName(), "Paused");
+    EXPECT_TRUE(controller->scene3D()->isPaused());
+    nextFrame();
+}
