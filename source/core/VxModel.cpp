@@ -256,6 +256,11 @@ bool VxModel::isSelfOrAncestor(const VxModel* model) const
     if (model == this) {
         return true;
     }
+    // A model without children is nobody's ancestor; a model without
+    // parents has no ancestors.
+    if (model->m_childList.empty() || m_parentList.empty()) {
+        return false;
+    }
     // Searched from both ends at once: upwards from this model and downwards
     // from the other. Either search alone answers; whichever runs out first
     // ends both, so a long chain linked from either end costs little.
