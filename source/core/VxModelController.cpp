@@ -850,13 +850,16 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         return;
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
+    // Kept across the records: a class name's text is made once per file.
+    std::string className;
+    m_lastCreator = nullptr;
     for (std::uint64_t count = 1; reader.next(); ++count) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
         }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;
-        std::string className;
+        className.clear();
         try {
             readRecord(record, pass, id, className);
         } catch (const std::exception& error) {
@@ -877,13 +880,25 @@ void VxModelController::readRecord(const VxPackContext& record, int pass, std::u
     id = idEntry->as<std::uint32_t>();
     if (pass != 0) {
         if (std::shared_ptr<VxModel> model = getModel(id)) {
-            className = model->className();
-            model->unpackConnections(record);
+            try {
+                model->unpackConnections(record);
+            } catch (...) {
+                // The class is named only when the record fails.
+                className = model->className();
+                throw;
+            }
         }
         return;
     }
-    if (!record.get(vxfield::className, className)) {
+    const msgpack::object* classEntry = record.find(vxfield::className);
+    if (!classEntry) {
         return;
+    }
+    if (classEntry->type == msgpack::type::STR) {
+        // Into the text kept across records, without a new one each time.
+        className.assign(classEntry->via.str.ptr, classEntry->via.str.size);
+    } else {
+        className = classEntry->as<std::string>();
     }
     if (replaceOnLoad) {
         if (std::shared_ptr<VxModel> replaced = getModel(id)) {
@@ -894,11 +909,17 @@ void VxModelController::readRecord(const VxPackContext& record, int pass, std::u
             }
         }
     }
-    auto creator = classFactory.find(className);
-    if (creator == classFactory.end()) {
-        return;
+    // The records of a file are mostly of one class: its creator is looked
+    // up once.
+    if (!m_lastCreator || className != m_lastClassName) {
+        auto creator = classFactory.find(className);
+        if (creator == classFactory.end()) {
+            return;
+        }
+        m_lastClassName = className;
+        m_lastCreator = creator->second;
     }
-    std::shared_ptr<VxModel> model = creator->second();
+    std::shared_ptr<VxModel> model = m_lastCreator();
     model->unpackAttributes(record);
     addModel(model, -1);
 }

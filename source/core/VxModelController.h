@@ -196,6 +196,10 @@ private:
     VxModelIdMap m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    // The creator of the class the file being read named last, while the
+    // file is read.
+    std::string m_lastClassName;
+    VxModelCreator m_lastCreator = nullptr;
     // Where the search for a free id starts once the counter has run out.
     std::uint32_t m_freeIdCursor = 1;
     std::unique_ptr<VxArchiveReader> m_archive;
