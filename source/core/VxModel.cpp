@@ -315,6 +315,9 @@ bool VxModel::isSelfOrAncestor(const VxModel* model) const
 
 std::uint32_t VxModel::depth()
 {
+    if (!m_depthStale) {
+        return m_depth;
+    }
     // The stale ancestors are settled first, without recursion.
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
@@ -346,6 +349,9 @@ std::uint32_t VxModel::depth()
 
 std::uint32_t VxModel::height()
 {
+    if (!m_heightStale) {
+        return m_height;
+    }
     // The stale descendants are settled first, without recursion.
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
@@ -376,6 +382,13 @@ std::uint32_t VxModel::height()
 void VxModel::heightChanged()
 {
     // A model whose height is stale already has stale ancestors.
+    if (m_heightStale) {
+        return;
+    }
+    if (m_parentList.empty()) {
+        m_heightStale = true;
+        return;
+    }
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
         VxModel* model = pending.back();
@@ -395,6 +408,13 @@ void VxModel::heightChanged()
 void VxModel::depthChanged()
 {
     // A model whose depth is stale already has stale descendants.
+    if (m_depthStale) {
+        return;
+    }
+    if (m_childList.empty()) {
+        m_depthStale = true;
+        return;
+    }
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
         VxModel* model = pending.back();
