@@ -7,7 +7,13 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
 #include "engine/sprite/Sprite.h"
+#include "models/VxModelObjectButton.h"
 #include "models/VxModelScreen.h"
+#include "player/VxNavigationController.h"
+#include "player/VxObjectModelHolder.h"
+#include "player/VxPInputController.h"
+#include "player/VxPObjectAccelerometer.h"
+#include "player/VxPObjectButton.h"
 #include "player/VxPAppDelegate.h"
 #include "player/VxServices.h"
 
@@ -34,6 +40,8 @@ VxPScreenUi::~VxPScreenUi()
 
 bool VxPScreenUi::init()
 {
+    // No tilt control until a screen with a tilt-control model sets one.
+    VxPObjectAccelerometer::getInstance()->setModel(nullptr);
     // The design area sits in the middle of the window: e and f are the
     // margins on either side of it (negative when the window is smaller).
     const engine::Size window = engine::Director::getInstance()->getWinSize();
@@ -55,7 +63,48 @@ bool VxPScreenUi::init()
         return false;
     }
     scheduleUpdate();
+    bindInputControllerButtons();
+    VxPInputController::getInstance()->setEnabled(true);
     return true;
+}
+
+void VxPScreenUi::bindInputControllerButtons()
+{
+    VxPInputController* controller = VxPInputController::getInstance();
+    bindPressRelease("kInputControllerActionButton", controller,
+                     static_cast<engine::SEL_MenuHandler>(&VxPInputController::actionButtonPressed),
+                     static_cast<engine::SEL_MenuHandler>(&VxPInputController::actionButtonReleased));
+    for (engine::MenuItem* item : findButtonsByAction("kInputControllerActionButton")) {
+        if (auto* holder = dynamic_cast<VxObjectModelHolder*>(item->getUserObject())) {
+            if (holder->model()) {
+                log("---------- register button with ID: %d", static_cast<int>(holder->model()->id()));
+            }
+        }
+    }
+}
+
+void VxPScreenUi::setControlsEnabled(bool enabled)
+{
+    m_controlsEnabled = enabled;
+    VxPInputController::getInstance()->setEnabled(enabled);
+    for (engine::Node* child : m_uiNode->getChildren()) {
+        if (child->getTag() != 100) {
+            continue;
+        }
+        for (engine::Node* item : child->getChildren()) {
+            if (auto* button = dynamic_cast<VxPObjectButton*>(item)) {
+                button->setEnabled(enabled);
+            }
+        }
+    }
+}
+
+void VxPScreenUi::keyBackClicked()
+{
+    log("[VxPScreenUi] keyBackClicked");
+    if (m_phase != 2) {
+        runAfterExit([] { VxNavigationController::getInstance()->back(); });
+    }
 }
 
 void VxPScreenUi::update(float dt)

@@ -33,12 +33,25 @@ class VxPScreenUi : public VxPScreen
     void setLoadingSplash(bool on);
     bool isLoadingScreen() const { return m_isLoadingScreen; }
 
+    // Switches the input controller and every button of the screen on or
+    // off (the 2D world's pause and game over).
+    void setControlsEnabled(bool enabled);
+    bool controlsEnabled() const { return m_controlsEnabled; }
+    // The back key: goes back after the close animation, unless the screen
+    // is already closing.
+    virtual void keyBackClicked();
+
     // The orthographic camera that draws the screen (camera flag 4, depth
     // 100), centring the design area in the window; null before init. Whoever
     // shows the screen adds it to the screen's scene first.
     engine::Camera* uiCamera() const { return m_uiCamera; }
 
   private:
+    // Presses and releases of the "kInputControllerActionButton" buttons
+    // reach the input controller.
+    void bindInputControllerButtons();
+
     engine::Camera* m_uiCamera = nullptr;
+    bool m_controlsEnabled = true;
     bool m_isLoadingScreen = false;
 };
