@@ -10,10 +10,12 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
+#include "models/VxModelAssetCharacter.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelLinker.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectButton.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPScreenUi.h"
 #include "player/world2d/VxPGameplaySettings.h"
@@ -477,4 +479,72 @@ TEST_F(VxPInputControllerTest, InitialPositionIsTheMeanOfTheInitialSectionsChara
     elsewhere->setPosition(Vec2(1000, 1000));
     later->addChild(elsewhere, true);
     EXPECT_EQ(controller->initialCharactersPosition(), Vec2(200, 100));
+}
+
+TEST_F(VxPInputControllerTest, ShiftingAndPlacingMoveTheBodies)
+{
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(5, 5);
+    b2Body* heroBody = world.CreateBody(&def);
+    b2Body* partnerBody = world.CreateBody(&def);
+    b2RevoluteJointDef joint;
+    joint.Initialize(heroBody, partnerBody, b2Vec2(5, 5));
+    world.CreateJoint(&joint);
+    def.position.Set(0, 0);
+    b2Body* actorBody = world.CreateBody(&def);
+
+    VxPObjectAssetCharacter* hero = character(Vec2(100, 100));
+    hero->setBody(heroBody);
+    auto* actor = new VxPObjectAsset(makeModel<VxModelObjectAssetCharacter>("Actor"));
+    owned.push_back(actor);
+    actor->setPosition(Vec2(40, 60));
+    actor->setBody(actorBody);
+    controller->addCharacter(hero);
+    controller->addCharacter(actor);
+
+    // The character's body and the body joined to it move by the offset;
+    // the actor's body goes to its node position plus the offset.
+    controller->shiftCharacters(20, -10, false);
+    EXPECT_NEAR(heroBody->GetPosition().x, 6.0f, 1e-5);
+    EXPECT_NEAR(heroBody->GetPosition().y, 4.5f, 1e-5);
+    EXPECT_NEAR(partnerBody->GetPosition().x, 6.0f, 1e-5);
+    EXPECT_NEAR(partnerBody->GetPosition().y, 5.5f - 1.0f, 1e-5);
+    EXPECT_NEAR(actorBody->GetPosition().x, 3.0f, 1e-5);
+    EXPECT_NEAR(actorBody->GetPosition().y, 2.5f, 1e-5);
+
+    // A dying character stays where it is; actors move whatever their state.
+    hero->setState(VxPObject::kStateDying);
+    actor->setState(VxPObject::kStateDying);
+    controller->shiftCharacters(100, 100, true);
+    EXPECT_NEAR(heroBody->GetPosition().x, 6.0f, 1e-5);
+    EXPECT_NEAR(actorBody->GetPosition().x, 7.0f, 1e-5);
+    hero->setState(VxPObject::kStateIdle);
+
+    controller->placeCharacters(Vec2(200, 40));
+    EXPECT_EQ(hero->drivePosition(), Vec2(200, 40));
+    EXPECT_NEAR(heroBody->GetPosition().x, 10.0f, 1e-5);
+    EXPECT_NEAR(heroBody->GetPosition().y, 2.0f, 1e-5);
+    EXPECT_NEAR(actorBody->GetPosition().x, 7.0f, 1e-5);
+    hero->setBody(nullptr);
+    actor->setBody(nullptr);
+}
+
+TEST_F(VxPInputControllerTest, TheFirstCharacterGivesHealthAndDepth)
+{
+    EXPECT_FALSE(controller->firstCharacterHealth());
+    EXPECT_EQ(controller->firstCharacterZOrder(), 0);
+
+    VxPObjectAssetCharacter* hero = character();
+    hero->setLocalZOrder(12);
+    controller->addCharacter(hero);
+    EXPECT_FALSE(controller->firstCharacterHealth());
+    EXPECT_EQ(controller->firstCharacterZOrder(), 12);
+
+    auto asset = makeModel<VxModelAssetCharacter>("Runner");
+    auto health = makeModel<VxModelComponentHealth>("Health");
+    asset->addChild(health, true);
+    modelCast<VxModelObjectAssetCharacter>(hero->getModel())->setAsset(asset);
+    EXPECT_EQ(controller->firstCharacterHealth(), health);
 }
