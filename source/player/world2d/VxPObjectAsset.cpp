@@ -30,6 +30,7 @@
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentDamage.h"
 #include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 #include <box2d/b2_body.h>
@@ -51,10 +52,19 @@ constexpr float kBodyDensity = 0.1f;
 // Until the input controller tracks characters, the world answers as one
 // without characters: the tracked position is the origin and a character
 // counts as alive.
-engine::Vec2 trackedCharacterPosition() { return engine::Vec2(0.0f, 0.0f); }
-bool hasLiveCharacter() { return true; }
+engine::Vec2 trackedCharacterPosition()
+{
+    return engine::Vec2(0.0f, 0.0f);
+}
+bool hasLiveCharacter()
+{
+    return true;
+}
 // Player characters have no protection until their kind exists.
-bool isProtectedCharacter(const VxPObjectAsset*) { return false; }
+bool isProtectedCharacter(const VxPObjectAsset*)
+{
+    return false;
+}
 
 // The filter of a player character's fixture: it meets every other object
 // but never another character.
@@ -64,6 +74,13 @@ void applyCharacterFilter(b2FixtureDef& def)
     def.filter.categoryBits = 0x0002;
     def.filter.maskBits = 0x0001;
     def.filter.groupIndex = -1;
+}
+
+// Plays an animation node from its start; other nodes stay as they are.
+void restartAnimation(engine::Node* node)
+{
+    if (auto* animation = dynamic_cast<VxPAnimationObject*>(node))
+        animation->restart();
 }
 
 std::shared_ptr<VxModelObjectAsset> objectAssetModel(const VxPObject& object)
@@ -101,7 +118,8 @@ float signedDistanceAlong(const engine::Vec2& d, const engine::Vec2& r, const en
 
 // One row of the factory: the exact object model class and the kind it
 // makes; a row without a creator yet makes nothing.
-struct FactoryRow {
+struct FactoryRow
+{
     std::uint32_t (*typeHash)();
     VxAssetObjectCreator creator;
 };
@@ -221,6 +239,14 @@ VxPObjectAsset::~VxPObjectAsset()
     if (state() != kStateRemoved)
         VxPObjectAsset::setState(kStateRemoved);
     destroyBody();
+    if (b2Body* body = getBody()) {
+        // Deleted inside the step: the world keeps the body, which must no
+        // longer lead to this object.
+        body->GetUserData().pointer = 0;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->GetUserData().pointer = 0;
+        setBody(nullptr);
+    }
     if (m_idleSound)
         VxSound::destroy(m_idleSound);
     m_idleSound = nullptr;
@@ -322,13 +348,6 @@ engine::Node* VxPObjectAsset::currentVisualNode() const
     return m_currentVisual == m_stateVisuals.end() ? nullptr : m_currentVisual->second.node;
 }
 
-void VxPObjectAsset::restartVisual(std::int32_t key, engine::Node* node)
-{
-    if (!node || key == kVisualRotation)
-        return;
-    (void)node;
-}
-
 void VxPObjectAsset::replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own)
 {
     b2Body* body = getBody();
@@ -386,7 +405,8 @@ void VxPObjectAsset::addStateVisual(std::int32_t key, engine::Node* node,
         if (engine::Node* shown = currentVisualNode())
             shown->setVisible(false);
         m_currentVisual = entry;
-        restartVisual(key, node);
+        if (key != kVisualRotation)
+            restartAnimation(node);
         if (polygon)
             replaceFixture(polygon, false);
     } else if (node) {
@@ -418,7 +438,8 @@ void VxPObjectAsset::removeStateVisual(std::int32_t key, engine::Node* node,
                 if (found.first == found.second)
                     continue;
                 m_currentVisual = std::prev(found.second);
-                restartVisual(candidate, m_currentVisual->second.node);
+                if (candidate != kVisualRotation)
+                    restartAnimation(m_currentVisual->second.node);
                 if (m_currentVisual->second.polygon)
                     replaceFixture(m_currentVisual->second.polygon, false);
                 break;
@@ -439,7 +460,7 @@ void VxPObjectAsset::attachOverlay(engine::Node* node)
         node->removeFromParentAndCleanup(false);
     addChild(node);
     node->release();
-    restartVisual(kVisualDamage, node);
+    restartAnimation(node);
     node->setVisible(true);
     m_overlays.insert(node);
 }
@@ -575,7 +596,8 @@ void VxPObjectAsset::update(float dt)
 
     if (!m_carried) {
         if (m_linearMovement && isActivated() && !m_stopped && isMovable()) {
-            const engine::Vec2 v = m_moveVector.rotateByAngle(engine::Vec2(0.0f, 0.0f), -getRotation() * kDegreesToRadians);
+            const engine::Vec2 v =
+                m_moveVector.rotateByAngle(engine::Vec2(0.0f, 0.0f), -getRotation() * kDegreesToRadians);
             m_travelled += v.length() * dt * 32.0f;
             const engine::Vec2 velocity = v * (kPixelsToMetres * 32.0f);
             body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));

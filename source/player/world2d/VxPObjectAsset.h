@@ -48,12 +48,14 @@ class VxPObjectAsset : public VxPObject
 
     // Called with (this object, the other object or null).
     using CallbackFunction = std::function<void(VxPObjectAsset* self, VxPObjectAsset* other)>;
-    struct Callback {
+    struct Callback
+    {
         std::int32_t kind = kCallbackContact;
         const void* target = nullptr;
         CallbackFunction function;
     };
-    struct StateVisual {
+    struct StateVisual
+    {
         engine::Node* node = nullptr;
         std::shared_ptr<VxModelPolygon> polygon;
     };
@@ -169,7 +171,8 @@ class VxPObjectAsset : public VxPObject
     void destroyBody();
 
     // Hashes a pointer's bytes with FNV-1a.
-    struct PointerHash {
+    struct PointerHash
+    {
         std::size_t operator()(const engine::Node* node) const;
     };
 
@@ -199,7 +202,6 @@ class VxPObjectAsset : public VxPObject
 
   private:
     void applyPendingFixture();
-    void restartVisual(std::int32_t key, engine::Node* node);
 
     // A fixture change asked for while the world was locked.
     bool m_fixturePending = false;
