@@ -70,13 +70,6 @@ std::int32_t zDepthOf(const VxModelObject& model)
     return valueOf(model.zDepthAttribute());
 }
 
-// The button model of a node through its user object, or empty.
-std::shared_ptr<VxModelObjectButton> buttonModelOf(const engine::Node* node)
-{
-    auto* holder = dynamic_cast<VxObjectModelHolder*>(node ? node->getUserObject() : nullptr);
-    return holder ? holder->model() : std::shared_ptr<VxModelObjectButton>();
-}
-
 template <typename T>
 bool isExactly(const std::shared_ptr<VxModel>& model)
 {
@@ -102,6 +95,12 @@ void playMusic(const std::shared_ptr<VxModelSound>& music, bool loop)
 }
 
 } // namespace
+
+std::shared_ptr<VxModelObjectButton> VxPScreen::buttonModelOf(const engine::Node* node)
+{
+    auto* holder = dynamic_cast<VxObjectModelHolder*>(node ? node->getUserObject() : nullptr);
+    return holder ? holder->model() : std::shared_ptr<VxModelObjectButton>();
+}
 
 void VxPScreen::forEachMenuButton(
     const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const

@@ -59,7 +59,6 @@ class VxPScreenUiControlsTest : public testing::Test
     void build()
     {
         screen = new VxPScreenUi(screenModel);
-        screen->buildFromModel("", true);
         ASSERT_TRUE(screen->init());
     }
 
