@@ -25,6 +25,8 @@
 #include "models/entities/VxModelEntityAsset.h"
 #include "player/VxNavigationController.h"
 #include "player/VxPAppDelegate.h"
+#include "player/VxPInputController.h"
+#include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectText.h"
 #include "player/VxPSettingsController.h"
@@ -124,8 +126,8 @@ engine::Scene* VxPScreenUi::createUiScene(bool isStart)
 
 bool VxPScreenUi::init()
 {
-    // The tilt control starts without a model on every screen once the
-    // input controller's tilt control exists.
+    // No tilt control until a screen with a tilt-control model sets one.
+    VxPObjectAccelerometer::getInstance()->setModel(nullptr);
 
     // The design area sits in the middle of the window: e and f are the
     // margins on either side of it (negative when the window is smaller).
@@ -185,8 +187,9 @@ bool VxPScreenUi::init()
         bindAction("kUnlockCharacter", this, CC_MENU_SELECTOR(VxPScreenUi::unlockRandomCharacter));
         refreshUnlockButton();
     }
-    // No keyboard focus is asked for on the desktop; the input controller
-    // hears that the screen is ready once it exists.
+    // No keyboard focus is asked for on the desktop. The input controller
+    // hears that the screen is ready.
+    VxPInputController::getInstance()->setEnabled(true);
     return true;
 }
 
@@ -282,10 +285,16 @@ void VxPScreenUi::onExitButton(engine::Ref*)
     VxServices::getInstance()->exit();
 }
 
-// The action button reaches the input controller once it exists.
-void VxPScreenUi::onActionButtonPress(engine::Ref*) {}
+// The action button reaches the input controller as codes 11 and 12.
+void VxPScreenUi::onActionButtonPress(engine::Ref* sender)
+{
+    VxPInputController::getInstance()->actionButtonPressed(sender);
+}
 
-void VxPScreenUi::onActionButtonRelease(engine::Ref*) {}
+void VxPScreenUi::onActionButtonRelease(engine::Ref* sender)
+{
+    VxPInputController::getInstance()->actionButtonReleased(sender);
+}
 
 void VxPScreenUi::onFullscreen(engine::Ref* sender)
 {
@@ -415,7 +424,7 @@ void VxPScreenUi::resumeScreen()
 void VxPScreenUi::setControlsEnabled(bool enabled)
 {
     m_controlsEnabled = enabled;
-    // The input controller's enabled flag follows once the controller exists.
+    VxPInputController::getInstance()->setEnabled(enabled);
     forEachMenuButton([enabled](engine::MenuItem* item, const std::shared_ptr<VxModelObjectButton>&) {
         if (auto* button = dynamic_cast<VxPObjectButton*>(item)) {
             button->setEnabled(enabled);

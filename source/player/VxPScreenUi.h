@@ -78,7 +78,8 @@ class VxPScreenUi : public VxPScreen
     void setLoadingSplash(bool on);
     bool isLoadingScreen() const { return m_isLoadingScreen; }
 
-    // Enables or disables every button of the screen.
+    // Switches the input controller and every button of the screen on or
+    // off (the 2D world's pause and game over).
     void setControlsEnabled(bool enabled);
     bool controlsEnabled() const { return m_controlsEnabled; }
 
