@@ -2,14 +2,17 @@
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
 #include "support/KeyTableSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 using engine::__Dictionary;
 
@@ -158,4 +161,62 @@ TEST_F(VxModelGeneralSettingsDictionaryTest, LastIdSetsTheStoresCounter)
     settings->initWithDictionary(source);
     EXPECT_EQ(settings->lastId(), 500u);
     EXPECT_EQ(VxModelController::getInstance()->lastId, 500u);
+}
+
+namespace {
+
+// The texts of a dictionary, nested ones flattened as "key/key=text".
+void flatten(const engine::Ref* object, const std::string& path, std::vector<std::string>& lines)
+{
+    if (auto* text = dynamic_cast<const engine::__String*>(object)) {
+        lines.push_back(path + "=" + text->getString());
+    } else if (auto* dictionary = dynamic_cast<const __Dictionary*>(object)) {
+        for (const auto& entry : dictionary->entries()) {
+            flatten(entry.second, path + "/" + entry.first, lines);
+        }
+    } else if (auto* array = dynamic_cast<const engine::__Array*>(object)) {
+        for (std::size_t i = 0; i < array->count(); ++i) {
+            flatten(array->getObjectAtIndex(i), path + "/" + std::to_string(i), lines);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(VxModelGeneralSettingsDictionaryTest, EveryAttributeKindRoundTrips)
+{
+    std::shared_ptr<Settings> settings = Settings::shared();
+    // One value off its default for each kind the settings hold.
+    __Dictionary* changes = __Dictionary::create();
+    auto change = [&](const char* attribute, std::initializer_list<std::pair<const char*, const char*>> texts) {
+        __Dictionary* record = __Dictionary::create();
+        for (const auto& text : texts) {
+            putDictionaryText(record, text.first, text.second);
+        }
+        changes->setObject(record, attribute);
+    };
+    change("ZK Version", {{"value", "2.1"}});
+    change("Last ID", {{"value", "77"}});
+    change("Orientation", {{"value", "1"}});
+    change("Edge 2", {{"value", "2"}});
+    change("Game Angle Direction", {{"value", "12.5"}, {"variableValue", "0.5"}, {"isEmpty", "1"}});
+    change("Use Encryption", {{"value", "1"}});
+    change("Object Frame", {{"value", "{{1,2},{3,4}}"}});
+    change("Design Size", {{"value", "{1136,640}"}});
+    change("Move Up Key", {{"value", "-5"}});
+    settings->initWithDictionary(changes);
+    std::vector<std::string> written;
+    flatten(settings->toDictionary(), "", written);
+
+    Settings::resetShared();
+    std::shared_ptr<Settings> fresh = Settings::shared();
+    fresh->initWithDictionary(settings->toDictionary());
+    std::vector<std::string> reread;
+    flatten(fresh->toDictionary(), "", reread);
+    EXPECT_EQ(reread, written);
+    EXPECT_EQ(fresh->orientation(), Settings::kOrientationLandscape);
+    EXPECT_EQ(fresh->designSize(), engine::Size(1136.0f, 640.0f));
+    EXPECT_NE(std::find(written.begin(), written.end(), "/Object Frame/value={{1.00,2.00},{3.00,4.00}}"),
+              written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "/Move Up Key/value=-5"), written.end());
 }
