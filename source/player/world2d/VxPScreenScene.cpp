@@ -8,3 +8,8 @@ void VxPScreenScene::onPauseButton(VxPObjectButton*)
 {
     m_paused = true;
 }
+
+VxPScreenScene* VxPScreenScene::playing()
+{
+    return dynamic_cast<VxPScreenScene*>(runningScreen());
+}

@@ -1,0 +1,77 @@
+#include "player/VxPObjectButtonSwitch.h"
+
+#include "core/VxSharedContainers.h"
+#include "models/VxModelObjectButton.h"
+#include "player/VxSound.h"
+
+// The input controller comes with the on-screen controls; until it is part
+// of the program the switch keeps its state without reporting it.
+#if __has_include("player/VxPInputController.h")
+#include "player/VxPInputController.h"
+#define VX_SWITCH_REPORTS_ACTIONS 1
+#endif
+
+namespace {
+
+constexpr int kSwitchedOnCode = 11;
+constexpr int kSwitchedOffCode = 12;
+
+} // namespace
+
+VxPObjectButtonSwitch* VxPObjectButtonSwitch::create(engine::Node* normal, engine::Node* pressed,
+                                                     engine::Node* disabled)
+{
+    return engine::Node::initAndAutorelease(new VxPObjectButtonSwitch(), [&](VxPObjectButtonSwitch* button) {
+        return button->initWithNormalSprite(normal, pressed, disabled);
+    });
+}
+
+void VxPObjectButtonSwitch::toggleSwitchStates()
+{
+    for (auto& entry : switchStates) {
+        entry.second = !entry.second;
+    }
+}
+
+void VxPObjectButtonSwitch::setModel(const std::shared_ptr<VxModelObjectButton>& model)
+{
+    VxPObjectButton::setModel(model);
+    auto stored = switchStates.find(model);
+    if (model && stored != switchStates.end()) {
+        m_switchedOn = stored->second;
+    }
+}
+
+void VxPObjectButtonSwitch::selected()
+{
+    // A handler of the report may drop the last reference of the button.
+    retain();
+    engine::MenuItemSprite::selected();
+    const std::shared_ptr<VxModelObjectButton> switchModel = model();
+    auto stored = switchStates.find(switchModel);
+    if (stored != switchStates.end()) {
+        m_switchedOn = stored->second;
+    }
+    if (isEnabled() && switchModel) {
+        VxSound::playAndRelease(switchModel->clickSound(), 0, false, false);
+    }
+    m_switchedOn = !m_switchedOn;
+    const int code = m_switchedOn ? kSwitchedOnCode : kSwitchedOffCode;
+#ifdef VX_SWITCH_REPORTS_ACTIONS
+    VxPInputController::getInstance()->emitAction(this, code, 0);
+#else
+    (void)code;
+#endif
+    if (switchModel) {
+        switchStates[switchModel] = m_switchedOn;
+    }
+    release();
+}
+
+void VxPObjectButtonSwitch::unselected()
+{
+    engine::MenuItemSprite::unselected();
+    if (isEnabled() && model()) {
+        VxSound::playAndRelease(model()->releaseSound(), 0, false, false);
+    }
+}
