@@ -211,6 +211,28 @@ TEST_F(VxStoreButtonsTest, PerGamePurchaseIsOfferedAgainAfterTheRestartRearmsIt)
     EXPECT_FALSE(build<VxPObjectButtonPurchase>(forever)->isEnabled());
 }
 
+TEST_F(VxStoreButtonsTest, WorldRestartsPutPerPlayPurchasesOnOfferAgain)
+{
+    auto perGame = coinPurchase("Shield Per Play", 0.0f);
+    set<VxAttributeStringList>(perGame, "One Time Purchase", "kPerGamePurchase");
+    auto toggle = addNewModel<VxModelObjectButtonSwitch>("Switch");
+    StoreWorldScreen* world = runScreen<StoreWorldScreen>();
+    const auto bought = [&] { return unlockFlags.at("Shield Per Play") == 0; };
+
+    build<VxPObjectButtonPurchase>(perGame)->buy();
+    world->restart(0);
+    world->restart(4);
+    EXPECT_TRUE(bought());
+    world->restart(2);
+    EXPECT_FALSE(bought());
+
+    build<VxPObjectButtonPurchase>(perGame)->buy();
+    switchStates[toggle] = false;
+    world->onRestartButton(nullptr);
+    EXPECT_FALSE(bought());
+    EXPECT_TRUE(switchStates.empty());
+}
+
 TEST_F(VxStoreButtonsTest, OneTimeStateIsCheckedOnlyForIntervalsUpToOne)
 {
     auto model = coinPurchase("Shield Offer", 0.0f);
@@ -277,7 +299,11 @@ TEST_F(VxStoreButtonsTest, InAppPurchaseAddsToTheInventoryOnlyForItsOwnProduct)
     ASSERT_NE(button, nullptr);
 
     // Another product: nothing added, but the purchase is remembered and saved.
+    testing::internal::CaptureStderr();
     button->purchaseCompleted("another.pack");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "[VxPObjectButtonPurchase] purchase did comlete: another.pack\n"),
+              std::string::npos);
     EXPECT_EQ(settings()->inventoryCount(shield), 0);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_NE(store()->getStringForKey("VXP_LockStates").find("Shield Pack:0"), std::string::npos);
@@ -467,7 +493,9 @@ TEST_F(VxStoreButtonsTest, LinkButtonsOpenTheirAddressOncePerPressAndNothingElse
     url->resetInterval();
     auto* link = build<VxPObjectButtonUrl>(url);
     link->setCallback([&](engine::Ref*) { ++actions; });
+    testing::internal::CaptureStderr();
     link->activate();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Button URL is empty\n"), std::string::npos);
     EXPECT_TRUE(opened.empty());
     // No interval hiding and no action.
     EXPECT_TRUE(link->requestedVisible());
@@ -482,7 +510,10 @@ TEST_F(VxStoreButtonsTest, LinkButtonsOpenTheirAddressOncePerPressAndNothingElse
     auto page = addNewModel<VxModelObjectButtonFacebook>("Page");
     auto* social = build<VxPObjectButtonFacebook>(page);
     set<VxAttributeString>(page, "Facebook URL", "https://example.com/page");
+    testing::internal::CaptureStderr();
     social->activate();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Facebook button URL and ID is empty\n"),
+              std::string::npos);
     EXPECT_TRUE(opened.empty());
     set<VxAttributeString>(page, "Facebook ID", "1234");
     social->activate();

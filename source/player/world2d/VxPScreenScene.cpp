@@ -1,6 +1,8 @@
 #include "player/world2d/VxPScreenScene.h"
 
+#include "core/VxSharedContainers.h"
 #include "models/VxModelScreen.h"
+#include "player/VxPObjectButtonPurchase.h"
 
 VxPScreenScene::VxPScreenScene(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
 
@@ -12,4 +14,21 @@ void VxPScreenScene::onPauseButton(VxPObjectButton*)
 VxPScreenScene* VxPScreenScene::playing()
 {
     return dynamic_cast<VxPScreenScene*>(runningScreen());
+}
+
+void VxPScreenScene::onRestartButton(engine::Ref*)
+{
+    VxPObjectButtonPurchase::rearmPerGamePurchases();
+    switchStates.clear();
+}
+
+void VxPScreenScene::restart(int mode)
+{
+    if (mode == 0) {
+        return;
+    }
+    const bool takeBack = (mode & 2) != 0 && m_model;
+    if (takeBack) {
+        VxPObjectButtonPurchase::rearmPerGamePurchases();
+    }
 }

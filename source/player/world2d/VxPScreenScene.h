@@ -17,6 +17,14 @@ public:
     // The pause button's action (a null button is the default pause): pauses
     // the world.
     virtual void onPauseButton(VxPObjectButton* button);
+    // The restart button's action: the purchases made once per play are on
+    // offer again and every switch is on again. (The rest of the restart
+    // comes with the world's flow.)
+    void onRestartButton(engine::Ref* sender);
+    // Restarts the play; mode 0 does nothing, bit 2 takes back the play's
+    // gains, which puts the purchases made once per play on offer again.
+    // (The rest of the restart comes with the world's flow.)
+    void restart(int mode);
 
 protected:
     explicit VxPScreenScene(const std::shared_ptr<VxModelScreen>& model);
