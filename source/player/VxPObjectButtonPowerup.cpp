@@ -6,9 +6,10 @@
 #include "models/VxModelAssetPowerup.h"
 #include "models/VxModelFont.h"
 #include "models/VxModelObjectButtonPowerup.h"
-#include "player/VxPScreen.h"
+#include "player/VxPScreenUi.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
+#include "player/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 
 #include <cstdio>
@@ -102,9 +103,7 @@ void VxPObjectButtonPowerup::update(float dt)
     if (count <= 0 && !button->unlimitedUse()) {
         setEnabled(false);
     } else {
-        // The interface screen on show outside a 2D world, whose controls
-        // may be switched off.
-        VxPScreen* screen = VxPScreenScene::playing() != nullptr ? nullptr : runningScreen();
+        auto* screen = dynamic_cast<VxPScreenUi*>(VxScreenNavigator::getInstance()->currentScreenLayer());
         if (screen == nullptr || screen->controlsEnabled()) {
             setEnabled(true);
         }

@@ -11,10 +11,11 @@
 #include "models/VxModelScreen.h"
 #include "models/VxModelSound.h"
 #include "player/VxAdsManager.h"
-#include "player/VxPScreen.h"
+#include "player/VxPScreenUi.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxPurchaseBridge.h"
 #include "player/VxScoreTable.h"
+#include "player/VxScreenNavigator.h"
 #include "player/VxSound.h"
 #include "player/world2d/VxPScreenScene.h"
 
@@ -208,9 +209,8 @@ void VxPObjectButtonPurchase::buy()
             screen->setInterstitialShowCount(0);
         }
     }
-    VxPScreen* interfaceScreen = VxPScreenScene::playing() != nullptr ? nullptr : runningScreen();
-    if (interfaceScreen != nullptr) {
-        interfaceScreen->refreshUnlockButton();
+    if (auto* screen = dynamic_cast<VxPScreenUi*>(VxScreenNavigator::getInstance()->currentScreenLayer())) {
+        screen->refreshUnlockButton();
     }
     release();
 }

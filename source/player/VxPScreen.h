@@ -97,12 +97,6 @@ public:
     // running 2D world; buy by the button's purchase method.
     void onPowerupButton(engine::Ref* sender);
     void onPurchaseButton(engine::Ref* sender);
-    // Whether the screen's buttons are switched on; a screen without such a
-    // switch always has them on.
-    virtual bool controlsEnabled() const { return true; }
-    // Shows the character-unlock button when a character is affordable; a
-    // screen without one has nothing to do.
-    virtual void refreshUnlockButton() {}
     // The first plain screen model whose "Key" is exactly the text, or empty.
     virtual std::shared_ptr<VxModelScreen> screenModelForKey(const std::string& key) const;
 

@@ -7,7 +7,9 @@
 #include "engine/platform/FileUtils.h"
 #include "models/VxModelFont.h"
 #include "models/VxModelObjectButtonPowerup.h"
+#include "player/VxPScreenUi.h"
 #include "player/VxScoreTable.h"
+#include "player/VxScreenNavigator.h"
 #include "support/Scene2DGLTest.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,6 @@
 
 namespace {
 
-using playertest::StoreMenuScreen;
 using playertest::StoreWorldScreen;
 
 // Power-up buttons over a font the test writes under <folder>/data/fonts,
@@ -49,6 +50,7 @@ protected:
             held->release();
         }
         scene->removeAllChildren();
+        VxScreenNavigator::getInstance()->reset();
         engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
         VxPSettingsController::destroyInstance();
         VxPSettingsController::setWallClock({});
@@ -99,7 +101,11 @@ TEST_F(VxPObjectButtonPowerupGLTest, EmptyInventoryDisablesTheButtonUntilARefill
     set<VxAttributeFloat>("Refill Timeout", 1.0f);
     set<VxAttributeFloat>("Max Refill", 2.0f);
     settings()->setInventoryCount(shield, 0);
-    StoreMenuScreen* menu = showScreen<StoreMenuScreen>();
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    navigator->reset();
+    ASSERT_NE(navigator->runningScene(), nullptr);
+    auto* menu = dynamic_cast<VxPScreenUi*>(navigator->currentScreenLayer());
+    ASSERT_NE(menu, nullptr);
     VxPObjectButtonPowerup* button = build();
     ASSERT_NE(button->countLabel(), nullptr);
     EXPECT_FALSE(button->isEnabled());
@@ -119,14 +125,17 @@ TEST_F(VxPObjectButtonPowerupGLTest, EmptyInventoryDisablesTheButtonUntilARefill
     settings()->setInventoryCount(shield, 0);
     button->update(0.0f);
     EXPECT_FALSE(button->isEnabled());
-    menu->controlsOn = false;
+    menu->setControlsEnabled(false);
     settings()->setInventoryCount(shield, 1);
     button->update(0.0f);
     EXPECT_FALSE(button->isEnabled());
+    menu->setControlsEnabled(true);
+    button->update(0.0f);
+    EXPECT_TRUE(button->isEnabled());
+    navigator->reset();
 
     // Unlimited use: no count label and never disabled.
     set<VxAttributeBool>("Unlimited Use", true);
-    menu->controlsOn = true;
     settings()->setInventoryCount(shield, 0);
     VxPObjectButtonPowerup* unlimited = build();
     EXPECT_EQ(unlimited->countLabel(), nullptr);

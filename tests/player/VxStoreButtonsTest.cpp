@@ -284,7 +284,6 @@ TEST_F(VxStoreButtonsTest, BuyingRemoveAdsHidesEveryRemoveAdsButtonOfTheScreenAn
     EXPECT_FALSE(nodeOf(menu, alsoNoAds)->requestedVisible());
     EXPECT_FALSE(nodeOf(overlay, overlayNoAds)->requestedVisible());
     EXPECT_TRUE(nodeOf(menu, shieldOffer)->requestedVisible());
-    EXPECT_EQ(menu->unlockRefreshes, 1);
 }
 
 TEST_F(VxStoreButtonsTest, InAppPurchaseAddsToTheInventoryOnlyForItsOwnProduct)

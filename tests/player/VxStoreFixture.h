@@ -22,14 +22,10 @@
 
 namespace playertest {
 
-// A menu screen whose controls switch and unlock-button refresh are seen.
+// A plain menu screen.
 class StoreMenuScreen : public VxPScreen {
 public:
     explicit StoreMenuScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
-    bool controlsEnabled() const override { return controlsOn; }
-    void refreshUnlockButton() override { ++unlockRefreshes; }
-    bool controlsOn = true;
-    int unlockRefreshes = 0;
 };
 
 // A 2D world screen that records the power-ups it is asked to use.

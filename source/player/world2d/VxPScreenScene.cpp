@@ -1,8 +1,8 @@
 #include "player/world2d/VxPScreenScene.h"
 
-#include "core/VxSharedContainers.h"
 #include "models/VxModelScreen.h"
 #include "player/VxPObjectButtonPurchase.h"
+#include "player/VxScreenNavigator.h"
 
 VxPScreenScene::VxPScreenScene(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
 
@@ -19,7 +19,7 @@ VxPScreenScene* VxPScreenScene::playing()
 void VxPScreenScene::onRestartButton(engine::Ref*)
 {
     VxPObjectButtonPurchase::rearmPerGamePurchases();
-    switchStates.clear();
+    VxScreenNavigator::clearSwitchStates();
 }
 
 void VxPScreenScene::restart(int mode)
