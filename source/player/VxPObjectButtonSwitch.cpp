@@ -2,14 +2,9 @@
 
 #include "core/VxSharedContainers.h"
 #include "models/VxModelObjectButton.h"
+#include "player/VxPInputController.h"
 #include "player/VxSound.h"
 
-// The input controller comes with the on-screen controls; until it is part
-// of the program the switch keeps its state without reporting it.
-#if __has_include("player/VxPInputController.h")
-#include "player/VxPInputController.h"
-#define VX_SWITCH_REPORTS_ACTIONS 1
-#endif
 
 namespace {
 
@@ -56,12 +51,7 @@ void VxPObjectButtonSwitch::selected()
         VxSound::playAndRelease(switchModel->clickSound(), 0, false, false);
     }
     m_switchedOn = !m_switchedOn;
-    const int code = m_switchedOn ? kSwitchedOnCode : kSwitchedOffCode;
-#ifdef VX_SWITCH_REPORTS_ACTIONS
-    VxPInputController::getInstance()->emitAction(this, code, 0);
-#else
-    (void)code;
-#endif
+    VxPInputController::getInstance()->emitAction(this, m_switchedOn ? kSwitchedOnCode : kSwitchedOffCode, 0);
     if (switchModel) {
         switchStates[switchModel] = m_switchedOn;
     }

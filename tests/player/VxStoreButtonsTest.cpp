@@ -16,6 +16,7 @@
 #include "player/VxPObjectButtonRevokeConsent.h"
 #include "player/VxPObjectButtonSwitch.h"
 #include "player/VxPObjectButtonUrl.h"
+#include "player/VxPInputController.h"
 #include "player/VxPurchaseBridge.h"
 #include "player/VxScoreTable.h"
 #include "player/VxServices.h"
@@ -454,14 +455,24 @@ TEST_F(VxStoreButtonsTest, SwitchStartsOnTogglesOnTouchDownAndKeepsItsStateByMod
 {
     auto model = addNewModel<VxModelObjectButtonSwitch>("Music Switch");
     auto* button = build<VxPObjectButtonSwitch>(model);
+    std::vector<int> reports;
+    VxPInputController* input = VxPInputController::getInstance();
+    for (int code : {11, 12}) {
+        input->bindKey(code, this, [&reports, code, button](engine::Node* source) {
+            EXPECT_EQ(source, button);
+            reports.push_back(code);
+        });
+    }
     EXPECT_TRUE(button->isSwitchedOn());
-    button->selected(); // reports 12
+    button->selected();
     EXPECT_FALSE(button->isSwitchedOn());
     button->unselected();
     button->activate();
     EXPECT_FALSE(button->isSwitchedOn());
-    button->selected(); // reports 11
+    button->selected();
     EXPECT_TRUE(button->isSwitchedOn());
+    EXPECT_EQ(reports, (std::vector<int>{12, 11}));
+    VxPInputController::destroyInstance();
     button->selected();
     EXPECT_EQ(switchStates.at(model), false);
 
