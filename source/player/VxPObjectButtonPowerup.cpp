@@ -64,7 +64,8 @@ void VxPObjectButtonPowerup::setModel(const std::shared_ptr<VxModelObjectButton>
     if (!button->unlimitedUse()) {
         m_countLabel = addLabel(*button, 0.0f);
     }
-    m_powerupAsset = modelCast<VxModelAssetPowerup>(VxModelController::getInstance()->getModel(button->powerupAssetId()));
+    m_powerupAsset =
+        modelCast<VxModelAssetPowerup>(VxModelController::getInstance()->getModel(button->powerupAssetId()));
     VxPSettingsController* settings = VxPSettingsController::getInstance();
     if (m_powerupAsset && m_countLabel != nullptr) {
         m_countLabel->setString(std::to_string(settings->inventoryCount(m_powerupAsset)));

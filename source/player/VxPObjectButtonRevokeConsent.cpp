@@ -5,10 +5,9 @@
 VxPObjectButtonRevokeConsent* VxPObjectButtonRevokeConsent::create(engine::Node* normal, engine::Node* pressed,
                                                                    engine::Node* disabled)
 {
-    return engine::Node::initAndAutorelease(new VxPObjectButtonRevokeConsent(),
-                                            [&](VxPObjectButtonRevokeConsent* button) {
-                                                return button->initWithNormalSprite(normal, pressed, disabled);
-                                            });
+    return engine::Node::initAndAutorelease(
+        new VxPObjectButtonRevokeConsent(),
+        [&](VxPObjectButtonRevokeConsent* button) { return button->initWithNormalSprite(normal, pressed, disabled); });
 }
 
 void VxPObjectButtonRevokeConsent::activate()

@@ -5,7 +5,6 @@
 #include "player/VxPInputController.h"
 #include "player/VxSound.h"
 
-
 namespace {
 
 constexpr int kSwitchedOnCode = 11;

@@ -6,8 +6,9 @@
 // the input controller (code 11 on, 12 off); the state is kept by model in
 // the shared switch-state table, so a rebuilt screen shows each switch as
 // it was left. A switch starts on.
-class VxPObjectButtonSwitch : public VxPObjectButton {
-public:
+class VxPObjectButtonSwitch : public VxPObjectButton
+{
+  public:
     static VxPObjectButtonSwitch* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
 
     // Negates every stored switch state.
@@ -24,9 +25,9 @@ public:
 
     bool isSwitchedOn() const { return m_switchedOn; }
 
-protected:
+  protected:
     VxPObjectButtonSwitch() = default;
 
-private:
+  private:
     bool m_switchedOn = true;
 };

@@ -23,8 +23,9 @@ using playertest::StoreWorldScreen;
 // Power-up buttons over a font the test writes under <folder>/data/fonts,
 // a settings controller on a clock the test sets, and an interface or world
 // screen as the running screen.
-class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest {
-protected:
+class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest
+{
+  protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();
@@ -59,8 +60,7 @@ protected:
         Scene2DGLTest::TearDown();
     }
 
-    template <typename A, typename V>
-    void set(const char* name, V value)
+    template <typename A, typename V> void set(const char* name, V value)
     {
         boundAttribute<A>(*model, name)->setValue(value, true);
     }
@@ -77,8 +77,7 @@ protected:
     }
 
     // Puts the screen under the running scene as its screen layer.
-    template <typename S>
-    S* showScreen()
+    template <typename S> S* showScreen()
     {
         auto* screen = new S(addNewModel<VxModelScreen>("Screen"));
         holds.push_back(screen);

@@ -10,13 +10,13 @@
 #include "models/VxModelObjectButtonRevokeConsent.h"
 #include "models/VxModelObjectButtonSwitch.h"
 #include "models/VxModelObjectButtonUrl.h"
+#include "player/VxPInputController.h"
 #include "player/VxPObjectButtonFacebook.h"
 #include "player/VxPObjectButtonPowerup.h"
 #include "player/VxPObjectButtonPurchase.h"
 #include "player/VxPObjectButtonRevokeConsent.h"
 #include "player/VxPObjectButtonSwitch.h"
 #include "player/VxPObjectButtonUrl.h"
-#include "player/VxPInputController.h"
 #include "player/VxPurchaseBridge.h"
 #include "player/VxScoreTable.h"
 #include "player/VxServices.h"
@@ -29,14 +29,16 @@ using playertest::StoreMenuScreen;
 using playertest::StoreWorldScreen;
 
 // Something that listens to the purchase bridge.
-class PurchaseListener : public engine::Ref {
-public:
+class PurchaseListener : public engine::Ref
+{
+  public:
     void bought(const std::string& product) { products.push_back(product); }
     std::vector<std::string> products;
 };
 
-class VxStoreButtonsTest : public playertest::VxStoreFixture {
-protected:
+class VxStoreButtonsTest : public playertest::VxStoreFixture
+{
+  protected:
     void SetUp() override
     {
         VxStoreFixture::SetUp();
@@ -70,8 +72,7 @@ protected:
         return model;
     }
 
-    template <typename B>
-    B* build(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref* target = nullptr)
+    template <typename B> B* build(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref* target = nullptr)
     {
         auto* button = dynamic_cast<B*>(VxPObjectButton::createFromModel(model, target));
         EXPECT_NE(button, nullptr);
@@ -129,7 +130,8 @@ TEST_F(VxStoreButtonsTest, DestroyedPurchaseButtonIsNeverCalledByTheBridge)
 
 TEST_F(VxStoreButtonsTest, CoinPurchaseNeedsTheWholeFloatPriceAndPaysItTruncated)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t balance;
         float price;
         bool bought;
@@ -301,9 +303,9 @@ TEST_F(VxStoreButtonsTest, InAppPurchaseAddsToTheInventoryOnlyForItsOwnProduct)
     // Another product: nothing added, but the purchase is remembered and saved.
     testing::internal::CaptureStderr();
     button->purchaseCompleted("another.pack");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "[VxPObjectButtonPurchase] purchase did comlete: another.pack\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("[VxPObjectButtonPurchase] purchase did comlete: another.pack\n"),
+        std::string::npos);
     EXPECT_EQ(settings()->inventoryCount(shield), 0);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_NE(store()->getStringForKey("VXP_LockStates").find("Shield Pack:0"), std::string::npos);
@@ -522,8 +524,7 @@ TEST_F(VxStoreButtonsTest, LinkButtonsOpenTheirAddressOncePerPressAndNothingElse
     set<VxAttributeString>(page, "Facebook URL", "https://example.com/page");
     testing::internal::CaptureStderr();
     social->activate();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Facebook button URL and ID is empty\n"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Facebook button URL and ID is empty\n"), std::string::npos);
     EXPECT_TRUE(opened.empty());
     set<VxAttributeString>(page, "Facebook ID", "1234");
     social->activate();
@@ -532,8 +533,7 @@ TEST_F(VxStoreButtonsTest, LinkButtonsOpenTheirAddressOncePerPressAndNothingElse
 
 TEST_F(VxStoreButtonsTest, FactoryBuildsEachKindOfItsExactModelClass)
 {
-    EXPECT_NE(build<VxPObjectButtonRevokeConsent>(addNewModel<VxModelObjectButtonRevokeConsent>("Consent")),
-              nullptr);
+    EXPECT_NE(build<VxPObjectButtonRevokeConsent>(addNewModel<VxModelObjectButtonRevokeConsent>("Consent")), nullptr);
     EXPECT_NE(build<VxPObjectButtonUrl>(addNewModel<VxModelObjectButtonUrl>("Site")), nullptr);
     EXPECT_NE(build<VxPObjectButtonFacebook>(addNewModel<VxModelObjectButtonFacebook>("Page")), nullptr);
     EXPECT_NE(build<VxPObjectButtonSwitch>(addNewModel<VxModelObjectButtonSwitch>("Switch")), nullptr);
