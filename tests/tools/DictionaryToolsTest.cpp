@@ -1,0 +1,209 @@
+// The dictionary form of a whole game: vxdump --dictionary writes it,
+// vxpack --dictionary reads it back into a game.
+
+#include "core/VxGameWriter.h"
+#include "core/VxModel.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "core/attributes/VxAnimationCurve.h"
+#include "core/attributes/VxAttributeColor.h"
+#include "core/attributes/VxAttributeRect.h"
+#include "core/attributes/VxAttributeSize.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxBaseAttributeFundamental.h"
+#include "core/attributes/VxBaseAttributePoint.h"
+#include "core/attributes/VxBaseAttributeVector3D.h"
+#include "support/TempFolder.h"
+#include "support/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::quoted;
+using testsupport::runTool;
+using testsupport::ToolRun;
+
+// Values of their own for the attributes whose kind has a plain setter;
+// the n-th model gets its own numbers. A float also gets a curve.
+void setValues(VxModel& model, int n)
+{
+    const float f = 1.5f + static_cast<float>(n % 16) * 0.25f;
+    bool curved = false;
+    for (VxBaseAttribute* attribute : model.storedAttributes()) {
+        if (auto* value = dynamic_cast<VxBaseAttributeFundamental<float>*>(attribute)) {
+            value->setValue(f, true);
+            value->setVariableValue(0.5f, true);
+            if (!curved) {
+                auto* curve = new VxAnimationCurve();
+                curve->addPoint(0.5f, 0.0f, false);
+                curve->addPoint(2.25f, 1.5f, false);
+                value->setAnimation(curve, 1, true);
+                curved = true;
+            }
+        } else if (auto* value = dynamic_cast<VxBaseAttributeFundamental<std::int32_t>*>(attribute)) {
+            value->setValue(-2 - n % 3, true);
+        } else if (auto* value = dynamic_cast<VxBaseAttributeFundamental<std::uint32_t>*>(attribute)) {
+            value->setValue(3 + n % 5, true);
+        } else if (auto* value = dynamic_cast<VxBaseAttributeFundamental<bool>*>(attribute)) {
+            value->setValue(!value->value(), true);
+        } else if (auto* value = dynamic_cast<VxBaseAttributeFundamental<double>*>(attribute)) {
+            value->setValue(f * 2.0, true);
+        } else if (auto* value = dynamic_cast<VxBaseAttributePoint*>(attribute)) {
+            value->setValue(engine::Vec2(f, -f), true);
+        } else if (auto* value = dynamic_cast<VxBaseAttributeVector3D*>(attribute)) {
+            value->setValue(engine::Vec3(f, 0.75f, -f), true);
+        } else if (auto* value = dynamic_cast<VxAttributeSize*>(attribute)) {
+            value->value() = engine::Size(f * 10, 20);
+        } else if (auto* value = dynamic_cast<VxAttributeRect*>(attribute)) {
+            value->value() = engine::Rect(1, 2, f, 4);
+        } else if (auto* value = dynamic_cast<VxBaseAttributeColor*>(attribute)) {
+            value->value() = engine::Color4F(0.25f, 0.5f, f, 1);
+        } else if (auto* value = dynamic_cast<VxAttributeString*>(attribute)) {
+            if (attribute->name() == "Name") {
+                value->setValue("Model " + std::to_string(model.id()), true);
+            } else if (value->value().empty()) {
+                value->setValue(std::to_string(n), true);
+            }
+        }
+    }
+}
+
+// Whether the attribute now refers to a model: it writes "value" with its
+// connections.
+bool refersToAModel(VxBaseAttribute& attribute)
+{
+    msgpack::zone zone;
+    VxPackContext links(&zone);
+    attribute.packConnections(links);
+    return links.find("value") != nullptr;
+}
+
+// Points the reference attributes of the model at the last earlier model
+// they accept (references only ever go to earlier models: no cycle of
+// owners), and connects each output to an input of an earlier model.
+void linkToEarlier(VxModel& model, const std::vector<std::shared_ptr<VxModel>>& earlier)
+{
+    for (VxBaseAttribute* attribute : model.storedAttributes()) {
+        if (attribute->connectionType() == kConnectionOutput) {
+            for (auto other = earlier.rbegin(); other != earlier.rend(); ++other) {
+                auto input = std::find_if((*other)->storedAttributes().begin(), (*other)->storedAttributes().end(),
+                                          [](VxBaseAttribute* a) { return a->connectionType() == kConnectionInput; });
+                if (input != (*other)->storedAttributes().end()) {
+                    attribute->connect(*input, true);
+                    break;
+                }
+            }
+            continue;
+        }
+        for (auto other = earlier.rbegin(); other != earlier.rend(); ++other) {
+            msgpack::zone zone;
+            VxPackContext record(&zone);
+            record.put("value", (*other)->id());
+            attribute->unpackConnections(VxPackContext::fromObject(record.toObject()));
+            if (refersToAModel(*attribute)) {
+                break;
+            }
+        }
+    }
+}
+
+// Writes a game that holds one model of every registered class, each with
+// values of its own, linked to earlier models, the odd ones with the model
+// before them as a child.
+void writeGameOfEveryClass(const std::string& folder)
+{
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    std::vector<std::string> classes;
+    for (const auto& entry : store->classFactory) {
+        classes.push_back(entry.first);
+    }
+    std::sort(classes.begin(), classes.end());
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (const std::string& className : classes) {
+        std::shared_ptr<VxModel> model = store->classFactory[className]();
+        store->addModel(model, -1);
+        models.push_back(model);
+    }
+    VxGameWriter::installKeyNamesOf(models);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        setValues(*models[i], static_cast<int>(i));
+        const std::vector<std::shared_ptr<VxModel>> earlier(models.begin(), models.begin() + i);
+        linkToEarlier(*models[i], earlier);
+        if (i % 2 == 1) {
+            models[i]->addChild(models[i - 1], true);
+        }
+    }
+    VxGameWriter writer;
+    for (const std::shared_ptr<VxModel>& model : models) {
+        writer.addModel(model);
+    }
+    VxGameWriter::writeLoose(writer.build(), folder + "data");
+    store->clearAllModels();
+}
+
+class DictionaryToolsTest : public testing::Test {
+protected:
+    ToolRun dump(const std::string& options, const std::string& game)
+    {
+        return runTool("vxdump", options + " " + quoted(game), scratch.path());
+    }
+    ToolRun packDictionary(const std::string& lines, const std::string& output)
+    {
+        EXPECT_TRUE(testsupport::writeFile(scratch.path() + "game.json", lines));
+        return runTool("vxpack", "--dictionary " + quoted(scratch.path() + "game.json") + " " +
+                                     quoted(scratch.path() + output),
+                       scratch.path());
+    }
+
+    // The game's dump, its dictionary dump read back into a new game, and
+    // that game's dump.
+    void expectRoundTrip(const std::string& game)
+    {
+        const ToolRun original = dump("", game);
+        ASSERT_EQ(original.status, 0) << original.log;
+        const ToolRun lines = dump("--dictionary", game);
+        ASSERT_EQ(lines.status, 0) << lines.log;
+        const ToolRun packed = packDictionary(lines.output, "again");
+        ASSERT_EQ(packed.status, 0) << packed.log;
+        const ToolRun again = dump("", scratch.path() + "again");
+        ASSERT_EQ(again.status, 0) << again.log;
+
+        std::istringstream before(original.output);
+        std::istringstream after(again.output);
+        std::string expected;
+        std::string actual;
+        std::size_t count = 0;
+        while (std::getline(before, expected)) {
+            ASSERT_TRUE(std::getline(after, actual)) << "missing: " << expected;
+            EXPECT_EQ(actual, expected);
+            ++count;
+        }
+        EXPECT_FALSE(std::getline(after, actual)) << "extra: " << actual;
+        EXPECT_GT(count, 0u);
+    }
+
+    testsupport::TempFolder scratch;
+};
+
+}  // namespace
+
+TEST_F(DictionaryToolsTest, TheSampleGameComesBackWhole)
+{
+    expectRoundTrip(std::string(VX_BINARY_DIR) + "/games/sample");
+}
+
+TEST_F(DictionaryToolsTest, AGameOfEveryRegisteredClassComesBackWhole)
+{
+    testsupport::TempFolder game;
+    writeGameOfEveryClass(game.path());
+    expectRoundTrip(game.path());
+}
