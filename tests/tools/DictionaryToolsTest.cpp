@@ -150,6 +150,17 @@ void writeGameOfEveryClass(const std::string& folder)
     store->clearAllModels();
 }
 
+// Where two dump lines part: the start of the expected line (its model)
+// and both lines from a little before the first difference.
+std::string difference(const std::string& expected, const std::string& actual)
+{
+    const auto parting = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    const std::size_t at = static_cast<std::size_t>(parting.first - expected.begin());
+    const std::size_t from = at > 60 ? at - 60 : 0;
+    return expected.substr(0, 60) + "…\n  expected: …" + expected.substr(from, 200) + "\n  actual:   …" +
+           actual.substr(from, 200);
+}
+
 class DictionaryToolsTest : public testing::Test {
 protected:
     ToolRun dump(const std::string& options, const std::string& game)
@@ -184,7 +195,7 @@ protected:
         std::size_t count = 0;
         while (std::getline(before, expected)) {
             ASSERT_TRUE(std::getline(after, actual)) << "missing: " << expected;
-            EXPECT_EQ(actual, expected);
+            EXPECT_TRUE(actual == expected) << difference(expected, actual);
             ++count;
         }
         EXPECT_FALSE(std::getline(after, actual)) << "extra: " << actual;
