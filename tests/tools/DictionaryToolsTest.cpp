@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -217,4 +218,112 @@ TEST_F(DictionaryToolsTest, AGameOfEveryRegisteredClassComesBackWhole)
     testsupport::TempFolder game;
     writeGameOfEveryClass(game.path());
     expectRoundTrip(game.path());
+}
+
+namespace {
+
+// A model line: a path with the given entries after its id and class.
+std::string pathLine(const std::string& id, const std::string& entries)
+{
+    return R"({"id":")" + id + R"(","className":"VxModelObjectPath")" + (entries.empty() ? "" : "," + entries) + "}";
+}
+
+// A model line whose dictionaries nest that many levels (the model's own
+// included), the inner ones under "Name".
+std::string nestedLine(std::size_t levels)
+{
+    std::string line = pathLine("5", "");
+    line.pop_back();
+    line += R"(,"Name":)";
+    for (std::size_t i = 2; i < levels; ++i) {
+        line += R"({"a":)";
+    }
+    line += "{}" + std::string(levels - 2, '}') + "}";
+    return line;
+}
+
+}  // namespace
+
+TEST_F(DictionaryToolsTest, TextsThatHoldNoNumberLeaveTheirFields)
+{
+    // Speed, radius and force are not numbers; of the points only {1,2} is
+    // one; the id of the child names no model.
+    const std::string line = pathLine("5", R"("Speed":{"value":"fast"},"Search Radius":{"value":"nan"},)"
+                                           R"("Attraction Force":{"value":"inf","variableValue":"1e999"},)"
+                                           R"("points":["{1,2}","{x,y}","{inf,1}",""],"children":["99","-"],)"
+                                           R"("Keep Velocity":{"value":""},"Name":{"value":"Route"})");
+    for (const std::string& lines : {line + "\n", "[" + line + "]"}) {
+        const ToolRun packed = packDictionary(lines, "hostile");
+        ASSERT_EQ(packed.status, 0) << packed.log;
+        const ToolRun dumped = dump("--dictionary", scratch.path() + "hostile");
+        ASSERT_EQ(dumped.status, 0) << dumped.log;
+        const nlohmann::json path = nlohmann::json::parse(dumped.output.substr(dumped.output.find("{\"id\":\"5\"")));
+        EXPECT_EQ(path["Name"]["value"], "Route");
+        EXPECT_EQ(path["Speed"]["value"], "50.000000");
+        EXPECT_EQ(path["Search Radius"]["value"], "50.000000");
+        EXPECT_EQ(path["Attraction Force"]["value"], "50.000000");
+        EXPECT_EQ(path["Attraction Force"]["variableValue"], "0.000000");
+        EXPECT_EQ(path["Keep Velocity"]["value"], "1");
+        EXPECT_EQ(path["points"], nlohmann::json::parse(R"(["{1.000,2.000}"])"));
+        EXPECT_FALSE(path.contains("children"));
+    }
+}
+
+TEST_F(DictionaryToolsTest, UnusableFilesEndWithOneErrorLine)
+{
+    const std::string game = scratch.path() + "game.json";
+    const struct {
+        std::string lines;
+        std::string error;
+    } cases[] = {
+        {pathLine("5", R"("Speed":{"value":3})"),
+         game + ": model 1/\"Speed\"/\"value\": number where the dictionary form holds only objects, arrays and strings"},
+        {pathLine("5", R"("points":[null])"),
+         game + ": model 1/\"points\"/0: null where the dictionary form holds only objects, arrays and strings"},
+        {pathLine("5", R"("Keep Velocity":{"value":true})"),
+         game + ": model 1/\"Keep Velocity\"/\"value\": boolean where the dictionary form holds only objects, arrays "
+                "and strings"},
+        {R"({"id":5,"className":"VxModelObjectPath"})",
+         game + ": model 1: every model needs an \"id\" text from 1 to 4294967295"},
+        {pathLine("0", ""), game + ": model 1: every model needs an \"id\" text from 1 to 4294967295"},
+        {pathLine("4294967296", ""), game + ": model 1: every model needs an \"id\" text from 1 to 4294967295"},
+        {R"({"id":"5","className":"VxNoSuchModel"})", game + ": model 1: no model class \"VxNoSuchModel\""},
+        {R"({"id":"5"})", game + ": model 1: no model class \"\""},
+        {pathLine("5", "") + "\n\n" + pathLine("5", ""), game + ": model 2: two models with the id 5"},
+        {R"({"id":"1","className":"VxModelGeneralSettings"})"
+         "\n"
+         R"({"id":"2","className":"VxModelGeneralSettings"})",
+         game + ": model 2: a game has one general settings model"},
+        {"[1]", game + ": model 1: every model is an object"},
+        {pathLine("5", "") + "\n" + R"({"id":"6",)", game + ": line 2: "},
+        {"[" + pathLine("5", ""), game + ": "},
+        {nestedLine(257), game + ": line 1: dictionaries and arrays nested deeper than 256 levels"},
+        {"[" + nestedLine(257) + "]", game + ": dictionaries and arrays nested deeper than 256 levels"},
+        {nestedLine(200000), game + ": line 1: dictionaries and arrays nested deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.substr(0, 120));
+        const ToolRun packed = packDictionary(c.lines, "bad");
+        EXPECT_EQ(packed.status, 1);
+        EXPECT_EQ(packed.log.rfind("vxpack: " + c.error, 0), 0u) << packed.log;
+        EXPECT_EQ(std::count(packed.log.begin(), packed.log.end(), '\n'), 1) << packed.log;
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() + "bad/data"));
+    }
+
+    // The deepest nesting allowed is read, in either form.
+    for (const std::string& lines : {nestedLine(256), "[" + nestedLine(256) + "]"}) {
+        const ToolRun deepest = packDictionary(lines, "deep");
+        EXPECT_EQ(deepest.status, 0) << deepest.log;
+    }
+}
+
+TEST_F(DictionaryToolsTest, UsageErrors)
+{
+    EXPECT_EQ(runTool("vxdump", "--dictionary a b", scratch.path()).status, 2);
+    EXPECT_EQ(runTool("vxdump", "--other", scratch.path()).status, 2);
+    EXPECT_EQ(runTool("vxpack", "--dictionary only-one", scratch.path()).status, 2);
+    const ToolRun missing = runTool("vxpack", "--dictionary " + quoted(scratch.path() + "none.json") + " out",
+                                    scratch.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.log, "vxpack: cannot read " + scratch.path() + "none.json\n");
 }
