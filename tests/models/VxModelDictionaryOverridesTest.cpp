@@ -12,6 +12,7 @@
 #include "engine/base/__String.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelCircle.h"
+#include "models/VxModelObjectParticles.h"
 #include "models/VxModelObjectPath.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelScreenScene.h"
@@ -296,4 +297,17 @@ TEST_F(VxModelDictionaryOverridesTest, ReferencesKeepTheirModelWhenTheDictionary
             EXPECT_EQ(referenceOf(*owner, c.attribute), "<absent>") << other;
         }
     }
+}
+
+TEST_F(VxModelDictionaryOverridesTest, TheEmittersMarkerHasNoDictionaryForm)
+{
+    auto particles = makeModel<VxModelObjectParticles>("Fire");
+    VxBaseAttribute* emitters = particles->attribute("Emitters");
+    ASSERT_NE(emitters, nullptr);
+    EXPECT_EQ(emitters->toDictionary()->count(), 0u);
+    EXPECT_EQ(particles->toDictionary()->objectForKey("Emitters"), nullptr);
+    __Dictionary* record = __Dictionary::create();
+    putDictionaryText(record, "value", "1");
+    emitters->initWithDictionary(record);
+    EXPECT_EQ(emitters->toDictionary()->count(), 0u);
 }
