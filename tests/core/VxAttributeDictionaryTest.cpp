@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -439,4 +440,86 @@ TEST_F(VxAttributeDictionaryTest, SpriteReferenceTakesOnlyContainers)
     sprite->initConnectionsWithDictionary(texts({{"value", std::to_string(sound->id()).c_str()}}));
     EXPECT_EQ(sprite->value(), nullptr);
     EXPECT_EQ(sprite->connectionsToDictionary()->count(), 0u);
+}
+
+TEST_F(VxAttributeDictionaryTest, HostileDictionariesChangeNothingOrDefaultAField)
+{
+    auto* f = new VxAttributeFloat("F", model.get(), 0);
+    auto* i = new VxAttributeInt("I", model.get(), 0);
+    auto* e = new VxAttributeFrameEdgeState("E", model.get());
+    auto* s = new VxAttributeString("S", model.get());
+    auto* r = new VxAttributeRect("R", model.get());
+    auto* z = new VxAttributeSize("Z", model.get());
+    auto* c = new VxAttributeColor("C", model.get());
+    auto* g = new VxAttributeGradient("G", model.get());
+    auto* p = new VxAttributePoint("P", model.get(), 0);
+    auto* v = new VxAttributeVector3D("V", model.get(), 0);
+    auto* sound = new VxAttributeSound("Sound", model.get());
+    auto* sprite = new VxAttributeSprite("Sprite", model.get());
+    auto* out = new VxAttribute("Out", model.get());
+    out->setConnectionType(kConnectionOutput, true);
+    f->setValue(3.0f, true);
+    const char* keys[] = {"value",
+                          "variableValue",
+                          "isEmpty",
+                          "animations",
+                          "animationsX",
+                          "animationsY",
+                          "animationsZ",
+                          "gradients",
+                          "r",
+                          "isXEmpty",
+                          "points",
+                          "preset",
+                          "connectedModelId",
+                          "attributeName",
+                          "connectedModels",
+                          "connectedAttributes"};
+    // Every key holding a dictionary, an array of texts, an array of arrays,
+    // or a text that is no number.
+    auto fill = [&](const std::function<engine::Ref*()>& make) {
+        __Dictionary* dictionary = __Dictionary::create();
+        for (const char* key : keys) {
+            dictionary->setObject(make(), key);
+        }
+        return dictionary;
+    };
+    const std::function<engine::Ref*()> makers[] = {
+        [] { return __Dictionary::create(); },
+        [] {
+            return textArray({"nan", "{inf,1}", "", "-1"});
+        },
+        [] {
+            __Array* array = __Array::create();
+            array->addObject(__Array::create());
+            array->addObject(__Dictionary::create());
+            return array;
+        },
+        [] { return __String::create("\xFF\xFE junk {{{,,,}}}"); },
+    };
+    for (const auto& make : makers) {
+        __Dictionary* hostile = fill(make);
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            attribute->initWithDictionary(hostile);
+            attribute->initConnectionsWithDictionary(hostile);
+            attribute->initWithDictionary(nullptr);
+            attribute->initConnectionsWithDictionary(nullptr);
+        }
+        model->initWithDictionary(hostile);
+        model->initConnectionsWithDictionary(hostile);
+    }
+    EXPECT_EQ(f->value(), 3.0f);
+    EXPECT_EQ(i->value(), 0);
+    EXPECT_EQ(e->value(), kFrameEdgeOpen);
+    EXPECT_EQ(s->value(), "\xFF\xFE junk {{{,,,}}}"); // any text is a text
+    EXPECT_EQ(r->value(), engine::Rect());
+    EXPECT_EQ(z->value(), engine::Size());
+    EXPECT_EQ(p->value(), engine::Vec2());
+    EXPECT_EQ(v->value(), engine::Vec3());
+    EXPECT_TRUE(f->curves().empty());
+    EXPECT_TRUE(out->connections().empty());
+    EXPECT_EQ(sound->value(), nullptr);
+    EXPECT_EQ(sprite->value(), nullptr);
+    (void)c;
+    (void)g;
 }

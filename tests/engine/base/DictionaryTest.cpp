@@ -89,3 +89,17 @@ TEST(Dictionary, NestingDeeperThanTheLimitIsRefused)
     EXPECT_FALSE(selfArray->addObject(selfArray));
     EXPECT_EQ(__Dictionary::nestingDepthOf(__String::create("x")), 0u);
 }
+
+TEST(Dictionary, ArrayRefusesElementsBeyondItsLimit)
+{
+    AutoreleasePool pool;
+    auto* array = __Array::create();
+    auto* element = __String::create("x");
+    for (std::size_t i = 0; i < __Array::kMaxCount; ++i) {
+        array->addObject(element);
+    }
+    EXPECT_FALSE(array->addObject(element));
+    EXPECT_EQ(array->count(), __Array::kMaxCount);
+    array->removeAllObjects();
+    EXPECT_EQ(element->getReferenceCount(), 1u);
+}
