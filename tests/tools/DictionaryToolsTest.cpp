@@ -327,3 +327,29 @@ TEST_F(DictionaryToolsTest, UsageErrors)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.log, "vxpack: cannot read " + scratch.path() + "none.json\n");
 }
+
+TEST_F(DictionaryToolsTest, AModelTakesTheIdOfThePolygonAnEarlierModelMadeForItself)
+{
+    // Made first, the jump registers a polygon of its own under the next
+    // free id, which the file gives to another polygon; that one replaces
+    // it, as it would on loading, and the jump names it.
+    const std::string lines = R"({"id":"1","className":"VxModelComponentIsoJump","Collision Shape":{"value":"3"}})"
+                              "\n"
+                              R"({"id":"2","className":"VxModelPolygon","points":["{1,2}"]})"
+                              "\n"
+                              R"({"id":"3","className":"VxModelCircle","points":["{0,0}","{5,0}"]})";
+    const ToolRun packed = packDictionary(lines, "jump");
+    ASSERT_EQ(packed.status, 0) << packed.log;
+    const ToolRun dumped = dump("--dictionary", scratch.path() + "jump");
+    ASSERT_EQ(dumped.status, 0) << dumped.log;
+    std::istringstream models(dumped.output);
+    std::vector<nlohmann::json> found;
+    for (std::string line; std::getline(models, line);) {
+        found.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0]["Collision Shape"]["value"], "3");
+    EXPECT_EQ(found[1]["className"], "VxModelPolygon");
+    EXPECT_EQ(found[1]["points"], nlohmann::json::parse(R"(["{1.000000,2.000000}"])"));
+    EXPECT_EQ(found[2]["className"], "VxModelCircle");
+}

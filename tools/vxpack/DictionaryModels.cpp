@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -165,6 +166,7 @@ std::vector<GameModel> buildDictionaryModels(const std::string& path)
     store->clearAllModels();
     std::vector<GameModel> built;
     std::vector<Retained> dictionaries;
+    std::set<std::uint32_t> fileIds;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string where = path + ": model " + std::to_string(i + 1);
         const json& entry = entries[i];
@@ -178,8 +180,13 @@ std::vector<GameModel> buildDictionaryModels(const std::string& path)
             fail(where + ": no model class \"" + name + "\"");
         }
         const std::uint32_t id = modelId(entry, where);
-        if (store->getModel(id)) {
+        if (!fileIds.insert(id).second) {
             fail(where + ": two models with the id " + std::to_string(id));
+        }
+        // As the loader does: the model replaces one registered under its id
+        // that an earlier model made for itself (a component's own polygon).
+        if (std::shared_ptr<VxModel> replaced = store->getModel(id)) {
+            store->removeModel(replaced);
         }
         dictionaries.push_back(toEngineObject(entry, where));
         std::shared_ptr<VxModel> model = creator->second();

@@ -10,7 +10,9 @@
 // a model's dictionary merged with its connections dictionary. Every model
 // is made through the class registry from its "className", read by its
 // initWithDictionary and registered with the model store; then every model
-// reads its connections by initConnectionsWithDictionary. Throws
+// reads its connections by initConnectionsWithDictionary. As on loading, a
+// model replaces one registered under its id that an earlier model made for
+// itself. Throws
 // std::runtime_error with a readable text (naming the model by its place in
 // the file) for a file it cannot use: a JSON error, a value that is no
 // object, array or string, dictionaries nested deeper than
