@@ -3,14 +3,11 @@
 #include "core/VxKeyTable.h"
 
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
 
 struct ClassNames {
     std::uint32_t generation = 0;
-    // By attribute position: the name last met there and its key id.
     std::vector<std::pair<std::string, std::int32_t>> names;
 };
 
@@ -24,10 +21,11 @@ thread_local Cache t_cache;
 
 }  // namespace
 
-std::int32_t VxAttributeKeyIds::idOf(std::uint32_t typeHash, std::size_t position, const std::string& name)
+VxAttributeKeyIds::Class VxAttributeKeyIds::forClass(std::uint32_t typeHash)
 {
     Cache& cache = t_cache;
     if (!cache.last || cache.lastType != typeHash) {
+        // The map's entries stay where they are while it grows.
         cache.last = &cache.classes[typeHash];
         cache.lastType = typeHash;
     }
@@ -37,14 +35,16 @@ std::int32_t VxAttributeKeyIds::idOf(std::uint32_t typeHash, std::size_t positio
         names.names.clear();
         names.generation = generation;
     }
-    if (position < names.names.size() && names.names[position].first == name) {
-        return names.names[position].second;
-    }
+    return Class(&names.names);
+}
+
+std::int32_t VxAttributeKeyIds::Class::lookUp(std::size_t position, const std::string& name)
+{
     const std::int32_t id = keyIdForUnpacking(name);
-    if (position < names.names.size()) {
-        names.names[position] = {name, id};
-    } else if (position == names.names.size()) {
-        names.names.emplace_back(name, id);
+    if (position < m_names->size()) {
+        (*m_names)[position] = {name, id};
+    } else if (position == m_names->size()) {
+        m_names->emplace_back(name, id);
     }
     return id;
 }

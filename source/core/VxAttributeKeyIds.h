@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The key ids of the attribute names of each model class, looked up once per
 // name and key table: the models of one class name their attributes alike,
@@ -12,7 +14,35 @@
 // own cache.
 class VxAttributeKeyIds {
 public:
+    // The names of one class under the installed key table, for the
+    // look-ups of one record (the table does not change while a record is
+    // read).
+    class Class {
+    public:
+        // keyIdForUnpacking(name) for the attribute at that position.
+        std::int32_t idOf(std::size_t position, const std::string& name)
+        {
+            if (position < m_names->size() && (*m_names)[position].first == name) {
+                return (*m_names)[position].second;
+            }
+            return lookUp(position, name);
+        }
+
+    private:
+        friend class VxAttributeKeyIds;
+        using Names = std::vector<std::pair<std::string, std::int32_t>>;
+        explicit Class(Names* names) : m_names(names) {}
+        std::int32_t lookUp(std::size_t position, const std::string& name);
+
+        // By attribute position: the name last met there and its key id.
+        Names* m_names;
+    };
+
+    static Class forClass(std::uint32_t typeHash);
     // keyIdForUnpacking(name) for the attribute at that position of a model
     // of the class.
-    static std::int32_t idOf(std::uint32_t typeHash, std::size_t position, const std::string& name);
+    static std::int32_t idOf(std::uint32_t typeHash, std::size_t position, const std::string& name)
+    {
+        return forClass(typeHash).idOf(position, name);
+    }
 };

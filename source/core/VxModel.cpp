@@ -23,6 +23,9 @@ namespace {
 
 const std::string kEmptyName;
 
+// Room for the attributes of most models at the first one's arrival.
+constexpr std::size_t kReservedAttributes = 16;
+
 // The models whose copy this thread is making, innermost last.
 thread_local std::unordered_set<const VxModel*> t_modelsBeingCloned;
 
@@ -175,11 +178,24 @@ void VxModel::setName(const std::string& name)
 
 void VxModel::addAttribute(VxBaseAttribute* attribute, int index)
 {
-    if (!attribute || std::find(m_attributeList.begin(), m_attributeList.end(), attribute) != m_attributeList.end()) {
+    if (!attribute) {
         return;
     }
-    if (this->attribute(attribute->name())) {
+    // One look at each attribute: the same one is not added twice, and no
+    // other may have its name.
+    const std::string& name = attribute->name();
+    bool sameName = false;
+    for (const VxBaseAttribute* present : m_attributeList) {
+        if (present == attribute) {
+            return;
+        }
+        sameName = sameName || present->name() == name;
+    }
+    if (sameName) {
         throw std::logic_error("VxModel::addAttribute - an attribute with the same name is already added");
+    }
+    if (m_attributeList.empty()) {
+        m_attributeList.reserve(kReservedAttributes);
     }
     if (index >= 0 && static_cast<std::size_t>(index) < m_attributeList.size()) {
         m_attributeList.insert(m_attributeList.begin() + index, attribute);
@@ -261,6 +277,11 @@ bool VxModel::isSelfOrAncestor(const VxModel* model) const
     if (model == this) {
         return true;
     }
+    // A model without children is nobody's ancestor; a model without
+    // parents has no ancestors.
+    if (model->m_childList.empty() || m_parentList.empty()) {
+        return false;
+    }
     // Searched from both ends at once: upwards from this model and downwards
     // from the other. Either search alone answers; whichever runs out first
     // ends both, so a long chain linked from either end costs little.
@@ -299,6 +320,9 @@ bool VxModel::isSelfOrAncestor(const VxModel* model) const
 
 std::uint32_t VxModel::depth()
 {
+    if (!m_depthStale) {
+        return m_depth;
+    }
     // The stale ancestors are settled first, without recursion.
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
@@ -330,6 +354,9 @@ std::uint32_t VxModel::depth()
 
 std::uint32_t VxModel::height()
 {
+    if (!m_heightStale) {
+        return m_height;
+    }
     // The stale descendants are settled first, without recursion.
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
@@ -360,6 +387,13 @@ std::uint32_t VxModel::height()
 void VxModel::heightChanged()
 {
     // A model whose height is stale already has stale ancestors.
+    if (m_heightStale) {
+        return;
+    }
+    if (m_parentList.empty()) {
+        m_heightStale = true;
+        return;
+    }
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
         VxModel* model = pending.back();
@@ -379,6 +413,13 @@ void VxModel::heightChanged()
 void VxModel::depthChanged()
 {
     // A model whose depth is stale already has stale descendants.
+    if (m_depthStale) {
+        return;
+    }
+    if (m_childList.empty()) {
+        m_depthStale = true;
+        return;
+    }
     std::vector<VxModel*> pending{this};
     while (!pending.empty()) {
         VxModel* model = pending.back();
@@ -671,10 +712,10 @@ namespace {
 
 // The record stored under the name of the attribute at that position of a
 // model of the class, or null.
-const msgpack::object* attributeRecord(const VxPackContext& context, std::uint32_t typeHash, std::size_t position,
-                                       const std::string& name)
+const msgpack::object* attributeRecord(const VxPackContext& context, VxAttributeKeyIds::Class& names,
+                                       std::size_t position, const std::string& name)
 {
-    const std::int32_t id = VxAttributeKeyIds::idOf(typeHash, position, name);
+    const std::int32_t id = names.idOf(position, name);
     return id == -1 ? nullptr : findIntKey(context, id);
 }
 
@@ -711,9 +752,10 @@ void VxModel::unpackAttributes(const VxPackContext& context)
     std::uint32_t id = 0xFFFFFFFFu;
     context.get(vxfield::id, id);
     setId(id);
+    VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
     std::size_t position = 0;
     for (VxBaseAttribute* attribute : m_attributeList) {
-        if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
+        if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
             attribute->unpackAttributes(VxPackContext::fromObject(*record));
         }
     }
@@ -740,9 +782,10 @@ void VxModel::packConnections(VxPackContext& context)
 
 void VxModel::unpackConnections(const VxPackContext& context)
 {
+    VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
     std::size_t position = 0;
     for (VxBaseAttribute* attribute : m_attributeList) {
-        if (const msgpack::object* record = attributeRecord(context, typeHash(), position++, attribute->name())) {
+        if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
             attribute->unpackConnections(VxPackContext::fromObject(*record));
         }
     }

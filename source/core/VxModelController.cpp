@@ -367,7 +367,7 @@ void VxModelController::clearAllModels()
 {
     m_typeIndex.clear();
     m_secondaryIdMap.clear();
-    std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> models;
+    VxModelIdMap models;
     models.swap(m_idMap);
     VxModelGeneralSettings::resetShared();
     lastError.clear();
@@ -389,7 +389,7 @@ std::uint32_t VxModelController::takeNextId()
         log("[VxModelController] the id counter is at 4294967295: new models take the lowest free ids");
     }
     // The ids below the cursor were taken when it passed them.
-    while (m_freeIdCursor < kLastId && m_idMap.count(m_freeIdCursor) != 0) {
+    while (m_freeIdCursor < kLastId && m_idMap.contains(m_freeIdCursor)) {
         ++m_freeIdCursor;
     }
     if (m_freeIdCursor == kLastId) {
@@ -398,7 +398,7 @@ std::uint32_t VxModelController::takeNextId()
     return m_freeIdCursor++;
 }
 
-void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten)
+void VxModelController::releaseCycles(const VxModelIdMap& forgotten)
 {
     // The models reachable from the forgotten ones, each with the holds on
     // it that come from outside that set: its owners less the forgotten map
@@ -410,9 +410,7 @@ void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, st
             pending.push_back(model);
         }
     };
-    for (const auto& entry : forgotten) {
-        reach(entry.second.get());
-    }
+    forgotten.forEach([&](std::uint32_t, const std::shared_ptr<VxModel>& model) { reach(model.get()); });
     std::vector<VxModel*> held;
     auto heldBy = [&](const VxModel* model) {
         held.clear();
@@ -433,9 +431,7 @@ void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, st
             reach(other);
         }
     }
-    for (const auto& entry : forgotten) {
-        --outsideHolds[entry.second.get()];
-    }
+    forgotten.forEach([&](std::uint32_t, const std::shared_ptr<VxModel>& model) { --outsideHolds[model.get()]; });
     for (VxModel* model : all) {
         for (VxModel* other : heldBy(model)) {
             --outsideHolds[other];
@@ -474,8 +470,8 @@ void VxModelController::releaseCycles(const std::unordered_map<std::uint32_t, st
 
 bool VxModelController::isRegistered(const VxModel& model) const
 {
-    auto found = m_idMap.find(model.id());
-    return found != m_idMap.end() && found->second.get() == &model;
+    const std::shared_ptr<VxModel>* found = m_idMap.find(model.id());
+    return found && found->get() == &model;
 }
 
 void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int index)
@@ -487,10 +483,9 @@ void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int inde
 
 bool VxModelController::enroll(const std::shared_ptr<VxModel>& model, int index)
 {
-    if (!model || m_idMap.count(model->id()) != 0) {
+    if (!model || !m_idMap.insert(model->id(), model)) {
         return false;
     }
-    m_idMap.emplace(model->id(), model);
     std::vector<std::shared_ptr<VxModel>>& list = m_typeIndex[model->typeHash()];
     if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
         list.insert(list.begin() + index, model);
@@ -533,8 +528,8 @@ std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
             return secondary->second;
         }
     }
-    auto found = m_idMap.find(id);
-    return found == m_idMap.end() ? nullptr : found->second;
+    const std::shared_ptr<VxModel>* found = m_idMap.find(id);
+    return found ? *found : nullptr;
 }
 
 std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::uint32_t typeHash) const
@@ -559,21 +554,21 @@ void VxModelController::notifyAttributeChanged(VxBaseAttribute* attribute, int k
 
 void VxModelController::reindexModel(const std::shared_ptr<VxModel>& model, std::uint32_t oldId)
 {
-    auto found = m_idMap.find(oldId);
-    if (!model || found == m_idMap.end() || found->second != model) {
+    const std::shared_ptr<VxModel>* found = m_idMap.find(oldId);
+    if (!model || !found || *found != model) {
         return;
     }
     std::shared_ptr<VxModel> moved = model;  // the caller's pointer may be the erased entry
-    m_idMap.erase(found);
-    m_idMap.emplace(moved->id(), moved);
+    m_idMap.erase(oldId);
+    m_idMap.insert(moved->id(), moved);
     onModelChanged(moved);
 }
 
 void VxModelController::onModelIdChanged(VxModel* model, std::uint32_t oldId)
 {
-    auto found = m_idMap.find(oldId);
-    if (found != m_idMap.end() && found->second.get() == model) {
-        std::shared_ptr<VxModel> moved = found->second;  // the entry is erased on the way
+    const std::shared_ptr<VxModel>* found = m_idMap.find(oldId);
+    if (found && found->get() == model) {
+        std::shared_ptr<VxModel> moved = *found;  // the entry is erased on the way
         reindexModel(moved, oldId);
     }
 }
@@ -621,9 +616,7 @@ void VxModelController::settleLastId()
     if (std::shared_ptr<VxModelGeneralSettings> settings = firstModelOfClass<VxModelGeneralSettings>()) {
         last = settings->lastId();
     }
-    for (const auto& entry : m_idMap) {
-        last = std::max(last, entry.first);
-    }
+    m_idMap.forEach([&](std::uint32_t id, const std::shared_ptr<VxModel>&) { last = std::max(last, id); });
     lastId = last;
 }
 
@@ -764,9 +757,7 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
 {
     std::vector<std::shared_ptr<VxModel>> models;
     models.reserve(m_idMap.size());
-    for (const auto& entry : m_idMap) {
-        models.push_back(entry.second);
-    }
+    m_idMap.forEach([&](std::uint32_t, const std::shared_ptr<VxModel>& model) { models.push_back(model); });
     std::sort(models.begin(), models.end(), [](const auto& a, const auto& b) { return a->id() < b->id(); });
     return models;
 }
@@ -859,13 +850,16 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         return;
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
+    // Kept across the records: a class name's text is made once per file.
+    std::string className;
+    m_lastCreator = nullptr;
     for (std::uint64_t count = 1; reader.next(); ++count) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
         }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;
-        std::string className;
+        className.clear();
         try {
             readRecord(record, pass, id, className);
         } catch (const std::exception& error) {
@@ -886,13 +880,25 @@ void VxModelController::readRecord(const VxPackContext& record, int pass, std::u
     id = idEntry->as<std::uint32_t>();
     if (pass != 0) {
         if (std::shared_ptr<VxModel> model = getModel(id)) {
-            className = model->className();
-            model->unpackConnections(record);
+            try {
+                model->unpackConnections(record);
+            } catch (...) {
+                // The class is named only when the record fails.
+                className = model->className();
+                throw;
+            }
         }
         return;
     }
-    if (!record.get(vxfield::className, className)) {
+    const msgpack::object* classEntry = record.find(vxfield::className);
+    if (!classEntry) {
         return;
+    }
+    if (classEntry->type == msgpack::type::STR) {
+        // Into the text kept across records, without a new one each time.
+        className.assign(classEntry->via.str.ptr, classEntry->via.str.size);
+    } else {
+        className = classEntry->as<std::string>();
     }
     if (replaceOnLoad) {
         if (std::shared_ptr<VxModel> replaced = getModel(id)) {
@@ -903,11 +909,17 @@ void VxModelController::readRecord(const VxPackContext& record, int pass, std::u
             }
         }
     }
-    auto creator = classFactory.find(className);
-    if (creator == classFactory.end()) {
-        return;
+    // The records of a file are mostly of one class: its creator is looked
+    // up once.
+    if (!m_lastCreator || className != m_lastClassName) {
+        auto creator = classFactory.find(className);
+        if (creator == classFactory.end()) {
+            return;
+        }
+        m_lastClassName = className;
+        m_lastCreator = creator->second;
     }
-    std::shared_ptr<VxModel> model = creator->second();
+    std::shared_ptr<VxModel> model = m_lastCreator();
     model->unpackAttributes(record);
     addModel(model, -1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxModel.h"
+#include "core/VxModelIdMap.h"
 
 #include <atomic>
 #include <cstdint>
@@ -173,7 +174,7 @@ private:
     // Of the models the store just forgot, and those they hold, unlinks the
     // ones that only hold each other (children and model references in a
     // cycle), so that they are freed with the rest.
-    static void releaseCycles(const std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>>& forgotten);
+    static void releaseCycles(const VxModelIdMap& forgotten);
     // VxModel::setId with replaceOnLoad clear: the model becomes findable
     // under the new id (an existing entry stays).
     void addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model);
@@ -192,9 +193,13 @@ private:
     bool finishPass();
 
     std::map<std::uint32_t, std::vector<std::shared_ptr<VxModel>>> m_typeIndex;
-    std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_idMap;
+    VxModelIdMap m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    // The creator of the class the file being read named last, while the
+    // file is read.
+    std::string m_lastClassName;
+    VxModelCreator m_lastCreator = nullptr;
     // Where the search for a free id starts once the counter has run out.
     std::uint32_t m_freeIdCursor = 1;
     std::unique_ptr<VxArchiveReader> m_archive;

@@ -91,16 +91,15 @@ void VxPackContext::Entries::buildIndex()
     }
     // By id, and by position within an id: the first of each id is kept.
     std::sort(m_index.begin(), m_index.end());
+    const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };
+    if (std::adjacent_find(m_index.begin(), m_index.end(), sameId) == m_index.end()) {
+        return;
+    }
     std::vector<bool> repeated(m_size, false);
-    bool anyRepeated = false;
     for (std::size_t i = 1; i < m_index.size(); ++i) {
         if (m_index[i].first == m_index[i - 1].first) {
             repeated[m_index[i].second] = true;
-            anyRepeated = true;
         }
-    }
-    if (!anyRepeated) {
-        return;
     }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_size; ++i) {

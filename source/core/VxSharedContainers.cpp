@@ -12,7 +12,7 @@ std::vector<VxLockStateListener> lockStateListeners;
 std::unordered_map<std::string, std::uint8_t> unlockFlags;
 std::vector<VxSound*> soundList;
 std::unordered_map<std::shared_ptr<VxModel>, bool> switchStates;
-std::map<std::int32_t, std::vector<VxPObjectAssetUnit*>> inputReceivers;
+std::map<std::int32_t, std::vector<VxPObjectAsset*>> inputReceivers;
 std::vector<VxEntityLightCc*> lightList;
 
 std::uint8_t& unlockedFlagFor(const std::string& name)

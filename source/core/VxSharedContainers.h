@@ -18,7 +18,7 @@
 class VxEntityLightCc;
 class VxModel;
 class VxModelGeneralSettings;
-class VxPObjectAssetUnit;
+class VxPObjectAsset;
 class VxSound;
 
 // A button that shows a lock or purchase state, with the refresh to call when
@@ -60,6 +60,6 @@ extern std::vector<VxSound*> soundList;
 // The on/off state of every switch button, by its model.
 extern std::unordered_map<std::shared_ptr<VxModel>, bool> switchStates;
 // The objects that receive each input action code (not owned).
-extern std::map<std::int32_t, std::vector<VxPObjectAssetUnit*>> inputReceivers;
+extern std::map<std::int32_t, std::vector<VxPObjectAsset*>> inputReceivers;
 // Every light node of the 3D scene (not owned).
 extern std::vector<VxEntityLightCc*> lightList;

@@ -65,6 +65,11 @@ bool VxBaseModelAnimation::loop() const
     return valueOf(m_loop);
 }
 
+bool VxBaseModelAnimation::additiveBlending() const
+{
+    return valueOf(m_additiveBlending);
+}
+
 void VxBaseModelAnimation::setDuration(float seconds)
 {
     if (m_duration) {

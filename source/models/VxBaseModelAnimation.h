@@ -32,6 +32,7 @@ public:
     float speed() const;
     float duration() const;
     bool loop() const;
+    bool additiveBlending() const;
     // Through the attributes' setters: clamped, notified only on a change.
     void setDuration(float seconds);
     void setLoop(bool loop);

@@ -1,8 +1,16 @@
 #include "player/VxObjectModelHolder.h"
 
+#include "core/VxModelCast.h"
 #include "models/VxModelObjectButton.h"
 
-VxObjectModelHolder::VxObjectModelHolder(const std::shared_ptr<VxModelObjectButton>& model) : m_model(model)
+VxObjectModelHolder::VxObjectModelHolder(const std::shared_ptr<VxModelObjectButton>& model)
+    : m_model(model), m_objectModel(model)
+{
+    autorelease();
+}
+
+VxObjectModelHolder::VxObjectModelHolder(const std::shared_ptr<VxModelObject>& model)
+    : m_model(modelKindCast<VxModelObjectButton>(model)), m_objectModel(model)
 {
     autorelease();
 }

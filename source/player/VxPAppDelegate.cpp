@@ -5,6 +5,7 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxRandom.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -57,7 +58,7 @@ VxPAppDelegate* VxPAppDelegate::getInstance()
 bool VxPAppDelegate::applicationDidFinishLaunching()
 {
     log("[VxPAppDelegate] game loading: start");
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    VxRandom::seed(static_cast<std::uint32_t>(std::time(nullptr)));
 
     VxInputHandler::destroyInstance();
     VxInputHandler::getInstance();

@@ -26,16 +26,22 @@
 #include "models/VxModelObjectButtonPurchase.h"
 #include "models/VxModelObjectImage.h"
 #include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectAccelerometer.h"
 #include "models/VxModelObjectLoadingBar.h"
+#include "models/VxModelObjectManipulator.h"
+#include "models/VxModelObjectSwipeControl.h"
 #include "player/VxAdsManager.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "models/VxModelObjectUnlocker.h"
 #include "models/VxModelScreen.h"
 #include "models/VxModelSound.h"
 #include "player/VxObjectModelHolder.h"
+#include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
+#include "player/VxPObjectButtonJoystick.h"
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectLoadingBar.h"
+#include "player/VxPObjectSwipeControl.h"
 #include "player/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
 #include "player/VxPObjectTouchHandler.h"
@@ -64,13 +70,6 @@ std::int32_t zDepthOf(const VxModelObject& model)
     return valueOf(model.zDepthAttribute());
 }
 
-// The button model of a node through its user object, or empty.
-std::shared_ptr<VxModelObjectButton> buttonModelOf(const engine::Node* node)
-{
-    auto* holder = dynamic_cast<VxObjectModelHolder*>(node ? node->getUserObject() : nullptr);
-    return holder ? holder->model() : std::shared_ptr<VxModelObjectButton>();
-}
-
 template <typename T>
 bool isExactly(const std::shared_ptr<VxModel>& model)
 {
@@ -96,6 +95,12 @@ void playMusic(const std::shared_ptr<VxModelSound>& music, bool loop)
 }
 
 } // namespace
+
+std::shared_ptr<VxModelObjectButton> VxPScreen::buttonModelOf(const engine::Node* node)
+{
+    auto* holder = dynamic_cast<VxObjectModelHolder*>(node ? node->getUserObject() : nullptr);
+    return holder ? holder->model() : std::shared_ptr<VxModelObjectButton>();
+}
 
 void VxPScreen::forEachMenuButton(
     const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const
@@ -246,6 +251,10 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
                 buttons.push_back(button);
             } else if (std::shared_ptr<VxModelObjectImage> image = modelCast<VxModelObjectImage>(object)) {
                 node = VxPObjectImage::create(image, 1.0f, true);
+            } else if (auto manipulator = modelCast<VxModelObjectManipulator>(object)) {
+                node = VxPObjectButtonJoystick::create(manipulator);
+            } else if (auto accelerometer = modelCast<VxModelObjectAccelerometer>(object)) {
+                VxPObjectAccelerometer::getInstance()->setModel(accelerometer);
             } else if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(object)) {
                 if (VxPObjectText* text = VxPObjectText::create(label)) {
                     text->update(0.0f);
@@ -256,8 +265,10 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             } else if (std::shared_ptr<VxModelObjectUnlocker> unlocker = modelCast<VxModelObjectUnlocker>(object)) {
                 unlocker->applyCharacterUnlock();
                 unlocker->applyButtonUnlock();
+            } else if (auto swipe = modelCast<VxModelObjectSwipeControl>(object)) {
+                node = VxPObjectSwipeControl::create(swipe);
             }
-            // The controls, event observers, character selectors and entity
+            // The event observers, character selectors and entity
             // proxies are built by their own kinds; any other class is skipped.
             if (node != nullptr) {
                 registerObject(object, node);

@@ -134,6 +134,12 @@ public:
 protected:
     explicit VxPScreen(const std::shared_ptr<VxModelScreen>& model);
 
+    // The button model of a menu item (through its user object), or empty.
+    static std::shared_ptr<VxModelObjectButton> buttonModelOf(const engine::Node* node);
+    // Every menu item under the interface node that has a button model.
+    void forEachMenuButton(
+        const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const;
+
     std::shared_ptr<VxModelScreen> m_model;
     ObjectMap m_registeredObjects;
     engine::Node* m_uiNode = nullptr;
@@ -147,9 +153,6 @@ protected:
 private:
     void runPendingExitAction(float dt);
     void registerObject(const std::shared_ptr<VxModelObject>& model, engine::Node* node);
-    // Every menu item under the interface node that has a button model.
-    void forEachMenuButton(
-        const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const;
     bool m_uiNodeAdded = false;
 };
 

@@ -2,15 +2,155 @@
 
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
+#include "core/VxSharedContainers.h"
+#include "core/attributes/VxBaseAttribute.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelScene.h"
+#include "models/VxModelScreen.h"
+#include "models/VxNodeScene.h"
+#include "models/VxNodeUI.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxScoreTable.h"
+#include "player/VxSound.h"
+#include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPScreenScene.h"
+
+namespace {
+
+// The sounds of the game world's objects.
+constexpr std::int32_t kWorldSounds = 1;
+
+// The "Key" of the screen shown at the node; empty without one.
+std::string keyOfNode(const VxModel* node)
+{
+    const auto* flowNode = dynamic_cast<const VxNode*>(node);
+    const std::shared_ptr<VxModelScreen> screen = flowNode ? flowNode->screen() : nullptr;
+    return screen ? screen->key() : std::string();
+}
+
+// The first node of the kind (in the store's order) whose screen has the key.
+template <typename Node>
+std::shared_ptr<Node> nodeForKey(const std::vector<std::shared_ptr<Node>>& nodes, const std::string& key)
+{
+    for (const std::shared_ptr<Node>& node : nodes) {
+        const std::shared_ptr<VxModelScreen> screen = node->screen();
+        if (screen && screen->key() == key) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+// The node a link leads to: the owner of the attribute its first connection
+// reaches; null for no link, a link that is not an output, or one without
+// connections.
+VxModel* targetOf(const VxBaseAttribute* link)
+{
+    if (link == nullptr || link->connectionType() != kConnectionOutput || link->connections().empty() ||
+        link->connections().front() == nullptr) {
+        return nullptr;
+    }
+    return link->connections().front()->model();
+}
+
+} // namespace
 
 VxScreenNavigator* VxScreenNavigator::getInstance()
 {
     static VxScreenNavigator* instance = new VxScreenNavigator();
     return instance;
+}
+
+VxScreenNavigator::VxScreenNavigator() : m_screenNames{startScreenName} {}
+
+void VxScreenNavigator::reset()
+{
+    setRunningScene(nullptr);
+    m_worldName.clear();
+    m_screenNames = {startScreenName};
+    m_currentScreen = 0;
+    m_destinationSceneId = 0;
+    m_loadMode = 0;
+}
+
+std::string VxScreenNavigator::currentScreenName() const
+{
+    return m_currentScreen < m_screenNames.size() ? m_screenNames[m_currentScreen] : std::string();
+}
+
+void VxScreenNavigator::setRunningScene(engine::Scene* scene)
+{
+    if (scene == m_runningScene) {
+        return;
+    }
+    // Held so that the pointer stays good after the director has let the
+    // scene go for another one.
+    if (scene != nullptr) {
+        scene->retain();
+    }
+    if (m_runningScene != nullptr) {
+        m_runningScene->release();
+    }
+    m_runningScene = scene;
+}
+
+VxBaseAttribute* VxScreenNavigator::worldLink(const std::string& name) const
+{
+    if (m_worldName.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<VxNodeScene> node =
+        nodeForKey(VxModelController::getInstance()->getModelsOfClass<VxNodeScene>(), m_worldName);
+    return node ? node->attribute(name) : nullptr;
+}
+
+VxBaseAttribute* VxScreenNavigator::screenLink(const std::string& name) const
+{
+    if (m_currentScreen >= m_screenNames.size()) {
+        return nullptr;
+    }
+    const std::shared_ptr<VxNodeUI> node =
+        nodeForKey(VxModelController::getInstance()->getModelsKindOf<VxNodeUI>(), m_screenNames[m_currentScreen]);
+    return node ? node->attribute(name) : nullptr;
+}
+
+engine::Scene* VxScreenNavigator::runningScene()
+{
+    if (m_runningScene != nullptr) {
+        return m_runningScene;
+    }
+    engine::Scene* scene = nullptr;
+    if (!m_worldName.empty()) {
+        // The 2D world screen builds the world's scene (and resets its run
+        // scores for load mode 2) once it exists; until then a world shows
+        // no scene of its own.
+        m_loadMode = 0;
+        enterWorldScores();
+    } else if (m_currentScreen < m_screenNames.size()) {
+        scene = VxPScreenUi::createUiScene(m_screenNames[m_currentScreen] == startScreenName);
+    }
+    VxPGameplaySettings::getInstance()->resetPushCount();
+    clearSwitchStates();
+    setRunningScene(scene);
+    if (scene != nullptr && scene->getChildByTag(0) != nullptr) {
+        if (VxPScreen* layer = currentScreenLayer()) {
+            layer->update(0.0f);
+        }
+    }
+    return scene;
+}
+
+void VxScreenNavigator::enterWorldScores()
+{
+    VxScoreEntry& current = currentScores();
+    current.coins.current = 0;
+    if (!current.coins.snapshot) {
+        current.coins.snapshot.emplace();
+    }
+    current.coins.snapshot->current = 0;
+    current.restoreSnapshot();
+    scoresFor("").restoreSnapshot();
 }
 
 VxPScreenScene* VxScreenNavigator::screenScene() const
@@ -19,6 +159,112 @@ VxPScreenScene* VxScreenNavigator::screenScene() const
         return nullptr;
     }
     return dynamic_cast<VxPScreenScene*>(m_runningScene->getChildByTag(0));
+}
+
+VxPScreen* VxScreenNavigator::currentScreenLayer() const
+{
+    if (m_runningScene == nullptr) {
+        return nullptr;
+    }
+    if (!m_worldName.empty()) {
+        // The world's interface screen comes with the 2D world screen.
+        return nullptr;
+    }
+    if (m_currentScreen >= m_screenNames.size()) {
+        return nullptr;
+    }
+    return dynamic_cast<VxPScreen*>(m_runningScene->getChildByTag(0));
+}
+
+void VxScreenNavigator::leaveRunningScene()
+{
+    VxSound::stopSounds(kWorldSounds, false);
+    setRunningScene(nullptr);
+}
+
+void VxScreenNavigator::resetToWorldUi()
+{
+    m_screenNames.clear();
+    if (VxModel* ui = targetOf(worldLink("UI"))) {
+        m_screenNames.push_back(keyOfNode(ui));
+    }
+    m_currentScreen = 0;
+}
+
+bool VxScreenNavigator::goToScene(const std::string& name, bool viaScreenLink, int mode)
+{
+    VxModel* target = targetOf(viaScreenLink ? screenLink(name) : worldLink(name));
+    if (dynamic_cast<VxNodeScene*>(target) == nullptr) {
+        return false;
+    }
+    if (mode == 1) {
+        currentScores().storeSnapshot();
+        scoresFor("").storeSnapshot();
+    } else {
+        scoresFor("").restoreSnapshot();
+    }
+    m_worldName = keyOfNode(target);
+    resetToWorldUi();
+    m_loadMode = mode;
+    leaveRunningScene();
+    return true;
+}
+
+bool VxScreenNavigator::pushScreen(const std::string& name, bool viaWorldLink)
+{
+    VxModel* target = targetOf(viaWorldLink ? worldLink(name) : screenLink(name));
+    if (dynamic_cast<VxNodeUI*>(target) == nullptr) {
+        return false;
+    }
+    if (m_currentScreen < m_screenNames.size()) {
+        if (m_screenNames[m_currentScreen] == startScreenName) {
+            m_screenNames.clear();
+        } else {
+            m_screenNames.erase(m_screenNames.begin() + static_cast<std::ptrdiff_t>(m_currentScreen) + 1,
+                                m_screenNames.end());
+        }
+    }
+    m_screenNames.push_back(keyOfNode(target));
+    m_currentScreen = m_screenNames.size() - 1;
+    if (m_worldName.empty()) {
+        leaveRunningScene();
+    }
+    return true;
+}
+
+bool VxScreenNavigator::popScreen()
+{
+    if (m_currentScreen == 0) {
+        return false;
+    }
+    --m_currentScreen;
+    if (m_worldName.empty()) {
+        leaveRunningScene();
+    }
+    return true;
+}
+
+bool VxScreenNavigator::resetToUiScreen()
+{
+    VxModel* ui = targetOf(worldLink("UI"));
+    if (ui == nullptr) {
+        return false;
+    }
+    m_screenNames = {keyOfNode(ui)};
+    m_currentScreen = 0;
+    return true;
+}
+
+void VxScreenNavigator::resetFrom(const std::string& worldName)
+{
+    m_worldName = worldName;
+    resetToWorldUi();
+    leaveRunningScene();
+}
+
+void VxScreenNavigator::clearSwitchStates()
+{
+    switchStates.clear();
 }
 
 std::uint32_t VxScreenNavigator::nextSceneId(std::uint32_t id) const

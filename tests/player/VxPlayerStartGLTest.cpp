@@ -239,3 +239,27 @@ TEST_F(VxPlayerStart, APackageWithAnotherPasswordEndsTheProgramWithOne)
     packLooseGame("not-the-password");
     expectLoadingFailure();
 }
+
+TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceWhenLoadingIsDone)
+{
+    // The bundled sample game, written as play.sh writes it.
+    for (const char* file : {"atlas.png", "atlas.plist"}) {
+        writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
+    }
+    writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
+    start();
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu"));
+    ASSERT_NE(waitForWindow("VX Sample"), 0u);
+    // Frames go on; nothing opens the menu again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stopWithSigterm();
+
+    const std::vector<std::string> lines = logLines();
+    expectInOrder(lines, {"[VxServices] Screen On Enter: Start", "loading atlas", "data/atlases/atlas_ID10.plist",
+                          "loading screens", "[VxServices] Screen On Exit: Start",
+                          "[VxServices] Screen On Enter: Menu"});
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Menu"), 1) << logText();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Start"), 1) << logText();
+    EXPECT_EQ(find(lines, "Error Loading.", 0, true), -1) << logText();
+    EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();
+}

@@ -4,6 +4,8 @@
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxAttribute.h"
+#include "models/VxBaseNode.h"
 
 #include <set>
 #include <stdexcept>
@@ -29,6 +31,27 @@ bool isSpecialMap(const json& value, const char* key)
 {
     throw std::runtime_error(what);
 }
+
+// A link that a navigation node gains after construction, written as the
+// single link of older files ("connectedModelId" and "attributeName" of its
+// first connection): the only form from which a node makes such a link
+// again when it is read.
+class GainedNodeLink : public VxAttribute {
+public:
+    GainedNodeLink(const std::string& name, VxModel* node) : VxAttribute(name, node)
+    {
+        setConnectionType(kConnectionOutput, true);
+    }
+
+    void packConnections(VxPackContext& context) override
+    {
+        if (connections().empty() || connections().front()->model() == nullptr) {
+            return;
+        }
+        context.put("connectedModelId", connections().front()->model()->id());
+        context.put("attributeName", connections().front()->name());
+    }
+};
 
 // Every name that a record built from the description may hold.
 void collectNames(const json& value, std::set<std::string>& names)
@@ -250,7 +273,10 @@ void linkModel(VxModel& model, const json& entry)
     if (entry.contains("connections")) {
         for (const auto& item : entry["connections"].items()) {
             if (!model.attribute(item.key())) {
-                fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to connect");
+                if (dynamic_cast<VxBaseNode*>(&model) == nullptr) {
+                    fail("model " + std::to_string(id) + ": no attribute \"" + item.key() + "\" to connect");
+                }
+                new GainedNodeLink(item.key(), &model);
             }
             json models = json::array();
             json attributes = json::array();

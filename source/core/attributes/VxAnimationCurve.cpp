@@ -54,7 +54,11 @@ void VxAnimationCurve::unpackAttributes(const VxPackContext& context)
                 read.back().outHandle = pair[1];
             }
         }
-        m_points.insert(m_points.end(), read.begin(), read.end());
+        if (m_points.empty()) {
+            m_points = std::move(read);
+        } else {
+            m_points.insert(m_points.end(), read.begin(), read.end());
+        }
     }
     context.get(vxfield::preset, m_preset);
 }

@@ -1,6 +1,7 @@
 #include "engine/renderer/FrameBuffer.h"
 
 #include "core/VxLog.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL_video.h>
@@ -25,10 +26,10 @@ GLuint makeTexture(int width, int height, GLint internalFormat, GLenum format, G
 
 } // namespace
 
-FrameBuffer* FrameBuffer::create(int width, int height, bool colour, bool compareMode)
+FrameBuffer* FrameBuffer::create(int width, int height, bool colour, bool compareMode, Texture2D* texture)
 {
     auto* target = new FrameBuffer();
-    if (!target->init(width, height, colour, compareMode)) {
+    if (!target->init(width, height, colour, compareMode, texture)) {
         delete target;
         return nullptr;
     }
@@ -46,6 +47,14 @@ FrameBuffer* FrameBuffer::createWithColor(int width, int height)
     return create(width, height, true, false);
 }
 
+FrameBuffer* FrameBuffer::createWithTexture(Texture2D* texture)
+{
+    if (texture == nullptr || texture->getName() == 0) {
+        return nullptr;
+    }
+    return create(texture->getPixelsWide(), texture->getPixelsHigh(), true, false, texture);
+}
+
 FrameBuffer::~FrameBuffer()
 {
     releaseObjects();
@@ -55,15 +64,21 @@ void FrameBuffer::releaseObjects()
 {
     if (_context != nullptr && SDL_GL_GetCurrentContext() == _context) {
         glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteTextures(1, &_colorTexture);
+        if (_texture == nullptr) {
+            glDeleteTextures(1, &_colorTexture);
+        }
         glDeleteTextures(1, &_depthTexture);
         glDeleteRenderbuffers(1, &_depthBuffer);
     }
     _framebuffer = _colorTexture = _depthTexture = _depthBuffer = 0;
     _context = nullptr;
+    if (_texture != nullptr) {
+        _texture->release();
+        _texture = nullptr;
+    }
 }
 
-bool FrameBuffer::init(int width, int height, bool colour, bool compareMode)
+bool FrameBuffer::init(int width, int height, bool colour, bool compareMode, Texture2D* texture)
 {
     _context = SDL_GL_GetCurrentContext();
     if (_context == nullptr || width < 1 || height < 1) {
@@ -79,7 +94,13 @@ bool FrameBuffer::init(int width, int height, bool colour, bool compareMode)
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     if (colour) {
-        _colorTexture = makeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+        if (texture != nullptr) {
+            _texture = texture;
+            _texture->retain();
+            _colorTexture = texture->getName();
+        } else {
+            _colorTexture = makeTexture(width, height, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+        }
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
         glGenRenderbuffers(1, &_depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // An offscreen drawing target: an OpenGL framebuffer object with either a
 // depth texture alone (a shadow map) or a colour texture with a depth buffer.
 // `begin` and `end` switch drawing into the target and back; they are meant
@@ -23,6 +25,9 @@ class FrameBuffer : public Ref
     // A target with an RGBA colour texture (linear filtering, clamped to the
     // edge) and a depth buffer. Autoreleased; null as above.
     static FrameBuffer* createWithColor(int width, int height);
+    // A target drawing into the texture (retained, its size the target's) with
+    // a depth buffer. Autoreleased; null without a texture or as above.
+    static FrameBuffer* createWithTexture(Texture2D* texture);
 
     ~FrameBuffer() override;
 
@@ -50,8 +55,8 @@ class FrameBuffer : public Ref
 
   private:
     FrameBuffer() = default;
-    static FrameBuffer* create(int width, int height, bool colour, bool compareMode);
-    bool init(int width, int height, bool colour, bool compareMode);
+    static FrameBuffer* create(int width, int height, bool colour, bool compareMode, Texture2D* texture = nullptr);
+    bool init(int width, int height, bool colour, bool compareMode, Texture2D* texture);
     void clearBuffers(unsigned int mask, const Color4F& colour, float depth);
     void releaseObjects();
 
@@ -61,7 +66,8 @@ class FrameBuffer : public Ref
     unsigned int _colorTexture = 0;
     unsigned int _depthTexture = 0;
     unsigned int _depthBuffer = 0;
-    void* _context = nullptr; // the OpenGL context the objects belong to
+    Texture2D* _texture = nullptr; // the given colour texture, retained
+    void* _context = nullptr;      // the OpenGL context the objects belong to
     bool _inUse = false;
     int _savedFramebuffer = 0;
     int _savedViewport[4] = {0, 0, 0, 0};

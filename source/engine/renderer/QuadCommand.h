@@ -55,17 +55,18 @@ inline const BlendFunc& quadBlendFunc(bool premultipliedAlpha)
 }
 
 // Textured quads drawn with a program state and a blend function. The
-// renderer draws consecutive quad commands that share texture, program state
-// and blend function with one draw call: it moves the vertices into the
-// camera's space by the command's model-view matrix itself and applies the
-// program state with the projection and an identity model-view matrix.
+// renderer copies the quads when the command is queued, moving the vertices
+// into the camera's space by the command's model-view matrix (so a command
+// may be set up and queued again before the queue runs), and draws
+// consecutive quad commands that share texture, program state and blend
+// function with one draw call, applying the program state with the
+// projection and an identity model-view matrix.
 class QuadCommand : public RenderCommand
 {
   public:
     QuadCommand() : RenderCommand(Type::QUAD_COMMAND) {}
 
-    // The quads (not copied: they must stay put until the renderer has run)
-    // and the texture (an OpenGL name; 0 draws with the white texture).
+    // The quads (read when the command is queued) and the texture (an OpenGL name; 0 draws with the white texture).
     void init(float globalOrder, unsigned int textureName, GLProgramState* programState, const BlendFunc& blend,
               const V3F_C4B_T2F_Quad* quads, std::size_t quadCount, const Mat4& modelView)
     {

@@ -16,6 +16,7 @@ class RenderCommand
         CUSTOM_COMMAND,
         QUAD_COMMAND,
         MESH_COMMAND,
+        GROUP_COMMAND,
     };
 
     virtual ~RenderCommand() = default;

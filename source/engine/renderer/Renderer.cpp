@@ -6,6 +6,7 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderState.h"
@@ -172,31 +173,123 @@ void Renderer::clearDepth()
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+Renderer::QueueGroup Renderer::queueGroupOf(const RenderCommand* command, bool depthTest)
+{
+    const float z = command->getGlobalOrder();
+    if (z < 0.0f) {
+        return GLOBALZ_NEG;
+    }
+    if (z > 0.0f) {
+        return GLOBALZ_POS;
+    }
+    if (depthTest) {
+        return command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D;
+    }
+    return GLOBALZ_ZERO;
+}
+
 void Renderer::addCommand(RenderCommand* command)
 {
     if (command == nullptr) {
         return;
     }
-    const bool deep = command->is3D() && !_is2DOnly;
-    const float z = command->getGlobalOrder();
-    QueueGroup group = GLOBALZ_ZERO;
-    if (z < 0.0f) {
-        group = GLOBALZ_NEG;
-    } else if (z > 0.0f) {
-        group = GLOBALZ_POS;
-    } else if (deep) {
-        group = command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D;
+    Queued queued;
+    queued.command = command;
+    queued.depthTest = command->is3D() && !_is2DOnly;
+    if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
+        // The quads as they are now, in the camera's space: the command may be
+        // queued again (a node visited twice) before the queue runs.
+        const auto* quadCommand = static_cast<const QuadCommand*>(command);
+        if (quadCommand->getQuadCount() == 0 || quadCommand->getGLProgramState() == nullptr) {
+            return;
+        }
+        queued.firstQuad = _queuedQuads.size();
+        queued.quadCount = quadCommand->getQuadCount();
+        queued.textureName = quadCommand->getTextureName();
+        queued.programState = quadCommand->getGLProgramState();
+        queued.blend = quadCommand->getBlendType();
+        _queuedQuads.insert(_queuedQuads.end(), quadCommand->getQuads(),
+                            quadCommand->getQuads() + quadCommand->getQuadCount());
+        const Mat4& modelView = quadCommand->getModelView();
+        for (size_t i = queued.firstQuad; i < _queuedQuads.size(); ++i) {
+            V3F_C4B_T2F_Quad& quad = _queuedQuads[i];
+            for (V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+                modelView.transformPoint(&corner->vertices);
+            }
+        }
     }
-    _queues[group].push_back({command, deep});
+    enqueue(queued);
+}
+
+void Renderer::enqueue(const Queued& queued)
+{
+    if (!_openGroups.empty()) {
+        _groupCommands[_openGroups.back()].push_back(queued);
+        return;
+    }
+    _queues[queueGroupOf(queued.command, queued.depthTest)].push_back(queued);
+}
+
+void Renderer::pushGroup(GroupCommand* group)
+{
+    if (group == nullptr) {
+        return;
+    }
+    Queued queued;
+    queued.command = group;
+    queued.group = _groupCommands.size();
+    _groupCommands.emplace_back();
+    enqueue(queued);
+    _openGroups.push_back(queued.group);
+}
+
+void Renderer::popGroup()
+{
+    if (!_openGroups.empty()) {
+        _openGroups.pop_back();
+    }
 }
 
 void Renderer::render()
 {
+    ++_renderCount;
+    _openGroups.clear();
     // Commands queued while executing wait for the next render.
-    std::vector<Queued> queues[QUEUE_GROUP_COUNT];
+    Queues queues;
     for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
         queues[group].swap(_queues[group]);
     }
+    std::vector<V3F_C4B_T2F_Quad> quads;
+    quads.swap(_queuedQuads);
+    std::vector<std::vector<Queued>> groups;
+    groups.swap(_groupCommands);
+    const std::vector<V3F_C4B_T2F_Quad>* outerQuads = _executingQuads;
+    const std::vector<std::vector<Queued>>* outerGroups = _executingGroups;
+    _executingQuads = &quads;
+    _executingGroups = &groups;
+    executeQueues(queues);
+    _executingQuads = outerQuads;
+    _executingGroups = outerGroups;
+    if (_program != 0) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+    // The next frame queues into this frame's storage, unless commands were queued meanwhile.
+    for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
+        queues[group].clear();
+        if (_queues[group].empty()) {
+            _queues[group].swap(queues[group]);
+        }
+    }
+    if (_queuedQuads.empty()) {
+        quads.clear();
+        _queuedQuads.swap(quads);
+    }
+}
+
+void Renderer::executeQueues(Queues& queues)
+{
     const auto byGlobalOrder = [](const Queued& a, const Queued& b) {
         return a.command->getGlobalOrder() < b.command->getGlobalOrder();
     };
@@ -211,18 +304,6 @@ void Renderer::render()
         }
         flushQuads();
     }
-    if (_program != 0) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-    }
-    // The next frame queues into this frame's storage, unless commands were queued meanwhile.
-    for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
-        queues[group].clear();
-        if (_queues[group].empty()) {
-            _queues[group].swap(queues[group]);
-        }
-    }
 }
 
 void Renderer::execute(const Queued& queued)
@@ -235,8 +316,17 @@ void Renderer::execute(const Queued& queued)
         static_cast<CustomCommand*>(command)->execute();
         break;
     case RenderCommand::Type::QUAD_COMMAND:
-        batchQuads(static_cast<const QuadCommand*>(command), queued.depthTest);
+        batchQuads(queued);
         break;
+    case RenderCommand::Type::GROUP_COMMAND: {
+        flushQuads();
+        Queues held;
+        for (const Queued& entry : (*_executingGroups)[queued.group]) {
+            held[queueGroupOf(entry.command, entry.depthTest)].push_back(entry);
+        }
+        executeQueues(held);
+        break;
+    }
     case RenderCommand::Type::MESH_COMMAND:
         flushQuads();
         if (_program != 0) {
@@ -264,36 +354,30 @@ void Renderer::prepareCustomCommand(bool depthTest)
     glBindVertexArray(_customVao);
 }
 
-void Renderer::batchQuads(const QuadCommand* command, bool depthTest)
+bool Renderer::Queued::sharesMaterialWith(const Queued& other) const
 {
-    if (command->getQuadCount() == 0 || command->getGLProgramState() == nullptr) {
-        return;
-    }
-    if (_batchMaterial != nullptr && (!_batchMaterial->sharesMaterialWith(*command) || _batchDepthTest != depthTest)) {
+    return textureName == other.textureName && programState == other.programState && blend == other.blend &&
+           depthTest == other.depthTest;
+}
+
+void Renderer::batchQuads(const Queued& queued)
+{
+    if (_batchQuads.empty() || !_batchMaterial.sharesMaterialWith(queued)) {
         flushQuads();
     }
-    _batchMaterial = command;
-    _batchDepthTest = depthTest;
-    const Mat4& modelView = command->getModelView();
-    const size_t first = _batchQuads.size();
-    _batchQuads.insert(_batchQuads.end(), command->getQuads(), command->getQuads() + command->getQuadCount());
-    for (size_t i = first; i < _batchQuads.size(); ++i) {
-        V3F_C4B_T2F_Quad& quad = _batchQuads[i];
-        for (V3F_C4B_T2F* corner : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
-            modelView.transformPoint(&corner->vertices);
-        }
-    }
+    _batchMaterial = queued;
+    const V3F_C4B_T2F_Quad* first = _executingQuads->data() + queued.firstQuad;
+    _batchQuads.insert(_batchQuads.end(), first, first + queued.quadCount);
 }
 
 void Renderer::flushQuads()
 {
     const size_t quadCount = _batchQuads.size();
-    const QuadCommand* material = _batchMaterial;
-    _batchMaterial = nullptr;
     if (quadCount == 0 || _program == 0) {
         _batchQuads.clear();
         return;
     }
+    const Queued& material = _batchMaterial;
     glBindVertexArray(_quadVao);
     if (quadCount > _quadIndexCapacity) {
         // Two triangles a quad: bottom-left, bottom-right, top-left and top-right, top-left, bottom-right.
@@ -311,16 +395,15 @@ void Renderer::flushQuads()
                  GL_STREAM_DRAW);
     _batchQuads.clear();
 
-    material->getGLProgramState()->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
-                                         Mat4::IDENTITY);
+    material.programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION),
+                                 Mat4::IDENTITY);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, material->getTextureName() != 0
-                                     ? material->getTextureName()
-                                     : TextureCache::getInstance()->getWhiteTexture()->getName());
+    glBindTexture(GL_TEXTURE_2D, material.textureName != 0 ? material.textureName
+                                                           : TextureCache::getInstance()->getWhiteTexture()->getName());
     glEnable(GL_BLEND);
-    glBlendFunc(material->getBlendType().src, material->getBlendType().dst);
+    glBlendFunc(material.blend.src, material.blend.dst);
     glDisable(GL_CULL_FACE);
-    if (_batchDepthTest) {
+    if (material.depthTest) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "engine/base/BlendFunc.h"
 #include "engine/base/Color4F.h"
+#include "engine/renderer/QuadCommand.h"
 
 #include <cstddef>
 #include <vector>
 
 namespace engine {
 
+class GLProgramState;
+class GroupCommand;
 class Mat4;
-class QuadCommand;
 class RenderCommand;
-struct V3F_C4B_T2F_Quad;
 
 // Collects the commands queued while a camera visits the scene and executes
 // them group by group:
@@ -20,6 +22,8 @@ struct V3F_C4B_T2F_Quad;
 //      down (back to front; queue order among equals);
 //   4. the other commands of global Z 0, in queue order;
 //   5. global Z > 0, in rising global Z.
+// A group command (`pushGroup`) is executed at its place: the commands it
+// holds, ordered by the same rules among themselves.
 // 3D commands draw with the depth test (meshes as their material says);
 // while "2D only" is on, 3D commands are queued as 2D ones: by their global
 // Z, without depth test.
@@ -61,10 +65,19 @@ class Renderer
     // Clears the depth buffer only (each camera's pass starts with it).
     void clearDepth();
 
-    // Queues a command; it must stay alive until `render` has run.
+    // Queues a command; it must stay alive until `render` has run. While a
+    // group is open the command goes into that group instead.
     void addCommand(RenderCommand* command);
-    // Executes and empties the queue.
+    // Queues the group where a command would go now, then opens it:
+    // the commands queued until `popGroup` go into it. Groups nest.
+    void pushGroup(GroupCommand* group);
+    // Closes the group opened last.
+    void popGroup();
+    // Executes and empties the queue (closing any group left open).
     void render();
+    // How many times `render` has started: commands queued while it reads n
+    // are executed by render n + 1.
+    unsigned int getRenderCount() const { return _renderCount; }
 
     void set2DOnly(bool value) { _is2DOnly = value; }
     bool is2DOnly() const { return _is2DOnly; }
@@ -91,23 +104,46 @@ class Renderer
     };
     struct Queued
     {
-        RenderCommand* command;
-        bool depthTest; // a 3D command not queued as 2D
-    };
+        RenderCommand* command = nullptr;
+        bool depthTest = false; // a 3D command not queued as 2D
+        // A quad command as it was queued: its quads (in the camera's space)
+        // in the render's quad storage, and its material.
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+        unsigned int textureName = 0;
+        GLProgramState* programState = nullptr;
+        BlendFunc blend;
+        // A group command: the index of its held commands.
+        std::size_t group = 0;
 
+        bool sharesMaterialWith(const Queued& other) const;
+    };
+    using Queues = std::vector<Queued>[QUEUE_GROUP_COUNT];
+
+    static QueueGroup queueGroupOf(const RenderCommand* command, bool depthTest);
+    // Into the open group, else into the queue.
+    void enqueue(const Queued& queued);
+    // Sorts the queues and executes them group by group.
+    void executeQueues(Queues& queues);
     void execute(const Queued& queued);
-    void batchQuads(const QuadCommand* command, bool depthTest);
+    void batchQuads(const Queued& queued);
     void flushQuads();
     void prepareCustomCommand(bool depthTest);
     void initQuadObjects();
 
-    std::vector<Queued> _queues[QUEUE_GROUP_COUNT];
+    Queues _queues;
+    std::vector<V3F_C4B_T2F_Quad> _queuedQuads;
+    std::vector<std::vector<Queued>> _groupCommands;
+    std::vector<std::size_t> _openGroups;
+    // The storage of the queue being executed.
+    const std::vector<V3F_C4B_T2F_Quad>* _executingQuads = nullptr;
+    const std::vector<std::vector<Queued>>* _executingGroups = nullptr;
     bool _is2DOnly = false;
     unsigned int _drawnBatches = 0;
+    unsigned int _renderCount = 0;
 
     // Quads waiting to be drawn together, already in the camera's space.
-    const QuadCommand* _batchMaterial = nullptr;
-    bool _batchDepthTest = false;
+    Queued _batchMaterial;
     std::vector<V3F_C4B_T2F_Quad> _batchQuads;
     unsigned int _quadVao = 0;
     unsigned int _quadVbo = 0;

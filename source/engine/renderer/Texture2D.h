@@ -58,6 +58,9 @@ class Texture2D : public Ref
     Size getContentSizeInPixels() const { return _contentSize; }
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+    // Marks the pixels as premultiplied by alpha or not (a texture drawn into
+    // by the renderer holds premultiplied colours).
+    void setPremultipliedAlpha(bool premultiplied) { _hasPremultipliedAlpha = premultiplied; }
 
   private:
     void releaseName();

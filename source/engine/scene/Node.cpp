@@ -109,7 +109,7 @@ void Node::insertChild(Node* child, int localZOrder)
         }
     }
     child->retain();
-    child->_parent = this;
+    child->setParent(this);
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     child->markTransformDirty();
@@ -200,7 +200,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup)
     }
     if (index < _children.size()) {
         _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
-        child->_parent = nullptr;
+        child->setParent(nullptr);
         child->release();
     }
     child->release();
@@ -865,18 +865,25 @@ void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t)
     if (!_mayDrawRaw) {
         return;
     }
-    _rawDrawTransform = transform;
-    _rawDrawCommand.init(_globalZOrder);
-    if (!_rawDrawCommand.func) {
-        _rawDrawCommand.func = [this] {
+    if (_rawDrawsRender != renderer->getRenderCount()) {
+        _rawDrawsRender = renderer->getRenderCount();
+        _rawDrawsQueued = 0;
+    }
+    if (_rawDrawsQueued == _rawDraws.size()) {
+        _rawDraws.push_back(std::make_unique<RawDraw>());
+        RawDraw* rawDraw = _rawDraws.back().get();
+        rawDraw->command.func = [this, rawDraw] {
             Director* director = Director::getInstance();
             director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-            director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _rawDrawTransform);
+            director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, rawDraw->transform);
             draw();
             director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
         };
     }
-    renderer->addCommand(&_rawDrawCommand);
+    RawDraw& rawDraw = *_rawDraws[_rawDrawsQueued++];
+    rawDraw.transform = transform;
+    rawDraw.command.init(_globalZOrder);
+    renderer->addCommand(&rawDraw.command);
 }
 
 } // namespace engine

@@ -11,7 +11,9 @@
 #include "engine/math/Vec3.h"
 #include "engine/renderer/CustomCommand.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,9 @@ class Node : public Ref
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
+    // Called with the new parent when the node is added to a parent and with
+    // null when it is removed from it.
+    virtual void setParent(Node* parent) { _parent = parent; }
     // The scene this node is in, or null.
     Scene* getScene() const;
 
@@ -330,8 +335,16 @@ class Node : public Ref
     ActionManager* _actionManager = nullptr;
     // Until the argument-less `draw` is found to be the plain one.
     bool _mayDrawRaw = true;
-    CustomCommand _rawDrawCommand;
-    Mat4 _rawDrawTransform;
+    // One raw drawing per visit before the renderer runs (a node may be
+    // visited more than once, for instance into a render texture).
+    struct RawDraw
+    {
+        CustomCommand command;
+        Mat4 transform;
+    };
+    std::vector<std::unique_ptr<RawDraw>> _rawDraws;
+    std::size_t _rawDrawsQueued = 0;
+    unsigned int _rawDrawsRender = 0; // the renderer's render count they were queued for
 
     bool _running = false;
     bool _isTransitionFinished = false;

@@ -210,6 +210,16 @@ void Sprite::setGLProgramState(GLProgramState* state)
     assignRetained(_programState, state);
 }
 
+void Sprite::setGLProgram(GLProgram* program)
+{
+    setGLProgramState(program != nullptr ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
+}
+
+GLProgram* Sprite::getGLProgram() const
+{
+    return _programState != nullptr ? _programState->getGLProgram() : nullptr;
+}
+
 void Sprite::updateColor()
 {
     _quad.setColor(

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class GLProgram;
 class GLProgramState;
 class SpriteFrame;
 class Texture2D;
@@ -76,6 +77,11 @@ class Sprite : public Node
     // built-in textured program by default). Retained.
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return _programState; }
+    // Draws with the program through its shared program state; null goes back
+    // to the built-in textured program.
+    void setGLProgram(GLProgram* program);
+    // The program drawn with; null until one is set or the sprite is first drawn.
+    GLProgram* getGLProgram() const;
 
     // The quad as drawn, in the node's own space.
     const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }

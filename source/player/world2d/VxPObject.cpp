@@ -1,8 +1,10 @@
 #include "player/world2d/VxPObject.h"
 
 #include "components/VxComponent.h"
+#include "components/VxComponentHealth.h"
 #include "engine/director/Director.h"
 #include "models/VxModelObject.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 #include <box2d/b2_body.h>
@@ -22,6 +24,15 @@ void VxPObject::addComponent(VxComponent* component)
 {
     if (component)
         m_components.push_back(component);
+}
+
+VxComponentHealth* VxPObject::healthComponent() const
+{
+    for (VxComponent* component : m_components) {
+        if (auto* health = dynamic_cast<VxComponentHealth*>(component))
+            return health;
+    }
+    return nullptr;
 }
 
 void VxPObject::resetComponents()
@@ -117,6 +128,8 @@ int VxPObject::gameFieldDepth() const
     const VxPObject* outermost = this;
     while (auto* parent = dynamic_cast<const VxPObject*>(outermost->getParent()))
         outermost = parent;
+    if (auto* animation = dynamic_cast<const VxPAnimationObject*>(outermost->getParent()))
+        return animation->gameFieldDepth();
     if (outermost->getParent() && outermost->getParent() == outermost->gameField())
         return outermost->getLocalZOrder();
     return 0;

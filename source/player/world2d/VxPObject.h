@@ -11,6 +11,7 @@
 
 class b2Body;
 class VxComponent;
+class VxComponentHealth;
 class VxModelObject;
 
 // The base of every object of a 2D world: a node with its object model, a
@@ -95,14 +96,15 @@ class VxPObject : public engine::Node
     // before it.
     void addComponent(VxComponent* component);
     std::vector<VxComponent*> components() const { return m_components; }
-    // The object's health component; none until that component kind exists.
-    VxComponent* healthComponent() const { return nullptr; }
+    // The first health component, in list order, or null.
+    VxComponentHealth* healthComponent() const;
     // Gives the i-th component the enabled flag of the other object's i-th
     // component; components without a partner keep theirs.
     void copyComponentStates(const VxPObject& other);
 
     // The local z order of the outermost world object of this object's
-    // parent chain when that object sits on the game field; 0 otherwise.
+    // parent chain when that object sits on the game field; the depth of the
+    // animation object that holds that object; 0 otherwise.
     int gameFieldDepth() const;
 
   private:

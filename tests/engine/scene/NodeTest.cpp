@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -127,6 +128,36 @@ TEST_F(NodeTest, TagsNamesParentsAndRemoval)
 
     named->removeFromParent();
     EXPECT_EQ(root->getChildrenCount(), 0u);
+}
+
+namespace {
+
+// Notes every parent it is given, with the tag it has at that moment.
+class ParentProbe : public Node
+{
+  public:
+    void setParent(Node* parent) override
+    {
+        Node::setParent(parent);
+        parents.push_back({parent, getTag()});
+    }
+    std::vector<std::pair<Node*, int>> parents;
+};
+
+} // namespace
+
+TEST_F(NodeTest, AddingAndRemovingAChildGoThroughItsSetParent)
+{
+    Node* root = Node::create();
+    Node* other = Node::create();
+    ParentProbe probe;
+    root->addChild(&probe, 0, 7);
+    other->addChild(&probe); // refused: the probe has a parent
+    root->removeChild(&probe);
+    root->addChild(&probe);
+    root->removeAllChildren();
+    const std::vector<std::pair<Node*, int>> expected = {{root, 7}, {nullptr, 7}, {root, 7}, {nullptr, 7}};
+    EXPECT_EQ(probe.parents, expected);
 }
 
 TEST_F(NodeTest, NodeToParentTransformOfPositionRotationScaleAndAnchor)

@@ -1,0 +1,338 @@
+#include "player/world2d/VxPAnimationObject.h"
+
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxMemberValue.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelObject.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectAssetUnit.h"
+#include "models/VxModelObjectEntityProxy.h"
+#include "models/VxModelObjectFlag.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelObjectLight.h"
+#include "models/VxModelObjectParticles.h"
+#include "models/VxModelObjectTrail.h"
+#include "player/VxPObjectImage.h"
+#include "player/VxPObjectText.h"
+#include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectAsset.h"
+
+#include <algorithm>
+
+namespace {
+
+// The object models an animation shows as world objects of the asset kinds.
+bool isWorldObjectKind(const std::shared_ptr<VxModelObject>& model)
+{
+    return modelCast<VxModelObjectAssetUnit>(model) || modelCast<VxModelObjectParticles>(model) ||
+           modelCast<VxModelObjectLight>(model) || modelCast<VxModelObjectTrail>(model) ||
+           modelCast<VxModelObjectFlag>(model) || modelCast<VxModelObjectAssetPowerup>(model);
+}
+
+bool isExactImage(const std::shared_ptr<VxModelObject>& model)
+{
+    return modelCast<VxModelObjectImage>(model) != nullptr;
+}
+
+} // namespace
+
+VxPAnimationObject::VxPAnimationObject(const std::shared_ptr<VxModelAnimation>& model, VxPObject* /*owner*/,
+                                       bool applySpawnerFlags)
+    : m_model(model)
+{
+    if (m_model) {
+        for (const std::shared_ptr<VxModelObject>& child : m_model->frames())
+            buildChild(child, applySpawnerFlags);
+    }
+    placeChildren();
+    updateBoundingRect();
+}
+
+VxPAnimationObject::~VxPAnimationObject()
+{
+    for (const Child& child : m_nodes)
+        child.node->release();
+}
+
+void VxPAnimationObject::buildChild(const std::shared_ptr<VxModelObject>& child, bool applySpawnerFlags)
+{
+    engine::Node* node = nullptr;
+    if (modelCast<VxModelObjectEntityProxy>(child)) {
+        m_spawnList.push_back(child);
+        return;
+    }
+    if (isWorldObjectKind(child)) {
+        VxPObjectAsset* object = createAssetObject(child);
+        if (!object)
+            return;
+        const bool spawner = child->kindQueryFlag();
+        if (applySpawnerFlags)
+            object->setSpawner(spawner);
+        if (spawner && valueOf(child->zDepthAttribute()) == 0)
+            child->setZDepth(-1);
+        // The running world's game field and physics reach these objects
+        // once the world screen holds them; until then they have no body.
+        object->setGameField(nullptr);
+        // A carried body follows the node that the animation moves.
+        if (object->objectType() & VxPObject::kTypePowerup)
+            object->setCarried(true);
+        node = object;
+    } else if (auto image = modelKindCast<VxModelObjectImage>(child)) {
+        image->setStickToEdge(false);
+        VxPObjectImage* widget = VxPObjectImage::create(image, m_model->speed(), m_model->loop());
+        if (widget && m_model->additiveBlending())
+            widget->setAdditive(true);
+        node = widget;
+    } else if (auto label = modelCast<VxModelObjectLabel>(child)) {
+        VxPObjectText* text = VxPObjectText::create(label);
+        if (text) {
+            text->setTag(static_cast<int>(label->id()));
+            // The running world's game field reaches its texts once the
+            // world screen holds one.
+            text->setGameField(nullptr);
+        }
+        node = text;
+    } else {
+        log("Warning uknown object type");
+        return;
+    }
+    if (!node)
+        return;
+    node->retain();
+    m_nodes.push_back(Child{child, node});
+}
+
+void VxPAnimationObject::placeChildren()
+{
+    for (const Child& child : m_nodes) {
+        engine::Node* parent = this;
+        if (auto parentModel = child.model->findParentOfClass<VxModelObject, kKindCast>()) {
+            if (engine::Node* parentNode = nodeFor(parentModel.get()))
+                parent = parentNode;
+        }
+        parent->addChild(child.node, valueOf(child.model->zDepthAttribute()));
+        if (modelCast<VxModelObjectLabel>(child.model))
+            continue;
+        const engine::Size& size = parent->getContentSize();
+        child.node->setPosition(child.model->positionAt(0.0f, 0) + engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+        child.node->setRotation(child.model->rotationAt(0.0f, 0));
+        const engine::Vec2 scale = child.model->scaleAt(0.0f, 0);
+        child.node->setScaleX(scale.x);
+        child.node->setScaleY(scale.y);
+    }
+}
+
+engine::Node* VxPAnimationObject::nodeFor(const VxModelObject* model) const
+{
+    for (const Child& child : m_nodes) {
+        if (child.model.get() == model)
+            return child.node;
+    }
+    return nullptr;
+}
+
+void VxPAnimationObject::update(float dt)
+{
+    if (!m_model)
+        return;
+    // The loop callback may release this animation.
+    retain();
+    const float speed = m_model->speed();
+    if (isVisible())
+        m_time += speed * dt;
+    if (m_time > m_model->duration()) {
+        m_time = 0.0f;
+        if (m_loopCallback) {
+            const LoopCallback callback = m_loopCallback;
+            callback();
+        }
+        if (!m_model->loop()) {
+            for (const Child& child : m_nodes) {
+                if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+                    image->pause();
+            }
+        }
+    }
+    if (isVisible()) {
+        for (const Child& child : m_nodes)
+            child.node->update(modelCast<VxModelObjectParticles>(child.model) ? dt : speed * dt);
+    }
+    release();
+}
+
+void VxPAnimationObject::restart()
+{
+    m_time = 0.0f;
+    for (const Child& child : m_nodes) {
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->restart();
+    }
+}
+
+void VxPAnimationObject::stop()
+{
+    m_time = 0.0f;
+    for (const Child& child : m_nodes) {
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->stopAnimation();
+    }
+}
+
+void VxPAnimationObject::pause()
+{
+    engine::Node::pause();
+    for (const Child& child : m_nodes) {
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->pause();
+    }
+}
+
+void VxPAnimationObject::resume()
+{
+    engine::Node::resume();
+    for (const Child& child : m_nodes) {
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->resume();
+    }
+}
+
+void VxPAnimationObject::setOpacity(float opacity)
+{
+    m_opacity = opacity;
+    for (const Child& child : m_nodes) {
+        if (isExactImage(child.model)) {
+            if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+                image->setOpacityFactor(opacity);
+        } else if (auto* object = dynamic_cast<VxPObject*>(child.node)) {
+            object->setOpacity(opacity);
+        }
+    }
+}
+
+void VxPAnimationObject::setColor(float r, float g, float b, float a)
+{
+    setOpacity(a);
+    const engine::Color3B color(static_cast<std::uint8_t>(static_cast<int>(r * 255.0f)),
+                                static_cast<std::uint8_t>(static_cast<int>(g * 255.0f)),
+                                static_cast<std::uint8_t>(static_cast<int>(b * 255.0f)));
+    for (const Child& child : m_nodes) {
+        if (isExactImage(child.model))
+            child.node->setColor(color);
+    }
+}
+
+void VxPAnimationObject::setAdditive(bool additive)
+{
+    for (const Child& child : m_nodes) {
+        if (!isExactImage(child.model))
+            continue;
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->setAdditive(additive);
+    }
+}
+
+void VxPAnimationObject::setFrameOfChildren(unsigned int index)
+{
+    for (const Child& child : m_nodes) {
+        if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
+            image->setFrame(index);
+    }
+}
+
+void VxPAnimationObject::setGameField(engine::Node* gameField)
+{
+    for (const Child& child : m_nodes) {
+        if (auto* object = dynamic_cast<VxPObject*>(child.node))
+            object->setGameField(gameField);
+    }
+}
+
+void VxPAnimationObject::setGlobalZOrder(float globalZOrder)
+{
+    engine::Node::setGlobalZOrder(globalZOrder);
+    for (const Child& child : m_nodes)
+        child.node->setGlobalZOrder(globalZOrder);
+}
+
+void VxPAnimationObject::setVisible(bool visible)
+{
+    engine::Node::setVisible(visible);
+    for (const Child& child : m_nodes)
+        child.node->setVisible(visible);
+}
+
+void VxPAnimationObject::setParent(engine::Node* parent)
+{
+    engine::Node::setParent(parent);
+    if (!parent)
+        return;
+    const int tag = parent->getTag();
+    setTag(tag);
+    for (const Child& child : m_nodes)
+        child.node->setTag(tag);
+}
+
+engine::Rect VxPAnimationObject::getBoundingBox() const
+{
+    engine::Rect box(0.0f, 0.0f, 0.0f, 0.0f);
+    for (engine::Node* child : getChildren())
+        box = box.unionWithRect(child->getBoundingBox());
+    return box;
+}
+
+int VxPAnimationObject::placedZOrder() const
+{
+    return getParent() ? getParent()->getLocalZOrder() : getLocalZOrder();
+}
+
+int VxPAnimationObject::frameCount() const
+{
+    return m_model ? static_cast<int>(m_model->duration() * 30.0) : 0;
+}
+
+std::size_t VxPAnimationObject::childCount() const
+{
+    return m_model ? m_model->frames().size() : 0;
+}
+
+engine::Node* VxPAnimationObject::nodeAt(std::size_t index) const
+{
+    if (!m_model)
+        return nullptr;
+    const std::shared_ptr<VxModelObject> child = m_model->frameAt(index);
+    return child ? nodeFor(child.get()) : nullptr;
+}
+
+void VxPAnimationObject::updateBoundingRect()
+{
+    engine::Rect rect(0.0f, 0.0f, 0.0f, 0.0f);
+    const engine::Vec2& p = getPosition();
+    for (engine::Node* child : getChildren()) {
+        const float w = child->getContentSize().width * child->getScaleX();
+        const float h = child->getContentSize().height * child->getScaleY();
+        rect = rect.unionWithRect(engine::Rect(p.x - w * 0.5f, p.y - h * 0.5f, w, h));
+    }
+    m_boundingRect = rect;
+}
+
+void VxPAnimationObject::spawnAssetInWorld()
+{
+    // Entity proxies enter a running world through its screen, which adds
+    // world objects once it exists; outside a running world nothing happens.
+}
+
+int VxPAnimationObject::gameFieldDepth() const
+{
+    for (const engine::Node* node = getParent(); node;) {
+        if (auto* object = dynamic_cast<const VxPObject*>(node))
+            return object->gameFieldDepth();
+        auto* animation = dynamic_cast<const VxPAnimationObject*>(node);
+        if (!animation)
+            return 0;
+        node = animation->getParent();
+    }
+    return 0;
+}
