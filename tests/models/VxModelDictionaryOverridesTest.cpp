@@ -12,9 +12,11 @@
 #include "engine/base/__String.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelCircle.h"
+#include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectParticles.h"
 #include "models/VxModelObjectPath.h"
 #include "models/VxModelPolygon.h"
+#include "models/VxModelScreen.h"
 #include "models/VxModelScreenScene.h"
 #include "models/VxNodeScene.h"
 #include "models/VxNodeUI.h"
@@ -310,4 +312,41 @@ TEST_F(VxModelDictionaryOverridesTest, TheEmittersMarkerHasNoDictionaryForm)
     putDictionaryText(record, "value", "1");
     emitters->initWithDictionary(record);
     EXPECT_EQ(emitters->toDictionary()->count(), 0u);
+}
+
+TEST_F(VxModelDictionaryOverridesTest, AButtonsLinkTakesItsNameAndConnectionFromTheDictionary)
+{
+    auto target = addNewModel<VxModelScreen>("Second");
+    auto newButton = [] {
+        auto made = std::static_pointer_cast<VxModelObjectButton>(createVxModelObjectButton());
+        VxModelController::getInstance()->addModel(made, -1);
+        return made;
+    };
+    auto button = newButton();
+    ASSERT_EQ(button->navigationLink()->name(), "Navigation Button");
+    __Dictionary* name = __Dictionary::create();
+    putDictionaryText(name, "value", "Play");
+    __Dictionary* link = __Dictionary::create();
+    putDictionaryText(link, "connectedModelId", std::to_string(target->id()));
+    putDictionaryText(link, "attributeName", "Load");
+    __Dictionary* dictionary = __Dictionary::create();
+    dictionary->setObject(name, "Name");
+    dictionary->setObject(link, "Play");
+
+    button->initWithDictionary(dictionary);
+    EXPECT_EQ(button->navigationLink()->name(), "Play");
+    button->initConnectionsWithDictionary(dictionary);
+    ASSERT_EQ(button->navigationLink()->connections().size(), 1u);
+    EXPECT_EQ(button->navigationLink()->connections().front()->model(), target.get());
+
+    // A button named like one of its attributes keeps the link's name; the
+    // entry under the button's name still reaches the link.
+    auto action = newButton();
+    putDictionaryText(name, "value", "Action");
+    dictionary->setObject(link, "Action");
+    action->initWithDictionary(dictionary);
+    EXPECT_EQ(action->navigationLink()->name(), "Navigation Button");
+    action->initConnectionsWithDictionary(dictionary);
+    ASSERT_EQ(action->navigationLink()->connections().size(), 1u);
+    EXPECT_EQ(action->navigationLink()->connections().front()->model(), target.get());
 }
