@@ -13,6 +13,7 @@
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelCircle.h"
 #include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectEventObserver.h"
 #include "models/VxModelObjectParticles.h"
 #include "models/VxModelObjectPath.h"
 #include "models/VxModelPolygon.h"
@@ -349,4 +350,23 @@ TEST_F(VxModelDictionaryOverridesTest, AButtonsLinkTakesItsNameAndConnectionFrom
     action->initConnectionsWithDictionary(dictionary);
     ASSERT_EQ(action->navigationLink()->connections().size(), 1u);
     EXPECT_EQ(action->navigationLink()->connections().front()->model(), target.get());
+}
+
+TEST_F(VxModelDictionaryOverridesTest, AnObserversPortTakesItsNameFromTheDictionary)
+{
+    auto target = addNewModel<VxModelScreen>("Second");
+    auto observer = addNewModel<VxModelObjectEventObserver>("Observer");
+    __Dictionary* name = __Dictionary::create();
+    putDictionaryText(name, "value", "On Death");
+    __Dictionary* link = __Dictionary::create();
+    putDictionaryText(link, "connectedModelId", std::to_string(target->id()));
+    putDictionaryText(link, "attributeName", "Load");
+    __Dictionary* dictionary = __Dictionary::create();
+    dictionary->setObject(name, "Name");
+    dictionary->setObject(link, "On Death");
+    observer->initWithDictionary(dictionary);
+    EXPECT_EQ(observer->port()->name(), "On Death");
+    observer->initConnectionsWithDictionary(dictionary);
+    ASSERT_EQ(observer->port()->connections().size(), 1u);
+    EXPECT_EQ(observer->port()->connections().front()->model(), target.get());
 }
