@@ -85,6 +85,18 @@ protected:
         return dictionary;
     }
 
+    // A model's dictionary with "Name" = the name and, under that name, a
+    // link to the "Load" of the target.
+    static __Dictionary* namedWithLink(const std::string& name, const VxModel& target)
+    {
+        __Dictionary* dictionary = referring("Name", name);
+        __Dictionary* link = __Dictionary::create();
+        putDictionaryText(link, "connectedModelId", std::to_string(target.id()));
+        putDictionaryText(link, "attributeName", "Load");
+        dictionary->setObject(link, name);
+        return dictionary;
+    }
+
     engine::AutoreleasePool pool;
 };
 
@@ -325,14 +337,7 @@ TEST_F(VxModelDictionaryOverridesTest, AButtonsLinkTakesItsNameAndConnectionFrom
     };
     auto button = newButton();
     ASSERT_EQ(button->navigationLink()->name(), "Navigation Button");
-    __Dictionary* name = __Dictionary::create();
-    putDictionaryText(name, "value", "Play");
-    __Dictionary* link = __Dictionary::create();
-    putDictionaryText(link, "connectedModelId", std::to_string(target->id()));
-    putDictionaryText(link, "attributeName", "Load");
-    __Dictionary* dictionary = __Dictionary::create();
-    dictionary->setObject(name, "Name");
-    dictionary->setObject(link, "Play");
+    __Dictionary* dictionary = namedWithLink("Play", *target);
 
     button->initWithDictionary(dictionary);
     EXPECT_EQ(button->navigationLink()->name(), "Play");
@@ -343,8 +348,7 @@ TEST_F(VxModelDictionaryOverridesTest, AButtonsLinkTakesItsNameAndConnectionFrom
     // A button named like one of its attributes keeps the link's name; the
     // entry under the button's name still reaches the link.
     auto action = newButton();
-    putDictionaryText(name, "value", "Action");
-    dictionary->setObject(link, "Action");
+    dictionary = namedWithLink("Action", *target);
     action->initWithDictionary(dictionary);
     EXPECT_EQ(action->navigationLink()->name(), "Navigation Button");
     action->initConnectionsWithDictionary(dictionary);
@@ -356,14 +360,7 @@ TEST_F(VxModelDictionaryOverridesTest, AnObserversPortTakesItsNameFromTheDiction
 {
     auto target = addNewModel<VxModelScreen>("Second");
     auto observer = addNewModel<VxModelObjectEventObserver>("Observer");
-    __Dictionary* name = __Dictionary::create();
-    putDictionaryText(name, "value", "On Death");
-    __Dictionary* link = __Dictionary::create();
-    putDictionaryText(link, "connectedModelId", std::to_string(target->id()));
-    putDictionaryText(link, "attributeName", "Load");
-    __Dictionary* dictionary = __Dictionary::create();
-    dictionary->setObject(name, "Name");
-    dictionary->setObject(link, "On Death");
+    __Dictionary* dictionary = namedWithLink("On Death", *target);
     observer->initWithDictionary(dictionary);
     EXPECT_EQ(observer->port()->name(), "On Death");
     observer->initConnectionsWithDictionary(dictionary);
