@@ -221,6 +221,8 @@ void VxPObjectAssetParticles::setGameField(engine::Node* field)
 
 void VxPObjectAssetParticles::resume()
 {
+    // Entering the scene resumes a node too: its actions and callbacks go on.
+    engine::Node::resume();
     for (auto& entry : m_emitters)
         entry.second->resetSystem();
 }

@@ -38,7 +38,7 @@ class VxPObjectAssetParticles : public VxPObjectAsset
     // Scales the four colours of every system, alpha included.
     void setOpacity(float opacity) override;
     void setGameField(engine::Node* gameField) override;
-    // Restarts every system.
+    // The engine's resume, then every system restarts.
     void resume() override;
     // Every system stops emitting; live particles finish.
     void stop();

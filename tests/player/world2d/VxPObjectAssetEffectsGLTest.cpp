@@ -16,6 +16,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "models/VxModelAnimation.h"
 #include "models/VxModelObjectFlag.h"
 #include "models/VxModelObjectLight.h"
 #include "models/VxModelObjectMirror.h"
@@ -26,6 +27,7 @@
 #include "models/VxModelSprite.h"
 #include "models/VxModelSpriteContainer.h"
 #include "player/VxPSettingsController.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
@@ -457,4 +459,33 @@ TEST_F(VxPObjectAssetEffectsGLTest, ATrailDrawsWhileAliveOnly)
     trail->setState(VxPObject::kStateIdle);
     render();
     EXPECT_EQ(drawnBatches(), alive);
+}
+
+TEST_F(VxPObjectAssetEffectsGLTest, AnAnimationRestartsAndStopsItsParticleChildren)
+{
+    auto model = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
+    model->setDuration(1.0f);
+    model->setLoop(false);
+    model->addChild(particlesModel({emitter(20.0f)}), true);
+    auto* animation = new VxPAnimationObject(model, nullptr, true);
+    auto* particles = dynamic_cast<VxPObjectAssetParticles*>(animation->nodeAt(0));
+    ASSERT_NE(particles, nullptr);
+    engine::ParticleSystemQuad* system = particles->emitters().begin()->second;
+    system->update(0.5f);
+    ASSERT_GT(system->getParticleCount(), 0);
+
+    animation->stop();
+    EXPECT_FALSE(system->isActive());
+    animation->restart();
+    EXPECT_TRUE(system->isActive());
+    EXPECT_EQ(system->getParticleCount(), 0);
+    // Pausing and resuming the animation leaves the particles alone.
+    animation->pause();
+    animation->resume();
+    system->update(0.5f);
+    EXPECT_GT(system->getParticleCount(), 0);
+    // Past its duration a non-looping animation stops them.
+    animation->update(1.5f);
+    EXPECT_FALSE(system->isActive());
+    animation->release();
 }

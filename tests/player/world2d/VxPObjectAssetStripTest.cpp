@@ -43,8 +43,7 @@ class VxPObjectAssetStripTest : public testing::Test
         m_view->release();
     }
 
-    template <typename Model>
-    static std::shared_ptr<Model> stripModel(float length)
+    template <typename Model> static std::shared_ptr<Model> stripModel(float length)
     {
         auto model = makeModel<Model>();
         const std::pair<const char*, float> values[] = {
