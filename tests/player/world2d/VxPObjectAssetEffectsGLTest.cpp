@@ -335,6 +335,22 @@ TEST_F(VxPObjectAssetMirrorGLTest, TheWorldScreenCapturesTheAreaAboveTheMirrorAn
     expectPixels({{300, 240, kRed}, {300, 270, kGreen}, {300, 160, kRed}, {300, 130, kGreen}, {300, 90, kBlack}});
 }
 
+TEST_F(VxPObjectAssetMirrorGLTest, AMirrorScaledToNothingCapturesNothingAndLeavesTheList)
+{
+    VxPObjectAssetMirror* mirror = worldWithMirror(Color4F(255, 255, 255, 255));
+    mirror->getModel()->setScale(Vec2(0.0f, 1.0f));
+    auto* screen = static_cast<VxPScreenScene*>(field->getParent());
+    render();
+    const unsigned int withMirror = engine::Director::getInstance()->getRenderer()->getDrawnBatches();
+    EXPECT_EQ(mirror->renderTexture(), nullptr);
+    EXPECT_TRUE(mirror->isVisible());
+    screen->removeMirror(mirror);
+    EXPECT_TRUE(screen->mirrors().empty());
+    render();
+    // The scene is not drawn a second time.
+    EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getDrawnBatches(), withMirror);
+}
+
 TEST_F(VxPObjectAssetMirrorGLTest, TheReflectionShaderTintsByTheMirrorColour)
 {
     writeFile("data/shaders/WaterReflection.fsh", "in vec4 v_fragmentColor;\n"
