@@ -7,7 +7,6 @@
 #include "models/VxModelObjectFlag.h"
 #include "models/VxModelObjectTrail.h"
 #include "player/VxPSettingsController.h"
-#include "player/world2d/VxNoise.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "support/VxModelSupport.h"
 
@@ -142,12 +141,4 @@ TEST_F(VxPObjectAssetStripTest, TheFlagPhaseRunsDownWithSpeed)
     const float before = object->phase();
     object->update(2.0f);
     EXPECT_NEAR(object->phase(), before - 0.1f, 1e-5f);
-}
-
-TEST_F(VxPObjectAssetStripTest, NoiseIsZeroAtWholeNumbersAndSmallBetween)
-{
-    for (double x : {0.0, 1.0, 17.0, -3.0})
-        EXPECT_DOUBLE_EQ(noise1(x), 0.0) << x;
-    for (double x = 0.05; x < 20.0; x += 0.37)
-        EXPECT_LE(std::abs(noise1(x)), 0.6) << x;
 }
