@@ -19,6 +19,7 @@
 #include "player/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
+#include "player/world2d/VxPObjectAssetParticles.h"
 
 #include <algorithm>
 
@@ -153,6 +154,8 @@ void VxPAnimationObject::update(float dt)
             for (const Child& child : m_nodes) {
                 if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
                     image->pause();
+                else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+                    particles->stop();
             }
         }
     }
@@ -169,6 +172,8 @@ void VxPAnimationObject::restart()
     for (const Child& child : m_nodes) {
         if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
             image->restart();
+        else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+            particles->resume();
     }
 }
 
@@ -178,6 +183,8 @@ void VxPAnimationObject::stop()
     for (const Child& child : m_nodes) {
         if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
             image->stopAnimation();
+        else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+            particles->stop();
     }
 }
 

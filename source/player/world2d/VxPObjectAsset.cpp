@@ -32,6 +32,10 @@
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetLight.h"
+#include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPObjectAssetStrip.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -151,15 +155,15 @@ FactoryRow factoryRows[] = {
     {nullptr, nullptr},
     {&VxModelObjectAssetCharacter::staticTypeHash, nullptr},
     {&VxModelObjectAssetPowerup::staticTypeHash, nullptr},
-    {&VxModelObjectLight::staticTypeHash, nullptr},
+    {&VxModelObjectLight::staticTypeHash, &VxPObjectAssetLight::create},
     {&VxModelObjectLogic::staticTypeHash, nullptr},
-    {&VxModelObjectTrail::staticTypeHash, nullptr},
-    {&VxModelObjectFlag::staticTypeHash, nullptr},
+    {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
+    {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
     {&VxModelObjectPath::staticTypeHash, nullptr},
     {&VxModelObjectTeleport::staticTypeHash, nullptr},
     {&VxModelObjectGatekeeper::staticTypeHash, nullptr},
-    {&VxModelObjectMirror::staticTypeHash, nullptr},
-    {&VxModelObjectParticles::staticTypeHash, nullptr},
+    {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
+    {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
     {&VxModelObjectScreenJump::staticTypeHash, nullptr},
 };
 
@@ -537,6 +541,16 @@ engine::Vec2 VxPObjectAsset::positionInGameField() const
     engine::Node* field = gameField();
     if (field && field != getParent())
         position = field->convertToNodeSpace(convertToWorldSpace(position));
+    return position;
+}
+
+engine::Vec2 VxPObjectAsset::parentPositionInGameField() const
+{
+    engine::Vec2 position = getPosition();
+    engine::Node* field = gameField();
+    engine::Node* parent = getParent();
+    if (field && parent && parent != field)
+        position = field->convertToNodeSpace(parent->convertToWorldSpace(position));
     return position;
 }
 

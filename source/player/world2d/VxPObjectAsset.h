@@ -128,6 +128,10 @@ class VxPObjectAsset : public VxPObject
     float distanceFromScreenCentre() const;
     // The node position in the game field's space.
     engine::Vec2 positionInGameField() const;
+    // The node position taken from the parent's space into the game field's
+    // (the position itself without a parent or game field, or with the game
+    // field as parent).
+    engine::Vec2 parentPositionInGameField() const;
 
     std::int32_t collisionType() const { return m_collisionType; }
     void setCollisionType(std::int32_t type) { m_collisionType = type; }

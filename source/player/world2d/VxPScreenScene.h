@@ -2,7 +2,10 @@
 
 #include "player/VxPScreen.h"
 
+#include <vector>
+
 class VxPObjectButton;
+class VxPObjectAssetMirror;
 
 // The screen of a running 2D world.
 class VxPScreenScene : public VxPScreen {
@@ -26,9 +29,24 @@ public:
     // (The rest of the restart comes with the world's flow.)
     void restart(int mode);
 
+    // The mirrors the world renders into, in the order they were added (not
+    // retained: a mirror leaves the list when it is destroyed).
+    void addMirror(VxPObjectAssetMirror* mirror);
+    void removeMirror(VxPObjectAssetMirror* mirror);
+    const std::vector<VxPObjectAssetMirror*>& mirrors() const { return m_mirrors; }
+
+    // The normal visit, then the mirrors' captures.
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags) override;
+    // Renders the running scene once more into every mirror, the interface
+    // screen (when given) hidden meanwhile. The scene's visits during the
+    // captures do not capture again.
+    void captureMirrors(engine::Node* interfaceScreen);
+
 protected:
     explicit VxPScreenScene(const std::shared_ptr<VxModelScreen>& model);
 
 private:
     bool m_paused = false;
+    std::vector<VxPObjectAssetMirror*> m_mirrors;
+    bool m_capturingMirrors = false;
 };

@@ -17,8 +17,8 @@
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectAsset.h"
 #include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectGatekeeper.h"
 #include "models/VxModelObjectInstance.h"
-#include "models/VxModelObjectLight.h"
 #include "models/VxModelObjectPath.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelSound.h"
@@ -290,9 +290,9 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_NE(dynamic_cast<TestObject*>(made), nullptr);
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);  // the kind declines
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectLight>()), nullptr); // an empty row
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr); // no row of that class
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
 
