@@ -159,7 +159,7 @@ VxPObjectAsset* createCharacter(const std::shared_ptr<VxModelObject>& model)
             clone->setAsset(chosen);
             placed = clone;
         }
-        source = modelCast<VxModelObject>(placed->clone(false, false));
+        source = modelKindCast<VxModelObject>(placed->clone(false, false));
     } else {
         const auto own = modelKindCast<VxModelAsset>(placed->asset());
         if (!own || !own->hasValidCollisionShape(scale.x, scale.y))

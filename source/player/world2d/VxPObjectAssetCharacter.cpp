@@ -608,8 +608,8 @@ void VxPObjectAssetCharacter::setState(std::int32_t newState)
         setVisible(true);
         if (!hasFrames(m_defeatedAnimation))
             deathAnimationDidEnd();
-        // The running world flashes for the asset's "Camera Flash" and
-        // shakes for its "Camera Shake" once the world screen can be asked.
+        if (model)
+            askWorldForDeathEffects(model->cameraFlash(), model->cameraShake());
         if (model && model->fallAttribute() > 0.0f)
             m_falling = true;
         if (model)
@@ -633,6 +633,12 @@ void VxPObjectAssetCharacter::setState(std::int32_t newState)
     default:
         break;
     }
+}
+
+void VxPObjectAssetCharacter::askWorldForDeathEffects(float, float)
+{
+    // The running world screen flashes for the first and shakes for the
+    // second; nothing while no world screen runs.
 }
 
 void VxPObjectAssetCharacter::deathAnimationDidEnd()

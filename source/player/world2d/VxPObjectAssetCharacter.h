@@ -158,6 +158,8 @@ class VxPObjectAssetCharacter : public VxPObjectAsset
     VxPAnimationObject* makeAnimation(const std::shared_ptr<VxModelAnimation>& model, bool visible);
     void onJumpAnimationFinished();
     void deathAnimationDidEnd();
+    // The death's camera flash and shake, in seconds, for the running world.
+    void askWorldForDeathEffects(float flash, float shake);
     // Rebuilds the first fixture at the current scale with the default
     // filter; later when the world is locked.
     void rebuildFlippedFixture();

@@ -1,5 +1,7 @@
 #include "player/world2d/VxPObjectAssetCharacter.h"
 
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -73,6 +75,8 @@ struct Gameplay
     float groundThreshold = 0.2f;
     bool jumpFromGround = false;
     float platformFriction = 0.5f;
+    float leftLeanForce = 0.0f;
+    float rightLeanForce = 0.0f;
     float rotationDrag = 1.0f;
     Vec2 airDrag{1.0f, 1.0f};
     bool directMovement = false;
@@ -187,6 +191,8 @@ class VxPObjectAssetCharacterTest : public testing::Test
         number("Ground Threshold", gameplay.groundThreshold);
         flag("Jump From Ground", gameplay.jumpFromGround);
         number("Platform Friction", gameplay.platformFriction);
+        number("Left Lean Force", gameplay.leftLeanForce);
+        number("Right Lean Force", gameplay.rightLeanForce);
         number("Rotation Drag", gameplay.rotationDrag);
         point("Air Drag", gameplay.airDrag);
         flag("Direct Movement", gameplay.directMovement);
@@ -463,6 +469,105 @@ TEST_F(VxPObjectAssetCharacterTest, ALandingWithABounceForceSetsThatVelocityAtTh
               0u);
     EXPECT_FLOAT_EQ(velocity(object).x, 2.0f);
     EXPECT_FLOAT_EQ(velocity(object).y, 5.0f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, LeaningTable)
+{
+    struct Row
+    {
+        bool left;
+        bool right;
+        float omega;
+        float expected;
+    };
+    const Row rows[] = {
+        {true, false, 0.0f, 1.0f},  {true, false, -5.0f, -5.0f}, // at the lower limit
+        {false, true, 0.0f, -1.5f}, {false, true, 5.0f, 5.0f},   // at the upper limit
+        {true, true, 0.0f, -0.5f},  {false, false, 4.0f, 2.0f},  // the drag
+    };
+    Gameplay gameplay;
+    gameplay.fixedRotation = false;
+    gameplay.leftLeanForce = 2.0f;
+    gameplay.rightLeanForce = 3.0f;
+    gameplay.rotationDrag = 0.5f;
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 300.0f));
+    object->setLeanFactor(0.5f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.left << row.right << row.omega);
+        object->clearRotateLeft();
+        object->clearRotateRight();
+        if (row.left)
+            object->setRotateLeft();
+        if (row.right)
+            object->setRotateRight();
+        object->getBody()->SetAngularVelocity(row.omega);
+        object->update(kDt);
+        EXPECT_FLOAT_EQ(object->getBody()->GetAngularVelocity(), row.expected);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, FixedRotationFollowsTheSettingsAndResetsTheAngle)
+{
+    Gameplay gameplay;
+    gameplay.fixedRotation = false;
+    auto model = placedCharacter(characterAsset(gameplay), Vec2(300.0f, 300.0f));
+    model->rotationAttribute()->setValue(30.0f, true);
+    auto* object = new VxPObjectAssetCharacter(model);
+    m_field->addChild(object);
+    object->release();
+    object->initPhysics(m_world.get(), 1, 0);
+    b2Body* body = object->getBody();
+    ASSERT_FALSE(body->IsFixedRotation());
+    body->SetTransform(body->GetPosition(), 1.0f);
+    VxPGameplaySettings::getInstance()->setFixedRotation(true);
+    object->update(kDt);
+    EXPECT_TRUE(body->IsFixedRotation());
+    EXPECT_NEAR(body->GetAngle(), -30.0f * 0.017453292f, 1e-5f);
+    VxPGameplaySettings::getInstance()->setFixedRotation(false);
+    object->update(kDt);
+    EXPECT_FALSE(body->IsFixedRotation());
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ANewBounceForceClearsTheGround)
+{
+    Gameplay gameplay;
+    gameplay.directMovement = true; // no ground test
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 300.0f));
+    object->setGrounded(true);
+    object->update(kDt);
+    EXPECT_TRUE(grounded(object));
+    VxPGameplaySettings::getInstance()->setBounceForce(Vec2(0.0f, 4.0f));
+    object->update(kDt);
+    EXPECT_FALSE(grounded(object));
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AutoTiltLeansAgainstTheHorizontalSpeed)
+{
+    Gameplay gameplay;
+    gameplay.directMovement = true;
+    gameplay.fixedRotation = false;
+    auto asset = characterAsset(gameplay);
+    static_cast<VxAttributeBool*>(asset->attribute("Auto Tilt"))->setValue(true, true);
+    VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, 300.0f));
+    object->getBody()->SetLinearVelocity(b2Vec2(30.0f, 0.0f)); // clamped to 20
+    object->update(kDt);
+    const float tilt = -1.57079632679f * 0.6f;
+    EXPECT_NEAR(object->tilt(), tilt, 1e-5f);
+    EXPECT_NEAR(object->getBody()->GetAngularVelocity(), tilt * 20.0f, 1e-4f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ApplyVelocitySetsTheBodyVelocityOrMovesTheDrive)
+{
+    VxPObjectAssetCharacter* free = character(Gameplay(), Vec2(300.0f, 300.0f));
+    free->applyVelocity(3.0f, 4.0f);
+    EXPECT_EQ(velocity(free), b2Vec2(3.0f, 4.0f));
+
+    Gameplay gameplay;
+    gameplay.directMovement = true;
+    gameplay.maxSpeed = Vec2(2.0f, 2.0f);
+    VxPObjectAssetCharacter* driven = character(gameplay, Vec2(100.0f, 300.0f));
+    driven->applyVelocity(3.0f, 4.0f);
+    EXPECT_EQ(driven->drivePosition(), Vec2(106.0f, 308.0f));
 }
 
 // --- ground ---------------------------------------------------------------------------------------
@@ -846,6 +951,39 @@ TEST_F(VxPObjectAssetCharacterTest, TheFactoryMakesAndRegistersTheCharacterOfASh
     EXPECT_EQ(createAssetObject(placedCharacter(makeModel<VxModelAssetCharacter>(), Vec2())), nullptr);
     EXPECT_EQ(m_controller->characters().size(), 1u);
     m_controller->reset();
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TheFactoryBuildsTheSelectedCharacterFromACopyOfTheModel)
+{
+    engine::AutoreleasePool pool;
+    VxModelController::getInstance()->clearAllModels();
+    auto placedAsset = characterAsset(Gameplay());
+    auto first = addNewModel<VxModelAssetCharacter>();
+    auto second = characterAsset(Gameplay());
+    VxModelController::getInstance()->addModel(second, -1);
+    auto model = placedCharacter(placedAsset, Vec2(100.0f, 100.0f));
+
+    VxPSettingsController::getInstance()->setSelectedCharacter(1);
+    VxPObjectAsset* made = createAssetObject(model);
+    ASSERT_NE(made, nullptr);
+    const auto copy = modelCast<VxModelObjectAssetCharacter>(made->getModel());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, model);
+    EXPECT_EQ(copy->asset(), second);
+    EXPECT_EQ(model->asset(), placedAsset); // the placed model keeps its asset
+    EXPECT_EQ(made->getPosition(), Vec2(100.0f, 100.0f));
+
+    // The selected asset has no shape: no character.
+    VxPSettingsController::getInstance()->setSelectedCharacter(0);
+    EXPECT_EQ(createAssetObject(model), nullptr);
+    // Out of range: the model's own asset.
+    VxPSettingsController::getInstance()->setSelectedCharacter(5);
+    VxPObjectAsset* own = createAssetObject(model);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getModel(), model);
+    EXPECT_EQ(m_controller->characters().size(), 2u);
+    m_controller->reset();
+    VxModelController::getInstance()->clearAllModels();
 }
 
 TEST_F(VxPObjectAssetCharacterTest, AKeyedVisualFixtureTakesTheCharacterFilter)
