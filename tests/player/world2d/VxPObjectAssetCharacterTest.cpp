@@ -629,8 +629,8 @@ TEST_F(VxPObjectAssetCharacterTest, LandingResetsTheJumpsPlaysTheGroundSoundAndS
 TEST_F(VxPObjectAssetCharacterTest, ProtectionShieldsFromDeathAndMakesTheCharacterDeadly)
 {
     VxPObjectAssetCharacter* object = character(Gameplay());
-    int powerup = 0;
-    auto* shield = reinterpret_cast<VxPObjectAsset*>(&powerup);
+    VxPObjectAsset* shield = solid(Vec2(900.0f, 300.0f), 10.0f);
+    shield->setObjectType(VxPObject::kTypePowerup);
     object->addProtector(shield);
     EXPECT_EQ(object->protectionValue(), 100);
     object->setState(VxPObject::kStateDying);
