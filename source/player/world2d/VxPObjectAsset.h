@@ -173,6 +173,8 @@ class VxPObjectAsset : public VxPObject
     void replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own);
     // Destroys the body outside the step; nothing without one.
     void destroyBody();
+    // Makes the fixture change asked for while the world was locked.
+    void applyPendingFixture();
 
     // Hashes a pointer's bytes with FNV-1a.
     struct PointerHash
@@ -205,8 +207,6 @@ class VxPObjectAsset : public VxPObject
     std::vector<Callback> m_callbacks;
 
   private:
-    void applyPendingFixture();
-
     // A fixture change asked for while the world was locked.
     bool m_fixturePending = false;
     bool m_fixturePendingOwn = false;
