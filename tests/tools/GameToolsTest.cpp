@@ -1089,3 +1089,20 @@ TEST_F(GameToolsTest, WorldAssetObjectsLoadAsWritten)
         EXPECT_NE(model.second["class"], "VxModelSpriteContainer");
     }
 }
+
+TEST_F(GameToolsTest, AModelTakesTheIdOfThePolygonAnEarlierModelMadeForItself)
+{
+    // Made first, the jump registers a polygon of its own under the next free
+    // id, which the description gives to another polygon; that one replaces
+    // it, as it would on loading, and the jump refers to it.
+    const ToolRun run = packAndDump(R"({"models": [
+    {"class": "VxModelComponentIsoJump", "id": 1, "references": {"Collision Shape": 3}},
+    {"class": "VxModelPolygon", "id": 2, "name": "Own"},
+    {"class": "VxModelCircle", "id": 3, "name": "Round"}
+  ]})");
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 3u);
+    EXPECT_EQ(models[2]["class"], "VxModelPolygon");
+    EXPECT_EQ(models[3]["class"], "VxModelCircle");
+}
