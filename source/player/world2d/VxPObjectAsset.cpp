@@ -32,6 +32,7 @@
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -150,7 +151,7 @@ FactoryRow factoryRows[] = {
     // Placed actors have no object model class of their own yet.
     {nullptr, nullptr},
     {&VxModelObjectAssetCharacter::staticTypeHash, nullptr},
-    {&VxModelObjectAssetPowerup::staticTypeHash, nullptr},
+    {&VxModelObjectAssetPowerup::staticTypeHash, &VxPObjectAssetPowerup::create},
     {&VxModelObjectLight::staticTypeHash, nullptr},
     {&VxModelObjectLogic::staticTypeHash, nullptr},
     {&VxModelObjectTrail::staticTypeHash, nullptr},

@@ -54,6 +54,7 @@ class VxPObjectAssetCharacter : public VxPObjectAsset
     bool hasFixedPosition() const;
 
     void addProtector(VxPObjectAsset* powerup) { m_protectors.insert(powerup); }
+    void removeProtector(VxPObjectAsset* powerup) { m_protectors.erase(powerup); }
     void clearProtectors() { m_protectors.clear(); }
     bool isProtected() const { return !m_protectors.empty(); }
 
