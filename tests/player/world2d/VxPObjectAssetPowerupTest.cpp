@@ -321,6 +321,34 @@ TEST_F(VxPObjectAssetPowerupTest, AStepThatTouchesRecordsTheTargetAndTheNextUpda
     EXPECT_NEAR(powerup->timeLeft(), 4.9f, 1e-5f);
 }
 
+TEST_F(VxPObjectAssetPowerupTest, VisibilityMovabilityShadowAndTheIdleScale)
+{
+    VxPObjectAssetPowerup* powerup = onField(asset("kPowerupNone", 5.0f));
+    VxPAnimationObject* idle = powerup->idleAnimation();
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getParent(), powerup);
+    // An idle animation without frames casts no shadow.
+    EXPECT_FALSE(powerup->castsShadow());
+
+    powerup->setVisible(false);
+    EXPECT_FALSE(idle->isVisible());
+    powerup->setVisible(true);
+    EXPECT_TRUE(idle->isVisible());
+
+    powerup->setMovable(false);
+    EXPECT_FALSE(powerup->isMovable());
+    powerup->setMovable(true);
+    powerup->setState(VxPObject::kStateActive);
+    powerup->setMovable(false);
+    EXPECT_TRUE(powerup->isMovable());
+
+    // Back to waiting: the model's scale comes back.
+    powerup->setScale(4.0f);
+    powerup->setState(VxPObject::kStateIdle);
+    EXPECT_FLOAT_EQ(powerup->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(powerup->getScaleY(), 1.0f);
+}
+
 // --- taking -----------------------------------------------------------------------------------------
 
 TEST_F(VxPObjectAssetPowerupTest, OnlyALiveCharacterOrActorTakesAWaitingPowerup)
