@@ -40,6 +40,7 @@
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
 
 #include <box2d/b2_body.h>
@@ -185,7 +186,7 @@ FactoryRow factoryRows[] = {
     // Placed actors have no object model class of their own yet.
     {nullptr, nullptr},
     {&VxModelObjectAssetCharacter::staticTypeHash, &createCharacter},
-    {&VxModelObjectAssetPowerup::staticTypeHash, nullptr},
+    {&VxModelObjectAssetPowerup::staticTypeHash, &VxPObjectAssetPowerup::create},
     {&VxModelObjectLight::staticTypeHash, &VxPObjectAssetLight::create},
     {&VxModelObjectLogic::staticTypeHash, nullptr},
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},

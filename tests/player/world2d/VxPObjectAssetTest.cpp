@@ -29,6 +29,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
 #include "script/VxScriptController.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
@@ -278,7 +279,8 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
 {
     const auto powerupHash = VxModelObjectAssetPowerup::staticTypeHash();
     const auto pathHash = VxModelObjectPath::staticTypeHash();
-    ASSERT_EQ(setAssetObjectCreator(powerupHash, &makePlainObject), nullptr);
+    const VxAssetObjectCreator powerups = setAssetObjectCreator(powerupHash, &makePlainObject);
+    ASSERT_EQ(powerups, &VxPObjectAssetPowerup::create);
     ASSERT_EQ(setAssetObjectCreator(pathHash, &declineEverything), nullptr);
     EXPECT_EQ(setAssetObjectCreator(VxModelObjectAsset::staticTypeHash(), &makePlainObject), nullptr);
 
@@ -299,12 +301,14 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_EQ(setAssetObjectCreator(powerupHash, nullptr), &makePlainObject);
     EXPECT_EQ(setAssetObjectCreator(pathHash, nullptr), &declineEverything);
     EXPECT_EQ(createAssetObject(powerup), nullptr);
+    setAssetObjectCreator(powerupHash, powerups);
 }
 
 TEST_F(VxPObjectAssetTest, FactoryBuildsAnInstanceFromItsReferenceWithTheInstanceTransform)
 {
     factoryLog = &m_log;
-    setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), &makeLoggedObject);
+    const VxAssetObjectCreator powerups =
+        setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), &makeLoggedObject);
     auto referenced = placed<VxModelObjectAssetPowerup>(nullptr, Vec2(10.0f, 20.0f), 5.0f);
     auto instance = makeModel<VxModelObjectInstance>();
     instance->setPosition(Vec2(300.0f, 40.0f));
@@ -315,7 +319,7 @@ TEST_F(VxPObjectAssetTest, FactoryBuildsAnInstanceFromItsReferenceWithTheInstanc
     EXPECT_EQ(createAssetObject(instance), nullptr); // no reference yet
     static_cast<VxAttributeObjectAsset*>(instance->attribute("Reference"))->setValue(referenced, true);
     VxPObjectAsset* made = createAssetObject(instance);
-    setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), nullptr);
+    setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), powerups);
     factoryLog = nullptr;
 
     ASSERT_NE(made, nullptr);
