@@ -72,7 +72,7 @@ VxBaseAttributeAxes<V, N>::VxBaseAttributeAxes(const std::string& name, VxModel*
 {
     for (int axis = 0; axis < N; ++axis) {
         m_isEmpty[axis] = source.m_emptyAllowed && source.m_isEmpty[axis];
-        m_curves[axis] = copyCurveMap(source.m_curves[axis]);
+        m_curves[axis] = source.m_curves[axis].copy();
     }
 }
 
@@ -162,8 +162,8 @@ V VxBaseAttributeAxes<V, N>::animatedValue(float time, std::int32_t state) const
 {
     V result;
     for (int axis = 0; axis < N; ++axis) {
-        auto found = m_curves[axis].find(state);
-        component(result, axis) = found == m_curves[axis].end() ? 0.0f : found->second->valueAt(time);
+        const VxAnimationCurve* curve = m_curves[axis].find(state);
+        component(result, axis) = curve == nullptr ? 0.0f : curve->valueAt(time);
     }
     return result;
 }
@@ -171,14 +171,13 @@ V VxBaseAttributeAxes<V, N>::animatedValue(float time, std::int32_t state) const
 template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::setAxisAnimation(int axis, VxAnimationCurve* curve, std::int32_t state)
 {
-    VxCurveMap& curves = m_curves[axis];
-    auto found = curves.find(state);
-    if (found == curves.end() || found->second.get() != curve) {
-        if (found != curves.end()) {
-            curves.erase(found);
+    VxAnimationCurve* present = m_curves[axis].find(state);
+    if (present != curve) {
+        if (present != nullptr) {
+            m_curves[axis].edit().erase(state);
         }
         if (curve) {
-            curves.emplace(state, std::unique_ptr<VxAnimationCurve>(curve));
+            m_curves[axis].edit().emplace(state, std::unique_ptr<VxAnimationCurve>(curve));
         }
     }
     this->notifyChanged(kValueChanged);
@@ -207,7 +206,7 @@ void VxBaseAttributeAxes<V, N>::collectKeys()
         addCollectedKeyName(kCurveKeys[axis]);
         if (!m_curves[axis].empty()) {
             // Every curve writes the same names.
-            m_curves[axis].begin()->second->collectKeys();
+            m_curves[axis].map().begin()->second->collectKeys();
         }
     }
 }
@@ -223,7 +222,7 @@ void VxBaseAttributeAxes<V, N>::packAttributes(VxPackContext& context)
     }
     for (int axis = 0; axis < N; ++axis) {
         if (!m_curves[axis].empty()) {
-            packCurveMap(m_curves[axis], context, kCurveKeys[axis]);
+            packCurveMap(m_curves[axis].map(), context, kCurveKeys[axis]);
         }
     }
 }
@@ -267,7 +266,7 @@ void VxBaseAttributeAxes<V, N>::unpackCurves(const VxPackContext& context)
         if (const msgpack::object* list = context.find(kCurveFields[axis])) {
             VxCurveMap curves = unpackCurveMap(*list);
             if (list->via.array.size > 0) {
-                m_curves[axis] = std::move(curves);
+                m_curves[axis].assign(std::move(curves));
             }
         }
     }
@@ -278,7 +277,7 @@ void VxBaseAttributeAxes<V, N>::curvesFromDictionary(const engine::__Dictionary*
 {
     for (int axis = 0; axis < N; ++axis) {
         if (engine::__Array* curves = arrayForKey(dictionary, kCurveKeys[axis])) {
-            m_curves[axis] = curveMapFromDictionary(curves);
+            m_curves[axis].assign(curveMapFromDictionary(curves));
         }
     }
 }
@@ -287,7 +286,7 @@ template <typename V, int N>
 void VxBaseAttributeAxes<V, N>::putCurvesInDictionary(engine::__Dictionary* dictionary) const
 {
     for (int axis = 0; axis < N; ++axis) {
-        if (engine::__Array* curves = curveMapToDictionary(m_curves[axis])) {
+        if (engine::__Array* curves = curveMapToDictionary(m_curves[axis].map())) {
             dictionary->setObject(curves, kCurveKeys[axis]);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/attributes/VxAnimationCurve.h"
 #include "core/attributes/VxAttributeValue.h"
+#include "core/attributes/VxLazyCurveMap.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 
@@ -33,7 +33,7 @@ public:
     bool emptyAllowed() const { return m_emptyAllowed; }
     bool isAxisEmpty(int axis) const { return m_isEmpty[axis]; }
     void setAxisEmpty(int axis, bool empty) { m_isEmpty[axis] = empty; }
-    const VxCurveMap& curves(int axis) const { return m_curves[axis]; }
+    const VxCurveMap& curves(int axis) const { return m_curves[axis].map(); }
 
     // Clamps each axis (a NaN becomes the minimum); stores and notifies only
     // when a component changes.
@@ -75,7 +75,7 @@ protected:
     V m_maximum;
     bool m_emptyAllowed = false;
     bool m_isEmpty[N] = {};
-    VxCurveMap m_curves[N];
+    VxLazyCurveMap m_curves[N];
 
 private:
     V clamp(const V& value) const;

@@ -29,7 +29,7 @@ VxBaseAttributeFundamental<T>::VxBaseAttributeFundamental(const std::string& nam
       m_maximum(source.m_maximum),
       m_emptyAllowed(source.m_emptyAllowed),
       m_isEmpty(source.m_emptyAllowed && source.m_isEmpty),
-      m_animations(copyCurveMap(source.m_animations))
+      m_animations(source.m_animations.copy())
 {
 }
 
@@ -92,26 +92,27 @@ void VxBaseAttributeFundamental<T>::setEmptyAllowed(bool allowed)
 template <typename T>
 float VxBaseAttributeFundamental<T>::curveValueAt(float time, std::int32_t state) const
 {
-    auto found = m_animations.find(state);
-    return found == m_animations.end() ? 0.0f : found->second->valueAt(time);
+    const VxAnimationCurve* curve = m_animations.find(state);
+    return curve == nullptr ? 0.0f : curve->valueAt(time);
 }
 
 template <typename T>
 void VxBaseAttributeFundamental<T>::setAnimation(VxAnimationCurve* curve, std::int32_t state, bool deleteOld)
 {
-    auto found = m_animations.find(state);
-    if (found != m_animations.end()) {
-        if (found->second.get() == curve) {
+    if (VxAnimationCurve* present = m_animations.find(state)) {
+        if (present == curve) {
             notifyChanged(kValueChanged);
             return;
         }
+        VxCurveMap& curves = m_animations.edit();
+        auto found = curves.find(state);
         if (!deleteOld) {
             found->second.release();
         }
-        m_animations.erase(found);
+        curves.erase(found);
     }
     if (curve) {
-        m_animations.emplace(state, std::unique_ptr<VxAnimationCurve>(curve));
+        m_animations.edit().emplace(state, std::unique_ptr<VxAnimationCurve>(curve));
     }
     notifyChanged(kValueChanged);
 }
@@ -119,11 +120,11 @@ void VxBaseAttributeFundamental<T>::setAnimation(VxAnimationCurve* curve, std::i
 template <typename T>
 std::vector<VxAnimationCurve*> VxBaseAttributeFundamental<T>::animations(std::int32_t state) const
 {
-    auto found = m_animations.find(state);
-    if (found == m_animations.end()) {
+    VxAnimationCurve* curve = m_animations.find(state);
+    if (curve == nullptr) {
         return {};
     }
-    return {found->second.get()};
+    return {curve};
 }
 
 template <typename T>
@@ -145,7 +146,7 @@ void VxBaseAttributeFundamental<T>::collectKeys()
     addCollectedKeyName("animations");
     if (!m_animations.empty()) {
         // Every curve writes the same names.
-        m_animations.begin()->second->collectKeys();
+        m_animations.map().begin()->second->collectKeys();
     }
 }
 
@@ -157,7 +158,7 @@ void VxBaseAttributeFundamental<T>::packAttributes(VxPackContext& context)
     context.put("variableValue", m_variableValue);
     context.put("isEmpty", isEmpty());
     if (!m_animations.empty()) {
-        packCurveMap(m_animations, context, "animations");
+        packCurveMap(m_animations.map(), context, "animations");
     }
 }
 
@@ -170,7 +171,7 @@ void VxBaseAttributeFundamental<T>::unpackAttributes(const VxPackContext& contex
     if (const msgpack::object* animations = context.find(vxfield::animations)) {
         VxCurveMap curves = unpackCurveMap(*animations);
         if (animations->via.array.size > 0) {
-            m_animations = std::move(curves);
+            m_animations.assign(std::move(curves));
         }
     }
     VxAttribute::unpackAttributes(context);
@@ -242,7 +243,7 @@ void VxBaseAttributeFundamental<T>::initWithDictionary(const engine::__Dictionar
     m_isEmpty = empty != nullptr && empty->boolValue();
     if (dictionary->objectForKey("animations") != nullptr) {
         if (engine::__Array* animations = arrayForKey(dictionary, "animations")) {
-            m_animations = curveMapFromDictionary(animations);
+            m_animations.assign(curveMapFromDictionary(animations));
         }
     }
 }
@@ -254,7 +255,7 @@ engine::__Dictionary* VxBaseAttributeFundamental<T>::toDictionary() const
     putDictionaryText(dictionary, "value", numberText(m_value));
     putDictionaryText(dictionary, "variableValue", numberText(m_variableValue));
     putDictionaryFormat(dictionary, "isEmpty", "%d", isEmpty() ? 1 : 0);
-    if (engine::__Array* animations = curveMapToDictionary(m_animations)) {
+    if (engine::__Array* animations = curveMapToDictionary(m_animations.map())) {
         dictionary->setObject(animations, "animations");
     }
     return dictionary;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/attributes/VxAnimationCurve.h"
 #include "core/attributes/VxAttribute.h"
+#include "core/attributes/VxLazyCurveMap.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,7 +44,7 @@ public:
     bool isEmpty() const { return m_emptyAllowed && m_isEmpty; }
     // The empty flag as stored.
     bool isEmptyFlag() const { return m_isEmpty; }
-    const VxCurveMap& curves() const { return m_animations; }
+    const VxCurveMap& curves() const { return m_animations.map(); }
 
     // Clamps (a NaN becomes the minimum) and stores; notifies only a change.
     void setValue(T value, bool silent);
@@ -77,7 +77,7 @@ private:
     T m_maximum;
     bool m_emptyAllowed = false;
     bool m_isEmpty = false;
-    VxCurveMap m_animations;
+    VxLazyCurveMap m_animations;
 };
 
 extern template class VxBaseAttributeFundamental<float>;

@@ -27,10 +27,9 @@ void VxBaseAttributePoint::unpackAttributes(const VxPackContext& context)
 std::vector<VxAnimationCurve*> VxBaseAttributePoint::animations(std::int32_t state) const
 {
     std::vector<VxAnimationCurve*> curves;
-    for (const VxCurveMap& axis : m_curves) {
-        auto found = axis.find(state);
-        if (found != axis.end()) {
-            curves.push_back(found->second.get());
+    for (const VxLazyCurveMap& axis : m_curves) {
+        if (VxAnimationCurve* curve = axis.find(state)) {
+            curves.push_back(curve);
         }
     }
     return curves;

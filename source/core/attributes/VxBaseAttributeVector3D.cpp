@@ -28,9 +28,8 @@ void VxBaseAttributeVector3D::unpackAttributes(const VxPackContext& context)
 std::vector<VxAnimationCurve*> VxBaseAttributeVector3D::animations(std::int32_t state) const
 {
     std::vector<VxAnimationCurve*> curves;
-    for (const VxCurveMap& axis : m_curves) {
-        auto found = axis.find(state);
-        curves.push_back(found == axis.end() ? nullptr : found->second.get());
+    for (const VxLazyCurveMap& axis : m_curves) {
+        curves.push_back(axis.find(state));
     }
     return curves;
 }
@@ -44,7 +43,7 @@ void VxBaseAttributeVector3D::addAnimationKey(const engine::Vec3& vector, float 
 {
     const float components[] = {vector.x, vector.y, vector.z};
     for (int axis = 0; axis < 3; ++axis) {
-        std::unique_ptr<VxAnimationCurve>& curve = m_curves[axis][state];
+        std::unique_ptr<VxAnimationCurve>& curve = m_curves[axis].edit()[state];
         if (!curve) {
             curve = defaultAnimationCurve();
         }
@@ -55,7 +54,7 @@ void VxBaseAttributeVector3D::addAnimationKey(const engine::Vec3& vector, float 
 
 bool VxBaseAttributeVector3D::isAnimated() const
 {
-    for (const VxCurveMap& axis : m_curves) {
+    for (const VxLazyCurveMap& axis : m_curves) {
         if (!axis.empty()) {
             return true;
         }

@@ -17,7 +17,16 @@ void readFloatArray(const msgpack::object& object, float* out, std::size_t count
     if (object.type != msgpack::type::ARRAY || object.via.array.size != count) {
         throw msgpack::type_error();
     }
-    std::vector<float> values(count);
+    // Every number is read before out changes; the usual short arrays stay
+    // off the heap.
+    constexpr std::size_t kShort = 16;
+    float shortValues[kShort];
+    std::vector<float> longValues;
+    float* values = shortValues;
+    if (count > kShort) {
+        longValues.resize(count);
+        values = longValues.data();
+    }
     for (std::size_t i = 0; i < count; ++i) {
         values[i] = object.via.array.ptr[i].as<float>();
     }

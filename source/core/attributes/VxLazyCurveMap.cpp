@@ -1,0 +1,42 @@
+#include "core/attributes/VxLazyCurveMap.h"
+
+const VxCurveMap& VxLazyCurveMap::map() const
+{
+    static const VxCurveMap none;
+    return m_curves ? *m_curves : none;
+}
+
+VxAnimationCurve* VxLazyCurveMap::find(std::int32_t state) const
+{
+    if (!m_curves) {
+        return nullptr;
+    }
+    auto found = m_curves->find(state);
+    return found == m_curves->end() ? nullptr : found->second.get();
+}
+
+VxCurveMap& VxLazyCurveMap::edit()
+{
+    if (!m_curves) {
+        m_curves = std::make_unique<VxCurveMap>();
+    }
+    return *m_curves;
+}
+
+void VxLazyCurveMap::assign(VxCurveMap&& curves)
+{
+    if (curves.empty()) {
+        m_curves.reset();
+    } else {
+        edit() = std::move(curves);
+    }
+}
+
+VxLazyCurveMap VxLazyCurveMap::copy() const
+{
+    VxLazyCurveMap copies;
+    if (!empty()) {
+        copies.assign(copyCurveMap(*m_curves));
+    }
+    return copies;
+}
