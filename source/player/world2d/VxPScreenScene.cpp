@@ -22,6 +22,7 @@
 #include "models/VxModelObjectLabel.h"
 #include "models/VxModelScreenScene.h"
 #include "player/VxPInputController.h"
+#include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectText.h"
 #include "player/VxPScreenUi.h"
@@ -274,6 +275,7 @@ bool VxPScreenScene::init()
             m_inGameScreens.insert(screenName);
         }
     } else {
+        VxPObjectAccelerometer::getInstance()->setModel(nullptr);
         m_inputController->setEnabled(true);
     }
     return true;

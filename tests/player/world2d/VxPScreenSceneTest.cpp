@@ -563,3 +563,40 @@ TEST_F(VxPScreenSceneTest, CreatingAndDestroyingAFullWorldManyTimesLeavesNothing
         releaseScreen();
     }
 }
+
+TEST_F(VxPScreenSceneTest, AnObjectGoesOnceItLiesWhollyBeyondAnEnabledEdge)
+{
+    ASSERT_NE(enter(), nullptr);
+    VxPGameplaySettings* gameplay = VxPGameplaySettings::getInstance();
+    // The window is 1136 × 640 and the field at the origin; an object's box
+    // is 100 × 100 around its position.
+    struct Case {
+        float back;
+        float sides;
+        Vec2 position;
+        bool removed;
+    };
+    const Case cases[] = {
+        {300.0f, 200.0f, Vec2(-400, 320), true},   // wholly behind the back edge at -300
+        {300.0f, 200.0f, Vec2(-250, 320), false},  // still reaching over it
+        {-1.0f, 200.0f, Vec2(-400, 320), false},   // back edge disabled
+        {300.0f, 200.0f, Vec2(568, 900), true},    // wholly above the top edge at 840
+        {300.0f, 200.0f, Vec2(568, -260), true},   // wholly below the bottom edge at -200
+        {300.0f, -1.0f, Vec2(568, 900), false},    // side edges disabled
+        {300.0f, 200.0f, Vec2(3000, 320), false},  // ahead: never removed
+    };
+    for (const Case& c : cases) {
+        gameplay->setBackDeletionThreshold(c.back);
+        gameplay->setSidesDeletionThreshold(c.sides);
+        VxPObjectAsset* object = screen->createObjectFromModel(unit(nullptr, c.position), nullptr, c.position, 0.0f);
+        ASSERT_NE(object, nullptr);
+        screen->removeIfBehind(object);
+        EXPECT_EQ(object->state() == VxPObject::kStateRemoved, c.removed) << c.position.x << ", " << c.position.y;
+    }
+    // Turned by the gameplay angle: at 90 the back edge is the top one.
+    gameplay->setBackDeletionThreshold(300.0f);
+    gameplay->setGameplayAngleDirection(90.0f);
+    VxPObjectAsset* above = screen->createObjectFromModel(unit(nullptr, Vec2(568, 1300)), nullptr, Vec2(568, 1300), 0.0f);
+    screen->removeIfBehind(above);
+    EXPECT_EQ(above->state(), VxPObject::kStateRemoved);
+}
