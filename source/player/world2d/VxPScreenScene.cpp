@@ -175,11 +175,6 @@ VxPScreenScene::~VxPScreenScene()
         }
     }
     if (m_inputController != nullptr) {
-        // The characters the controller still holds must not keep a body of
-        // the world deleted below.
-        for (VxPObjectAsset* character : m_inputController->characters()) {
-            character->cleanup();
-        }
         m_inputController->clearMotors();
         if (VxPInputController::getInstance() == m_inputController) {
             VxPInputController::destroyInstance();
@@ -189,6 +184,17 @@ VxPScreenScene::~VxPScreenScene()
         m_inputController = nullptr;
     }
     m_mirrors.clear();
+    if (m_physicsWorld != nullptr) {
+        // Objects that outlive the world off the game field (the input
+        // controller's characters, an animation's world objects held
+        // elsewhere) forget their bodies, which go with the world.
+        for (b2Body* body = m_physicsWorld->GetBodyList(); body != nullptr; body = body->GetNext()) {
+            auto* owner = reinterpret_cast<VxPObject*>(body->GetUserData().pointer);
+            if (owner != nullptr && owner->getBody() == body) {
+                owner->VxPObject::setBody(nullptr);
+            }
+        }
+    }
     delete m_physicsWorld;
     m_physicsWorld = nullptr;
     delete m_contactListener;

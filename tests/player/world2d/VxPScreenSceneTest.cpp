@@ -15,6 +15,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelAssetPowerup.h"
 #include "models/VxModelLevelSection.h"
@@ -27,6 +28,7 @@
 #include "player/VxPInputController.h"
 #include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAsset.h"
@@ -599,4 +601,30 @@ TEST_F(VxPScreenSceneTest, AnObjectGoesOnceItLiesWhollyBeyondAnEnabledEdge)
     VxPObjectAsset* above = screen->createObjectFromModel(unit(nullptr, Vec2(568, 1300)), nullptr, Vec2(568, 1300), 0.0f);
     screen->removeIfBehind(above);
     EXPECT_EQ(above->state(), VxPObject::kStateRemoved);
+}
+
+TEST_F(VxPScreenSceneTest, AnAnimationsWorldObjectsJoinTheRunningWorldWithBodies)
+{
+    auto animation = makeModel<VxModelAnimation>("Spin");
+    animation->addChild(unit(nullptr, Vec2(10, 0)), true);
+    auto outside = std::unique_ptr<VxPAnimationObject, void (*)(VxPAnimationObject*)>(
+        new VxPAnimationObject(animation, nullptr, true), [](VxPAnimationObject* a) { a->release(); });
+    auto* loose = dynamic_cast<VxPObject*>(outside->nodeAt(0));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->gameField(), nullptr);
+    EXPECT_EQ(loose->getBody(), nullptr);
+
+    engine::AutoreleasePool pool;
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    navigator->resetFrom("Field");
+    ASSERT_NE(navigator->runningScene(), nullptr);
+    VxPScreenScene* running = navigator->screenScene();
+    ASSERT_NE(running, nullptr);
+    auto* inside = new VxPAnimationObject(animation, nullptr, true);
+    auto* joined = dynamic_cast<VxPObject*>(inside->nodeAt(0));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->gameField(), running->getGameField());
+    ASSERT_NE(joined->getBody(), nullptr);
+    inside->release();
+    navigator->reset();
 }
