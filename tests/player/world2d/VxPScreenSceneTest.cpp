@@ -26,6 +26,7 @@
 #include "models/VxModelPolygon.h"
 #include "models/VxModelScreenScene.h"
 #include "player/VxPInputController.h"
+#include "player/VxPScreenUi.h"
 #include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -137,10 +138,16 @@ protected:
     }
 
     // Builds the world screen and enters it, as the navigator does.
-    VxPScreenScene* enter()
+    // With an interface screen name, the navigator's stack shows that screen
+    // over the world.
+    VxPScreenScene* enter(const std::string& interfaceScreen = "")
     {
         engine::AutoreleasePool pool;
         VxScreenNavigator::getInstance()->resetFrom("Field");
+        if (!interfaceScreen.empty()) {
+            VxScreenNavigator::getInstance()->reset();
+            VxScreenNavigator::getInstance()->setWorldName("Field");
+        }
         screen = VxPScreenScene::create();
         if (screen == nullptr) {
             return nullptr;
@@ -627,4 +634,20 @@ TEST_F(VxPScreenSceneTest, AnAnimationsWorldObjectsJoinTheRunningWorldWithBodies
     ASSERT_NE(joined->getBody(), nullptr);
     inside->release();
     navigator->reset();
+}
+
+TEST_F(VxPScreenSceneTest, WithoutALiveCharacterTheInterfaceControlsStayDisabled)
+{
+    ASSERT_NE(enter("VxPScreenStart"), nullptr);
+    ASSERT_NE(screen->getUiScreen(), nullptr);
+    EXPECT_EQ(screen->getUiScreen()->getLocalZOrder(), 10000);
+    VxPObjectAssetCharacter* hero = character(Vec2(0, 0));
+    screen->update(1.0f / 60.0f);
+    EXPECT_TRUE(screen->getUiScreen()->controlsEnabled());
+    hero->setState(VxPObject::kStateDying);
+    for (int frame = 0; frame < 3; ++frame) {
+        screen->getUiScreen()->setControlsEnabled(true);
+        screen->update(1.0f / 60.0f);
+        EXPECT_FALSE(screen->getUiScreen()->controlsEnabled());
+    }
 }
