@@ -176,11 +176,10 @@ VxPScreenScene::~VxPScreenScene()
     }
     if (m_inputController != nullptr) {
         m_inputController->clearMotors();
-        if (VxPInputController::getInstance() == m_inputController) {
+        if (VxPInputController::currentInstance() == m_inputController) {
             VxPInputController::destroyInstance();
-        } else {
-            delete m_inputController;
         }
+        m_inputController->release();
         m_inputController = nullptr;
     }
     m_mirrors.clear();
@@ -261,7 +260,10 @@ bool VxPScreenScene::init()
     setKeypadEnabled(true);
     setTouchMode(engine::Touch::DispatchMode::ALL_AT_ONCE);
 
+    // The screen's own: it lives as long as the screen, even when another
+    // controller becomes the current one.
     m_inputController = new VxPInputController();
+    m_inputController->setOwnedByScreen(true);
     m_hudNode = nullptr;
     m_gameOverCountdown = selectedCharacterGameOverDelay();
     scheduleUpdate();

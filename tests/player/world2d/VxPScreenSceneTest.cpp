@@ -569,6 +569,13 @@ TEST_F(VxPScreenSceneTest, CreatingAndDestroyingAFullWorldManyTimesLeavesNothing
         screen->queueSpawn(static_cast<VxPObjectAsset*>(source), nullptr, Vec2(10, 10), 0.0f);
         screen->addLevelSection(more, 5000.0f);
         screen->updateCreationQueue();
+        if (round % 2 == 1) {
+            // Another owner drops the current controller: the world's own
+            // lives on until the world goes.
+            VxPInputController::destroyInstance();
+            EXPECT_EQ(VxPInputController::currentInstance(), nullptr);
+            EXPECT_EQ(screen->inputController()->characters().size(), 1u);
+        }
         releaseScreen();
     }
 }
