@@ -15,6 +15,7 @@
 #include "player/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "support/VxModelSupport.h"
+#include "player/VxPInputController.h"
 #include "player/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 
@@ -167,7 +168,6 @@ TEST_F(VxNavigationControllerTest, OpensA2DWorldFromItsModelOrItsNodeAndReleases
     boundAttribute<VxAttributeString>(*world, "Key")->setValue("Field", true);
     auto node = addNewModel<VxNodeScene>("Field");
     node->addChild(world, true);
-    VxNavigationController::installInstance(nullptr);
     VxNavigationController* controller = VxNavigationController::getInstance();
 
     const std::shared_ptr<VxModel> targets[] = {world, node};
@@ -178,6 +178,8 @@ TEST_F(VxNavigationControllerTest, OpensA2DWorldFromItsModelOrItsNodeAndReleases
         VxPScreenUi* menu = controller->uiScreen();
         ASSERT_NE(menu, nullptr);
         menu->retain();
+        // The world makes the current input controller of its own.
+        VxPInputController::destroyInstance();
         testing::internal::CaptureStderr();
         EXPECT_EQ(controller->open(target), world);
         const std::string log = testing::internal::GetCapturedStderr();
@@ -194,6 +196,5 @@ TEST_F(VxNavigationControllerTest, OpensA2DWorldFromItsModelOrItsNodeAndReleases
         menu->release();
     }
     VxScreenNavigator::getInstance()->reset();
-    VxNavigationController::installInstance(nullptr);
     VxModelController::getInstance()->clearAllModels();
 }
