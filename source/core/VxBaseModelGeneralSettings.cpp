@@ -1,5 +1,6 @@
 #include "core/VxBaseModelGeneralSettings.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxModelController.h"
@@ -13,6 +14,9 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 namespace {
 
@@ -219,3 +223,108 @@ const std::string& VxBaseModelGeneralSettings::applicationName() const { return 
 const std::string& VxBaseModelGeneralSettings::resetText() const { return m_resetText->value(); }
 const std::string& VxBaseModelGeneralSettings::notEnoughCurrencyText() const { return m_notEnoughCurrencyText->value(); }
 const std::string& VxBaseModelGeneralSettings::userId() const { return m_userId->value(); }
+
+// ---------------------------------------------------------------------------
+// Dictionary form
+
+namespace {
+
+// The non-empty "value" text of the dictionary under the key.
+bool plainValueText(const engine::__Dictionary* dictionary, const char* key, std::string& text)
+{
+    return dictionaryNonEmptyText(dictionaryForKey(dictionary, key), "value", text);
+}
+
+void readPlainValue(const engine::__Dictionary* dictionary, const char* key, engine::Vec2& field)
+{
+    std::string text;
+    if (plainValueText(dictionary, key, text)) {
+        engine::pointFromText(text, field);
+    }
+}
+
+void readPlainValue(const engine::__Dictionary* dictionary, const char* key, float& field)
+{
+    std::string text;
+    if (plainValueText(dictionary, key, text)) {
+        engine::floatFromText(text, field);
+    }
+}
+
+void readPlainValue(const engine::__Dictionary* dictionary, const char* key, bool& field)
+{
+    std::string text;
+    if (plainValueText(dictionary, key, text)) {
+        field = engine::__String(text).boolValue();
+    }
+}
+
+} // namespace
+
+void VxBaseModelGeneralSettings::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (dictionary == nullptr) {
+        return;
+    }
+    VxModel::initWithDictionary(dictionary);
+    if (engine::__Dictionary* platforms = dictionaryForKey(dictionary, "platformSpecificValues")) {
+        PlatformValues table;
+        for (const auto& platform : platforms->entries()) {
+            auto* values = dynamic_cast<const engine::__Dictionary*>(platform.second);
+            if (values == nullptr) {
+                continue;
+            }
+            std::map<std::string, std::string>& row = table[platform.first];
+            for (const auto& value : values->entries()) {
+                if (auto* text = dynamic_cast<const engine::__String*>(value.second)) {
+                    row[value.first] = text->getString();
+                }
+            }
+        }
+        m_platformSpecificValues = std::move(table);
+    }
+    readPlainValue(dictionary, "Gravity", m_gravity);
+    readPlainValue(dictionary, "Move Speed", m_moveSpeed);
+    readPlainValue(dictionary, "Bounce Force", m_bounceForce);
+    readPlainValue(dictionary, "Jump", m_jump);
+    readPlainValue(dictionary, "Character Friction", m_characterFriction);
+    readPlainValue(dictionary, "Jump Timeout", m_jumpTimeout);
+    readPlainValue(dictionary, "Jump Counter", m_jumpCounter);
+    readPlainValue(dictionary, "Jump Ground Threshold", m_jumpGroundThreshold);
+    readPlainValue(dictionary, "Left Lean Force", m_leftLeanForce);
+    readPlainValue(dictionary, "Right Lean Force", m_rightLeanForce);
+    readPlainValue(dictionary, "Simulation Time Scale", m_simulationTimeScale);
+    readPlainValue(dictionary, "Friction", m_friction);
+    readPlainValue(dictionary, "Velocity Scale", m_velocityScale);
+    readPlainValue(dictionary, "Rotation Scale", m_rotationScale);
+    readPlainValue(dictionary, "Restitution", m_restitution);
+    readPlainValue(dictionary, "Platform Friction", m_platformFriction);
+    readPlainValue(dictionary, "Score Multiplier", m_scoreMultiplier);
+    readPlainValue(dictionary, "Back Deletion Threshold", m_backDeletionThreshold);
+    readPlainValue(dictionary, "Sides Deletion Threshold", m_sidesDeletionThreshold);
+    readPlainValue(dictionary, "Game Speed Min", m_gameSpeedMin);
+    readPlainValue(dictionary, "Game Speed Max", m_gameSpeedMax);
+    readPlainValue(dictionary, "Game Speed Increase", m_gameSpeedIncrease);
+    readPlainValue(dictionary, "Game Speed Current", m_gameSpeedCurrent);
+    readPlainValue(dictionary, "Jump From Ground", m_jumpFromGround);
+    readPlainValue(dictionary, "Fixed Rotation", m_fixedRotation);
+    readPlainValue(dictionary, "Fixed Position", m_fixedPosition);
+    readPlainValue(dictionary, "Forced Movement", m_forcedMovement);
+    readPlainValue(dictionary, "Auto Image Direction", m_autoImageDirection);
+    VxModelController::getInstance()->lastId = m_lastId->value();
+}
+
+engine::__Dictionary* VxBaseModelGeneralSettings::toDictionary() const
+{
+    engine::__Dictionary* dictionary = VxModel::toDictionary();
+    engine::__Dictionary* platforms = engine::__Dictionary::create();
+    for (const auto& platform : m_platformSpecificValues) {
+        engine::__Dictionary* values = engine::__Dictionary::create();
+        for (const auto& value : platform.second) {
+            putDictionaryText(values, value.first, value.second);
+        }
+        platforms->setObject(values, platform.first);
+    }
+    dictionary->setObject(platforms, "platformSpecificValues");
+    return dictionary;
+}

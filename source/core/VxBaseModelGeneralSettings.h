@@ -72,6 +72,16 @@ public:
     // skipped with a log line), then sets the store's id counter to
     // "Last ID" and turns a "Design Size" of (0, 0) into (640, 1136).
     void unpackAttributes(const VxPackContext& context) override;
+    // The dictionary form: the model's part, then a dictionary under
+    // "platformSpecificValues" replaces the whole table (platforms that are
+    // no dictionaries and values that are no texts are skipped), then each
+    // plain 2D gameplay value whose key holds a dictionary with a non-empty
+    // "value" text of its form ("{x,y}", a float, a flag) takes it; then the
+    // store's id counter becomes "Last ID". No design-size correction.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    // The model's part and the table under "platformSpecificValues"; the
+    // plain values are not written.
+    engine::__Dictionary* toDictionary() const override;
 
     const std::string& zkVersion() const;
     std::uint32_t lastId() const;

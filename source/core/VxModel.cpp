@@ -1,6 +1,7 @@
 #include "core/VxModel.h"
 
 #include "core/VxAttributeKeyIds.h"
+#include "core/VxDictionaryForm.h"
 #include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
@@ -9,6 +10,10 @@
 #include "core/VxPackContext.h"
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAttributeString.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -793,4 +798,83 @@ void VxModel::unpackConnections(const VxPackContext& context)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Dictionary form
+
+void VxModel::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (dictionary == nullptr) {
+        return;
+    }
+    std::string idText;
+    std::uint32_t id = 0;
+    if (dictionaryNonEmptyText(dictionary, "id", idText) && engine::uintFromText(idText, id)) {
+        setId(id);
+    }
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        if (engine::__Dictionary* record = dictionaryForKey(dictionary, attribute->name())) {
+            attribute->initWithDictionary(record);
+        }
+    }
+}
+
+void VxModel::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (dictionary == nullptr) {
+        return;
+    }
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        if (engine::__Dictionary* record = dictionaryForKey(dictionary, attribute->name())) {
+            attribute->initConnectionsWithDictionary(record);
+        }
+    }
+    if (engine::__Array* children = arrayForKey(dictionary, "children")) {
+        VxModelController* store = VxModelController::getInstance();
+        for (engine::Ref* element : children->objects()) {
+            auto* text = dynamic_cast<engine::__String*>(element);
+            std::uint32_t id = 0;
+            if (text == nullptr || !engine::uintFromText(text->getString(), id)) {
+                continue;
+            }
+            if (std::shared_ptr<VxModel> child = store->getModel(id)) {
+                addChild(child, true);
+            }
+        }
+    }
+}
+
+engine::__Dictionary* VxModel::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryFormat(dictionary, "id", "%u", m_id);
+    putDictionaryText(dictionary, "className", className());
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        engine::__Dictionary* record = attribute->toDictionary();
+        if (record != nullptr && record->count() > 0) {
+            dictionary->setObject(record, attribute->name());
+        }
+    }
+    return dictionary;
+}
+
+engine::__Dictionary* VxModel::connectionsToDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryFormat(dictionary, "id", "%u", m_id);
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        engine::__Dictionary* record = attribute->connectionsToDictionary();
+        if (record != nullptr && record->count() > 0) {
+            dictionary->setObject(record, attribute->name());
+        }
+    }
+    if (!m_childList.empty()) {
+        engine::__Array* children = engine::__Array::create();
+        for (const std::shared_ptr<VxModel>& child : m_childList) {
+            children->addObject(engine::__String::createWithFormat("%u", child->id()));
+        }
+        dictionary->setObject(children, "children");
+    }
+    return dictionary;
 }

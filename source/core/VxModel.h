@@ -9,6 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace engine {
+class __Dictionary;
+}  // namespace engine
+
 class VxAttributeString;
 class VxModelComponent;
 class VxModelConsumer;
@@ -50,6 +54,25 @@ public:
 
     virtual std::string className() const;
     virtual std::uint32_t typeHash() const;
+
+    // The older text-keyed dictionary form (plain names as keys, values as
+    // texts, arrays and nested dictionaries). Readers tolerate a null
+    // dictionary, missing keys and values of the wrong kind: the field keeps
+    // its value. Writers return a new autoreleased dictionary.
+    //
+    // Sets the id from "id" ("%u"; kept when absent or not a number), then
+    // passes each attribute the dictionary under its name.
+    virtual void initWithDictionary(const engine::__Dictionary* dictionary);
+    // Passes each attribute the dictionary under its name, then adds the
+    // models of "children" (ids as texts) found in the store, silently.
+    virtual void initConnectionsWithDictionary(const engine::__Dictionary* dictionary);
+    // "id", "className" and each attribute's non-empty dictionary under its
+    // name.
+    virtual engine::__Dictionary* toDictionary() const;
+    // "id", each attribute's non-empty connections dictionary under its name
+    // and, with children, "children": their ids as texts.
+    virtual engine::__Dictionary* connectionsToDictionary() const;
+
     virtual std::vector<VxBaseAttribute*> attributes() const;
     // The attributes the model owns, in order: what is written and read,
     // whatever list attributes() presents.

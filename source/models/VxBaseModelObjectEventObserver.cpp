@@ -40,6 +40,17 @@ VxBaseModelObjectEventObserver::VxBaseModelObjectEventObserver(const VxBaseModel
 void VxBaseModelObjectEventObserver::unpackAttributes(const VxPackContext& context)
 {
     VxModelObject::unpackAttributes(context);
+    namePortAfterModel();
+}
+
+void VxBaseModelObjectEventObserver::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxModelObject::initWithDictionary(dictionary);
+    namePortAfterModel();
+}
+
+void VxBaseModelObjectEventObserver::namePortAfterModel()
+{
     if (m_port) {
         m_port->setName(name(), false);
     }

@@ -24,9 +24,11 @@ public:
     // The port is found by the model's current name.
     VxBaseModelObjectEventObserver(const VxBaseModelObjectEventObserver& source);
 
-    // The model's reading, then the port takes the model's name; a name equal
-    // to one of the attributes' is refused (logic error).
+    // The model's reading (from a record, or from the dictionary form), then
+    // the port takes the model's name; a name equal to one of the
+    // attributes' is refused (logic error).
     void unpackAttributes(const VxPackContext& context) override;
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
     // 60 x 60.
     engine::Size contentSize(float time) const override;
 
@@ -47,4 +49,7 @@ protected:
     VxAttributeStringList* m_function = nullptr;
     VxAttributeBool* m_pauseCurrentWorld = nullptr;
     VxAttribute* m_port = nullptr;
+
+private:
+    void namePortAfterModel();
 };

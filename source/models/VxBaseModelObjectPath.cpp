@@ -1,5 +1,6 @@
 #include "models/VxBaseModelObjectPath.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelIdentity.h"
 #include "core/VxPackContext.h"
@@ -9,6 +10,16 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
 #include "core/attributes/VxNumberArrays.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "models/VxPointTexts.h"
+
+namespace {
+
+// The decimals of a path's point texts.
+constexpr int kPathTextDecimals = 3;
+
+}  // namespace
 
 VxBaseModelObjectPath::VxBaseModelObjectPath(const std::string& name)
     : VxModelObjectAsset(name),
@@ -63,6 +74,19 @@ void VxBaseModelObjectPath::unpackAttributes(const VxPackContext& context)
     if (const msgpack::object* points = context.find("points")) {
         m_points = readPointList(*points);
     }
+}
+
+void VxBaseModelObjectPath::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxModelObjectAsset::initWithDictionary(dictionary);
+    appendPointTexts(arrayForKey(dictionary, "points"), m_points);
+}
+
+engine::__Dictionary* VxBaseModelObjectPath::toDictionary() const
+{
+    engine::__Dictionary* dictionary = VxModelObjectAsset::toDictionary();
+    dictionary->setObject(pointTextArray(m_points, kPathTextDecimals), "points");
+    return dictionary;
 }
 
 engine::Size VxBaseModelObjectPath::contentSize(float) const

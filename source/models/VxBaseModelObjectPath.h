@@ -30,6 +30,12 @@ public:
     // held. Anything but an array of [x, y] number pairs throws
     // msgpack::type_error.
     void unpackAttributes(const VxPackContext& context) override;
+    // The model's dictionary; then the points of the "{x,y}" texts of
+    // "points" are appended, in order, behind those held (elements that are
+    // no point texts are skipped).
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    // The model's dictionary and "points": one "{%.3f,%.3f}" text per point.
+    engine::__Dictionary* toDictionary() const override;
 
     // 30 x 30 at any time.
     engine::Size contentSize(float time) const override;

@@ -113,6 +113,17 @@ void VxBaseModelScreenScene::childrenCleared(const std::vector<std::shared_ptr<V
 void VxBaseModelScreenScene::unpackConnections(const VxPackContext& context)
 {
     VxModelScreen::unpackConnections(context);
+    takeComponentsFromChildren();
+}
+
+void VxBaseModelScreenScene::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxModelScreen::initConnectionsWithDictionary(dictionary);
+    takeComponentsFromChildren();
+}
+
+void VxBaseModelScreenScene::takeComponentsFromChildren()
+{
     m_forcedMovement = firstChildOfClass<VxModelComponentForcedMovement>();
     m_deletionThreshold = firstChildOfClass<VxModelComponentDeletionThreshold>();
 }

@@ -34,9 +34,11 @@ class VxBaseModelScreenScene : public VxModelScreen
     void childAdded(const std::shared_ptr<VxModel>& child) override;
     void childRemoved(const std::shared_ptr<VxModel>& child) override;
     void childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren) override;
-    // The connections, then the two components taken again from the
-    // children: the first of exactly each class.
+    // The connections (from a record, or from the dictionary form), then
+    // the two components taken again from the children: the first of
+    // exactly each class.
     void unpackConnections(const VxPackContext& context) override;
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
     // The children copied; in a deep copy, each character in a group of a
     // section other than the init section is replaced by the init section's
     // first character of the same "Z Depth", when there is one.
@@ -93,6 +95,10 @@ class VxBaseModelScreenScene : public VxModelScreen
     VxAttributeFrameEdgeState* m_objectFrameStates[4] = {nullptr, nullptr, nullptr, nullptr};
 
   private:
+    // The forced-movement and deletion-threshold members: the first child of
+    // exactly each class, or none.
+    void takeComponentsFromChildren();
+
     std::vector<std::shared_ptr<VxModelLevelSection>> m_sections;
     std::shared_ptr<VxModelComponentForcedMovement> m_forcedMovement;
     std::shared_ptr<VxModelComponentDeletionThreshold> m_deletionThreshold;

@@ -1,10 +1,13 @@
 #include "models/VxBaseNode.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelIdentity.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributePoint.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 #include <cstdint>
 
@@ -58,6 +61,33 @@ void VxBaseNode::unpackConnections(const VxPackContext& context)
         }
     }
     VxModel::unpackConnections(context);
+}
+
+void VxBaseNode::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    const engine::__String* countText = dictionaryText(dictionary, "attributesCount");
+    const std::uint32_t storedCount = countText ? countText->uintValue() : 0;
+    if (dictionary != nullptr && storedCount != attributeCount()) {
+        for (const auto& entry : dictionary->entries()) {
+            const auto* record = dynamic_cast<const engine::__Dictionary*>(entry.second);
+            std::string connectedId;
+            if (record == nullptr || hasAttribute(entry.first) ||
+                !dictionaryNonEmptyText(record, "connectedModelId", connectedId)) {
+                continue;
+            }
+            // The link reads its connection with the rest below.
+            auto* link = new VxAttribute(entry.first, this);
+            link->setConnectionType(kConnectionOutput, true);
+        }
+    }
+    VxModel::initConnectionsWithDictionary(dictionary);
+}
+
+engine::__Dictionary* VxBaseNode::connectionsToDictionary() const
+{
+    engine::__Dictionary* dictionary = VxModel::connectionsToDictionary();
+    putDictionaryFormat(dictionary, "attributesCount", "%u", static_cast<std::uint32_t>(attributeCount()));
+    return dictionary;
 }
 
 bool VxBaseNode::isNonLinkAttribute(const VxBaseAttribute* attribute) const

@@ -28,6 +28,13 @@ public:
     // is no map, throws msgpack::type_error; an entry whose key id has no
     // name throws the key table's error.
     void unpackConnections(const VxPackContext& context) override;
+    // The same from the dictionary form: "attributesCount" is a "%u" text
+    // (0 when absent or no number), and a missing link is a key naming no
+    // attribute whose value is a dictionary with a non-empty
+    // "connectedModelId" text.
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
+    // The model's connections dictionary, then "attributesCount" ("%u").
+    engine::__Dictionary* connectionsToDictionary() const override;
 
     // True for an attribute that is no link (its role is not output).
     virtual bool isNonLinkAttribute(const VxBaseAttribute* attribute) const;

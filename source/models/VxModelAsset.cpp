@@ -59,6 +59,12 @@ void VxModelAsset::unpackAttributes(const VxPackContext& context)
     updateCollisionGroupNumber();
 }
 
+void VxModelAsset::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxModelCompound::initWithDictionary(dictionary);
+    updateCollisionGroupNumber();
+}
+
 void VxModelAsset::attributeChanged(VxBaseAttribute* attribute, VxAttributeChange kind)
 {
     VxModelCompound::attributeChanged(attribute, kind);

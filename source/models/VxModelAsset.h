@@ -27,8 +27,10 @@ public:
     // Binds the members to the copy's attributes and takes the group number.
     VxModelAsset(const VxModelAsset& source);
 
-    // The base reading, then the group number again.
+    // The base reading (from a record, or from the dictionary form), then
+    // the group number again.
     void unpackAttributes(const VxPackContext& context) override;
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
     // The base notification, then the group number again when the group
     // changed.
     void attributeChanged(VxBaseAttribute* attribute, VxAttributeChange kind) override;

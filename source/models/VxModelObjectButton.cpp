@@ -1,5 +1,6 @@
 #include "models/VxModelObjectButton.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxLog.h"
 #include "core/VxPackContext.h"
 #include "core/VxWholeNumber.h"
@@ -20,6 +21,17 @@ std::shared_ptr<VxModel> createVxModelObjectButton()
 void VxModelObjectButton::unpackAttributes(const VxPackContext& context)
 {
     VxBaseModelObjectButton::unpackAttributes(context);
+    nameLinkAfterButton();
+}
+
+void VxModelObjectButton::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxBaseModelObjectButton::initWithDictionary(dictionary);
+    nameLinkAfterButton();
+}
+
+void VxModelObjectButton::nameLinkAfterButton()
+{
     if (!m_navigationLink || m_navigationLink->name() == name()) {
         return;
     }
@@ -39,6 +51,16 @@ void VxModelObjectButton::unpackConnections(const VxPackContext& context)
     if (m_navigationLink && m_navigationLink->name() != name()) {
         if (const msgpack::object* record = context.find(name())) {
             m_navigationLink->unpackConnections(VxPackContext::fromObject(*record));
+        }
+    }
+}
+
+void VxModelObjectButton::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxBaseModelObjectButton::initConnectionsWithDictionary(dictionary);
+    if (m_navigationLink && m_navigationLink->name() != name()) {
+        if (const engine::__Dictionary* record = dictionaryForKey(dictionary, name())) {
+            m_navigationLink->initConnectionsWithDictionary(record);
         }
     }
 }

@@ -19,9 +19,11 @@ public:
     // The model's reading, then the navigation link takes the button's name.
     // When another attribute already has that name, the link keeps its own
     // name (logged) and the connections pass still gives it the entry stored
-    // under the button's name.
+    // under the button's name. The dictionary form reads the same way.
     void unpackAttributes(const VxPackContext& context) override;
     void unpackConnections(const VxPackContext& context) override;
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
 
     // Whether the button may be shown and pressed now.
     bool isAvailable() const;
@@ -37,6 +39,9 @@ public:
     bool used() const { return m_used; }
 
 private:
+    // Gives the navigation link the button's name, unless another attribute
+    // has it (logged).
+    void nameLinkAfterButton();
     std::int32_t intervalSteps() const;
 
     std::int32_t m_intervalCounter = 0;

@@ -1,9 +1,15 @@
 #include "models/VxModelPolygon.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxNumberArrays.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 #include "models/VxModelCircle.h"
+#include "models/VxPointTexts.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
@@ -26,6 +32,9 @@ std::shared_ptr<VxModelPolygon> createSquarePolygon(float side)
 }
 
 namespace {
+
+// The decimals of a shape's point texts (those of "%f").
+constexpr int kPolygonTextDecimals = 6;
 
 // Pixels to metres in the 2D world, whose y axis points the other way.
 constexpr float kMetresPerPixel = 0.05f;
@@ -124,6 +133,26 @@ void VxModelPolygon::unpackAttributes(const VxPackContext& context)
     if (m_points.size() > kMaximumPoints) {
         m_points.resize(kMaximumPoints);
     }
+}
+
+void VxModelPolygon::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxModel::initWithDictionary(dictionary);
+    if (const engine::__Array* points = arrayForKey(dictionary, "points")) {
+        m_points.clear();
+        appendPointTexts(points, m_points);
+    }
+    if (const engine::__String* vector = dictionaryText(dictionary, "oneWayCollisionVector")) {
+        engine::pointFromText(vector->getString(), m_oneWayCollisionVector);
+    }
+}
+
+engine::__Dictionary* VxModelPolygon::toDictionary() const
+{
+    engine::__Dictionary* dictionary = VxModel::toDictionary();
+    dictionary->setObject(pointTextArray(m_points, kPolygonTextDecimals), "points");
+    putDictionaryText(dictionary, "oneWayCollisionVector", pointText(m_oneWayCollisionVector, kPolygonTextDecimals));
+    return dictionary;
 }
 
 void VxModelPolygon::addPoint(const engine::Vec2& point, bool silent)

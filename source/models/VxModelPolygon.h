@@ -29,6 +29,13 @@ public:
     // "oneWayCollisionVector" when present; anything else throws
     // msgpack::type_error. Points from the ninth on are dropped.
     void unpackAttributes(const VxPackContext& context) override;
+    // The base dictionary; then "points", when it is an array, replaces the
+    // points with those of its "{x,y}" texts (other elements are skipped),
+    // and a "{x,y}" text under "oneWayCollisionVector" sets the vector.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    // The base dictionary, "points" (an array of "{%f,%f}" texts) and
+    // "oneWayCollisionVector" ("{%f,%f}").
+    engine::__Dictionary* toDictionary() const override;
 
     // The point operations notify a change unless silent. An index outside
     // the list (negative included) changes nothing unless stated.

@@ -44,6 +44,8 @@ public:
     // Shows the screen before the last one of the stack; nothing with fewer
     // than two.
     void back();
+    // Whether `back` has a screen to go back to.
+    bool canGoBack() const { return m_screenStack.size() >= 2; }
     // Replaces the shown interface screen by a new one on the model; over a
     // running 3D scene the screen becomes its interface layer.
     void showScreen(const std::shared_ptr<VxModelScreen>& model);

@@ -8,9 +8,22 @@
 #include "engine/action/Repeat.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonFacebook.h"
+#include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectButtonRevokeConsent.h"
+#include "models/VxModelObjectButtonSwitch.h"
+#include "models/VxModelObjectButtonUrl.h"
 #include "models/VxModelSound.h"
 #include "models/VxModelSpriteContainer.h"
 #include "player/VxObjectModelHolder.h"
+#include "player/VxPObjectButtonFacebook.h"
+#include "player/VxPObjectButtonPowerup.h"
+#include "player/VxPObjectButtonPurchase.h"
+#include "player/VxPObjectButtonRevokeConsent.h"
+#include "player/VxPObjectButtonSwitch.h"
+#include "player/VxPObjectButtonUrl.h"
+#include "player/VxPScreen.h"
 #include "player/VxSound.h"
 #include "script/VxScriptController.h"
 
@@ -57,7 +70,8 @@ VxPObjectButton* VxPObjectButton::create(engine::Node* normal, engine::Node* pre
     });
 }
 
-VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref*)
+VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelObjectButton>& model,
+                                                  engine::Ref* target)
 {
     if (!model) {
         return nullptr;
@@ -67,8 +81,8 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
         return nullptr;
     }
 
-    // The kinds with a behaviour of their own are built by their own
-    // factories; until then every class gets the plain button.
+    // The character-unlock and lock buttons make their own images; until
+    // they are built they get the plain button like every other class.
     engine::Node* normal = nullptr;
     engine::Node* pressed = nullptr;
     engine::Node* disabled = nullptr;
@@ -94,7 +108,7 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
         pressed = nullptr;
         disabled = nullptr;
     }
-    VxPObjectButton* button = create(normal, pressed, disabled);
+    VxPObjectButton* button = createKind(*model, target, normal, pressed, disabled);
     if (button == nullptr) {
         return nullptr;
     }
@@ -105,6 +119,36 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
     button->setScaleX(scale.x);
     button->setScaleY(scale.y);
     button->setAutohideTime(floatValue(*model, "Autohide"));
+    return button;
+}
+
+VxPObjectButton* VxPObjectButton::createKind(const VxModelObjectButton& model, engine::Ref* target,
+                                              engine::Node* normal, engine::Node* pressed, engine::Node* disabled)
+{
+    const std::uint32_t kind = model.typeHash();
+    auto* screen = dynamic_cast<VxPScreen*>(target);
+    VxPObjectButton* button = nullptr;
+    if (kind == VxModelObjectButtonPowerup::staticTypeHash()) {
+        button = VxPObjectButtonPowerup::create(normal, pressed, disabled);
+        if (button != nullptr && screen != nullptr) {
+            button->setTarget(screen, CC_MENU_SELECTOR(VxPScreen::onPowerupButton));
+        }
+    } else if (kind == VxModelObjectButtonPurchase::staticTypeHash()) {
+        button = VxPObjectButtonPurchase::create(normal, pressed, disabled);
+        if (button != nullptr && screen != nullptr) {
+            button->setTarget(screen, CC_MENU_SELECTOR(VxPScreen::onPurchaseButton));
+        }
+    } else if (kind == VxModelObjectButtonRevokeConsent::staticTypeHash()) {
+        button = VxPObjectButtonRevokeConsent::create(normal, pressed, disabled);
+    } else if (kind == VxModelObjectButtonUrl::staticTypeHash()) {
+        button = VxPObjectButtonUrl::create(normal, pressed, disabled);
+    } else if (kind == VxModelObjectButtonFacebook::staticTypeHash()) {
+        button = VxPObjectButtonFacebook::create(normal, pressed, disabled);
+    } else if (kind == VxModelObjectButtonSwitch::staticTypeHash()) {
+        button = VxPObjectButtonSwitch::create(normal, pressed, disabled);
+    } else {
+        button = create(normal, pressed, disabled);
+    }
     return button;
 }
 

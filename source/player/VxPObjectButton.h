@@ -65,6 +65,10 @@ protected:
     void applyModelTransform();
 
 private:
+    // The button of the model's exact class on the images, bound to the
+    // target's handler for the kinds that have one.
+    static VxPObjectButton* createKind(const VxModelObjectButton& model, engine::Ref* target, engine::Node* normal,
+                                       engine::Node* pressed, engine::Node* disabled);
     void releaseScriptCallback();
     void runScriptCallback();
 

@@ -39,6 +39,9 @@
 #include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectButtonJoystick.h"
+#include "player/VxPObjectButtonPowerup.h"
+#include "player/VxPObjectButtonPurchase.h"
+#include "player/VxPurchaseBridge.h"
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectLoadingBar.h"
 #include "player/VxPObjectSwipeControl.h"
@@ -411,7 +414,7 @@ void VxPScreen::runPendingExitAction(float)
     }
 }
 
-bool VxPScreen::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup)
+bool VxPScreen::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool)
 {
     if (!powerup || powerup->powerupType() != "kPowerupCoin") {
         return false;
@@ -443,6 +446,59 @@ void VxPScreen::buttonActivated(engine::Ref* sender)
         return;
     }
     runAfterExit([this, button] { openNextScreen(button); });
+}
+
+void VxPScreen::onPowerupButton(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<VxPObjectButtonPowerup*>(sender);
+    VxPScreenScene* world = VxPScreenScene::playing();
+    auto* model = button ? dynamic_cast<VxModelObjectButtonPowerup*>(button->model().get()) : nullptr;
+    if (model == nullptr || world == nullptr) {
+        return;
+    }
+    const std::shared_ptr<VxModelAssetPowerup> powerup = button->powerupAsset();
+    if (model->unlimitedUse()) {
+        world->collectCoin(powerup, model->isAboveCharacter());
+    } else if (powerup) {
+        VxPSettingsController* settings = VxPSettingsController::getInstance();
+        const std::int32_t count = settings->inventoryCount(powerup);
+        if (count > 0) {
+            world->collectCoin(powerup, model->isAboveCharacter());
+            settings->setInventoryCount(powerup, count - 1);
+        }
+    }
+    button->startRefillIfNeeded();
+}
+
+void VxPScreen::onPurchaseButton(engine::Ref* sender)
+{
+    auto* button = dynamic_cast<VxPObjectButtonPurchase*>(sender);
+    auto* model = button ? dynamic_cast<VxModelObjectButtonPurchase*>(button->model().get()) : nullptr;
+    if (model == nullptr) {
+        return;
+    }
+    const std::string method = model->purchaseMethod();
+    if (method == "kInAppPurchase") {
+        const std::string product = model->storeIdentifier();
+        if (!product.empty()) {
+            VxPurchaseBridge* bridge = VxPurchaseBridge::getInstance();
+            bridge->setListener(button, static_cast<VxPurchaseBridge::ListenerCallback>(
+                                            &VxPObjectButtonPurchase::purchaseCompleted));
+            bridge->purchase(product, nullptr);
+        }
+    } else if (method == "kRewardedVideos") {
+        // The video may end after the button has gone: it is held until then.
+        button->retain();
+        const std::shared_ptr<VxPObjectButtonPurchase> held(button, [](VxPObjectButtonPurchase* b) { b->release(); });
+        VxAdsManager::getInstance()->showRewardedVideo([held](bool, bool rewarded) {
+            // Only an earned reward buys.
+            if (rewarded) {
+                held->buy();
+            }
+        });
+    } else {
+        button->buy();
+    }
 }
 
 void VxPScreen::openNextScreen(const std::shared_ptr<VxModelObjectButton>&) {}
@@ -560,6 +616,12 @@ void VxPScreen::replaceScene(engine::Scene* scene)
 void VxPScreen::onRemoveAdsPurchased()
 {
     hideAds();
+    // The overlays (pause, game over) are children of the screen itself.
+    for (engine::Node* child : getChildren()) {
+        if (auto* overlay = dynamic_cast<VxPScreen*>(child)) {
+            overlay->onRemoveAdsPurchased();
+        }
+    }
     for (engine::Node* child : m_uiNode->getChildren()) {
         if (child->getTag() != kMenuTag) {
             if (auto* overlay = dynamic_cast<VxPScreen*>(child)) {

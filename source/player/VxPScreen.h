@@ -82,8 +82,9 @@ public:
     virtual void closeOverlay();
     // A "kPowerupCoin" power-up adds its reward coins and points to the
     // game-wide scores (and to the running scene's while a 2D world runs),
-    // then the progress is saved. Returns whether it was a coin.
-    virtual bool collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup);
+    // then the progress is saved. Returns whether it was a coin. A 2D world
+    // uses the power-up instead, above its character when asked.
+    virtual bool collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool aboveCharacter = false);
     // Runs the button's navigation after the close animation; ignored while
     // the screen is closing.
     virtual void buttonActivated(engine::Ref* sender);
@@ -92,6 +93,10 @@ public:
     // No effect on this platform.
     virtual void openGameServices(engine::Ref* sender);
     virtual void restorePurchases(engine::Ref* sender);
+    // The actions of the power-up and purchase buttons: use a power-up in a
+    // running 2D world; buy by the button's purchase method.
+    void onPowerupButton(engine::Ref* sender);
+    void onPurchaseButton(engine::Ref* sender);
     // The first plain screen model whose "Key" is exactly the text, or empty.
     virtual std::shared_ptr<VxModelScreen> screenModelForKey(const std::string& key) const;
 

@@ -256,7 +256,7 @@ void VxPScreenUi::onRestartCheckpointButton(engine::Ref*)
 
 void VxPScreenUi::onBackButton(engine::Ref*)
 {
-    afterExit([] { VxNavigationController::getInstance()->back(); });
+    goBack();
 }
 
 void VxPScreenUi::onNoAction(engine::Ref*) {}
@@ -411,6 +411,16 @@ void VxPScreenUi::openNextScreen(const std::shared_ptr<VxModelObjectButton>& but
 void VxPScreenUi::keyBackClicked()
 {
     log("[VxPScreenUi] keyBackClicked");
+    goBack();
+}
+
+void VxPScreenUi::goBack()
+{
+    // With nowhere to go back to, the close animation would leave the screen
+    // closing for good, its buttons dead.
+    if (!VxNavigationController::getInstance()->canGoBack()) {
+        return;
+    }
     afterExit([] { VxNavigationController::getInstance()->back(); });
 }
 

@@ -114,6 +114,9 @@ class VxPScreenUi : public VxPScreen
   private:
     // Runs the action after the close animation; nothing while closing.
     void afterExit(const std::function<void()>& action);
+    // Goes back after the close animation, when there is a screen to go
+    // back to.
+    void goBack();
     void bindStandardActions();
 
     void onPauseButton(engine::Ref* sender);

@@ -2,6 +2,7 @@
 
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
+#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
@@ -10,11 +11,13 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
+#include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelLinker.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectImage.h"
 #include "models/components/VxModelComponentHealth.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPScreenUi.h"
@@ -77,10 +80,16 @@ class VxPInputControllerTest : public testing::Test
         VxModelController::getInstance()->clearAllModels();
     }
 
-    // A character at the position, owned by the test.
+    // A character at the position, owned by the test. Its defeated
+    // animation has a frame, so that a dying character stays in state 4.
     VxPObjectAssetCharacter* character(const Vec2& position = Vec2::ZERO)
     {
+        auto defeated = makeModel<VxModelAnimation>();
+        defeated->addChild(createVxModelObjectImage(), true);
+        auto asset = makeModel<VxModelAssetCharacter>();
+        static_cast<VxAttributeAnimation*>(asset->attribute("Defeated Animation"))->setValue(defeated, true);
         auto model = makeModel<VxModelObjectAssetCharacter>("Hero");
+        model->setAsset(asset);
         auto* object = new VxPObjectAssetCharacter(model);
         object->setPosition(position);
         owned.push_back(object);
@@ -520,7 +529,6 @@ TEST_F(VxPInputControllerTest, ShiftingAndPlacingMoveTheBodies)
     controller->shiftCharacters(100, 100, true);
     EXPECT_NEAR(heroBody->GetPosition().x, 6.0f, 1e-5);
     EXPECT_NEAR(actorBody->GetPosition().x, 7.0f, 1e-5);
-    hero->setState(VxPObject::kStateIdle);
 
     controller->placeCharacters(Vec2(200, 40));
     EXPECT_EQ(hero->drivePosition(), Vec2(200, 40));

@@ -174,6 +174,26 @@ TEST_F(VxPScreenUiTest, AButtonOpensItsLinkAndTwoBackPressesDuringTheCloseAnimat
     nextFrame();
 }
 
+TEST_F(VxPScreenUiTest, BackWithNowhereToGoStartsNoCloseAnimation)
+{
+    engine::AutoreleasePool pool;
+    auto only = screenModel("Only", 3);
+    button(only, "Back", "kBackButton");
+    VxNavigationController* controller = VxNavigationController::getInstance();
+    controller->open(only);
+
+    VxPScreenUi* shown = controller->uiScreen();
+    shown->onEnter();
+    shown->findButtonByAction("kBackButton")->activate();
+    EXPECT_NE(shown->phase(), 2);
+    shown->keyBackClicked();
+    EXPECT_NE(shown->phase(), 2);
+    EXPECT_TRUE(shown->findButtonByAction("kBackButton")->isEnabled());
+    EXPECT_EQ(shownName(), "Only");
+    shown->onExit();
+    nextFrame();
+}
+
 TEST_F(VxPScreenUiTest, FullscreenAndWindowedButtonsAreNeverVisibleTogetherAndSetTheFlag)
 {
     engine::AutoreleasePool pool;

@@ -1,9 +1,8 @@
 #include "support/TempFolder.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,36 +13,9 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;  // standard output
-    std::string log;     // standard error
-};
-
-ToolRun runTool(const std::string& tool, const std::string& arguments, const std::string& scratch)
-{
-    const std::string errors = scratch + "stderr.txt";
-    const std::string command = "'" + std::string(VX_BINARY_DIR) + "/" + tool + "' " + arguments + " 2>'" + errors + "'";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.log = testsupport::readFile(errors);
-    return run;
-}
-
-std::string quoted(const std::string& path)
-{
-    return "'" + path + "'";
-}
+using testsupport::quoted;
+using testsupport::runTool;
+using testsupport::ToolRun;
 
 const char* const kGame = R"({
   "models": [
@@ -1116,4 +1088,21 @@ TEST_F(GameToolsTest, WorldAssetObjectsLoadAsWritten)
     for (const auto& model : models) {
         EXPECT_NE(model.second["class"], "VxModelSpriteContainer");
     }
+}
+
+TEST_F(GameToolsTest, AModelTakesTheIdOfThePolygonAnEarlierModelMadeForItself)
+{
+    // Made first, the jump registers a polygon of its own under the next free
+    // id, which the description gives to another polygon; that one replaces
+    // it, as it would on loading, and the jump refers to it.
+    const ToolRun run = packAndDump(R"({"models": [
+    {"class": "VxModelComponentIsoJump", "id": 1, "references": {"Collision Shape": 3}},
+    {"class": "VxModelPolygon", "id": 2, "name": "Own"},
+    {"class": "VxModelCircle", "id": 3, "name": "Round"}
+  ]})");
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> models = modelsOf(run.output);
+    ASSERT_EQ(models.size(), 3u);
+    EXPECT_EQ(models[2]["class"], "VxModelPolygon");
+    EXPECT_EQ(models[3]["class"], "VxModelCircle");
 }

@@ -1,6 +1,6 @@
 // vxdump: loads a game as the player does and prints every model.
 //
-//   vxdump [FOLDER]
+//   vxdump [--dictionary] [FOLDER]
 //
 // Loads the game in FOLDER (default: the working folder) through the
 // player's own loader: data/data.pkg when it exists and is not empty, else the
@@ -20,6 +20,17 @@
 // "navAttrs" by the ids of the models that lead out of it. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
 // when loading failed, 2 for a usage error.
+//
+// With --dictionary each model is printed in its dictionary form instead:
+// its toDictionary merged with its connectionsToDictionary (entries of an
+// attribute's connections join that attribute's object; other keys the
+// first form lacks are added after it), dictionaries as objects in key
+// order, arrays as arrays and texts as strings:
+//
+//   {"id": "7", "className": "VxModelSprite", "Name": {"value": "…"}, …,
+//    "children": ["8", "9"]}
+//
+// vxpack --dictionary reads these lines back into a game.
 
 #include "VxFormatConstants.h"
 #include "core/VxGameWriter.h"
@@ -27,6 +38,10 @@
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 #include <nlohmann/json.hpp>
 
@@ -175,6 +190,49 @@ json describe(VxModel& model)
     return out;
 }
 
+// An engine object of the dictionary form as JSON: dictionaries as objects
+// in key order, arrays as arrays, texts as strings (anything else as null).
+json dictionaryJson(const engine::Ref* object)
+{
+    if (const auto* dictionary = dynamic_cast<const engine::__Dictionary*>(object)) {
+        json out = json::object();
+        for (const auto& entry : dictionary->entries()) {
+            out[entry.first] = dictionaryJson(entry.second);
+        }
+        return out;
+    }
+    if (const auto* array = dynamic_cast<const engine::__Array*>(object)) {
+        json out = json::array();
+        for (const engine::Ref* element : array->objects()) {
+            out.push_back(dictionaryJson(element));
+        }
+        return out;
+    }
+    if (const auto* text = dynamic_cast<const engine::__String*>(object)) {
+        return text->getString();
+    }
+    return nullptr;
+}
+
+// The model's dictionary form and its connections in one object.
+json describeDictionary(const VxModel& model)
+{
+    json out = dictionaryJson(model.toDictionary());
+    const json links = dictionaryJson(model.connectionsToDictionary());
+    for (const auto& link : links.items()) {
+        auto present = out.find(link.key());
+        if (present == out.end()) {
+            out[link.key()] = link.value();
+        } else if (present->is_object() && link.value().is_object()) {
+            for (const auto& field : link.value().items()) {
+                (*present)[field.key()] = field.value();
+            }
+        }
+    }
+    engine::AutoreleasePool::getCurrent()->clear();
+    return out;
+}
+
 void load(VxModelController& store)
 {
     const std::string package = "data/data.pkg";
@@ -194,12 +252,17 @@ void load(VxModelController& store)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: vxdump [FOLDER]\n");
+    int first = 1;
+    const bool dictionary = argc > 1 && std::strcmp(argv[1], "--dictionary") == 0;
+    if (dictionary) {
+        ++first;
+    }
+    if (argc > first + 1 || (argc == first + 1 && argv[first][0] == '-')) {
+        std::fprintf(stderr, "usage: vxdump [--dictionary] [FOLDER]\n");
         return 2;
     }
-    if (argc == 2 && ::chdir(argv[1]) != 0) {
-        std::fprintf(stderr, "vxdump: %s: %s\n", argv[1], std::strerror(errno));
+    if (argc == first + 1 && ::chdir(argv[first]) != 0) {
+        std::fprintf(stderr, "vxdump: %s: %s\n", argv[first], std::strerror(errno));
         return 1;
     }
     VxModelController* store = VxModelController::getInstance();
@@ -214,7 +277,8 @@ int main(int argc, char** argv)
         // Packed to be shown: a key table of every name they write.
         VxGameWriter::installKeyNamesOf(models);
         for (const std::shared_ptr<VxModel>& model : models) {
-            std::printf("%s\n", describe(*model).dump(-1, ' ', false, json::error_handler_t::replace).c_str());
+            const json line = dictionary ? describeDictionary(*model) : describe(*model);
+            std::printf("%s\n", line.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vxdump: %s\n", error.what());

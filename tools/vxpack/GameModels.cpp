@@ -326,6 +326,7 @@ std::vector<GameModel> buildGameModels(const json& description)
     VxModelController* store = VxModelController::getInstance();
     store->clearAllModels();
     std::vector<GameModel> built;
+    std::set<std::uint32_t> fileIds;
     for (const json& entry : models) {
         if (!entry.is_object()) {
             fail("every model is an object");
@@ -336,8 +337,13 @@ std::vector<GameModel> buildGameModels(const json& description)
             fail("no model class \"" + className + "\"");
         }
         const std::uint32_t id = modelId(entry);
-        if (store->getModel(id)) {
+        if (!fileIds.insert(id).second) {
             fail("two models with the id " + std::to_string(id));
+        }
+        // As the loader does: the model replaces one registered under its id
+        // that an earlier model made for itself (a component's own polygon).
+        if (std::shared_ptr<VxModel> replaced = store->getModel(id)) {
+            store->removeModel(replaced);
         }
         std::shared_ptr<VxModel> model = creator->second();
         for (const GameModel& other : built) {

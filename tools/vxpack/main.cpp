@@ -1,7 +1,7 @@
 // vxpack: writes a game as the player reads it, from a game description.
 //
 //   vxpack [--package] [--encryption aes256|traditional|none]
-//          [--compression deflated|stored] GAME.json OUTPUT
+//          [--compression deflated|stored] [--dictionary] GAME.json OUTPUT
 //
 // Makes the description's models through the model classes' own reading
 // operations and writes OUTPUT/data/Keys.pack and the model files, packed by
@@ -10,9 +10,16 @@
 // package password of the build, WinZip AES-256 and deflated unless told
 // otherwise). Resource files are copied under OUTPUT.
 //
+// With --dictionary, GAME.json holds the game in the dictionary form that
+// vxdump --dictionary prints (one model a line, or a JSON array of them):
+// every model is read by its initWithDictionary, then every model's
+// connections by initConnectionsWithDictionary, and the game is written as
+// above (no resources).
+//
 // Exit status: 0 when the game is written, 1 with one error line when it
 // cannot be, 2 for a usage error.
 
+#include "DictionaryModels.h"
 #include "GameModels.h"
 
 #include "VxFormatConstants.h"
@@ -36,6 +43,7 @@ using nlohmann::json;
 
 struct Options {
     bool package = false;
+    bool dictionary = false;
     VxArchiveWriter::Encryption encryption = VxArchiveWriter::Encryption::Aes256;
     VxArchiveWriter::Compression compression = VxArchiveWriter::Compression::Deflated;
     std::string description;
@@ -45,7 +53,7 @@ struct Options {
 int usage()
 {
     std::fprintf(stderr, "usage: vxpack [--package] [--encryption aes256|traditional|none] "
-                         "[--compression deflated|stored] GAME.json OUTPUT\n");
+                         "[--compression deflated|stored] [--dictionary] GAME.json OUTPUT\n");
     return 2;
 }
 
@@ -56,6 +64,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         const std::string argument = argv[i];
         if (argument == "--package") {
             options.package = true;
+        } else if (argument == "--dictionary") {
+            options.dictionary = true;
         } else if (argument == "--encryption" && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value == "aes256") {
@@ -136,11 +146,17 @@ std::vector<std::string> packageOrder(const json& description)
 
 void writeGame(const Options& options)
 {
-    const json description = readDescription(options.description);
-    if (!description.is_object()) {
-        throw std::runtime_error(options.description + ": the description is an object");
+    json description = json::object();
+    std::vector<GameModel> models;
+    if (options.dictionary) {
+        models = buildDictionaryModels(options.description);
+    } else {
+        description = readDescription(options.description);
+        if (!description.is_object()) {
+            throw std::runtime_error(options.description + ": the description is an object");
+        }
+        models = buildGameModels(description);
     }
-    const std::vector<GameModel> models = buildGameModels(description);
 
     VxGameWriter writer;
     for (const GameModel& model : models) {

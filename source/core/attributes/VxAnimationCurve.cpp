@@ -1,9 +1,14 @@
 #include "core/attributes/VxAnimationCurve.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxNumberArrays.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 #include "engine/math/Vec2.h"
 
 void VxAnimationCurve::collectKeys()
@@ -192,4 +197,101 @@ VxCurveMap copyCurveMap(const VxCurveMap& curves)
         copies.emplace(entry.first, entry.second->copy());
     }
     return copies;
+}
+
+// ---------------------------------------------------------------------------
+// Dictionary form
+
+namespace {
+
+bool pointText(const engine::Ref* element, engine::Vec2& point)
+{
+    auto* text = dynamic_cast<const engine::__String*>(element);
+    return text != nullptr && engine::pointFromText(text->getString(), point);
+}
+
+}  // namespace
+
+void VxAnimationCurve::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (engine::__Array* points = arrayForKey(dictionary, "points")) {
+        for (std::size_t i = 0; i + 1 < points->count(); i += 2) {
+            engine::Vec2 key;
+            engine::Vec2 handles;
+            if (!pointText(points->getObjectAtIndex(i), key) || !pointText(points->getObjectAtIndex(i + 1), handles)) {
+                continue;
+            }
+            VxCurvePoint point;
+            point.x = key.x;
+            point.y = key.y;
+            point.inHandle = handles.x;
+            point.outHandle = handles.y;
+            m_points.push_back(point);
+        }
+    }
+    std::string presetText;
+    std::int32_t preset = 0;
+    if (dictionaryNonEmptyText(dictionary, "preset", presetText) && engine::intFromText(presetText, preset)) {
+        m_preset = preset;
+    }
+}
+
+engine::__Dictionary* VxAnimationCurve::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    engine::__Array* points = engine::__Array::create();
+    for (const VxCurvePoint& point : m_points) {
+        points->addObject(engine::__String::createWithFormat("{%.3f,%.3f}", point.x, point.y));
+        points->addObject(engine::__String::createWithFormat("{%.3f,%.3f}", point.inHandle, point.outHandle));
+    }
+    dictionary->setObject(points, "points");
+    putDictionaryFormat(dictionary, "preset", "%d", m_preset);
+    return dictionary;
+}
+
+engine::__Array* curveMapToDictionary(const VxCurveMap& curves)
+{
+    if (curves.empty()) {
+        return nullptr;
+    }
+    engine::__Array* array = engine::__Array::create();
+    for (const auto& entry : curves) {
+        engine::__Dictionary* element = engine::__Dictionary::create();
+        putDictionaryFormat(element, "state", "%u", static_cast<std::uint32_t>(entry.first));
+        element->setObject(entry.second->toDictionary(), "animation");
+        array->addObject(element);
+    }
+    return array;
+}
+
+VxCurveMap curveMapFromDictionary(const engine::__Array* array)
+{
+    VxCurveMap curves;
+    if (array == nullptr) {
+        return curves;
+    }
+    for (engine::Ref* object : array->objects()) {
+        auto* element = dynamic_cast<const engine::__Dictionary*>(object);
+        if (element == nullptr) {
+            continue;
+        }
+        // The state is written unsigned: read it back the same way, so that
+        // a negative state comes back whole.
+        std::int32_t state = -1;
+        std::uint32_t stateBits = 0;
+        std::string stateText;
+        if (dictionaryNonEmptyText(element, "state", stateText) && engine::uintFromText(stateText, stateBits)) {
+            state = static_cast<std::int32_t>(stateBits);
+        }
+        engine::__Dictionary* animation = dictionaryForKey(element, "animation");
+        if (animation == nullptr) {
+            continue;
+        }
+        auto curve = std::make_unique<VxAnimationCurve>();
+        curve->initWithDictionary(animation);
+        if (state != -1) {
+            curves[state] = std::move(curve);
+        }
+    }
+    return curves;
 }

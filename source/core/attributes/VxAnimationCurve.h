@@ -10,6 +10,11 @@
 
 #include <msgpack.hpp>
 
+namespace engine {
+class __Array;
+class __Dictionary;
+}  // namespace engine
+
 // One key of a curve: its time x, its value y, and the values of the Bezier
 // control points before and after it (values, not times).
 struct VxCurvePoint {
@@ -40,6 +45,13 @@ public:
     void unpackAttributes(const VxPackContext& context) override;
     void packConnections(VxPackContext& context) override;
     void unpackConnections(const VxPackContext& context) override;
+    // The dictionary form: "points" appends its texts taken in pairs, each
+    // "{x,y}" (x and y, then the in and out handles; a pair with a malformed
+    // text is skipped, an odd last text ignored); "preset" as an integer.
+    virtual void initWithDictionary(const engine::__Dictionary* dictionary);
+    // "points": "{%.3f,%.3f}" of (x, y) then of (inHandle, outHandle) per
+    // point; "preset": "%d". A new autoreleased dictionary.
+    virtual engine::__Dictionary* toDictionary() const;
 
     std::int32_t mode() const { return m_mode; }
     void setMode(std::int32_t mode) { m_mode = mode; }
@@ -80,5 +92,14 @@ void packCurveMap(const VxCurveMap& curves, VxPackContext& context, const std::s
 // a later element for the same state wins. A non-array, or an element that is
 // not a map, throws msgpack::type_error.
 VxCurveMap unpackCurveMap(const msgpack::object& array);
+// The dictionary form of a curve map: an array of {"state" ("%u"),
+// "animation"} dictionaries in ascending state order; null for an empty map.
+// A new autoreleased array.
+engine::__Array* curveMapToDictionary(const VxCurveMap& curves);
+// A new map from such an array (null gives an empty map): elements that are
+// no dictionaries are skipped; "state" is -1 when absent or malformed; a
+// curve is made only when "animation" is a dictionary, and kept when the
+// state is not -1 (a later element for the same state wins).
+VxCurveMap curveMapFromDictionary(const engine::__Array* array);
 // A copy of every curve (VxAnimationCurve::copy), state by state.
 VxCurveMap copyCurveMap(const VxCurveMap& curves);

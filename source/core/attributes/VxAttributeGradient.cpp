@@ -1,7 +1,13 @@
 #include "core/attributes/VxAttributeGradient.h"
 
 #include "core/VxKeyTable.h"
+#include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
+#include "core/attributes/VxBaseAttributeColor.h"
 #include "core/attributes/VxNumberArrays.h"
 
 VxAttributeGradient::VxAttributeGradient(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
@@ -74,4 +80,37 @@ engine::Color4F VxAttributeGradient::stopColor(float position) const
 {
     auto found = m_stops.find(position);
     return found == m_stops.end() ? engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f) : found->second;
+}
+
+void VxAttributeGradient::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    engine::__Array* gradients = arrayForKey(dictionary, "gradients");
+    if (gradients == nullptr) {
+        return;
+    }
+    for (engine::Ref* object : gradients->objects()) {
+        auto* stop = dynamic_cast<const engine::__Dictionary*>(object);
+        if (stop == nullptr) {
+            continue;
+        }
+        const engine::__String* position = dictionaryText(stop, "pos");
+        m_stops[position != nullptr ? position->floatValue() : 0.0f] = colorFromDictionary(stop);
+    }
+}
+
+engine::__Dictionary* VxAttributeGradient::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    if (m_stops.empty()) {
+        return dictionary;
+    }
+    engine::__Array* gradients = engine::__Array::create();
+    for (const auto& stop : m_stops) {
+        engine::__Dictionary* element = engine::__Dictionary::create();
+        putDictionaryFormat(element, "pos", "%f", static_cast<double>(stop.first));
+        putColorInDictionary(element, stop.second);
+        gradients->addObject(element);
+    }
+    dictionary->setObject(gradients, "gradients");
+    return dictionary;
 }

@@ -24,6 +24,11 @@ public:
     void packAttributes(VxPackContext& context) override;
     // Adds or recolours the stops the record names; the others stay.
     void unpackAttributes(const VxPackContext& context) override;
+    // "gradients": one dictionary per stop with "pos", "r", "g", "b", "a"
+    // ("%f"; a missing or malformed entry is 0); absent without stops.
+    // Reading sets each named stop silently; the others stay.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    engine::__Dictionary* toDictionary() const override;
 
     const Stops& stops() const { return m_stops; }
     // Sets the colour of the stop at exactly that position, adding it when

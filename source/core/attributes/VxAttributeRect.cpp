@@ -1,7 +1,12 @@
 #include "core/attributes/VxAttributeRect.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 #include "core/attributes/VxNumberArrays.h"
 
 VxAttributeRect::VxAttributeRect(const std::string& name, VxModel* model) : VxAttributeValue<engine::Rect>(name, model, 0) {}
@@ -27,4 +32,21 @@ void VxAttributeRect::unpackAttributes(const VxPackContext& context)
         m_value = engine::Rect(numbers[0], numbers[1], numbers[2], numbers[3]);
     }
     VxAttribute::unpackAttributes(context);
+}
+
+void VxAttributeRect::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    std::string text;
+    engine::Rect rect;
+    if (dictionaryNonEmptyText(dictionary, "value", text) && engine::rectFromText(text, rect) && !(rect == m_value)) {
+        m_value = rect;
+    }
+}
+
+engine::__Dictionary* VxAttributeRect::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryFormat(dictionary, "value", "{{%.2f,%.2f},{%.2f,%.2f}}", m_value.origin.x, m_value.origin.y,
+                        m_value.size.width, m_value.size.height);
+    return dictionary;
 }

@@ -13,6 +13,10 @@ public:
     void packAttributes(VxPackContext& context) override;
     // Reads "value" as stored, without notice.
     void unpackAttributes(const VxPackContext& context) override;
+    // "value": "{{%.2f,%.2f},{%.2f,%.2f}}"; read when it holds that form,
+    // stored silently.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    engine::__Dictionary* toDictionary() const override;
 
 protected:
     VxAttributeRect(const std::string& name, VxModel* model, const VxAttributeRect& source);

@@ -1,7 +1,12 @@
 #include "core/attributes/VxAttributeSize.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 #include "core/attributes/VxNumberArrays.h"
 
 VxAttributeSize::VxAttributeSize(const std::string& name, VxModel* model) : VxAttributeValue<engine::Size>(name, model, 0) {}
@@ -27,4 +32,20 @@ void VxAttributeSize::unpackAttributes(const VxPackContext& context)
         m_value = engine::Size(numbers[0], numbers[1]);
     }
     VxAttribute::unpackAttributes(context);
+}
+
+void VxAttributeSize::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    std::string text;
+    engine::Size size;
+    if (dictionaryNonEmptyText(dictionary, "value", text) && engine::sizeFromText(text, size) && size != m_value) {
+        m_value = size;
+    }
+}
+
+engine::__Dictionary* VxAttributeSize::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryFormat(dictionary, "value", "{%.2f,%.2f}", m_value.width, m_value.height);
+    return dictionary;
 }

@@ -2,6 +2,8 @@
 #include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
+#include "core/attributes/VxBaseAttributeModel.h"
+#include "engine/base/__Dictionary.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "models/VxModelSpriteContainer.h"
@@ -70,6 +72,24 @@ void VxAttributeSprite::unpackConnections(const VxPackContext& context)
     }
     setExcludedFromAtlas(container->excludedFromAtlas());
     setReferencedModel(container, true);
+}
+
+void VxAttributeSprite::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxAttribute::initConnectionsWithDictionary(dictionary);
+    std::uint32_t id = 0;
+    if (referencedIdFromDictionary(dictionary, id)) {
+        setReferencedModel(VxModelController::getInstance()->getModelAs<VxModelSpriteContainer>(id), true);
+    }
+}
+
+engine::__Dictionary* VxAttributeSprite::connectionsToDictionary() const
+{
+    engine::__Dictionary* dictionary = VxAttribute::connectionsToDictionary();
+    if (m_value) {
+        putDictionaryFormat(dictionary, "value", "%u", m_value->id());
+    }
+    return dictionary;
 }
 
 void VxAttributeSprite::setReferencedModel(const std::shared_ptr<VxModelSpriteContainer>& container, bool silent)

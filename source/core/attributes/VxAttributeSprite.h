@@ -26,6 +26,13 @@ public:
     // "Excluded From Atlas" and the attribute refers to it, silently.
     // Anything else keeps the reference.
     void unpackConnections(const VxPackContext& context) override;
+    // The dictionary form: the base connections, then, when "value" holds a
+    // number, the container of that id (exactly a sprite container, else
+    // none) through setReferencedModel, silently and without touching the
+    // flag. A missing, empty or malformed "value" keeps the reference.
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
+    // The base connections and, with a container, "value" ("%u").
+    engine::__Dictionary* connectionsToDictionary() const override;
 
     // The container referred to.
     void collectHeldModels(std::vector<VxModel*>& models) const override;

@@ -1,8 +1,10 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
+#include "engine/base/__Dictionary.h"
 
 VxAttributeString::VxAttributeString(const std::string& name, VxModel* model)
     : VxAttributeValue<std::string>(name, model, 0)
@@ -43,4 +45,19 @@ void VxAttributeString::setValue(const std::string& text, bool silent)
     if (!silent) {
         notifyChanged(kValueChanged);
     }
+}
+
+void VxAttributeString::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    std::string text;
+    if (dictionaryNonEmptyText(dictionary, "value", text)) {
+        setValue(text, true);
+    }
+}
+
+engine::__Dictionary* VxAttributeString::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryText(dictionary, "value", m_value);
+    return dictionary;
 }

@@ -15,6 +15,11 @@ public:
     void packAttributes(VxPackContext& context) override;
     // Reads "value" (str or bin) as stored: no cut, no notice.
     void unpackAttributes(const VxPackContext& context) override;
+    // "value", when present and not empty, set silently (cut to the
+    // maximum length).
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    // "value": the text.
+    engine::__Dictionary* toDictionary() const override;
 
     // Sets the text, cut to the maximum length; notifies only a change.
     void setValue(const std::string& text, bool silent);

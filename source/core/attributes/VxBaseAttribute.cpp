@@ -8,6 +8,11 @@
 #include "core/VxPackContext.h"
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAnimationCurve.h"
+#include "core/VxDictionaryForm.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -323,4 +328,81 @@ void VxBaseAttribute::unpackConnections(const VxPackContext& context)
 std::string makeLinkedAttributeName(const VxModel* model, const std::string& name)
 {
     return "vx_" + std::to_string(model->id()) + "_" + name;
+}
+
+// ---------------------------------------------------------------------------
+// Dictionary form
+
+void VxBaseAttribute::initWithDictionary(const engine::__Dictionary* /*dictionary*/) {}
+
+void VxBaseAttribute::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (dictionary == nullptr || m_connectionType != kConnectionOutput) {
+        return;
+    }
+    VxModelController* store = VxModelController::getInstance();
+
+    // The single link; 0 means none.
+    std::uint32_t legacyId = 0;
+    if (const engine::__String* idText = dictionaryText(dictionary, "connectedModelId")) {
+        legacyId = idText->uintValue();
+    }
+    std::string attributeName;
+    if (legacyId != 0 && dictionaryNonEmptyText(dictionary, "attributeName", attributeName)) {
+        if (std::shared_ptr<VxModel> target = store->getModel(legacyId)) {
+            connectFromData(target.get(), attributeName);
+        }
+    }
+
+    // Every connection, index for index; elements that are no texts or no
+    // numbers are skipped.
+    engine::__Array* ids = arrayForKey(dictionary, "connectedModels");
+    engine::__Array* names = arrayForKey(dictionary, "connectedAttributes");
+    if (ids == nullptr || names == nullptr) {
+        return;
+    }
+    for (std::size_t i = 0; i < ids->count() && i < names->count(); ++i) {
+        auto* idText = dynamic_cast<engine::__String*>(ids->getObjectAtIndex(i));
+        auto* name = dynamic_cast<engine::__String*>(names->getObjectAtIndex(i));
+        std::uint32_t id = 0;
+        if (idText == nullptr || name == nullptr || name->length() == 0 ||
+            !engine::uintFromText(idText->getString(), id)) {
+            continue;
+        }
+        if (std::shared_ptr<VxModel> target = store->getModel(id)) {
+            connectFromData(target.get(), name->getString());
+        }
+    }
+}
+
+engine::__Dictionary* VxBaseAttribute::toDictionary() const
+{
+    return engine::__Dictionary::create();
+}
+
+engine::__Dictionary* VxBaseAttribute::connectionsToDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    if (m_connectionType != kConnectionOutput) {
+        return dictionary;
+    }
+    engine::__Array* ids = engine::__Array::create();
+    engine::__Array* names = engine::__Array::create();
+    for (const VxBaseAttribute* peer : m_connections) {
+        const VxModel* owner = peer->model();
+        if (owner == nullptr) {
+            continue;
+        }
+        if (ids->count() == 0) {
+            putDictionaryFormat(dictionary, "connectedModelId", "%d", static_cast<int>(owner->id()));
+            putDictionaryText(dictionary, "attributeName", peer->name());
+        }
+        ids->addObject(engine::__String::createWithFormat("%u", owner->id()));
+        names->addObject(engine::__String::create(peer->name()));
+    }
+    if (ids->count() > 0) {
+        dictionary->setObject(ids, "connectedModels");
+        dictionary->setObject(names, "connectedAttributes");
+    }
+    return dictionary;
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class __Dictionary;
+}  // namespace engine
+
 class VxAnimationCurve;
 class VxModel;
 
@@ -61,6 +65,20 @@ public:
     virtual VxBaseAttribute* cloneForModel(VxModel* model) const;
     // A copy under a new name for the same owner.
     virtual VxBaseAttribute* cloneWithName(const std::string& name) const;
+    // The dictionary form (see VxModel): the value (nothing in the base).
+    // Readers tolerate a null dictionary, missing keys and malformed texts;
+    // writers return a new autoreleased dictionary.
+    virtual void initWithDictionary(const engine::__Dictionary* dictionary);
+    // Outputs connect silently to the input named by "connectedModelId" and
+    // "attributeName", then to those of "connectedModels" and
+    // "connectedAttributes".
+    virtual void initConnectionsWithDictionary(const engine::__Dictionary* dictionary);
+    // An empty dictionary in the base.
+    virtual engine::__Dictionary* toDictionary() const;
+    // Outputs write their first connection as "connectedModelId" ("%d") and
+    // "attributeName", and every connection in "connectedModels" ("%u"
+    // texts) and "connectedAttributes".
+    virtual engine::__Dictionary* connectionsToDictionary() const;
     // The owner, or null while detached.
     virtual VxModel* model() const;
     // The curves of a state (none in the base).

@@ -34,6 +34,14 @@ void VxBaseAttributeAnimation::unpackConnections(const VxPackContext& context)
     }
 }
 
+void VxBaseAttributeAnimation::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    VxBaseAttributeModel::initConnectionsWithDictionary(dictionary);
+    if (std::shared_ptr<VxModelAnimation> animation = value()) {
+        m_loop = animation->loop();
+    }
+}
+
 void VxBaseAttributeAnimation::setFrameSource(const std::shared_ptr<VxModelSpriteContainer>& container)
 {
     VxModelController* store = VxModelController::getInstance();

@@ -19,6 +19,8 @@ public:
     // The reference as every model reference reads it; then, with an
     // animation referred to, the loop flag becomes its "Loop".
     void unpackConnections(const VxPackContext& context) override;
+    // The same for the dictionary form.
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
     // The animation and the frame source.
     void collectHeldModels(std::vector<VxModel*>& models) const override;
     void releaseHeldModels() override;

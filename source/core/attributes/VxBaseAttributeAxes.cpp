@@ -1,10 +1,13 @@
 #include "core/attributes/VxBaseAttributeAxes.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxNumberArrays.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
 
 #include <limits>
 
@@ -266,6 +269,26 @@ void VxBaseAttributeAxes<V, N>::unpackCurves(const VxPackContext& context)
             if (list->via.array.size > 0) {
                 m_curves[axis] = std::move(curves);
             }
+        }
+    }
+}
+
+template <typename V, int N>
+void VxBaseAttributeAxes<V, N>::curvesFromDictionary(const engine::__Dictionary* dictionary)
+{
+    for (int axis = 0; axis < N; ++axis) {
+        if (engine::__Array* curves = arrayForKey(dictionary, kCurveKeys[axis])) {
+            m_curves[axis] = curveMapFromDictionary(curves);
+        }
+    }
+}
+
+template <typename V, int N>
+void VxBaseAttributeAxes<V, N>::putCurvesInDictionary(engine::__Dictionary* dictionary) const
+{
+    for (int axis = 0; axis < N; ++axis) {
+        if (engine::__Array* curves = curveMapToDictionary(m_curves[axis])) {
+            dictionary->setObject(curves, kCurveKeys[axis]);
         }
     }
 }

@@ -64,6 +64,11 @@ protected:
     void unpackEmptyFlags(const VxPackContext& context);
     // A non-empty curve list replaces every curve of its axis.
     void unpackCurves(const VxPackContext& context);
+    // The dictionary form of the curve lists: an "animationsX" (Y, Z) array
+    // replaces every curve of its axis, also with none; writing puts the
+    // lists of the axes that have curves.
+    void curvesFromDictionary(const engine::__Dictionary* dictionary);
+    void putCurvesInDictionary(engine::__Dictionary* dictionary) const;
 
     V m_variableValue;
     V m_minimum;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/VxFieldKeys.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Dictionary.h"
 
 #include <cstdint>
 
@@ -29,6 +32,22 @@ public:
         std::int32_t value = 0;
         context.get(vxfield::enumeration, value);
         m_value = value;
+    }
+
+    // The dictionary form: "value" as "%d"; read when it holds a number.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override
+    {
+        std::string text;
+        std::int32_t value = 0;
+        if (dictionaryNonEmptyText(dictionary, "value", text) && engine::intFromText(text, value)) {
+            m_value = value;
+        }
+    }
+    engine::__Dictionary* toDictionary() const override
+    {
+        engine::__Dictionary* dictionary = engine::__Dictionary::create();
+        putDictionaryFormat(dictionary, "value", "%d", m_value);
+        return dictionary;
     }
 
     E value() const { return static_cast<E>(m_value); }

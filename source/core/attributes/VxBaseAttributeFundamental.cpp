@@ -1,8 +1,13 @@
 #include "core/attributes/VxBaseAttributeFundamental.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Array.h"
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 #include <limits>
 
@@ -169,6 +174,90 @@ void VxBaseAttributeFundamental<T>::unpackAttributes(const VxPackContext& contex
         }
     }
     VxAttribute::unpackAttributes(context);
+}
+
+namespace {
+
+// The dictionary texts of the numeric kinds.
+std::string numberText(float value)
+{
+    return engine::formatText("%f", static_cast<double>(value));
+}
+std::string numberText(double value)
+{
+    return engine::formatText("%f", value);
+}
+std::string numberText(std::int32_t value)
+{
+    return engine::formatText("%d", value);
+}
+std::string numberText(std::uint32_t value)
+{
+    return engine::formatText("%u", value);
+}
+std::string numberText(bool value)
+{
+    return engine::formatText("%u", value ? 1u : 0u);
+}
+
+bool numberFromText(const std::string& text, float& value)
+{
+    return engine::floatFromText(text, value);
+}
+bool numberFromText(const std::string& text, double& value)
+{
+    return engine::doubleFromText(text, value);
+}
+bool numberFromText(const std::string& text, std::int32_t& value)
+{
+    return engine::intFromText(text, value);
+}
+bool numberFromText(const std::string& text, std::uint32_t& value)
+{
+    return engine::uintFromText(text, value);
+}
+bool numberFromText(const std::string& text, bool& value)
+{
+    value = engine::__String(text).boolValue();
+    return true;
+}
+
+}  // namespace
+
+template <typename T>
+void VxBaseAttributeFundamental<T>::initWithDictionary(const engine::__Dictionary* dictionary)
+{
+    if (dictionary == nullptr) {
+        return;
+    }
+    std::string text;
+    T number{};
+    if (dictionaryNonEmptyText(dictionary, "value", text) && numberFromText(text, number)) {
+        setValue(number, true);
+    }
+    if (dictionaryNonEmptyText(dictionary, "variableValue", text) && numberFromText(text, number)) {
+        setVariableValue(number, true);
+    }
+    const engine::__String* empty = dictionaryText(dictionary, "isEmpty");
+    m_isEmpty = empty != nullptr && empty->boolValue();
+    if (dictionary->objectForKey("animations") != nullptr) {
+        if (engine::__Array* animations = arrayForKey(dictionary, "animations")) {
+            m_animations = curveMapFromDictionary(animations);
+        }
+    }
+}
+
+template <typename T>
+engine::__Dictionary* VxBaseAttributeFundamental<T>::toDictionary() const
+{
+    engine::__Dictionary* dictionary = engine::__Dictionary::create();
+    putDictionaryText(dictionary, "value", numberText(m_value));
+    putDictionaryText(dictionary, "variableValue", numberText(m_variableValue));
+    putDictionaryFormat(dictionary, "isEmpty", "%d", isEmpty() ? 1 : 0);
+    if (engine::__Array* animations = curveMapToDictionary(m_animations)) {
+        dictionary->setObject(animations, "animations");
+    }
+    return dictionary;
 }
 
 template class VxBaseAttributeFundamental<float>;

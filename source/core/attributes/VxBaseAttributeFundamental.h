@@ -21,6 +21,14 @@ public:
     // Reads the same keys as stored: no clamping, no notice. A non-empty
     // "animations" replaces every curve.
     void unpackAttributes(const VxPackContext& context) override;
+    // The dictionary form: "value" and "variableValue" read when they hold a
+    // non-empty number text (a malformed one leaves the field), clamped and
+    // stored silently; "isEmpty" as a flag (false when absent or empty); an
+    // "animations" array replaces every curve, also with none.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    // "value" and "variableValue" ("%f" float and double, "%d" int, "%u"
+    // unsigned and flag), "isEmpty" ("%d"), "animations" with curves.
+    engine::__Dictionary* toDictionary() const override;
     // The state's curve, or nothing.
     std::vector<VxAnimationCurve*> animations(std::int32_t state) const override;
     // setAnimation with the first curve (std::out_of_range when the list is

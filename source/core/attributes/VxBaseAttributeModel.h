@@ -1,15 +1,26 @@
 #pragma once
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/VxFieldKeys.h"
+#include "engine/base/TextConversion.h"
+#include "engine/base/__Dictionary.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+// The id of a model reference's dictionary form: true when "value" holds a
+// non-empty number text.
+inline bool referencedIdFromDictionary(const engine::__Dictionary* dictionary, std::uint32_t& id)
+{
+    std::string text;
+    return dictionaryNonEmptyText(dictionary, "value", text) && engine::uintFromText(text, id);
+}
 
 // An attribute whose value is another model, of class M or of its kind. It
 // keeps the model alive, is listed among the model's referencing attributes
@@ -51,6 +62,27 @@ public:
         changeReference(modelKindCast<M>(VxModelController::getInstance()->getModel(id)));
     }
 
+    // The base connections, then, when "value" holds a number, the model of
+    // that id when it is of M's kind (anything else empties the reference).
+    // A missing, empty or malformed "value" keeps the reference.
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override
+    {
+        VxAttribute::initConnectionsWithDictionary(dictionary);
+        std::uint32_t id = 0;
+        if (referencedIdFromDictionary(dictionary, id)) {
+            changeReference(modelKindCast<M>(VxModelController::getInstance()->getModel(id)));
+        }
+    }
+    // The base connections and, with a model referred to, "value": its id
+    // as "%u".
+    engine::__Dictionary* connectionsToDictionary() const override
+    {
+        engine::__Dictionary* dictionary = VxAttribute::connectionsToDictionary();
+        if (m_value) {
+            putDictionaryFormat(dictionary, "value", "%u", m_value->id());
+        }
+        return dictionary;
+    }
     void collectHeldModels(std::vector<VxModel*>& models) const override
     {
         if (m_value) {

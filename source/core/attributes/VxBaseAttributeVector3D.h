@@ -9,6 +9,13 @@ public:
     // Reads "value" and "overridden", then "variableValue", the empty flags
     // and the curve lists, as stored: no clamping, no notice.
     void unpackAttributes(const VxPackContext& context) override;
+    // The dictionary form: "value" as "{%.4f,%.4f,%.4f}}" (two closing
+    // braces, as the data has it) and the axes' curve lists. Reading splits
+    // "value" at "{", "," and "}" and takes the first three pieces (a piece
+    // that is no number is 0; fewer than three leave the value), clamped and
+    // stored silently.
+    void initWithDictionary(const engine::__Dictionary* dictionary) override;
+    engine::__Dictionary* toDictionary() const override;
     // Always three entries X, Y, Z; null for an axis without a curve.
     std::vector<VxAnimationCurve*> animations(std::int32_t state) const override;
 

@@ -64,6 +64,13 @@ void VxBaseModelComponentIsoJump::unpackConnections(const VxPackContext& context
     releaseReplacedPolygon(m_collisionShape, before);
 }
 
+void VxBaseModelComponentIsoJump::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    const std::shared_ptr<VxModelPolygon> before = collisionShape();
+    VxModelComponent::initConnectionsWithDictionary(dictionary);
+    releaseReplacedPolygon(m_collisionShape, before);
+}
+
 engine::Vec2 VxBaseModelComponentIsoJump::jumpVelocity() const
 {
     return valueOf(m_jumpVelocity);

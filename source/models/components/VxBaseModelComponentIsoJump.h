@@ -27,9 +27,11 @@ class VxBaseModelComponentIsoJump : public VxModelComponent
     explicit VxBaseModelComponentIsoJump(const std::string& name);
     VxBaseModelComponentIsoJump(const VxBaseModelComponentIsoJump& source);
 
-    // The model's connections pass; when it made "Collision Shape" refer to
-    // another model, the one referred to before leaves the model store.
+    // The model's connections pass (from a record, or from the dictionary
+    // form); when it made "Collision Shape" refer to another model, the one
+    // referred to before leaves the model store.
     void unpackConnections(const VxPackContext& context) override;
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
 
     engine::Vec2 jumpVelocity() const;
     engine::Vec2 jumpGravity() const;

@@ -55,6 +55,13 @@ void VxBaseModelComponentMove::unpackConnections(const VxPackContext& context)
     releaseReplacedPolygon(m_collisionShape, before);
 }
 
+void VxBaseModelComponentMove::initConnectionsWithDictionary(const engine::__Dictionary* dictionary)
+{
+    const std::shared_ptr<VxModelPolygon> before = collisionShape();
+    VxModelComponent::initConnectionsWithDictionary(dictionary);
+    releaseReplacedPolygon(m_collisionShape, before);
+}
+
 std::shared_ptr<VxModelPolygon> VxBaseModelComponentMove::collisionShape() const
 {
     return valueOf(m_collisionShape);

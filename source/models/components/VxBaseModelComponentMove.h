@@ -29,9 +29,11 @@ class VxBaseModelComponentMove : public VxModelComponent
     explicit VxBaseModelComponentMove(const std::string& name);
     VxBaseModelComponentMove(const VxBaseModelComponentMove& source);
 
-    // The model's connections pass; when it made "Collision Shape" refer to
-    // another model, the one referred to before leaves the model store.
+    // The model's connections pass (from a record, or from the dictionary
+    // form); when it made "Collision Shape" refer to another model, the one
+    // referred to before leaves the model store.
     void unpackConnections(const VxPackContext& context) override;
+    void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
 
     std::shared_ptr<VxModelPolygon> collisionShape() const;
     std::shared_ptr<VxModelAnimation> animation() const;

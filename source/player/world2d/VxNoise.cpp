@@ -8,7 +8,8 @@ namespace {
 
 constexpr int kTableSize = 0x100;
 constexpr int kTableMask = 0xff;
-constexpr double kOffset = 0x1000;
+constexpr float kOffset = 0x1000;
+constexpr double kLargestInput = 2.0e9;
 constexpr int kEntries = kTableSize + kTableSize + 2;
 
 struct NoiseTables
@@ -86,11 +87,11 @@ const NoiseTables& tables()
 double noise1(double x)
 {
     const NoiseTables& table = tables();
-    const float t = static_cast<float>(x + kOffset);
     // The whole part must fit an int; a value beyond (or NaN) has no noise.
-    if (!(std::fabs(t) < 2147483520.0f)) {
+    if (!(std::fabs(x) < kLargestInput)) {
         return 0.0;
     }
+    const float t = static_cast<float>(x) + kOffset;
     const int whole = static_cast<int>(t);
     const int b0 = whole & kTableMask;
     const int b1 = (b0 + 1) & kTableMask;

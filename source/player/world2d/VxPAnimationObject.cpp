@@ -17,13 +17,14 @@
 #include "models/VxModelObjectTrail.h"
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectText.h"
-#include "models/VxModelScreenScene.h"
-#include "player/VxScreenNavigator.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
+#include "player/world2d/VxPObjectAssetParticles.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "player/VxPScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "player/VxScreenNavigator.h"
 
 #include <box2d/b2_world.h>
 
@@ -175,6 +176,8 @@ void VxPAnimationObject::update(float dt)
             for (const Child& child : m_nodes) {
                 if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
                     image->pause();
+                else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+                    particles->stop();
             }
         }
     }
@@ -191,6 +194,8 @@ void VxPAnimationObject::restart()
     for (const Child& child : m_nodes) {
         if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
             image->restart();
+        else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+            particles->resume();
     }
 }
 
@@ -200,6 +205,8 @@ void VxPAnimationObject::stop()
     for (const Child& child : m_nodes) {
         if (auto* image = dynamic_cast<VxPObjectImage*>(child.node))
             image->stopAnimation();
+        else if (auto* particles = dynamic_cast<VxPObjectAssetParticles*>(child.node))
+            particles->stop();
     }
 }
 

@@ -44,7 +44,11 @@ class VxPAnimationObject : public engine::Node
     // The parent's local z order when there is a parent, else the own one.
     virtual int placedZOrder() const;
 
+    // Time 0; images restart their frame animations, particle children
+    // restart their systems.
     void restart();
+    // Time 0; images stop their frame animations, particle children stop
+    // emitting.
     void stop();
     using engine::Node::setOpacity;
     void setOpacity(float opacity);

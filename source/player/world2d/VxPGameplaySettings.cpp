@@ -10,78 +10,12 @@
 #include "models/components/VxModelComponentDeletionThreshold.h"
 #include "models/components/VxModelComponentForcedMovement.h"
 
-#include <charconv>
+#include "engine/base/__Dictionary.h"
+#include "engine/base/__String.h"
 
 namespace {
 
 VxPGameplaySettings* g_instance = nullptr;
-
-// The saved texts are written and read without the process locale: a comma
-// decimal separator would corrupt every value.
-std::string floatText(float value)
-{
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
-    return std::string(buffer, result.ptr);
-}
-
-std::string vectorText(const engine::Vec2& value)
-{
-    char buffer[140];
-    char* end = buffer;
-    *end++ = '{';
-    end = std::to_chars(end, buffer + 68, value.x, std::chars_format::fixed, 3).ptr;
-    *end++ = ',';
-    end = std::to_chars(end, buffer + 138, value.y, std::chars_format::fixed, 3).ptr;
-    *end++ = '}';
-    return std::string(buffer, end);
-}
-
-std::string flagText(bool value)
-{
-    return value ? "1" : "0";
-}
-
-// A number at the start of the text after blanks; 0 when there is none.
-float floatFromText(const char* begin, const char* end)
-{
-    while (begin < end && (*begin == ' ' || *begin == '\t'))
-        ++begin;
-    if (begin < end && *begin == '+')
-        ++begin;
-    float value = 0.0f;
-    if (std::from_chars(begin, end, value).ec != std::errc())
-        return 0.0f;
-    return value;
-}
-
-float floatFromText(const std::string& text)
-{
-    return floatFromText(text.data(), text.data() + text.size());
-}
-
-// "{x,y}"; (0, 0) when the text is not of that form.
-engine::Vec2 vectorFromText(const std::string& text)
-{
-    std::size_t open = text.find('{');
-    std::size_t comma = text.find(',', open == std::string::npos ? 0 : open);
-    std::size_t close = text.find('}', comma == std::string::npos ? 0 : comma);
-    if (open == std::string::npos || comma == std::string::npos || close == std::string::npos)
-        return engine::Vec2(0.0f, 0.0f);
-    const char* data = text.data();
-    return engine::Vec2(floatFromText(data + open + 1, data + comma), floatFromText(data + comma + 1, data + close));
-}
-
-bool flagFromText(const std::string& text)
-{
-    return !text.empty() && text != "0" && text != "false";
-}
-
-const std::string* savedText(const std::map<std::string, std::string>& saved, const char* key)
-{
-    auto found = saved.find(key);
-    return found == saved.end() ? nullptr : &found->second;
-}
 
 void readFloat(const VxModel& model, const char* name, float& target)
 {
@@ -104,7 +38,7 @@ VxPGameplaySettings* VxPGameplaySettings::getInstance()
     return g_instance;
 }
 
-VxPGameplaySettings::VxPGameplaySettings()
+VxPGameplaySettings::VxPGameplaySettings() : m_savedValues(new engine::__Dictionary())
 {
     resetFromGeneralSettings();
 }
@@ -143,7 +77,7 @@ void VxPGameplaySettings::resetFromGeneralSettings()
     m_sidesDeletionThreshold = general.sidesDeletionThreshold();
     m_backDeletionThreshold = general.backDeletionThreshold();
     m_pushDepth = 0;
-    m_savedValues.clear();
+    m_savedValues->removeAllObjects();
 }
 
 void VxPGameplaySettings::applyWorldModel(const VxModelScreenScene& world)
@@ -229,29 +163,39 @@ void VxPGameplaySettings::push()
     ++m_pushDepth;
     if (m_pushDepth > 1)
         return;
-    std::map<std::string, std::string>& s = m_savedValues;
-    s["moveSpeed"] = vectorText(m_moveSpeed);
-    s["gravity"] = vectorText(m_gravity);
-    s["upForce"] = vectorText(m_upForce);
-    s["upForceCounter"] = floatText(m_upForceCounter);
-    s["upForceDuration"] = floatText(m_upForceDuration);
-    s["upForceFromGround"] = flagText(m_upForceFromGround);
-    s["rightLeanForce"] = floatText(m_rightLeanForce);
-    s["leftLeanForce"] = floatText(m_leftLeanForce);
-    s["gameSpeedMin"] = floatText(m_gameSpeedMin);
-    s["gameSpeedMax"] = floatText(m_gameSpeedMax);
-    s["gameSpeedIncrease"] = floatText(m_gameSpeedIncrease);
-    s["friction"] = floatText(m_friction);
-    s["simulationTimeScale"] = floatText(m_simulationTimeScale);
-    s["velocityScale"] = floatText(m_velocityScale);
-    s["rotationScale"] = floatText(m_rotationScale);
-    s["bounceForce"] = vectorText(m_bounceForce);
-    s["restitution"] = floatText(m_restitution);
-    s["scoreMultiplier"] = floatText(m_scoreMultiplier);
-    s["characterFriction"] = vectorText(m_characterFriction);
-    s["platformFriction"] = floatText(m_platformFriction);
-    s["gameplayAngleDirection"] = floatText(m_gameplayAngleDirection);
-    s["fixedRotation"] = flagText(m_fixedRotation);
+    // The texts are formatted with "C" numbers whatever the process locale.
+    engine::__Dictionary* s = m_savedValues;
+    auto vector = [s](const engine::Vec2& value, const char* key) {
+        s->setObject(engine::__String::createWithFormat("{%.3f,%.3f}", value.x, value.y), key);
+    };
+    auto number = [s](float value, const char* key) {
+        s->setObject(engine::__String::createWithFormat("%f", static_cast<double>(value)), key);
+    };
+    auto flag = [s](bool value, const char* key) {
+        s->setObject(engine::__String::createWithFormat("%d", value ? 1 : 0), key);
+    };
+    vector(m_moveSpeed, "moveSpeed");
+    vector(m_gravity, "gravity");
+    vector(m_upForce, "upForce");
+    number(m_upForceCounter, "upForceCounter");
+    number(m_upForceDuration, "upForceDuration");
+    flag(m_upForceFromGround, "upForceFromGround");
+    number(m_rightLeanForce, "rightLeanForce");
+    number(m_leftLeanForce, "leftLeanForce");
+    number(m_gameSpeedMin, "gameSpeedMin");
+    number(m_gameSpeedMax, "gameSpeedMax");
+    number(m_gameSpeedIncrease, "gameSpeedIncrease");
+    number(m_friction, "friction");
+    number(m_simulationTimeScale, "simulationTimeScale");
+    number(m_velocityScale, "velocityScale");
+    number(m_rotationScale, "rotationScale");
+    vector(m_bounceForce, "bounceForce");
+    number(m_restitution, "restitution");
+    number(m_scoreMultiplier, "scoreMultiplier");
+    vector(m_characterFriction, "characterFriction");
+    number(m_platformFriction, "platformFriction");
+    number(m_gameplayAngleDirection, "gameplayAngleDirection");
+    flag(m_fixedRotation, "fixedRotation");
 }
 
 void VxPGameplaySettings::pop()
@@ -261,34 +205,30 @@ void VxPGameplaySettings::pop()
     --m_pushDepth;
     if (m_pushDepth > 0)
         return;
-    const std::map<std::string, std::string>& s = m_savedValues;
-    // A key never saved reads as an empty text, as the dictionary answers.
-    auto text = [&s](const char* key) {
-        const std::string* found = savedText(s, key);
-        return found ? *found : std::string();
-    };
-    m_moveSpeed = vectorFromText(text("moveSpeed"));
-    m_gravity = vectorFromText(text("gravity"));
-    m_upForce = vectorFromText(text("upForce"));
-    m_upForceCounter = floatFromText(text("upForceCounter"));
-    m_upForceDuration = floatFromText(text("upForceDuration"));
-    m_upForceFromGround = flagFromText(text("upForceFromGround"));
-    m_rightLeanForce = floatFromText(text("rightLeanForce"));
-    m_leftLeanForce = floatFromText(text("leftLeanForce"));
-    m_gameSpeedMin = floatFromText(text("gameSpeedMin"));
-    m_gameSpeedMax = floatFromText(text("gameSpeedMax"));
-    m_gameSpeedIncrease = floatFromText(text("gameSpeedIncrease"));
-    m_friction = floatFromText(text("friction"));
-    m_simulationTimeScale = floatFromText(text("simulationTimeScale"));
-    m_velocityScale = floatFromText(text("velocityScale"));
-    m_rotationScale = floatFromText(text("rotationScale"));
-    m_bounceForce = vectorFromText(text("bounceForce"));
-    m_restitution = floatFromText(text("restitution"));
-    m_scoreMultiplier = floatFromText(text("scoreMultiplier"));
-    m_characterFriction = vectorFromText(text("characterFriction"));
-    m_platformFriction = floatFromText(text("platformFriction"));
-    m_gameplayAngleDirection = floatFromText(text("gameplayAngleDirection"));
-    m_fixedRotation = flagFromText(text("fixedRotation"));
+    // A key never saved reads as an empty text.
+    const engine::__Dictionary* s = m_savedValues;
+    m_moveSpeed = s->valueForKey("moveSpeed")->pointValue();
+    m_gravity = s->valueForKey("gravity")->pointValue();
+    m_upForce = s->valueForKey("upForce")->pointValue();
+    m_upForceCounter = s->valueForKey("upForceCounter")->floatValue();
+    m_upForceDuration = s->valueForKey("upForceDuration")->floatValue();
+    m_upForceFromGround = s->valueForKey("upForceFromGround")->boolValue();
+    m_rightLeanForce = s->valueForKey("rightLeanForce")->floatValue();
+    m_leftLeanForce = s->valueForKey("leftLeanForce")->floatValue();
+    m_gameSpeedMin = s->valueForKey("gameSpeedMin")->floatValue();
+    m_gameSpeedMax = s->valueForKey("gameSpeedMax")->floatValue();
+    m_gameSpeedIncrease = s->valueForKey("gameSpeedIncrease")->floatValue();
+    m_friction = s->valueForKey("friction")->floatValue();
+    m_simulationTimeScale = s->valueForKey("simulationTimeScale")->floatValue();
+    m_velocityScale = s->valueForKey("velocityScale")->floatValue();
+    m_rotationScale = s->valueForKey("rotationScale")->floatValue();
+    m_bounceForce = s->valueForKey("bounceForce")->pointValue();
+    m_restitution = s->valueForKey("restitution")->floatValue();
+    m_scoreMultiplier = s->valueForKey("scoreMultiplier")->floatValue();
+    m_characterFriction = s->valueForKey("characterFriction")->pointValue();
+    m_platformFriction = s->valueForKey("platformFriction")->floatValue();
+    m_gameplayAngleDirection = s->valueForKey("gameplayAngleDirection")->floatValue();
+    m_fixedRotation = s->valueForKey("fixedRotation")->boolValue();
 }
 
 engine::Vec2 VxPGameplaySettings::gameplayDirection() const

@@ -3,9 +3,12 @@
 #include "engine/math/Vec2.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+
+namespace engine {
+class __Dictionary;
+}  // namespace engine
 
 class VxModel;
 class VxModelGeneralSettings;
@@ -143,6 +146,8 @@ class VxPGameplaySettings
     float m_sidesDeletionThreshold = 0.0f;
     float m_backDeletionThreshold = 0.0f;
     std::int32_t m_pushDepth = 0;
-    std::map<std::string, std::string> m_savedValues;
+    // The values saved by the outermost push, as texts; retained for the
+    // life of the singleton.
+    engine::__Dictionary* m_savedValues = nullptr;
     std::shared_ptr<VxModelGeneralSettings> m_generalSettings;
 };

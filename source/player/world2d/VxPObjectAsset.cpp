@@ -29,9 +29,18 @@
 #include "models/VxModelSound.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentDamage.h"
+#include "core/VxLog.h"
+#include "core/VxModelController.h"
+#include "player/VxPInputController.h"
+#include "player/VxPSettingsController.h"
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPObjectAssetLight.h"
+#include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPObjectAssetStrip.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -49,21 +58,10 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kBodyDensity = 0.1f;
 
-// Until the input controller tracks characters, the world answers as one
-// without characters: the tracked position is the origin and a character
-// counts as alive.
-engine::Vec2 trackedCharacterPosition()
+bool isProtectedCharacter(const VxPObjectAsset* object)
 {
-    return engine::Vec2(0.0f, 0.0f);
-}
-bool hasLiveCharacter()
-{
-    return true;
-}
-// Player characters have no protection until their kind exists.
-bool isProtectedCharacter(const VxPObjectAsset*)
-{
-    return false;
+    const auto* character = dynamic_cast<const VxPObjectAssetCharacter*>(object);
+    return character && character->isProtected();
 }
 
 // The filter of a player character's fixture: it meets every other object
@@ -142,6 +140,43 @@ VxPObjectAsset* createFromInstance(const std::shared_ptr<VxModelObject>& model)
     return object;
 }
 
+// The player character of the selected character asset when the selection
+// is valid (a copy of the model, given that asset), else of the model's own
+// asset; none when the asset gives no body shape at the model's scale.
+VxPObjectAsset* createCharacter(const std::shared_ptr<VxModelObject>& model)
+{
+    auto placed = modelCast<VxModelObjectAssetCharacter>(model);
+    if (!placed)
+        return nullptr;
+    const engine::Vec2 scale = placed->scaleAt(0.0f, 0);
+    const auto candidates = VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>();
+    const std::int32_t selected = VxPSettingsController::getInstance()->selectedCharacter();
+    std::shared_ptr<VxModelObject> source = placed;
+    if (selected >= 0 && static_cast<std::size_t>(selected) < candidates.size()) {
+        const auto chosen = candidates[static_cast<std::size_t>(selected)];
+        if (!chosen->hasValidCollisionShape(scale.x, scale.y))
+            return nullptr;
+        if (chosen != placed->asset()) {
+            auto clone = modelCast<VxModelObjectAssetCharacter>(placed->clone(false, false));
+            if (!clone)
+                return nullptr;
+            clone->setAsset(chosen);
+            placed = clone;
+        }
+        source = modelKindCast<VxModelObject>(placed->clone(false, false));
+    } else {
+        const auto own = modelKindCast<VxModelAsset>(placed->asset());
+        if (!own || !own->hasValidCollisionShape(scale.x, scale.y))
+            return nullptr;
+    }
+    if (!source)
+        return nullptr;
+    auto* character = new VxPObjectAssetCharacter(source);
+    VxPInputController::getInstance()->addCharacter(character);
+    log("character created");
+    return character;
+}
+
 // Tried in this order; the first row of the model's exact class decides.
 FactoryRow factoryRows[] = {
     {&VxModelObjectInstance::staticTypeHash, &createFromInstance},
@@ -149,17 +184,17 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectEntityProxy::staticTypeHash, nullptr},
     // Placed actors have no object model class of their own yet.
     {nullptr, nullptr},
-    {&VxModelObjectAssetCharacter::staticTypeHash, nullptr},
+    {&VxModelObjectAssetCharacter::staticTypeHash, &createCharacter},
     {&VxModelObjectAssetPowerup::staticTypeHash, nullptr},
-    {&VxModelObjectLight::staticTypeHash, nullptr},
+    {&VxModelObjectLight::staticTypeHash, &VxPObjectAssetLight::create},
     {&VxModelObjectLogic::staticTypeHash, nullptr},
-    {&VxModelObjectTrail::staticTypeHash, nullptr},
-    {&VxModelObjectFlag::staticTypeHash, nullptr},
+    {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
+    {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
     {&VxModelObjectPath::staticTypeHash, nullptr},
     {&VxModelObjectTeleport::staticTypeHash, nullptr},
     {&VxModelObjectGatekeeper::staticTypeHash, nullptr},
-    {&VxModelObjectMirror::staticTypeHash, nullptr},
-    {&VxModelObjectParticles::staticTypeHash, nullptr},
+    {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
+    {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
     {&VxModelObjectScreenJump::staticTypeHash, nullptr},
 };
 
@@ -362,7 +397,9 @@ void VxPObjectAsset::replaceFixture(const std::shared_ptr<VxModelPolygon>& polyg
     }
     m_fixturePending = false;
     m_fixturePendingPolygon.reset();
-    const bool character = (objectType() & kTypeCharacter) != 0;
+    // Only the player character keeps its filter; actors, which share its
+    // kind bit, take the ordinary one.
+    const bool character = dynamic_cast<VxPObjectAssetCharacter*>(this) != nullptr;
     VxFixtureDefinition fixture;
     if (own) {
         fixture = ownFixtureDefinition();
@@ -540,9 +577,19 @@ engine::Vec2 VxPObjectAsset::positionInGameField() const
     return position;
 }
 
+engine::Vec2 VxPObjectAsset::parentPositionInGameField() const
+{
+    engine::Vec2 position = getPosition();
+    engine::Node* field = gameField();
+    engine::Node* parent = getParent();
+    if (field && parent && parent != field)
+        position = field->convertToNodeSpace(parent->convertToWorldSpace(position));
+    return position;
+}
+
 float VxPObjectAsset::distanceAheadOfCharacters() const
 {
-    return signedDistanceAlong(m_gameplaySettings->gameplayDirection(), trackedCharacterPosition(),
+    return signedDistanceAlong(m_gameplaySettings->gameplayDirection(), VxPInputController::getInstance()->trackedPosition(),
                                positionInGameField());
 }
 
@@ -563,7 +610,7 @@ void VxPObjectAsset::updateIdleSound(float dt)
     const float reach = engine::Director::getInstance()->getWinSize().width * 0.5f + 300.0f;
     const float distance = std::fabs(distanceFromScreenCentre());
     float volume = distance > reach ? 0.0f : 1.0f - distance / reach;
-    if (!hasLiveCharacter())
+    if (!VxPInputController::getInstance()->hasLiveCharacter())
         volume = std::max(0.0f, m_idleSound->volume() - dt);
     const bool playing = m_idleSound->state() == 1;
     if (playing && volume == 0.0f)

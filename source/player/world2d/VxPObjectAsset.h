@@ -128,6 +128,10 @@ class VxPObjectAsset : public VxPObject
     float distanceFromScreenCentre() const;
     // The node position in the game field's space.
     engine::Vec2 positionInGameField() const;
+    // The node position taken from the parent's space into the game field's
+    // (the position itself without a parent or game field, or with the game
+    // field as parent).
+    engine::Vec2 parentPositionInGameField() const;
 
     std::int32_t collisionType() const { return m_collisionType; }
     void setCollisionType(std::int32_t type) { m_collisionType = type; }
@@ -169,6 +173,8 @@ class VxPObjectAsset : public VxPObject
     void replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own);
     // Destroys the body outside the step; nothing without one.
     void destroyBody();
+    // Makes the fixture change asked for while the world was locked.
+    void applyPendingFixture();
 
     // Hashes a pointer's bytes with FNV-1a.
     struct PointerHash
@@ -201,8 +207,6 @@ class VxPObjectAsset : public VxPObject
     std::vector<Callback> m_callbacks;
 
   private:
-    void applyPendingFixture();
-
     // A fixture change asked for while the world was locked.
     bool m_fixturePending = false;
     bool m_fixturePendingOwn = false;

@@ -9,6 +9,8 @@
 #include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Camera.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxModelAssetPowerup.h"
@@ -24,6 +26,7 @@
 #include "player/VxPInputController.h"
 #include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
+#include "player/VxPObjectButtonPurchase.h"
 #include "player/VxPObjectText.h"
 #include "player/VxPScreenUi.h"
 #include "player/VxPSettingsController.h"
@@ -36,6 +39,7 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
+#include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -269,6 +273,7 @@ bool VxPScreenScene::init()
     scheduleUpdate();
 
     bindAction("kPauseButton", this, CC_MENU_SELECTOR(VxPScreenScene::pauseButtonPressed));
+    bindAction("kRestartButton", this, CC_MENU_SELECTOR(VxPScreenScene::onRestartButton));
 
     if (world) {
         m_levelSections = world->sections();
@@ -516,7 +521,7 @@ void VxPScreenScene::fixedStep(float dt)
         m_inputController->removeMotorsOfObjects(removed);
         for (VxPObject* object : removed) {
             if (object->objectType() == VxPObject::kTypeMirror) {
-                removeMirror(object);
+                removeMirror(dynamic_cast<VxPObjectAssetMirror*>(object));
             }
             m_gameField->removeChild(object, true);
         }
@@ -589,12 +594,48 @@ void VxPScreenScene::shake(float duration)
     m_effects.shake(duration);
 }
 
-void VxPScreenScene::removeMirror(VxPObject* object)
+void VxPScreenScene::addMirror(VxPObjectAssetMirror* mirror)
 {
-    if (object == nullptr || object->objectType() != VxPObject::kTypeMirror) {
+    if (mirror)
+        m_mirrors.push_back(mirror);
+}
+
+void VxPScreenScene::removeMirror(VxPObjectAssetMirror* mirror)
+{
+    m_mirrors.erase(std::remove(m_mirrors.begin(), m_mirrors.end(), mirror), m_mirrors.end());
+}
+
+void VxPScreenScene::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+                           std::uint32_t parentFlags)
+{
+    VxPScreen::visit(renderer, parentTransform, parentFlags);
+    captureMirrors(m_uiScreen);
+}
+
+void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (m_capturingMirrors || m_mirrors.empty() || !scene)
         return;
+    m_capturingMirrors = true;
+    // A mirror destroyed during a capture leaves the list: walk a copy.
+    const std::vector<VxPObjectAssetMirror*> mirrors = m_mirrors;
+    for (VxPObjectAssetMirror* mirror : mirrors) {
+        if (std::find(m_mirrors.begin(), m_mirrors.end(), mirror) == m_mirrors.end())
+            continue;
+        const bool interfaceVisible = interfaceScreen && interfaceScreen->isVisible();
+        if (interfaceScreen)
+            interfaceScreen->setVisible(false);
+        mirror->beginCapture();
+        // A mirror without a texture (scaled to nothing) captures nothing:
+        // the scene is not drawn twice into the window.
+        if (mirror->renderTexture() && mirror->renderTexture()->isCapturing())
+            scene->visit();
+        mirror->endCapture();
+        if (interfaceScreen)
+            interfaceScreen->setVisible(interfaceVisible);
     }
-    m_mirrors.erase(std::remove(m_mirrors.begin(), m_mirrors.end(), object), m_mirrors.end());
+    m_capturingMirrors = false;
 }
 
 std::vector<VxPObject*> VxPScreenScene::findTeleports(float) const
@@ -617,9 +658,26 @@ void VxPScreenScene::setGameOver(bool gameOver)
     m_gameOver = gameOver;
 }
 
-void VxPScreenScene::restart(std::int32_t)
+VxPScreenScene* VxPScreenScene::playing()
 {
-    resetWorld();
+    return dynamic_cast<VxPScreenScene*>(runningScreen());
+}
+
+void VxPScreenScene::onRestartButton(engine::Ref*)
+{
+    VxPObjectButtonPurchase::rearmPerGamePurchases();
+    VxScreenNavigator::clearSwitchStates();
+}
+
+void VxPScreenScene::restart(int mode)
+{
+    if (mode == 0) {
+        return;
+    }
+    const bool takeBack = (mode & 2) != 0 && m_model;
+    if (takeBack) {
+        VxPObjectButtonPurchase::rearmPerGamePurchases();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1062,7 +1120,7 @@ VxPObjectAsset* VxPScreenScene::createSectionObject(const std::shared_ptr<VxMode
     object->initPhysics(m_physicsWorld, 1, zDepthOf(*model));
     object->update(0.0f);
     if (object->objectType() == VxPObject::kTypeMirror) {
-        m_mirrors.push_back(object);
+        addMirror(dynamic_cast<VxPObjectAssetMirror*>(object));
     }
     return object;
 }

@@ -29,6 +29,7 @@ class VxPGameplaySettings;
 class VxPInputController;
 class VxPObject;
 class VxPObjectAsset;
+class VxPObjectAssetMirror;
 class VxPObjectButton;
 class VxPScreenUi;
 
@@ -65,6 +66,11 @@ public:
         engine::Vec2 position;
         float rotation = 0.0f;
     };
+
+    // The 2D world being played: the running screen when it is a world
+    // screen (a world's pause and game-over screens are its children), or
+    // null.
+    static VxPScreenScene* playing();
 
     // A world screen for the screen navigator's world, or null.
     static VxPScreenScene* create();
@@ -143,7 +149,14 @@ public:
     // --- Seams of the world flow --------------------------------------------------------------------
     void setPaused(bool paused);
     void setGameOver(bool gameOver);
-    void restart(std::int32_t mode);
+    // The restart button's action: the purchases made once per play are on
+    // offer again and every switch is on again. (The rest of the restart
+    // comes with the world's flow.)
+    void onRestartButton(engine::Ref* sender);
+    // Restarts the play; mode 0 does nothing, bit 2 takes back the play's
+    // gains, which puts the purchases made once per play on offer again.
+    // (The rest of the restart comes with the world's flow.)
+    void restart(int mode);
     void requestRestart(std::int32_t mode) { m_pendingRestartMode = mode; }
     void requestPaused(bool paused) { m_wantedPaused = paused; }
 
@@ -158,7 +171,17 @@ public:
     VxPInputController* inputController() const { return m_inputController; }
     void setMagnet(bool active) { m_magnetActive = active; }
     bool magnetActive() const { return m_magnetActive; }
-    void removeMirror(VxPObject* object);
+    // The mirrors the world renders into, in the order they were added (not
+    // retained: a mirror leaves the list when it is destroyed).
+    void addMirror(VxPObjectAssetMirror* mirror);
+    void removeMirror(VxPObjectAssetMirror* mirror);
+    const std::vector<VxPObjectAssetMirror*>& mirrors() const { return m_mirrors; }
+    // The normal visit, then the mirrors' captures.
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags) override;
+    // Renders the running scene once more into every mirror, the interface
+    // screen (when given) hidden meanwhile. The scene's visits during the
+    // captures do not capture again.
+    void captureMirrors(engine::Node* interfaceScreen);
     std::vector<VxPObject*> findTeleports(float value) const;
 
     float progress() const { return m_progress; }
@@ -172,7 +195,6 @@ public:
     const std::vector<std::shared_ptr<VxModelLevelSection>>& levelSections() const { return m_levelSections; }
     const std::vector<CreationEntry>& creationQueue() const { return m_creationQueue; }
     const std::vector<SpawnEntry>& spawnQueue() const { return m_spawnQueue; }
-    const std::vector<VxPObject*>& mirrors() const { return m_mirrors; }
 
     // The value the distance score starts from: the lowest float.
     static constexpr float kNoDistance = std::numeric_limits<float>::lowest();
@@ -215,7 +237,8 @@ private:
     engine::Sprite* m_flashSprite = nullptr;
     std::vector<SpawnEntry> m_spawnQueue;
     std::vector<CreationEntry> m_creationQueue;
-    std::vector<VxPObject*> m_mirrors;
+    std::vector<VxPObjectAssetMirror*> m_mirrors;
+    bool m_capturingMirrors = false;
     std::unordered_set<std::string> m_inGameScreens;
     float m_lastDistance = kNoDistance;
     engine::Node* m_pivotNode = nullptr;

@@ -17,8 +17,8 @@
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectAsset.h"
 #include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectGatekeeper.h"
 #include "models/VxModelObjectInstance.h"
-#include "models/VxModelObjectLight.h"
 #include "models/VxModelObjectPath.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelSound.h"
@@ -290,9 +290,9 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_NE(dynamic_cast<TestObject*>(made), nullptr);
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);  // the kind declines
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectLight>()), nullptr); // an empty row
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr); // no row of that class
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
 
@@ -638,22 +638,18 @@ TEST_F(VxPObjectAssetTest, AShownVisualPolygonStandsInForTheFixtureUntilTheLastV
     EXPECT_FALSE(body->GetFixtureList()->IsSensor());
 }
 
-TEST_F(VxPObjectAssetTest, ACharacterVisualFixtureTakesTheCharacterFilter)
+TEST_F(VxPObjectAssetTest, AVisualFixtureOfAnotherKindWithTheCharacterBitKeepsTheOrdinaryFilter)
 {
+    // Actors share the character's kind bit but not its filter.
     TestObject* object = onField(placed(assetWithShape(box(40.0f)), Vec2()));
     object->setObjectType(VxPObject::kTypeCharacter);
-    object->initPhysics(m_world.get(), 1, 0); // collision type 0: a sensor
+    object->initPhysics(m_world.get(), 1, 0);
     ASSERT_NE(object->getBody(), nullptr);
     object->addStateVisual(1, nullptr, box(60.0f));
-    for (bool restored : {false, true}) {
-        SCOPED_TRACE(restored);
-        const b2Fixture* fixture = object->getBody()->GetFixtureList();
-        EXPECT_FALSE(fixture->IsSensor());
-        EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0002);
-        EXPECT_EQ(fixture->GetFilterData().maskBits, 0x0001);
-        EXPECT_EQ(fixture->GetFilterData().groupIndex, -1);
-        object->removeStateVisual(1, nullptr, object->stateVisuals().begin()->second.polygon);
-    }
+    const b2Fixture* fixture = object->getBody()->GetFixtureList();
+    EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0001);
+    EXPECT_EQ(fixture->GetFilterData().maskBits, 0xFFFF);
+    EXPECT_EQ(fixture->GetFilterData().groupIndex, 0);
 }
 
 TEST_F(VxPObjectAssetTest, AFixtureSwapAskedForInsideTheStepHappensAtTheNextUpdate)

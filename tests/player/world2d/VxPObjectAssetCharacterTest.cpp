@@ -1,0 +1,1003 @@
+#include "player/world2d/VxPObjectAssetCharacter.h"
+
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/attributes/VxAttributeAnimation.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxAttributeShape.h"
+#include "core/attributes/VxAttributeSound.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
+#include "models/VxModelAnimation.h"
+#include "models/VxModelAsset.h"
+#include "models/VxModelAssetCharacter.h"
+#include "models/VxModelObjectAsset.h"
+#include "models/VxModelObjectAssetCharacter.h"
+#include "models/VxModelObjectImage.h"
+#include "models/VxModelPolygon.h"
+#include "models/VxModelSound.h"
+#include "models/components/VxModelComponentCharacterGameplaySettings.h"
+#include "player/VxPInputController.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
+#include "player/world2d/VxPContactListener.h"
+#include "player/world2d/VxPGameplaySettings.h"
+#include "script/VxScriptController.h"
+#include "support/TestSounds.h"
+#include "support/VxModelSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_mouse_joint.h>
+#include <box2d/b2_world.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using engine::Director;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A sound model whose file is a generated tone.
+class ToneSound : public VxModelSound
+{
+  public:
+    explicit ToneSound(const std::string& name) : VxModelSound(name) {}
+    std::string filePath() const override { return tonePath; }
+    std::string tonePath;
+};
+
+// The character gameplay settings a test gives the character asset.
+struct Gameplay
+{
+    Vec2 maxSpeed;
+    Vec2 bounceForce;
+    Vec2 jumpForce{0.0f, 10.0f};
+    float jumpTimeout = 0.2f;
+    float jumpCounter = 0.0f;
+    float groundThreshold = 0.2f;
+    bool jumpFromGround = false;
+    float platformFriction = 0.5f;
+    float leftLeanForce = 0.0f;
+    float rightLeanForce = 0.0f;
+    float rotationDrag = 1.0f;
+    Vec2 airDrag{1.0f, 1.0f};
+    bool directMovement = false;
+    bool forcedMovement = false;
+    bool fixedRotation = true;
+    bool imageDirection = false;
+};
+
+// The number of live sounds of a group.
+int soundsOfGroup(std::int32_t group)
+{
+    int count = 0;
+    for (const VxSound* sound : VxSound::sounds())
+        count += sound->group() == group ? 1 : 0;
+    return count;
+}
+
+// Player characters (20 × 20 pixels) above a 400-pixel-wide static ground
+// whose top is at y = 0, in a real physics world with gravity, stepped at
+// 1/60 s.
+class VxPObjectAssetCharacterTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_view = new engine::GLView();
+        m_view->setFrameSize(1136, 640);
+        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
+        Director::getInstance()->setOpenGLView(m_view);
+        VxModelGeneralSettings::resetShared();
+        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxPGameplaySettings::getInstance()->setGameSpeed(0.0f);
+        VxPGameplaySettings::getInstance()->setGameplayAngleDirection(0.0f);
+        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::getInstance();
+        VxPSettingsController::destroyInstance();
+        VxPInputController::destroyInstance();
+        m_controller = new VxPInputController();
+        m_world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+        m_world->SetContactListener(&m_listener);
+        m_field = new Node();
+        m_tone = testsupport::scratchPath("character-tone.wav");
+        ASSERT_TRUE(testsupport::writeToneWav(m_tone, 0.5));
+    }
+    void TearDown() override
+    {
+        engine::AutoreleasePool::getCurrent()->clear();
+        m_field->release();
+        VxPInputController::destroyInstance();
+        engine::AutoreleasePool::getCurrent()->clear();
+        m_world.reset();
+        VxSound::stopSounds(0, true);
+        VxSound::stopSounds(1, true);
+        VxSound::stopSounds(2, true);
+        engine::experimental::AudioEngine::end();
+        engine::SimpleAudioEngine::end();
+        VxPSettingsController::destroyInstance();
+        Director::getInstance()->setOpenGLView(nullptr);
+        m_view->release();
+        std::remove(m_tone.c_str());
+    }
+
+    static std::shared_ptr<VxModelPolygon> box(float side)
+    {
+        auto polygon = makeModel<VxModelPolygon>();
+        polygon->setBox(engine::Size(side, side), Vec2(), true);
+        return polygon;
+    }
+    std::shared_ptr<VxModelSound> tone()
+    {
+        auto sound = makeModel<ToneSound>();
+        sound->tonePath = m_tone;
+        return sound;
+    }
+    // An animation of that many image frames.
+    static std::shared_ptr<VxModelAnimation> animation(int frames)
+    {
+        auto model = makeModel<VxModelAnimation>();
+        for (int i = 0; i < frames; ++i)
+            model->addChild(createVxModelObjectImage(), true);
+        return model;
+    }
+    static void setAnimation(VxModel& model, const char* name, const std::shared_ptr<VxModelAnimation>& value)
+    {
+        static_cast<VxAttributeAnimation*>(model.attribute(name))->setValue(value, true);
+    }
+    static void setSound(VxModel& model, const char* name, const std::shared_ptr<VxModelSound>& value)
+    {
+        static_cast<VxAttributeSound*>(model.attribute(name))->setValue(value, true);
+    }
+
+    std::shared_ptr<VxModelAssetCharacter> characterAsset(const Gameplay& gameplay)
+    {
+        auto asset = makeModel<VxModelAssetCharacter>();
+        static_cast<VxAttributeShape*>(asset->attribute("Collision Shape"))->setValue(box(20.0f), true);
+        auto settings = makeModel<VxModelComponentCharacterGameplaySettings>();
+        auto point = [&](const char* name, const Vec2& value) {
+            static_cast<VxAttributePoint*>(settings->attribute(name))->setValue(value, true);
+        };
+        auto number = [&](const char* name, float value) {
+            static_cast<VxAttributeFloat*>(settings->attribute(name))->setValue(value, true);
+        };
+        auto flag = [&](const char* name, bool value) {
+            static_cast<VxAttributeBool*>(settings->attribute(name))->setValue(value, true);
+        };
+        point("Max Speed", gameplay.maxSpeed);
+        point("Bounce Force", gameplay.bounceForce);
+        point("Jump Force", gameplay.jumpForce);
+        number("Jump Timeout", gameplay.jumpTimeout);
+        number("Jump Counter", gameplay.jumpCounter);
+        number("Ground Threshold", gameplay.groundThreshold);
+        flag("Jump From Ground", gameplay.jumpFromGround);
+        number("Platform Friction", gameplay.platformFriction);
+        number("Left Lean Force", gameplay.leftLeanForce);
+        number("Right Lean Force", gameplay.rightLeanForce);
+        number("Rotation Drag", gameplay.rotationDrag);
+        point("Air Drag", gameplay.airDrag);
+        flag("Direct Movement", gameplay.directMovement);
+        flag("Forced Movement", gameplay.forcedMovement);
+        flag("Fixed Rotation", gameplay.fixedRotation);
+        flag("Image Direction", gameplay.imageDirection);
+        asset->addChild(settings, true);
+        return asset;
+    }
+    static std::shared_ptr<VxModelObjectAssetCharacter> placedCharacter(const std::shared_ptr<VxModel>& asset,
+                                                                        const Vec2& position)
+    {
+        auto model = makeModel<VxModelObjectAssetCharacter>();
+        model->setAsset(asset);
+        model->setPosition(position);
+        return model;
+    }
+    // A character on the game field with its body, registered with the
+    // input controller.
+    VxPObjectAssetCharacter* character(const std::shared_ptr<VxModelAssetCharacter>& asset,
+                                       const Vec2& position = Vec2(300.0f, 11.0f))
+    {
+        auto* object = new VxPObjectAssetCharacter(placedCharacter(asset, position));
+        m_field->addChild(object);
+        object->release();
+        object->setGameField(m_field);
+        object->initPhysics(m_world.get(), 1, 0);
+        m_controller->addCharacter(object);
+        return object;
+    }
+    VxPObjectAssetCharacter* character(const Gameplay& gameplay, const Vec2& position = Vec2(300.0f, 11.0f))
+    {
+        return character(characterAsset(gameplay), position);
+    }
+    // A static solid object: a square of that side centred at the position.
+    VxPObjectAsset* solid(const Vec2& position, float side, std::int32_t destroyType = 0,
+                          std::int32_t collisionType = 1)
+    {
+        auto asset = makeModel<VxModelAsset>();
+        static_cast<VxAttributeShape*>(asset->attribute("Collision Shape"))->setValue(box(side), true);
+        auto model = makeModel<VxModelObjectAsset>();
+        model->setAsset(asset);
+        model->setPosition(position);
+        auto* object = new VxPObjectAsset(model);
+        m_field->addChild(object);
+        object->release();
+        object->setGameField(m_field);
+        object->setCollisionType(collisionType);
+        object->setDestroyType(destroyType);
+        object->initPhysics(m_world.get(), 1, 0);
+        return object;
+    }
+    VxPObjectAsset* ground(std::int32_t destroyType = 0) { return solid(Vec2(300.0f, -200.0f), 400.0f, destroyType); }
+
+    // One frame: the character's update, then the physics step.
+    void frame(VxPObjectAssetCharacter* object, int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            object->update(kDt);
+            m_world->Step(kDt, 8, 3);
+        }
+    }
+    // Frames until the character stands on the ground (at most ten seconds).
+    void land(VxPObjectAssetCharacter* object)
+    {
+        for (int i = 0; i < 600 && (object->controlFlags() & VxPObjectAssetCharacter::kGrounded) == 0; ++i)
+            frame(object);
+    }
+    // The last touching contact of the character's body, or null.
+    static b2Contact* touchingContact(const VxPObjectAssetCharacter* object)
+    {
+        b2Contact* contact = nullptr;
+        for (b2ContactEdge* edge = object->getBody()->GetContactList(); edge; edge = edge->next) {
+            if (edge->contact->IsTouching())
+                contact = edge->contact;
+        }
+        return contact;
+    }
+    static b2Vec2 velocity(const VxPObjectAssetCharacter* object) { return object->getBody()->GetLinearVelocity(); }
+    static bool grounded(const VxPObjectAssetCharacter* object)
+    {
+        return (object->controlFlags() & VxPObjectAssetCharacter::kGrounded) != 0;
+    }
+
+    engine::GLView* m_view = nullptr;
+    VxPInputController* m_controller = nullptr;
+    std::unique_ptr<b2World> m_world;
+    VxPContactListener m_listener;
+    Node* m_field = nullptr;
+    std::string m_tone;
+};
+
+} // namespace
+
+// --- construction and body ------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, IsAnActiveCollidingCharacterWithADynamicBodyAndTheCharacterFilter)
+{
+    Gameplay gameplay;
+    gameplay.jumpForce = Vec2(0.0f, 7.0f);
+    VxPObjectAssetCharacter* object = character(gameplay);
+    EXPECT_EQ(object->objectType(), VxPObject::kTypeCharacter);
+    EXPECT_TRUE(object->isActivated());
+    EXPECT_EQ(object->collisionType(), 1);
+    EXPECT_EQ(object->destroyType(), 2);
+    EXPECT_FALSE(object->hasLinearMovement());
+    // The asset's gameplay settings component is in force.
+    EXPECT_EQ(VxPGameplaySettings::getInstance()->upForce(), Vec2(0.0f, 7.0f));
+
+    b2Body* body = object->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(body->IsFixedRotation());
+    const b2Filter& filter = body->GetFixtureList()->GetFilterData();
+    EXPECT_EQ(filter.categoryBits, 0x0002);
+    EXPECT_EQ(filter.maskBits, 0x0001);
+    EXPECT_EQ(filter.groupIndex, -1);
+    EXPECT_EQ(object->drivePosition(), Vec2(300.0f, 11.0f));
+    EXPECT_EQ(object->driveJoint(), nullptr);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TwoCharactersPassThroughEachOtherButStandOnTheGround)
+{
+    ground();
+    VxPObjectAssetCharacter* lower = character(Gameplay());
+    VxPObjectAssetCharacter* upper = character(Gameplay(), Vec2(300.0f, 40.0f));
+    for (int i = 0; i < 90; ++i) {
+        lower->update(kDt);
+        upper->update(kDt);
+        m_world->Step(kDt, 8, 3);
+    }
+    EXPECT_NEAR(lower->getPositionY(), 10.0f, 1.0f);
+    EXPECT_NEAR(upper->getPositionY(), 10.0f, 1.0f) << "fell through the other character";
+}
+
+// --- jumping --------------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, JumpCounterFromGroundTable)
+{
+    ground();
+    Gameplay gameplay;
+    gameplay.jumpFromGround = true;
+    gameplay.jumpCounter = 2.0f;
+    gameplay.jumpTimeout = 0.1f;
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 60.0f));
+
+    enum Step { kJump, kFly, kLand };
+    struct Row
+    {
+        Step step;
+        std::int32_t count;
+        bool force;
+    };
+    const Row rows[] = {
+        {kJump, 0, false},                                                        // falling, never landed: needs ground
+        {kLand, 0, false}, {kJump, 1, true},  {kFly, 1, false}, {kJump, 2, true}, // the second jump, in the air
+        {kFly, 2, false},  {kJump, 2, false},                                     // the third waits for the landing
+        {kLand, 0, false}, {kJump, 1, true},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(index++);
+        if (row.step == kJump)
+            object->jump();
+        else if (row.step == kFly)
+            frame(object, 10);
+        else
+            land(object);
+        EXPECT_EQ(object->jumpCount(), row.count);
+        EXPECT_EQ((object->controlFlags() & VxPObjectAssetCharacter::kJumpForce) != 0, row.force);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AJumpWithoutUpForceDoesNothingNotEvenTheSound)
+{
+    for (bool withForce : {true, false}) {
+        SCOPED_TRACE(withForce);
+        Gameplay gameplay;
+        gameplay.jumpForce = withForce ? Vec2(0.0f, 10.0f) : Vec2();
+        auto asset = characterAsset(gameplay);
+        setSound(*asset, "Jump Sound", tone());
+        VxPObjectAssetCharacter* object = character(asset);
+        const int before = soundsOfGroup(0);
+        object->jump();
+        EXPECT_EQ(object->jumpCount(), withForce ? 1 : 0);
+        EXPECT_EQ(object->state(), withForce ? VxPObject::kStateJump : VxPObject::kStateIdle);
+        EXPECT_EQ(soundsOfGroup(0), before + (withForce ? 1 : 0));
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TheJumpForceEndsAfterItsDurationOrAtTheRelease)
+{
+    Gameplay gameplay;
+    gameplay.jumpTimeout = 0.1f;
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 200.0f));
+    object->jump();
+    frame(object, 5);
+    EXPECT_NE(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u);
+    frame(object); // the sixth frame reaches 0.1 s
+    EXPECT_EQ(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u);
+
+    object->jump();
+    frame(object);
+    object->releaseJump();
+    EXPECT_EQ(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u);
+    const float before = velocity(object).y;
+    frame(object);
+    EXPECT_LT(velocity(object).y, before) << "no force after the release, only gravity";
+}
+
+TEST_F(VxPObjectAssetCharacterTest, OneJumpingUpdateDoublesTheUpForceAndDragsTheAir)
+{
+    Gameplay gameplay;
+    gameplay.airDrag = Vec2(0.8f, 1.0f);
+    gameplay.jumpForce = Vec2(0.0f, 6.0f);
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 200.0f));
+    object->getBody()->SetLinearVelocity(b2Vec2(5.0f, -3.0f));
+    object->jump();
+    object->update(kDt);
+    EXPECT_FLOAT_EQ(velocity(object).x, 4.0f);
+    EXPECT_FLOAT_EQ(velocity(object).y, 12.0f);
+    EXPECT_EQ(object->frameVelocity(), Vec2(0.0f, 6.0f));
+}
+
+// --- movement -------------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, MoveSpeedClampsTheHorizontalSpeedOnlyTable)
+{
+    const float directions[] = {1.0f, -1.0f};
+    for (float direction : directions) {
+        SCOPED_TRACE(direction);
+        Gameplay gameplay;
+        gameplay.maxSpeed = Vec2(10.0f, 0.0f);
+        VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f + direction * 1000.0f, 2000.0f));
+        object->setDirection(Vec2(direction, 0.0f));
+        float fastest = 0.0f;
+        for (int i = 0; i < 90; ++i) {
+            frame(object);
+            fastest = std::max(fastest, std::fabs(velocity(object).x));
+            EXPECT_LE(std::fabs(velocity(object).x), 10.0f + 1e-4f);
+        }
+        EXPECT_NEAR(fastest, 10.0f, 1e-4f);
+        EXPECT_LT(velocity(object).y, -14.0f) << "falling is not clamped";
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ForcedMovementAddsTheGameSpeedAtEachGroundedUpdate)
+{
+    ground();
+    Gameplay gameplay;
+    gameplay.forcedMovement = true;
+    VxPObjectAssetCharacter* object = character(gameplay);
+    land(object);
+    ASSERT_TRUE(grounded(object));
+    VxPGameplaySettings::getInstance()->setGameSpeed(3.0f);
+    const float before = velocity(object).x;
+    object->update(kDt);
+    EXPECT_NEAR(velocity(object).x, before + 3.0f, 1e-4f);
+    object->update(kDt);
+    EXPECT_NEAR(velocity(object).x, before + 6.0f, 1e-4f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ALandingWithABounceForceSetsThatVelocityAtTheNextUpdate)
+{
+    ground();
+    Gameplay gameplay;
+    gameplay.bounceForce = Vec2(2.0f, 5.0f);
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 30.0f));
+    land(object);
+    ASSERT_TRUE(grounded(object));
+    EXPECT_NE(object->controlFlags() & VxPObjectAssetCharacter::kBouncePending, 0u);
+    object->update(kDt);
+    EXPECT_EQ(object->controlFlags() & (VxPObjectAssetCharacter::kBouncePending | VxPObjectAssetCharacter::kJumpForce),
+              0u);
+    EXPECT_FLOAT_EQ(velocity(object).x, 2.0f);
+    EXPECT_FLOAT_EQ(velocity(object).y, 5.0f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, LeaningTable)
+{
+    struct Row
+    {
+        bool left;
+        bool right;
+        float omega;
+        float expected;
+    };
+    const Row rows[] = {
+        {true, false, 0.0f, 1.0f},  {true, false, -5.0f, -5.0f}, // at the lower limit
+        {false, true, 0.0f, -1.5f}, {false, true, 5.0f, 5.0f},   // at the upper limit
+        {true, true, 0.0f, -0.5f},  {false, false, 4.0f, 2.0f},  // the drag
+    };
+    Gameplay gameplay;
+    gameplay.fixedRotation = false;
+    gameplay.leftLeanForce = 2.0f;
+    gameplay.rightLeanForce = 3.0f;
+    gameplay.rotationDrag = 0.5f;
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 300.0f));
+    object->setLeanFactor(0.5f);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.left << row.right << row.omega);
+        object->clearRotateLeft();
+        object->clearRotateRight();
+        if (row.left)
+            object->setRotateLeft();
+        if (row.right)
+            object->setRotateRight();
+        object->getBody()->SetAngularVelocity(row.omega);
+        object->update(kDt);
+        EXPECT_FLOAT_EQ(object->getBody()->GetAngularVelocity(), row.expected);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, FixedRotationFollowsTheSettingsAndResetsTheAngle)
+{
+    Gameplay gameplay;
+    gameplay.fixedRotation = false;
+    auto model = placedCharacter(characterAsset(gameplay), Vec2(300.0f, 300.0f));
+    model->rotationAttribute()->setValue(30.0f, true);
+    auto* object = new VxPObjectAssetCharacter(model);
+    m_field->addChild(object);
+    object->release();
+    object->initPhysics(m_world.get(), 1, 0);
+    b2Body* body = object->getBody();
+    ASSERT_FALSE(body->IsFixedRotation());
+    body->SetTransform(body->GetPosition(), 1.0f);
+    VxPGameplaySettings::getInstance()->setFixedRotation(true);
+    object->update(kDt);
+    EXPECT_TRUE(body->IsFixedRotation());
+    EXPECT_NEAR(body->GetAngle(), -30.0f * 0.017453292f, 1e-5f);
+    VxPGameplaySettings::getInstance()->setFixedRotation(false);
+    object->update(kDt);
+    EXPECT_FALSE(body->IsFixedRotation());
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ANewBounceForceClearsTheGround)
+{
+    Gameplay gameplay;
+    gameplay.directMovement = true; // no ground test
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 300.0f));
+    object->setGrounded(true);
+    object->update(kDt);
+    EXPECT_TRUE(grounded(object));
+    VxPGameplaySettings::getInstance()->setBounceForce(Vec2(0.0f, 4.0f));
+    object->update(kDt);
+    EXPECT_FALSE(grounded(object));
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AutoTiltLeansAgainstTheHorizontalSpeed)
+{
+    Gameplay gameplay;
+    gameplay.directMovement = true;
+    gameplay.fixedRotation = false;
+    auto asset = characterAsset(gameplay);
+    static_cast<VxAttributeBool*>(asset->attribute("Auto Tilt"))->setValue(true, true);
+    VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, 300.0f));
+    object->getBody()->SetLinearVelocity(b2Vec2(30.0f, 0.0f)); // clamped to 20
+    object->update(kDt);
+    const float tilt = -1.57079632679f * 0.6f;
+    EXPECT_NEAR(object->tilt(), tilt, 1e-5f);
+    EXPECT_NEAR(object->getBody()->GetAngularVelocity(), tilt * 20.0f, 1e-4f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ApplyVelocitySetsTheBodyVelocityOrMovesTheDrive)
+{
+    VxPObjectAssetCharacter* free = character(Gameplay(), Vec2(300.0f, 300.0f));
+    free->applyVelocity(3.0f, 4.0f);
+    EXPECT_EQ(velocity(free), b2Vec2(3.0f, 4.0f));
+
+    Gameplay gameplay;
+    gameplay.directMovement = true;
+    gameplay.maxSpeed = Vec2(2.0f, 2.0f);
+    VxPObjectAssetCharacter* driven = character(gameplay, Vec2(100.0f, 300.0f));
+    driven->applyVelocity(3.0f, 4.0f);
+    EXPECT_EQ(driven->drivePosition(), Vec2(106.0f, 308.0f));
+}
+
+// --- ground ---------------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, GroundRayTable)
+{
+    struct Row
+    {
+        std::int32_t destroyType;
+        std::int32_t collisionType;
+        bool grounds;
+    };
+    const Row rows[] = {
+        {0, 1, true},  {2, 1, true},  {1, 1, false}, // a hazard
+        {3, 1, false}, {0, 0, false},                // a sensor
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.destroyType << " " << row.collisionType);
+        VxPObjectAsset* floor = solid(Vec2(300.0f, -20.0f), 40.0f, row.destroyType, row.collisionType);
+        VxPObjectAssetCharacter* object = character(Gameplay(), Vec2(300.0f, 11.0f));
+        object->getBody()->SetGravityScale(0.0f);
+        object->checkGround();
+        EXPECT_EQ(grounded(object), row.grounds);
+        m_controller->removeCharacter(object);
+        object->removeFromParent();
+        floor->removeFromParent();
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, LandingResetsTheJumpsPlaysTheGroundSoundAndSetsTheStateTable)
+{
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving);
+        auto asset = characterAsset(Gameplay());
+        setSound(*asset, "Ground Collision", tone());
+        VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, 500.0f));
+        object->jump();
+        object->releaseJump();
+        object->setState(VxPObject::kStateJump);
+        if (moving)
+            object->setDirection(Vec2(0.001f, 0.0f));
+        object->setState(VxPObject::kStateJump);
+        const int before = soundsOfGroup(1);
+        object->setGrounded(true);
+        EXPECT_EQ(object->jumpCount(), 0);
+        EXPECT_EQ(soundsOfGroup(1), before + 1);
+        EXPECT_EQ(object->state(), moving ? VxPObject::kStateActive : VxPObject::kStateIdle);
+        EXPECT_TRUE(grounded(object));
+        // Already grounded: nothing but the bit.
+        object->setState(VxPObject::kStateJump);
+        object->setGrounded(true);
+        EXPECT_EQ(object->state(), VxPObject::kStateJump);
+        EXPECT_EQ(soundsOfGroup(1), before + 1);
+    }
+}
+
+// --- protection and death -------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, ProtectionShieldsFromDeathAndMakesTheCharacterDeadly)
+{
+    VxPObjectAssetCharacter* object = character(Gameplay());
+    VxPObjectAsset* shield = solid(Vec2(900.0f, 300.0f), 10.0f);
+    shield->setObjectType(VxPObject::kTypePowerup);
+    object->addProtector(shield);
+    EXPECT_EQ(object->protectionValue(), 100);
+    object->setState(VxPObject::kStateDying);
+    EXPECT_EQ(object->state(), VxPObject::kStateIdle);
+
+    // The protected character attacking a unit of destroy type 1: 99 damage.
+    for (bool shielded : {true, false}) {
+        SCOPED_TRACE(shielded);
+        if (!shielded)
+            object->removeProtector(shield);
+        VxPObjectAsset* unit = solid(Vec2(600.0f, 300.0f), 20.0f, 1);
+        unit->setObjectType(VxPObject::kTypeUnit);
+        object->beginContact(unit, nullptr, 1);
+        EXPECT_EQ(unit->hasPendingDeath(), shielded);
+    }
+
+    object->addProtector(shield);
+    object->clearProtectors();
+    EXPECT_EQ(object->protectionValue(), 0);
+    object->setState(VxPObject::kStateDying);
+    EXPECT_EQ(object->state(), VxPObject::kStateRemoved); // no defeated animation
+}
+
+TEST_F(VxPObjectAssetCharacterTest, DeathWithoutADefeatedAnimationEndsInStateSevenAtOnce)
+{
+    auto asset = characterAsset(Gameplay());
+    setSound(*asset, "Defeated Sound", tone());
+    VxPObjectAssetCharacter* object = character(asset);
+    VxPObjectAsset* child = solid(Vec2(), 10.0f);
+    child->retain();
+    child->removeFromParent();
+    object->addChild(child);
+    child->release();
+    int released = 0;
+    m_controller->bindKey(8, this, [&released](Node*) { ++released; });
+    m_controller->actionPressed(8, nullptr);
+    ASSERT_EQ(object->state(), VxPObject::kStateAction);
+    const int before = soundsOfGroup(2);
+
+    testing::internal::CaptureStderr();
+    object->setState(VxPObject::kStateDying);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(log.find("deathAnimationDidEnd --- "), std::string::npos);
+    EXPECT_EQ(object->state(), VxPObject::kStateRemoved);
+    EXPECT_TRUE(m_controller->characters().empty());
+    EXPECT_EQ(child->state(), VxPObject::kStateRemoved);
+    EXPECT_EQ(soundsOfGroup(2), before + 1);
+    EXPECT_EQ(released, 2); // pressed, then released by the death
+    EXPECT_TRUE(m_controller->pressedActions().empty());
+    EXPECT_EQ(object->getBody(), nullptr);
+    EXPECT_FALSE(object->castsShadow());
+    m_controller->unbindComponent(this);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ADefeatedAnimationWithFramesKeepsStateFourWhereOnlySevenIsAccepted)
+{
+    auto asset = characterAsset(Gameplay());
+    setAnimation(*asset, "Default Animation", animation(1));
+    setAnimation(*asset, "Defeated Animation", animation(2));
+    static_cast<VxAttributeFloat*>(asset->attribute("Fall Attribute"))->setValue(2.0f, true);
+    VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, 200.0f));
+    EXPECT_TRUE(object->castsShadow());
+    object->setState(VxPObject::kStateDying);
+    EXPECT_EQ(object->state(), VxPObject::kStateDying);
+    ASSERT_NE(object->defeatedAnimation(), nullptr);
+    EXPECT_TRUE(object->defeatedAnimation()->isVisible());
+    EXPECT_FALSE(object->defaultAnimation()->isVisible());
+    EXPECT_TRUE(object->isFalling());
+    EXPECT_EQ(m_controller->characters().size(), 1u);
+    EXPECT_FALSE(m_controller->hasLiveCharacter());
+
+    // The fall: a sensor dropping at "Fall Attribute" × 20.
+    object->update(kDt);
+    EXPECT_FALSE(object->isFalling());
+    EXPECT_TRUE(object->getBody()->GetFixtureList()->IsSensor());
+    EXPECT_FLOAT_EQ(velocity(object).x, 0.0f);
+    EXPECT_FLOAT_EQ(velocity(object).y, 40.0f);
+
+    for (std::int32_t state : {0, 1, 2, 3}) {
+        object->setState(state);
+        EXPECT_EQ(object->state(), VxPObject::kStateDying);
+    }
+    object->setState(VxPObject::kStateRemoved);
+    EXPECT_EQ(object->state(), VxPObject::kStateRemoved);
+    object->setState(VxPObject::kStateIdle);
+    EXPECT_EQ(object->state(), VxPObject::kStateRemoved);
+    EXPECT_TRUE(m_controller->characters().empty());
+}
+
+// --- image direction and paths --------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, AFlipRebuildsTheFixtureWithTheDefaultFilter)
+{
+    Gameplay gameplay;
+    gameplay.imageDirection = true;
+    VxPObjectAssetCharacter* object = character(gameplay);
+    object->setDirection(Vec2(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(object->getScaleX(), 1.0f);
+    EXPECT_EQ(object->getBody()->GetFixtureList()->GetFilterData().categoryBits, 0x0002); // no flip
+    object->setDirection(Vec2(-1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(object->getScaleX(), -1.0f);
+    const b2Fixture* fixture = object->getBody()->GetFixtureList();
+    EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0001);
+    EXPECT_EQ(fixture->GetFilterData().maskBits, 0xFFFF);
+    EXPECT_EQ(fixture->GetFilterData().groupIndex, 0);
+    EXPECT_EQ(object->getBody()->GetFixtureList()->GetUserData().pointer,
+              reinterpret_cast<uintptr_t>(static_cast<VxPObject*>(object)));
+    EXPECT_EQ(object->getBody()->GetFixtureList()->GetNext(), nullptr);
+
+    // Carried by a path: the input is ignored.
+    object->setObjectType(VxPObject::kTypeCharacter | VxPObject::kTypeOnPath);
+    object->setDirection(Vec2(1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(object->getScaleX(), -1.0f);
+    EXPECT_EQ(object->moveInput(), Vec2(-1.0f, 0.0f));
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AFlipInsideTheStepRebuildsTheFixtureAtTheNextUpdate)
+{
+    Gameplay gameplay;
+    gameplay.imageDirection = true;
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 11.0f));
+    ground();
+    // Turned from a contact handler, while the world is locked.
+    object->addCallback(VxPObjectAsset::kCallbackContact, this, [](VxPObjectAsset* self, VxPObjectAsset*) {
+        static_cast<VxPObjectAssetCharacter*>(self)->setDirection(Vec2(-1.0f, 0.0f));
+    });
+    for (int i = 0; i < 30 && object->getScaleX() > 0.0f; ++i)
+        m_world->Step(kDt, 8, 3);
+    ASSERT_FLOAT_EQ(object->getScaleX(), -1.0f);
+    EXPECT_EQ(object->getBody()->GetFixtureList()->GetFilterData().categoryBits, 0x0002);
+    object->removeCallback(this);
+    object->update(kDt);
+    EXPECT_EQ(object->getBody()->GetFixtureList()->GetFilterData().categoryBits, 0x0001);
+}
+
+// --- fixed-position mode --------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, TheDriveJointFollowsTheDrivePositionAndTheMovableFlag)
+{
+    Gameplay gameplay;
+    gameplay.directMovement = true;
+    gameplay.forcedMovement = true;
+    gameplay.maxSpeed = Vec2(2.0f, 3.0f);
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 200.0f));
+    ASSERT_TRUE(object->hasFixedPosition());
+    b2MouseJoint* joint = object->driveJoint();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 10000.0f);
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    b2LinearStiffness(stiffness, damping, 10.0f, 1.0f, object->driveBody(), object->getBody());
+    EXPECT_FLOAT_EQ(joint->GetStiffness(), stiffness);
+    EXPECT_FLOAT_EQ(joint->GetDamping(), damping);
+    EXPECT_GT(stiffness, 0.0f);
+
+    VxPGameplaySettings::getInstance()->setGameSpeed(4.0f);
+    object->setDirection(Vec2(1.0f, -1.0f));
+    object->update(kDt);
+    // (1, -1) × (2, 3) + 4 × (1, 0) × dt × 60.
+    EXPECT_NEAR(object->drivePosition().x, 306.0f, 1e-3f);
+    EXPECT_NEAR(object->drivePosition().y, 197.0f, 1e-3f);
+    EXPECT_NEAR(joint->GetTarget().x, 306.0f * 0.05f, 1e-4f);
+    EXPECT_NEAR(joint->GetTarget().y, 197.0f * 0.05f, 1e-4f);
+
+    object->setMovable(false);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 0.0f);
+    object->setPosition(Vec2(250.0f, 150.0f));
+    object->setMovable(true);
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), 10000.0f);
+    EXPECT_EQ(object->drivePosition(), Vec2(250.0f, 150.0f));
+
+    // The joystick moves the drive position.
+    object->applyMoveInput(1.0f, 0.0f);
+    EXPECT_EQ(object->drivePosition(), Vec2(252.0f, 150.0f));
+    EXPECT_EQ(object->state(), VxPObject::kStateActive);
+
+    // The box follows the drive target.
+    const b2AABB box = object->getBodyAABB();
+    const b2Vec2 centre = 0.5f * (box.lowerBound + box.upperBound);
+    EXPECT_NEAR(centre.x, joint->GetTarget().x, 1e-3f);
+    EXPECT_NEAR(centre.y, joint->GetTarget().y, 1e-3f);
+    object->getBody()->SetEnabled(false);
+    EXPECT_EQ(object->getBodyAABB().upperBound, b2Vec2(0.0f, 0.0f));
+}
+
+// --- contacts -------------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, PreSolveTable)
+{
+    struct Row
+    {
+        std::int32_t type;
+        bool spawner;
+        bool enabled;
+    };
+    const Row rows[] = {
+        {0, false, true},
+        {VxPObject::kTypeUnit, false, true},
+        {VxPObject::kTypeCharacter, false, true},
+        {VxPObject::kTypeCharacter | VxPObject::kTypeUnit, false, false},
+        {VxPObject::kTypeUnit, true, false},
+    };
+    Gameplay gameplay;
+    gameplay.platformFriction = 0.6f;
+    VxPObjectAsset* floor = ground();
+    VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 10.0f));
+    frame(object, 3);
+    b2Contact* contact = touchingContact(object);
+    ASSERT_NE(contact, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.type << " " << row.spawner);
+        floor->setObjectType(row.type);
+        floor->setSpawner(row.spawner);
+        contact->SetEnabled(true);
+        object->preSolve(floor, contact, nullptr);
+        EXPECT_EQ(contact->IsEnabled(), row.enabled);
+        EXPECT_NEAR(contact->GetFriction(), 0.6f, 1e-5f); // flat ground: full friction
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AWallGivesNoFriction)
+{
+    VxPObjectAsset* wall = solid(Vec2(320.0f, 200.0f), 20.0f);
+    VxPObjectAssetCharacter* object = character(Gameplay(), Vec2(300.5f, 200.0f));
+    object->getBody()->SetGravityScale(0.0f);
+    frame(object, 2);
+    b2Contact* contact = touchingContact(object);
+    ASSERT_NE(contact, nullptr);
+    object->preSolve(wall, contact, nullptr);
+    EXPECT_NEAR(contact->GetFriction(), 0.0f, 1e-5f);
+}
+
+// --- animations -----------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, VisibleAnimationTable)
+{
+    enum Shown { kDefault, kShooting, kJump, kMove };
+    struct Row
+    {
+        std::int32_t state;
+        bool grounded;
+        bool moving;
+        bool shooting;
+        bool jumpShown;
+        bool moveShown;
+        Shown expected;
+    };
+    const Row rows[] = {
+        {0, true, false, false, false, false, kDefault},  {0, false, false, false, true, false, kJump},
+        {0, true, true, false, false, false, kMove},      {0, true, false, true, false, false, kShooting},
+        {1, true, false, false, false, false, kMove},     {1, false, false, false, true, false, kJump},
+        {2, true, false, false, false, false, kShooting}, {2, true, false, false, false, true, kMove},
+        {3, true, false, false, false, false, kJump},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.state << row.grounded << row.moving << row.shooting << row.jumpShown
+                                        << row.moveShown);
+        auto asset = characterAsset(Gameplay());
+        setAnimation(*asset, "Default Animation", animation(1));
+        setAnimation(*asset, "Shooting Animation", animation(1));
+        setAnimation(*asset, "Jump Animation", animation(1));
+        setAnimation(*asset, "Move Animation", animation(1));
+        VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, 300.0f));
+        object->setGrounded(row.grounded);
+        if (row.moving)
+            object->setDirection(Vec2(1.0f, 0.0f));
+        if (row.shooting)
+            object->setAction8(true);
+        object->setState(row.state);
+        object->jumpAnimation()->setVisible(row.jumpShown);
+        object->moveAnimation()->setVisible(row.moveShown);
+        object->setVisible(true);
+        EXPECT_EQ(object->defaultAnimation()->isVisible(), row.expected == kDefault);
+        EXPECT_EQ(object->shootingAnimation()->isVisible(), row.expected == kShooting);
+        EXPECT_EQ(object->jumpAnimation()->isVisible(), row.expected == kJump);
+        EXPECT_EQ(object->moveAnimation()->isVisible(), row.expected == kMove);
+
+        object->setVisible(false);
+        EXPECT_FALSE(object->defaultAnimation()->isVisible());
+        EXPECT_FALSE(object->jumpAnimation()->isVisible());
+        m_controller->removeCharacter(object);
+        object->removeFromParent();
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AnimationsWithoutFramesFallBackToTheDefault)
+{
+    auto asset = characterAsset(Gameplay());
+    setAnimation(*asset, "Default Animation", animation(1));
+    setAnimation(*asset, "Jump Animation", animation(0));
+    setAnimation(*asset, "Move Animation", animation(0));
+    VxPObjectAssetCharacter* object = character(asset);
+    EXPECT_EQ(object->jumpAnimation(), nullptr); // needs a frame
+    for (std::int32_t state : {1, 3}) {
+        object->setState(state);
+        object->setVisible(true);
+        EXPECT_TRUE(object->defaultAnimation()->isVisible());
+        EXPECT_FALSE(object->moveAnimation()->isVisible());
+    }
+}
+
+// --- factory --------------------------------------------------------------------------------------
+
+TEST_F(VxPObjectAssetCharacterTest, TheFactoryMakesAndRegistersTheCharacterOfAShapedAsset)
+{
+    engine::AutoreleasePool pool;
+    auto model = placedCharacter(characterAsset(Gameplay()), Vec2(100.0f, 100.0f));
+    testing::internal::CaptureStderr();
+    VxPObjectAsset* made = createAssetObject(model);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(dynamic_cast<VxPObjectAssetCharacter*>(made), nullptr);
+    EXPECT_NE(log.find("character created"), std::string::npos);
+    ASSERT_EQ(m_controller->characters().size(), 1u);
+    EXPECT_EQ(m_controller->characters().front(), made);
+
+    // An asset without a collision shape gives no character.
+    EXPECT_EQ(createAssetObject(placedCharacter(makeModel<VxModelAssetCharacter>(), Vec2())), nullptr);
+    EXPECT_EQ(m_controller->characters().size(), 1u);
+    m_controller->reset();
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TheFactoryBuildsTheSelectedCharacterFromACopyOfTheModel)
+{
+    engine::AutoreleasePool pool;
+    VxModelController::getInstance()->clearAllModels();
+    auto placedAsset = characterAsset(Gameplay());
+    auto first = addNewModel<VxModelAssetCharacter>();
+    auto second = characterAsset(Gameplay());
+    VxModelController::getInstance()->addModel(second, -1);
+    auto model = placedCharacter(placedAsset, Vec2(100.0f, 100.0f));
+
+    VxPSettingsController::getInstance()->setSelectedCharacter(1);
+    VxPObjectAsset* made = createAssetObject(model);
+    ASSERT_NE(made, nullptr);
+    const auto copy = modelCast<VxModelObjectAssetCharacter>(made->getModel());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, model);
+    EXPECT_EQ(copy->asset(), second);
+    EXPECT_EQ(model->asset(), placedAsset); // the placed model keeps its asset
+    EXPECT_EQ(made->getPosition(), Vec2(100.0f, 100.0f));
+
+    // The selected asset has no shape: no character.
+    VxPSettingsController::getInstance()->setSelectedCharacter(0);
+    EXPECT_EQ(createAssetObject(model), nullptr);
+    // Out of range: the model's own asset.
+    VxPSettingsController::getInstance()->setSelectedCharacter(5);
+    VxPObjectAsset* own = createAssetObject(model);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->getModel(), model);
+    EXPECT_EQ(m_controller->characters().size(), 2u);
+    m_controller->reset();
+    VxModelController::getInstance()->clearAllModels();
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AKeyedVisualFixtureTakesTheCharacterFilter)
+{
+    VxPObjectAssetCharacter* object = character(Gameplay());
+    const auto visual = box(60.0f);
+    object->addStateVisual(1, nullptr, visual);
+    for (bool restored : {false, true}) {
+        SCOPED_TRACE(restored);
+        b2Fixture* fixture = object->getBody()->GetFixtureList();
+        EXPECT_FALSE(fixture->IsSensor());
+        EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0002);
+        EXPECT_EQ(fixture->GetFilterData().maskBits, 0x0001);
+        EXPECT_EQ(fixture->GetFilterData().groupIndex, -1);
+        object->removeStateVisual(1, nullptr, visual);
+    }
+}
