@@ -297,6 +297,11 @@ bool VxPScreenScene::init()
 void VxPScreenScene::onEnter()
 {
     engine::Node::onEnter();
+    // A screen whose world was never built (init not run) has nothing to
+    // reset or step.
+    if (m_physicsWorld == nullptr) {
+        return;
+    }
     resetWorld();
     if (m_inputController != nullptr) {
         if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
@@ -460,7 +465,7 @@ void VxPScreenScene::update(float dt)
     if (m_wantedPaused != m_paused) {
         setPaused(m_wantedPaused);
     }
-    if (m_gameOver) {
+    if (m_gameOver && m_gameField != nullptr) {
         for (VxPObject* object : worldObjectsOf(m_gameField)) {
             if (object->objectType() == VxPObject::kTypeUnit || object->objectType() == VxPObject::kTypePowerup) {
                 if (auto* asset = dynamic_cast<VxPObjectAsset*>(object)) {
@@ -469,7 +474,7 @@ void VxPScreenScene::update(float dt)
             }
         }
     }
-    if (m_paused || m_gameOver) {
+    if (m_paused || m_gameOver || m_physicsWorld == nullptr) {
         return;
     }
 
