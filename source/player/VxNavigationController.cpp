@@ -9,9 +9,12 @@
 #include "engine/scene/Camera.h"
 #include "models/VxModelScene.h"
 #include "models/VxModelScreen.h"
+#include "models/VxModelScreenScene.h"
 #include "models/VxModelScreenStart.h"
+#include "models/VxNodeScene.h"
 #include "player/VxPScreenUi.h"
 #include "player/VxScene.h"
+#include "player/VxScreenNavigator.h"
 #include "scene3d/VxScreenScene3D.h"
 
 namespace {
@@ -85,6 +88,18 @@ std::shared_ptr<VxModel> VxNavigationController::open(const std::shared_ptr<VxMo
         openScene3D(scene);
         return model;
     }
+    if (std::shared_ptr<VxModelScreenScene> world = modelCast<VxModelScreenScene>(model)) {
+        openWorld(world);
+        return world;
+    }
+    if (std::shared_ptr<VxNodeScene> node = modelCast<VxNodeScene>(model)) {
+        std::shared_ptr<VxModelScreenScene> world = modelCast<VxModelScreenScene>(node->screen());
+        if (!world) {
+            return nullptr;
+        }
+        openWorld(world);
+        return world;
+    }
     if (std::shared_ptr<VxModelScreen> screen = modelCast<VxModelScreen>(model)) {
         m_screenStack.push_back(screen);
         showScreen(screen);
@@ -138,6 +153,19 @@ void VxNavigationController::openScene3D(const std::shared_ptr<VxModelScene>& mo
     scene->addChild(scene3D);
     scene3D->init();
     engine::Director::getInstance()->replaceScene(scene);
+}
+
+void VxNavigationController::openWorld(const std::shared_ptr<VxModelScreenScene>& world)
+{
+    const std::string name = world->key();
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    navigator->enterWorld(name);
+    retireUiScreen();
+    retireScene3D();
+    if (engine::Scene* scene = navigator->runningScene()) {
+        engine::Director::getInstance()->replaceScene(scene);
+    }
+    log("[VxNavigationController] open 2D world: %s", name.c_str());
 }
 
 void VxNavigationController::retireScene3D()

@@ -9,6 +9,7 @@ class Node;
 class VxModel;
 class VxModelScene;
 class VxModelScreen;
+class VxModelScreenScene;
 class VxPScreenUi;
 class VxScreenScene3D;
 
@@ -33,8 +34,10 @@ public:
     // (an empty screen without one); nothing when a screen or a 3D scene is
     // shown already.
     void firstRun();
-    // Opens a 3D scene model, a screen model (pushed on the stack and shown)
-    // or a navigation node (its destination) and returns what was opened;
+    // Opens a 3D scene model, a 2D world (its model or its world node: the
+    // screen navigator enters it and its scene replaces the running one), a
+    // screen model (pushed on the stack and shown) or a navigation node (its
+    // destination) and returns what was opened;
     // empty, changing nothing, for any other model. A node opens its
     // destination itself: its answer is returned and nothing is opened again.
     virtual std::shared_ptr<VxModel> open(const std::shared_ptr<VxModel>& model);
@@ -49,6 +52,9 @@ public:
     // Replaces whatever runs by a new 3D scene on the model; the interface
     // screen and the stack of screens are dropped.
     void openScene3D(const std::shared_ptr<VxModelScene>& model);
+    // Plays the 2D world: the interface screen and the 3D scene are retired
+    // (the stack stays) and the world's scene replaces the running one.
+    void openWorld(const std::shared_ptr<VxModelScreenScene>& world);
 
     // The interface screen on show (the loading screen after firstRun).
     VxPScreenUi* uiScreen() const { return m_uiScreen; }

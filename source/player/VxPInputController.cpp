@@ -147,11 +147,20 @@ VxPInputController* VxPInputController::getInstance()
     return s_instance;
 }
 
+VxPInputController* VxPInputController::currentInstance()
+{
+    return s_instance;
+}
+
 void VxPInputController::destroyInstance()
 {
     VxPInputController* instance = s_instance;
     s_instance = nullptr;
-    delete instance;
+    // A controller that a 2D world screen owns lives on, no longer current,
+    // until the screen goes.
+    if (instance != nullptr && !instance->m_ownedByScreen) {
+        instance->release();
+    }
     if (s_keyboardListener != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(s_keyboardListener);
         s_keyboardListener->release();

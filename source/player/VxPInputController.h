@@ -76,7 +76,10 @@ class VxPInputController : public engine::Ref
     // The current instance; made together with the keyboard listener when
     // there is none.
     static VxPInputController* getInstance();
-    // Deletes the current instance and removes the keyboard listener; the
+    // The current instance, or null; never makes one.
+    static VxPInputController* currentInstance();
+    // Deletes the current instance (unless a 2D world screen owns it: it
+    // then only stops being current) and removes the keyboard listener; the
     // next getInstance starts afresh.
     static void destroyInstance();
 
@@ -152,6 +155,8 @@ class VxPInputController : public engine::Ref
     // The tracking step, once a frame.
     void update(float dt);
 
+    // Set by the 2D world screen that made the controller and releases it.
+    void setOwnedByScreen(bool owned) { m_ownedByScreen = owned; }
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool noCharacterYet() const { return m_noCharacterYet; }
@@ -181,4 +186,5 @@ class VxPInputController : public engine::Ref
     engine::Vec2 m_trackedPosition;
     std::vector<TrackedEntry> m_trackedEntries;
     bool m_enabled = true;
+    bool m_ownedByScreen = false;
 };

@@ -122,9 +122,7 @@ engine::Scene* VxScreenNavigator::runningScene()
     }
     engine::Scene* scene = nullptr;
     if (!m_worldName.empty()) {
-        // The 2D world screen builds the world's scene (and resets its run
-        // scores for load mode 2) once it exists; until then a world shows
-        // no scene of its own.
+        scene = VxPScreenScene::createScene();
         m_loadMode = 0;
         enterWorldScores();
     } else if (m_currentScreen < m_screenNames.size()) {
@@ -208,6 +206,15 @@ bool VxScreenNavigator::goToScene(const std::string& name, bool viaScreenLink, i
     m_loadMode = mode;
     leaveRunningScene();
     return true;
+}
+
+void VxScreenNavigator::enterWorld(const std::string& worldName)
+{
+    scoresFor("").restoreSnapshot();
+    m_worldName = worldName;
+    resetToWorldUi();
+    m_loadMode = 0;
+    leaveRunningScene();
 }
 
 bool VxScreenNavigator::pushScreen(const std::string& name, bool viaWorldLink)

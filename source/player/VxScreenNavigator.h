@@ -50,6 +50,10 @@ public:
     // world's "UI" screen. False, changing nothing, when the link is missing,
     // has no target or leads to no world node.
     bool goToScene(const std::string& name, bool viaScreenLink, int mode);
+    // Plays the world of that "Key" as a followed link with mode 0 does: the
+    // game-wide scores back to their snapshot, the stack the world's "UI"
+    // screen, the running scene forgotten.
+    void enterWorld(const std::string& worldName);
     // Follows the link of that name of the world (viaWorldLink) or of the
     // current screen to an interface node and shows its screen on top of the
     // current one (replacing the whole stack when the current one is the

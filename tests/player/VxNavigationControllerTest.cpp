@@ -8,7 +8,14 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
 #include "models/VxModelScene.h"
+#include "core/attributes/VxAttributeString.h"
 #include "models/VxModelScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "models/VxNodeScene.h"
+#include "player/VxScreenNavigator.h"
+#include "player/world2d/VxPScreenScene.h"
+#include "support/VxModelSupport.h"
+#include "player/VxPInputController.h"
 #include "player/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 
@@ -151,4 +158,43 @@ TEST_F(VxNavigationControllerTest, ShowsScreensGoesBackAndHandsOverToA3DScene)
         EXPECT_EQ(shownName(controller), "Hud");
         nextFrame();
     }
+}
+
+TEST_F(VxNavigationControllerTest, OpensA2DWorldFromItsModelOrItsNodeAndReleasesTheMenuAFrameLater)
+{
+    VxModelController::getInstance()->clearAllModels();
+    VxScreenNavigator::getInstance()->reset();
+    auto world = addNewModel<VxModelScreenScene>("Field");
+    boundAttribute<VxAttributeString>(*world, "Key")->setValue("Field", true);
+    auto node = addNewModel<VxNodeScene>("Field");
+    node->addChild(world, true);
+    VxNavigationController* controller = VxNavigationController::getInstance();
+
+    const std::shared_ptr<VxModel> targets[] = {world, node};
+    for (const std::shared_ptr<VxModel>& target : targets) {
+        engine::AutoreleasePool pool;
+        VxScreenNavigator::getInstance()->reset();
+        controller->open(screen("Menu"));
+        VxPScreenUi* menu = controller->uiScreen();
+        ASSERT_NE(menu, nullptr);
+        menu->retain();
+        // The world makes the current input controller of its own.
+        VxPInputController::destroyInstance();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(controller->open(target), world);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("[VxNavigationController] open 2D world: Field\n"), std::string::npos) << log;
+        EXPECT_EQ(VxScreenNavigator::getInstance()->worldName(), "Field");
+        VxPScreenScene* played = VxScreenNavigator::getInstance()->screenScene();
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->model(), world);
+        EXPECT_EQ(controller->uiScreen(), nullptr);
+
+        const unsigned int held = menu->getReferenceCount();
+        nextFrame();
+        EXPECT_EQ(menu->getReferenceCount(), held - 1);
+        menu->release();
+    }
+    VxScreenNavigator::getInstance()->reset();
+    VxModelController::getInstance()->clearAllModels();
 }

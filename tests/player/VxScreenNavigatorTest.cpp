@@ -16,6 +16,7 @@
 #include "player/VxScene.h"
 #include "player/VxScoreTable.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "support/PackedGameLoader.h"
 #include "support/TempFolder.h"
 #include "support/VxModelSupport.h"
@@ -292,10 +293,17 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         // The scene keeps the interface camera fitted to the window.
         EXPECT_NE(dynamic_cast<VxScene*>(menuScene), nullptr);
 
-        // A world builds no scene of its own yet.
+        // A world's scene holds its world screen, built from the world model.
         navigator()->pushScreen("Next", false);
         navigator()->goToScene("Play", true, 0);
-        EXPECT_EQ(navigator()->runningScene(), nullptr);
+        engine::Scene* worldScene = navigator()->runningScene();
+        ASSERT_NE(worldScene, nullptr);
+        VxPScreenScene* world = navigator()->screenScene();
+        ASSERT_NE(world, nullptr);
+        EXPECT_EQ(worldScene->getChildByTag(0), world);
+        ASSERT_NE(world->model(), nullptr);
+        EXPECT_EQ(world->model()->key(), "Desert");
+        EXPECT_EQ(navigator()->runningScene(), worldScene);
         EXPECT_EQ(navigator()->currentScreenLayer(), nullptr);
         navigator()->reset();
     }

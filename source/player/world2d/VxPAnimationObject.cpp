@@ -20,6 +20,13 @@
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPGameFieldCamera.h"
+#include "player/world2d/VxPScreenScene.h"
+#include "player/VxPScreen.h"
+#include "models/VxModelScreenScene.h"
+#include "player/VxScreenNavigator.h"
+
+#include <box2d/b2_world.h>
 
 #include <algorithm>
 
@@ -31,6 +38,17 @@ bool isWorldObjectKind(const std::shared_ptr<VxModelObject>& model)
     return modelCast<VxModelObjectAssetUnit>(model) || modelCast<VxModelObjectParticles>(model) ||
            modelCast<VxModelObjectLight>(model) || modelCast<VxModelObjectTrail>(model) ||
            modelCast<VxModelObjectFlag>(model) || modelCast<VxModelObjectAssetPowerup>(model);
+}
+
+// The running 2D world screen, when the screen navigator's world screen
+// shows a 2D world model; null otherwise.
+VxPScreenScene* runningWorld()
+{
+    VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene();
+    if (world == nullptr || !modelCast<VxModelScreenScene>(world->model())) {
+        return nullptr;
+    }
+    return world;
 }
 
 bool isExactImage(const std::shared_ptr<VxModelObject>& model)
@@ -74,9 +92,14 @@ void VxPAnimationObject::buildChild(const std::shared_ptr<VxModelObject>& child,
             object->setSpawner(spawner);
         if (spawner && valueOf(child->zDepthAttribute()) == 0)
             child->setZDepth(-1);
-        // The running world's game field and physics reach these objects
-        // once the world screen holds them; until then they have no body.
-        object->setGameField(nullptr);
+        // Inside a running 2D world the object lives on its game field with a
+        // body; elsewhere it has neither.
+        if (VxPScreenScene* world = runningWorld()) {
+            object->setGameField(world->getGameField());
+            object->initPhysics(world->physicsWorld(), 1, 0);
+        } else {
+            object->setGameField(nullptr);
+        }
         // A carried body follows the node that the animation moves.
         if (object->objectType() & VxPObject::kTypePowerup)
             object->setCarried(true);
@@ -91,9 +114,8 @@ void VxPAnimationObject::buildChild(const std::shared_ptr<VxModelObject>& child,
         VxPObjectText* text = VxPObjectText::create(label);
         if (text) {
             text->setTag(static_cast<int>(label->id()));
-            // The running world's game field reaches its texts once the
-            // world screen holds one.
-            text->setGameField(nullptr);
+            VxPScreenScene* world = runningWorld();
+            text->setGameField(world ? world->getGameField() : nullptr);
         }
         node = text;
     } else {
@@ -327,8 +349,21 @@ void VxPAnimationObject::updateBoundingRect()
 
 void VxPAnimationObject::spawnAssetInWorld()
 {
-    // Entity proxies enter a running world through its screen, which adds
-    // world objects once it exists; outside a running world nothing happens.
+    auto* world = dynamic_cast<VxPScreenScene*>(runningScreen());
+    if (m_spawnList.empty() || world == nullptr || world->physicsWorld() == nullptr ||
+        world->physicsWorld()->IsLocked())
+        return;
+    for (const std::shared_ptr<VxModelObject>& model : m_spawnList) {
+        VxPObjectAsset* object = createAssetObject(model);
+        if (!object)
+            continue;
+        object->setPosition(model->positionAt(0.0f, 0));
+        object->setRotation(model->rotationAt(0.0f, 0));
+        const engine::Vec2 scale = model->scaleAt(0.0f, 0);
+        object->setScaleX(scale.x);
+        object->setScaleY(scale.y);
+        world->addObject(object, this);
+    }
 }
 
 int VxPAnimationObject::gameFieldDepth() const

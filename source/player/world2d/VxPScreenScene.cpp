@@ -1,42 +1,602 @@
 #include "player/world2d/VxPScreenScene.h"
 
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/VxRandom.h"
+#include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
+#include "engine/menu/Menu.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/Scene.h"
-#include "models/VxModelScreen.h"
+#include "engine/scene/Camera.h"
+#include "engine/sprite/Sprite.h"
+#include "models/VxModelAssetPowerup.h"
+#include "models/VxModelLevelSection.h"
+#include "models/VxModelLinker.h"
+#include "models/VxModelObjectAssetCharacter.h"
+#include "models/VxModelObjectAssetPowerup.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectLabel.h"
+#include "models/VxModelScreenScene.h"
+#include "player/VxPInputController.h"
+#include "player/VxPObjectAccelerometer.h"
+#include "player/VxPObjectButton.h"
 #include "player/VxPObjectButtonPurchase.h"
+#include "player/VxPObjectText.h"
+#include "player/VxPScreenUi.h"
+#include "player/VxPSettingsController.h"
+#include "player/VxScene.h"
+#include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
+#include "player/VxSound.h"
+#include "player/world2d/VxPContactListener.h"
+#include "player/world2d/VxPGameFieldCamera.h"
+#include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxLineProjection.h"
+#include "player/world2d/VxPScreenEffects.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_revolute_joint.h>
+#include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// Pixels to metres and back.
+constexpr float kMetresPerPixel = 0.05f;
+// The distance the camera is ahead of the first section at the start.
+constexpr float kStartProgress = 1400.0f;
+// At most this many section objects are built per frame.
+constexpr std::int32_t kObjectsPerFrame = 20;
+// The magnet pulls power-ups nearer than this.
+constexpr float kMagnetRange = 400.0f;
+constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr float kRadiansToDegrees = 57.29578f;
+constexpr std::int32_t kWorldSounds = 1;
+const char* const kCheckpointType = "kPowerupCheckpoint";
+
+std::int32_t zDepthOf(const VxModelObject& model)
+{
+    return valueOf(model.zDepthAttribute());
+}
+
+// The world objects directly under the node, in child order.
+std::vector<VxPObject*> worldObjectsOf(const engine::Node* node)
+{
+    std::vector<VxPObject*> objects;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* object = dynamic_cast<VxPObject*>(child)) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+bool isCheckpointPowerup(const VxPObject* object)
+{
+    if (object == nullptr || object->objectType() != VxPObject::kTypePowerup) {
+        return false;
+    }
+    const auto powerup = modelCast<VxModelObjectAssetPowerup>(object->getModel());
+    return powerup && powerup->powerupType() == kCheckpointType;
+}
+
+// The first 2D world model whose "Key" is the text, or empty.
+std::shared_ptr<VxModelScreenScene> worldModelForKey(const std::string& key)
+{
+    for (const std::shared_ptr<VxModelScreenScene>& world :
+         VxModelController::getInstance()->getModelsOfClass<VxModelScreenScene>()) {
+        if (world->key() == key) {
+            return world;
+        }
+    }
+    return nullptr;
+}
+
+// The matrix terms of a 2D affine transform.
+struct Affine {
+    float m11, m12, m21, m22, tx, ty;
+};
+
+Affine affineOf(const engine::Mat4& m)
+{
+    return Affine{m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
+}
+
+float rotationOf(const Affine& a)
+{
+    if (a.m22 != 0.0f) {
+        return std::atan(-a.m12 / a.m11) * kRadiansToDegrees;
+    }
+    return std::atan(a.m21 / a.m22) * kRadiansToDegrees;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
 
 VxPScreenScene::VxPScreenScene(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
+
+VxPScreenScene* VxPScreenScene::create()
+{
+    auto* screen = new VxPScreenScene(worldModelForKey(VxScreenNavigator::getInstance()->worldName()));
+    if (!screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
+}
+
+engine::Scene* VxPScreenScene::createScene()
+{
+    VxPScreenScene* screen = create();
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    VxScene* scene = VxScene::create();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    // The interface screen over the play draws through its own camera.
+    if (screen->m_uiScreen != nullptr) {
+        if (engine::Camera* camera = screen->m_uiScreen->uiCamera()) {
+            scene->addChild(camera);
+        }
+    }
+    scene->addChild(screen, 0, 0);
+    return scene;
+}
+
+VxPScreenScene::~VxPScreenScene()
+{
+    log("VxPScreenScene - deallocated");
+    releaseQueues();
+    if (m_gameField != nullptr) {
+        // Their bodies go with them (the asset object's removal path).
+        std::vector<engine::Node*> children = m_gameField->getChildren();
+        for (engine::Node* child : children) {
+            child->retain();
+            m_gameField->removeChild(child, true);
+            if (auto* object = dynamic_cast<VxPObject*>(child)) {
+                if (object->state() != VxPObject::kStateRemoved) {
+                    object->setState(VxPObject::kStateRemoved);
+                }
+            }
+            child->release();
+        }
+    }
+    if (m_inputController != nullptr) {
+        m_inputController->clearMotors();
+        if (VxPInputController::currentInstance() == m_inputController) {
+            VxPInputController::destroyInstance();
+        }
+        m_inputController->release();
+        m_inputController = nullptr;
+    }
+    m_mirrors.clear();
+    if (m_physicsWorld != nullptr) {
+        // Objects that outlive the world off the game field (the input
+        // controller's characters, an animation's world objects held
+        // elsewhere) forget their bodies, which go with the world.
+        for (b2Body* body = m_physicsWorld->GetBodyList(); body != nullptr; body = body->GetNext()) {
+            auto* owner = reinterpret_cast<VxPObject*>(body->GetUserData().pointer);
+            if (owner != nullptr && owner->getBody() == body) {
+                owner->VxPObject::setBody(nullptr);
+            }
+        }
+    }
+    delete m_physicsWorld;
+    m_physicsWorld = nullptr;
+    delete m_contactListener;
+    m_contactListener = nullptr;
+}
+
+void VxPScreenScene::releaseQueues()
+{
+    for (SpawnEntry& entry : m_spawnQueue) {
+        if (entry.source != nullptr) {
+            entry.source->release();
+        }
+    }
+    m_spawnQueue.clear();
+    for (CreationEntry& entry : m_creationQueue) {
+        for (VxPObject* object : entry.createdObjects) {
+            object->release();
+        }
+    }
+    m_creationQueue.clear();
+}
+
+std::shared_ptr<VxModelScreenScene> VxPScreenScene::getModel() const
+{
+    return modelCast<VxModelScreenScene>(m_model);
+}
+
+bool VxPScreenScene::init()
+{
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    buildFromModel(navigator->worldName(), true);
+    if (!VxPScreen::init()) {
+        return false;
+    }
+    const std::shared_ptr<VxModelScreenScene> world = getModel();
+    m_generalSettings = VxModelGeneralSettings::shared();
+    m_gameplaySettings = VxPGameplaySettings::getInstance();
+    if (world) {
+        m_gameplaySettings->applyWorldModel(*world);
+    }
+
+    const engine::Vec2 gravity = m_gameplaySettings->gravity();
+    m_physicsWorld = new b2World(b2Vec2(gravity.x, gravity.y));
+    m_contactListener = new VxPContactListener();
+    m_physicsWorld->SetContactListener(m_contactListener);
+
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const engine::Vec2 half(window.width * 0.5f, window.height * 0.5f);
+    m_pivotNode = engine::Node::create();
+    m_pivotNode->setPosition(half);
+    addChild(m_pivotNode);
+    m_gameField = VxPGameFieldCamera::create();
+    m_gameField->setScene(this);
+    m_gameField->setModel(world);
+    // The game field's origin is the window's lower-left corner; turning or
+    // scaling the pivot acts about the window centre.
+    engine::Node* corner = engine::Node::create();
+    corner->setPosition(-half);
+    corner->addChild(m_gameField);
+    m_pivotNode->addChild(corner);
+
+    m_flashSprite = m_effects.attach(this);
+
+    setKeypadEnabled(true);
+    setTouchMode(engine::Touch::DispatchMode::ALL_AT_ONCE);
+
+    // The screen's own: it lives as long as the screen, even when another
+    // controller becomes the current one.
+    m_inputController = new VxPInputController();
+    m_inputController->setOwnedByScreen(true);
+    m_hudNode = nullptr;
+    m_gameOverCountdown = selectedCharacterGameOverDelay();
+    scheduleUpdate();
+
+    bindAction("kPauseButton", this, CC_MENU_SELECTOR(VxPScreenScene::pauseButtonPressed));
+    bindAction("kRestartButton", this, CC_MENU_SELECTOR(VxPScreenScene::onRestartButton));
+
+    if (world) {
+        m_levelSections = world->sections();
+    }
+
+    const std::string screenName = navigator->currentScreenName();
+    if (!screenName.empty()) {
+        m_uiScreen = VxPScreenUi::create();
+        if (m_uiScreen != nullptr) {
+            m_uiScreen->setLocalZOrder(10000);
+            showOverlay(m_uiScreen);
+            m_inGameScreens.insert(screenName);
+        }
+    } else {
+        VxPObjectAccelerometer::getInstance()->setModel(nullptr);
+        m_inputController->setEnabled(true);
+    }
+    return true;
+}
+
+void VxPScreenScene::onEnter()
+{
+    engine::Node::onEnter();
+    // A screen whose world was never built (init not run) has nothing to
+    // reset or step.
+    if (m_physicsWorld == nullptr) {
+        return;
+    }
+    resetWorld();
+    if (m_inputController != nullptr) {
+        if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
+            health->livesLeft = health->lives();
+        }
+    }
+}
+
+void VxPScreenScene::pressHighlightedButton()
+{
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->pressHighlightedButton();
+    }
+}
+
+void VxPScreenScene::highlightButton(int direction)
+{
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->highlightButton(direction);
+    }
+}
 
 void VxPScreenScene::onPauseButton(VxPObjectButton*)
 {
     m_paused = true;
+    m_wantedPaused = true;
 }
 
-VxPScreenScene* VxPScreenScene::playing()
+void VxPScreenScene::pauseButtonPressed(engine::Ref* sender)
 {
-    return dynamic_cast<VxPScreenScene*>(runningScreen());
+    onPauseButton(dynamic_cast<VxPObjectButton*>(sender));
 }
 
-void VxPScreenScene::onRestartButton(engine::Ref*)
+// ---------------------------------------------------------------------------
+// Reset
+
+void VxPScreenScene::resetWorld()
 {
-    VxPObjectButtonPurchase::rearmPerGamePurchases();
-    VxScreenNavigator::clearSwitchStates();
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    m_inputController->reset();
+    m_gameField->resetFrame();
+    m_gameField->setPosition(engine::Vec2::ZERO);
+    m_gameField->setSmoothing(1.0f);
+
+    m_speedDrop = 0.0f;
+    m_lastDistance = kNoDistance;
+    m_gameOverCountdown = selectedCharacterGameOverDelay();
+
+    flash(0.0f);
+    shake(0.0f);
+
+    std::vector<engine::Node*> children = m_gameField->getChildren();
+    for (engine::Node* child : children) {
+        auto* object = dynamic_cast<VxPObject*>(child);
+        if (object != nullptr && object->objectType() == VxPObject::kTypeBackground) {
+            continue;
+        }
+        child->retain();
+        child->removeFromParent();
+        if (object != nullptr) {
+            object->setState(VxPObject::kStateRemoved);
+        }
+        child->release();
+    }
+    m_mirrors.clear();
+    releaseQueues();
+
+    m_inputController->clearControls();
+    m_inputController->clearMotors();
+    for (const std::shared_ptr<VxModelLevelSection>& section : m_levelSections) {
+        if (section->remainingCooldown() > 0) {
+            section->setRemainingCooldown(section->remainingCooldown() - 1);
+        }
+    }
+    VxSound::stopSounds(kWorldSounds, false);
+
+    m_paused = false;
+    m_wantedPaused = false;
+    m_gameOver = false;
+    m_progress = kStartProgress;
+    m_laidLength = 0.0f;
+
+    bool laid = false;
+    if (const std::uint32_t destination = navigator->destinationSceneId()) {
+        for (const std::shared_ptr<VxModelLevelSection>& section : m_levelSections) {
+            if (section->id() != destination) {
+                continue;
+            }
+            laid = true;
+            m_laidLength += addLevelSection(section, m_laidLength);
+            drainCreationQueue("[destinetion] updaing object creation queue");
+        }
+    }
+    if (!laid) {
+        startLevelSections();
+    }
+
+    if (const CameraState* record = VxPSettingsController::checkpointForWorld()) {
+        if (record->characterPosition != engine::Vec2::ZERO) {
+            restoreCheckpoint(*record);
+        }
+    }
+
+    currentScores().restoreSnapshot();
+    scoresFor("").restoreSnapshot();
+
+    m_gameplaySettings->setGameSpeed(m_gameplaySettings->gameSpeedMin());
+    m_magnetActive = false;
+
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    VxModelController* models = VxModelController::getInstance();
+    for (const std::shared_ptr<VxModelObjectButtonPowerup>& button :
+         models->getModelsOfClass<VxModelObjectButtonPowerup>()) {
+        if (!button->refillAtStart() || !button->findParentOfClass<VxModelScreen, kKindCast>()) {
+            continue;
+        }
+        const auto powerup = models->getModelAs<VxModelAssetPowerup>(button->powerupAssetId());
+        if (!powerup) {
+            continue;
+        }
+        const auto maximum = static_cast<std::int32_t>(button->maxRefill());
+        if (settings->inventoryCount(powerup) < maximum) {
+            settings->setInventoryCount(powerup, maximum);
+        }
+    }
+
+    // Pre-roll: whole frames until the sections reach the camera or stop
+    // growing.
+    float remembered = 0.0f;
+    do {
+        remembered = m_laidLength;
+        update(0.0f);
+    } while (m_progress > m_laidLength && remembered != m_laidLength);
+
+    drainCreationQueue("updaing object creation queue");
+    placeCharactersAtDestination(navigator->destinationSceneId());
+    if (const std::shared_ptr<VxModelScreenScene> world = getModel()) {
+        m_gameField->setSmoothing(world->cameraSmooth());
+    }
+    settings->save();
 }
 
-void VxPScreenScene::restart(int mode)
+void VxPScreenScene::drainCreationQueue(const char* line)
 {
-    if (mode == 0) {
+    do {
+        log("%s", line);
+    } while (!updateCreationQueue());
+}
+
+// ---------------------------------------------------------------------------
+// Frame and fixed step
+
+void VxPScreenScene::update(float dt)
+{
+    VxPScreen::update(dt);
+    if (m_pendingRestartMode != 0) {
+        const std::int32_t mode = m_pendingRestartMode;
+        m_pendingRestartMode = 0;
+        restart(mode);
+    }
+    if (m_wantedPaused != m_paused) {
+        setPaused(m_wantedPaused);
+    }
+    if (m_gameOver && m_gameField != nullptr) {
+        for (VxPObject* object : worldObjectsOf(m_gameField)) {
+            if (object->objectType() == VxPObject::kTypeUnit || object->objectType() == VxPObject::kTypePowerup) {
+                if (auto* asset = dynamic_cast<VxPObjectAsset*>(object)) {
+                    asset->updateIdleSound(dt);
+                }
+            }
+        }
+    }
+    if (m_paused || m_gameOver || m_physicsWorld == nullptr) {
         return;
     }
-    const bool takeBack = (mode & 2) != 0 && m_model;
-    if (takeBack) {
-        VxPObjectButtonPurchase::rearmPerGamePurchases();
+
+    m_inputController->update(kFixedStep);
+    const engine::Vec2 tracked = m_inputController->trackedPosition();
+    m_gameField->setTarget(tracked);
+    m_gameField->setCharacterBounds(m_inputController->charactersBounds());
+    m_gameField->update(kFixedStep);
+
+    m_physicsWorld->Step(m_gameplaySettings->simulationTimeScale() / 60.0f, 6, 6);
+    fixedStep(kFixedStep);
+
+    m_effects.update(dt);
+
+    updateSpawnQueue();
+    updateCreationQueue();
+
+    if (!m_paused && !m_inputController->hasLiveCharacter()) {
+        m_speedDrop = 0.1f;
+        if (m_uiScreen != nullptr) {
+            m_uiScreen->setControlsEnabled(false);
+            if (m_uiScreen->model() && m_uiScreen->model()->stopBgmOnDeath()) {
+                m_uiScreen->stopBackgroundMusic();
+            }
+        }
+        m_gameOverCountdown -= dt;
+        if (m_gameOverCountdown < 0.0f) {
+            setGameOver(true);
+        }
     }
+}
+
+void VxPScreenScene::fixedStep(float dt)
+{
+    std::vector<VxPObject*> removed;
+    for (std::size_t i = 0; i < m_gameField->getChildrenCount(); ++i) {
+        engine::Node* child = m_gameField->getChildren()[i];
+        child->update(dt);
+        if (auto* object = dynamic_cast<VxPObject*>(child)) {
+            removeIfBehind(object);
+            if (object->state() == VxPObject::kStateRemoved) {
+                removed.push_back(object);
+            }
+        }
+    }
+    if (!removed.empty()) {
+        // The controller forgets the joints on these bodies before the
+        // bodies go.
+        m_inputController->removeMotorsOfObjects(removed);
+        for (VxPObject* object : removed) {
+            if (object->objectType() == VxPObject::kTypeMirror) {
+                removeMirror(dynamic_cast<VxPObjectAssetMirror*>(object));
+            }
+            m_gameField->removeChild(object, true);
+        }
+    }
+
+    VxPGameplaySettings* gameplay = m_gameplaySettings;
+    float speed = gameplay->gameSpeed();
+    if (m_speedDrop > 0.0f) {
+        speed = std::max(0.0f, speed - m_speedDrop);
+    } else {
+        speed += gameplay->gameSpeedIncrease();
+        speed = std::max(speed, gameplay->gameSpeedMin());
+        speed = std::min(speed, gameplay->gameSpeedMax());
+    }
+    gameplay->setGameSpeed(speed);
+
+    const engine::Vec2 direction = gameplay->gameplayDirection();
+    const float d = direction.dot(VxPInputController::getInstance()->trackedPosition());
+    if (m_inputController->hasLiveCharacter()) {
+        if (m_lastDistance == kNoDistance) {
+            m_lastDistance = d;
+        } else {
+            const float gain = gameplay->scoreMultiplier() * (d - m_lastDistance);
+            if (gain >= 0.0f) {
+                currentScores().distance.add(gain);
+                scoresFor("").distance.add(gain);
+                m_lastDistance = d;
+            }
+        }
+    }
+
+    const engine::Vec2 delta = m_gameField->lastMove();
+    m_progress += direction.dot(delta);
+    if (m_progress > m_laidLength) {
+        m_laidLength += addLevelSection(nextLevelSection(m_laidLength), m_laidLength);
+    }
+
+    if (m_hudNode != nullptr) {
+        const engine::Size window = engine::Director::getInstance()->getWinSize();
+        m_hudNode->setPosition(m_gameField->getPosition() - engine::Vec2(window.width * 0.5f, window.height * 0.5f));
+    }
+
+    if (m_magnetActive) {
+        const engine::Vec2 centre = m_inputController->trackedPosition();
+        for (VxPObject* object : worldObjectsOf(m_gameField)) {
+            if (object->objectType() != VxPObject::kTypePowerup) {
+                continue;
+            }
+            const float distance = object->getPosition().distance(centre);
+            if (distance >= kMagnetRange) {
+                continue;
+            }
+            const double t = 1.0 - std::pow(1.0 - static_cast<double>(distance) / kMagnetRange, 3.0);
+            const engine::Vec2 offset = object->getPosition() - centre;
+            const engine::Vec2 p(static_cast<float>(centre.x + offset.x * t), static_cast<float>(centre.y + offset.y * t));
+            if (b2Body* body = object->getBody()) {
+                body->SetTransform(b2Vec2(p.x * kMetresPerPixel, p.y * kMetresPerPixel), body->GetAngle());
+            }
+        }
+    }
+}
+
+void VxPScreenScene::flash(float duration)
+{
+    m_effects.flash(duration);
+}
+
+void VxPScreenScene::shake(float duration)
+{
+    m_effects.shake(duration);
 }
 
 void VxPScreenScene::addMirror(VxPObjectAssetMirror* mirror)
@@ -54,8 +614,7 @@ void VxPScreenScene::visit(engine::Renderer* renderer, const engine::Mat4& paren
                            std::uint32_t parentFlags)
 {
     VxPScreen::visit(renderer, parentTransform, parentFlags);
-    // The interface screen is handed over once the world screen holds one.
-    captureMirrors(nullptr);
+    captureMirrors(m_uiScreen);
 }
 
 void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
@@ -82,4 +641,599 @@ void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
             interfaceScreen->setVisible(interfaceVisible);
     }
     m_capturingMirrors = false;
+}
+
+std::vector<VxPObject*> VxPScreenScene::findTeleports(float) const
+{
+    // Teleports carry their value once they exist as a kind of their own.
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Seams of the world flow
+
+void VxPScreenScene::setPaused(bool paused)
+{
+    m_paused = paused;
+    m_wantedPaused = paused;
+}
+
+void VxPScreenScene::setGameOver(bool gameOver)
+{
+    m_gameOver = gameOver;
+}
+
+VxPScreenScene* VxPScreenScene::playing()
+{
+    return dynamic_cast<VxPScreenScene*>(runningScreen());
+}
+
+void VxPScreenScene::onRestartButton(engine::Ref*)
+{
+    VxPObjectButtonPurchase::rearmPerGamePurchases();
+    VxScreenNavigator::clearSwitchStates();
+}
+
+void VxPScreenScene::restart(int mode)
+{
+    if (mode == 0) {
+        return;
+    }
+    const bool takeBack = (mode & 2) != 0 && m_model;
+    if (takeBack) {
+        VxPObjectButtonPurchase::rearmPerGamePurchases();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Level sections
+
+std::shared_ptr<VxModelLevelSection> VxPScreenScene::sectionWithId(std::int64_t id) const
+{
+    if (id < 0) {
+        return nullptr;
+    }
+    return VxModelController::getInstance()->getModelAs<VxModelLevelSection>(static_cast<std::uint32_t>(id));
+}
+
+float VxPScreenScene::addLevelSection(const std::shared_ptr<VxModelLevelSection>& section, float distance)
+{
+    if (!section) {
+        return 0.0f;
+    }
+    log("add level section: %u", section->id());
+    section->setLayDistance(distance);
+    CreationEntry entry;
+    entry.offset = m_gameplaySettings->gameplayDirection() * distance;
+    entry.section = section;
+    m_creationQueue.push_back(std::move(entry));
+    return section->width();
+}
+
+void VxPScreenScene::startLevelSections()
+{
+    if (m_levelSections.empty()) {
+        return;
+    }
+    VxScreenNavigator::getInstance()->setDestinationSceneId(m_levelSections.front()->id());
+    m_laidLength += addLevelSection(m_levelSections.front(), m_laidLength);
+    drainCreationQueue("[start] updaing object creation queue");
+}
+
+std::shared_ptr<VxModelLevelSection> VxPScreenScene::nextLevelSection(float distance)
+{
+    if (m_levelSections.empty()) {
+        return nullptr;
+    }
+    const auto candidates = [this, distance] {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < m_levelSections.size(); ++i) {
+            const VxModelLevelSection& section = *m_levelSections[i];
+            if (section.initSection() || section.muted()) {
+                continue;
+            }
+            const float start = section.startDistance();
+            const float end = section.endDistance();
+            const bool inRange =
+                (start <= distance && distance < end) || (start <= distance && end < 0.0f) || section.solo();
+            if (inRange && section.remainingCooldown() <= 0) {
+                found.push_back(i);
+            }
+        }
+        return found;
+    };
+    std::vector<std::size_t> found = candidates();
+    for (int retry = 0; found.empty() && retry < 21; ++retry) {
+        for (const std::shared_ptr<VxModelLevelSection>& section : m_levelSections) {
+            if (section->remainingCooldown() > 0) {
+                section->setRemainingCooldown(section->remainingCooldown() - 1);
+            }
+        }
+        found = candidates();
+    }
+    if (found.empty()) {
+        return nullptr;
+    }
+    const std::shared_ptr<VxModelLevelSection>& chosen =
+        m_levelSections[found[static_cast<std::size_t>(VxRandom::next()) % found.size()]];
+    chosen->setRemainingCooldown(chosen->playCooldown());
+    return chosen;
+}
+
+bool VxPScreenScene::updateCreationQueue()
+{
+    if (m_creationQueue.empty()) {
+        return true;
+    }
+    CreationEntry& entry = m_creationQueue.front();
+    const std::vector<std::shared_ptr<VxModel>>& children = entry.section->objectList();
+    std::int32_t built = 0;
+    while (static_cast<std::size_t>(entry.nextChild) < children.size()) {
+        if (built == kObjectsPerFrame) {
+            return false;
+        }
+        const std::shared_ptr<VxModel>& child = children[static_cast<std::size_t>(entry.nextChild)];
+        if (std::shared_ptr<VxModelObject> object = modelKindCast<VxModelObject>(child)) {
+            if (!object->hidden()) {
+                buildSectionChild(entry, object);
+            }
+        }
+        ++entry.nextChild;
+        ++built;
+    }
+
+    CreationEntry done = std::move(m_creationQueue.front());
+    m_creationQueue.erase(m_creationQueue.begin());
+    for (VxPObject* object : done.createdObjects) {
+        object->setMovable(true);
+    }
+    // The section's linkers join the objects built for it.
+    std::map<const VxModelObject*, VxPObject*> byModel;
+    for (VxPObject* object : done.createdObjects) {
+        byModel.emplace(object->getModel().get(), object);
+    }
+    for (const std::shared_ptr<VxModel>& model : done.section->children()) {
+        const std::shared_ptr<VxModelLinker> linker = modelCast<VxModelLinker>(model);
+        if (!linker) {
+            continue;
+        }
+        const auto a = byModel.find(linker->objectA().get());
+        const auto b = byModel.find(linker->objectB().get());
+        if (a != byModel.end() && b != byModel.end()) {
+            joinLinked(linker, a->second, b->second);
+        }
+    }
+    for (VxPObject* object : done.createdObjects) {
+        object->release();
+    }
+    return true;
+}
+
+void VxPScreenScene::buildSectionChild(CreationEntry& entry, const std::shared_ptr<VxModelObject>& child)
+{
+    if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(child)) {
+        VxPObjectText* text = VxPObjectText::create(label);
+        if (text == nullptr) {
+            return;
+        }
+        text->setPosition(label->positionAt(0.0f, 0) + entry.offset);
+        text->setTag(static_cast<int>(label->id()));
+        m_gameField->addChild(text, zDepthOf(*label));
+        text->setGameField(m_gameField);
+        text->update(0.0f);
+        text->retain();
+        entry.createdObjects.push_back(text);
+        return;
+    }
+    if (std::shared_ptr<VxModelObjectButton> buttonModel = modelKindCast<VxModelObjectButton>(child)) {
+        VxPObjectButton* button = VxPObjectButton::createFromModel(buttonModel, this);
+        if (button == nullptr) {
+            return;
+        }
+        engine::Menu* menu = engine::Menu::create();
+        menu->setPosition(engine::Vec2::ZERO);
+        menu->addChild(button);
+        button->setPosition(buttonModel->positionAt(0.0f, 0) + entry.offset);
+        m_gameField->addChild(menu, zDepthOf(*buttonModel));
+        return;
+    }
+    VxPObjectAsset* object = createSectionObject(child, static_cast<std::int32_t>(entry.section->id()), entry.offset,
+                                                 false);
+    if (object != nullptr) {
+        object->setMovable(false);
+        object->retain();
+        entry.createdObjects.push_back(object);
+    }
+}
+
+void VxPScreenScene::joinLinked(const std::shared_ptr<VxModelLinker>& linker, VxPObject* a, VxPObject* b)
+{
+    auto* assetA = dynamic_cast<VxPObjectAsset*>(a);
+    auto* assetB = dynamic_cast<VxPObjectAsset*>(b);
+    const bool rehang = b->objectType() == VxPObject::kTypeText || (assetB && assetB->hasLinearMovement()) ||
+                        b->isSpawner();
+    if (rehang) {
+        // B keeps its place on the screen, now relative to A.
+        const engine::Mat4 relative = a->getWorldToNodeTransform() * b->getNodeToWorldTransform();
+        b->retain();
+        b->removeFromParentAndCleanup(false);
+        b->setPosition(engine::Vec2::ZERO);
+        b->setRotation(0.0f);
+        b->setScale(1.0f);
+        b->setAdditionalTransform(relative);
+        a->addChild(b, b->getLocalZOrder());
+        b->release();
+        if (b->objectType() != VxPObject::kTypeText && assetB != nullptr) {
+            assetB->setCarried(true);
+        }
+        return;
+    }
+    if (assetA != nullptr && assetA->getBody() == nullptr) {
+        assetA->initPhysics(m_physicsWorld, 0, 0);
+    }
+    if (assetB != nullptr && assetB->getBody() == nullptr) {
+        assetB->initPhysics(m_physicsWorld, 0, 0);
+    }
+    if (a->getBody() == nullptr || b->getBody() == nullptr || m_physicsWorld->IsLocked()) {
+        return;
+    }
+    const engine::Vec2& anchor = b->getPosition();
+    b2RevoluteJointDef definition;
+    definition.Initialize(a->getBody(), b->getBody(), b2Vec2(anchor.x * kMetresPerPixel, anchor.y * kMetresPerPixel));
+    definition.maxMotorTorque = linker->torque();
+    if (linker->buttonActivated()) {
+        definition.enableMotor = true;
+    } else {
+        definition.enableMotor = linker->speed() != 0.0f;
+        definition.motorSpeed = -linker->speed();
+    }
+    auto* joint = static_cast<b2RevoluteJoint*>(m_physicsWorld->CreateJoint(&definition));
+    if (linker->buttonActivated()) {
+        m_inputController->addMotor(VxPInputController::Motor{joint, linker});
+    }
+    log("Created motor at: %f %f", anchor.x, anchor.y);
+}
+
+VxPObjectAsset* VxPScreenScene::createObjectFromModel(const std::shared_ptr<VxModelObject>& model, VxPObject* parent,
+                                                      const engine::Vec2& position, float rotation)
+{
+    VxPObjectAsset* object = createAssetObject(model);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    object->setPosition(engine::Vec2::ZERO);
+    m_gameField->addChild(object, zDepthOf(*model));
+    if (parent != nullptr) {
+        const Affine t = affineOf(parent->getNodeToParentTransform() * object->getNodeToParentTransform());
+        object->setPosition(t.tx, t.ty);
+        object->setRotation(rotationOf(t));
+        object->setScaleX(std::hypot(t.m11, t.m12));
+        object->setScaleY(std::hypot(t.m21, t.m22));
+    } else {
+        object->setPosition(position);
+        object->setRotation(rotation);
+    }
+    object->setSpawner(model->kindQueryFlag());
+    object->setGameField(m_gameField);
+    object->initPhysics(m_physicsWorld, 1, 0);
+    if (object->objectType() == VxPObject::kTypeCharacter && object->getBody() == nullptr) {
+        object->setState(VxPObject::kStateRemoved);
+        object->removeFromParent();
+        return nullptr;
+    }
+    object->update(0.0f);
+    return object;
+}
+
+void VxPScreenScene::addObject(VxPObject* object, engine::Node* parent)
+{
+    if (object == nullptr) {
+        return;
+    }
+    int z = 1000;
+    if (parent != nullptr) {
+        const engine::Mat4 toField = m_gameField->getWorldToNodeTransform() * parent->getNodeToWorldTransform();
+        const Affine t = affineOf(toField * object->getNodeToParentTransform());
+        object->setPosition(t.tx, t.ty);
+        object->setRotation(rotationOf(t));
+        object->setScaleX(std::copysign(std::hypot(t.m11, t.m12), t.m11));
+        object->setScaleY(std::copysign(std::hypot(t.m21, t.m22), t.m22));
+        z = object->getLocalZOrder();
+        if (parent->getParent() != m_gameField && parent->getParent() != nullptr &&
+            parent->getParent()->getParent() != nullptr) {
+            z += parent->getParent()->getLocalZOrder();
+        }
+    }
+    m_gameField->addChild(object, z);
+    object->setGameField(m_gameField);
+    if (auto* asset = dynamic_cast<VxPObjectAsset*>(object)) {
+        asset->initPhysics(m_physicsWorld, 1, z);
+    }
+}
+
+void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position,
+                                float rotation)
+{
+    if (source == nullptr) {
+        return;
+    }
+    source->retain();
+    SpawnEntry entry;
+    entry.source = source;
+    if (b2Body* body = source->getBody()) {
+        entry.linearDamping = body->GetLinearDamping();
+        entry.velocity = engine::Vec2(body->GetLinearVelocity().x, body->GetLinearVelocity().y);
+    }
+    entry.parent = parent;
+    entry.position = position;
+    entry.rotation = rotation;
+    m_spawnQueue.push_back(entry);
+}
+
+void VxPScreenScene::updateSpawnQueue()
+{
+    std::vector<SpawnEntry> queue;
+    queue.swap(m_spawnQueue);
+    for (SpawnEntry& entry : queue) {
+        const std::shared_ptr<VxModelObject> model = entry.source->getModel();
+        VxPObjectAsset* copy =
+            model ? createObjectFromModel(model, entry.parent, entry.position, entry.rotation) : nullptr;
+        if (copy != nullptr) {
+            if (b2Body* body = copy->getBody()) {
+                body->SetLinearDamping(entry.linearDamping);
+                body->SetLinearVelocity(b2Vec2(entry.velocity.x, entry.velocity.y));
+                if (entry.velocity != engine::Vec2::ZERO) {
+                    body->SetAwake(true);
+                }
+            }
+            copy->setTag(entry.source->getTag());
+            copy->setObjectType(copy->objectType() | VxPObject::kTypeSpawnedCopy);
+            for (const std::shared_ptr<VxModelLinker>& linker : VxModelLinker::linkersOf(model, false)) {
+                if (linker->objectA() != model || !linker->objectB()) {
+                    continue;
+                }
+                const std::shared_ptr<VxModelObject> modelB = linker->objectB();
+                const engine::Vec2 place =
+                    copy->getPosition() + (modelB->positionAt(0.0f, 0) - model->positionAt(0.0f, 0));
+                VxPObject* companion = nullptr;
+                if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(modelB)) {
+                    if (VxPObjectText* text = VxPObjectText::create(label)) {
+                        text->setPosition(place);
+                        m_gameField->addChild(text, zDepthOf(*label));
+                        text->setGameField(m_gameField);
+                        companion = text;
+                    }
+                } else {
+                    companion = createObjectFromModel(modelB, nullptr, place, modelB->rotationAt(0.0f, 0));
+                }
+                if (companion != nullptr) {
+                    companion->setMovable(false);
+                    joinLinked(linker, copy, companion);
+                }
+            }
+        }
+        entry.source->release();
+    }
+}
+
+void VxPScreenScene::removeIfBehind(VxPObject* object)
+{
+    const std::int32_t type = object->objectType();
+    const std::int32_t state = object->state();
+    if (type == VxPObject::kTypeBackground || (type == VxPObject::kTypeCharacter && state != VxPObject::kStateDying) ||
+        state == VxPObject::kStateRemoved || type == VxPObject::kTypeText ||
+        (type == VxPObject::kTypePowerup && state == VxPObject::kStateActive) || type == VxPObject::kTypeGroup) {
+        return;
+    }
+    for (VxPObject* child : worldObjectsOf(object)) {
+        if (child->objectType() == VxPObject::kTypePowerup && child->state() == VxPObject::kStateActive) {
+            return;
+        }
+    }
+    const float back = m_gameplaySettings->backDeletionThreshold();
+    const float sides = m_gameplaySettings->sidesDeletionThreshold();
+    const bool backEnabled = back != -1.0f;
+    const bool sidesEnabled = sides != -1.0f;
+    const float backMargin = backEnabled ? back : 300.0f;
+    const float sideMargin = sidesEnabled ? sides : 550.0f;
+
+    // The window's rectangle grown by the margins, with the gameplay
+    // direction pointing to +x (the back edge is at -x), in window space
+    // around the window centre.
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float halfW = window.width * 0.5f;
+    const float halfH = window.height * 0.5f;
+    const float backX = -halfW - backMargin;
+    const float top = halfH + sideMargin;
+    const float bottom = -halfH - sideMargin;
+
+    // The object's bounding box centre in that frame: from game-field
+    // coordinates to window coordinates, then turned back by the gameplay
+    // angle.
+    const engine::Rect box = object->boundingRect();
+    const engine::Vec2 centreInField(box.getMidX(), box.getMidY());
+    const engine::Vec2 fieldPosition = m_gameField->getPosition();
+    const engine::Vec2 onWindow = centreInField + fieldPosition - engine::Vec2(halfW, halfH);
+    const float angle = m_gameplaySettings->gameplayAngleDirection() * 0.017453292f;
+    // The gameplay direction is forAngle(-angle): turning by +angle brings
+    // it onto +x.
+    const engine::Vec2 local = onWindow.rotateByAngle(engine::Vec2::ZERO, angle);
+    const float halfLength = std::max(box.size.width, box.size.height) * 0.5f;
+
+    bool beyond = false;
+    if (backEnabled && local.x + halfLength < backX) {
+        beyond = true;
+    }
+    if (sidesEnabled && (local.y - halfLength > top || local.y + halfLength < bottom)) {
+        beyond = true;
+    }
+    if (beyond) {
+        object->setState(VxPObject::kStateRemoved);
+    }
+}
+
+void VxPScreenScene::placeCharactersAtDestination(std::uint32_t sectionId)
+{
+    if (!m_inputController->characters().empty() || !sectionWithId(sectionId)) {
+        return;
+    }
+    const std::shared_ptr<VxModelScreenScene> world = getModel();
+    if (!world) {
+        return;
+    }
+    for (const std::shared_ptr<VxModelLevelSection>& section : world->sections()) {
+        if (!section->initSection()) {
+            continue;
+        }
+        for (const std::shared_ptr<VxModel>& child : section->objectList()) {
+            const auto character = modelCast<VxModelObjectAssetCharacter>(child);
+            if (character && !character->hidden()) {
+                createSectionObject(character, static_cast<std::int32_t>(section->id()), engine::Vec2::ZERO, false);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checkpoints
+
+VxPObjectAsset* VxPScreenScene::createSectionObject(const std::shared_ptr<VxModelObject>& model,
+                                                    std::int32_t sectionId, const engine::Vec2& offset,
+                                                    bool skipForeignCharacters)
+{
+    VxPObjectAsset* object = createAssetObject(model);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (skipForeignCharacters && object->objectType() == VxPObject::kTypeCharacter &&
+        static_cast<std::uint32_t>(sectionId) != VxScreenNavigator::getInstance()->destinationSceneId()) {
+        object->setState(VxPObject::kStateRemoved);
+        return nullptr;
+    }
+    object->setSpawner(model->kindQueryFlag());
+    object->setCheckpointValue(sectionId);
+    object->setPosition(object->getPosition() + offset);
+    object->setTag(static_cast<int>(model->id()));
+    if (isCheckpointPowerup(object)) {
+        const CameraState* record = VxPSettingsController::checkpointForWorld();
+        if (record != nullptr && object->getPosition() == record->characterPosition) {
+            return nullptr;
+        }
+    }
+    m_gameField->addChild(object, zDepthOf(*model));
+    object->setGameField(m_gameField);
+    object->initPhysics(m_physicsWorld, 1, zDepthOf(*model));
+    object->update(0.0f);
+    if (object->objectType() == VxPObject::kTypeMirror) {
+        addMirror(dynamic_cast<VxPObjectAssetMirror*>(object));
+    }
+    return object;
+}
+
+void VxPScreenScene::saveCheckpoint(const engine::Vec2& position, std::int32_t sectionId)
+{
+    CameraState* record = VxPSettingsController::checkpointForWorld();
+    if (record == nullptr) {
+        return;
+    }
+    if (const std::shared_ptr<VxModelLevelSection> section = sectionWithId(sectionId)) {
+        record->distance = section->layDistance();
+    }
+    record->characterPosition = position;
+    record->sectionId = sectionId;
+    const engine::Vec2 far = m_gameplaySettings->gameplayDirection() * 100000000.0f;
+    record->cameraPosition =
+        -projectPointOnLine(engine::Vec2::ZERO, far, position - m_inputController->initialCharactersPosition());
+    currentScores().storeSnapshot();
+    scoresFor("").storeSnapshot();
+    VxPSettingsController::getInstance()->save();
+}
+
+VxPObjectAsset* VxPScreenScene::findCheckpointPowerup(engine::Node* node) const
+{
+    engine::Node* root = node != nullptr ? node : m_gameField;
+    VxPObjectAsset* best = nullptr;
+    std::vector<engine::Node*> pending(root->getChildren().begin(), root->getChildren().end());
+    // Depth first, in child order.
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        engine::Node* current = pending.back();
+        pending.pop_back();
+        auto* asset = dynamic_cast<VxPObjectAsset*>(current);
+        if (asset != nullptr && !asset->isActivated() && isCheckpointPowerup(asset) && asset->checkpointValue() >= 0 &&
+            (best == nullptr || asset->checkpointValue() < best->checkpointValue())) {
+            best = asset;
+        }
+        const std::vector<engine::Node*>& children = current->getChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return best;
+}
+
+void VxPScreenScene::nextCheckpoint()
+{
+    if (VxPObjectAsset* found = findCheckpointPowerup(nullptr)) {
+        found->setState(VxPObject::kStateActive);
+        log("Checkpoint powerup activated for object that already created with distance: %f",
+            static_cast<double>(found->checkpointValue()));
+        return;
+    }
+    std::map<const VxModelLevelSection*, int> visits;
+    float t = m_laidLength;
+    while (t <= 1000000.0f) {
+        const std::shared_ptr<VxModelLevelSection> section = nextLevelSection(t);
+        if (!section || section->objectList().empty()) {
+            t += 100.0f;
+            continue;
+        }
+        const auto visited = visits.find(section.get());
+        if (visited == visits.end()) {
+            visits.emplace(section.get(), 0);
+        } else if (++visited->second >= 11) {
+            log("Warning: checkpoint powerup NOT found");
+            return;
+        }
+        for (const std::shared_ptr<VxModel>& child : section->objectList()) {
+            const auto asset = modelKindCast<VxModelObjectAsset>(child);
+            const auto powerup = asset ? modelCast<VxModelAssetPowerup>(asset->asset()) : nullptr;
+            if (!powerup || powerup->powerupType() != kCheckpointType) {
+                continue;
+            }
+            VxPObjectAsset* object = createSectionObject(asset, static_cast<std::int32_t>(section->id()),
+                                                         m_gameplaySettings->gameplayDirection() * t, false);
+            if (object != nullptr) {
+                object->setState(VxPObject::kStateActive);
+            }
+            log("Checkpoint powerup activated for object that was not creatied at distance %f", static_cast<double>(t));
+            return;
+        }
+        t += section->width();
+    }
+}
+
+void VxPScreenScene::restoreCheckpoint(const CameraState& record)
+{
+    const float saved = m_laidLength;
+    m_laidLength = record.distance;
+    const std::shared_ptr<VxModelLevelSection> before = nextLevelSection(record.distance - 100.0f);
+    if (before && !before->initSection()) {
+        m_laidLength -= before->width();
+        m_laidLength += addLevelSection(before, m_laidLength);
+    }
+    drainCreationQueue("updaing object creation queue");
+    const std::shared_ptr<VxModelLevelSection> own = sectionWithId(record.sectionId);
+    if (own && !own->initSection()) {
+        m_laidLength += addLevelSection(own, m_laidLength);
+    } else {
+        m_laidLength = saved;
+    }
+    drainCreationQueue("updaing object creation queue");
+
+    m_inputController->placeCharacters(record.characterPosition);
+    log("Restore Camera Positon: %f %f", static_cast<double>(record.cameraPosition.x),
+        static_cast<double>(record.cameraPosition.y));
+    m_gameField->setPosition(record.cameraPosition);
+    m_progress += record.cameraPosition.length();
+    m_gameField->setTarget(m_inputController->trackedPosition());
+    m_gameField->setCharacterBounds(m_inputController->charactersBounds());
 }

@@ -1,25 +1,154 @@
 #pragma once
 
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
 #include "player/VxPScreen.h"
+#include "player/world2d/VxCameraState.h"
+#include "player/world2d/VxPScreenEffects.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
-class VxPObjectButton;
+namespace engine {
+class Scene;
+class Sprite;
+} // namespace engine
+class b2World;
+class VxModelGeneralSettings;
+class VxModelLevelSection;
+class VxModelLinker;
+class VxModelObject;
+class VxModelScreenScene;
+class VxPContactListener;
+class VxPGameFieldCamera;
+class VxPGameplaySettings;
+class VxPInputController;
+class VxPObject;
+class VxPObjectAsset;
 class VxPObjectAssetMirror;
+class VxPObjectButton;
+class VxPScreenUi;
 
-// The screen of a running 2D world.
+// The screen of a running 2D world. It owns the physics world in which every
+// world object's body lives, the game-field camera under which every world
+// object hangs, the input controller that drives the characters and the
+// interface screen shown over the play. Each frame takes exactly one physics
+// step and one fixed step: the fixed step updates and removes the world
+// objects, changes the game speed, counts the distance, lays the next level
+// section once the camera has advanced far enough and pulls power-ups while a
+// magnet is active. Laid sections are built at most 20 objects a frame.
+//
+// Physics units: a body position in metres is the node position in pixels
+// times 0.05.
 class VxPScreenScene : public VxPScreen {
 public:
+    using CameraState = VxCameraState;
+
+    // A laid level section whose objects are still being built.
+    struct CreationEntry {
+        engine::Vec2 offset;
+        std::int32_t nextChild = 0;
+        std::shared_ptr<VxModelLevelSection> section;
+        // The objects built so far for the entry, retained.
+        std::vector<VxPObject*> createdObjects;
+    };
+    // A copy of an object waiting to be created.
+    struct SpawnEntry {
+        // Retained until the copy is made.
+        VxPObjectAsset* source = nullptr;
+        float linearDamping = 0.0f;
+        engine::Vec2 velocity;
+        VxPObject* parent = nullptr;
+        engine::Vec2 position;
+        float rotation = 0.0f;
+    };
+
     // The 2D world being played: the running screen when it is a world
     // screen (a world's pause and game-over screens are its children), or
     // null.
     static VxPScreenScene* playing();
 
-    bool isPaused() const { return m_paused; }
+    // A world screen for the screen navigator's world, or null.
+    static VxPScreenScene* create();
+    // A new scene holding a new world screen as its child with tag 0, or
+    // null when the screen cannot be built.
+    static engine::Scene* createScene();
+
+    // Empties the queues, removes every world object (bodies included), then
+    // deletes the physics world and its contact listener.
+    ~VxPScreenScene() override;
+
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+
+    void pressHighlightedButton() override;
+    void highlightButton(int direction) override;
+
+    // The fixed game step; dt is always 1/60 s.
+    virtual void fixedStep(float dt);
+
+    // Puts the world into its start state and lays the sections up to the
+    // camera.
+    void resetWorld();
 
     // The pause button's action (a null button is the default pause): pauses
     // the world.
     virtual void onPauseButton(VxPObjectButton* button);
+
+    // Screen effects: the whole window flashes white, fading over the
+    // duration; the screen shakes for the duration. 0 ends the effect.
+    void flash(float duration);
+    void shake(float duration);
+
+    // --- Level sections and objects -------------------------------------------------------------------
+    // Queues the section for building at the distance along the gameplay
+    // direction and returns its "Width"; 0 for no section.
+    float addLevelSection(const std::shared_ptr<VxModelLevelSection>& section, float distance);
+    // Lays the first section of the world and builds it completely.
+    void startLevelSections();
+    // A section drawn at random among those allowed at the distance, or
+    // empty.
+    std::shared_ptr<VxModelLevelSection> nextLevelSection(float distance);
+    // Builds up to 20 objects of the first queued section; true when the
+    // queue was empty or its first entry has just been finished.
+    bool updateCreationQueue();
+    // Places an object built outside the queues into the world, relative to
+    // the parent object when there is one.
+    void addObject(VxPObject* object, engine::Node* parent);
+    // Builds one asset object on the game field, with its body.
+    VxPObjectAsset* createObjectFromModel(const std::shared_ptr<VxModelObject>& model, VxPObject* parent,
+                                          const engine::Vec2& position, float rotation);
+    // Queues a copy of the source (retained) to be made on the next frame.
+    void queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation);
+    void updateSpawnQueue();
+    // Marks the object removed once its bounding box lies wholly beyond an
+    // enabled edge of the window's rectangle turned by the gameplay angle.
+    void removeIfBehind(VxPObject* object);
+    // Builds the characters of the initial sections when none is registered
+    // yet and a section with the id exists.
+    void placeCharactersAtDestination(std::uint32_t sectionId);
+
+    // --- Checkpoints -----------------------------------------------------------------------------------
+    void saveCheckpoint(const engine::Vec2& position, std::int32_t sectionId);
+    // The unactivated checkpoint power-up with the smallest checkpoint value
+    // under the node (the game field for null), searched recursively.
+    VxPObjectAsset* findCheckpointPowerup(engine::Node* node) const;
+    // Activates the next checkpoint power-up, building it from the following
+    // sections when it does not exist yet.
+    void nextCheckpoint();
+    // Builds a section's object onto the game field, with its body; null
+    // when it is not built or a reached checkpoint.
+    VxPObjectAsset* createSectionObject(const std::shared_ptr<VxModelObject>& model, std::int32_t sectionId,
+                                        const engine::Vec2& offset, bool skipForeignCharacters);
+
+    // --- Seams of the world flow --------------------------------------------------------------------
+    void setPaused(bool paused);
+    void setGameOver(bool gameOver);
     // The restart button's action: the purchases made once per play are on
     // offer again and every switch is on again. (The rest of the restart
     // comes with the world's flow.)
@@ -28,25 +157,89 @@ public:
     // gains, which puts the purchases made once per play on offer again.
     // (The rest of the restart comes with the world's flow.)
     void restart(int mode);
+    void requestRestart(std::int32_t mode) { m_pendingRestartMode = mode; }
+    void requestPaused(bool paused) { m_wantedPaused = paused; }
 
+    // --- Accessors ---------------------------------------------------------------------------------------
+    b2World* physicsWorld() const { return m_physicsWorld; }
+    VxPScreenUi* getUiScreen() const { return m_uiScreen; }
+    bool isPaused() const { return m_paused; }
+    bool isGameOver() const { return m_gameOver; }
+    std::shared_ptr<VxModelScreenScene> getModel() const;
+    VxPGameFieldCamera* getGameField() const { return m_gameField; }
+    engine::Node* hudNode() const { return m_hudNode; }
+    VxPInputController* inputController() const { return m_inputController; }
+    void setMagnet(bool active) { m_magnetActive = active; }
+    bool magnetActive() const { return m_magnetActive; }
     // The mirrors the world renders into, in the order they were added (not
     // retained: a mirror leaves the list when it is destroyed).
     void addMirror(VxPObjectAssetMirror* mirror);
     void removeMirror(VxPObjectAssetMirror* mirror);
     const std::vector<VxPObjectAssetMirror*>& mirrors() const { return m_mirrors; }
-
     // The normal visit, then the mirrors' captures.
     void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags) override;
     // Renders the running scene once more into every mirror, the interface
     // screen (when given) hidden meanwhile. The scene's visits during the
     // captures do not capture again.
     void captureMirrors(engine::Node* interfaceScreen);
+    std::vector<VxPObject*> findTeleports(float value) const;
+
+    float progress() const { return m_progress; }
+    float laidLength() const { return m_laidLength; }
+    float speedDrop() const { return m_speedDrop; }
+    float gameOverCountdown() const { return m_gameOverCountdown; }
+    float lastDistance() const { return m_lastDistance; }
+    const VxPScreenEffects& effects() const { return m_effects; }
+    engine::Sprite* flashSprite() const { return m_flashSprite; }
+    engine::Node* pivotNode() const { return m_pivotNode; }
+    const std::vector<std::shared_ptr<VxModelLevelSection>>& levelSections() const { return m_levelSections; }
+    const std::vector<CreationEntry>& creationQueue() const { return m_creationQueue; }
+    const std::vector<SpawnEntry>& spawnQueue() const { return m_spawnQueue; }
+
+    // The value the distance score starts from: the lowest float.
+    static constexpr float kNoDistance = std::numeric_limits<float>::lowest();
 
 protected:
     explicit VxPScreenScene(const std::shared_ptr<VxModelScreen>& model);
 
 private:
+    void pauseButtonPressed(engine::Ref* sender);
+    // Runs the creation queue until it is empty, logging the line before
+    // every call.
+    void drainCreationQueue(const char* line);
+    void buildSectionChild(CreationEntry& entry, const std::shared_ptr<VxModelObject>& child);
+    // Joins the two objects as the linker says.
+    void joinLinked(const std::shared_ptr<VxModelLinker>& linker, VxPObject* a, VxPObject* b);
+    void restoreCheckpoint(const CameraState& record);
+    void releaseQueues();
+    // The level-section model of that id in the world, or empty.
+    std::shared_ptr<VxModelLevelSection> sectionWithId(std::int64_t id) const;
+
+    VxPGameFieldCamera* m_gameField = nullptr;
+    std::shared_ptr<VxModelGeneralSettings> m_generalSettings;
+    VxPGameplaySettings* m_gameplaySettings = nullptr;
+    b2World* m_physicsWorld = nullptr;
+    VxPContactListener* m_contactListener = nullptr;
+    VxPInputController* m_inputController = nullptr;
+    std::vector<std::shared_ptr<VxModelLevelSection>> m_levelSections;
+    float m_laidLength = 0.0f;
+    float m_progress = 0.0f;
+    engine::Node* m_hudNode = nullptr;
+    VxPScreenUi* m_uiScreen = nullptr;
     bool m_paused = false;
+    bool m_gameOver = false;
+    bool m_magnetActive = false;
+    std::int32_t m_pendingRestartMode = 0;
+    bool m_wantedPaused = false;
+    float m_speedDrop = 0.0f;
+    float m_gameOverCountdown = 1.0f;
+    VxPScreenEffects m_effects;
+    engine::Sprite* m_flashSprite = nullptr;
+    std::vector<SpawnEntry> m_spawnQueue;
+    std::vector<CreationEntry> m_creationQueue;
     std::vector<VxPObjectAssetMirror*> m_mirrors;
     bool m_capturingMirrors = false;
+    std::unordered_set<std::string> m_inGameScreens;
+    float m_lastDistance = kNoDistance;
+    engine::Node* m_pivotNode = nullptr;
 };
