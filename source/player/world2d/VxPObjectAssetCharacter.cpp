@@ -12,9 +12,11 @@
 #include "models/VxModelSound.h"
 #include "models/components/VxModelComponentCharacterGameplaySettings.h"
 #include "player/VxPInputController.h"
+#include "player/VxScreenNavigator.h"
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPScreenScene.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -635,10 +637,14 @@ void VxPObjectAssetCharacter::setState(std::int32_t newState)
     }
 }
 
-void VxPObjectAssetCharacter::askWorldForDeathEffects(float, float)
+void VxPObjectAssetCharacter::askWorldForDeathEffects(float flashDuration, float shakeDuration)
 {
     // The running world screen flashes for the first and shakes for the
     // second; nothing while no world screen runs.
+    if (VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene()) {
+        world->flash(flashDuration);
+        world->shake(shakeDuration);
+    }
 }
 
 void VxPObjectAssetCharacter::deathAnimationDidEnd()

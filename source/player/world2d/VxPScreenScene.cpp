@@ -33,6 +33,7 @@
 #include "player/VxScene.h"
 #include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
+#include "player/VxServices.h"
 #include "player/VxSound.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameFieldCamera.h"
@@ -597,6 +598,47 @@ void VxPScreenScene::flash(float duration)
 void VxPScreenScene::shake(float duration)
 {
     m_effects.shake(duration);
+}
+
+namespace {
+
+void killEnemiesUnder(engine::Node* node)
+{
+    for (engine::Node* child : node->getChildren()) {
+        auto* unit = dynamic_cast<VxPObjectAsset*>(child);
+        if (unit && (unit->objectType() & VxPObject::kTypeUnit) != 0 && unit->destroyType() == 1 &&
+            unit->isActivated() && unit->isVisible() && unit->unitKind() == 2) {
+            unit->setState(VxPObject::kStateDying);
+        }
+        killEnemiesUnder(child);
+    }
+}
+
+} // namespace
+
+void VxPScreenScene::killAllEnemies()
+{
+    if (m_gameField) {
+        killEnemiesUnder(m_gameField);
+    }
+}
+
+void VxPScreenScene::endGame()
+{
+    VxServices* services = VxServices::getInstance();
+    if (services->isGameServicesAvailable()) {
+        services->submitScore();
+    }
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    if (navigator->goToScene("End", true, 0)) {
+        replaceScene(navigator->runningScene());
+    }
+}
+
+VxPObjectAssetPowerup* VxPScreenScene::findActivePowerup(const std::string& type,
+                                                         const VxPObjectAssetPowerup* skip) const
+{
+    return findActivePowerupIn(m_gameField, type, skip);
 }
 
 void VxPScreenScene::addMirror(VxPObjectAssetMirror* mirror)

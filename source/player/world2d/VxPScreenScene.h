@@ -4,6 +4,7 @@
 #include "engine/math/Vec2.h"
 #include "player/VxPScreen.h"
 #include "player/world2d/VxCameraState.h"
+#include "player/world2d/VxPPowerupWorld.h"
 #include "player/world2d/VxPScreenEffects.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ class VxPScreenUi;
 //
 // Physics units: a body position in metres is the node position in pixels
 // times 0.05.
-class VxPScreenScene : public VxPScreen {
+class VxPScreenScene : public VxPScreen, public VxPPowerupWorld {
 public:
     using CameraState = VxCameraState;
 
@@ -102,8 +103,8 @@ public:
 
     // Screen effects: the whole window flashes white, fading over the
     // duration; the screen shakes for the duration. 0 ends the effect.
-    void flash(float duration);
-    void shake(float duration);
+    void flash(float duration) override;
+    void shake(float duration) override;
 
     // --- Level sections and objects -------------------------------------------------------------------
     // Queues the section for building at the distance along the gameplay
@@ -134,13 +135,13 @@ public:
     void placeCharactersAtDestination(std::uint32_t sectionId);
 
     // --- Checkpoints -----------------------------------------------------------------------------------
-    void saveCheckpoint(const engine::Vec2& position, std::int32_t sectionId);
+    void saveCheckpoint(const engine::Vec2& position, std::int32_t sectionId) override;
     // The unactivated checkpoint power-up with the smallest checkpoint value
     // under the node (the game field for null), searched recursively.
     VxPObjectAsset* findCheckpointPowerup(engine::Node* node) const;
     // Activates the next checkpoint power-up, building it from the following
     // sections when it does not exist yet.
-    void nextCheckpoint();
+    void nextCheckpoint() override;
     // Builds a section's object onto the game field, with its body; null
     // when it is not built or a reached checkpoint.
     VxPObjectAsset* createSectionObject(const std::shared_ptr<VxModelObject>& model, std::int32_t sectionId,
@@ -157,11 +158,19 @@ public:
     // gains, which puts the purchases made once per play on offer again.
     // (The rest of the restart comes with the world's flow.)
     void restart(int mode);
-    void requestRestart(std::int32_t mode) { m_pendingRestartMode = mode; }
+    void requestRestart(std::int32_t mode) override { m_pendingRestartMode = mode; }
+    // Every active, visible enemy unit that is destroyed by collisions, on
+    // the game field at any depth, starts dying.
+    void killAllEnemies() override;
+    // Reports the score where game services exist, then follows the "End"
+    // link of the navigation graph.
+    void endGame() override;
+    VxPObjectAssetPowerup* findActivePowerup(const std::string& type,
+                                             const VxPObjectAssetPowerup* skip) const override;
     void requestPaused(bool paused) { m_wantedPaused = paused; }
 
     // --- Accessors ---------------------------------------------------------------------------------------
-    b2World* physicsWorld() const { return m_physicsWorld; }
+    b2World* physicsWorld() const override { return m_physicsWorld; }
     VxPScreenUi* getUiScreen() const { return m_uiScreen; }
     bool isPaused() const { return m_paused; }
     bool isGameOver() const { return m_gameOver; }
@@ -169,7 +178,7 @@ public:
     VxPGameFieldCamera* getGameField() const { return m_gameField; }
     engine::Node* hudNode() const { return m_hudNode; }
     VxPInputController* inputController() const { return m_inputController; }
-    void setMagnet(bool active) { m_magnetActive = active; }
+    void setMagnet(bool active) override { m_magnetActive = active; }
     bool magnetActive() const { return m_magnetActive; }
     // The mirrors the world renders into, in the order they were added (not
     // retained: a mirror leaves the list when it is destroyed).
