@@ -138,6 +138,7 @@ class VxPObjectAsset : public VxPObject
     std::int32_t destroyType() const { return m_destroyType; }
     void setDestroyType(std::int32_t type) { m_destroyType = type; }
     std::int32_t unitKind() const { return m_unitKind; }
+    void setUnitKind(std::int32_t kind) { m_unitKind = kind; }
     const engine::Vec2& moveVector() const { return m_moveVector; }
     void setMoveVector(const engine::Vec2& vector) { m_moveVector = vector; }
     float angularSpeed() const { return m_angularSpeed; }

@@ -658,3 +658,47 @@ TEST_F(VxPScreenSceneTest, WithoutALiveCharacterTheInterfaceControlsStayDisabled
         EXPECT_FALSE(screen->getUiScreen()->controlsEnabled());
     }
 }
+
+TEST_F(VxPScreenSceneTest, ClearingEnemiesKillsOnlyActiveVisibleCollisionDestroyedEnemyUnitsAtAnyDepth)
+{
+    ASSERT_NE(enter(), nullptr);
+    const struct {
+        std::int32_t bits;
+        std::int32_t destroyType;
+        bool activated;
+        bool visible;
+        std::int32_t kind;
+        bool nested;
+        bool dies;
+    } cases[] = {
+        {VxPObject::kTypeUnit, 1, true, true, 2, false, true},
+        {VxPObject::kTypeUnit, 1, true, true, 2, true, true},
+        {VxPObject::kTypePowerup, 1, true, true, 2, false, false},
+        {VxPObject::kTypeUnit, 2, true, true, 2, false, false},
+        {VxPObject::kTypeUnit, 1, false, true, 2, false, false},
+        {VxPObject::kTypeUnit, 1, true, false, 2, false, false},
+        {VxPObject::kTypeUnit, 1, true, true, 1, false, false},
+    };
+    auto* holder = new VxPObjectAsset(makeModel<VxModelObjectAsset>());
+    screen->getGameField()->addChild(holder);
+    holder->release();
+    std::vector<VxPObjectAsset*> objects;
+    for (const auto& c : cases) {
+        auto* object = new VxPObjectAsset(makeModel<VxModelObjectAsset>());
+        object->setObjectType(c.bits);
+        object->setDestroyType(c.destroyType);
+        object->setUnitKind(c.kind);
+        if (c.activated) {
+            object->activate();
+        }
+        object->setVisible(c.visible);
+        (c.nested ? static_cast<engine::Node*>(holder) : screen->getGameField())->addChild(object);
+        object->release();
+        objects.push_back(object);
+    }
+    screen->killAllEnemies();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->state() == VxPObject::kStateDying, cases[i].dies) << "case " << i;
+    }
+    EXPECT_NE(holder->state(), VxPObject::kStateDying);
+}
