@@ -20,6 +20,7 @@
 #include "models/VxModelAssetPowerup.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelLinker.h"
+#include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectAssetPowerup.h"
 #include "models/VxModelObjectAssetUnit.h"
@@ -701,4 +702,26 @@ TEST_F(VxPScreenSceneTest, ClearingEnemiesKillsOnlyActiveVisibleCollisionDestroy
         EXPECT_EQ(objects[i]->state() == VxPObject::kStateDying, cases[i].dies) << "case " << i;
     }
     EXPECT_NE(holder->state(), VxPObject::kStateDying);
+}
+
+TEST_F(VxPScreenSceneTest, ADyingCharacterMakesTheRunningWorldFlashAndShake)
+{
+    engine::AutoreleasePool pool;
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    navigator->resetFrom("Field");
+    ASSERT_NE(navigator->runningScene(), nullptr);
+    VxPScreenScene* running = navigator->screenScene();
+    ASSERT_NE(running, nullptr);
+    auto heroAsset = makeModel<VxModelAssetCharacter>("Runner");
+    static_cast<VxAttributeFloat*>(heroAsset->attribute("Camera Flash"))->setValue(0.2f, true);
+    static_cast<VxAttributeFloat*>(heroAsset->attribute("Camera Shake"))->setValue(0.3f, true);
+    auto model = makeModel<VxModelObjectAssetCharacter>("Hero");
+    model->setAsset(heroAsset);
+    auto* hero = new VxPObjectAssetCharacter(model);
+    running->inputController()->addCharacter(hero);
+    hero->release();
+    hero->setState(VxPObject::kStateDying);
+    EXPECT_FLOAT_EQ(running->effects().flashDuration(), 0.2f);
+    EXPECT_GT(running->effects().shakeTime(), 0.0f);
+    navigator->reset();
 }
