@@ -18,6 +18,7 @@
 #include "models/VxModelLinker.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectBackground.h"
 #include "models/components/VxModelComponentHealth.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonPowerup.h"
@@ -41,6 +42,7 @@
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectBackgroundLayer.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -188,6 +190,10 @@ VxPScreenScene::~VxPScreenScene()
         m_inputController = nullptr;
     }
     m_mirrors.clear();
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->release();
+    }
+    m_backgroundLayers.clear();
     if (m_physicsWorld != nullptr) {
         // Objects that outlive the world off the game field (the input
         // controller's characters, an animation's world objects held
@@ -278,6 +284,7 @@ bool VxPScreenScene::init()
 
     if (world) {
         m_levelSections = world->sections();
+        addBackgroundLayers(*world);
     }
 
     const std::string screenName = navigator->currentScreenName();
@@ -293,6 +300,28 @@ bool VxPScreenScene::init()
         m_inputController->setEnabled(true);
     }
     return true;
+}
+
+void VxPScreenScene::addBackgroundLayers(const VxModelScreenScene& world)
+{
+    for (const std::shared_ptr<VxModelObjectBackground>& model : world.objectsOfClass<VxModelObjectBackground>()) {
+        if (model->hidden()) {
+            continue;
+        }
+        // A layer of no width or height would never tile.
+        engine::Vec2 scale = model->scaleAt(0.0f, 0);
+        if (scale.x <= 0.0f) {
+            model->setScale(engine::Vec2(0.1f, scale.y));
+        }
+        scale = model->scaleAt(0.0f, 0);
+        if (scale.y <= 0.0f) {
+            model->setScale(engine::Vec2(scale.x, 0.1f));
+        }
+        VxPObjectBackgroundLayer* layer = VxPObjectBackgroundLayer::create(model);
+        m_gameField->addChild(layer, zDepthOf(*model));
+        layer->retain();
+        m_backgroundLayers.push_back(layer);
+    }
 }
 
 void VxPScreenScene::onEnter()
@@ -366,6 +395,9 @@ void VxPScreenScene::resetWorld()
             object->setState(VxPObject::kStateRemoved);
         }
         child->release();
+    }
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->reset();
     }
     m_mirrors.clear();
     releaseQueues();
@@ -563,6 +595,10 @@ void VxPScreenScene::fixedStep(float dt)
     m_progress += direction.dot(delta);
     if (m_progress > m_laidLength) {
         m_laidLength += addLevelSection(nextLevelSection(m_laidLength), m_laidLength);
+    }
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->scroll(delta.x + delta.y, dt);
+        layer->setPosition(layer->getPosition() + delta);
     }
 
     if (m_hudNode != nullptr) {
@@ -1276,6 +1312,9 @@ void VxPScreenScene::restoreCheckpoint(const CameraState& record)
         static_cast<double>(record.cameraPosition.y));
     m_gameField->setPosition(record.cameraPosition);
     m_progress += record.cameraPosition.length();
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->setPosition(layer->getPosition() - record.cameraPosition);
+    }
     m_gameField->setTarget(m_inputController->trackedPosition());
     m_gameField->setCharacterBounds(m_inputController->charactersBounds());
 }

@@ -31,6 +31,7 @@ class VxPInputController;
 class VxPObject;
 class VxPObjectAsset;
 class VxPObjectAssetMirror;
+class VxPObjectBackgroundLayer;
 class VxPObjectButton;
 class VxPScreenUi;
 
@@ -192,6 +193,8 @@ public:
     // captures do not capture again.
     void captureMirrors(engine::Node* interfaceScreen);
     std::vector<VxPObject*> findTeleports(float value) const;
+    // The world's background layers in model order (retained).
+    const std::vector<VxPObjectBackgroundLayer*>& backgroundLayers() const { return m_backgroundLayers; }
 
     float progress() const { return m_progress; }
     float laidLength() const { return m_laidLength; }
@@ -220,6 +223,9 @@ private:
     // Joins the two objects as the linker says.
     void joinLinked(const std::shared_ptr<VxModelLinker>& linker, VxPObject* a, VxPObject* b);
     void restoreCheckpoint(const CameraState& record);
+    // A background layer on the game field for every background model of
+    // the world that is not hidden.
+    void addBackgroundLayers(const VxModelScreenScene& world);
     void releaseQueues();
     // The level-section model of that id in the world, or empty.
     std::shared_ptr<VxModelLevelSection> sectionWithId(std::int64_t id) const;
@@ -247,6 +253,7 @@ private:
     std::vector<SpawnEntry> m_spawnQueue;
     std::vector<CreationEntry> m_creationQueue;
     std::vector<VxPObjectAssetMirror*> m_mirrors;
+    std::vector<VxPObjectBackgroundLayer*> m_backgroundLayers;
     bool m_capturingMirrors = false;
     std::unordered_set<std::string> m_inGameScreens;
     float m_lastDistance = kNoDistance;
