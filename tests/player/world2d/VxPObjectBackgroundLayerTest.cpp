@@ -156,11 +156,16 @@ TEST_F(VxPObjectBackgroundLayerTest, AStripCoversTheScreenWithSpareTilesThatOver
     EXPECT_FLOAT_EQ(high->scrollNode()->range().width, 300.0f);
     EXPECT_EQ(tiles(*high).size(), 4u);
 
-    // A tiling offset of 1 makes the tiles touch.
-    VxPObjectBackgroundLayer* touching = VxPObjectBackgroundLayer::create(background(Vec2(300, 100), 0.0f, 1.0f));
+    // A tiling offset of 1 makes the tiles touch; the tiles take the
+    // model's opacity.
+    auto model = background(Vec2(300, 100), 0.0f, 1.0f);
+    model->opacityAttribute()->setValue(0.5f, true);
+    VxPObjectBackgroundLayer* touching = VxPObjectBackgroundLayer::create(model);
     const std::vector<engine::Node*> spaced = tiles(*touching);
     ASSERT_GE(spaced.size(), 2u);
     EXPECT_FLOAT_EQ(spaced[1]->getPositionX() - spaced[0]->getPositionX(), 100.0f);
+    EXPECT_EQ(spaced[0]->getOpacity(), 127);
+    EXPECT_EQ(strip[0]->getOpacity(), 255);
 }
 
 TEST_F(VxPObjectBackgroundLayerTest, AFixedRotationKeepsTheTilesUprightAlongTheTurnedStrip)
