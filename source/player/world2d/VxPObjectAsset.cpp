@@ -340,6 +340,18 @@ void VxPObjectAsset::initPhysics(b2World* world, std::int32_t flag, std::int32_t
     setBody(body);
 }
 
+void VxPObjectAsset::initTriggerPhysics(b2World* world, std::int32_t flag, std::int32_t z)
+{
+    VxPObjectAsset::initPhysics(world, flag, z);
+    b2Body* body = getBody();
+    if (!body)
+        return;
+    body->SetType(b2_dynamicBody);
+    if (b2Fixture* fixture = body->GetFixtureList())
+        fixture->SetSensor(true);
+    body->SetGravityScale(0.0f);
+}
+
 void VxPObjectAsset::beginContact(VxPObjectAsset* other, b2Contact*, std::int32_t)
 {
     // A callback may add or remove callbacks: walk a copy.
