@@ -37,11 +37,13 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPObjectAssetGatekeeper.h"
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
+#include "player/world2d/VxPObjectAssetTeleport.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -192,8 +194,8 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
     {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
     {&VxModelObjectPath::staticTypeHash, nullptr},
-    {&VxModelObjectTeleport::staticTypeHash, nullptr},
-    {&VxModelObjectGatekeeper::staticTypeHash, nullptr},
+    {&VxModelObjectTeleport::staticTypeHash, &VxPObjectAssetTeleport::create},
+    {&VxModelObjectGatekeeper::staticTypeHash, &VxPObjectAssetGatekeeper::create},
     {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
     {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
     {&VxModelObjectScreenJump::staticTypeHash, nullptr},

@@ -41,6 +41,7 @@
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetTeleport.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -207,12 +208,19 @@ VxPScreenScene::~VxPScreenScene()
 
 void VxPScreenScene::releaseQueues()
 {
-    for (SpawnEntry& entry : m_spawnQueue) {
+    std::vector<SpawnEntry> spawns;
+    spawns.swap(m_spawnQueue);
+    for (SpawnEntry& entry : spawns) {
+        if (entry.made) {
+            entry.made(nullptr);
+        }
+        if (entry.parent != nullptr) {
+            entry.parent->release();
+        }
         if (entry.source != nullptr) {
             entry.source->release();
         }
     }
-    m_spawnQueue.clear();
     for (CreationEntry& entry : m_creationQueue) {
         for (VxPObject* object : entry.createdObjects) {
             object->release();
@@ -685,10 +693,19 @@ void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
     m_capturingMirrors = false;
 }
 
-std::vector<VxPObject*> VxPScreenScene::findTeleports(float) const
+std::vector<VxPObject*> VxPScreenScene::findTeleports(float value) const
 {
-    // Teleports carry their value once they exist as a kind of their own.
-    return {};
+    std::vector<VxPObject*> found;
+    if (m_gameField == nullptr) {
+        return found;
+    }
+    for (engine::Node* child : m_gameField->getChildren()) {
+        auto* teleport = dynamic_cast<VxPObjectAssetTeleport*>(child);
+        if (teleport != nullptr && teleport->objectType() == VxPObject::kTypeTeleport && teleport->groupId() == value) {
+            found.push_back(teleport);
+        }
+    }
+    return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -994,12 +1011,18 @@ void VxPScreenScene::addObject(VxPObject* object, engine::Node* parent)
 }
 
 void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position,
-                                float rotation)
+                                float rotation, std::function<void(VxPObjectAsset* copy)> made)
 {
     if (source == nullptr) {
+        if (made) {
+            made(nullptr);
+        }
         return;
     }
     source->retain();
+    if (parent != nullptr) {
+        parent->retain();
+    }
     SpawnEntry entry;
     entry.source = source;
     if (b2Body* body = source->getBody()) {
@@ -1009,7 +1032,8 @@ void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const
     entry.parent = parent;
     entry.position = position;
     entry.rotation = rotation;
-    m_spawnQueue.push_back(entry);
+    entry.made = std::move(made);
+    m_spawnQueue.push_back(std::move(entry));
 }
 
 void VxPScreenScene::updateSpawnQueue()
@@ -1053,6 +1077,12 @@ void VxPScreenScene::updateSpawnQueue()
                     joinLinked(linker, copy, companion);
                 }
             }
+        }
+        if (entry.made) {
+            entry.made(copy);
+        }
+        if (entry.parent != nullptr) {
+            entry.parent->release();
         }
         entry.source->release();
     }

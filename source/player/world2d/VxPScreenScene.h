@@ -8,6 +8,7 @@
 #include "player/world2d/VxPScreenEffects.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -63,9 +64,12 @@ public:
         VxPObjectAsset* source = nullptr;
         float linearDamping = 0.0f;
         engine::Vec2 velocity;
+        // Retained with the source: it may leave the world meanwhile.
         VxPObject* parent = nullptr;
         engine::Vec2 position;
         float rotation = 0.0f;
+        // Told of the copy, or of null when none was made.
+        std::function<void(VxPObjectAsset* copy)> made;
     };
 
     // The 2D world being played: the running screen when it is a world
@@ -124,8 +128,10 @@ public:
     // Builds one asset object on the game field, with its body.
     VxPObjectAsset* createObjectFromModel(const std::shared_ptr<VxModelObject>& model, VxPObject* parent,
                                           const engine::Vec2& position, float rotation);
-    // Queues a copy of the source (retained) to be made on the next frame.
-    void queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation);
+    // Queues a copy of the source (retained) to be made on the next frame;
+    // `made` is then told of the copy (null when none was made).
+    void queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation,
+                    std::function<void(VxPObjectAsset* copy)> made = {});
     void updateSpawnQueue();
     // Marks the object removed once its bounding box lies wholly beyond an
     // enabled edge of the window's rectangle turned by the gameplay angle.
@@ -191,6 +197,8 @@ public:
     // screen (when given) hidden meanwhile. The scene's visits during the
     // captures do not capture again.
     void captureMirrors(engine::Node* interfaceScreen);
+    // The teleports among the direct children of the game field whose
+    // "Group ID" equals the value, in child order.
     std::vector<VxPObject*> findTeleports(float value) const;
 
     float progress() const { return m_progress; }

@@ -294,7 +294,10 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    const auto gatekeeperHash = VxModelObjectGatekeeper::staticTypeHash();
+    const VxAssetObjectCreator gatekeepers = setAssetObjectCreator(gatekeeperHash, nullptr);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
+    setAssetObjectCreator(gatekeeperHash, gatekeepers);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
