@@ -42,6 +42,7 @@
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
+#include "player/world2d/VxPObjectAssetScreenJump.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
 #include "player/world2d/VxPObjectAssetTeleport.h"
 
@@ -198,7 +199,7 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectGatekeeper::staticTypeHash, &VxPObjectAssetGatekeeper::create},
     {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
     {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
-    {&VxModelObjectScreenJump::staticTypeHash, nullptr},
+    {&VxModelObjectScreenJump::staticTypeHash, &VxPObjectAssetScreenJump::create},
 };
 
 } // namespace

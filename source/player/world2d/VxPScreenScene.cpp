@@ -1123,6 +1123,38 @@ void VxPScreenScene::openNextScreen(const std::shared_ptr<VxModelObjectButton>& 
     }
 }
 
+void VxPScreenScene::jumpToScreen(const std::string& name, bool pause, int mode, bool restart)
+{
+    if (m_uiScreen != nullptr && m_uiScreen->phase() == 2) {
+        return;
+    }
+    auto jump = [this, name, pause, mode, restart] {
+        // A new world releases this one's scene: the world stays until the
+        // end of the frame.
+        retain();
+        VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+        if (navigator->pushScreen(name, true)) {
+            setPaused(pause);
+            showCurrentScreen();
+        } else if (navigator->goToScene(name, false, mode)) {
+            if (engine::Scene* scene = navigator->runningScene()) {
+                if (restart) {
+                    if (VxPScreenScene* world = navigator->screenScene()) {
+                        world->restart(2);
+                    }
+                }
+                replaceScene(scene);
+            }
+        }
+        autorelease();
+    };
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->runAfterExit(jump);
+    } else {
+        jump();
+    }
+}
+
 std::shared_ptr<VxModelScreen> VxPScreenScene::screenModelForKey(const std::string& key) const
 {
     return worldModelForKey(key);
