@@ -1118,6 +1118,14 @@ void VxPScreenScene::setTouchEnabled(bool enabled)
     }
 }
 
+void VxPScreenScene::removeChild(engine::Node* child, bool cleanup)
+{
+    if (child != nullptr && child == m_uiScreen) {
+        m_uiScreen = nullptr;
+    }
+    VxPScreen::removeChild(child, cleanup);
+}
+
 bool VxPScreenScene::hasBannerAds()
 {
     if (m_uiScreen != nullptr) {

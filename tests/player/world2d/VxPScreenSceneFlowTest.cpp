@@ -357,6 +357,13 @@ TEST_F(VxPScreenSceneFlowTest, ClosingAnOverlayResumesTheWorldUnderIt)
     EXPECT_FALSE(screen->isPaused());
     EXPECT_TRUE(screen->uiNode()->isVisible());
     EXPECT_EQ(overlay->getParent(), nullptr);
+    // Closing the interface screen itself leaves the world without one.
+    screen->setPaused(true);
+    screen->getUiScreen()->closeOverlay();
+    EXPECT_EQ(screen->getUiScreen(), nullptr);
+    EXPECT_FALSE(screen->isPaused());
+    screen->update(1.0f / 60.0f);
+    screen->keyBackClicked();
 }
 
 TEST_F(VxPScreenSceneFlowTest, TheDirectionKeysDriveTheCharactersActions)
