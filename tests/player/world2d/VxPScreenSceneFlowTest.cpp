@@ -619,4 +619,14 @@ TEST_F(VxPScreenSceneFlowTest, AScreenJumpShowsTheWorldsLinkedScreenOrPlaysTheLi
     screen->jumpToScreen("Travel", false, 0, true);
     scheduler->update(0.2f);
     EXPECT_EQ(navigator()->worldName(), "Desert");
+
+    // The world's own buttons lead through the world's links; its screen
+    // models are the worlds.
+    navigator()->enterWorld("Field");
+    screen->openNextScreen(makeModel<VxModelObjectButton>("Nowhere"));
+    EXPECT_EQ(navigator()->worldName(), "Field");
+    screen->openNextScreen(makeModel<VxModelObjectButton>("Travel"));
+    EXPECT_EQ(navigator()->worldName(), "Desert");
+    EXPECT_EQ(screen->screenModelForKey("Desert"), desert);
+    EXPECT_EQ(screen->screenModelForKey("Hud"), nullptr);
 }
