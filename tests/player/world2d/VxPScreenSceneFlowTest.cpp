@@ -472,6 +472,17 @@ TEST_F(VxPScreenSceneFlowTest, ARestartRequestWaitsForTheInterfaceScreensCloseAn
     screen->update(1.0f / 60.0f);
     EXPECT_EQ(screen->pendingRestartMode(), 0);
     EXPECT_NE(screen->getUiScreen(), hudLayer);
+
+    // A restart asked for together with a pause comes first: its reset
+    // drops the pause.
+    set<VxAttributeInt>(hudScreen, "Close Animation Frames", 0);
+    screen->showCurrentScreen();
+    screen->requestPaused(true);
+    screen->requestRestart(4);
+    EXPECT_EQ(screen->pendingRestartMode(), 4);
+    screen->update(1.0f / 60.0f);
+    EXPECT_EQ(screen->pendingRestartMode(), 0);
+    EXPECT_FALSE(screen->isPaused());
 }
 
 TEST_F(VxPScreenSceneFlowTest, GameOverEndsEveryPowerupSavesAndDisablesTheControls)
