@@ -37,15 +37,15 @@
 #include "player/VxScreenNavigator.h"
 #include "player/VxServices.h"
 #include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
-#include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
+#include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetTeleport.h"
-#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -1102,6 +1102,14 @@ void VxPScreenScene::setTouchEnabled(bool enabled)
     if (auto* layer = dynamic_cast<engine::Layer*>(getChildByTag(77))) {
         layer->setTouchEnabled(enabled);
     }
+}
+
+void VxPScreenScene::removeChild(engine::Node* child, bool cleanup)
+{
+    if (child != nullptr && child == m_uiScreen) {
+        m_uiScreen = nullptr;
+    }
+    VxPScreen::removeChild(child, cleanup);
 }
 
 bool VxPScreenScene::hasBannerAds()

@@ -121,6 +121,9 @@ public:
     virtual void keyBackClicked();
     // Also for the child with tag 77 when it is a layer.
     void setTouchEnabled(bool enabled) override;
+    // The interface screen, once taken away (a closed overlay), is no
+    // longer the world's.
+    void removeChild(engine::Node* child, bool cleanup = true) override;
     void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
 
