@@ -37,11 +37,14 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPObjectAssetGatekeeper.h"
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
+#include "player/world2d/VxPObjectAssetScreenJump.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
+#include "player/world2d/VxPObjectAssetTeleport.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -192,11 +195,11 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
     {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
     {&VxModelObjectPath::staticTypeHash, nullptr},
-    {&VxModelObjectTeleport::staticTypeHash, nullptr},
-    {&VxModelObjectGatekeeper::staticTypeHash, nullptr},
+    {&VxModelObjectTeleport::staticTypeHash, &VxPObjectAssetTeleport::create},
+    {&VxModelObjectGatekeeper::staticTypeHash, &VxPObjectAssetGatekeeper::create},
     {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
     {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
-    {&VxModelObjectScreenJump::staticTypeHash, nullptr},
+    {&VxModelObjectScreenJump::staticTypeHash, &VxPObjectAssetScreenJump::create},
 };
 
 } // namespace
@@ -338,6 +341,18 @@ void VxPObjectAsset::initPhysics(b2World* world, std::int32_t flag, std::int32_t
     body->SetSleepingAllowed(false);
     body->SetAwake(true);
     setBody(body);
+}
+
+void VxPObjectAsset::initTriggerPhysics(b2World* world, std::int32_t flag, std::int32_t z)
+{
+    VxPObjectAsset::initPhysics(world, flag, z);
+    b2Body* body = getBody();
+    if (!body)
+        return;
+    body->SetType(b2_dynamicBody);
+    if (b2Fixture* fixture = body->GetFixtureList())
+        fixture->SetSensor(true);
+    body->SetGravityScale(0.0f);
 }
 
 void VxPObjectAsset::beginContact(VxPObjectAsset* other, b2Contact*, std::int32_t)

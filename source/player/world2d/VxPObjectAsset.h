@@ -166,6 +166,11 @@ class VxPObjectAsset : public VxPObject
     const std::vector<Callback>& callbacks() const { return m_callbacks; }
 
   protected:
+    // The trigger body of invisible trigger areas (logic assets, teleports,
+    // gatekeepers, screen jumps, camera assets): the asset object's body,
+    // then, when one exists, dynamic, its first fixture a sensor and its
+    // gravity scale 0.
+    void initTriggerPhysics(b2World* world, std::int32_t flag, std::int32_t z);
     // The asset's collision polygon as a fixture at the node's scale with
     // the body-creation settings; no shape when there is none.
     VxFixtureDefinition ownFixtureDefinition() const;

@@ -97,6 +97,7 @@ class TestObject : public VxPObjectAsset
     void setAngularSpeed(float speed) { m_angularSpeed = speed; }
     void setResetSpawnTimer(bool on) { m_resetSpawnTimer = on; }
     void setSpawnTimer(float value) { m_spawnTimer = value; }
+    void initTrigger(b2World* world) { initTriggerPhysics(world, 1, 0); }
 
     bool m_disableNextPreSolve = false;
 
@@ -293,7 +294,10 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    const auto gatekeeperHash = VxModelObjectGatekeeper::staticTypeHash();
+    const VxAssetObjectCreator gatekeepers = setAssetObjectCreator(gatekeeperHash, nullptr);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
+    setAssetObjectCreator(gatekeeperHash, gatekeepers);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
@@ -431,6 +435,24 @@ TEST_F(VxPObjectAssetTest, BodyTable)
     TestObject* empty = onField(placed(assetWithShape(makeModel<VxModelPolygon>()), Vec2()));
     empty->initPhysics(m_world.get(), 1, 0);
     EXPECT_EQ(empty->getBody(), nullptr);
+}
+
+TEST_F(VxPObjectAssetTest, TriggerBodyIsADynamicSensorWithoutGravityAndNothingWithoutAShape)
+{
+    TestObject* trigger = onField(placed(assetWithShape(box(40.0f)), Vec2(100.0f, 60.0f)));
+    trigger->setCollisionType(1);
+    trigger->initTrigger(m_world.get());
+    b2Body* body = trigger->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(trigger->physicsWorld(), m_world.get());
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_TRUE(body->GetFixtureList()->IsSensor());
+    EXPECT_FLOAT_EQ(body->GetGravityScale(), 0.0f);
+
+    TestObject* empty = onField(placed(makeModel<VxModelAsset>(), Vec2(30.0f, 0.0f)));
+    empty->initTrigger(m_world.get());
+    EXPECT_EQ(empty->getBody(), nullptr);
+    EXPECT_EQ(empty->physicsWorld(), m_world.get());
 }
 
 TEST_F(VxPObjectAssetTest, WithoutABodyTheUpdateDoesTheWorldObjectWorkOnly)
