@@ -589,12 +589,11 @@ void VxPScreen::closeOverlay()
 {
     stopBackgroundMusic();
     hideAds();
-    // The world under an overlay resumes through its own flow.
-    if (parentScreenScene() == nullptr) {
-        if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
-            parent->m_uiNode->setVisible(true);
-            parent->showAds();
-        }
+    if (VxPScreenScene* world = parentScreenScene()) {
+        world->resumeFromOverlay();
+    } else if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
+        parent->m_uiNode->setVisible(true);
+        parent->showAds();
     }
     removeFromParent();
 }

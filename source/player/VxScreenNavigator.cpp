@@ -123,6 +123,11 @@ engine::Scene* VxScreenNavigator::runningScene()
     engine::Scene* scene = nullptr;
     if (!m_worldName.empty()) {
         scene = VxPScreenScene::createScene();
+        if (m_loadMode == 2 && scene != nullptr) {
+            if (auto* world = dynamic_cast<VxPScreenScene*>(scene->getChildByTag(0))) {
+                world->resetSessionScores();
+            }
+        }
         m_loadMode = 0;
         enterWorldScores();
     } else if (m_currentScreen < m_screenNames.size()) {

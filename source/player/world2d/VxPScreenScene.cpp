@@ -5,6 +5,7 @@
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
+#include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
@@ -19,6 +20,7 @@
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectAssetPowerup.h"
 #include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentScore.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectLabel.h"
@@ -41,6 +43,8 @@
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -66,6 +70,64 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr std::int32_t kWorldSounds = 1;
 const char* const kCheckpointType = "kPowerupCheckpoint";
+// Restart bits: take back the play's gains; return to the "UI" screen.
+constexpr int kRestartTakeBack = 2;
+constexpr int kRestartToUi = 4;
+
+// Pauses or resumes every animation object under the node, at any depth.
+void setAnimationsPaused(engine::Node* node, bool paused)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(child)) {
+            if (paused) {
+                animation->pause();
+            } else {
+                animation->resume();
+            }
+        }
+        setAnimationsPaused(child, paused);
+    }
+}
+
+// Every power-up under the node, at any depth, in tree order.
+void collectPowerups(engine::Node* node, std::vector<VxPObjectAssetPowerup*>& found)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* powerup = dynamic_cast<VxPObjectAssetPowerup*>(child)) {
+            found.push_back(powerup);
+        }
+        collectPowerups(child, found);
+    }
+}
+
+// The action a world key drives; 0 for none.
+int actionForKey(int keyCode, bool pressed)
+{
+    switch (keyCode) {
+    case 19: // the direction pad
+    case 28: // the keyboard's arrows act as the pad
+        return 1;
+    case 20:
+    case 29:
+        return 2;
+    case 21:
+    case 26:
+        return 4;
+    case 22:
+    case 27:
+        return 3;
+    case 23:  // the pad's centre
+    case 164: // Enter
+    case 59:  // Space
+        return 5;
+    case 96:
+    case 99:
+    case 100:
+        return pressed ? 5 : 0;
+    default:
+        return 0;
+    }
+}
 
 std::int32_t zDepthOf(const VxModelObject& model)
 {
@@ -263,6 +325,7 @@ bool VxPScreenScene::init()
     m_flashSprite = m_effects.attach(this);
 
     setKeypadEnabled(true);
+    setTouchEnabled(true);
     setTouchMode(engine::Touch::DispatchMode::ALL_AT_ONCE);
 
     // The screen's own: it lives as long as the screen, even when another
@@ -304,10 +367,8 @@ void VxPScreenScene::onEnter()
         return;
     }
     resetWorld();
-    if (m_inputController != nullptr) {
-        if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
-            health->livesLeft = health->lives();
-        }
+    if (std::shared_ptr<VxModelComponentHealth> health = livesModel()) {
+        health->livesLeft = health->lives();
     }
 }
 
@@ -325,10 +386,25 @@ void VxPScreenScene::highlightButton(int direction)
     }
 }
 
-void VxPScreenScene::onPauseButton(VxPObjectButton*)
+void VxPScreenScene::onPauseButton(VxPObjectButton* button)
 {
-    m_paused = true;
-    m_wantedPaused = true;
+    if (m_paused || m_gameOver) {
+        return;
+    }
+    std::string name;
+    if (button != nullptr && button->model()) {
+        name = button->model()->name();
+    }
+    if (name.empty()) {
+        name = "Pause";
+    }
+    if (!VxScreenNavigator::getInstance()->pushScreen(name, false)) {
+        return;
+    }
+    if (!m_paused) {
+        pauseWorld();
+    }
+    showCurrentScreen();
 }
 
 void VxPScreenScene::pauseButtonPressed(engine::Ref* sender)
@@ -502,7 +578,8 @@ void VxPScreenScene::update(float dt)
             }
         }
         m_gameOverCountdown -= dt;
-        if (m_gameOverCountdown < 0.0f) {
+        // While a restart is on its way this death has been counted.
+        if (m_gameOverCountdown < 0.0f && m_pendingRestartMode == 0 && m_deferredRestartMode == 0) {
             setGameOver(true);
         }
     }
@@ -694,15 +771,98 @@ std::vector<VxPObject*> VxPScreenScene::findTeleports(float) const
 // ---------------------------------------------------------------------------
 // Seams of the world flow
 
+void VxPScreenScene::pauseWorld()
+{
+    m_paused = true;
+    m_wantedPaused = true;
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, true);
+    }
+    VxSound::pauseSounds(kWorldSounds);
+}
+
+void VxPScreenScene::resumeWorld()
+{
+    m_paused = false;
+    m_wantedPaused = false;
+    showAds();
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, false);
+    }
+    VxSound::resumeSounds(kWorldSounds);
+}
+
 void VxPScreenScene::setPaused(bool paused)
 {
-    m_paused = paused;
-    m_wantedPaused = paused;
+    if (paused == m_paused) {
+        return;
+    }
+    if (paused) {
+        pauseWorld();
+    } else {
+        resumeWorld();
+    }
+}
+
+std::shared_ptr<VxModelComponentHealth> VxPScreenScene::livesModel()
+{
+    if (m_inputController != nullptr) {
+        if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
+            m_livesModel = health;
+        }
+    }
+    return m_livesModel;
 }
 
 void VxPScreenScene::setGameOver(bool gameOver)
 {
+    if (m_gameOver && gameOver) {
+        return;
+    }
+    if (gameOver) {
+        if (const std::shared_ptr<VxModelComponentHealth> health = livesModel()) {
+            if (health->livesLeft > 0) {
+                --health->livesLeft;
+                if (health->livesLeft > 0) {
+                    // Not over: play resumes at the checkpoint.
+                    requestRestart(kRestartToUi);
+                    return;
+                }
+            } else {
+                health->livesLeft = 0;
+            }
+        }
+    }
     m_gameOver = gameOver;
+    if (!gameOver) {
+        resetWorld();
+        showAds();
+        return;
+    }
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, true);
+    }
+    VxServices* services = VxServices::getInstance();
+    if (services->isGameServicesAvailable()) {
+        services->submitScore();
+    }
+    if (m_gameField != nullptr) {
+        std::vector<VxPObjectAssetPowerup*> powerups;
+        collectPowerups(m_gameField, powerups);
+        for (VxPObjectAssetPowerup* powerup : powerups) {
+            powerup->retain();
+        }
+        for (VxPObjectAssetPowerup* powerup : powerups) {
+            powerup->setState(VxPObject::kStateDying);
+            powerup->release();
+        }
+    }
+    VxPSettingsController::getInstance()->save();
+    VxScreenNavigator::clearSwitchStates();
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->setControlsEnabled(false);
+    }
+    log("[VxPScreenScene] game over");
 }
 
 VxPScreenScene* VxPScreenScene::playing()
@@ -714,6 +874,15 @@ void VxPScreenScene::onRestartButton(engine::Ref*)
 {
     VxPObjectButtonPurchase::rearmPerGamePurchases();
     VxScreenNavigator::clearSwitchStates();
+    if (VxCameraState* record = VxPSettingsController::checkpointForWorld()) {
+        *record = VxCameraState();
+    }
+    VxScoreEntry& current = currentScores();
+    current.distance.current = 0.0f;
+    current.points.current = 0;
+    current.coins.current = 0;
+    scoresFor("").restoreSnapshot();
+    resetWorld();
 }
 
 void VxPScreenScene::restart(int mode)
@@ -721,10 +890,248 @@ void VxPScreenScene::restart(int mode)
     if (mode == 0) {
         return;
     }
-    const bool takeBack = (mode & 2) != 0 && m_model;
-    if (takeBack) {
+    const std::shared_ptr<VxModelComponentHealth> health = livesModel();
+    if ((mode & kRestartTakeBack) != 0 && m_model) {
         VxPObjectButtonPurchase::rearmPerGamePurchases();
+        const std::string key = m_model->key();
+        checkpointTable[key] = VxCameraState();
+        VxScoreEntry& total = scoresFor("");
+        total.restoreSnapshot();
+        VxScoreEntry& played = scoresFor(key);
+        played.restoreSnapshot();
+        // The play's gains leave the game-wide record, which never goes
+        // below 0.
+        total.distance.current = std::max(0.0f, total.distance.current - played.distance.current);
+        total.points.current = std::max(0, total.points.current - played.points.current);
+        total.coins.current = std::max(0, total.coins.current - played.coins.current);
+        VxScoreEntry& cleared = scoresFor(key);
+        cleared.distance.current = 0.0f;
+        cleared.points.current = 0;
+        cleared.coins.current = 0;
+        scoresFor("").storeSnapshot();
+        if (health) {
+            health->livesLeft = health->lives();
+        }
     }
+    if (health && health->livesLeft <= 0) {
+        health->livesLeft = health->lives();
+    }
+    if (runningScreen() == this) {
+        VxScreenNavigator::clearSwitchStates();
+        m_gameOver = false;
+        resetWorld();
+        showAds();
+        if ((mode & kRestartToUi) != 0) {
+            returnToUiScreen();
+        }
+    }
+    setUiVisible(true);
+    VxPSettingsController::getInstance()->save();
+}
+
+void VxPScreenScene::requestRestart(std::int32_t mode)
+{
+    if (m_uiScreen == nullptr) {
+        m_pendingRestartMode = mode;
+        return;
+    }
+    m_deferredRestartMode = mode;
+    m_uiScreen->runAfterExit([this] {
+        m_pendingRestartMode = m_deferredRestartMode;
+        m_deferredRestartMode = 0;
+    });
+}
+
+void VxPScreenScene::resetSessionScores()
+{
+    const std::shared_ptr<VxModelScreenScene> world = getModel();
+    if (!world) {
+        return;
+    }
+    for (const std::shared_ptr<VxModel>& child : world->children()) {
+        if (const auto score = modelCast<VxModelComponentScore>(child)) {
+            resetScores(score->resetDistance(), score->resetPoints(), score->resetCoins(), false);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Interface screens over the world
+
+void VxPScreenScene::showCurrentScreen()
+{
+    engine::Node* scene = getParent();
+    if (m_uiScreen != nullptr) {
+        VxPScreenUi* old = m_uiScreen;
+        m_uiScreen = nullptr;
+        // A restart waiting for the old screen's close animation happens
+        // now: that animation is never finished.
+        if (m_deferredRestartMode != 0) {
+            m_pendingRestartMode = m_deferredRestartMode;
+            m_deferredRestartMode = 0;
+        }
+        // The old screen may be running one of its own buttons' actions:
+        // it goes at the end of the frame.
+        old->retain();
+        if (engine::Camera* camera = old->uiCamera()) {
+            camera->removeFromParent();
+        }
+        old->removeFromParentAndCleanup(true);
+        old->autorelease();
+    }
+    m_uiScreen = VxPScreenUi::create();
+    if (m_uiScreen != nullptr) {
+        if (scene != nullptr) {
+            if (engine::Camera* camera = m_uiScreen->uiCamera()) {
+                scene->addChild(camera);
+            }
+        }
+        m_uiScreen->setLocalZOrder(10000);
+        showOverlay(m_uiScreen);
+    }
+    const std::string name = VxScreenNavigator::getInstance()->currentScreenName();
+    if (m_paused) {
+        if (m_inGameScreens.count(name) != 0) {
+            resumeWorld();
+        }
+    } else {
+        m_inGameScreens.insert(name);
+    }
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->update(0.0f);
+    }
+}
+
+void VxPScreenScene::closeTopScreen(engine::Ref*)
+{
+    if (VxScreenNavigator::getInstance()->popScreen()) {
+        showCurrentScreen();
+    }
+}
+
+bool VxPScreenScene::returnToUiScreen()
+{
+    if (!VxScreenNavigator::getInstance()->resetToUiScreen()) {
+        return false;
+    }
+    m_inGameScreens.clear();
+    if (m_paused) {
+        resumeWorld();
+    }
+    showCurrentScreen();
+    return true;
+}
+
+void VxPScreenScene::resumeFromOverlay()
+{
+    if (m_paused) {
+        resumeWorld();
+    }
+    setUiVisible(true);
+    resetObjects();
+    playBackgroundMusic();
+}
+
+void VxPScreenScene::keyBackClicked()
+{
+    log("[VxPScreenScene] - key back clicked");
+    if (m_gameOver) {
+        if (m_uiScreen != nullptr) {
+            m_uiScreen->keyBackClicked();
+        }
+        return;
+    }
+    if (m_uiScreen != nullptr && m_uiScreen->findButtonByAction("kPauseButton") != nullptr && !m_paused) {
+        onPauseButton(nullptr);
+        return;
+    }
+    if (VxScreenNavigator::getInstance()->popScreen()) {
+        showCurrentScreen();
+    }
+}
+
+void VxPScreenScene::keyPressed(int keyCode)
+{
+    if (const int action = actionForKey(keyCode, true)) {
+        if (m_inputController != nullptr) {
+            m_inputController->actionPressed(action, nullptr);
+        }
+    }
+}
+
+void VxPScreenScene::keyReleased(int keyCode)
+{
+    if (const int action = actionForKey(keyCode, false)) {
+        if (m_inputController != nullptr) {
+            m_inputController->actionReleased(action, nullptr);
+        }
+    }
+}
+
+void VxPScreenScene::onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event*)
+{
+    keyPressed(static_cast<int>(keyCode));
+}
+
+void VxPScreenScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event*)
+{
+    keyReleased(static_cast<int>(keyCode));
+}
+
+void VxPScreenScene::setTouchEnabled(bool enabled)
+{
+    engine::Layer::setTouchEnabled(enabled);
+    if (auto* layer = dynamic_cast<engine::Layer*>(getChildByTag(77))) {
+        layer->setTouchEnabled(enabled);
+    }
+}
+
+bool VxPScreenScene::hasBannerAds()
+{
+    if (m_uiScreen != nullptr) {
+        return m_uiScreen->hasBannerAds();
+    }
+    return VxPScreen::hasBannerAds();
+}
+
+void VxPScreenScene::openNextScreen(const std::shared_ptr<VxModelObjectButton>& button)
+{
+    if (!button) {
+        return;
+    }
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    if (navigator->goToScene(button->name(), false, 0)) {
+        replaceScene(navigator->runningScene());
+    }
+}
+
+std::shared_ptr<VxModelScreen> VxPScreenScene::screenModelForKey(const std::string& key) const
+{
+    return worldModelForKey(key);
+}
+
+bool VxPScreenScene::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool aboveCharacter)
+{
+    if (!powerup || m_gameField == nullptr) {
+        return false;
+    }
+    auto model = std::static_pointer_cast<VxModelObjectAssetPowerup>(createVxModelObjectAssetPowerup());
+    model->setAsset(powerup);
+    auto* object = new VxPObjectAssetPowerup(model);
+    object->autorelease();
+    object->setPosition(m_inputController->trackedPosition());
+    const int z = m_inputController->firstCharacterZOrder() + (aboveCharacter ? 1 : -1);
+    m_gameField->addChild(object, z);
+    object->setGameField(m_gameField);
+    if (!m_inputController->characters().empty()) {
+        // Taken at once by the first character.
+        object->beginContact(m_inputController->characters().front(), nullptr, 1);
+    }
+    object->setState(VxPObject::kStateActive);
+    object->initPhysics(m_physicsWorld, 1, z);
+    object->update(0.0f);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

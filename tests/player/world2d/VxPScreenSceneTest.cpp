@@ -271,7 +271,6 @@ TEST_F(VxPScreenSceneTest, AfterTheLastCharacterDiesTheSpeedFallsToZeroAndTheCou
         EXPECT_NEAR(gameplay->gameSpeed(), expected, 1e-5f);
     }
     EXPECT_TRUE(screen->isGameOver());
-    screen->setGameOver(false);
     for (int i = 0; i < 10; ++i) {
         screen->fixedStep(1.0f / 60.0f);
     }
