@@ -219,33 +219,14 @@ TEST_F(VxEndToEndGame, TheGameOfAFreshStorePlaysToItsEndAndTheNextRunAddsToWhatI
     EXPECT_NEAR(expectScoresOfGames(second, 2), distance, 1e-4 * (1 + distance));
 }
 
-TEST_F(VxEndToEndGame, AStoreOfBadValuesStillPlaysAndIsWrittenBackWhole)
+// The run over random bytes starts from nothing, so the run over bad values,
+// which drops them all, plays the same game after it: the bad checkpoint
+// dropped, the character built from its placed model's own asset.
+TEST_F(VxEndToEndGame, StoresOfRandomBytesOrBadValuesStillPlayAndAreWrittenBackWhole)
 {
     writeFixture();
-    writeStore(kGame, {
-                          {"VXP_Inventory_count", "2000000000"},
-                          {"VXP_Inventory_0", "7"},
-                          {"VXP_selectedCharacter", "57"},
-                          {"PVX_Checkpoints", "World1:nan inf 1 2 3 x"},
-                          {"VXP_LockStates", ";;:1;a:;b:zz"},
-                          {"VXP_Scores", "garbage;;:::"},
-                      });
-    playToGameOver();
-    expectInOrder({"[VxPSettingsController] - load complete", "[VxNavigationController] open 2D world: World1",
-                   "add level section: 31", "character created", kGameOver});
 
-    const Store written = readStore(kGame);
-    expectScoresOfGames(written, 1);
-    // A piece without a ":" is a scene of that name with nothing counted.
-    EXPECT_NE(written.at("VXP_Scores").find("garbage:0 0 0 0 0 0 0 0 0"), std::string::npos);
-    expectWholeRecordLists(written);
-    EXPECT_THAT(written.at("PVX_Checkpoints"), testing::AnyOf("", "World1:0 0 0 0 0 -1"));
-    EXPECT_EQ(written.at("VXP_selectedCharacter"), "57");
-}
-
-TEST_F(VxEndToEndGame, AStoreOfRandomBytesIsKeptAsideAndAFreshOneWritten)
-{
-    writeFixture();
+    // Run 3b: random bytes.
     std::mt19937 generator(41);
     std::string bytes(4096, '\0');
     for (char& byte : bytes) {
@@ -261,8 +242,29 @@ TEST_F(VxEndToEndGame, AStoreOfRandomBytesIsKeptAsideAndAFreshOneWritten)
     EXPECT_NE(logText().find(keptLine), std::string::npos) << logText();
     EXPECT_EQ(testsupport::readFile(storePath(kGame) + ".corrupt"), bytes);
 
+    const Store fresh = readStore(kGame);
+    const double distance = expectScoresOfGames(fresh, 1);
+    EXPECT_EQ(fresh.at("ZK_Version"), "e2e-1");
+    EXPECT_EQ(fresh.at("VXP_Character_0"), "0:1");
+
+    // Run 3: bad values.
+    writeStore(kGame, {
+                          {"VXP_Inventory_count", "2000000000"},
+                          {"VXP_Inventory_0", "7"},
+                          {"VXP_selectedCharacter", "57"},
+                          {"PVX_Checkpoints", "World1:nan inf 1 2 3 x"},
+                          {"VXP_LockStates", ";;:1;a:;b:zz"},
+                          {"VXP_Scores", "garbage;;:::"},
+                      });
+    playToGameOver();
+    expectInOrder({"[VxPSettingsController] - load complete", "[VxNavigationController] open 2D world: World1",
+                   "add level section: 31", "character created", kGameOver});
+
     const Store written = readStore(kGame);
-    expectScoresOfGames(written, 1);
-    EXPECT_EQ(written.at("ZK_Version"), "e2e-1");
-    EXPECT_EQ(written.at("VXP_Character_0"), "0:1");
+    EXPECT_NEAR(expectScoresOfGames(written, 1), distance, 1e-4 * (1 + distance));
+    // A piece without a ":" is a scene of that name with nothing counted.
+    EXPECT_NE(written.at("VXP_Scores").find("garbage:0 0 0 0 0 0 0 0 0"), std::string::npos);
+    expectWholeRecordLists(written);
+    EXPECT_THAT(written.at("PVX_Checkpoints"), testing::AnyOf("", "World1:0 0 0 0 0 -1"));
+    EXPECT_EQ(written.at("VXP_selectedCharacter"), "57");
 }
