@@ -1023,6 +1023,37 @@ bool VxPScreenScene::returnToUiScreen()
     return true;
 }
 
+void VxPScreenScene::jumpToScreen(const std::string& name, bool pause, int mode, bool restartWorld)
+{
+    if (m_uiScreen != nullptr && m_uiScreen->phase() == 2) {
+        return;
+    }
+    const auto jump = [this, name, pause, mode, restartWorld] {
+        VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+        if (navigator->pushScreen(name, true)) {
+            setPaused(pause);
+            showCurrentScreen();
+            return;
+        }
+        if (!navigator->goToScene(name, false, mode)) {
+            return;
+        }
+        if (engine::Scene* scene = navigator->runningScene()) {
+            if (restartWorld) {
+                if (VxPScreenScene* world = navigator->screenScene()) {
+                    world->restart(kRestartTakeBack);
+                }
+            }
+            replaceScene(scene);
+        }
+    };
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->runAfterExit(jump);
+    } else {
+        jump();
+    }
+}
+
 void VxPScreenScene::resumeFromOverlay()
 {
     if (m_paused) {

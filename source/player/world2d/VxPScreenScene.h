@@ -137,6 +137,12 @@ public:
     // Back to the world's "UI" screen (the world resumes); false when the
     // world has none.
     bool returnToUiScreen();
+    // A screen jump, after the interface screen's close animation (ignored
+    // while it closes): the interface screen of the world's link of that
+    // name over the world, paused as asked; else the world that link leads
+    // to, entered with the load mode and, when asked, restarted taking back
+    // its play's gains.
+    void jumpToScreen(const std::string& name, bool pause, int mode, bool restartWorld);
 
     // Screen effects: the whole window flashes white, fading over the
     // duration; the screen shakes for the duration. 0 ends the effect.

@@ -11,6 +11,7 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelAssetCharacter.h"
@@ -582,4 +583,33 @@ TEST_F(VxPScreenSceneFlowTest, GoingToTheBackgroundPausesTheRunningWorldAndSaves
     EXPECT_NE(engine::UserDefault::getInstance()->getStringForKey("VXP_Scores", ""), "");
     delegate.applicationWillEnterForeground();
     Director::getInstance()->stopAnimation();
+}
+
+TEST_F(VxPScreenSceneFlowTest, AScreenJumpShowsTheWorldsLinkedScreenOrPlaysTheLinkedWorld)
+{
+    set<VxAttributeInt>(hudScreen, "Close Animation Frames", 3);
+    link(worldNode, "Shop", screenNode("Shop"));
+    auto desert = addNewModel<VxModelScreenScene>("Desert");
+    set<VxAttributeString>(desert, "Key", "Desert");
+    auto desertNode = addNewModel<VxNodeScene>("Desert");
+    desertNode->addChild(desert, true);
+    link(worldNode, "Travel", desertNode);
+    VxPScreenScene* screen = play();
+    ASSERT_NE(screen, nullptr);
+    engine::Scheduler* scheduler = Director::getInstance()->getScheduler();
+
+    screen->jumpToScreen("Shop", true, 0, false);
+    EXPECT_EQ(navigator()->currentScreenName(), "Hud");
+    // Ignored while the interface screen closes.
+    screen->jumpToScreen("Travel", false, 0, false);
+    scheduler->update(0.2f);
+    EXPECT_EQ(navigator()->currentScreenName(), "Shop");
+    EXPECT_TRUE(screen->isPaused());
+    EXPECT_EQ(navigator()->worldName(), "Field");
+
+    ASSERT_TRUE(navigator()->popScreen());
+    screen->showCurrentScreen();
+    screen->jumpToScreen("Travel", false, 0, true);
+    scheduler->update(0.2f);
+    EXPECT_EQ(navigator()->worldName(), "Desert");
 }
