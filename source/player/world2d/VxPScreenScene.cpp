@@ -37,14 +37,14 @@
 #include "player/VxScreenNavigator.h"
 #include "player/VxServices.h"
 #include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
-#include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
-#include "player/world2d/VxPAnimationObject.h"
+#include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -1023,37 +1023,6 @@ bool VxPScreenScene::returnToUiScreen()
     return true;
 }
 
-void VxPScreenScene::jumpToScreen(const std::string& name, bool pause, int mode, bool restartWorld)
-{
-    if (m_uiScreen != nullptr && m_uiScreen->phase() == 2) {
-        return;
-    }
-    const auto jump = [this, name, pause, mode, restartWorld] {
-        VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
-        if (navigator->pushScreen(name, true)) {
-            setPaused(pause);
-            showCurrentScreen();
-            return;
-        }
-        if (!navigator->goToScene(name, false, mode)) {
-            return;
-        }
-        if (engine::Scene* scene = navigator->runningScene()) {
-            if (restartWorld) {
-                if (VxPScreenScene* world = navigator->screenScene()) {
-                    world->restart(kRestartTakeBack);
-                }
-            }
-            replaceScene(scene);
-        }
-    };
-    if (m_uiScreen != nullptr) {
-        m_uiScreen->runAfterExit(jump);
-    } else {
-        jump();
-    }
-}
-
 void VxPScreenScene::resumeFromOverlay()
 {
     if (m_paused) {
@@ -1118,6 +1087,14 @@ void VxPScreenScene::setTouchEnabled(bool enabled)
     }
 }
 
+void VxPScreenScene::removeChild(engine::Node* child, bool cleanup)
+{
+    if (child != nullptr && child == m_uiScreen) {
+        m_uiScreen = nullptr;
+    }
+    VxPScreen::removeChild(child, cleanup);
+}
+
 bool VxPScreenScene::hasBannerAds()
 {
     if (m_uiScreen != nullptr) {
@@ -1134,6 +1111,38 @@ void VxPScreenScene::openNextScreen(const std::shared_ptr<VxModelObjectButton>& 
     VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
     if (navigator->goToScene(button->name(), false, 0)) {
         replaceScene(navigator->runningScene());
+    }
+}
+
+void VxPScreenScene::jumpToScreen(const std::string& name, bool pause, int mode, bool restart)
+{
+    if (m_uiScreen != nullptr && m_uiScreen->phase() == 2) {
+        return;
+    }
+    auto jump = [this, name, pause, mode, restart] {
+        // A new world releases this one's scene: the world stays until the
+        // end of the frame.
+        retain();
+        VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+        if (navigator->pushScreen(name, true)) {
+            setPaused(pause);
+            showCurrentScreen();
+        } else if (navigator->goToScene(name, false, mode)) {
+            if (engine::Scene* scene = navigator->runningScene()) {
+                if (restart) {
+                    if (VxPScreenScene* world = navigator->screenScene()) {
+                        world->restart(2);
+                    }
+                }
+                replaceScene(scene);
+            }
+        }
+        autorelease();
+    };
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->runAfterExit(jump);
+    } else {
+        jump();
     }
 }
 

@@ -117,6 +117,9 @@ public:
     virtual void keyBackClicked();
     // Also for the child with tag 77 when it is a layer.
     void setTouchEnabled(bool enabled) override;
+    // The interface screen, once taken away (a closed overlay), is no
+    // longer the world's.
+    void removeChild(engine::Node* child, bool cleanup = true) override;
     void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
     void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
 
@@ -137,12 +140,12 @@ public:
     // Back to the world's "UI" screen (the world resumes); false when the
     // world has none.
     bool returnToUiScreen();
-    // A screen jump, after the interface screen's close animation (ignored
-    // while it closes): the interface screen of the world's link of that
-    // name over the world, paused as asked; else the world that link leads
-    // to, entered with the load mode and, when asked, restarted taking back
-    // its play's gains.
-    void jumpToScreen(const std::string& name, bool pause, int mode, bool restartWorld);
+    // Jumps to the interface screen or world the world's link of that name
+    // leads to, after the interface screen's close animation (ignored while
+    // it is closing): a screen shows over the world, paused when asked; a
+    // world replaces this one, played again from its start (restart mode 2)
+    // when asked. Mode is the navigator's load mode.
+    void jumpToScreen(const std::string& name, bool pause, int mode, bool restart);
 
     // Screen effects: the whole window flashes white, fading over the
     // duration; the screen shakes for the duration. 0 ends the effect.

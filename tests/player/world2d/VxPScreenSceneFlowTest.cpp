@@ -357,6 +357,13 @@ TEST_F(VxPScreenSceneFlowTest, ClosingAnOverlayResumesTheWorldUnderIt)
     EXPECT_FALSE(screen->isPaused());
     EXPECT_TRUE(screen->uiNode()->isVisible());
     EXPECT_EQ(overlay->getParent(), nullptr);
+    // Closing the interface screen itself leaves the world without one.
+    screen->setPaused(true);
+    screen->getUiScreen()->closeOverlay();
+    EXPECT_EQ(screen->getUiScreen(), nullptr);
+    EXPECT_FALSE(screen->isPaused());
+    screen->update(1.0f / 60.0f);
+    screen->keyBackClicked();
 }
 
 TEST_F(VxPScreenSceneFlowTest, TheDirectionKeysDriveTheCharactersActions)
@@ -465,6 +472,17 @@ TEST_F(VxPScreenSceneFlowTest, ARestartRequestWaitsForTheInterfaceScreensCloseAn
     screen->update(1.0f / 60.0f);
     EXPECT_EQ(screen->pendingRestartMode(), 0);
     EXPECT_NE(screen->getUiScreen(), hudLayer);
+
+    // A restart asked for together with a pause comes first: its reset
+    // drops the pause.
+    set<VxAttributeInt>(hudScreen, "Close Animation Frames", 0);
+    screen->showCurrentScreen();
+    screen->requestPaused(true);
+    screen->requestRestart(4);
+    EXPECT_EQ(screen->pendingRestartMode(), 4);
+    screen->update(1.0f / 60.0f);
+    EXPECT_EQ(screen->pendingRestartMode(), 0);
+    EXPECT_FALSE(screen->isPaused());
 }
 
 TEST_F(VxPScreenSceneFlowTest, GameOverEndsEveryPowerupSavesAndDisablesTheControls)
@@ -612,4 +630,14 @@ TEST_F(VxPScreenSceneFlowTest, AScreenJumpShowsTheWorldsLinkedScreenOrPlaysTheLi
     screen->jumpToScreen("Travel", false, 0, true);
     scheduler->update(0.2f);
     EXPECT_EQ(navigator()->worldName(), "Desert");
+
+    // The world's own buttons lead through the world's links; its screen
+    // models are the worlds.
+    navigator()->enterWorld("Field");
+    screen->openNextScreen(makeModel<VxModelObjectButton>("Nowhere"));
+    EXPECT_EQ(navigator()->worldName(), "Field");
+    screen->openNextScreen(makeModel<VxModelObjectButton>("Travel"));
+    EXPECT_EQ(navigator()->worldName(), "Desert");
+    EXPECT_EQ(screen->screenModelForKey("Desert"), desert);
+    EXPECT_EQ(screen->screenModelForKey("Hud"), nullptr);
 }
