@@ -41,6 +41,7 @@
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPObjectAssetPath.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetScreenJump.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
@@ -194,7 +195,7 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectLogic::staticTypeHash, nullptr},
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
     {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
-    {&VxModelObjectPath::staticTypeHash, nullptr},
+    {&VxModelObjectPath::staticTypeHash, &VxPObjectAssetPath::create},
     {&VxModelObjectTeleport::staticTypeHash, &VxPObjectAssetTeleport::create},
     {&VxModelObjectGatekeeper::staticTypeHash, &VxPObjectAssetGatekeeper::create},
     {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},

@@ -24,6 +24,7 @@
 #include "models/components/VxModelComponentScore.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectGroup.h"
 #include "models/VxModelObjectLabel.h"
 #include "models/VxModelScreenScene.h"
 #include "player/VxPInputController.h"
@@ -48,6 +49,7 @@
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetTeleport.h"
 #include "player/world2d/VxPObjectBackgroundLayer.h"
+#include "player/world2d/VxPObjectGroup.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -1377,6 +1379,20 @@ void VxPScreenScene::buildSectionChild(CreationEntry& entry, const std::shared_p
         menu->addChild(button);
         button->setPosition(buttonModel->positionAt(0.0f, 0) + entry.offset);
         m_gameField->addChild(menu, zDepthOf(*buttonModel));
+        return;
+    }
+    if (modelCast<VxModelObjectGroup>(child)) {
+        VxPObjectGroup* group = VxPObjectGroup::create(child);
+        m_gameField->addChild(group);
+        group->setGameField(m_gameField);
+        // The members are placed like the section's own objects.
+        for (const std::shared_ptr<VxModel>& member : child->children()) {
+            const std::shared_ptr<VxModelObject> memberModel = modelKindCast<VxModelObject>(member);
+            if (memberModel && !memberModel->hidden()) {
+                createObjectFromModel(memberModel, nullptr, memberModel->positionAt(0.0f, 0) + entry.offset,
+                                      memberModel->rotationAt(0.0f, 0));
+            }
+        }
         return;
     }
     VxPObjectAsset* object = createSectionObject(child, static_cast<std::int32_t>(entry.section->id()), entry.offset,
