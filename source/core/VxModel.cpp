@@ -26,6 +26,19 @@ const std::string kEmptyName;
 // Room for the attributes of most models at the first one's arrival.
 constexpr std::size_t kReservedAttributes = 16;
 
+// True for the names of the fields a connections record holds besides its
+// attributes' records.
+bool namesRecordField(const std::string& name)
+{
+    // Called for every attribute a model is made with: the length decides
+    // most names.
+    return (name.size() == 2 && name == "id") || (name.size() == 8 && name == "children");
+}
+
+// Up to this many children a scan of the child list answers membership;
+// beyond it the child set does, without an allocation per child before.
+constexpr std::size_t kChildScanLimit = 32;
+
 // The models whose copy this thread is making, innermost last.
 thread_local std::unordered_set<const VxModel*> t_modelsBeingCloned;
 
@@ -202,6 +215,9 @@ void VxModel::addAttribute(VxBaseAttribute* attribute, int index)
     } else {
         m_attributeList.push_back(attribute);
     }
+    if (namesRecordField(name)) {
+        ++m_fieldNamedAttributes;
+    }
     attribute->setModel(this);
 }
 
@@ -212,10 +228,19 @@ void VxModel::removeAttribute(VxBaseAttribute* attribute)
         return;
     }
     m_attributeList.erase(found);
+    if (namesRecordField(attribute->name())) {
+        --m_fieldNamedAttributes;
+    }
     if (attribute == m_nameAttribute) {
         m_nameAttribute = nullptr;
     }
     attribute->setModel(nullptr);
+}
+
+void VxModel::attributeRenamed(const std::string& from, const std::string& to)
+{
+    m_fieldNamedAttributes += namesRecordField(to) ? 1 : 0;
+    m_fieldNamedAttributes -= namesRecordField(from) ? 1 : 0;
 }
 
 VxBaseAttribute* VxModel::attribute(const std::string& name) const
@@ -454,9 +479,22 @@ bool VxModel::refusesChild(VxModel* child)
     return false;
 }
 
+bool VxModel::holdsChild(const VxModel* child) const
+{
+    if (!m_childSet.empty()) {
+        return m_childSet.count(child) != 0;
+    }
+    for (const std::shared_ptr<VxModel>& held : m_childList) {
+        if (held.get() == child) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void VxModel::insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t index, bool silent)
 {
-    if (!child || m_childSet.count(child.get()) != 0) {
+    if (!child || holdsChild(child.get())) {
         return;
     }
     if (refusesChild(child.get())) {
@@ -467,7 +505,13 @@ void VxModel::insertChild(const std::shared_ptr<VxModel>& child, std::uint32_t i
     } else {
         m_childList.push_back(child);
     }
-    m_childSet.insert(child.get());
+    if (!m_childSet.empty()) {
+        m_childSet.insert(child.get());
+    } else if (m_childList.size() > kChildScanLimit) {
+        for (const std::shared_ptr<VxModel>& held : m_childList) {
+            m_childSet.insert(held.get());
+        }
+    }
     linkChanged(child.get());
     child->addParent(sharedFromThis(), silent);
     childAdded(child);
@@ -507,7 +551,7 @@ void VxModel::addParent(const std::shared_ptr<VxModel>& parent, bool silent)
 
 void VxModel::removeChild(const std::shared_ptr<VxModel>& child, bool silent)
 {
-    if (m_childSet.count(child.get()) == 0) {
+    if (!holdsChild(child.get())) {
         return;
     }
     auto found = std::find(m_childList.begin(), m_childList.end(), child);
@@ -557,7 +601,7 @@ void VxModel::removeAllChildren(bool silent)
 
 bool VxModel::hasChild(const VxModel* child, bool recursive) const
 {
-    if (m_childSet.count(child) != 0) {
+    if (holdsChild(child)) {
         return true;
     }
     if (!recursive) {
@@ -719,6 +763,20 @@ const msgpack::object* attributeRecord(const VxPackContext& context, VxAttribute
     return id == -1 ? nullptr : findIntKey(context, id);
 }
 
+// True when the record holds an entry besides the id and the children: one
+// an attribute may be stored under.
+bool holdsAttributeRecords(const VxPackContext& context)
+{
+    const std::int32_t id = vxfield::id.id();
+    const std::int32_t children = vxfield::children.id();
+    for (const VxPackContext::Entry& entry : context.entries()) {
+        if (entry.first != id && entry.first != children) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void VxModel::collectKeys()
@@ -782,11 +840,15 @@ void VxModel::packConnections(VxPackContext& context)
 
 void VxModel::unpackConnections(const VxPackContext& context)
 {
-    VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
-    std::size_t position = 0;
-    for (VxBaseAttribute* attribute : m_attributeList) {
-        if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
-            attribute->unpackConnections(VxPackContext::fromObject(*record));
+    // Most models connect nothing: their record holds the id and at most the
+    // children, and no attribute need be looked at.
+    if (m_fieldNamedAttributes != 0 || holdsAttributeRecords(context)) {
+        VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
+        std::size_t position = 0;
+        for (VxBaseAttribute* attribute : m_attributeList) {
+            if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
+                attribute->unpackConnections(VxPackContext::fromObject(*record));
+            }
         }
     }
     std::vector<std::uint32_t> ids;

@@ -115,6 +115,8 @@ public:
     VxBaseAttribute* attributeAt(std::size_t index) const;
     int attributeIndex(const VxBaseAttribute* attribute) const;
     bool hasAttribute(const std::string& name) const;
+    // Told by an attribute of this model that its name changed.
+    void attributeRenamed(const std::string& from, const std::string& to);
     void addReferencingAttribute(VxBaseAttribute* attribute);
     void removeReferencingAttribute(VxBaseAttribute* attribute);
     const std::vector<VxBaseAttribute*>& referringAttributes() const { return m_referringAttributes; }
@@ -196,6 +198,8 @@ private:
     bool refusesChild(VxModel* child);
     // True when the model is this one or one of its ancestors.
     bool isSelfOrAncestor(const VxModel* model) const;
+    // True when the model is in the child list.
+    bool holdsChild(const VxModel* child) const;
     // The levels above and the model (1 for a model without parents), and
     // the model and the levels below (1 for a model without children). Both
     // are kept as caches that a change of links marks stale: a stale height
@@ -211,10 +215,15 @@ private:
     VxAttributeString* m_nameAttribute = nullptr;
     std::uint32_t m_id = 0;
     std::vector<VxBaseAttribute*> m_attributeList;
+    // The attributes named like a record's own fields ("id", "children"):
+    // while there are none, a record that holds only those fields has
+    // nothing for any attribute.
+    std::uint32_t m_fieldNamedAttributes = 0;
     std::vector<std::weak_ptr<VxModel>> m_parentList;
     std::vector<VxBaseAttribute*> m_referringAttributes;
     std::vector<std::shared_ptr<VxModel>> m_childList;
-    // The children of m_childList, for membership tests.
+    // The children of m_childList, for membership tests, once the list has
+    // grown longer than a quick scan (kChildScanLimit); empty until then.
     std::unordered_set<const VxModel*> m_childSet;
     std::vector<VxModelConsumer*> m_listenerList;
     std::uint32_t m_depth = 1;

@@ -1,6 +1,7 @@
 #include "core/VxModelController.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxArchivePrefetch.h"
 #include "core/VxArchiveReader.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
@@ -344,13 +345,17 @@ VxModelController* VxModelController::getInstance()
     return instance;
 }
 
-VxModelController::VxModelController() : m_dataPath("data"), m_loadState(std::make_unique<VxModelLoadState>())
+VxModelController::VxModelController()
+    : m_dataPath("data"),
+      m_loadState(std::make_unique<VxModelLoadState>()),
+      m_prefetch(std::make_unique<VxArchivePrefetch>())
 {
     registerModelClasses();
 }
 
 VxModelController::~VxModelController()
 {
+    m_prefetch->stop();
     m_archive.reset();
     clearAllModels();
 }
@@ -743,13 +748,16 @@ std::int32_t VxModelController::loadingProgress() const
 
 void VxModelController::openArchive(const std::string& path)
 {
+    m_prefetch->stop();
     m_archive.reset();
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    m_archive = std::make_unique<VxArchiveReader>(fullPath.empty() ? path : fullPath);
+    m_archivePath = fullPath.empty() ? path : fullPath;
+    m_archive = std::make_unique<VxArchiveReader>(m_archivePath);
 }
 
 void VxModelController::closeArchive()
 {
+    m_prefetch->stop();
     m_archive.reset();
 }
 
@@ -820,7 +828,14 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
     std::unique_ptr<char[]> bytes;
     std::uint32_t size = 0;
     try {
-        if (!readArchiveEntry(*m_archive, entryName, bytes, size, scrambledPassword)) {
+        VxArchivePrefetch::Entry entry;
+        if (m_prefetch->take(entryName, scrambledPassword, entry)) {
+            if (!entry.found) {
+                return 1;
+            }
+            bytes = std::move(entry.bytes);
+            size = entry.size;
+        } else if (!readArchiveEntry(*m_archive, entryName, bytes, size, scrambledPassword)) {
             return 1;
         }
     } catch (const VxArchiveReader::BadArchive& error) {
@@ -973,6 +988,15 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
         clearAllModels();
     }
     state.updateProgress(classFactory.size());
+    if (state.phase == 0 && state.firstEntry) {
+        // The loading's entries are read ahead from here on.
+        m_prefetch->start(m_archivePath, scrambledPassword,
+                          [](VxArchiveReader& reader, const std::string& name, const std::string& password) {
+                              VxArchivePrefetch::Entry entry;
+                              entry.found = readArchiveEntry(reader, name, entry.bytes, entry.size, password);
+                              return entry;
+                          });
+    }
     const std::string name = state.firstEntry ? state.currentFileName() : state.className;
     loadDataFromArchive(name, state.phase != 0, scrambledPassword);
     state.finishedNames.insert(name);
@@ -989,6 +1013,9 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
             entry = m_archive->nextFileName();
         }
         if (entry.empty()) {
+            if (state.phase == 1) {
+                m_prefetch->stop();
+            }
             return finishPass();
         }
         if (entry.find(kind) != std::string::npos && state.finishedNames.count(entry) == 0) {

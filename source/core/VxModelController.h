@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class VxArchivePrefetch;
 class VxArchiveReader;
 class VxBaseAttribute;
 class VxModelLoadState;
@@ -203,7 +204,11 @@ private:
     // Where the search for a free id starts once the counter has run out.
     std::uint32_t m_freeIdCursor = 1;
     std::unique_ptr<VxArchiveReader> m_archive;
+    // Where m_archive was opened: the reading ahead opens it once more.
+    std::string m_archivePath;
     std::unique_ptr<VxModelLoadState> m_loadState;
+    // The package entries of the loading, read ahead on a thread of its own.
+    std::unique_ptr<VxArchivePrefetch> m_prefetch;
 };
 
 template <typename T, VxModelCastMode Mode>

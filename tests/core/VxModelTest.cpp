@@ -51,6 +51,14 @@ public:
     void packAttributes(VxPackContext&) override {}
 };
 
+// An attribute that counts the connection records it is given.
+class VxCountingAttribute : public VxAttribute {
+public:
+    using VxAttribute::VxAttribute;
+    void unpackConnections(const VxPackContext&) override { ++records; }
+    int records = 0;
+};
+
 }  // namespace
 
 TEST_F(VxModelTest, IdsCountFromOneAfterAClearAndCopiesTakeNewOnes)
@@ -115,6 +123,65 @@ TEST_F(VxModelTest, AttachingAndDetachingReportToSharedModelsOnly)
     plain.addListener(&quiet);
     new VxAttribute("Out", &plain);
     EXPECT_TRUE(quiet.events.empty());
+}
+
+TEST_F(VxModelTest, MembershipHoldsAcrossManyChildren)
+{
+    auto parent = VxTestModel::create("P");
+    std::vector<std::shared_ptr<VxModel>> children;
+    for (int i = 0; i < 40; ++i) {
+        children.push_back(VxTestModel::create("C" + std::to_string(i)));
+    }
+    // Past 32 children membership moves from a scan of the list to a set:
+    // each step is checked on both sides of that size.
+    for (const auto& child : children) {
+        parent->addChild(child, true);
+        parent->addChild(child, true);
+    }
+    EXPECT_EQ(parent->children(), children);
+    for (int i = 0; i < 40; i += 2) {
+        parent->removeChild(children[i], true);
+    }
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(parent->hasChild(children[i].get(), false), i % 2 == 1) << i;
+        EXPECT_EQ(children[i]->hasParent(parent.get()), i % 2 == 1) << i;
+    }
+    parent->insertChild(children[0], 0, true);
+    parent->insertChild(children[0], 0, true);
+    EXPECT_EQ(parent->children().size(), 21u);
+    EXPECT_EQ(parent->children().front(), children[0]);
+    parent->removeAllChildren(true);
+    EXPECT_FALSE(parent->hasChild(children[1].get(), false));
+    parent->addChild(children[1], true);
+    EXPECT_EQ(parent->children(), (std::vector<std::shared_ptr<VxModel>>{children[1]}));
+}
+
+TEST_F(VxModelTest, ConnectionRecordsReachAttributesNamedLikeTheirFields)
+{
+    auto model = VxTestModel::create("M");
+    auto* attribute = new VxCountingAttribute("Speed", model.get());
+    const std::int32_t idKey = keyIdForUnpacking("id");
+    const std::int32_t speedKey = keyIdForUnpacking("Speed");
+    auto idOnly = [&](auto& p) {
+        p.pack_map(1);
+        p.pack(idKey);
+        p.pack(5u);
+    };
+    model->unpackConnections(record(idOnly));
+    model->unpackConnections(record([&](auto& p) {
+        p.pack_map(2);
+        p.pack(idKey);
+        p.pack(5u);
+        p.pack(speedKey);
+        p.pack_map(0);
+    }));
+    EXPECT_EQ(attribute->records, 1);
+    // An attribute named "id" is given the id's entry, which is no record.
+    attribute->setName("id", true);
+    EXPECT_THROW(model->unpackConnections(record(idOnly)), msgpack::type_error);
+    attribute->setName("Out", true);
+    model->unpackConnections(record(idOnly));
+    EXPECT_EQ(attribute->records, 1);
 }
 
 TEST_F(VxModelTest, ChildrenAndParentsStayLinkedFromEitherSide)

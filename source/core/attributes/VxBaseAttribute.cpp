@@ -163,6 +163,9 @@ void VxBaseAttribute::setName(const std::string& name, bool silent)
     if (m_model && m_model->attribute(name)) {
         throw std::logic_error("VxBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
+    if (m_model) {
+        m_model->attributeRenamed(m_name, name);
+    }
     m_name = name;
     if (!silent) {
         notifyChanged(kValueChanged);
