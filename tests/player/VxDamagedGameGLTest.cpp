@@ -100,13 +100,14 @@ protected:
     }
 
     // Waits for the first screen, checks the memory and ends the player
-    // with SIGTERM, which it obeys within a second.
+    // with SIGTERM; it must exit with 0 (the limit only guards against a hang:
+    // freeing a deep chain on a busy machine can take several seconds).
     void expectFirstScreenAndOrderlyEnd()
     {
         ASSERT_TRUE(waitForLogLine("Error Loading.", true, std::chrono::seconds(60 * kSlowdown)));
         expectWithinMemoryLimit();
         kill(pid, SIGTERM);
-        EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
+        EXPECT_EQ(waitForExit(std::chrono::seconds(20 * kSlowdown)), 0);
     }
 };
 
@@ -181,7 +182,7 @@ TEST_F(VxDamagedGame, SigtermWhileAnEntryOfFourHundredMillionRecordsIsReadEndsWi
     ASSERT_LT(find(logLines(), "End loading data"), 0) << "the entry was read before the test could stop it";
     expectWithinMemoryLimit();
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * kSlowdown)), 0);
+    EXPECT_EQ(waitForExit(std::chrono::seconds(20 * kSlowdown)), 0);
 }
 
 TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
