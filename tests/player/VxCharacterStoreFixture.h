@@ -6,6 +6,7 @@
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectImage.h"
@@ -42,6 +43,11 @@ class VxCharacterStoreFixture : public VxStoreFixture
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         VxStoreFixture::SetUp();
+        // Interface screens are built on a window of this size.
+        m_view = new engine::GLView();
+        m_view->setFrameSize(1280, 720);
+        m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
+        engine::Director::getInstance()->setOpenGLView(m_view);
         ASSERT_TRUE(testsupport::writeToneWav(testsupport::scratchPath("character-store-tone.wav"), 2.0));
         VxServices::setMessageBox([this](const std::string&, const std::string& message, bool) {
             notices.push_back(message);
@@ -66,6 +72,8 @@ class VxCharacterStoreFixture : public VxStoreFixture
         VxServices::setMessageBox({});
         VxServices::setUrlOpener({});
         VxRandom::setSource({});
+        engine::Director::getInstance()->setOpenGLView(nullptr);
+        m_view->release();
     }
 
     // A character of the store's list (added at its end).
@@ -117,6 +125,7 @@ class VxCharacterStoreFixture : public VxStoreFixture
         return node;
     }
 
+    engine::GLView* m_view = nullptr;
     std::vector<std::string> notices;
     std::vector<std::string> opened;
     std::vector<engine::Ref*> holds;

@@ -5,7 +5,6 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -28,15 +27,6 @@ namespace {
 class VxCharacterUnlockButtonsTest : public playertest::VxCharacterStoreFixture
 {
   protected:
-    void SetUp() override
-    {
-        VxCharacterStoreFixture::SetUp();
-        // The navigator builds its interface screens on a window of this size.
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1280, 720);
-        m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Director::getInstance()->setOpenGLView(m_view);
-    }
     void TearDown() override
     {
         VxScreenNavigator::getInstance()->reset();
@@ -44,8 +34,6 @@ class VxCharacterUnlockButtonsTest : public playertest::VxCharacterStoreFixture
             engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
         }
         VxCharacterStoreFixture::TearDown();
-        engine::Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
     }
 
     // A one-picture container whose 60 × 40 frame has a texture that is
@@ -110,7 +98,6 @@ class VxCharacterUnlockButtonsTest : public playertest::VxCharacterStoreFixture
     static bool shown(const engine::Node* node) { return node != nullptr && node->isVisible(); }
     static std::int32_t savedSelection() { return store()->getIntegerForKey("VXP_selectedCharacter", -1); }
 
-    engine::GLView* m_view = nullptr;
     std::vector<std::string> m_frameNames;
     int followed = 0;
 };

@@ -6,7 +6,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/event/Touch.h"
 #include "engine/menu/MenuItemSprite.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectCharacterSelector.h"
 #include "player/VxPScreenUi.h"
@@ -433,26 +432,7 @@ TEST_F(VxPObjectCharacterSelectorTest, IconsShowTheLockStateAndTheCurrentItem)
 }
 
 // The interface screen's random unlock with a selector on the screen.
-class VxCharacterSelectorScreenTest : public playertest::VxCharacterStoreFixture
-{
-  protected:
-    void SetUp() override
-    {
-        VxCharacterStoreFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1280, 720);
-        m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Director::getInstance()->setOpenGLView(m_view);
-    }
-    void TearDown() override
-    {
-        engine::Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxCharacterStoreFixture::TearDown();
-    }
-
-    engine::GLView* m_view = nullptr;
-};
+using VxCharacterSelectorScreenTest = playertest::VxCharacterStoreFixture;
 
 TEST_F(VxCharacterSelectorScreenTest, TheRandomUnlockMovesTheSelectorToTheDrawnCharacterAndUnlocksIt)
 {
