@@ -283,6 +283,29 @@ TEST_F(VxCharacterUnlockButtonsTest, ShowWhenSelectedShowsALockedButtonOnlyWhile
     EXPECT_FALSE(button->isVisible()) << "unlocked";
 }
 
+TEST_F(VxCharacterUnlockButtonsTest, AButtonNamingNoCharacterHasNoImagesAndFollowsTheFirstPosition)
+{
+    auto model = addNewModel<VxModelObjectButtonCharacterUnlock>("Unlock nobody");
+    set<VxAttributeStringList>(model, "Character", "999");
+    auto* button =
+        hold(dynamic_cast<VxPObjectButtonUnlockCharacter*>(VxPObjectButton::createFromModel(model, nullptr)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getNormalImage(), nullptr);
+    EXPECT_EQ(button->regularIcon(), nullptr);
+    EXPECT_EQ(button->characterIndex(), 0);
+    // The first position starts unlocked and selected.
+    button->update(0.0f);
+    EXPECT_EQ(button->mode(), VxPObjectButtonUnlockCharacter::kSelected);
+    settings()->setSelectedCharacter(5);
+    button->update(0.0f);
+    EXPECT_EQ(button->mode(), VxPObjectButtonUnlockCharacter::kUnlocked);
+    // No character at the position: a press selects nothing.
+    button->activate();
+    button->unlockAndSelect();
+    EXPECT_EQ(settings()->selectedCharacter(), 5);
+    EXPECT_EQ(button->mode(), VxPObjectButtonUnlockCharacter::kUnlocked);
+}
+
 // --- Lock button ---------------------------------------------------------------
 
 TEST_F(VxCharacterUnlockButtonsTest, AutoLockSetsTheDestinationAndLocksAgainSoTheNextPressPays)
