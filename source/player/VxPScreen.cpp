@@ -279,8 +279,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             } else if (auto swipe = modelCast<VxModelObjectSwipeControl>(object)) {
                 node = VxPObjectSwipeControl::create(swipe);
             }
-            // The character selectors and entity proxies are built by
-            // their own kinds; any other class is skipped.
+            // The entity proxies are built by their own kind; any other
+            // class is skipped.
             if (node != nullptr) {
                 registerObject(object, node);
                 m_uiNode->addChild(node, zDepthOf(*object));
