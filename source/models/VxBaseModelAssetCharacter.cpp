@@ -122,6 +122,11 @@ std::string VxBaseModelAssetCharacter::purchaseMethod() const
     return valueOf(m_purchaseMethod);
 }
 
+std::string VxBaseModelAssetCharacter::storeIdentifier() const
+{
+    return valueOf(m_storeIdentifier);
+}
+
 std::shared_ptr<VxModelAnimation> VxBaseModelAssetCharacter::bulletAnimation() const
 {
     return valueOf(m_bulletAnimation);

@@ -37,6 +37,7 @@ public:
     // "Purchase Method": "kFree", "kInGameCurrency", "kInAppPurchase",
     // "kRewardedVideos" or "kWebLink".
     std::string purchaseMethod() const;
+    std::string storeIdentifier() const;
 
     std::shared_ptr<VxModelAnimation> bulletAnimation() const;
     std::shared_ptr<VxModelAnimation> jumpAnimation() const;

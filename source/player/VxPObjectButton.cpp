@@ -8,20 +8,24 @@
 #include "engine/action/Repeat.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxModelObjectButton.h"
+#include "models/VxModelObjectButtonCharacterUnlock.h"
 #include "models/VxModelObjectButtonFacebook.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
 #include "models/VxModelObjectButtonRevokeConsent.h"
 #include "models/VxModelObjectButtonSwitch.h"
 #include "models/VxModelObjectButtonUrl.h"
+#include "models/VxModelObjectLockButton.h"
 #include "models/VxModelSound.h"
 #include "models/VxModelSpriteContainer.h"
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPObjectButtonFacebook.h"
+#include "player/VxPObjectButtonLock.h"
 #include "player/VxPObjectButtonPowerup.h"
 #include "player/VxPObjectButtonPurchase.h"
 #include "player/VxPObjectButtonRevokeConsent.h"
 #include "player/VxPObjectButtonSwitch.h"
+#include "player/VxPObjectButtonUnlockCharacter.h"
 #include "player/VxPObjectButtonUrl.h"
 #include "player/VxPScreen.h"
 #include "player/VxSound.h"
@@ -70,6 +74,29 @@ VxPObjectButton* VxPObjectButton::create(engine::Node* normal, engine::Node* pre
     });
 }
 
+VxPObjectButton::Images VxPObjectButton::imagesOf(const std::shared_ptr<VxModelSpriteContainer>& image,
+                                                  const std::shared_ptr<VxModelSpriteContainer>& imageSelected)
+{
+    Images images;
+    if (image) {
+        images.normal = spriteOf(*image, 1.0f);
+        if (imageSelected) {
+            images.pressed = spriteOf(*imageSelected, 0.2f);
+        } else if ((images.pressed = spriteOf(*image, 1.0f)) != nullptr) {
+            images.pressed->setColor(engine::Color3B(128, 128, 128));
+        }
+        if ((images.disabled = spriteOf(*image, 1.0f)) != nullptr) {
+            images.disabled->setColor(engine::Color3B(60, 60, 60));
+        }
+    }
+    if (images.normal == nullptr) {
+        engine::Node* placeholder = engine::Node::create();
+        placeholder->setContentSize(engine::Size(100.0f, 100.0f));
+        images = Images{placeholder, nullptr, nullptr};
+    }
+    return images;
+}
+
 VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelObjectButton>& model,
                                                   engine::Ref* target)
 {
@@ -81,34 +108,17 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
         return nullptr;
     }
 
-    // The character-unlock and lock buttons make their own images; until
-    // they are built they get the plain button like every other class.
-    engine::Node* normal = nullptr;
-    engine::Node* pressed = nullptr;
-    engine::Node* disabled = nullptr;
-    const std::shared_ptr<VxModelSpriteContainer> image = container(*model, "Image");
-    if (image) {
-        normal = spriteOf(*image, 1.0f);
-        const std::shared_ptr<VxModelSpriteContainer> imageSelected = container(*model, "Image Selected");
-        if (imageSelected) {
-            pressed = spriteOf(*imageSelected, 0.2f);
-        } else if ((pressed = spriteOf(*image, 1.0f)) != nullptr) {
-            pressed->setColor(engine::Color3B(128, 128, 128));
-        }
-        if ((disabled = spriteOf(*image, 1.0f)) != nullptr) {
-            disabled->setColor(engine::Color3B(60, 60, 60));
-        }
+    VxPObjectButton* button = nullptr;
+    const std::uint32_t kind = model->typeHash();
+    if (kind == VxModelObjectButtonCharacterUnlock::staticTypeHash()) {
+        // These two make their own images in setModel.
+        button = VxPObjectButtonUnlockCharacter::create();
+    } else if (kind == VxModelObjectLockButton::staticTypeHash()) {
+        button = VxPObjectButtonLock::create();
+    } else {
+        const Images images = imagesOf(container(*model, "Image"), container(*model, "Image Selected"));
+        button = createKind(*model, target, images.normal, images.pressed, images.disabled);
     }
-    if (normal == nullptr) {
-        // A transparent stand-in keeps a size that can be pressed: a node
-        // that draws nothing, so no opacity of the model makes it show.
-        engine::Node* placeholder = engine::Node::create();
-        placeholder->setContentSize(engine::Size(100.0f, 100.0f));
-        normal = placeholder;
-        pressed = nullptr;
-        disabled = nullptr;
-    }
-    VxPObjectButton* button = createKind(*model, target, normal, pressed, disabled);
     if (button == nullptr) {
         return nullptr;
     }

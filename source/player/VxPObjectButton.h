@@ -13,6 +13,7 @@ namespace engine {
 class Action;
 }
 class VxModelObjectButton;
+class VxModelSpriteContainer;
 
 // A screen's button: a menu item with a normal, a pressed and a disabled
 // image that plays its button model over time: the click and release
@@ -29,6 +30,22 @@ public:
     // A plain button on the images (pressed and disabled may be null) and no
     // binding, autoreleased.
     static VxPObjectButton* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
+
+    // The three images of a button on a picture, autoreleased: normal, the
+    // picture's sprite at speed 1.0, repeating; pressed, the selected
+    // picture's sprite at speed 0.2 when there is one, else another sprite of
+    // the picture tinted (128, 128, 128); disabled, a third sprite of the
+    // picture tinted (60, 60, 60). Without a picture (or its sprite) the
+    // normal image is a 100 by 100 node that draws nothing, which keeps a
+    // size that can be pressed whatever opacity the button is given, and
+    // there are no pressed and disabled images.
+    struct Images {
+        engine::Node* normal = nullptr;
+        engine::Node* pressed = nullptr;
+        engine::Node* disabled = nullptr;
+    };
+    static Images imagesOf(const std::shared_ptr<VxModelSpriteContainer>& image,
+                           const std::shared_ptr<VxModelSpriteContainer>& imageSelected);
 
     ~VxPObjectButton() override;
 

@@ -169,23 +169,9 @@ void VxPObjectButtonPurchase::buy()
     retain();
     const std::shared_ptr<VxModelObjectButton> keepModel = model();
     const std::string method = purchase->purchaseMethod();
-    if (method == "kInGameCurrency") {
-        VxScoreGroup<std::int32_t>& coins = scoresFor("").coins;
-        if (static_cast<float>(coins.total) < purchase->price()) {
-            release();
-            return;
-        }
-        coins.total -= static_cast<std::int32_t>(purchase->price());
-        if (coins.total <= 0) {
-            coins.total = 0;
-        }
-        if (coins.current > coins.total) {
-            coins.current = coins.total;
-        }
-        if (!coins.snapshot) {
-            coins.snapshot.emplace();
-        }
-        coins.snapshot->current = coins.current;
+    if (method == "kInGameCurrency" && !payCoins(purchase->price())) {
+        release();
+        return;
     }
 
     if (!purchase->buyAndUse()) {

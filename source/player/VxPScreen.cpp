@@ -21,6 +21,7 @@
 #include "models/VxModelObject.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonCharacterUnlock.h"
+#include "models/VxModelObjectCharacterSelector.h"
 #include "models/VxModelObjectButtonControl.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
@@ -42,6 +43,7 @@
 #include "player/VxPObjectButtonJoystick.h"
 #include "player/VxPObjectButtonPowerup.h"
 #include "player/VxPObjectButtonPurchase.h"
+#include "player/VxPObjectCharacterSelector.h"
 #include "player/VxPurchaseBridge.h"
 #include "player/VxPObjectImage.h"
 #include "player/VxPObjectLoadingBar.h"
@@ -267,6 +269,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
                     text->update(0.0f);
                     node = text;
                 }
+            } else if (auto selector = modelCast<VxModelObjectCharacterSelector>(object)) {
+                node = VxPObjectCharacterSelector::create(selector);
             } else if (std::shared_ptr<VxModelObjectLoadingBar> bar = modelCast<VxModelObjectLoadingBar>(object)) {
                 node = VxPObjectLoadingBar::create(bar);
             } else if (std::shared_ptr<VxModelObjectUnlocker> unlocker = modelCast<VxModelObjectUnlocker>(object)) {
@@ -275,8 +279,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             } else if (auto swipe = modelCast<VxModelObjectSwipeControl>(object)) {
                 node = VxPObjectSwipeControl::create(swipe);
             }
-            // The character selectors and entity proxies are built by
-            // their own kinds; any other class is skipped.
+            // The entity proxies are built by their own kind; any other
+            // class is skipped.
             if (node != nullptr) {
                 registerObject(object, node);
                 m_uiNode->addChild(node, zDepthOf(*object));
@@ -333,6 +337,10 @@ void VxPScreen::setPhase(std::int32_t phase)
                 if (auto* text = dynamic_cast<VxPObjectText*>(entry->second)) {
                     text->setState(phase);
                     text->update(0.0f);
+                }
+            } else if (isExactly<VxModelObjectCharacterSelector>(object)) {
+                if (auto* selector = dynamic_cast<VxPObjectCharacterSelector*>(entry->second)) {
+                    selector->setPhase(phase);
                 }
             }
         }

@@ -29,6 +29,7 @@
 #include "player/VxPObjectAccelerometer.h"
 #include "player/VxPObjectButton.h"
 #include "player/VxPObjectText.h"
+#include "player/VxPObjectCharacterSelector.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScene.h"
 #include "player/VxScoreTable.h"
@@ -344,19 +345,17 @@ void VxPScreenUi::unlockRandomCharacter(engine::Ref*)
         return;
     }
     const std::uint32_t position = candidates[static_cast<std::size_t>(VxRandom::next()) % candidates.size()];
-    // A character selector on the screen unlocks through its own purchase
-    // flow once selectors exist.
+    // A character selector on the screen shows the character and unlocks it
+    // by its purchase method.
+    if (VxPObjectCharacterSelector* selector = VxPObjectCharacterSelector::findIn(this)) {
+        selector->moveTo(static_cast<std::int32_t>(position));
+        selector->unlockAt(static_cast<std::int32_t>(position));
+        refreshUnlockButton();
+        return;
+    }
     const std::vector<std::shared_ptr<VxModelAssetCharacter>> characters =
         VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>();
-    const float price = characters[position]->price();
-    VxScoreGroup<std::int32_t>& coins = scoresFor("").coins;
-    if (price <= static_cast<float>(coins.total)) {
-        coins.total = std::max(0, coins.total - static_cast<std::int32_t>(price));
-        coins.current = std::min(coins.current, coins.total);
-        if (!coins.snapshot) {
-            coins.snapshot.emplace();
-        }
-        coins.snapshot->current = coins.current;
+    if (payCoins(characters[position]->price())) {
         VxPSettingsController* settings = VxPSettingsController::getInstance();
         settings->unlockCharacter(position);
         settings->setSelectedCharacter(static_cast<std::int32_t>(position));

@@ -4,6 +4,8 @@
 #include "player/VxSavedText.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <locale>
 #include <sstream>
 #include <unordered_map>
@@ -107,6 +109,23 @@ VxScoreEntry& scoresFor(const std::string& name)
 VxScoreEntry& currentScores()
 {
     return scoresFor(std::string());
+}
+
+bool payCoins(float price)
+{
+    VxScoreGroup<std::int32_t>& coins = scoresFor(std::string()).coins;
+    if (!(static_cast<float>(coins.total) >= price)) {
+        return false;
+    }
+    // Worked out in double, so that no price of the data overflows.
+    const double left = static_cast<double>(coins.total) - std::trunc(static_cast<double>(price));
+    coins.total = left <= 0.0 ? 0 : static_cast<std::int32_t>(std::min(left, double(INT32_MAX)));
+    coins.current = std::min(coins.current, coins.total);
+    if (!coins.snapshot) {
+        coins.snapshot.emplace();
+    }
+    coins.snapshot->current = coins.current;
+    return true;
 }
 
 void resetScores(bool distance, bool points, bool coins, bool all)

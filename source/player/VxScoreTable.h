@@ -14,6 +14,12 @@ VxScoreEntry& scoresFor(const std::string& name);
 // The entry of the running scene: the game-wide entry while no 3D scene
 // runs.
 VxScoreEntry& currentScores();
+// Pays the price from the player's coin balance (the game-wide coin total)
+// when the balance, as a float, is at least the price: the total loses the
+// price truncated to an integer (never going below 0), the current coins are
+// lowered to the total when above it, and the coin snapshot (made when
+// missing) takes the current coins. False, paying nothing, otherwise.
+bool payCoins(float price);
 // In every entry, for each chosen group: current 0, with `all` also best and
 // total; the snapshot (made when missing) gets current 0. Nothing when no
 // group is chosen.
