@@ -128,19 +128,15 @@ VxPObjectAssetUnit::VxPObjectAssetUnit(const std::shared_ptr<VxModelObject>& mod
 
     const engine::Vec2 velocity = unit->linearVelocity();
     const engine::Vec2& variance = unit->linearVelocityVariance();
-    if (unit->movementType() == "kMovementLinear") {
-        m_angularSpeed = unit->angularVelocity() + unit->angularVelocityVariance() * VxRandom::nextSignedUnit();
-        const float y = velocity.y + variance.y * VxRandom::nextSignedUnit();
-        const float x = velocity.x + variance.x * VxRandom::nextSignedUnit();
-        m_moveVector = engine::Vec2(x, y);
-        m_linearMovement = true;
-    } else {
-        m_angularSpeed = 0.0f;
-        const float y = velocity.y + variance.y * VxRandom::nextSignedUnit();
-        const float x = velocity.x + variance.x * VxRandom::nextSignedUnit();
-        m_moveVector = engine::Vec2(x, y);
-        m_linearMovement = false;
-    }
+    // A linear mover draws its angular speed first; both then draw y
+    // before x.
+    const bool linear = unit->movementType() == "kMovementLinear";
+    m_angularSpeed =
+        linear ? unit->angularVelocity() + unit->angularVelocityVariance() * VxRandom::nextSignedUnit() : 0.0f;
+    const float y = velocity.y + variance.y * VxRandom::nextSignedUnit();
+    const float x = velocity.x + variance.x * VxRandom::nextSignedUnit();
+    m_moveVector = engine::Vec2(x, y);
+    m_linearMovement = linear;
 
     m_unitKind = unitKindOf(unit->objectType());
     const std::string collision = unit->collisionType();

@@ -67,8 +67,7 @@ class VxPObjectAssetLogicTest : public testing::Test
         m_view->release();
     }
 
-    template <typename T>
-    T* onField(T* object)
+    template <typename T> T* onField(T* object)
     {
         m_field->addChild(object);
         object->release();

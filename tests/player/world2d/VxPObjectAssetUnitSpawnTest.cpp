@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetUnit.h"
 
+#include "../VxSettingsFixture.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeString.h"
@@ -17,7 +18,6 @@
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPScreenScene.h"
-#include "../VxSettingsFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>

@@ -119,7 +119,8 @@ class VxPObjectAssetUnitTest : public testing::Test
         return model;
     }
     static std::shared_ptr<VxModelComponentWakeup> wakeup(const std::shared_ptr<VxModelObjectAssetUnit>& model,
-                                                          const std::string& wake, const std::string& sleep = "kNoSleep")
+                                                          const std::string& wake,
+                                                          const std::string& sleep = "kNoSleep")
     {
         auto component = makeModel<VxModelComponentWakeup>();
         setText(component, "Wake Up", wake);
@@ -240,10 +241,10 @@ TEST_F(VxPObjectAssetUnitTest, KindsComeFromTheModelTextsAndAnUnknownWakeUpMakes
     const Case cases[] = {
         {"kEnemyObjectType", "kCharacterCollision", "kDestroyAllCollision", "kTimeBasedWakeup", "kDistanceBasedSleep",
          2, 1, 3, 1, 1, true},
-        {"kPlatformObjectType", "kNoCollision", "kDestroyCollision", "kCollisionBasedWakeup", "kNoSleep", 1, 0, 1, 2,
+        {"kPlatformObjectType", "kNoCollision", "kDestroyCollision", "kCollisionBasedWakeup", "kNoSleep", 1, 0, 1, 2, 0,
+         true},
+        {"kDecorationObjectType", "kCharacterCollision", "kDestroyEnemyCollision", "kNoWakeup", "kNoSleep", 3, 1, 2, 0,
          0, true},
-        {"kDecorationObjectType", "kCharacterCollision", "kDestroyEnemyCollision", "kNoWakeup", "kNoSleep", 3, 1, 2,
-         0, 0, true},
         {"kEnemyObjectType", "kCharacterCollision", "kDestroyAllCollision", "kSometimes", "kDistanceBasedSleep", 3, 0,
          0, 0, 1, false},
     };
