@@ -29,6 +29,10 @@ void VxPObjectAssetActor::setState(std::int32_t state)
     VxPObjectAsset::setState(state);
     if (state != kStateRemoved)
         return;
-    if (VxPInputController* controller = VxPInputController::currentInstance())
+    // The controller may hold the last reference.
+    if (VxPInputController* controller = VxPInputController::currentInstance()) {
+        retain();
         controller->removeCharacter(this);
+        autorelease();
+    }
 }
