@@ -226,6 +226,21 @@ TEST_F(VxPObjectAssetUnitTest, SeededRunOfThreeUnitsDrawsInOrder)
     EXPECT_NEAR(body->GetAngularVelocity(), 2.0f, 1e-4f);
 }
 
+TEST_F(VxPObjectAssetUnitTest, APhysicsMoverTakesItsVelocityTurnedByTheBodyAngle)
+{
+    auto model = unitModel(obstacle(), "kMovementPhysics");
+    model->setLinearVelocity(Vec2(10.0f, 0.0f));
+    VxPObjectAssetUnit* unit = onField(model);
+    b2Body* body = unit->getBody();
+    ASSERT_NE(body, nullptr);
+    body->SetTransform(body->GetPosition(), 1.5707964f);
+    unit->activate();
+    unit->update(0.0f);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_NEAR(body->GetLinearVelocity().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(body->GetLinearVelocity().y, 10.0f, 1e-4f);
+}
+
 TEST_F(VxPObjectAssetUnitTest, KindsComeFromTheModelTextsAndAnUnknownWakeUpMakesADecoration)
 {
     struct Case
