@@ -14,6 +14,7 @@
 #include "models/VxModelObjectEntityProxy.h"
 #include "models/VxModelObjectLogic.h"
 #include "models/VxModelPolygon.h"
+#include "player/VxPInputController.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
@@ -63,6 +64,7 @@ class VxPObjectAssetLogicTest : public testing::Test
     {
         m_field->release();
         m_world.reset();
+        VxPInputController::destroyInstance();
         Director::getInstance()->setOpenGLView(nullptr);
         m_view->release();
     }
