@@ -17,6 +17,7 @@
 #include "player/VxObjectModelHolder.h"
 #include "player/VxPScreen.h"
 #include "player/VxPScreenUi.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 
@@ -175,8 +176,11 @@ void VxPInputController::keyBackClicked()
         return;
     }
     // The back key reaches the running screen's own back handling.
-    if (auto* screen = dynamic_cast<VxPScreenUi*>(runningScreen())) {
+    VxPScreen* running = runningScreen();
+    if (auto* screen = dynamic_cast<VxPScreenUi*>(running)) {
         screen->keyBackClicked();
+    } else if (auto* world = dynamic_cast<VxPScreenScene*>(running)) {
+        world->keyBackClicked();
     }
 }
 

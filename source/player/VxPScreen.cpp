@@ -24,6 +24,7 @@
 #include "models/VxModelObjectButtonControl.h"
 #include "models/VxModelObjectButtonPowerup.h"
 #include "models/VxModelObjectButtonPurchase.h"
+#include "models/VxModelObjectEventObserver.h"
 #include "models/VxModelObjectImage.h"
 #include "models/VxModelObjectLabel.h"
 #include "models/VxModelObjectAccelerometer.h"
@@ -47,6 +48,7 @@
 #include "player/VxPObjectSwipeControl.h"
 #include "player/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectEventObserver.h"
 #include "player/VxPObjectTouchHandler.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
@@ -258,6 +260,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
                 node = VxPObjectButtonJoystick::create(manipulator);
             } else if (auto accelerometer = modelCast<VxModelObjectAccelerometer>(object)) {
                 VxPObjectAccelerometer::getInstance()->setModel(accelerometer);
+            } else if (auto observer = modelCast<VxModelObjectEventObserver>(object)) {
+                node = VxPObjectEventObserver::create(observer);
             } else if (std::shared_ptr<VxModelObjectLabel> label = modelCast<VxModelObjectLabel>(object)) {
                 if (VxPObjectText* text = VxPObjectText::create(label)) {
                     text->update(0.0f);
@@ -271,8 +275,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
             } else if (auto swipe = modelCast<VxModelObjectSwipeControl>(object)) {
                 node = VxPObjectSwipeControl::create(swipe);
             }
-            // The event observers, character selectors and entity
-            // proxies are built by their own kinds; any other class is skipped.
+            // The character selectors and entity proxies are built by
+            // their own kinds; any other class is skipped.
             if (node != nullptr) {
                 registerObject(object, node);
                 m_uiNode->addChild(node, zDepthOf(*object));
@@ -589,12 +593,11 @@ void VxPScreen::closeOverlay()
 {
     stopBackgroundMusic();
     hideAds();
-    // The world under an overlay resumes through its own flow.
-    if (parentScreenScene() == nullptr) {
-        if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
-            parent->m_uiNode->setVisible(true);
-            parent->showAds();
-        }
+    if (VxPScreenScene* world = parentScreenScene()) {
+        world->resumeFromOverlay();
+    } else if (auto* parent = dynamic_cast<VxPScreen*>(getParent())) {
+        parent->m_uiNode->setVisible(true);
+        parent->showAds();
     }
     removeFromParent();
 }

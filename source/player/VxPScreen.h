@@ -114,7 +114,7 @@ public:
     // paused.
     void showAds();
     // The screen model's banner decision; each question counts one show.
-    bool hasBannerAds();
+    virtual bool hasBannerAds();
     // Puts the child screen over this one, hiding this screen's interface.
     void showOverlay(VxPScreen* child);
     // Replaces the running scene by the scene (nothing for null), this

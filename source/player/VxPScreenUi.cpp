@@ -34,6 +34,7 @@
 #include "player/VxScoreTable.h"
 #include "player/VxScreenNavigator.h"
 #include "player/VxServices.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
 
 #include <algorithm>
@@ -239,19 +240,33 @@ void VxPScreenUi::onPauseButton(engine::Ref* sender)
 
 void VxPScreenUi::onRestartButton(engine::Ref*)
 {
-    afterExit([] {
+    afterExit([this] {
         if (VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D()) {
             scene->restart();
         }
-        // A running 2D world restarts through its own flow once it exists.
+        if (VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene()) {
+            if (!world->hasBannerAds()) {
+                hideAds();
+            }
+            world->resetSessionScores();
+            world->restart(6);
+        }
     });
 }
 
-void VxPScreenUi::onRestartCheckpointButton(engine::Ref*)
+void VxPScreenUi::onRestartCheckpointButton(engine::Ref* sender)
 {
-    // Only a running 2D world restarts from its checkpoint; that comes with
-    // the world's flow.
-    afterExit([] {});
+    afterExit([this, sender] {
+        if (VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene()) {
+            VxScreenNavigator::clearSwitchStates();
+            if (!world->hasBannerAds()) {
+                hideAds();
+            }
+            world->resetObjects();
+            world->setGameOver(false);
+            world->closeTopScreen(sender);
+        }
+    });
 }
 
 void VxPScreenUi::onBackButton(engine::Ref*)

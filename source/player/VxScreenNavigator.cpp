@@ -89,10 +89,13 @@ void VxScreenNavigator::setRunningScene(engine::Scene* scene)
     if (scene != nullptr) {
         scene->retain();
     }
-    if (m_runningScene != nullptr) {
-        m_runningScene->release();
-    }
+    // The old scene may go now: what it asks of the navigator while it goes
+    // (a world's power-ups ending) already sees the new one.
+    engine::Scene* previous = m_runningScene;
     m_runningScene = scene;
+    if (previous != nullptr) {
+        previous->release();
+    }
 }
 
 VxBaseAttribute* VxScreenNavigator::worldLink(const std::string& name) const
@@ -123,6 +126,11 @@ engine::Scene* VxScreenNavigator::runningScene()
     engine::Scene* scene = nullptr;
     if (!m_worldName.empty()) {
         scene = VxPScreenScene::createScene();
+        if (m_loadMode == 2 && scene != nullptr) {
+            if (auto* world = dynamic_cast<VxPScreenScene*>(scene->getChildByTag(0))) {
+                world->resetSessionScores();
+            }
+        }
         m_loadMode = 0;
         enterWorldScores();
     } else if (m_currentScreen < m_screenNames.size()) {

@@ -53,6 +53,8 @@ public:
     // Leaderboards and sharing of other platforms: nothing here.
     void submitScore();
     void shareScore(const std::string& message);
+    // Asking the player to review the game: nothing on the desktop.
+    void requestReview() {}
     // Opens an http:// or https:// address in the browser (a press of a link
     // button); any other address is logged and dropped.
     void openUrl(const std::string& address);

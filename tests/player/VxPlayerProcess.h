@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +31,8 @@
 namespace playertest {
 
 using Clock = std::chrono::steady_clock;
+// A game's saved settings, key by key.
+using Store = std::map<std::string, std::string>;
 
 class VxPlayerProcess : public testing::Test {
 protected:
@@ -82,9 +86,15 @@ protected:
         std::ofstream(workFolder + "/" + relativePath, std::ios::binary) << bytes;
     }
 
-    // Starts the player in the work folder.
+    // Starts the player in the work folder (again after an earlier run has
+    // ended: its log is replaced).
     void start()
     {
+        exited = false;
+        status = 0;
+        // No line of an earlier run may be taken for one of this run.
+        std::filesystem::remove(workFolder + "/log.txt");
+        std::filesystem::remove(workFolder + "/stdout.txt");
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -208,6 +218,38 @@ protected:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    }
+
+    // The saved settings file of the game kept in that folder (the game's
+    // name made safe) under the work folder, which is the player's
+    // XDG_DATA_HOME.
+    std::string storePath(const std::string& folder) const
+    {
+        return workFolder + "/vxplayer/" + folder + "/UserDefault.xml";
+    }
+
+    void writeStore(const std::string& folder, const Store& values)
+    {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child("userDefaultRoot");
+        for (const auto& [key, value] : values) {
+            pugi::xml_node entry = root.append_child("entry");
+            entry.append_attribute("key").set_value(key.c_str());
+            entry.append_child(pugi::node_pcdata).set_value(value.c_str());
+        }
+        std::filesystem::create_directories(std::filesystem::path(storePath(folder)).parent_path());
+        ASSERT_TRUE(document.save_file(storePath(folder).c_str()));
+    }
+
+    Store readStore(const std::string& folder) const
+    {
+        Store values;
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_file(storePath(folder).c_str())) << storePath(folder);
+        for (pugi::xml_node entry : document.child("userDefaultRoot").children("entry")) {
+            values[entry.attribute("key").value()] = entry.text().get();
+        }
+        return values;
     }
 
     Display* display = nullptr;

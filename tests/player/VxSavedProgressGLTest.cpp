@@ -4,16 +4,13 @@
 // Last: it brings Xlib's macros.
 #include "VxPlayerProcess.h"
 
-#include <pugixml.hpp>
-
 #include <ctime>
-#include <map>
 
 using nlohmann::json;
 
 namespace {
 
-using Store = std::map<std::string, std::string>;
+using playertest::Store;
 
 json gameNamed(const std::string& applicationName)
 {
@@ -24,35 +21,6 @@ json gameNamed(const std::string& applicationName)
 
 class VxSavedProgress : public playertest::VxPlayerProcess {
 protected:
-    std::string storePath(const std::string& folder) const
-    {
-        return workFolder + "/vxplayer/" + folder + "/UserDefault.xml";
-    }
-
-    void writeStore(const std::string& folder, const Store& values)
-    {
-        pugi::xml_document document;
-        pugi::xml_node root = document.append_child("userDefaultRoot");
-        for (const auto& [key, value] : values) {
-            pugi::xml_node entry = root.append_child("entry");
-            entry.append_attribute("key").set_value(key.c_str());
-            entry.append_child(pugi::node_pcdata).set_value(value.c_str());
-        }
-        std::filesystem::create_directories(std::filesystem::path(storePath(folder)).parent_path());
-        ASSERT_TRUE(document.save_file(storePath(folder).c_str()));
-    }
-
-    Store readStore(const std::string& folder) const
-    {
-        Store values;
-        pugi::xml_document document;
-        EXPECT_TRUE(document.load_file(storePath(folder).c_str())) << storePath(folder);
-        for (pugi::xml_node entry : document.child("userDefaultRoot").children("entry")) {
-            values[entry.attribute("key").value()] = entry.text().get();
-        }
-        return values;
-    }
-
     // Starts the game, waits for the end of loading, closes the window.
     void playAndClose(const std::string& title)
     {

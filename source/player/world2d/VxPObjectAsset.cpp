@@ -38,12 +38,16 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetActor.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPObjectAssetGatekeeper.h"
 #include "player/world2d/VxPObjectAssetLight.h"
 #include "player/world2d/VxPObjectAssetLogic.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
+#include "player/world2d/VxPObjectAssetPath.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
+#include "player/world2d/VxPObjectAssetScreenJump.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
+#include "player/world2d/VxPObjectAssetTeleport.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "player/world2d/VxPObjectAssetUnitActor.h"
 
@@ -196,12 +200,12 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectLogic::staticTypeHash, &VxPObjectAssetLogic::create},
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
     {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
-    {&VxModelObjectPath::staticTypeHash, nullptr},
-    {&VxModelObjectTeleport::staticTypeHash, nullptr},
-    {&VxModelObjectGatekeeper::staticTypeHash, nullptr},
+    {&VxModelObjectPath::staticTypeHash, &VxPObjectAssetPath::create},
+    {&VxModelObjectTeleport::staticTypeHash, &VxPObjectAssetTeleport::create},
+    {&VxModelObjectGatekeeper::staticTypeHash, &VxPObjectAssetGatekeeper::create},
     {&VxModelObjectMirror::staticTypeHash, &VxPObjectAssetMirror::create},
     {&VxModelObjectParticles::staticTypeHash, &VxPObjectAssetParticles::create},
-    {&VxModelObjectScreenJump::staticTypeHash, nullptr},
+    {&VxModelObjectScreenJump::staticTypeHash, &VxPObjectAssetScreenJump::create},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
+#include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
@@ -18,9 +19,12 @@
 #include "models/VxModelLinker.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectAssetPowerup.h"
+#include "models/VxModelObjectBackground.h"
 #include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentScore.h"
 #include "models/VxModelObjectButton.h"
 #include "models/VxModelObjectButtonPowerup.h"
+#include "models/VxModelObjectGroup.h"
 #include "models/VxModelObjectLabel.h"
 #include "models/VxModelScreenScene.h"
 #include "player/VxPInputController.h"
@@ -35,12 +39,17 @@
 #include "player/VxScreenNavigator.h"
 #include "player/VxServices.h"
 #include "player/VxSound.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetTeleport.h"
+#include "player/world2d/VxPObjectBackgroundLayer.h"
+#include "player/world2d/VxPObjectGroup.h"
 #include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -66,6 +75,64 @@ constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr std::int32_t kWorldSounds = 1;
 const char* const kCheckpointType = "kPowerupCheckpoint";
+// Restart bits: take back the play's gains; return to the "UI" screen.
+constexpr int kRestartTakeBack = 2;
+constexpr int kRestartToUi = 4;
+
+// Pauses or resumes every animation object under the node, at any depth.
+void setAnimationsPaused(engine::Node* node, bool paused)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(child)) {
+            if (paused) {
+                animation->pause();
+            } else {
+                animation->resume();
+            }
+        }
+        setAnimationsPaused(child, paused);
+    }
+}
+
+// Every power-up under the node, at any depth, in tree order.
+void collectPowerups(engine::Node* node, std::vector<VxPObjectAssetPowerup*>& found)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* powerup = dynamic_cast<VxPObjectAssetPowerup*>(child)) {
+            found.push_back(powerup);
+        }
+        collectPowerups(child, found);
+    }
+}
+
+// The action a world key drives; 0 for none.
+int actionForKey(int keyCode, bool pressed)
+{
+    switch (keyCode) {
+    case 19: // the direction pad
+    case 28: // the keyboard's arrows act as the pad
+        return 1;
+    case 20:
+    case 29:
+        return 2;
+    case 21:
+    case 26:
+        return 4;
+    case 22:
+    case 27:
+        return 3;
+    case 23:  // the pad's centre
+    case 164: // Enter
+    case 59:  // Space
+        return 5;
+    case 96:
+    case 99:
+    case 100:
+        return pressed ? 5 : 0;
+    default:
+        return 0;
+    }
+}
 
 std::int32_t zDepthOf(const VxModelObject& model)
 {
@@ -188,6 +255,10 @@ VxPScreenScene::~VxPScreenScene()
         m_inputController = nullptr;
     }
     m_mirrors.clear();
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->release();
+    }
+    m_backgroundLayers.clear();
     if (m_physicsWorld != nullptr) {
         // Objects that outlive the world off the game field (the input
         // controller's characters, an animation's world objects held
@@ -207,12 +278,19 @@ VxPScreenScene::~VxPScreenScene()
 
 void VxPScreenScene::releaseQueues()
 {
-    for (SpawnEntry& entry : m_spawnQueue) {
+    std::vector<SpawnEntry> spawns;
+    spawns.swap(m_spawnQueue);
+    for (SpawnEntry& entry : spawns) {
+        if (entry.made) {
+            entry.made(nullptr);
+        }
+        if (entry.parent != nullptr) {
+            entry.parent->release();
+        }
         if (entry.source != nullptr) {
             entry.source->release();
         }
     }
-    m_spawnQueue.clear();
     for (CreationEntry& entry : m_creationQueue) {
         for (VxPObject* object : entry.createdObjects) {
             object->release();
@@ -263,6 +341,7 @@ bool VxPScreenScene::init()
     m_flashSprite = m_effects.attach(this);
 
     setKeypadEnabled(true);
+    setTouchEnabled(true);
     setTouchMode(engine::Touch::DispatchMode::ALL_AT_ONCE);
 
     // The screen's own: it lives as long as the screen, even when another
@@ -278,6 +357,7 @@ bool VxPScreenScene::init()
 
     if (world) {
         m_levelSections = world->sections();
+        addBackgroundLayers(*world);
     }
 
     const std::string screenName = navigator->currentScreenName();
@@ -295,6 +375,28 @@ bool VxPScreenScene::init()
     return true;
 }
 
+void VxPScreenScene::addBackgroundLayers(const VxModelScreenScene& world)
+{
+    for (const std::shared_ptr<VxModelObjectBackground>& model : world.objectsOfClass<VxModelObjectBackground>()) {
+        if (model->hidden()) {
+            continue;
+        }
+        // A layer of no width or height would never tile.
+        engine::Vec2 scale = model->scaleAt(0.0f, 0);
+        if (scale.x <= 0.0f) {
+            model->setScale(engine::Vec2(0.1f, scale.y));
+        }
+        scale = model->scaleAt(0.0f, 0);
+        if (scale.y <= 0.0f) {
+            model->setScale(engine::Vec2(scale.x, 0.1f));
+        }
+        VxPObjectBackgroundLayer* layer = VxPObjectBackgroundLayer::create(model);
+        m_gameField->addChild(layer, zDepthOf(*model));
+        layer->retain();
+        m_backgroundLayers.push_back(layer);
+    }
+}
+
 void VxPScreenScene::onEnter()
 {
     engine::Node::onEnter();
@@ -304,10 +406,8 @@ void VxPScreenScene::onEnter()
         return;
     }
     resetWorld();
-    if (m_inputController != nullptr) {
-        if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
-            health->livesLeft = health->lives();
-        }
+    if (std::shared_ptr<VxModelComponentHealth> health = livesModel()) {
+        health->livesLeft = health->lives();
     }
 }
 
@@ -325,10 +425,25 @@ void VxPScreenScene::highlightButton(int direction)
     }
 }
 
-void VxPScreenScene::onPauseButton(VxPObjectButton*)
+void VxPScreenScene::onPauseButton(VxPObjectButton* button)
 {
-    m_paused = true;
-    m_wantedPaused = true;
+    if (m_paused || m_gameOver) {
+        return;
+    }
+    std::string name;
+    if (button != nullptr && button->model()) {
+        name = button->model()->name();
+    }
+    if (name.empty()) {
+        name = "Pause";
+    }
+    if (!VxScreenNavigator::getInstance()->pushScreen(name, false)) {
+        return;
+    }
+    if (!m_paused) {
+        pauseWorld();
+    }
+    showCurrentScreen();
 }
 
 void VxPScreenScene::pauseButtonPressed(engine::Ref* sender)
@@ -366,6 +481,9 @@ void VxPScreenScene::resetWorld()
             object->setState(VxPObject::kStateRemoved);
         }
         child->release();
+    }
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->reset();
     }
     m_mirrors.clear();
     releaseQueues();
@@ -502,7 +620,8 @@ void VxPScreenScene::update(float dt)
             }
         }
         m_gameOverCountdown -= dt;
-        if (m_gameOverCountdown < 0.0f) {
+        // While a restart is on its way this death has been counted.
+        if (m_gameOverCountdown < 0.0f && m_pendingRestartMode == 0 && m_deferredRestartMode == 0) {
             setGameOver(true);
         }
     }
@@ -563,6 +682,10 @@ void VxPScreenScene::fixedStep(float dt)
     m_progress += direction.dot(delta);
     if (m_progress > m_laidLength) {
         m_laidLength += addLevelSection(nextLevelSection(m_laidLength), m_laidLength);
+    }
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->scroll(delta.x + delta.y, dt);
+        layer->setPosition(layer->getPosition() + delta);
     }
 
     if (m_hudNode != nullptr) {
@@ -685,24 +808,116 @@ void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
     m_capturingMirrors = false;
 }
 
-std::vector<VxPObject*> VxPScreenScene::findTeleports(float) const
+std::vector<VxPObject*> VxPScreenScene::findTeleports(float value) const
 {
-    // Teleports carry their value once they exist as a kind of their own.
-    return {};
+    std::vector<VxPObject*> found;
+    if (m_gameField == nullptr) {
+        return found;
+    }
+    for (engine::Node* child : m_gameField->getChildren()) {
+        auto* teleport = dynamic_cast<VxPObjectAssetTeleport*>(child);
+        if (teleport != nullptr && teleport->objectType() == VxPObject::kTypeTeleport && teleport->groupId() == value) {
+            found.push_back(teleport);
+        }
+    }
+    return found;
 }
 
 // ---------------------------------------------------------------------------
 // Seams of the world flow
 
+void VxPScreenScene::pauseWorld()
+{
+    m_paused = true;
+    m_wantedPaused = true;
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, true);
+    }
+    VxSound::pauseSounds(kWorldSounds);
+}
+
+void VxPScreenScene::resumeWorld()
+{
+    m_paused = false;
+    m_wantedPaused = false;
+    showAds();
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, false);
+    }
+    VxSound::resumeSounds(kWorldSounds);
+}
+
 void VxPScreenScene::setPaused(bool paused)
 {
-    m_paused = paused;
-    m_wantedPaused = paused;
+    if (paused == m_paused) {
+        return;
+    }
+    if (paused) {
+        pauseWorld();
+    } else {
+        resumeWorld();
+    }
+}
+
+std::shared_ptr<VxModelComponentHealth> VxPScreenScene::livesModel()
+{
+    if (m_inputController != nullptr) {
+        if (std::shared_ptr<VxModelComponentHealth> health = m_inputController->firstCharacterHealth()) {
+            m_livesModel = health;
+        }
+    }
+    return m_livesModel;
 }
 
 void VxPScreenScene::setGameOver(bool gameOver)
 {
+    if (m_gameOver && gameOver) {
+        return;
+    }
+    if (gameOver) {
+        if (const std::shared_ptr<VxModelComponentHealth> health = livesModel()) {
+            if (health->livesLeft > 0) {
+                --health->livesLeft;
+                if (health->livesLeft > 0) {
+                    // Not over: play resumes at the checkpoint.
+                    requestRestart(kRestartToUi);
+                    return;
+                }
+            } else {
+                health->livesLeft = 0;
+            }
+        }
+    }
     m_gameOver = gameOver;
+    if (!gameOver) {
+        resetWorld();
+        showAds();
+        return;
+    }
+    if (m_gameField != nullptr) {
+        setAnimationsPaused(m_gameField, true);
+    }
+    VxServices* services = VxServices::getInstance();
+    if (services->isGameServicesAvailable()) {
+        services->submitScore();
+    }
+    if (m_gameField != nullptr) {
+        std::vector<VxPObjectAssetPowerup*> powerups;
+        collectPowerups(m_gameField, powerups);
+        for (VxPObjectAssetPowerup* powerup : powerups) {
+            powerup->retain();
+        }
+        for (VxPObjectAssetPowerup* powerup : powerups) {
+            powerup->setState(VxPObject::kStateDying);
+            powerup->release();
+        }
+    }
+    VxPSettingsController::getInstance()->save();
+    VxScreenNavigator::clearSwitchStates();
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->setControlsEnabled(false);
+    }
+    log("[VxPScreenScene] game over");
 }
 
 VxPScreenScene* VxPScreenScene::playing()
@@ -714,6 +929,15 @@ void VxPScreenScene::onRestartButton(engine::Ref*)
 {
     VxPObjectButtonPurchase::rearmPerGamePurchases();
     VxScreenNavigator::clearSwitchStates();
+    if (VxCameraState* record = VxPSettingsController::checkpointForWorld()) {
+        *record = VxCameraState();
+    }
+    VxScoreEntry& current = currentScores();
+    current.distance.current = 0.0f;
+    current.points.current = 0;
+    current.coins.current = 0;
+    scoresFor("").restoreSnapshot();
+    resetWorld();
 }
 
 void VxPScreenScene::restart(int mode)
@@ -721,10 +945,288 @@ void VxPScreenScene::restart(int mode)
     if (mode == 0) {
         return;
     }
-    const bool takeBack = (mode & 2) != 0 && m_model;
-    if (takeBack) {
+    const std::shared_ptr<VxModelComponentHealth> health = livesModel();
+    if ((mode & kRestartTakeBack) != 0 && m_model) {
         VxPObjectButtonPurchase::rearmPerGamePurchases();
+        const std::string key = m_model->key();
+        checkpointTable[key] = VxCameraState();
+        VxScoreEntry& total = scoresFor("");
+        total.restoreSnapshot();
+        VxScoreEntry& played = scoresFor(key);
+        played.restoreSnapshot();
+        // The play's gains leave the game-wide record, which never goes
+        // below 0.
+        total.distance.current = std::max(0.0f, total.distance.current - played.distance.current);
+        total.points.current = std::max(0, total.points.current - played.points.current);
+        total.coins.current = std::max(0, total.coins.current - played.coins.current);
+        VxScoreEntry& cleared = scoresFor(key);
+        cleared.distance.current = 0.0f;
+        cleared.points.current = 0;
+        cleared.coins.current = 0;
+        scoresFor("").storeSnapshot();
+        if (health) {
+            health->livesLeft = health->lives();
+        }
     }
+    if (health && health->livesLeft <= 0) {
+        health->livesLeft = health->lives();
+    }
+    if (runningScreen() == this) {
+        VxScreenNavigator::clearSwitchStates();
+        m_gameOver = false;
+        resetWorld();
+        showAds();
+        if ((mode & kRestartToUi) != 0) {
+            returnToUiScreen();
+        }
+    }
+    setUiVisible(true);
+    VxPSettingsController::getInstance()->save();
+}
+
+void VxPScreenScene::requestRestart(std::int32_t mode)
+{
+    if (m_uiScreen == nullptr) {
+        m_pendingRestartMode = mode;
+        return;
+    }
+    m_deferredRestartMode = mode;
+    m_uiScreen->runAfterExit([this] {
+        m_pendingRestartMode = m_deferredRestartMode;
+        m_deferredRestartMode = 0;
+    });
+}
+
+void VxPScreenScene::resetSessionScores()
+{
+    const std::shared_ptr<VxModelScreenScene> world = getModel();
+    if (!world) {
+        return;
+    }
+    for (const std::shared_ptr<VxModel>& child : world->children()) {
+        if (const auto score = modelCast<VxModelComponentScore>(child)) {
+            resetScores(score->resetDistance(), score->resetPoints(), score->resetCoins(), false);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Interface screens over the world
+
+void VxPScreenScene::showCurrentScreen()
+{
+    engine::Node* scene = getParent();
+    if (m_uiScreen != nullptr) {
+        VxPScreenUi* old = m_uiScreen;
+        m_uiScreen = nullptr;
+        // A restart waiting for the old screen's close animation happens
+        // now: that animation is never finished.
+        if (m_deferredRestartMode != 0) {
+            m_pendingRestartMode = m_deferredRestartMode;
+            m_deferredRestartMode = 0;
+        }
+        // The old screen may be running one of its own buttons' actions:
+        // it goes at the end of the frame.
+        old->retain();
+        if (engine::Camera* camera = old->uiCamera()) {
+            camera->removeFromParent();
+        }
+        old->removeFromParentAndCleanup(true);
+        old->autorelease();
+    }
+    m_uiScreen = VxPScreenUi::create();
+    if (m_uiScreen != nullptr) {
+        if (scene != nullptr) {
+            if (engine::Camera* camera = m_uiScreen->uiCamera()) {
+                scene->addChild(camera);
+            }
+        }
+        m_uiScreen->setLocalZOrder(10000);
+        showOverlay(m_uiScreen);
+    }
+    const std::string name = VxScreenNavigator::getInstance()->currentScreenName();
+    if (m_paused) {
+        if (m_inGameScreens.count(name) != 0) {
+            resumeWorld();
+        }
+    } else {
+        m_inGameScreens.insert(name);
+    }
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->update(0.0f);
+    }
+}
+
+void VxPScreenScene::closeTopScreen(engine::Ref*)
+{
+    if (VxScreenNavigator::getInstance()->popScreen()) {
+        showCurrentScreen();
+    }
+}
+
+bool VxPScreenScene::returnToUiScreen()
+{
+    if (!VxScreenNavigator::getInstance()->resetToUiScreen()) {
+        return false;
+    }
+    m_inGameScreens.clear();
+    if (m_paused) {
+        resumeWorld();
+    }
+    showCurrentScreen();
+    return true;
+}
+
+void VxPScreenScene::resumeFromOverlay()
+{
+    if (m_paused) {
+        resumeWorld();
+    }
+    setUiVisible(true);
+    resetObjects();
+    playBackgroundMusic();
+}
+
+void VxPScreenScene::keyBackClicked()
+{
+    log("[VxPScreenScene] - key back clicked");
+    if (m_gameOver) {
+        if (m_uiScreen != nullptr) {
+            m_uiScreen->keyBackClicked();
+        }
+        return;
+    }
+    if (m_uiScreen != nullptr && m_uiScreen->findButtonByAction("kPauseButton") != nullptr && !m_paused) {
+        onPauseButton(nullptr);
+        return;
+    }
+    if (VxScreenNavigator::getInstance()->popScreen()) {
+        showCurrentScreen();
+    }
+}
+
+void VxPScreenScene::keyPressed(int keyCode)
+{
+    if (const int action = actionForKey(keyCode, true)) {
+        if (m_inputController != nullptr) {
+            m_inputController->actionPressed(action, nullptr);
+        }
+    }
+}
+
+void VxPScreenScene::keyReleased(int keyCode)
+{
+    if (const int action = actionForKey(keyCode, false)) {
+        if (m_inputController != nullptr) {
+            m_inputController->actionReleased(action, nullptr);
+        }
+    }
+}
+
+void VxPScreenScene::onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event*)
+{
+    keyPressed(static_cast<int>(keyCode));
+}
+
+void VxPScreenScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event*)
+{
+    keyReleased(static_cast<int>(keyCode));
+}
+
+void VxPScreenScene::setTouchEnabled(bool enabled)
+{
+    engine::Layer::setTouchEnabled(enabled);
+    if (auto* layer = dynamic_cast<engine::Layer*>(getChildByTag(77))) {
+        layer->setTouchEnabled(enabled);
+    }
+}
+
+void VxPScreenScene::removeChild(engine::Node* child, bool cleanup)
+{
+    if (child != nullptr && child == m_uiScreen) {
+        m_uiScreen = nullptr;
+    }
+    VxPScreen::removeChild(child, cleanup);
+}
+
+bool VxPScreenScene::hasBannerAds()
+{
+    if (m_uiScreen != nullptr) {
+        return m_uiScreen->hasBannerAds();
+    }
+    return VxPScreen::hasBannerAds();
+}
+
+void VxPScreenScene::openNextScreen(const std::shared_ptr<VxModelObjectButton>& button)
+{
+    if (!button) {
+        return;
+    }
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    if (navigator->goToScene(button->name(), false, 0)) {
+        replaceScene(navigator->runningScene());
+    }
+}
+
+void VxPScreenScene::jumpToScreen(const std::string& name, bool pause, int mode, bool restart)
+{
+    if (m_uiScreen != nullptr && m_uiScreen->phase() == 2) {
+        return;
+    }
+    auto jump = [this, name, pause, mode, restart] {
+        // A new world releases this one's scene: the world stays until the
+        // end of the frame.
+        retain();
+        VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+        if (navigator->pushScreen(name, true)) {
+            setPaused(pause);
+            showCurrentScreen();
+        } else if (navigator->goToScene(name, false, mode)) {
+            if (engine::Scene* scene = navigator->runningScene()) {
+                if (restart) {
+                    if (VxPScreenScene* world = navigator->screenScene()) {
+                        world->restart(2);
+                    }
+                }
+                replaceScene(scene);
+            }
+        }
+        autorelease();
+    };
+    if (m_uiScreen != nullptr) {
+        m_uiScreen->runAfterExit(jump);
+    } else {
+        jump();
+    }
+}
+
+std::shared_ptr<VxModelScreen> VxPScreenScene::screenModelForKey(const std::string& key) const
+{
+    return worldModelForKey(key);
+}
+
+bool VxPScreenScene::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool aboveCharacter)
+{
+    if (!powerup || m_gameField == nullptr) {
+        return false;
+    }
+    auto model = std::static_pointer_cast<VxModelObjectAssetPowerup>(createVxModelObjectAssetPowerup());
+    model->setAsset(powerup);
+    auto* object = new VxPObjectAssetPowerup(model);
+    object->autorelease();
+    object->setPosition(m_inputController->trackedPosition());
+    const int z = m_inputController->firstCharacterZOrder() + (aboveCharacter ? 1 : -1);
+    m_gameField->addChild(object, z);
+    object->setGameField(m_gameField);
+    if (!m_inputController->characters().empty()) {
+        // Taken at once by the first character.
+        object->beginContact(m_inputController->characters().front(), nullptr, 1);
+    }
+    object->setState(VxPObject::kStateActive);
+    object->initPhysics(m_physicsWorld, 1, z);
+    object->update(0.0f);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -879,6 +1381,20 @@ void VxPScreenScene::buildSectionChild(CreationEntry& entry, const std::shared_p
         m_gameField->addChild(menu, zDepthOf(*buttonModel));
         return;
     }
+    if (modelCast<VxModelObjectGroup>(child)) {
+        VxPObjectGroup* group = VxPObjectGroup::create(child);
+        m_gameField->addChild(group);
+        group->setGameField(m_gameField);
+        // The members are placed like the section's own objects.
+        for (const std::shared_ptr<VxModel>& member : child->children()) {
+            const std::shared_ptr<VxModelObject> memberModel = modelKindCast<VxModelObject>(member);
+            if (memberModel && !memberModel->hidden()) {
+                createObjectFromModel(memberModel, nullptr, memberModel->positionAt(0.0f, 0) + entry.offset,
+                                      memberModel->rotationAt(0.0f, 0));
+            }
+        }
+        return;
+    }
     VxPObjectAsset* object = createSectionObject(child, static_cast<std::int32_t>(entry.section->id()), entry.offset,
                                                  false);
     if (object != nullptr) {
@@ -994,12 +1510,18 @@ void VxPScreenScene::addObject(VxPObject* object, engine::Node* parent)
 }
 
 void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position,
-                                float rotation)
+                                float rotation, std::function<void(VxPObjectAsset* copy)> made)
 {
     if (source == nullptr) {
+        if (made) {
+            made(nullptr);
+        }
         return;
     }
     source->retain();
+    if (parent != nullptr) {
+        parent->retain();
+    }
     SpawnEntry entry;
     entry.source = source;
     if (b2Body* body = source->getBody()) {
@@ -1009,7 +1531,8 @@ void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const
     entry.parent = parent;
     entry.position = position;
     entry.rotation = rotation;
-    m_spawnQueue.push_back(entry);
+    entry.made = std::move(made);
+    m_spawnQueue.push_back(std::move(entry));
 }
 
 void VxPScreenScene::updateSpawnQueue()
@@ -1053,6 +1576,12 @@ void VxPScreenScene::updateSpawnQueue()
                     joinLinked(linker, copy, companion);
                 }
             }
+        }
+        if (entry.made) {
+            entry.made(copy);
+        }
+        if (entry.parent != nullptr) {
+            entry.parent->release();
         }
         entry.source->release();
     }
@@ -1276,6 +1805,9 @@ void VxPScreenScene::restoreCheckpoint(const CameraState& record)
         static_cast<double>(record.cameraPosition.y));
     m_gameField->setPosition(record.cameraPosition);
     m_progress += record.cameraPosition.length();
+    for (VxPObjectBackgroundLayer* layer : m_backgroundLayers) {
+        layer->setPosition(layer->getPosition() - record.cameraPosition);
+    }
     m_gameField->setTarget(m_inputController->trackedPosition());
     m_gameField->setCharacterBounds(m_inputController->charactersBounds());
 }

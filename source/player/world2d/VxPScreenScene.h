@@ -8,6 +8,7 @@
 #include "player/world2d/VxPScreenEffects.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ class VxModelGeneralSettings;
 class VxModelLevelSection;
 class VxModelLinker;
 class VxModelObject;
+class VxModelComponentHealth;
 class VxModelScreenScene;
 class VxPContactListener;
 class VxPGameFieldCamera;
@@ -31,6 +33,7 @@ class VxPInputController;
 class VxPObject;
 class VxPObjectAsset;
 class VxPObjectAssetMirror;
+class VxPObjectBackgroundLayer;
 class VxPObjectButton;
 class VxPScreenUi;
 
@@ -63,9 +66,12 @@ public:
         VxPObjectAsset* source = nullptr;
         float linearDamping = 0.0f;
         engine::Vec2 velocity;
+        // Retained with the source: it may leave the world meanwhile.
         VxPObject* parent = nullptr;
         engine::Vec2 position;
         float rotation = 0.0f;
+        // Told of the copy, or of null when none was made.
+        std::function<void(VxPObjectAsset* copy)> made;
     };
 
     // The 2D world being played: the running screen when it is a world
@@ -89,17 +95,62 @@ public:
 
     void pressHighlightedButton() override;
     void highlightButton(int direction) override;
+    // The banner decision of the interface screen's model, else the world's.
+    bool hasBannerAds() override;
+    // Uses the power-up at once: it is built at the tracked character
+    // centre, above or below the first character, and taken by that
+    // character. Nothing for an empty model.
+    bool collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool aboveCharacter = false) override;
+    // Plays the world the button's "Name" leads to.
+    void openNextScreen(const std::shared_ptr<VxModelObjectButton>& button) override;
+    // The first 2D world model with that "Key", or empty.
+    std::shared_ptr<VxModelScreen> screenModelForKey(const std::string& key) const override;
 
     // The fixed game step; dt is always 1/60 s.
     virtual void fixedStep(float dt);
+    // An overlay shown over the world closed: the world resumes, its
+    // interface shows again, restarts its animations and its music.
+    virtual void resumeFromOverlay();
+    // The direction keys drive the characters: 19 (or up) action 1, 20 (or
+    // down) 2, 21 (or left) 4, 22 (or right) 3, 23 (or Enter, Space) 5 on
+    // press and release; 96, 99 and 100 press 5 and release nothing.
+    virtual void keyPressed(int keyCode);
+    virtual void keyReleased(int keyCode);
+    // The back key: at game over the interface screen goes back; while the
+    // interface has a pause button and the world runs, the world pauses;
+    // otherwise the previous interface screen shows.
+    virtual void keyBackClicked();
+    // Also for the child with tag 77 when it is a layer.
+    void setTouchEnabled(bool enabled) override;
+    // The interface screen, once taken away (a closed overlay), is no
+    // longer the world's.
+    void removeChild(engine::Node* child, bool cleanup = true) override;
+    void onKeyPressed(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
 
     // Puts the world into its start state and lays the sections up to the
     // camera.
     void resetWorld();
 
-    // The pause button's action (a null button is the default pause): pauses
-    // the world.
+    // The pause button's action (a null button is the default pause): while
+    // the world runs, shows the interface screen of the button's "Name"
+    // ("Pause" when there is none) over the paused world.
     virtual void onPauseButton(VxPObjectButton* button);
+    // Shows the navigator's current interface screen over the world instead
+    // of the one shown; a screen first shown while the world ran resumes
+    // it.
+    void showCurrentScreen();
+    // Back to the previous interface screen, when there is one.
+    void closeTopScreen(engine::Ref* sender = nullptr);
+    // Back to the world's "UI" screen (the world resumes); false when the
+    // world has none.
+    bool returnToUiScreen();
+    // Jumps to the interface screen or world the world's link of that name
+    // leads to, after the interface screen's close animation (ignored while
+    // it is closing): a screen shows over the world, paused when asked; a
+    // world replaces this one, played again from its start (restart mode 2)
+    // when asked. Mode is the navigator's load mode.
+    void jumpToScreen(const std::string& name, bool pause, int mode, bool restart);
 
     // Screen effects: the whole window flashes white, fading over the
     // duration; the screen shakes for the duration. 0 ends the effect.
@@ -124,8 +175,10 @@ public:
     // Builds one asset object on the game field, with its body.
     VxPObjectAsset* createObjectFromModel(const std::shared_ptr<VxModelObject>& model, VxPObject* parent,
                                           const engine::Vec2& position, float rotation);
-    // Queues a copy of the source (retained) to be made on the next frame.
-    void queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation);
+    // Queues a copy of the source (retained) to be made on the next frame;
+    // `made` is then told of the copy (null when none was made).
+    void queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation,
+                    std::function<void(VxPObjectAsset* copy)> made = {});
     void updateSpawnQueue();
     // Marks the object removed once its bounding box lies wholly beyond an
     // enabled edge of the window's rectangle turned by the gameplay angle.
@@ -147,18 +200,26 @@ public:
     VxPObjectAsset* createSectionObject(const std::shared_ptr<VxModelObject>& model, std::int32_t sectionId,
                                         const engine::Vec2& offset, bool skipForeignCharacters);
 
-    // --- Seams of the world flow --------------------------------------------------------------------
+    // --- World flow -------------------------------------------------------------------------------------
+    // Pauses or resumes the world's animations and sounds.
     void setPaused(bool paused);
+    // true: a death. With lives left one is lost and the play restarts from
+    // the checkpoint; after the last the game is over (logged). false: the
+    // world starts again.
     void setGameOver(bool gameOver);
     // The restart button's action: the purchases made once per play are on
-    // offer again and every switch is on again. (The rest of the restart
-    // comes with the world's flow.)
+    // offer again, every switch is on again, the checkpoint and the scores
+    // of the play are cleared and the world starts again.
     void onRestartButton(engine::Ref* sender);
     // Restarts the play; mode 0 does nothing, bit 2 takes back the play's
-    // gains, which puts the purchases made once per play on offer again.
-    // (The rest of the restart comes with the world's flow.)
+    // gains and refills the lives, bit 4 returns to the world's "UI" screen.
     void restart(int mode);
-    void requestRestart(std::int32_t mode) override { m_pendingRestartMode = mode; }
+    // The restart happens in the next frame, after the interface screen's
+    // close animation when there is an interface screen.
+    void requestRestart(std::int32_t mode) override;
+    // Load mode 2: the run scores chosen by the world's score component are
+    // set to 0 (best and total kept).
+    void resetSessionScores();
     // Every active, visible enemy unit that is destroyed by collisions, on
     // the game field at any depth, starts dying.
     void killAllEnemies() override;
@@ -174,6 +235,8 @@ public:
     VxPScreenUi* getUiScreen() const { return m_uiScreen; }
     bool isPaused() const { return m_paused; }
     bool isGameOver() const { return m_gameOver; }
+    std::int32_t pendingRestartMode() const { return m_pendingRestartMode; }
+    const std::unordered_set<std::string>& inGameScreens() const { return m_inGameScreens; }
     std::shared_ptr<VxModelScreenScene> getModel() const;
     VxPGameFieldCamera* getGameField() const { return m_gameField; }
     engine::Node* hudNode() const { return m_hudNode; }
@@ -191,7 +254,11 @@ public:
     // screen (when given) hidden meanwhile. The scene's visits during the
     // captures do not capture again.
     void captureMirrors(engine::Node* interfaceScreen);
+    // The teleports among the direct children of the game field whose
+    // "Group ID" equals the value, in child order.
     std::vector<VxPObject*> findTeleports(float value) const;
+    // The world's background layers in model order (retained).
+    const std::vector<VxPObjectBackgroundLayer*>& backgroundLayers() const { return m_backgroundLayers; }
 
     float progress() const { return m_progress; }
     float laidLength() const { return m_laidLength; }
@@ -213,6 +280,14 @@ protected:
 
 private:
     void pauseButtonPressed(engine::Ref* sender);
+    // Pauses or resumes the animation objects on the game field and the
+    // world's sounds, and sets both pause flags.
+    void pauseWorld();
+    void resumeWorld();
+    // The health model that counts the lives: the first registered
+    // character's, else the one last seen (a character without a defeated
+    // animation leaves the input controller as it dies); empty without one.
+    std::shared_ptr<VxModelComponentHealth> livesModel();
     // Runs the creation queue until it is empty, logging the line before
     // every call.
     void drainCreationQueue(const char* line);
@@ -220,6 +295,9 @@ private:
     // Joins the two objects as the linker says.
     void joinLinked(const std::shared_ptr<VxModelLinker>& linker, VxPObject* a, VxPObject* b);
     void restoreCheckpoint(const CameraState& record);
+    // A background layer on the game field for every background model of
+    // the world that is not hidden.
+    void addBackgroundLayers(const VxModelScreenScene& world);
     void releaseQueues();
     // The level-section model of that id in the world, or empty.
     std::shared_ptr<VxModelLevelSection> sectionWithId(std::int64_t id) const;
@@ -239,6 +317,9 @@ private:
     bool m_gameOver = false;
     bool m_magnetActive = false;
     std::int32_t m_pendingRestartMode = 0;
+    // A restart waiting for the interface screen's close animation.
+    std::int32_t m_deferredRestartMode = 0;
+    std::shared_ptr<VxModelComponentHealth> m_livesModel;
     bool m_wantedPaused = false;
     float m_speedDrop = 0.0f;
     float m_gameOverCountdown = 1.0f;
@@ -247,6 +328,7 @@ private:
     std::vector<SpawnEntry> m_spawnQueue;
     std::vector<CreationEntry> m_creationQueue;
     std::vector<VxPObjectAssetMirror*> m_mirrors;
+    std::vector<VxPObjectBackgroundLayer*> m_backgroundLayers;
     bool m_capturingMirrors = false;
     std::unordered_set<std::string> m_inGameScreens;
     float m_lastDistance = kNoDistance;

@@ -29,6 +29,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetPath.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "script/VxScriptController.h"
 #include "support/TestSounds.h"
@@ -282,7 +283,8 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     const auto pathHash = VxModelObjectPath::staticTypeHash();
     const VxAssetObjectCreator powerups = setAssetObjectCreator(powerupHash, &makePlainObject);
     ASSERT_EQ(powerups, &VxPObjectAssetPowerup::create);
-    ASSERT_EQ(setAssetObjectCreator(pathHash, &declineEverything), nullptr);
+    const VxAssetObjectCreator paths = setAssetObjectCreator(pathHash, &declineEverything);
+    ASSERT_EQ(paths, &VxPObjectAssetPath::create);
     EXPECT_EQ(setAssetObjectCreator(VxModelObjectAsset::staticTypeHash(), &makePlainObject), nullptr);
 
     engine::AutoreleasePool pool;
@@ -294,13 +296,16 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    const auto gatekeeperHash = VxModelObjectGatekeeper::staticTypeHash();
+    const VxAssetObjectCreator gatekeepers = setAssetObjectCreator(gatekeeperHash, nullptr);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
+    setAssetObjectCreator(gatekeeperHash, gatekeepers);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
 
     EXPECT_EQ(setAssetObjectCreator(powerupHash, nullptr), &makePlainObject);
-    EXPECT_EQ(setAssetObjectCreator(pathHash, nullptr), &declineEverything);
+    EXPECT_EQ(setAssetObjectCreator(pathHash, paths), &declineEverything);
     EXPECT_EQ(createAssetObject(powerup), nullptr);
     setAssetObjectCreator(powerupHash, powerups);
 }

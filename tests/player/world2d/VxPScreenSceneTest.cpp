@@ -24,6 +24,7 @@
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelObjectAssetPowerup.h"
 #include "models/VxModelObjectAssetUnit.h"
+#include "models/VxModelObjectGroup.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelScreenScene.h"
 #include "player/VxPInputController.h"
@@ -35,6 +36,7 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPObjectGroup.h"
 #include "../VxSettingsFixture.h"
 #include "support/VxModelSupport.h"
 
@@ -271,7 +273,6 @@ TEST_F(VxPScreenSceneTest, AfterTheLastCharacterDiesTheSpeedFallsToZeroAndTheCou
         EXPECT_NEAR(gameplay->gameSpeed(), expected, 1e-5f);
     }
     EXPECT_TRUE(screen->isGameOver());
-    screen->setGameOver(false);
     for (int i = 0; i < 10; ++i) {
         screen->fixedStep(1.0f / 60.0f);
     }
@@ -386,6 +387,55 @@ TEST_F(VxPScreenSceneTest, ASectionOf45IsBuiltOverThreeFramesAndStartsMovingToge
     }
     EXPECT_EQ(built, 45);
     EXPECT_TRUE(screen->updateCreationQueue());
+}
+
+TEST_F(VxPScreenSceneTest, ASectionsGroupIsBuiltWithItsVisibleMembersAndSortsThemAtEachStep)
+{
+    ASSERT_NE(enter(), nullptr);
+    auto grouped = section(100.0f);
+    auto groupModel = addNewModel<VxModelObjectGroup>("Group");
+    attributeOf<VxAttributeBool>(groupModel, "Auto Depth Sorting")->setValue(true, true);
+    attributeOf<VxAttributeStringList>(groupModel, "Sort Direction")->setValue("gAxisX", true);
+    attributeOf<VxAttributeStringList>(groupModel, "Sort Order")->setValue("gSortAsc", true);
+    grouped->addChild(groupModel, false);
+    const float ys[] = {100.0f, 50.0f, 200.0f, 300.0f};
+    std::vector<std::shared_ptr<VxModelObjectAssetUnit>> memberModels;
+    for (int i = 0; i < 4; ++i) {
+        auto member = unit(nullptr, Vec2(10.0f * static_cast<float>(i), ys[i]));
+        member->setZDepth(5 + 2 * i);
+        groupModel->addChild(member, false);
+        memberModels.push_back(member);
+    }
+    attributeOf<VxAttributeBool>(memberModels[3], "Hidden")->setValue(true, true);
+
+    screen->addLevelSection(grouped, 2000.0f);
+    EXPECT_TRUE(screen->updateCreationQueue());
+    VxPObjectGroup* group = nullptr;
+    std::vector<VxPObject*> members(3, nullptr);
+    for (VxPObject* object : fieldObjects()) {
+        if (object->getModel() == groupModel) {
+            group = dynamic_cast<VxPObjectGroup*>(object);
+        }
+        for (std::size_t i = 0; i < memberModels.size(); ++i) {
+            if (object->getModel() == memberModels[i]) {
+                ASSERT_LT(i, 3u) << "a hidden member is built";
+                members[i] = object;
+            }
+        }
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->gameField(), screen->getGameField());
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(members[i], nullptr);
+        EXPECT_EQ(members[i]->getPosition(), Vec2(2000.0f + 10.0f * static_cast<float>(i), ys[i]));
+        EXPECT_EQ(members[i]->getLocalZOrder(), 5 + 2 * static_cast<int>(i));
+        EXPECT_NE(members[i]->getBody(), nullptr);
+    }
+
+    screen->fixedStep(1.0f / 60.0f);
+    EXPECT_EQ(members[0]->getLocalZOrder(), 6);
+    EXPECT_EQ(members[1]->getLocalZOrder(), 7);
+    EXPECT_EQ(members[2]->getLocalZOrder(), 5);
 }
 
 TEST_F(VxPScreenSceneTest, NextSectionIsDrawnAmongTheAllowedOnes)
