@@ -36,9 +36,11 @@
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetActor.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPObjectAssetGatekeeper.h"
 #include "player/world2d/VxPObjectAssetLight.h"
+#include "player/world2d/VxPObjectAssetLogic.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
 #include "player/world2d/VxPObjectAssetParticles.h"
 #include "player/world2d/VxPObjectAssetPath.h"
@@ -46,6 +48,8 @@
 #include "player/world2d/VxPObjectAssetScreenJump.h"
 #include "player/world2d/VxPObjectAssetStrip.h"
 #include "player/world2d/VxPObjectAssetTeleport.h"
+#include "player/world2d/VxPObjectAssetUnit.h"
+#include "player/world2d/VxPObjectAssetUnitActor.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -185,14 +189,15 @@ VxPObjectAsset* createCharacter(const std::shared_ptr<VxModelObject>& model)
 // Tried in this order; the first row of the model's exact class decides.
 FactoryRow factoryRows[] = {
     {&VxModelObjectInstance::staticTypeHash, &createFromInstance},
-    {&VxModelObjectAssetUnit::staticTypeHash, nullptr},
-    {&VxModelObjectEntityProxy::staticTypeHash, nullptr},
-    // Placed actors have no object model class of their own yet.
-    {nullptr, nullptr},
+    {&VxModelObjectAssetUnit::staticTypeHash, &VxPObjectAssetUnit::create},
+    {&VxModelObjectEntityProxy::staticTypeHash, &VxPObjectAssetUnitActor::create},
+    // Placed actors have no object model class of their own yet: the row
+    // waits for its class.
+    {nullptr, &VxPObjectAssetActor::create},
     {&VxModelObjectAssetCharacter::staticTypeHash, &createCharacter},
     {&VxModelObjectAssetPowerup::staticTypeHash, &VxPObjectAssetPowerup::create},
     {&VxModelObjectLight::staticTypeHash, &VxPObjectAssetLight::create},
-    {&VxModelObjectLogic::staticTypeHash, nullptr},
+    {&VxModelObjectLogic::staticTypeHash, &VxPObjectAssetLogic::create},
     {&VxModelObjectTrail::staticTypeHash, &VxPObjectAssetTrail::create},
     {&VxModelObjectFlag::staticTypeHash, &VxPObjectAssetFlag::create},
     {&VxModelObjectPath::staticTypeHash, &VxPObjectAssetPath::create},

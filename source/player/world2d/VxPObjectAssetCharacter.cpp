@@ -7,6 +7,10 @@
 #include "models/VxFixtureDefinition.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
+#include "models/VxModelAssetObstacle.h"
+#include "models/VxModelObjectAssetUnit.h"
+#include "models/VxModelSpriteContainer.h"
+#include "models/components/VxModelComponentDamage.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelSound.h"
@@ -16,6 +20,7 @@
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetUnit.h"
 #include "player/world2d/VxPScreenScene.h"
 
 #include <box2d/b2_body.h>
@@ -190,8 +195,64 @@ void VxPObjectAssetCharacter::initPhysics(b2World* world, std::int32_t flag, std
         b2LinearStiffness(joint.stiffness, joint.damping, 10.0f, 1.0f, m_driveBody, body);
         m_driveJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&joint));
     }
-    // A "Bullet Animation" gives the character a shooting spawner unit once
-    // units exist; until then the character does not shoot bullets.
+    buildShootingSpawner(world);
+}
+
+void VxPObjectAssetCharacter::buildShootingSpawner(b2World* world)
+{
+    const auto objectModel = characterModel(*this);
+    const auto bullet = objectModel ? objectModel->bulletAnimation() : nullptr;
+    if (!bullet || bullet->frames().empty())
+        return;
+    auto obstacle = modelCast<VxModelAssetObstacle>(createVxModelAssetObstacle());
+    obstacle->setName(bullet->name());
+    obstacle->setIdleAnimation(bullet);
+    // The collision box fits the first frame; the shared animation itself
+    // stays as it is.
+    const auto firstFrame = bullet->frameAt(0);
+    const auto frames = firstFrame ? modelKindCast<VxModelSpriteContainer>(firstFrame->frameSource()) : nullptr;
+    if (frames)
+        obstacle->setCollisionBox(frames->sizeAtTime(0.0f), frames->offset());
+    else
+        obstacle->setCollisionBox(engine::Size(10.0f, 10.0f), engine::Vec2());
+    const auto asset = objectModel->characterAsset();
+    if (asset) {
+        for (const auto& child : asset->children()) {
+            const auto damage = modelCast<VxModelComponentDamage>(child);
+            if (!damage)
+                continue;
+            auto copy = modelCast<VxModelComponentDamage>(createVxModelComponentDamage());
+            copy->setDamage(static_cast<std::int32_t>(damage->damage()));
+            copy->setDamageDelay(damage->damageDelay());
+            obstacle->addChild(copy, true);
+            break;
+        }
+    }
+
+    const int z = getLocalZOrder() - 1;
+    auto unitModel = modelCast<VxModelObjectAssetUnit>(createVxModelObjectAssetUnit());
+    unitModel->setPosition(engine::Vec2(0.0f, 0.0f));
+    unitModel->setAsset(obstacle);
+    unitModel->setZDepth(z);
+    unitModel->setLinearVelocity(engine::Vec2(60.0f, 0.0f));
+    unitModel->setCollisionType("kNoCollision");
+    unitModel->setDestroyType("kDestroyEnemyCollision");
+    unitModel->setSpawning(true);
+    unitModel->setSpawnAction("kShootingSpawning");
+    unitModel->setSpawnInterval(0.25f);
+    unitModel->setMovementType("kMovementLinear");
+
+    auto* spawner = new VxPObjectAssetUnit(unitModel);
+    spawner->setSpawner(true);
+    if (engine::Node* field = gameField())
+        field->addChild(spawner, z);
+    spawner->setGameField(gameField());
+    spawner->initPhysics(world, 1, 0);
+    spawner->setObjectType(kTypeCharacter);
+    if (spawner->getParent())
+        spawner->removeFromParentAndCleanup(false);
+    addChild(spawner, z);
+    spawner->release();
 }
 
 b2AABB VxPObjectAssetCharacter::getBodyAABB() const

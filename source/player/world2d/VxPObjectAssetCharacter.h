@@ -165,6 +165,9 @@ class VxPObjectAssetCharacter : public VxPObjectAsset
     void rebuildFlippedFixture();
     // Destroys the drive joint and its body, when the world allows.
     void releaseDrive();
+    // A hidden spawner unit of the "Bullet Animation" that places a bullet
+    // at each shot; none without a frame.
+    void buildShootingSpawner(b2World* world);
 
     float m_leanFactor = 1.0f;
     VxPAnimationObject* m_defaultAnimation = nullptr;

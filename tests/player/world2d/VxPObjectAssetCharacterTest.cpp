@@ -3,6 +3,7 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -17,18 +18,22 @@
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelAssetCharacter.h"
+#include "models/VxModelAssetObstacle.h"
 #include "models/VxModelObjectAsset.h"
 #include "models/VxModelObjectAssetCharacter.h"
+#include "models/VxModelObjectAssetUnit.h"
 #include "models/VxModelObjectImage.h"
 #include "models/VxModelPolygon.h"
 #include "models/VxModelSound.h"
 #include "models/components/VxModelComponentCharacterGameplaySettings.h"
+#include "models/components/VxModelComponentDamage.h"
 #include "player/VxPInputController.h"
 #include "player/VxPSettingsController.h"
 #include "player/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameplaySettings.h"
+#include "player/world2d/VxPObjectAssetUnit.h"
 #include "script/VxScriptController.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
@@ -312,6 +317,60 @@ TEST_F(VxPObjectAssetCharacterTest, IsAnActiveCollidingCharacterWithADynamicBody
     EXPECT_EQ(filter.groupIndex, -1);
     EXPECT_EQ(object->drivePosition(), Vec2(300.0f, 11.0f));
     EXPECT_EQ(object->driveJoint(), nullptr);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ABulletAnimationGivesTheCharacterAHiddenShootingSpawner)
+{
+    auto asset = characterAsset(Gameplay());
+    VxPObjectAssetCharacter* unarmed = character(asset);
+    for (Node* child : unarmed->getChildren())
+        EXPECT_EQ(dynamic_cast<VxPObjectAssetUnit*>(child), nullptr);
+
+    auto bullet = animation(1);
+    bullet->setName("Shot");
+    setAnimation(*asset, "Bullet Animation", bullet);
+    auto damage = makeModel<VxModelComponentDamage>();
+    damage->setDamage(3);
+    damage->setDamageDelay(0.5f);
+    asset->addChild(damage, true);
+    VxPObjectAssetCharacter* armed = character(asset);
+
+    VxPObjectAssetUnit* spawner = nullptr;
+    for (Node* child : armed->getChildren()) {
+        if (auto* unit = dynamic_cast<VxPObjectAssetUnit*>(child))
+            spawner = unit;
+    }
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_TRUE(spawner->isSpawner());
+    EXPECT_EQ(spawner->objectType(), VxPObject::kTypeCharacter);
+    EXPECT_EQ(spawner->getLocalZOrder(), armed->getLocalZOrder() - 1);
+    EXPECT_EQ(spawner->gameField(), m_field);
+    ASSERT_NE(spawner->getBody(), nullptr);
+    EXPECT_TRUE(spawner->getBody()->GetFixtureList()->IsSensor());
+    EXPECT_EQ(spawner->collisionType(), 0);
+    EXPECT_EQ(spawner->destroyType(), 2);
+    EXPECT_TRUE(spawner->hasLinearMovement());
+    EXPECT_EQ(spawner->moveVector(), Vec2(60.0f, 0.0f));
+    EXPECT_TRUE(spawner->resetsSpawnTimer());
+    const auto& shooters = inputReceivers[8];
+    EXPECT_EQ(std::count(shooters.begin(), shooters.end(), spawner), 1);
+
+    const auto model = spawner->unitModel();
+    EXPECT_EQ(model->spawnAction(), "kShootingSpawning");
+    EXPECT_FLOAT_EQ(model->kindQueryValue(), 0.25f);
+    EXPECT_EQ(model->positionAt(0.0f, 0), Vec2());
+    const auto obstacle = model->obstacleAsset();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_EQ(obstacle->name(), "Shot");
+    EXPECT_EQ(obstacle->idleAnimation(), bullet);
+    EXPECT_EQ(bullet->frames().size(), 1u); // the character's animation is left alone
+    std::shared_ptr<VxModelComponentDamage> copied;
+    for (const auto& child : obstacle->children())
+        copied = copied ? copied : modelCast<VxModelComponentDamage>(child);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, damage);
+    EXPECT_FLOAT_EQ(copied->damage(), 3.0f);
+    EXPECT_FLOAT_EQ(copied->damageDelay(), 0.5f);
 }
 
 TEST_F(VxPObjectAssetCharacterTest, TwoCharactersPassThroughEachOtherButStandOnTheGround)
