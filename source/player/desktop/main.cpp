@@ -60,6 +60,7 @@ int main()
     try {
         store->preloadStartupModels(kPackagePath, vxformat::kPackagePasswordText);
     } catch (const std::exception& error) {
+        store->closeArchive();
         s_delegate.failLoading(error.what());
         return s_delegate.exitCode();
     }
@@ -98,6 +99,9 @@ int main()
     }
 
     s_delegate.stopLoadingThread();
+    // The package's entries may still be read ahead on a thread of their own:
+    // it ends here, before the libraries' exit handlers run.
+    store->closeArchive();
     store->clearAllModels();
     return result != 0 ? result : s_delegate.exitCode();
 }
