@@ -28,6 +28,8 @@
 
 #include "WindowGeometry.h"
 
+#include <X11/keysym.h>
+
 namespace playertest {
 
 using Clock = std::chrono::steady_clock;
@@ -218,6 +220,24 @@ protected:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    }
+
+    // Presses and releases the key of that X key symbol in the window, as
+    // typing it does.
+    void typeKey(Window window, KeySym symbol)
+    {
+        for (int type : {KeyPress, KeyRelease}) {
+            XEvent event = {};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.keycode = XKeysymToKeycode(display, symbol);
+            event.xkey.same_screen = True;
+            XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     // The saved settings file of the game kept in that folder (the game's

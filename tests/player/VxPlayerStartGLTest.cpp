@@ -240,7 +240,7 @@ TEST_F(VxPlayerStart, APackageWithAnotherPasswordEndsTheProgramWithOne)
     expectLoadingFailure();
 }
 
-TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceWhenLoadingIsDone)
+TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld)
 {
     // The bundled sample game, written as play.sh writes it.
     for (const char* file : {"atlas.png", "atlas.plist"}) {
@@ -249,16 +249,26 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceWhenLoadingIsDone)
     writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
     start();
     ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu"));
-    ASSERT_NE(waitForWindow("VX Sample"), 0u);
+    const Window window = waitForWindow("VX Sample");
+    ASSERT_NE(window, 0u);
     // Frames go on; nothing opens the menu again.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<std::string> menuLines = logLines();
+    EXPECT_EQ(std::count(menuLines.begin(), menuLines.end(), "[VxServices] Screen On Enter: Menu"), 1) << logText();
+
+    // The keyboard picks the Play button (an arrow) and presses it (Space):
+    // the world opens with its character and its interface screen.
+    typeKey(window, XK_Right);
+    typeKey(window, XK_space);
+    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 2D world: World"));
+    ASSERT_TRUE(waitForLogLine("character created"));
     stopWithSigterm();
 
     const std::vector<std::string> lines = logLines();
     expectInOrder(lines, {"[VxServices] Screen On Enter: Start", "loading atlas", "data/atlases/atlas_ID10.plist",
                           "loading screens", "[VxServices] Screen On Exit: Start",
-                          "[VxServices] Screen On Enter: Menu"});
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Menu"), 1) << logText();
+                          "[VxServices] Screen On Enter: Menu", "[VxNavigationController] open 2D world: World",
+                          "[VxServices] Screen On Enter: HUD", "add level section: 54", "character created"});
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Start"), 1) << logText();
     EXPECT_EQ(find(lines, "Error Loading.", 0, true), -1) << logText();
     EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+# Draws the sample game's world frames (a hero and a coin) into the 64 rows
+# below the menu's two frames (logo and Play) of games/sample/atlas.png.
+#   python3 scripts/sample-atlas.py games/sample/atlas.png games/sample/atlas.png
+import struct, zlib, sys, math
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, color = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and color == 6
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    rows, prev, i = [], bytearray(stride), 0
+    for _ in range(h):
+        f = raw[i]; line = bytearray(raw[i + 1:i + 1 + stride]); i += 1 + stride
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b = prev[x]
+            c = prev[x - 4] if x >= 4 else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line); prev = line
+    return w, h, rows
+
+def write_png(path, w, h, rows):
+    raw = b''.join(b'\x00' + bytes(r) for r in rows)
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+    png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+    open(path, 'wb').write(png)
+
+src = sys.argv[1]
+w, h, rows = read_png(src)
+# The menu's frames are the top 128 rows; the rows below are drawn here.
+assert w == 384 and h in (128, 192)
+H = 192
+rows = rows[:128] + [bytearray(w * 4) for _ in range(H - 128)]
+# The third frame of the top row is no longer used: cleared.
+for y in range(128):
+    rows[y][256 * 4:] = bytearray(128 * 4)
+
+def put(x, y, rgba):
+    rows[y][x * 4:x * 4 + 4] = bytes(rgba)
+
+def cover(inside, px, py, samples=4):
+    # Antialiased coverage of a shape test at pixel (px, py).
+    n = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            if inside(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples):
+                n += 1
+    return n / (samples * samples)
+
+# Hero: a rounded purple block with two eyes, 64x64 at (0, 128).
+def hero(x, y):
+    cx, cy, r = 32, 32, 10
+    dx = max(abs(x - cx) - (28 - r), 0); dy = max(abs(y - cy) - (28 - r), 0)
+    return dx * dx + dy * dy <= r * r
+def eye(x, y):
+    return any((x - ex) ** 2 + (y - 24) ** 2 <= 36 for ex in (22, 42))
+def pupil(x, y):
+    return any((x - ex) ** 2 + (y - 25) ** 2 <= 9 for ex in (24, 44))
+for y in range(64):
+    for x in range(64):
+        a = cover(hero, x, y)
+        if a == 0: continue
+        color = (130, 70, 200)
+        if cover(pupil, x, y) > 0.5: color = (30, 20, 40)
+        elif cover(eye, x, y) > 0.5: color = (250, 250, 250)
+        put(x, 128 + y, (*color, int(255 * a)))
+
+# Coin: a gold disc with a lighter inner ring, 48x48 at (64, 128).
+for y in range(48):
+    for x in range(48):
+        a = cover(lambda u, v: (u - 24) ** 2 + (v - 24) ** 2 <= 22 * 22, x, y)
+        if a == 0: continue
+        d = math.hypot(x + 0.5 - 24, y + 0.5 - 24)
+        color = (250, 215, 60) if d < 14 or d > 17 else (255, 240, 150)
+        if d > 20: color = (200, 150, 20)
+        put(64 + x, 128 + y, (*color, int(255 * a)))
+
+write_png(sys.argv[2], w, H, rows)
