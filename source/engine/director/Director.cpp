@@ -246,6 +246,10 @@ void Director::mainLoop()
 void Director::purgeDirector()
 {
     _purgeDirectorInNextLoop = false;
+    // Commands queued since the last frame (a render texture begun outside
+    // a visit) point into nodes released below and would run in the next
+    // window's first frame.
+    _renderer->discardQueued();
     if (_runningScene != nullptr) {
         Scene* scene = _runningScene;
         scene->onExitTransitionDidStart();

@@ -288,6 +288,16 @@ void Renderer::render()
     }
 }
 
+void Renderer::discardQueued()
+{
+    _openGroups.clear();
+    for (std::vector<Queued>& queue : _queues) {
+        queue.clear();
+    }
+    _queuedQuads.clear();
+    _groupCommands.clear();
+}
+
 void Renderer::executeQueues(Queues& queues)
 {
     const auto byGlobalOrder = [](const Queued& a, const Queued& b) {

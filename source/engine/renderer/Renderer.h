@@ -75,6 +75,9 @@ class Renderer
     void popGroup();
     // Executes and empties the queue (closing any group left open).
     void render();
+    // Empties the queue without executing it, for when the nodes whose
+    // commands wait there are about to go.
+    void discardQueued();
     // How many times `render` has started: commands queued while it reads n
     // are executed by render n + 1.
     unsigned int getRenderCount() const { return _renderCount; }

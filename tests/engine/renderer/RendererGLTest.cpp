@@ -6,6 +6,7 @@
 #include "engine/sprite/Sprite.h"
 #include "support/Scene2DGLTest.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -103,4 +104,22 @@ TEST_F(RendererGLTest, SpritesSharingATextureAreDrawnTogether)
     render();
     EXPECT_EQ(renderer->getDrawnBatches(), 3u);
     EXPECT_TRUE(pixelNear(500, 600, kGreen));
+}
+
+TEST_F(RendererGLTest, CommandsQueuedWhenTheDirectorEndsAreDroppedNotRunInTheNextWindow)
+{
+    // Queued outside a frame, like a render texture begun and ended by hand.
+    int runs = 0;
+    CustomCommand command;
+    command.init(0.0f);
+    command.func = [&runs] { ++runs; };
+    Director* director = Director::getInstance();
+    director->getRenderer()->addCommand(&command);
+    director->end();
+    director->mainLoop();
+
+    // The next window's first frame.
+    Scene2DGLTest::SetUp();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
