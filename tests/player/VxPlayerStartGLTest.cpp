@@ -3,8 +3,10 @@
 
 #include "core/VxGameWriter.h"
 
-// Last: it brings Xlib's macros.
+// Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
+
+#include <X11/Xutil.h>
 
 #include <random>
 
@@ -81,6 +83,53 @@ protected:
         VxGameWriter::writePackage(files, workFolder + "/data/data.pkg", {"Keys.pack"},
                                    VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
                                    password);
+    }
+
+    // Starts the bundled sample game, written as play.sh writes it, and
+    // lets it draw its menu for half a second; its window, 0 when it shows
+    // none.
+    Window startSampleAtItsMenu()
+    {
+        for (const char* file : {"atlas.png", "atlas.plist"}) {
+            writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
+        }
+        writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
+        start();
+        if (!waitForLogLine("[VxServices] Screen On Enter: Menu")) {
+            return 0;
+        }
+        const Window window = waitForWindow("VX Sample");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return window;
+    }
+
+    // The rows and columns of the window's picture holding anything but the
+    // black the player clears to.
+    struct DrawnPixels {
+        std::vector<bool> rows, columns;
+    };
+
+    DrawnPixels drawnPixels(Window window)
+    {
+        const playertest::WindowGeometry geometry = geometryOf(window);
+        DrawnPixels drawn{std::vector<bool>(std::max(geometry.height, 0)),
+                          std::vector<bool>(std::max(geometry.width, 0))};
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(geometry.width),
+                                  static_cast<unsigned>(geometry.height), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            ADD_FAILURE() << "cannot read the window's pixels";
+            return drawn;
+        }
+        for (int y = 0; y < geometry.height; ++y) {
+            for (int x = 0; x < geometry.width; ++x) {
+                if ((XGetPixel(image, x, y) & 0xffffff) != 0) {
+                    drawn.rows[static_cast<std::size_t>(y)] = true;
+                    drawn.columns[static_cast<std::size_t>(x)] = true;
+                }
+            }
+        }
+        XDestroyImage(image);
+        return drawn;
     }
 
     // The player gives up with the failure line and exit code 1.
@@ -242,17 +291,9 @@ TEST_F(VxPlayerStart, APackageWithAnotherPasswordEndsTheProgramWithOne)
 
 TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld)
 {
-    // The bundled sample game, written as play.sh writes it.
-    for (const char* file : {"atlas.png", "atlas.plist"}) {
-        writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
-    }
-    writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
-    start();
-    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu"));
-    const Window window = waitForWindow("VX Sample");
+    const Window window = startSampleAtItsMenu();
     ASSERT_NE(window, 0u);
     // Frames go on; nothing opens the menu again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::vector<std::string> menuLines = logLines();
     EXPECT_EQ(std::count(menuLines.begin(), menuLines.end(), "[VxServices] Screen On Enter: Menu"), 1) << logText();
 
@@ -272,4 +313,37 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Start"), 1) << logText();
     EXPECT_EQ(find(lines, "Error Loading.", 0, true), -1) << logText();
     EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();
+}
+
+TEST_F(VxPlayerStart, TheSampleMenuShowsItsLogoAboveItsPlayButtonInTheMiddleOfTheWindow)
+{
+    // Both stand at the middle of the 1136 × 640 design width, the logo at
+    // height 420 and the button at 200, each 128 units tall.
+    const Window window = startSampleAtItsMenu();
+    ASSERT_NE(window, 0u);
+    ASSERT_EQ(geometryOf(window), (playertest::WindowGeometry{480, 270, 960, 540}));
+    const DrawnPixels drawn = drawnPixels(window);
+    stopWithSigterm();
+
+    const auto first = [](const std::vector<bool>& lines) {
+        return static_cast<int>(std::find(lines.begin(), lines.end(), true) - lines.begin());
+    };
+    const auto last = [](const std::vector<bool>& lines) {
+        return static_cast<int>(lines.rend() - std::find(lines.rbegin(), lines.rend(), true)) - 1;
+    };
+    ASSERT_LT(first(drawn.columns), 960) << "nothing drawn";
+    // Centred across the window, one column of pictures.
+    EXPECT_NEAR((first(drawn.columns) + last(drawn.columns)) * 0.5, 480.0, 4.0);
+    EXPECT_LT(last(drawn.columns) - first(drawn.columns), 120);
+    // Two pictures one above the other with a gap between them: the logo's
+    // middle 220 design units above the button's, 186 pixels at this scale.
+    std::vector<int> starts;
+    for (int y = 0; y < 540; ++y) {
+        if (drawn.rows[static_cast<std::size_t>(y)] && (y == 0 || !drawn.rows[static_cast<std::size_t>(y - 1)])) {
+            starts.push_back(y);
+        }
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NEAR(starts[1] - starts[0], 186, 4);
+    EXPECT_NEAR((first(drawn.rows) + last(drawn.rows)) * 0.5, 540 - (420 + 200) * 0.5 * 960 / 1136, 4.0);
 }
