@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Draws the sample game's world frames (a hero and a coin) into the 64 rows
-# below the menu's two frames (logo and Play) of games/sample/atlas.png.
+# Draws the sample game's world frames (a hero, a coin and a ground block)
+# into the 64 rows below the menu's two frames (logo and Play) of
+# games/sample/atlas.png.
 #   python3 scripts/sample-atlas.py games/sample/atlas.png games/sample/atlas.png
 import struct, zlib, sys, math
 
@@ -92,5 +93,17 @@ for y in range(48):
         color = (250, 215, 60) if d < 14 or d > 17 else (255, 240, 150)
         if d > 20: color = (200, 150, 20)
         put(64 + x, 128 + y, (*color, int(255 * a)))
+
+# Ground: a block of earth under a band of grass, 64x64 at (128, 128); the
+# same in every column, so the world stretches it sideways to any width.
+for y in range(64):
+    if y < 4: color = (120, 200, 90)
+    elif y < 14: color = (70, 160, 60)
+    elif y < 17: color = (60, 120, 45)
+    else:
+        shade = 8 if (y // 10) % 2 else 0
+        color = (130 - shade, 90 - shade, 55 - shade)
+    for x in range(64):
+        put(128 + x, 128 + y, (*color, 255))
 
 write_png(sys.argv[2], w, H, rows)
