@@ -303,6 +303,9 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
     typeKey(window, XK_space);
     ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 2D world: World"));
     ASSERT_TRUE(waitForLogLine("character created"));
+    // Left alone the character lands on the ground and lives on.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(find(logLines(), "deathAnimationDidEnd", 0, true), -1) << logText();
     stopWithSigterm();
 
     const std::vector<std::string> lines = logLines();
