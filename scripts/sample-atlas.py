@@ -106,7 +106,9 @@ for y in range(64):
     for x in range(64):
         put(128 + x, 128 + y, (*color, 255))
 
-# "GAME OVER" in a 5x7 pixel font, 3 pixels a dot, 192x64 at (192, 128).
+# "GAME OVER" in a 5x7 pixel font, 3 pixels a dot, in the 188x64 frame at
+# (194, 128), two columns clear of the ground block so neither bleeds into
+# the other when scaled.
 GLYPHS = {
     'G': ['01110', '10001', '10000', '10111', '10001', '10001', '01111'],
     'A': ['01110', '10001', '10001', '11111', '10001', '10001', '10001'],
