@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Draws the sample game's world frames (a hero, a coin, a ground block and a
-# "GAME OVER" title) into the 64 rows below the menu's two frames (logo and Play) of
+# Draws the sample game's world frames (a hero, a coin and a ground block)
+# into the 64 rows below the menu's two frames (logo and Play) of
 # games/sample/atlas.png.
 #   python3 scripts/sample-atlas.py games/sample/atlas.png games/sample/atlas.png
 import struct, zlib, sys, math
@@ -105,29 +105,5 @@ for y in range(64):
         color = (130 - shade, 90 - shade, 55 - shade)
     for x in range(64):
         put(128 + x, 128 + y, (*color, 255))
-
-# "GAME OVER" in a 5x7 pixel font, 3 pixels a dot, in the 188x64 frame at
-# (194, 128), two columns clear of the ground block so neither bleeds into
-# the other when scaled.
-GLYPHS = {
-    'G': ['01110', '10001', '10000', '10111', '10001', '10001', '01111'],
-    'A': ['01110', '10001', '10001', '11111', '10001', '10001', '10001'],
-    'M': ['10001', '11011', '10101', '10101', '10001', '10001', '10001'],
-    'E': ['11111', '10000', '10000', '11110', '10000', '10000', '11111'],
-    'O': ['01110', '10001', '10001', '10001', '10001', '10001', '01110'],
-    'V': ['10001', '10001', '10001', '10001', '10001', '01010', '00100'],
-    'R': ['11110', '10001', '10001', '11110', '10100', '10010', '10001'],
-    ' ': ['00000'] * 7,
-}
-text, dot = 'GAME OVER', 3
-x0 = 192 + (192 - ((len(text) - 1) * 6 * dot + 5 * dot)) // 2
-y0 = 128 + (64 - 7 * dot) // 2
-for i, ch in enumerate(text):
-    for gy, line in enumerate(GLYPHS[ch]):
-        for gx, bit in enumerate(line):
-            if bit == '1':
-                for dy in range(dot):
-                    for dx in range(dot):
-                        put(x0 + (i * 6 + gx) * dot + dx, y0 + gy * dot + dy, (235, 80, 60, 255))
 
 write_png(sys.argv[2], w, H, rows)
