@@ -1,6 +1,7 @@
 #include "player/VxPScreenUi.h"
 
 #include "VxSettingsFixture.h"
+#include "VxWindowFixture.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -14,7 +15,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelAssetUnitActor.h"
@@ -63,16 +63,15 @@ public:
 // Interface screens on a 1280 × 720 window of a 1136 × 640 design, with
 // saved progress in a folder of their own, a navigation controller of their
 // own and message boxes that answer yes and are recorded.
-class VxPScreenUiTest : public playertest::VxSettingsFixture {
-protected:
+class VxPScreenUiTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
+{
+  protected:
+    VxPScreenUiTest() : VxWindowFixture(1280.0f, 720.0f) {}
+
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1280, 720);
-        m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxNavigationController::installInstance(nullptr);
         VxServices::setMessageBox([this](const std::string&, const std::string& message, bool question) {
             messages.push_back(message);
@@ -87,9 +86,7 @@ protected:
         VxServices::setMessageBox({});
         VxPScreenUi::setEntityProxyRow({});
         VxRandom::setSource({});
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     static std::shared_ptr<VxModelScreen> screenModel(const std::string& name, int closeFrames = 0)
@@ -131,7 +128,6 @@ protected:
     static bool shows(engine::MenuItem* item) { return dynamic_cast<VxPObjectButton&>(*item).requestedVisible(); }
     static void nextFrame(float dt = 0.016f) { Director::getInstance()->getScheduler()->update(dt); }
 
-    engine::GLView* m_view = nullptr;
     std::vector<std::string> messages;
     std::vector<bool> questions;
 };

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetCharacter.h"
 
+#include "VxWorldSettingsFixture.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
@@ -14,7 +15,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelAssetCharacter.h"
@@ -102,18 +102,12 @@ int soundsOfGroup(std::int32_t group)
 // Player characters (20 × 20 pixels) above a 400-pixel-wide static ground
 // whose top is at y = 0, in a real physics world with gravity, stepped at
 // 1/60 s.
-class VxPObjectAssetCharacterTest : public testing::Test
+class VxPObjectAssetCharacterTest : public playertest::VxWorldSettingsFixture
 {
   protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxModelGeneralSettings::resetShared();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxWorldSettingsFixture::SetUp();
         VxPGameplaySettings::getInstance()->setGameSpeed(0.0f);
         VxPGameplaySettings::getInstance()->setGameplayAngleDirection(0.0f);
         VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
@@ -140,8 +134,7 @@ class VxPObjectAssetCharacterTest : public testing::Test
         engine::experimental::AudioEngine::end();
         engine::SimpleAudioEngine::end();
         VxPSettingsController::destroyInstance();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
+        VxWorldSettingsFixture::TearDown();
         std::remove(m_tone.c_str());
     }
 
@@ -282,7 +275,6 @@ class VxPObjectAssetCharacterTest : public testing::Test
         return (object->controlFlags() & VxPObjectAssetCharacter::kGrounded) != 0;
     }
 
-    engine::GLView* m_view = nullptr;
     VxPInputController* m_controller = nullptr;
     std::unique_ptr<b2World> m_world;
     VxPContactListener m_listener;

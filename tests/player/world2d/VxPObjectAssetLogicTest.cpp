@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetLogic.h"
 
+#include "VxWorldSettingsFixture.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
@@ -7,7 +8,6 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetObstacle.h"
 #include "models/VxModelObjectAssetUnit.h"
@@ -39,18 +39,12 @@ namespace {
 
 // Logic assets and units of one obstacle asset in a physics world without
 // gravity, measured against a 1136 × 640 window.
-class VxPObjectAssetLogicTest : public testing::Test
+class VxPObjectAssetLogicTest : public playertest::VxWorldSettingsFixture
 {
   protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxModelGeneralSettings::resetShared();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxWorldSettingsFixture::SetUp();
         m_world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
         m_world->SetContactListener(&m_listener);
         m_field = new Node();
@@ -65,8 +59,7 @@ class VxPObjectAssetLogicTest : public testing::Test
         m_field->release();
         m_world.reset();
         VxPInputController::destroyInstance();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
+        VxWorldSettingsFixture::TearDown();
     }
 
     template <typename T> T* onField(T* object)
@@ -118,7 +111,6 @@ class VxPObjectAssetLogicTest : public testing::Test
         return onField(new VxPObjectAssetLogic(model));
     }
 
-    engine::GLView* m_view = nullptr;
     std::unique_ptr<b2World> m_world;
     VxPContactListener m_listener;
     Node* m_field = nullptr;

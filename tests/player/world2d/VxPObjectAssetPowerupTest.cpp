@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetPowerup.h"
 
+#include "VxWorldSettingsFixture.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelIdentity.h"
 #include "core/VxRandom.h"
@@ -14,7 +15,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelAssetPowerup.h"
@@ -104,18 +104,12 @@ template <typename A> A* attr(const std::shared_ptr<VxModel>& model, const char*
 
 // Power-ups on a game field in a real physics world, with registered
 // characters and a stand-in world screen.
-class VxPObjectAssetPowerupTest : public testing::Test
+class VxPObjectAssetPowerupTest : public playertest::VxWorldSettingsFixture
 {
   protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxModelGeneralSettings::resetShared();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxWorldSettingsFixture::SetUp();
         VxPGameplaySettings::getInstance()->resetPushCount();
         VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
         VxScriptController::getInstance();
@@ -140,8 +134,7 @@ class VxPObjectAssetPowerupTest : public testing::Test
         engine::experimental::AudioEngine::end();
         engine::SimpleAudioEngine::end();
         VxPSettingsController::destroyInstance();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
+        VxWorldSettingsFixture::TearDown();
     }
 
     static std::shared_ptr<VxModelPolygon> box(float side)
@@ -240,7 +233,6 @@ class VxPObjectAssetPowerupTest : public testing::Test
         powerup->update(dt);
     }
 
-    engine::GLView* m_view = nullptr;
     VxPInputController* m_input = nullptr;
     std::unique_ptr<b2World> m_physics;
     VxPContactListener m_listener;

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetScreenJump.h"
 
+#include "VxScreenFlowFixture.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeInt.h"
@@ -8,7 +9,6 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectAsset.h"
@@ -25,7 +25,6 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
-#include "../VxSettingsFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,52 +41,28 @@ using engine::Vec2;
 
 namespace {
 
-template <typename A, typename V> void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
-{
-    A* attribute = boundAttribute<A>(*model, name);
-    ASSERT_NE(attribute, nullptr) << name;
-    attribute->setValue(value, true);
-}
-
 // The world "Field" run by the director as the game flow runs it: its
 // node's "UI" leads to the "Hud" screen, its "Bonus" link to the "Bonus"
 // screen and its "Sea" link to the world "Sea".
-class VxPObjectAssetScreenJumpTest : public playertest::VxSettingsFixture
+class VxPObjectAssetScreenJumpTest : public playertest::VxScreenFlowFixture
 {
   protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        progressLoaded = true;
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxScreenFlowFixture::SetUp();
         VxPGameplaySettings::getInstance()->setGameSpeed(0.0f);
         VxScreenNavigator::getInstance()->reset();
 
         auto field = world("Field");
-        hud = screen("Hud");
+        hud = screenNode("Hud");
         field->attribute("UI")->connect(hud->attribute("Load"), true);
-        link(field, "Bonus", screen("Bonus"));
+        link(field, "Bonus", screenNode("Bonus"));
         link(field, "Sea", world("Sea"));
         auto box = makeModel<VxModelPolygon>();
         box->setBox(engine::Size(20, 20), Vec2(), true);
         heroAsset = makeModel<VxModelAssetCharacter>("Runner");
         set<VxAttributeShape>(heroAsset, "Collision Shape", box);
     }
-    void TearDown() override
-    {
-        Director* director = Director::getInstance();
-        director->end();
-        director->mainLoop();
-        VxScreenNavigator::getInstance()->reset();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
-        m_view->release();
-        VxSettingsFixture::TearDown();
-    }
-
     std::shared_ptr<VxNodeScene> world(const std::string& key)
     {
         auto model = addNewModel<VxModelScreenScene>(key);
@@ -95,20 +70,6 @@ class VxPObjectAssetScreenJumpTest : public playertest::VxSettingsFixture
         auto node = addNewModel<VxNodeScene>(key);
         node->addChild(model, true);
         return node;
-    }
-    std::shared_ptr<VxNodeUI> screen(const std::string& key)
-    {
-        auto model = addNewModel<VxModelScreen>(key);
-        set<VxAttributeString>(model, "Key", key);
-        auto node = addNewModel<VxNodeUI>(key);
-        node->addChild(model, true);
-        return node;
-    }
-    static void link(const std::shared_ptr<VxModel>& from, const char* name, const std::shared_ptr<VxModel>& to)
-    {
-        auto* output = new VxAttribute(name, from.get());
-        output->setConnectionType(kConnectionOutput, true);
-        output->connect(to->attribute("Load"), true);
     }
 
     // Runs the world "Field" and places a character and a screen jump in it.
@@ -141,7 +102,6 @@ class VxPObjectAssetScreenJumpTest : public playertest::VxSettingsFixture
         field->update(1.0f / 60.0f);
     }
 
-    engine::GLView* m_view = nullptr;
     std::shared_ptr<VxNodeUI> hud;
     std::shared_ptr<VxModelAssetCharacter> heroAsset;
     VxPScreenScene* field = nullptr;

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAsset.h"
 
+#include "VxWorldSettingsFixture.h"
 #include "components/VxComponentFactory.h"
 #include "components/VxComponentHealth.h"
 #include "core/VxModelGeneralSettings.h"
@@ -11,7 +12,6 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAsset.h"
 #include "models/VxModelAssetCharacter.h"
@@ -166,18 +166,12 @@ VxPObjectAsset* makeLoggedObject(const std::shared_ptr<VxModelObject>& model)
 
 // Asset objects in a real physics world with the contact listener, measured
 // against a 1136 × 640 window.
-class VxPObjectAssetTest : public testing::Test
+class VxPObjectAssetTest : public playertest::VxWorldSettingsFixture
 {
   protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxModelGeneralSettings::resetShared();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxWorldSettingsFixture::SetUp();
         VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
         VxScriptController::getInstance();
         VxPSettingsController::destroyInstance();
@@ -194,8 +188,7 @@ class VxPObjectAssetTest : public testing::Test
         engine::experimental::AudioEngine::end();
         engine::SimpleAudioEngine::end();
         VxPSettingsController::destroyInstance();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
+        VxWorldSettingsFixture::TearDown();
     }
 
     static std::shared_ptr<VxModelPolygon> box(float side)
@@ -266,7 +259,6 @@ class VxPObjectAssetTest : public testing::Test
         return high - low;
     }
 
-    engine::GLView* m_view = nullptr;
     std::unique_ptr<b2World> m_world;
     VxPContactListener m_listener;
     Node* m_field = nullptr;

@@ -1,12 +1,12 @@
 #include "player/world2d/VxPObjectAssetUnit.h"
 
 #include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetObstacle.h"
@@ -38,16 +38,12 @@ namespace {
 
 // A spawning unit in a running 2D world "Field", measured against a
 // 1136 × 640 window.
-class VxPObjectAssetUnitSpawnTest : public playertest::VxSettingsFixture
+class VxPObjectAssetUnitSpawnTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
 {
   protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
         VxScreenNavigator::getInstance()->reset();
         auto world = addNewModel<VxModelScreenScene>("Field");
@@ -72,9 +68,7 @@ class VxPObjectAssetUnitSpawnTest : public playertest::VxSettingsFixture
         inputReceivers.clear();
         VxScreenNavigator::getInstance()->reset();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     // A spawner unit of the action with a rate of 0.25 s on the game field.
@@ -128,7 +122,6 @@ class VxPObjectAssetUnitSpawnTest : public playertest::VxSettingsFixture
             m_screen->inputController()->actionReleased(8, nullptr);
     }
 
-    engine::GLView* m_view = nullptr;
     VxPScreenScene* m_screen = nullptr;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetUnit.h"
 
+#include "VxWorldSettingsFixture.h"
 #include "core/VxDictionaryForm.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
@@ -11,7 +12,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetObstacle.h"
 #include "models/VxModelObjectAssetUnit.h"
@@ -49,18 +49,12 @@ constexpr int kMinusOne = 0;
 
 // Units and plain asset objects in a real physics world with the contact
 // listener, measured against a 1136 × 640 window.
-class VxPObjectAssetUnitTest : public testing::Test
+class VxPObjectAssetUnitTest : public playertest::VxWorldSettingsFixture
 {
   protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxModelGeneralSettings::resetShared();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxWorldSettingsFixture::SetUp();
         m_world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
         m_world->SetContactListener(&m_listener);
         m_field = new Node();
@@ -72,8 +66,7 @@ class VxPObjectAssetUnitTest : public testing::Test
         VxRandom::setSource({});
         VxPInputController::destroyInstance();
         inputReceivers.clear();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
+        VxWorldSettingsFixture::TearDown();
     }
 
     // A 40 px box, facing along the vector when it is not zero.
@@ -176,7 +169,6 @@ class VxPObjectAssetUnitTest : public testing::Test
         });
     }
 
-    engine::GLView* m_view = nullptr;
     std::unique_ptr<b2World> m_world;
     VxPContactListener m_listener;
     Node* m_field = nullptr;

@@ -1,6 +1,7 @@
 #include "player/world2d/VxPObjectBackgroundLayer.h"
 
 #include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -10,7 +11,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/__Array.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -49,16 +49,12 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 
 // Background layers on a 1136 × 640 window and design area, their images
 // frames of a texture that is never drawn.
-class VxPObjectBackgroundLayerTest : public playertest::VxSettingsFixture
+class VxPObjectBackgroundLayerTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
 {
   protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxModelGeneralSettings::resetShared();
         static_cast<VxAttributeSize*>(VxModelGeneralSettings::shared()->attribute("Design Size"))->value() =
             engine::Size(1136, 640);
@@ -67,9 +63,7 @@ class VxPObjectBackgroundLayerTest : public playertest::VxSettingsFixture
     {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         VxModelGeneralSettings::resetShared();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     // A container whose one image is a width × height frame.
@@ -99,8 +93,6 @@ class VxPObjectBackgroundLayerTest : public playertest::VxSettingsFixture
     {
         return layer.scrollNode()->getChildren();
     }
-
-    engine::GLView* m_view = nullptr;
 };
 
 } // namespace

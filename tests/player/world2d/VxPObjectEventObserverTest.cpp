@@ -1,6 +1,7 @@
 #include "player/world2d/VxPObjectEventObserver.h"
 
 #include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
@@ -10,7 +11,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelLevelSection.h"
 #include "models/VxModelObjectEventObserver.h"
 #include "models/VxModelScene.h"
@@ -37,17 +37,15 @@ namespace {
 // Observers watching over the interface screen "Menu", leading to the
 // screen "Next", on a 1280 × 720 window with a navigation controller of
 // their own.
-class VxPObjectEventObserverTest : public playertest::VxSettingsFixture
+class VxPObjectEventObserverTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
 {
   protected:
+    VxPObjectEventObserverTest() : VxWindowFixture(1280.0f, 720.0f) {}
+
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1280, 720);
-        m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxNavigationController::installInstance(nullptr);
         VxScreenNavigator::getInstance()->reset();
         progressLoaded = true;
@@ -62,9 +60,7 @@ class VxPObjectEventObserverTest : public playertest::VxSettingsFixture
             VxNavigationController::installInstance(nullptr);
         }
         VxScreenNavigator::getInstance()->reset();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     static std::shared_ptr<VxModelScreen> screenModel(const std::string& name)
@@ -113,7 +109,6 @@ class VxPObjectEventObserverTest : public playertest::VxSettingsFixture
     static std::int32_t menuCount() { return VxPSettingsController::getInstance()->screenPlayedCount("Menu"); }
     static void nextFrame() { Director::getInstance()->getScheduler()->update(0.016f); }
 
-    engine::GLView* m_view = nullptr;
     std::shared_ptr<VxModelScreen> menu;
     std::shared_ptr<VxModelScreen> next;
     std::vector<std::unique_ptr<VxPObjectEventObserver, void (*)(VxPObjectEventObserver*)>> observers;

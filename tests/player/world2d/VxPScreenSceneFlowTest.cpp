@@ -12,7 +12,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelLevelSection.h"
@@ -39,7 +38,7 @@
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPGameFieldCamera.h"
-#include "../VxSettingsFixture.h"
+#include "VxScreenFlowFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +51,6 @@ using engine::Director;
 using engine::Vec2;
 
 namespace {
-
-// Sets a declared attribute of the model.
-template <typename A, typename V> void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
-{
-    A* attribute = boundAttribute<A>(*model, name);
-    ASSERT_NE(attribute, nullptr) << name;
-    attribute->setValue(value, true);
-}
 
 std::size_t countOf(const std::string& text, const std::string& part)
 {
@@ -74,17 +65,12 @@ std::size_t countOf(const std::string& text, const std::string& part)
 // to the "Hud" screen, whose "Pause" and "Shop" links lead to screens of
 // those names; "Pause" leads on ("Options") to an options screen. The
 // director runs the world's scene, so the world is the running screen.
-class VxPScreenSceneFlowTest : public playertest::VxSettingsFixture {
-protected:
+class VxPScreenSceneFlowTest : public playertest::VxScreenFlowFixture
+{
+  protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        progressLoaded = true;
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
+        VxScreenFlowFixture::SetUp();
         navigator()->reset();
 
         world = addNewModel<VxModelScreenScene>("Field");
@@ -107,33 +93,8 @@ protected:
         set<VxAttributeBool>(section, "Init Section", true);
         world->addChild(section, true);
     }
-    void TearDown() override
-    {
-        Director* director = Director::getInstance();
-        director->end();
-        director->mainLoop();
-        navigator()->reset();
-        VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
-        m_view->release();
-        VxSettingsFixture::TearDown();
-    }
-
     static VxScreenNavigator* navigator() { return VxScreenNavigator::getInstance(); }
 
-    std::shared_ptr<VxNodeUI> screenNode(const std::string& key)
-    {
-        auto screen = addNewModel<VxModelScreen>(key);
-        set<VxAttributeString>(screen, "Key", key);
-        auto node = addNewModel<VxNodeUI>(key);
-        node->addChild(screen, true);
-        return node;
-    }
-    static void link(const std::shared_ptr<VxModel>& from, const char* name, const std::shared_ptr<VxModel>& to)
-    {
-        auto* output = new VxAttribute(name, from.get());
-        output->setConnectionType(kConnectionOutput, true);
-        output->connect(to->attribute("Load"), true);
-    }
     void addButton(const std::shared_ptr<VxModelScreen>& screen, const std::string& name, const char* action)
     {
         auto model = addNewModel<VxModelObjectButton>(name);
@@ -195,7 +156,6 @@ protected:
         }
     }
 
-    engine::GLView* m_view = nullptr;
     std::shared_ptr<VxModelScreenScene> world;
     std::shared_ptr<VxNodeScene> worldNode;
     std::shared_ptr<VxNodeUI> hud;

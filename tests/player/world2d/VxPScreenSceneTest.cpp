@@ -12,7 +12,6 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "models/VxModelAnimation.h"
@@ -38,6 +37,7 @@
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPObjectGroup.h"
 #include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,15 +82,12 @@ VxPObjectAsset* makePowerup(const std::shared_ptr<VxModelObject>& model)
 
 // A 2D world "Field" played through the screen navigator, with units and
 // power-ups as plain asset objects, measured against a 1136 × 640 window.
-class VxPScreenSceneTest : public playertest::VxSettingsFixture {
-protected:
+class VxPScreenSceneTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
+{
+  protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
         VxScreenNavigator::getInstance()->reset();
         scoreTable.clear();
@@ -112,9 +109,7 @@ protected:
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
         VxRandom::setSource({});
         scoreTable.clear();
-        Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     // A section of the world with the given width and distances.
@@ -190,7 +185,6 @@ protected:
         return objects;
     }
 
-    engine::GLView* m_view = nullptr;
     VxAssetObjectCreator m_unitCreator = nullptr;
     VxAssetObjectCreator m_powerupCreator = nullptr;
     std::shared_ptr<VxModelScreenScene> world;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/platform/GLView.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelObjectAssetCharacter.h"
 #include "models/VxModelPolygon.h"
@@ -15,7 +16,6 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
-#include "../VxSettingsFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +35,12 @@ template <typename A> A* attributeNamed(const std::shared_ptr<VxModel>& model, c
 // The 2D world "Field" run by the screen navigator (the running world
 // screen of the world objects), against a 1136 × 640 window, without gravity
 // and game speed, with player characters of 20 × 20 pixels.
-class VxRunningWorldFixture : public VxSettingsFixture
+class VxRunningWorldFixture : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
 {
   protected:
     void SetUp() override
     {
-        VxSettingsFixture::SetUp();
-        m_view = new engine::GLView();
-        m_view->setFrameSize(1136, 640);
-        m_view->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Director::getInstance()->setOpenGLView(m_view);
+        VxWindowFixture::SetUp();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
         VxPGameplaySettings::getInstance()->setGameSpeed(0.0f);
         VxScreenNavigator::getInstance()->reset();
@@ -63,9 +59,7 @@ class VxRunningWorldFixture : public VxSettingsFixture
             VxScreenNavigator::getInstance()->reset();
         }
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
-        engine::Director::getInstance()->setOpenGLView(nullptr);
-        m_view->release();
-        VxSettingsFixture::TearDown();
+        VxWindowFixture::TearDown();
     }
 
     // Builds the world scene anew through the navigator.
@@ -108,7 +102,6 @@ class VxRunningWorldFixture : public VxSettingsFixture
         return found;
     }
 
-    engine::GLView* m_view = nullptr;
     std::shared_ptr<VxModelScreenScene> worldModel;
     std::shared_ptr<VxModelAssetCharacter> heroAsset;
     VxPScreenScene* screen = nullptr;
