@@ -2,6 +2,7 @@
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxFixtureDefinition.h"
@@ -222,7 +223,7 @@ void VxPObjectAssetCharacter::buildShootingSpawner(b2World* world)
             if (!damage)
                 continue;
             auto copy = modelCast<VxModelComponentDamage>(createVxModelComponentDamage());
-            copy->setDamage(static_cast<std::int32_t>(damage->damage()));
+            copy->setDamage(wholeInt32(damage->damage()));
             copy->setDamageDelay(damage->damageDelay());
             obstacle->addChild(copy, true);
             break;

@@ -4,6 +4,7 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxPackContext.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -35,6 +36,7 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "script/VxScriptController.h"
+#include "support/KeyTableSupport.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
@@ -363,6 +365,48 @@ TEST_F(VxPObjectAssetCharacterTest, ABulletAnimationGivesTheCharacterAHiddenShoo
     EXPECT_NE(copied, damage);
     EXPECT_FLOAT_EQ(copied->damage(), 3.0f);
     EXPECT_FLOAT_EQ(copied->damageDelay(), 0.5f);
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TheBulletDamageOfAnyStoredNumberIsAWholeNumberTable)
+{
+    const struct {
+        float stored;
+        float copied;
+    } cases[] = {
+        {2.75f, 2.0f},
+        {-1.5f, -1.0f},
+        {std::nanf(""), 0.0f},
+        {1e30f, 2147483647.0f},
+        {-INFINITY, -2147483648.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto asset = characterAsset(Gameplay());
+        setAnimation(*asset, "Bullet Animation", animation(1));
+        auto damage = makeModel<VxModelComponentDamage>();
+        // Stored as a model file stores it: as read, not clamped.
+        installStandardKeys();
+        msgpack::object_handle record = packed([&](auto& p) {
+            p.pack_map(1);
+            p.pack(keyIdForUnpacking("value"));
+            p.pack(c.stored);
+        });
+        damage->attribute("Damage")->unpackAttributes(VxPackContext::fromObject(record.get()));
+        asset->addChild(damage, true);
+        VxPObjectAssetCharacter* armed = character(asset);
+
+        VxPObjectAssetUnit* spawner = nullptr;
+        for (Node* child : armed->getChildren()) {
+            if (auto* unit = dynamic_cast<VxPObjectAssetUnit*>(child))
+                spawner = unit;
+        }
+        ASSERT_NE(spawner, nullptr);
+        std::shared_ptr<VxModelComponentDamage> copied;
+        for (const auto& child : spawner->unitModel()->obstacleAsset()->children())
+            copied = copied ? copied : modelCast<VxModelComponentDamage>(child);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_FLOAT_EQ(copied->damage(), c.copied);
+    }
 }
 
 TEST_F(VxPObjectAssetCharacterTest, TwoCharactersPassThroughEachOtherButStandOnTheGround)

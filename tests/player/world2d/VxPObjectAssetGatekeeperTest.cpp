@@ -76,7 +76,10 @@ TEST_F(VxPObjectAssetGatekeeperTest, TheContactsPastTheAmountRemoveTheirCharacte
     EXPECT_EQ(gate->passedCount(), 3);
     EXPECT_EQ(second->pendingState(), VxPObject::kStateRemoved);
     EXPECT_EQ(second->state(), VxPObject::kStateIdle);
+    // The world lets go of the removed character in that frame.
+    second->retain();
     frame();
     EXPECT_EQ(second->state(), VxPObject::kStateRemoved);
+    second->release();
     EXPECT_EQ(charactersBesides(nullptr), std::vector<VxPObjectAssetCharacter*>{first});
 }
