@@ -4,6 +4,7 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
+#include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/VxModelAssetPowerup.h"
@@ -218,8 +219,8 @@ void VxPObjectButtonPurchase::purchaseCompleted(const std::string& productId)
             world->collectCoin(m_powerup, true);
         } else if (m_powerup && m_powerup->powerupType() == "kPowerupCoin") {
             VxScoreEntry& scores = scoresFor("");
-            scores.coins.add(static_cast<std::int32_t>(m_powerup->rewardCoins()));
-            scores.points.add(static_cast<std::int32_t>(m_powerup->rewardPoints()));
+            scores.coins.add(wholeInt32(m_powerup->rewardCoins()));
+            scores.points.add(wholeInt32(m_powerup->rewardPoints()));
         }
     }
     if (purchase->type() == "kPurchaseRemoveAds") {

@@ -4,6 +4,7 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelIdentity.h"
+#include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeSound.h"
@@ -431,8 +432,8 @@ bool VxPScreen::collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup,
     if (!powerup || powerup->powerupType() != "kPowerupCoin") {
         return false;
     }
-    const auto coins = static_cast<std::int32_t>(powerup->rewardCoins());
-    const auto points = static_cast<std::int32_t>(powerup->rewardPoints());
+    const std::int32_t coins = wholeInt32(powerup->rewardCoins());
+    const std::int32_t points = wholeInt32(powerup->rewardPoints());
     const auto reward = [coins, points](VxScoreEntry& entry) {
         entry.coins.add(coins);
         entry.points.add(points);

@@ -2,6 +2,7 @@
 
 #include "core/VxModelController.h"
 #include "core/VxModelIdentity.h"
+#include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
@@ -20,12 +21,14 @@
 #include "player/VxPSettingsController.h"
 #include "player/VxScoreTable.h"
 #include "player/VxSound.h"
+#include "support/KeyTableSupport.h"
 #include "support/TestSounds.h"
 #include "player/VxSoundController.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
@@ -382,6 +385,39 @@ TEST_F(VxPScreenTest, MuteAllFollowsBothFlags)
     EXPECT_FALSE(settings->muteBackgroundSound);
     EXPECT_FALSE(all->isSelected());
     EXPECT_FALSE(nodeOf(screen, effects)->isSelected());
+}
+
+TEST_F(VxPScreenTest, ACoinRewardOfAnyStoredNumberCountsAsAWholeNumber)
+{
+    const struct {
+        float stored;
+        std::int32_t counted;
+    } cases[] = {
+        {2.9f, 2},
+        {-1.5f, -1},
+        {std::nanf(""), 0},
+    };
+    VxPSettingsController::installInstance(new CountingSettings());
+    RecordingScreen* screen = build();
+    installStandardKeys();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto coin = addNewModel<VxModelAssetPowerup>("Coin");
+        attributeOf<VxAttributeStringList>(coin, "Powerup Type")->setValue("kPowerupCoin", true);
+        // Stored as a model file stores it: as read, not clamped.
+        msgpack::object_handle record = packed([&](auto& p) {
+            p.pack_map(1);
+            p.pack(keyIdForUnpacking("value"));
+            p.pack(c.stored);
+        });
+        coin->attribute("Reward Coins")->unpackAttributes(VxPackContext::fromObject(record.get()));
+        coin->attribute("Reward Points")->unpackAttributes(VxPackContext::fromObject(record.get()));
+        VxScoreEntry& global = scoresFor("");
+        const VxScoreEntry before = global;
+        EXPECT_TRUE(screen->collectCoin(coin));
+        EXPECT_EQ(global.coins.current - before.coins.current, c.counted);
+        EXPECT_EQ(global.points.current - before.points.current, c.counted);
+    }
 }
 
 TEST_F(VxPScreenTest, CoinOutsideAWorldRewardsTheGameWideRecordOnceAndSaves)
