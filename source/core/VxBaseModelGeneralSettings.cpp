@@ -1,5 +1,6 @@
 #include "core/VxBaseModelGeneralSettings.h"
 
+#include "core/VxDetachedBuild.h"
 #include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
@@ -163,6 +164,9 @@ void VxBaseModelGeneralSettings::packAttributes(VxPackContext& context)
 
 void VxBaseModelGeneralSettings::unpackAttributes(const VxPackContext& context)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;  // it sets the store's id counter: read on the loading thread only
+    }
     VxModel::unpackAttributes(context);
     unpackPlatformValues(context);
     VxModelController::getInstance()->lastId = m_lastId->value();

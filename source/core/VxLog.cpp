@@ -7,6 +7,41 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+thread_local std::vector<std::string>* t_capturedLines = nullptr;
+
+void writeAll(const char* cursor, std::size_t length)
+{
+    while (length > 0) {
+        ssize_t n = ::write(STDERR_FILENO, cursor, length);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        cursor += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string>* captureLogLines(std::vector<std::string>* lines)
+{
+    std::vector<std::string>* previous = t_capturedLines;
+    t_capturedLines = lines;
+    return previous;
+}
+
+void writeLogLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) {
+        writeAll(line.data(), line.size());
+    }
+}
+
 void log(const char* format, ...)
 {
     // 255 bytes of formatted text (254 characters and the terminator), then
@@ -21,17 +56,9 @@ void log(const char* format, ...)
     }
     std::size_t length = std::strlen(line);
     line[length++] = '\n';
-
-    const char* cursor = line;
-    while (length > 0) {
-        ssize_t n = ::write(STDERR_FILENO, cursor, length);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        cursor += n;
-        length -= static_cast<std::size_t>(n);
+    if (t_capturedLines) {
+        t_capturedLines->emplace_back(line, length);
+        return;
     }
+    writeAll(line, length);
 }

@@ -1,6 +1,7 @@
 #include "core/VxModel.h"
 
 #include "core/VxAttributeKeyIds.h"
+#include "core/VxDetachedBuild.h"
 #include "core/VxDictionaryForm.h"
 #include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
@@ -162,6 +163,12 @@ bool VxModel::isKindOf(std::uint32_t typeHash) const
 void VxModel::setId(std::uint32_t id)
 {
     if (id == m_id) {
+        return;
+    }
+    if (VxDetachedBuild::current()) {
+        // Made apart from the store, which only the loading thread may look
+        // at: registered nowhere, the model just takes the id.
+        m_id = id;
         return;
     }
     VxModelController* store = VxModelController::getInstance();

@@ -3,7 +3,9 @@
 
 #include "core/VxArchivePrefetch.h"
 #include "core/VxArchiveReader.h"
+#include "core/VxDetachedBuild.h"
 #include "core/VxKeyTable.h"
+#include "core/VxLoadWorkers.h"
 #include "core/VxLog.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelIdentity.h"
@@ -348,13 +350,15 @@ VxModelController* VxModelController::getInstance()
 VxModelController::VxModelController()
     : m_dataPath("data"),
       m_loadState(std::make_unique<VxModelLoadState>()),
-      m_prefetch(std::make_unique<VxArchivePrefetch>())
+      m_prefetch(std::make_unique<VxArchivePrefetch>()),
+      m_workers(std::make_unique<VxLoadWorkers>())
 {
     registerModelClasses();
 }
 
 VxModelController::~VxModelController()
 {
+    m_workers->stop();
     m_prefetch->stop();
     m_archive.reset();
     clearAllModels();
@@ -370,6 +374,9 @@ void VxModelController::registerModelClasses()
 
 void VxModelController::clearAllModels()
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     m_typeIndex.clear();
     m_secondaryIdMap.clear();
     VxModelIdMap models;
@@ -386,6 +393,9 @@ void VxModelController::clearAllModels()
 
 std::uint32_t VxModelController::takeNextId()
 {
+    if (VxDetachedBuild* build = VxDetachedBuild::current()) {
+        return build->takeId();
+    }
     constexpr std::uint32_t kLastId = 0xFFFFFFFFu;
     if (lastId != kLastId) {
         return ++lastId;
@@ -481,6 +491,9 @@ bool VxModelController::isRegistered(const VxModel& model) const
 
 void VxModelController::addModel(const std::shared_ptr<VxModel>& model, int index)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     if (enroll(model, index)) {
         onModelAdded(model);
     }
@@ -502,6 +515,9 @@ bool VxModelController::enroll(const std::shared_ptr<VxModel>& model, int index)
 
 void VxModelController::removeModel(const std::shared_ptr<VxModel>& model)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     if (forget(model)) {
         onModelRemoved(model);
     }
@@ -527,6 +543,9 @@ bool VxModelController::forget(const std::shared_ptr<VxModel>& model)
 
 std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     if (!replaceOnLoad) {
         auto secondary = m_secondaryIdMap.find(id);
         if (secondary != m_secondaryIdMap.end()) {
@@ -539,12 +558,18 @@ std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
 
 std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::uint32_t typeHash) const
 {
+    if (VxDetachedBuild::refuse()) {
+        return {};
+    }
     auto found = m_typeIndex.find(typeHash);
     return found == m_typeIndex.end() ? std::vector<std::shared_ptr<VxModel>>() : found->second;
 }
 
 void VxModelController::notifyModelChanged(const std::shared_ptr<VxModel>& model)
 {
+    if (VxDetachedBuild::current()) {
+        return;  // a model made apart is registered nowhere
+    }
     if (model && isRegistered(*model)) {
         onModelChanged(model);
     }
@@ -552,6 +577,9 @@ void VxModelController::notifyModelChanged(const std::shared_ptr<VxModel>& model
 
 void VxModelController::notifyAttributeChanged(VxBaseAttribute* attribute, int kind)
 {
+    if (VxDetachedBuild::current()) {
+        return;  // a model made apart is registered nowhere
+    }
     if (attribute && kind != 2 && attribute->model() && isRegistered(*attribute->model())) {
         onAttributeChanged(attribute, kind);
     }
@@ -559,6 +587,9 @@ void VxModelController::notifyAttributeChanged(VxBaseAttribute* attribute, int k
 
 void VxModelController::reindexModel(const std::shared_ptr<VxModel>& model, std::uint32_t oldId)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     const std::shared_ptr<VxModel>* found = m_idMap.find(oldId);
     if (!model || !found || *found != model) {
         return;
@@ -571,6 +602,9 @@ void VxModelController::reindexModel(const std::shared_ptr<VxModel>& model, std:
 
 void VxModelController::onModelIdChanged(VxModel* model, std::uint32_t oldId)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     const std::shared_ptr<VxModel>* found = m_idMap.find(oldId);
     if (found && found->get() == model) {
         std::shared_ptr<VxModel> moved = *found;  // the entry is erased on the way
@@ -580,6 +614,9 @@ void VxModelController::onModelIdChanged(VxModel* model, std::uint32_t oldId)
 
 void VxModelController::addSecondaryId(std::uint32_t id, const std::shared_ptr<VxModel>& model)
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     if (model) {
         m_secondaryIdMap.emplace(id, model);
     }
@@ -587,6 +624,9 @@ void VxModelController::addSecondaryId(std::uint32_t id, const std::shared_ptr<V
 
 std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     std::shared_ptr<VxModelPolygon> polygon = std::static_pointer_cast<VxModelPolygon>(createVxModelPolygon());
     addModel(polygon, -1);
     return polygon;
@@ -594,6 +634,9 @@ std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()
 
 std::shared_ptr<VxModelComponentSpawner> VxModelController::createSpawnerModel()
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     std::shared_ptr<VxModelComponentSpawner> spawner =
         std::static_pointer_cast<VxModelComponentSpawner>(createVxModelComponentSpawner());
     addModel(spawner, -1);
@@ -602,6 +645,9 @@ std::shared_ptr<VxModelComponentSpawner> VxModelController::createSpawnerModel()
 
 std::shared_ptr<VxModelAnimation> VxModelController::addNewAnimation()
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     std::shared_ptr<VxModelAnimation> animation = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
     addModel(animation, -1);
     return animation;
@@ -609,6 +655,9 @@ std::shared_ptr<VxModelAnimation> VxModelController::addNewAnimation()
 
 std::shared_ptr<VxModelObjectImage> VxModelController::addNewObjectImage(const std::string& name)
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     std::shared_ptr<VxModelObjectImage> image =
         std::static_pointer_cast<VxModelObjectImage>(createVxModelObjectImageWithName(name));
     addModel(image, -1);
@@ -617,6 +666,9 @@ std::shared_ptr<VxModelObjectImage> VxModelController::addNewObjectImage(const s
 
 void VxModelController::settleLastId()
 {
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
     std::uint32_t last = 0;
     if (std::shared_ptr<VxModelGeneralSettings> settings = firstModelOfClass<VxModelGeneralSettings>()) {
         last = settings->lastId();
@@ -741,6 +793,16 @@ void logFileError(const std::string& file, const char* what)
 
 }  // namespace
 
+std::size_t VxModelController::loadThreadCount() const
+{
+    return m_workers->threadCount();
+}
+
+void VxModelController::setLoadThreadCount(std::size_t count)
+{
+    m_workers->setThreadCount(count);
+}
+
 std::int32_t VxModelController::loadingProgress() const
 {
     return m_loadState->progress.load();
@@ -757,12 +819,16 @@ void VxModelController::openArchive(const std::string& path)
 
 void VxModelController::closeArchive()
 {
+    m_workers->stop();
     m_prefetch->stop();
     m_archive.reset();
 }
 
 std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
 {
+    if (VxDetachedBuild::refuse()) {
+        return {};
+    }
     std::vector<std::shared_ptr<VxModel>> models;
     models.reserve(m_idMap.size());
     m_idMap.forEach([&](std::uint32_t, const std::shared_ptr<VxModel>& model) { models.push_back(model); });
@@ -861,14 +927,22 @@ void VxModelController::readFileRecords(const std::string& file, const char* byt
 
 void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file)
 {
-    if (!bytes || size == 0) {
+    if (!bytes || size == 0 || VxDetachedBuild::refuse()) {
         return;
     }
-    VxPackRecordReader reader(bytes, static_cast<std::size_t>(size));
     // Kept across the records: a class name's text is made once per file.
     std::string className;
     m_lastCreator = nullptr;
-    for (std::uint64_t count = 1; reader.next(); ++count) {
+    std::uint64_t count = 1;
+    std::size_t offset = 0;
+    if (replaceOnLoad && m_workers->threadCount() > 0) {
+        offset = readRecordsAhead(bytes, static_cast<std::size_t>(size), pass, file, count, className);
+        if (offset == kStoppedReading) {
+            return;
+        }
+    }
+    VxPackRecordReader reader(bytes, static_cast<std::size_t>(size), offset);
+    for (; reader.next(); ++count) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
         }
@@ -878,11 +952,299 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         try {
             readRecord(record, pass, id, className);
         } catch (const std::exception& error) {
-            // One bad record costs its own model: not registered in the
-            // attributes pass, kept with what it read in the connections pass.
-            log("[VxModelController] load data - error: %s: model %u (%s): %s", file.c_str(), id, className.c_str(),
-                error.what());
+            logRecordError(file, id, className, error);
         }
+    }
+}
+
+void VxModelController::logRecordError(const std::string& file, std::uint32_t id, const std::string& className,
+                                       const std::exception& error)
+{
+    // One bad record costs its own model: not registered in the attributes
+    // pass, kept with what it read in the connections pass.
+    log("[VxModelController] load data - error: %s: model %u (%s): %s", file.c_str(), id, className.c_str(),
+        error.what());
+}
+
+// Records read ahead on the helper threads: each one's context and, in the
+// attributes pass, its model made and read apart from the store.
+struct VxModelController::AheadRecord {
+    enum State : std::uint8_t {
+        kUnread,  // not read whole: the reading goes on from here one record at a time
+        kRead,    // the context is read; the record is taken as usual
+        kBuilt,   // the model is made and read: it only needs registering
+    };
+    std::size_t offset = 0;
+    VxPackContext context;
+    std::shared_ptr<VxModel> model;
+    std::vector<std::string> logLines;
+    std::string className;
+    std::uint32_t id = 0;
+    State state = kUnread;
+    // A built model without children or followed references: registering it
+    // brings no other model along.
+    bool bringsNothing = false;
+};
+
+// Records per task of the helper threads.
+constexpr std::size_t kRecordsPerChunk = 32;
+
+// What the helper that finds the records hands out: where they start. The
+// helper that reads them makes the rest.
+struct VxModelController::AheadChunk {
+    std::size_t offsets[kRecordsPerChunk];
+    std::size_t count = 0;
+    std::vector<AheadRecord> records;
+    std::unique_ptr<msgpack::zone> zone;
+    std::atomic<bool> done{false};
+};
+
+// One file's records read ahead: a helper finds where the plainly sound
+// records at its start begin and end and hands them out in chunks; others
+// read the chunks.
+struct VxModelController::AheadFile {
+    const char* bytes = nullptr;
+    std::size_t size = 0;
+    int pass = 0;
+    // The chunks handed out and not yet taken, at most kChunksAhead: chunk n
+    // in slot n % kChunksAhead. Reading ahead waits for the loading thread
+    // beyond that, so that a file of countless records costs no more memory
+    // than a small one.
+    static constexpr std::size_t kChunksAhead = 64;
+    std::unique_ptr<AheadChunk> slots[kChunksAhead];
+    std::atomic<std::size_t> posted{0};
+    std::atomic<std::size_t> taken{0};
+    // Set once every chunk is posted; then `end` is where the reading goes
+    // on one record at a time.
+    std::atomic<bool> scanned{false};
+    std::size_t end = 0;
+    // Set when the loading thread needs no more chunks.
+    std::atomic<bool> cancelled{false};
+};
+
+namespace {
+
+// True when registering the model brings no other model along.
+bool bringsNothing(const VxModel& model)
+{
+    if (!model.children().empty()) {
+        return false;
+    }
+    for (VxBaseAttribute* attribute : model.storedAttributes()) {
+        if (followedReference(attribute, VxFollowedReferences::kAdded)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void VxModelController::scanAhead(AheadFile& file)
+{
+    // False when the loading thread needs no more chunks.
+    auto post = [&](std::unique_ptr<AheadChunk> chunk) {
+        const std::size_t number = file.posted.load(std::memory_order_relaxed);
+        auto hasRoom = [&] {
+            return number - file.taken.load(std::memory_order_acquire) < AheadFile::kChunksAhead ||
+                   file.cancelled.load(std::memory_order_relaxed);
+        };
+        while (!hasRoom()) {
+            // Queued chunks are read here while there is no room: with a
+            // single helper, nobody else would.
+            if (!m_workers->runQueuedTask()) {
+                m_workers->waitUntil([&] { return hasRoom() || m_workers->hasQueuedTasks(); });
+            }
+        }
+        if (file.cancelled.load(std::memory_order_relaxed)) {
+            return false;
+        }
+        AheadChunk* posted = chunk.get();
+        file.slots[number % AheadFile::kChunksAhead] = std::move(chunk);
+        file.posted.store(number + 1, std::memory_order_release);
+        m_workers->post([this, posted, &file] {
+            readChunkAhead(*posted, file);
+            posted->done.store(true, std::memory_order_release);
+        });
+        return true;
+    };
+    std::size_t offset = 0;
+    auto chunk = std::make_unique<AheadChunk>();
+    while (!file.cancelled.load(std::memory_order_relaxed)) {
+        const std::size_t end = VxPackRecordReader::plainRecordEnd(file.bytes, file.size, offset);
+        if (end == 0) {
+            break;
+        }
+        chunk->offsets[chunk->count++] = offset;
+        offset = end;
+        if (chunk->count == kRecordsPerChunk) {
+            if (!post(std::move(chunk))) {
+                break;
+            }
+            chunk = std::make_unique<AheadChunk>();
+        }
+    }
+    if (chunk && chunk->count != 0) {
+        post(std::move(chunk));
+    }
+    file.end = offset;
+    file.scanned.store(true, std::memory_order_release);
+}
+
+void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file) const
+{
+    chunk.zone = std::make_unique<msgpack::zone>();
+    chunk.records.resize(chunk.count);
+    for (std::size_t i = 0; i < chunk.count; ++i) {
+        chunk.records[i].offset = chunk.offsets[i];
+    }
+    for (AheadRecord& record : chunk.records) {
+        if (file.cancelled.load(std::memory_order_relaxed)) {
+            return;
+        }
+        try {
+            std::size_t offset = record.offset;
+            const std::size_t remaining = file.size - offset;
+            const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining,
+                                              VxPackRecordReader::kMaxDepth);
+            const msgpack::object object =
+                msgpack::unpack(*chunk.zone, file.bytes, file.size, offset, nullptr, nullptr, limit);
+            record.context = VxPackContext::fromObject(object);
+        } catch (...) {
+            return;  // this record and the rest stay unread
+        }
+        record.state = AheadRecord::kRead;
+        // The first model of a file is made on the loading thread: the
+        // classes a file's models use are then first met there, in the
+        // order of the files.
+        if (file.pass != 0 || record.offset == 0) {
+            continue;
+        }
+        // What readRecord would find before it makes the model; anything
+        // unusual is left to it.
+        const msgpack::object* idEntry = record.context.find(vxfield::id);
+        const msgpack::object* classEntry = record.context.find(vxfield::className);
+        if (!idEntry || !classEntry || classEntry->type != msgpack::type::STR ||
+            idEntry->type != msgpack::type::POSITIVE_INTEGER || idEntry->via.u64 > 0xFFFFFFFFu) {
+            continue;
+        }
+        record.className.assign(classEntry->via.str.ptr, classEntry->via.str.size);
+        const auto creator = classFactory.find(record.className);
+        // The general settings' creator hands out the one shared instance.
+        if (creator == classFactory.end() || record.className == "VxModelGeneralSettings") {
+            continue;
+        }
+        record.id = static_cast<std::uint32_t>(idEntry->via.u64);
+        VxDetachedBuild build;
+        try {
+            record.model = creator->second();
+            if (!record.model) {
+                VxDetachedBuild::refuse();
+            } else {
+                record.model->unpackAttributes(record.context);
+            }
+        } catch (...) {
+            VxDetachedBuild::refuse();
+        }
+        if (!build.refused()) {
+            record.logLines = std::move(build.logLines());
+            record.bringsNothing = bringsNothing(*record.model);
+            record.state = AheadRecord::kBuilt;
+        }
+        // A refused model is freed on the loading thread with the chunk.
+    }
+}
+
+std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, int pass,
+                                                const std::string& fileName, std::uint64_t& count,
+                                                std::string& className)
+{
+    AheadFile file;
+    file.bytes = bytes;
+    file.size = size;
+    file.pass = pass;
+    // However this ends, the helpers are done with the file before it goes:
+    // they read the bytes and hold the models.
+    struct WaitForHelpers {
+        VxLoadWorkers& workers;
+        AheadFile& file;
+        ~WaitForHelpers()
+        {
+            file.cancelled.store(true, std::memory_order_relaxed);
+            workers.notifyWaiters();
+            workers.waitUntil([this] {
+                if (!file.scanned.load(std::memory_order_acquire)) {
+                    return false;
+                }
+                const std::size_t posted = file.posted.load(std::memory_order_acquire);
+                for (std::size_t n = file.taken.load(std::memory_order_relaxed); n < posted; ++n) {
+                    if (!file.slots[n % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) {
+                        return false;
+                    }
+                }
+                return true;
+            });
+        }
+    } waitForHelpers{*m_workers, file};
+    m_workers->post([this, &file] { scanAhead(file); });
+
+    // Takes the records in order, as the reading one at a time would.
+    for (std::size_t next = 0;; ++next) {
+        m_workers->waitUntil([&] {
+            return (file.posted.load(std::memory_order_acquire) > next &&
+                    file.slots[next % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) ||
+                   (file.scanned.load(std::memory_order_acquire) &&
+                    file.posted.load(std::memory_order_acquire) <= next);
+        });
+        if (file.posted.load(std::memory_order_acquire) <= next) {
+            return file.end;
+        }
+        for (AheadRecord& record : file.slots[next % AheadFile::kChunksAhead]->records) {
+            if (record.state == AheadRecord::kUnread) {
+                return record.offset;
+            }
+            if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
+                return kStoppedReading;
+            }
+            ++count;
+            std::uint32_t id = 0;
+            className.clear();
+            try {
+                if (record.state == AheadRecord::kBuilt) {
+                    registerBuiltModel(record, id, className);
+                } else {
+                    readRecord(record.context, pass, id, className);
+                }
+            } catch (const std::exception& error) {
+                logRecordError(fileName, id, className, error);
+            }
+        }
+        file.slots[next % AheadFile::kChunksAhead].reset();
+        file.taken.store(next + 1, std::memory_order_release);
+        m_workers->notifyWaiters();
+    }
+}
+
+void VxModelController::registerBuiltModel(AheadRecord& record, std::uint32_t& id, std::string& className)
+{
+    // readRecord's steps around the making of the model, in its order.
+    id = record.id;
+    className = record.className;
+    if (std::shared_ptr<VxModel> replaced = getModel(id)) {
+        if (replaced->typeHash() == VxModelGeneralSettings::staticTypeHash()) {
+            VxModelGeneralSettings::resetShared();
+        } else {
+            removeModel(replaced);
+        }
+    }
+    // The id the model's constructor took, had it been made here.
+    takeNextId();
+    writeLogLines(record.logLines);
+    std::shared_ptr<VxModel> model = std::move(record.model);
+    if (record.bringsNothing) {
+        enroll(model, -1);
+    } else {
+        addModel(model, -1);
     }
 }
 
@@ -944,6 +1306,8 @@ bool VxModelController::finishPass()
     if (m_loadState->nextPhase() != 2) {
         return false;
     }
+    // The helpers are not needed until the next loading.
+    m_workers->stop();
     settleLastId();
     return true;
 }

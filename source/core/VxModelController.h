@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/VxDetachedBuild.h"
 #include "core/VxModel.h"
 #include "core/VxModelIdMap.h"
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 class VxArchivePrefetch;
 class VxArchiveReader;
+class VxLoadWorkers;
 class VxBaseAttribute;
 class VxModelLoadState;
 class VxModelAnimation;
@@ -28,7 +31,9 @@ using VxModelCreator = std::shared_ptr<VxModel> (*)();
 // The single model store: owns every registered model through shared
 // pointers, finds models by id, by exact class and by kind, hands out the ids
 // that new models take and creates models of every class from its name. It
-// takes no lock: one thread changes it at a time.
+// takes no lock: one thread uses it at a time. The loading's helper threads
+// make and read models apart from it (VxDetachedBuild): on those threads it
+// answers nothing and changes nothing.
 class VxModelController {
 public:
     static VxModelController* getInstance();
@@ -139,6 +144,14 @@ public:
     // A whole file, or nothing when it cannot be read or is empty.
     std::unique_ptr<char[]> readLooseFile(const std::string& path, std::uint64_t& size);
     const VxModelLoadState& loadState() const { return *m_loadState; }
+    // How many helper threads read a file's records ahead and make the
+    // models of the attributes pass, while the loading thread registers
+    // them in order (0: the loading thread reads alone). The same models,
+    // log lines and errors come out either way. By default as many as the
+    // machine runs at once besides the loading thread, at most 7 (none on
+    // a machine of one or two).
+    std::size_t loadThreadCount() const;
+    void setLoadThreadCount(std::size_t count);
 
     // Class name -> creator, for the 135 model classes the files may name.
     std::unordered_map<std::string, VxModelCreator> classFactory;
@@ -190,6 +203,24 @@ private:
     // One record of readPackRecords; id and className say what it was as far
     // as it got.
     void readRecord(const VxPackContext& record, int pass, std::uint32_t& id, std::string& className);
+    static void logRecordError(const std::string& file, std::uint32_t id, const std::string& className,
+                               const std::exception& error);
+    // The plainly sound records at the start of a file, read (and in the
+    // attributes pass made) ahead on the helper threads and taken here in
+    // order; count and className as in readPackRecords. Returns where the
+    // reading goes on one record at a time, or kStoppedReading.
+    struct AheadRecord;
+    struct AheadChunk;
+    struct AheadFile;
+    static constexpr std::size_t kStoppedReading = static_cast<std::size_t>(-1);
+    std::size_t readRecordsAhead(const char* bytes, std::size_t size, int pass, const std::string& fileName,
+                                 std::uint64_t& count, std::string& className);
+    // On a helper thread: the file's chunks found and handed out.
+    void scanAhead(AheadFile& file);
+    // On a helper thread: the chunk's records read, and their models made.
+    void readChunkAhead(AheadChunk& chunk, const AheadFile& file) const;
+    // readRecord for a record whose model is made already.
+    void registerBuiltModel(AheadRecord& record, std::uint32_t& id, std::string& className);
     // Moves the load state to its next pass; true when loading is done.
     bool finishPass();
 
@@ -209,6 +240,7 @@ private:
     std::unique_ptr<VxModelLoadState> m_loadState;
     // The package entries of the loading, read ahead on a thread of its own.
     std::unique_ptr<VxArchivePrefetch> m_prefetch;
+    std::unique_ptr<VxLoadWorkers> m_workers;
 };
 
 template <typename T, VxModelCastMode Mode>
@@ -221,6 +253,9 @@ template <typename T>
 std::vector<std::shared_ptr<T>> VxModelController::getModelsOfClass() const
 {
     std::vector<std::shared_ptr<T>> models;
+    if (VxDetachedBuild::refuse()) {
+        return models;
+    }
     auto found = m_typeIndex.find(T::staticTypeHash());
     if (found != m_typeIndex.end()) {
         models.reserve(found->second.size());
@@ -235,6 +270,9 @@ template <typename T>
 std::vector<std::shared_ptr<T>> VxModelController::getModelsKindOf() const
 {
     std::vector<std::shared_ptr<T>> models;
+    if (VxDetachedBuild::refuse()) {
+        return models;
+    }
     for (const auto& entry : m_typeIndex) {
         // A list holds one exact class: its first model speaks for it.
         if (entry.second.empty() || !modelKindCast<T>(entry.second.front())) {
@@ -250,6 +288,9 @@ std::vector<std::shared_ptr<T>> VxModelController::getModelsKindOf() const
 template <typename T>
 std::shared_ptr<T> VxModelController::firstModelOfClass() const
 {
+    if (VxDetachedBuild::refuse()) {
+        return nullptr;
+    }
     auto found = m_typeIndex.find(T::staticTypeHash());
     if (found == m_typeIndex.end() || found->second.empty()) {
         return nullptr;

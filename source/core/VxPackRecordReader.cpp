@@ -7,6 +7,38 @@
 
 namespace {
 
+// The elements still to walk in each open container, innermost last: the
+// first levels on the stack, deeper ones on the heap (most records nest a
+// few levels only; this runs for every record).
+class PendingElements {
+public:
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    std::uint64_t& back() { return m_size <= kInline ? m_inline[m_size - 1] : m_deeper[m_size - kInline - 1]; }
+    void pop_back()
+    {
+        if (m_size > kInline) {
+            m_deeper.pop_back();
+        }
+        --m_size;
+    }
+    void push_back(std::uint64_t elements)
+    {
+        if (m_size < kInline) {
+            m_inline[m_size] = elements;
+        } else {
+            m_deeper.push_back(elements);
+        }
+        ++m_size;
+    }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    std::uint64_t m_inline[kInline];
+    std::vector<std::uint64_t> m_deeper;
+    std::size_t m_size = 0;
+};
+
 std::uint64_t bigEndian(const char* bytes, int length)
 {
     std::uint64_t value = 0;
@@ -16,16 +48,21 @@ std::uint64_t bigEndian(const char* bytes, int length)
     return value;
 }
 
+// Where an object that holds a byte the format does not use ends: unknown.
+constexpr std::size_t kUnknownEnd = static_cast<std::size_t>(-1);
+
 // Walks the one MessagePack object at the offset without making it, and
 // throws the library's error when the bytes cannot hold what it claims (its
 // containers' elements, its texts' bytes) or it nests deeper than the limit.
 // The library allocates every container whole before it reads its elements:
 // unchecked, claims nested in a few bytes would add up to gigabytes. A byte
-// the format does not use is left for the library to report.
-void checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth)
+// the format does not use is left for the library to report (kUnknownEnd);
+// otherwise the object's end is returned.
+std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth)
 {
     // The elements still to walk in each open container, innermost last.
-    std::vector<std::uint64_t> pending{1};
+    PendingElements pending;
+    pending.push_back(1);
     std::size_t at = offset;
     while (!pending.empty()) {
         if (pending.back() == 0) {
@@ -41,7 +78,7 @@ void checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::s
         std::uint64_t payload = 0;    // bytes of text, binary or extension data
         std::uint64_t elements = 0;   // objects inside
         int lengthBytes = 0;
-        if (type <= 0x7f || type >= 0xe0 || (type >= 0xc0 && type <= 0xc3)) {
+        if (type <= 0x7f || type >= 0xe0 || type == 0xc0 || type == 0xc2 || type == 0xc3) {
         } else if (type <= 0x8f) {
             elements = 2u * (type & 0x0fu);
         } else if (type <= 0x9f) {
@@ -69,7 +106,7 @@ void checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::s
             case 0xd8: head = 18; break;
             case 0xdc: case 0xde: lengthBytes = 2; break;
             case 0xdd: case 0xdf: lengthBytes = 4; break;
-            default: return;  // 0xc1: the library's parse error
+            default: return kUnknownEnd;  // 0xc1: the library's parse error
             }
             if (lengthBytes != 0) {
                 if (size - at < 1u + static_cast<std::uint64_t>(lengthBytes)) {
@@ -99,9 +136,23 @@ void checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::s
             pending.push_back(elements);
         }
     }
+    return at;
 }
 
 }  // namespace
+
+std::size_t VxPackRecordReader::plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset)
+{
+    if (!bytes || offset >= size || static_cast<std::uint8_t>(bytes[offset]) == 0xc0) {
+        return 0;
+    }
+    try {
+        const std::size_t end = checkClaims(bytes, size, offset, kMaxDepth);
+        return end == kUnknownEnd ? 0 : end;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 bool VxPackRecordReader::next()
 {

@@ -24,7 +24,17 @@ public:
     // own record.
     static constexpr std::size_t kMaxDepth = 1024;
 
-    VxPackRecordReader(const char* bytes, std::size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
+    // Reads from the offset on (the start of a record).
+    VxPackRecordReader(const char* bytes, std::size_t size, std::size_t offset = 0)
+        : m_bytes(bytes), m_size(bytes ? size : 0), m_offset(offset)
+    {
+    }
+
+    // Where the record at the offset ends when it is plainly sound: not a
+    // nil, every claim within the bytes, no byte the format does not use,
+    // not nested too deep. 0 for any other record (the reader then says what
+    // is wrong with it); never throws.
+    static std::size_t plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset);
 
     // Reads the next object; false at the end of the bytes or at a nil.
     bool next();

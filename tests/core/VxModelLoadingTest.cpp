@@ -16,6 +16,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "models/VxBaseModelObjectImage.h"
 #include "models/VxModelAnimation.h"
 #include "models/VxModelAssetCharacter.h"
 #include "models/VxModelPolygon.h"
@@ -191,6 +192,34 @@ protected:
             throw;
         }
         return testing::internal::GetCapturedStderr();
+    }
+
+    // What loading the game leaves with that many helper threads: every
+    // model's records, the log and the id counter.
+    struct Loaded {
+        std::map<std::uint32_t, std::string> models;
+        std::vector<std::string> log;
+        std::uint32_t lastId = 0;
+    };
+    Loaded loadWithThreads(bool package, std::size_t threads)
+    {
+        const std::size_t saved = store()->loadThreadCount();
+        store()->setLoadThreadCount(threads);
+        Loaded loaded;
+        loaded.log = lines(loadGame(package));
+        loaded.lastId = store()->lastId;
+        loaded.models = snapshot();
+        store()->setLoadThreadCount(saved);
+        return loaded;
+    }
+    void expectSameLoading(bool package, std::size_t threads, const Loaded& alone)
+    {
+        SCOPED_TRACE(std::to_string(threads) + (package ? " threads, package" : " threads, loose files"));
+        const Loaded loaded = loadWithThreads(package, threads);
+        EXPECT_EQ(loaded.log, alone.log);
+        EXPECT_EQ(loaded.lastId, alone.lastId);
+        EXPECT_EQ(loaded.models.size(), alone.models.size());
+        EXPECT_TRUE(loaded.models == alone.models);
     }
 
     // The classes in the order the loose-file loader visits them.
@@ -1108,6 +1137,103 @@ TEST_F(VxModelLoadingTest, DeepSkeletonsLoadBesideEachOtherUpToTheirOwnLimit)
     EXPECT_FALSE(store()->getModel(22));
 }
 
+TEST_F(VxModelLoadingTest, HelperThreadsLoadTheSameModelsLogAndIdsAsTheLoadingThreadAlone)
+{
+    // Files of many records (read in chunks), models that refer to others,
+    // models whose construction makes further models (made on the loading
+    // thread), the shared settings.
+    VxGameWriter writer;
+    auto settings = VxModelGeneralSettings::shared();
+    settings->setName("Settings");
+    writer.addModel(settings);
+    auto screen = make("VxModelScreenStart", "Start");
+    writer.addModel(screen);
+    for (int i = 0; i < 90; ++i) {
+        auto container = std::static_pointer_cast<VxModelSpriteContainer>(make("VxModelSpriteContainer"));
+        auto sprite = make("VxModelSprite", "frame " + std::to_string(i));
+        container->addChild(sprite, true);
+        auto image = make("VxModelObjectImage", "image " + std::to_string(i));
+        std::static_pointer_cast<VxBaseModelObjectImage>(image)->setImage(container);
+        static_cast<VxAttributePoint*>(image->attribute("Position"))->setValue(engine::Vec2(i, -i), true);
+        screen->addChild(image, true);
+        writer.addModel(container);
+        writer.addModel(sprite, i / 40);
+        writer.addModel(image, i / 40);
+        writer.addModel(make("VxModelSound", "sound " + std::to_string(i)));
+    }
+    for (const char* className : {"VxModelObjectLight", "VxModelComponentMove", "VxNodeScene"}) {
+        for (int i = 0; i < 40; ++i) {
+            writer.addModel(make(className, std::string(className) + " " + std::to_string(i)));
+        }
+    }
+    const std::vector<VxGameWriter::File> files = writer.build();
+    store()->clearAllModels();
+    installKeyTable({});
+    writeLoose(files);
+    writePackage(files);
+
+    for (const bool package : {false, true}) {
+        const Loaded alone = loadWithThreads(package, 0);
+        ASSERT_GT(alone.models.size(), 400u);
+        EXPECT_EQ(store()->getModel(screen->id())->children().size(), 90u);
+        for (const std::size_t threads : {1u, 3u}) {
+            expectSameLoading(package, threads, alone);
+        }
+    }
+}
+
+TEST_F(VxModelLoadingTest, HelperThreadsKeepEveryRecordsErrorAndWhereAFileEnds)
+{
+    RawGame game;
+    std::string sounds;
+    for (std::uint32_t id = 1; id <= 100; ++id) {
+        if (id == 40) {
+            sounds += game.wrongName(id, "VxModelSound");
+        } else if (id == 50) {
+            sounds += game.record(10, "VxModelSound", "again");  // replaces model 10
+        } else if (id == 55) {
+            sounds += game.record(id, "VxNoSuchModel");
+        } else if (id == 60) {
+            sounds += game.record(id, nullptr);
+        } else if (id == 90) {
+            sounds += RawGame::nil() + game.record(id, "VxModelSound");  // the file ends here
+        } else {
+            sounds += game.record(id, "VxModelSound", "sound " + std::to_string(id));
+        }
+    }
+    std::string sprites;
+    std::string links;
+    for (std::uint32_t id = 200; id < 280; ++id) {
+        sprites += game.record(id, "VxModelSprite", "sprite " + std::to_string(id));
+        links += id == 230 ? game.wrongChildren(id) : game.children(id, {id - 199});
+    }
+    // Damaged MessagePack after 80 records: the rest of the file is lost.
+    sprites += std::string("\x92\xc1\x01", 3) + game.record(300, "VxModelSprite");
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSound.0.attributes.pack", sounds},
+                {"VxModelSprite.0.attributes.pack", sprites},
+                {"VxModelSprite.0.connections.pack", links}});
+
+    const Loaded alone = loadWithThreads(false, 0);
+    const std::string log = [&] {
+        std::string text;
+        for (const std::string& line : alone.log) {
+            text += line + "\n";
+        }
+        return text;
+    }();
+    EXPECT_TRUE(contains(log, "model 40 (VxModelSound)")) << log;
+    EXPECT_TRUE(contains(log, "model 230 (VxModelSprite)")) << log;
+    EXPECT_TRUE(contains(log, "error: data/VxModelSprite.0.attributes.pack: ")) << log;
+    EXPECT_TRUE(contains(log, "end\n")) << log;
+    EXPECT_EQ(store()->getModel(10)->name(), "again");
+    EXPECT_FALSE(store()->getModel(91));
+    EXPECT_FALSE(store()->getModel(300));
+    for (const std::size_t threads : {1u, 3u}) {
+        expectSameLoading(false, threads, alone);
+    }
+}
+
 TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
 {
     RawGame game;
@@ -1119,15 +1245,22 @@ TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
                      {"Class Name", game.key("Class Name")},
                      {"value", game.key("value")},
                      {"Name", game.key("Name")}});
-    const std::atomic<bool> stop{true};
-    store()->loadStopFlag = &stop;
-    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
-    store()->loadStopFlag = nullptr;
-    // The flag is read every 4096 records.
-    EXPECT_EQ(store()->allModels().size(), 4095u);
-    store()->clearAllModels();
-    store()->readPackRecords(records.data(), records.size(), 0, "sounds");
-    EXPECT_EQ(store()->allModels().size(), 10000u);
+    const std::size_t saved = store()->loadThreadCount();
+    for (const std::size_t threads : {0u, 3u}) {
+        SCOPED_TRACE(threads);
+        store()->setLoadThreadCount(threads);
+        const std::atomic<bool> stop{true};
+        store()->loadStopFlag = &stop;
+        store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+        store()->loadStopFlag = nullptr;
+        // The flag is read every 4096 records.
+        EXPECT_EQ(store()->allModels().size(), 4095u);
+        store()->clearAllModels();
+        store()->readPackRecords(records.data(), records.size(), 0, "sounds");
+        EXPECT_EQ(store()->allModels().size(), 10000u);
+        store()->clearAllModels();
+    }
+    store()->setLoadThreadCount(saved);
 }
 
 TEST_F(VxModelLoadingTest, AfterTheLastIdNewModelsTakeFreeIds)

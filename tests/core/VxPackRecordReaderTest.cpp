@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,39 @@ TEST(VxPackRecordReader, DamagedDataThrowsTheLibrarysErrors)
         VxPackRecordReader reader(c.bytes.data(), c.bytes.size());
         ASSERT_TRUE(reader.next()) << c.what;
         EXPECT_EQ(reader.record().as<int>(), 5) << c.what;
+        // What the reader throws for is no plainly sound record, and looking
+        // does not throw.
+        EXPECT_EQ(VxPackRecordReader::plainRecordEnd(c.bytes.data(), c.bytes.size(), reader.offset()), 0u) << c.what;
         EXPECT_ANY_THROW(reader.next()) << c.what;
     }
+}
+
+TEST(VxPackRecordReader, FindsWhereEachSoundRecordEndsAndReadsFromThere)
+{
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    packer.pack(std::map<int, std::vector<std::string>>{{1, {"a", std::string(300, 'b')}}, {2, {}}});
+    const std::size_t second = buffer.size();
+    packer.pack(7);
+    const std::size_t nil = buffer.size();
+    packer.pack_nil();
+    packer.pack(9);
+    const std::string bytes(buffer.data(), buffer.size());
+
+    EXPECT_EQ(VxPackRecordReader::plainRecordEnd(bytes.data(), bytes.size(), 0), second);
+    EXPECT_EQ(VxPackRecordReader::plainRecordEnd(bytes.data(), bytes.size(), second), nil);
+    // A nil ends a file: no record.
+    EXPECT_EQ(VxPackRecordReader::plainRecordEnd(bytes.data(), bytes.size(), nil), 0u);
+    EXPECT_EQ(VxPackRecordReader::plainRecordEnd(bytes.data(), bytes.size(), bytes.size()), 0u);
+    EXPECT_EQ(VxPackRecordReader::plainRecordEnd(nullptr, 0, 0), 0u);
+
+    VxPackRecordReader reader(bytes.data(), bytes.size(), second);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.record().as<int>(), 7);
+    EXPECT_EQ(reader.offset(), nil);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "end\n");
 }
 
 TEST(VxPackRecordReader, ReadsEveryKindOfValueAndTheDeepestRecords)

@@ -1,6 +1,6 @@
 // vxbench: measures how fast the player loads large games.
 //
-//   vxbench [--repeat R] [--dir FOLDER] [--children] N
+//   vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N
 //
 // Writes a game of about N models (screens holding images, buttons linked to
 // navigation nodes and objects whose position, scale and opacity are animated
@@ -76,11 +76,13 @@ struct Options {
     int repeat = 3;
     std::string folder;
     bool children = false;
+    // The loader's helper threads; negative: the player's own choice.
+    int threads = -1;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vxbench [--repeat R] [--dir FOLDER] [--children] N\n");
+    std::fprintf(stderr, "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N\n");
     return 2;
 }
 
@@ -96,6 +98,11 @@ bool parseOptions(int argc, char** argv, Options& options)
             }
         } else if (argument == "--dir" && i + 1 < argc) {
             options.folder = argv[++i];
+        } else if (argument == "--threads" && i + 1 < argc) {
+            options.threads = std::atoi(argv[++i]);
+            if (options.threads < 0) {
+                return false;
+            }
         } else if (argument == "--children") {
             options.children = true;
         } else if (!haveCount && !argument.empty() && argument[0] != '-') {
@@ -686,6 +693,9 @@ int main(int argc, char** argv)
     Options options;
     if (!parseOptions(argc, argv, options)) {
         return usage();
+    }
+    if (options.threads >= 0) {
+        store().setLoadThreadCount(static_cast<std::size_t>(options.threads));
     }
     std::string root;
     try {
