@@ -935,8 +935,10 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
     m_lastCreator = nullptr;
     std::uint64_t count = 1;
     std::size_t offset = 0;
-    if (replaceOnLoad && m_workers->threadCount() > 0) {
-        offset = readRecordsAhead(bytes, static_cast<std::size_t>(size), pass, file, count, className);
+    // The connections pass links models the loading thread reads anyway:
+    // records read on other threads would only reach it later.
+    if (replaceOnLoad && pass == 0 && m_workers->threadCount() > 0) {
+        offset = readRecordsAhead(bytes, static_cast<std::size_t>(size), file, count, className);
         if (offset == kStoppedReading) {
             return;
         }
@@ -966,8 +968,8 @@ void VxModelController::logRecordError(const std::string& file, std::uint32_t id
         error.what());
 }
 
-// Records read ahead on the helper threads: each one's context and, in the
-// attributes pass, its model made and read apart from the store.
+// Records of the attributes pass read ahead on the helper threads: each one's
+// context and, mostly, its model made and read apart from the store.
 struct VxModelController::AheadRecord {
     enum State : std::uint8_t {
         kUnread,  // not read whole: the reading goes on from here one record at a time
@@ -1005,7 +1007,6 @@ struct VxModelController::AheadChunk {
 struct VxModelController::AheadFile {
     const char* bytes = nullptr;
     std::size_t size = 0;
-    int pass = 0;
     // The chunks handed out and not yet taken, at most kChunksAhead: chunk n
     // in slot n % kChunksAhead. Reading ahead waits for the loading thread
     // beyond that, so that a file of countless records costs no more memory
@@ -1117,7 +1118,7 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         // The first model of a file is made on the loading thread: the
         // classes a file's models use are then first met there, in the
         // order of the files.
-        if (file.pass != 0 || record.offset == 0) {
+        if (record.offset == 0) {
             continue;
         }
         // What readRecord would find before it makes the model; anything
@@ -1155,14 +1156,13 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
     }
 }
 
-std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, int pass,
+std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size,
                                                 const std::string& fileName, std::uint64_t& count,
                                                 std::string& className)
 {
     AheadFile file;
     file.bytes = bytes;
     file.size = size;
-    file.pass = pass;
     // However this ends, the helpers are done with the file before it goes:
     // they read the bytes and hold the models.
     struct WaitForHelpers {
@@ -1213,7 +1213,7 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
                 if (record.state == AheadRecord::kBuilt) {
                     registerBuiltModel(record, id, className);
                 } else {
-                    readRecord(record.context, pass, id, className);
+                    readRecord(record.context, 0, id, className);
                 }
             } catch (const std::exception& error) {
                 logRecordError(fileName, id, className, error);

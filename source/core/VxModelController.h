@@ -144,9 +144,9 @@ public:
     // A whole file, or nothing when it cannot be read or is empty.
     std::unique_ptr<char[]> readLooseFile(const std::string& path, std::uint64_t& size);
     const VxModelLoadState& loadState() const { return *m_loadState; }
-    // How many helper threads read a file's records ahead and make the
-    // models of the attributes pass, while the loading thread registers
-    // them in order (0: the loading thread reads alone). The same models,
+    // How many helper threads read the records of an attributes file ahead
+    // and make their models, while the loading thread registers them in
+    // order (0: the loading thread reads alone). The same models,
     // log lines and errors come out either way. By default as many as the
     // machine runs at once besides the loading thread, at most 7 (none on
     // a machine of one or two).
@@ -205,15 +205,15 @@ private:
     void readRecord(const VxPackContext& record, int pass, std::uint32_t& id, std::string& className);
     static void logRecordError(const std::string& file, std::uint32_t id, const std::string& className,
                                const std::exception& error);
-    // The plainly sound records at the start of a file, read (and in the
-    // attributes pass made) ahead on the helper threads and taken here in
-    // order; count and className as in readPackRecords. Returns where the
-    // reading goes on one record at a time, or kStoppedReading.
+    // The plainly sound records at the start of an attributes file, read
+    // and made ahead on the helper threads and taken here in order; count
+    // and className as in readPackRecords. Returns where the reading goes on
+    // one record at a time, or kStoppedReading.
     struct AheadRecord;
     struct AheadChunk;
     struct AheadFile;
     static constexpr std::size_t kStoppedReading = static_cast<std::size_t>(-1);
-    std::size_t readRecordsAhead(const char* bytes, std::size_t size, int pass, const std::string& fileName,
+    std::size_t readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
                                  std::uint64_t& count, std::string& className);
     // On a helper thread: the file's chunks found and handed out.
     void scanAhead(AheadFile& file);
