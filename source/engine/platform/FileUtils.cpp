@@ -114,6 +114,27 @@ bool FileUtils::readWholeFile(const std::string& path, std::string* text, std::v
     if (!file) {
         return false;
     }
+    // A regular file is read in one go into room for its size; whatever it
+    // holds beyond that (it grew meanwhile), and any other file, in chunks.
+    struct stat status;
+    if (::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        const std::size_t expected = static_cast<std::size_t>(status.st_size);
+        std::size_t n;
+        if (text) {
+            text->resize(expected);
+            n = std::fread(text->data(), 1, expected, file);
+            text->resize(n);
+        } else {
+            bytes->resize(expected);
+            n = std::fread(bytes->data(), 1, expected, file);
+            bytes->resize(n);
+        }
+        if (n < expected) {
+            const bool ok = !std::ferror(file);
+            std::fclose(file);
+            return ok;
+        }
+    }
     char chunk[65536];
     bool ok = true;
     for (;;) {
