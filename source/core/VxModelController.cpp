@@ -1032,6 +1032,19 @@ constexpr std::size_t kRecordsPerChunk = 32;
 // What the helper that finds the records hands out: where they start. The
 // helper that reads them makes the rest.
 struct VxModelController::AheadChunk {
+    // Adds the plainly sound record at the offset and moves the offset past
+    // it; false when there is none there.
+    bool add(const char* bytes, std::size_t size, std::size_t& offset)
+    {
+        const std::size_t end = VxPackRecordReader::plainRecordEnd(bytes, size, offset);
+        if (end == 0) {
+            return false;
+        }
+        offsets[count++] = offset;
+        offset = end;
+        return true;
+    }
+
     std::size_t offsets[kRecordsPerChunk];
     std::size_t count = 0;
     std::vector<AheadRecord> records;
@@ -1059,6 +1072,23 @@ struct VxModelController::AheadFile {
     std::size_t end = 0;
     // Set when the loading thread needs no more chunks.
     std::atomic<bool> cancelled{false};
+    // The scan of the file's second half, made at the same time by another
+    // helper from a place near the middle where records seem to start; the
+    // first half's scan takes its chunks if it lands on that very place.
+    struct Half {
+        // 0 queued, 1 running, 2 finished.
+        std::atomic<int> state{0};
+        // Set when its chunks will not be taken (it then stops, or does
+        // nothing when it has not started).
+        std::atomic<bool> notNeeded{false};
+        // Where its first record starts: 0 while it looks, kNoStart when it
+        // found no place.
+        std::atomic<std::size_t> start{0};
+        // Once finished: its chunks, and where its scan stopped.
+        std::vector<std::unique_ptr<AheadChunk>> chunks;
+        std::size_t end = 0;
+    } half;
+    static constexpr std::size_t kNoStart = static_cast<std::size_t>(-1);
 };
 
 namespace {
@@ -1078,6 +1108,76 @@ bool bringsNothing(const VxModel& model)
 }
 
 }  // namespace
+
+namespace {
+
+// Files from this size on are scanned in two halves at once.
+constexpr std::size_t kSplitFileSize = 64 * 1024;
+// How far past the middle the second half's scan looks for a record start.
+constexpr std::size_t kSplitSearch = 64 * 1024;
+// The most chunks the second half's scan finds.
+constexpr std::size_t kSplitChunks = 64;
+
+// True when a record that is a map seems to start at the offset: it and the
+// next few (up to the end of the bytes) are plainly sound maps.
+bool seemsRecordStart(const char* bytes, std::size_t size, std::size_t offset, std::uint8_t idKey)
+{
+    for (int records = 0; records < 4 && offset < size; ++records) {
+        // A record is a map whose first key is the id's.
+        const std::uint8_t type = static_cast<std::uint8_t>(bytes[offset]);
+        const std::size_t key = offset + ((type & 0xf0) == 0x80 ? 1 : type == 0xde ? 3 : type == 0xdf ? 5 : 0);
+        if (key == offset || key >= size || static_cast<std::uint8_t>(bytes[key]) != idKey) {
+            return false;
+        }
+        offset = VxPackRecordReader::plainRecordEnd(bytes, size, offset);
+        if (offset == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void VxModelController::scanSecondHalf(AheadFile& file)
+{
+    AheadFile::Half& half = file.half;
+    half.state.store(1, std::memory_order_release);
+    std::size_t start = AheadFile::kNoStart;
+    // Records written by the game's tool begin with the id, under a key id
+    // of one byte.
+    const std::int32_t id = vxfield::id.id();
+    const std::uint8_t idKey = static_cast<std::uint8_t>(id);
+    if (id >= 0 && id < 0x80 && !half.notNeeded.load(std::memory_order_acquire)) {
+        const std::size_t last = std::min(file.size, file.size / 2 + kSplitSearch);
+        for (std::size_t offset = file.size / 2; offset < last; ++offset) {
+            if (seemsRecordStart(file.bytes, file.size, offset, idKey)) {
+                start = offset;
+                break;
+            }
+        }
+    }
+    half.start.store(start, std::memory_order_release);
+    std::size_t offset = start;
+    if (start != AheadFile::kNoStart) {
+        auto chunk = std::make_unique<AheadChunk>();
+        while (half.chunks.size() < kSplitChunks && !half.notNeeded.load(std::memory_order_relaxed) &&
+               !file.cancelled.load(std::memory_order_relaxed)) {
+            if (!chunk->add(file.bytes, file.size, offset)) {
+                break;
+            }
+            if (chunk->count == kRecordsPerChunk) {
+                half.chunks.push_back(std::move(chunk));
+                chunk = std::make_unique<AheadChunk>();
+            }
+        }
+        if (chunk->count != 0) {
+            half.chunks.push_back(std::move(chunk));
+        }
+    }
+    half.end = offset;
+    half.state.store(2, std::memory_order_release);
+}
 
 void VxModelController::scanAhead(AheadFile& file)
 {
@@ -1107,15 +1207,49 @@ void VxModelController::scanAhead(AheadFile& file)
         });
         return true;
     };
+    AheadFile::Half& half = file.half;
+    // Where the second half's scan starts, once known; kNoStart when its
+    // chunks are not taken.
+    std::size_t halfStart = file.size >= kSplitFileSize ? 0 : AheadFile::kNoStart;
     std::size_t offset = 0;
     auto chunk = std::make_unique<AheadChunk>();
     while (!file.cancelled.load(std::memory_order_relaxed)) {
-        const std::size_t end = VxPackRecordReader::plainRecordEnd(file.bytes, file.size, offset);
-        if (end == 0) {
+        if (halfStart == 0 && offset >= file.size / 2) {
+            if (half.state.load(std::memory_order_acquire) == 0) {
+                // Not started yet: this scan goes on alone.
+                half.notNeeded.store(true, std::memory_order_release);
+                halfStart = AheadFile::kNoStart;
+            } else {
+                while ((halfStart = half.start.load(std::memory_order_acquire)) == 0) {
+                    std::this_thread::yield();
+                }
+            }
+        }
+        if (halfStart != 0 && halfStart != AheadFile::kNoStart && offset >= halfStart) {
+            if (offset != halfStart) {
+                // It started inside a record: its chunks are wrong.
+                half.notNeeded.store(true, std::memory_order_release);
+            } else {
+                // Both scans meet here: the second half's chunks follow.
+                while (half.state.load(std::memory_order_acquire) != 2) {
+                    std::this_thread::yield();
+                }
+                bool posting = chunk->count == 0 || post(std::move(chunk));
+                for (std::unique_ptr<AheadChunk>& found : half.chunks) {
+                    posting = posting && post(std::move(found));
+                }
+                if (!posting) {
+                    break;
+                }
+                chunk = std::make_unique<AheadChunk>();
+                offset = half.end;
+            }
+            halfStart = AheadFile::kNoStart;
+            continue;
+        }
+        if (!chunk->add(file.bytes, file.size, offset)) {
             break;
         }
-        chunk->offsets[chunk->count++] = offset;
-        offset = end;
         if (chunk->count == kRecordsPerChunk) {
             if (!post(std::move(chunk))) {
                 break;
@@ -1126,6 +1260,8 @@ void VxModelController::scanAhead(AheadFile& file)
     if (chunk && chunk->count != 0) {
         post(std::move(chunk));
     }
+    // The second half's scan may still run: it is no longer needed.
+    half.notNeeded.store(true, std::memory_order_release);
     file.end = offset;
     file.scanned.store(true, std::memory_order_release);
 }
@@ -1211,7 +1347,8 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
             file.cancelled.store(true, std::memory_order_relaxed);
             workers.notifyWaiters();
             workers.waitUntil([this] {
-                if (!file.scanned.load(std::memory_order_acquire)) {
+                if (!file.scanned.load(std::memory_order_acquire) ||
+                    file.half.state.load(std::memory_order_acquire) != 2) {
                     return false;
                 }
                 const std::size_t posted = file.posted.load(std::memory_order_acquire);
@@ -1225,6 +1362,11 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
         }
     } waitForHelpers{*m_workers, file};
     m_workers->post([this, &file] { scanAhead(file); });
+    if (size >= kSplitFileSize) {
+        m_workers->post([this, &file] { scanSecondHalf(file); });
+    } else {
+        file.half.state.store(2, std::memory_order_relaxed);
+    }
 
     // Takes the records in order, as the reading one at a time would.
     for (std::size_t next = 0;; ++next) {

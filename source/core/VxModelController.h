@@ -217,6 +217,9 @@ private:
                                  std::uint64_t& count, std::string& className);
     // On a helper thread: the file's chunks found and handed out.
     void scanAhead(AheadFile& file);
+    // On another helper thread meanwhile: the chunks of the file's second
+    // half found, for scanAhead to hand out.
+    void scanSecondHalf(AheadFile& file);
     // On a helper thread: the chunk's records read, and their models made.
     void readChunkAhead(AheadChunk& chunk, const AheadFile& file) const;
     // readRecord for a record whose model is made already.

@@ -1234,6 +1234,43 @@ TEST_F(VxModelLoadingTest, HelperThreadsKeepEveryRecordsErrorAndWhereAFileEnds)
     }
 }
 
+TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSecondHalfWhereTheyMeet)
+{
+    RawGame game;
+    std::string sounds;
+    for (std::uint32_t id = 1; id <= 5000; ++id) {
+        sounds += game.record(id, "VxModelSound", "sound " + std::to_string(id));
+    }
+    // Records hidden in a text across the middle of the file: the second
+    // half's scan may start among them, and its chunks must then be left.
+    std::string hidden;
+    for (std::uint32_t id = 9000; id < 10300; ++id) {
+        hidden += game.record(id, "VxModelSound", "hidden");
+    }
+    std::string sprites;
+    for (std::uint32_t id = 6000; id < 7000; ++id) {
+        sprites += game.record(id, "VxModelSprite");
+    }
+    sprites += game.record(8000, "VxModelSprite", hidden);
+    for (std::uint32_t id = 20000; id < 21000; ++id) {
+        sprites += game.record(id, "VxModelSprite");
+    }
+    const std::size_t hiddenStart = sprites.find(hidden);
+    ASSERT_LT(hiddenStart, sprites.size() / 2);
+    ASSERT_LT(sprites.size() / 2 + 1000, hiddenStart + hidden.size());
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelSound.0.attributes.pack", sounds},
+                {"VxModelSprite.0.attributes.pack", sprites}});
+
+    const Loaded alone = loadWithThreads(false, 0);
+    EXPECT_EQ(alone.models.size(), 7001u);
+    EXPECT_EQ(store()->getModel(8000)->name(), hidden);
+    EXPECT_FALSE(store()->getModel(9000));
+    for (const std::size_t threads : {1u, 3u}) {
+        expectSameLoading(false, threads, alone);
+    }
+}
+
 TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
 {
     RawGame game;
