@@ -99,8 +99,9 @@ int main()
     }
 
     s_delegate.stopLoadingThread();
-    // The package's entries may still be read ahead on a thread of their own:
-    // it ends here, before the libraries' exit handlers run.
+    // The loading's own threads (the package's entries read ahead, the
+    // helpers that read records) end here, before the libraries' exit
+    // handlers run.
     store->closeArchive();
     store->clearAllModels();
     return result != 0 ? result : s_delegate.exitCode();
