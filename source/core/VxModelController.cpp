@@ -154,13 +154,10 @@
 #include "models/entities/VxModelLightSun.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -839,43 +836,8 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
     return models;
 }
 
-namespace {
-
-// A whole regular file read straight into a buffer of its size; null when it
-// is no regular file, is empty or does not read as long as it is.
-std::unique_ptr<char[]> readRegularFile(const std::string& fullPath, std::uint64_t& size)
-{
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        return nullptr;
-    }
-    std::unique_ptr<char[]> bytes;
-    struct stat status;
-    if (::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        const std::size_t expected = static_cast<std::size_t>(status.st_size);
-        bytes.reset(new char[expected]);
-        if (std::fread(bytes.get(), 1, expected, file) == expected && std::fgetc(file) == EOF) {
-            size = expected;
-        } else {
-            bytes.reset();
-        }
-    }
-    std::fclose(file);
-    return bytes;
-}
-
-}  // namespace
-
 std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path, std::uint64_t& size)
 {
-    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    if (!fullPath.empty()) {
-        if (std::unique_ptr<char[]> bytes = readRegularFile(fullPath, size)) {
-            return bytes;
-        }
-    }
-    // Anything else (a file that changes while it is read, no regular file)
-    // the engine's way.
     const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
     if (data.isNull()) {
         return nullptr;
