@@ -198,6 +198,7 @@ protected:
     // model's records, the log and the id counter.
     struct Loaded {
         std::map<std::uint32_t, std::string> models;
+        std::string logText;
         std::vector<std::string> log;
         std::uint32_t lastId = 0;
     };
@@ -206,20 +207,25 @@ protected:
         const std::size_t saved = store()->loadThreadCount();
         store()->setLoadThreadCount(threads);
         Loaded loaded;
-        loaded.log = lines(loadGame(package));
+        loaded.logText = loadGame(package);
+        loaded.log = lines(loaded.logText);
         loaded.lastId = store()->lastId;
         loaded.models = snapshot();
         store()->setLoadThreadCount(saved);
         return loaded;
     }
-    void expectSameLoading(bool package, std::size_t threads, const Loaded& alone)
+    // With one and with three helper threads, loading gives what it gave
+    // without any.
+    void expectSameLoadingWithHelpers(bool package, const Loaded& alone)
     {
-        SCOPED_TRACE(std::to_string(threads) + (package ? " threads, package" : " threads, loose files"));
-        const Loaded loaded = loadWithThreads(package, threads);
-        EXPECT_EQ(loaded.log, alone.log);
-        EXPECT_EQ(loaded.lastId, alone.lastId);
-        EXPECT_EQ(loaded.models.size(), alone.models.size());
-        EXPECT_TRUE(loaded.models == alone.models);
+        for (const std::size_t threads : {1u, 3u}) {
+            SCOPED_TRACE(std::to_string(threads) + (package ? " threads, package" : " threads, loose files"));
+            const Loaded loaded = loadWithThreads(package, threads);
+            EXPECT_EQ(loaded.log, alone.log);
+            EXPECT_EQ(loaded.lastId, alone.lastId);
+            EXPECT_EQ(loaded.models.size(), alone.models.size());
+            EXPECT_TRUE(loaded.models == alone.models);
+        }
     }
 
     // The classes in the order the loose-file loader visits them.
@@ -1176,9 +1182,7 @@ TEST_F(VxModelLoadingTest, HelperThreadsLoadTheSameModelsLogAndIdsAsTheLoadingTh
         const Loaded alone = loadWithThreads(package, 0);
         ASSERT_GT(alone.models.size(), 400u);
         EXPECT_EQ(store()->getModel(screen->id())->children().size(), 90u);
-        for (const std::size_t threads : {1u, 3u}) {
-            expectSameLoading(package, threads, alone);
-        }
+        expectSameLoadingWithHelpers(package, alone);
     }
 }
 
@@ -1215,13 +1219,7 @@ TEST_F(VxModelLoadingTest, HelperThreadsKeepEveryRecordsErrorAndWhereAFileEnds)
                 {"VxModelSprite.0.connections.pack", links}});
 
     const Loaded alone = loadWithThreads(false, 0);
-    const std::string log = [&] {
-        std::string text;
-        for (const std::string& line : alone.log) {
-            text += line + "\n";
-        }
-        return text;
-    }();
+    const std::string& log = alone.logText;
     EXPECT_TRUE(contains(log, "model 40 (VxModelSound)")) << log;
     EXPECT_TRUE(contains(log, "model 230 (VxModelSprite)")) << log;
     EXPECT_TRUE(contains(log, "error: data/VxModelSprite.0.attributes.pack: ")) << log;
@@ -1229,9 +1227,7 @@ TEST_F(VxModelLoadingTest, HelperThreadsKeepEveryRecordsErrorAndWhereAFileEnds)
     EXPECT_EQ(store()->getModel(10)->name(), "again");
     EXPECT_FALSE(store()->getModel(91));
     EXPECT_FALSE(store()->getModel(300));
-    for (const std::size_t threads : {1u, 3u}) {
-        expectSameLoading(false, threads, alone);
-    }
+    expectSameLoadingWithHelpers(false, alone);
 }
 
 TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSecondHalfWhereTheyMeet)
@@ -1266,9 +1262,7 @@ TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSeco
     EXPECT_EQ(alone.models.size(), 7001u);
     EXPECT_EQ(store()->getModel(8000)->name(), hidden);
     EXPECT_FALSE(store()->getModel(9000));
-    for (const std::size_t threads : {1u, 3u}) {
-        expectSameLoading(false, threads, alone);
-    }
+    expectSameLoadingWithHelpers(false, alone);
 }
 
 TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
