@@ -155,6 +155,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -347,11 +348,19 @@ VxModelController* VxModelController::getInstance()
     return instance;
 }
 
+// Chunks whose records are taken, kept while loading for the next ones.
+struct VxModelController::SpareChunks {
+    ~SpareChunks();
+    std::mutex mutex;
+    std::vector<std::unique_ptr<AheadChunk>> chunks;
+};
+
 VxModelController::VxModelController()
     : m_dataPath("data"),
       m_loadState(std::make_unique<VxModelLoadState>()),
       m_prefetch(std::make_unique<VxArchivePrefetch>()),
-      m_workers(std::make_unique<VxLoadWorkers>())
+      m_workers(std::make_unique<VxLoadWorkers>()),
+      m_spareChunks(std::make_unique<SpareChunks>())
 {
     registerModelClasses();
 }
@@ -817,9 +826,15 @@ void VxModelController::openArchive(const std::string& path)
     m_archive = std::make_unique<VxArchiveReader>(m_archivePath);
 }
 
-void VxModelController::closeArchive()
+void VxModelController::stopLoadHelpers()
 {
     m_workers->stop();
+    m_spareChunks->chunks.clear();
+}
+
+void VxModelController::closeArchive()
+{
+    stopLoadHelpers();
     m_prefetch->stop();
     m_archive.reset();
 }
@@ -990,6 +1005,9 @@ struct VxModelController::AheadRecord {
 
 // Records per task of the helper threads.
 constexpr std::size_t kRecordsPerChunk = 32;
+// The room a chunk's records are read into to begin with: enough for the
+// usual records, so that a reused chunk seldom asks for more.
+constexpr std::size_t kChunkZoneSize = 64 * 1024;
 
 // What the helper that finds the records hands out: where they start. The
 // helper that reads them makes the rest.
@@ -1122,7 +1140,7 @@ void VxModelController::scanSecondHalf(AheadFile& file)
     half.start.store(start, std::memory_order_release);
     std::size_t offset = start;
     if (start != AheadFile::kNoStart) {
-        auto chunk = std::make_unique<AheadChunk>();
+        auto chunk = newChunk();
         while (half.chunks.size() < kSplitChunks && !half.notNeeded.load(std::memory_order_relaxed) &&
                !file.cancelled.load(std::memory_order_relaxed)) {
             if (!chunk->add(file.bytes, file.size, offset)) {
@@ -1130,7 +1148,7 @@ void VxModelController::scanSecondHalf(AheadFile& file)
             }
             if (chunk->count == kRecordsPerChunk) {
                 half.chunks.push_back(std::move(chunk));
-                chunk = std::make_unique<AheadChunk>();
+                chunk = newChunk();
             }
         }
         if (chunk->count != 0) {
@@ -1174,7 +1192,7 @@ void VxModelController::scanAhead(AheadFile& file)
     // chunks are not taken.
     std::size_t halfStart = file.size >= kSplitFileSize ? 0 : AheadFile::kNoStart;
     std::size_t offset = 0;
-    auto chunk = std::make_unique<AheadChunk>();
+    auto chunk = newChunk();
     while (!file.cancelled.load(std::memory_order_relaxed)) {
         if (halfStart == 0 && offset >= file.size / 2) {
             if (half.state.load(std::memory_order_acquire) == 0) {
@@ -1203,7 +1221,7 @@ void VxModelController::scanAhead(AheadFile& file)
                 if (!posting) {
                     break;
                 }
-                chunk = std::make_unique<AheadChunk>();
+                chunk = newChunk();
                 offset = half.end;
             }
             halfStart = AheadFile::kNoStart;
@@ -1216,7 +1234,7 @@ void VxModelController::scanAhead(AheadFile& file)
             if (!post(std::move(chunk))) {
                 break;
             }
-            chunk = std::make_unique<AheadChunk>();
+            chunk = newChunk();
         }
     }
     if (chunk && chunk->count != 0) {
@@ -1228,12 +1246,51 @@ void VxModelController::scanAhead(AheadFile& file)
     file.scanned.store(true, std::memory_order_release);
 }
 
+VxModelController::SpareChunks::~SpareChunks() = default;
+
+std::unique_ptr<VxModelController::AheadChunk> VxModelController::newChunk()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_spareChunks->mutex);
+        if (!m_spareChunks->chunks.empty()) {
+            std::unique_ptr<AheadChunk> chunk = std::move(m_spareChunks->chunks.back());
+            m_spareChunks->chunks.pop_back();
+            chunk->count = 0;
+            chunk->done.store(false, std::memory_order_relaxed);
+            return chunk;
+        }
+    }
+    return std::make_unique<AheadChunk>();
+}
+
+void VxModelController::spareChunk(std::unique_ptr<AheadChunk> chunk)
+{
+    // A model left in a record (one whose making was refused) is freed here,
+    // on the loading thread; the rest is cleared by the helper that reuses
+    // the chunk.
+    for (AheadRecord& record : chunk->records) {
+        record.model.reset();
+    }
+    std::lock_guard<std::mutex> lock(m_spareChunks->mutex);
+    m_spareChunks->chunks.push_back(std::move(chunk));
+}
+
 void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file) const
 {
-    chunk.zone = std::make_unique<msgpack::zone>();
+    if (chunk.zone) {
+        chunk.zone->clear();
+    } else {
+        chunk.zone = std::make_unique<msgpack::zone>(kChunkZoneSize);
+    }
     chunk.records.resize(chunk.count);
     for (std::size_t i = 0; i < chunk.count; ++i) {
-        chunk.records[i].offset = chunk.offsets[i];
+        AheadRecord& record = chunk.records[i];
+        record.offset = chunk.offsets[i];
+        record.state = AheadRecord::kUnread;
+        record.id = 0;
+        record.bringsNothing = false;
+        record.className.clear();
+        record.logLines.clear();
     }
     for (AheadRecord& record : chunk.records) {
         if (file.cancelled.load(std::memory_order_relaxed)) {
@@ -1361,7 +1418,7 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
                 logRecordError(fileName, id, className, error);
             }
         }
-        file.slots[next % AheadFile::kChunksAhead].reset();
+        spareChunk(std::move(file.slots[next % AheadFile::kChunksAhead]));
         file.taken.store(next + 1, std::memory_order_release);
         m_workers->notifyWaiters();
     }
@@ -1449,7 +1506,7 @@ bool VxModelController::finishPass()
         return false;
     }
     // The helpers are not needed until the next loading.
-    m_workers->stop();
+    stopLoadHelpers();
     settleLastId();
     return true;
 }

@@ -224,6 +224,16 @@ private:
     void readChunkAhead(AheadChunk& chunk, const AheadFile& file) const;
     // readRecord for a record whose model is made already.
     void registerBuiltModel(AheadRecord& record, std::uint32_t& id, std::string& className);
+    // A chunk to fill: a spare one when there is one, so that the helpers
+    // reuse its room instead of asking for more.
+    struct SpareChunks;
+    std::unique_ptr<AheadChunk> newChunk();
+    // On the loading thread, once its records are taken: what the chunk
+    // still holds of the models goes here, and the chunk is kept for reuse.
+    void spareChunk(std::unique_ptr<AheadChunk> chunk);
+    // The helper threads ended and the spare chunks freed, until the next
+    // loading.
+    void stopLoadHelpers();
     // Moves the load state to its next pass; true when loading is done.
     bool finishPass();
 
@@ -244,6 +254,7 @@ private:
     // The package entries of the loading, read ahead on a thread of its own.
     std::unique_ptr<VxArchivePrefetch> m_prefetch;
     std::unique_ptr<VxLoadWorkers> m_workers;
+    std::unique_ptr<SpareChunks> m_spareChunks;
 };
 
 template <typename T, VxModelCastMode Mode>
