@@ -861,8 +861,17 @@ void VxModel::unpackConnections(const VxPackContext& context)
     std::vector<std::uint32_t> ids;
     if (context.get(vxfield::children, ids)) {
         VxModelController* store = VxModelController::getInstance();
-        for (std::uint32_t id : ids) {
-            if (std::shared_ptr<VxModel> child = store->getModel(id)) {
+        // Each child's memory is asked for a few children ahead: linking a
+        // long list of children otherwise waits on every one of them.
+        constexpr std::size_t kFetchAhead = 6;
+        for (std::size_t i = 0; i < std::min(kFetchAhead, ids.size()); ++i) {
+            store->prefetchModel(ids[i]);
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i + kFetchAhead < ids.size()) {
+                store->prefetchModel(ids[i + kFetchAhead]);
+            }
+            if (std::shared_ptr<VxModel> child = store->getModel(ids[i])) {
                 addChild(child, true);
             }
         }

@@ -565,6 +565,24 @@ std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
     return found ? *found : nullptr;
 }
 
+void VxModelController::prefetchModel(std::uint32_t id) const
+{
+    if (VxDetachedBuild::refuse()) {
+        return;
+    }
+    const std::shared_ptr<VxModel>* found = m_idMap.find(id);
+    if (!found) {
+        return;
+    }
+    // The start of the model, where the fields linking it are.
+    constexpr std::size_t kLines = 4;
+    constexpr std::size_t kLineBytes = 64;
+    const char* start = reinterpret_cast<const char*>(found->get());
+    for (std::size_t line = 0; line < kLines; ++line) {
+        __builtin_prefetch(start + line * kLineBytes, 1);
+    }
+}
+
 std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::uint32_t typeHash) const
 {
     if (VxDetachedBuild::refuse()) {

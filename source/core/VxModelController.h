@@ -52,6 +52,10 @@ public:
     void removeModel(const std::shared_ptr<VxModel>& model);
     // The registered model of the id, or empty.
     std::shared_ptr<VxModel> getModel(std::uint32_t id) const;
+    // Asks the processor to begin fetching the memory of the id's model,
+    // which is about to be used; changes nothing, does nothing for an id
+    // without a model.
+    void prefetchModel(std::uint32_t id) const;
     // The models registered under exactly that type hash, in registration order.
     std::vector<std::shared_ptr<VxModel>> getModelsOfType(std::uint32_t typeHash) const;
     void notifyModelChanged(const std::shared_ptr<VxModel>& model);
