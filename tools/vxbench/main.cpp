@@ -672,15 +672,24 @@ int benchmarkChildren(const Options& options, const std::string& root)
         forms.push_back(Form{oneScreen ? "one screen" : "spread", folder, false});
     }
     std::printf("%-15s %8s %9s\n", "layout", "models", "loader s");
+    // The two layouts take turns, so that a slower spell of the machine
+    // weighs on both alike.
+    Measure best[2];
+    for (int run = 0; run < options.repeat; ++run) {
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            const Measure m = measure(forms[i], 1);
+            best[i].loader = std::min(best[i].loader, m.loader);
+            best[i].models = m.models;
+        }
+    }
     double seconds[2] = {0, 0};
     int status = 0;
     for (std::size_t i = 0; i < forms.size(); ++i) {
-        const Measure m = measure(forms[i], options.repeat);
-        seconds[i] = m.loader;
-        if (m.models < options.models) {
+        seconds[i] = best[i].loader;
+        if (best[i].models < options.models) {
             status = 1;
         }
-        std::printf("%-15s %8zu %9.3f\n", forms[i].name.c_str(), m.models, m.loader);
+        std::printf("%-15s %8zu %9.3f\n", forms[i].name.c_str(), best[i].models, best[i].loader);
     }
     std::printf("one screen / spread: %.2f\n", seconds[0] / seconds[1]);
     return status;
