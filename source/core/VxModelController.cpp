@@ -577,6 +577,7 @@ void VxModelController::prefetchModel(std::uint32_t id) const
     // The start of the model, where the fields linking it are.
     constexpr std::size_t kLines = 4;
     constexpr std::size_t kLineBytes = 64;
+    static_assert((kLines - 1) * kLineBytes < sizeof(VxModel), "every line asked for lies within the model");
     const char* start = reinterpret_cast<const char*>(found->get());
     for (std::size_t line = 0; line < kLines; ++line) {
         __builtin_prefetch(start + line * kLineBytes, 1);
