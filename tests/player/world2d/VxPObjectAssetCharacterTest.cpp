@@ -227,6 +227,24 @@ class VxPObjectAssetCharacterTest : public playertest::VxWorldSettingsFixture
     {
         return character(characterAsset(gameplay), position);
     }
+    // The character's hidden shooting spawner: its last unit child, or null.
+    static VxPObjectAssetUnit* spawnerOf(VxPObjectAssetCharacter* character)
+    {
+        VxPObjectAssetUnit* spawner = nullptr;
+        for (Node* child : character->getChildren()) {
+            if (auto* unit = dynamic_cast<VxPObjectAssetUnit*>(child))
+                spawner = unit;
+        }
+        return spawner;
+    }
+    // The first damage component among the model's children, or null.
+    static std::shared_ptr<VxModelComponentDamage> damageOf(const std::shared_ptr<VxModel>& model)
+    {
+        std::shared_ptr<VxModelComponentDamage> damage;
+        for (const auto& child : model->children())
+            damage = damage ? damage : modelCast<VxModelComponentDamage>(child);
+        return damage;
+    }
     // A static solid object: a square of that side centred at the position.
     VxPObjectAsset* solid(const Vec2& position, float side, std::int32_t destroyType = 0,
                           std::int32_t collisionType = 1)
@@ -329,11 +347,7 @@ TEST_F(VxPObjectAssetCharacterTest, ABulletAnimationGivesTheCharacterAHiddenShoo
     asset->addChild(damage, true);
     VxPObjectAssetCharacter* armed = character(asset);
 
-    VxPObjectAssetUnit* spawner = nullptr;
-    for (Node* child : armed->getChildren()) {
-        if (auto* unit = dynamic_cast<VxPObjectAssetUnit*>(child))
-            spawner = unit;
-    }
+    VxPObjectAssetUnit* spawner = spawnerOf(armed);
     ASSERT_NE(spawner, nullptr);
     EXPECT_TRUE(spawner->isSpawner());
     EXPECT_EQ(spawner->objectType(), VxPObject::kTypeCharacter);
@@ -358,9 +372,7 @@ TEST_F(VxPObjectAssetCharacterTest, ABulletAnimationGivesTheCharacterAHiddenShoo
     EXPECT_EQ(obstacle->name(), "Shot");
     EXPECT_EQ(obstacle->idleAnimation(), bullet);
     EXPECT_EQ(bullet->frames().size(), 1u); // the character's animation is left alone
-    std::shared_ptr<VxModelComponentDamage> copied;
-    for (const auto& child : obstacle->children())
-        copied = copied ? copied : modelCast<VxModelComponentDamage>(child);
+    const std::shared_ptr<VxModelComponentDamage> copied = damageOf(obstacle);
     ASSERT_NE(copied, nullptr);
     EXPECT_NE(copied, damage);
     EXPECT_FLOAT_EQ(copied->damage(), 3.0f);
@@ -393,17 +405,9 @@ TEST_F(VxPObjectAssetCharacterTest, TheBulletDamageOfAnyStoredNumberIsAWholeNumb
         });
         damage->attribute("Damage")->unpackAttributes(VxPackContext::fromObject(record.get()));
         asset->addChild(damage, true);
-        VxPObjectAssetCharacter* armed = character(asset);
-
-        VxPObjectAssetUnit* spawner = nullptr;
-        for (Node* child : armed->getChildren()) {
-            if (auto* unit = dynamic_cast<VxPObjectAssetUnit*>(child))
-                spawner = unit;
-        }
+        VxPObjectAssetUnit* spawner = spawnerOf(character(asset));
         ASSERT_NE(spawner, nullptr);
-        std::shared_ptr<VxModelComponentDamage> copied;
-        for (const auto& child : spawner->unitModel()->obstacleAsset()->children())
-            copied = copied ? copied : modelCast<VxModelComponentDamage>(child);
+        const std::shared_ptr<VxModelComponentDamage> copied = damageOf(spawner->unitModel()->obstacleAsset());
         ASSERT_NE(copied, nullptr);
         EXPECT_FLOAT_EQ(copied->damage(), c.copied);
     }
