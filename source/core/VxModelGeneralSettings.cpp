@@ -2,8 +2,8 @@
 
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
-#include "models/VxModelAssetCharacter.h"
-#include "player/VxPSettingsController.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "player/services/VxPSettingsController.h"
 
 #include <algorithm>
 

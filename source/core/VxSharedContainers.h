@@ -4,8 +4,8 @@
 // program entry runs, never replaced as a whole, destroyed at exit. None takes
 // a lock: all are used on the main thread only, except sharedGeneralSettings.
 
-#include "player/VxScoreEntry.h"
-#include "player/world2d/VxCameraState.h"
+#include "core/VxScoreEntry.h"
+#include "core/VxCameraState.h"
 
 #include <cstdint>
 #include <functional>

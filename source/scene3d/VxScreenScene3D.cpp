@@ -2,9 +2,9 @@
 
 #include "core/VxLog.h"
 #include "engine/scene/Camera.h"
-#include "models/VxModelScene.h"
-#include "player/VxPScreenUi.h"
-#include "player/VxServices.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxPScreenUi.h"
+#include "player/services/VxServices.h"
 
 VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model) : m_model(model) {}
 

@@ -5,7 +5,7 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "models/VxModelAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/components/VxModelComponentScript.h"
 #include "script/api/VxComponentScript.h"
 #include "support/KeyTableSupport.h"

@@ -20,9 +20,9 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "models/VxModelAnimation.h"
-#include "models/VxModelSound.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelSound.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "support/VxAttributeFixture.h"
 #include "support/VxModelSupport.h"
 

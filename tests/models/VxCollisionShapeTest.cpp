@@ -1,8 +1,8 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "models/VxModelCircle.h"
-#include "models/VxModelPolygon.h"
+#include "models/resources/VxModelCircle.h"
+#include "models/resources/VxModelPolygon.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxTestModel.h"
 

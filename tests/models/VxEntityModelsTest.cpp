@@ -1,7 +1,7 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeSprite.h"
-#include "models/VxModelObjectLabel.h"
+#include "models/objects/VxModelObjectLabel.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"

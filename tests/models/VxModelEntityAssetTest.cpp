@@ -6,7 +6,7 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
-#include "models/VxModelAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxEntitySupport.h"

@@ -1,7 +1,7 @@
-#include "player/VxPObjectButton.h"
+#include "player/interface/VxPObjectButton.h"
 
-#include "models/VxModelObjectButton.h"
-#include "player/VxPSettingsController.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "player/services/VxPSettingsController.h"
 #include "script/VxScriptController.h"
 #include "support/VxModelSupport.h"
 

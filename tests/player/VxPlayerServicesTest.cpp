@@ -1,16 +1,16 @@
 #include "VxSettingsFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "player/VxAdsManager.h"
-#include "player/VxAnalyticsManager.h"
-#include "player/VxPSettingsController.h"
-#include "player/VxServices.h"
+#include "player/services/VxAdsManager.h"
+#include "player/services/VxAnalyticsManager.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxServices.h"
 
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/base/Ref.h"
-#include "player/VxScoreTable.h"
+#include "player/services/VxScoreTable.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "core/VxSharedContainers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "player/VxPSettingsController.h"
-#include "player/VxScoreEntry.h"
-#include "player/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
+#include "core/VxScoreEntry.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "engine/platform/GLView.h"
 #include "engine/director/Director.h"
-#include "player/VxServices.h"
+#include "player/services/VxServices.h"
 #include "player/VxWindowMode.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "scene3d/VxScreenScene3D.h"
-#include "models/VxModelScene.h"
+#include "models/screens/VxModelScene.h"
 
 #include <gtest/gtest.h>
 

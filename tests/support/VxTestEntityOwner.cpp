@@ -1,7 +1,7 @@
 #include "support/VxTestEntityOwner.h"
 
 #include "components/VxComponent.h"
-#include "models/VxModelAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "support/VxTestSceneOwner.h"

@@ -41,7 +41,7 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 #include <fcntl.h>
 #include <malloc.h>

@@ -5,7 +5,7 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
-#include "models/VxBaseNode.h"
+#include "models/screens/VxBaseNode.h"
 
 #include <set>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelAsset.h"
+#include "models/objects/VxModelAsset.h"
 
 #include <string>
 

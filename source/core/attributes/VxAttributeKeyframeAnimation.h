@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelMesh.h"
+#include "models/resources/VxModelMesh.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelObject.h"
+#include "models/objects/VxModelObject.h"
 
 #include <string>
 

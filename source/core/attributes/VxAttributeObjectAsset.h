@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectAsset.h"
 
 #include <string>
 

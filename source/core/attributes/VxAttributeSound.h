@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelSound.h"
+#include "models/resources/VxModelSound.h"
 
 #include <string>
 

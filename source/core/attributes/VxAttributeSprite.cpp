@@ -6,7 +6,7 @@
 #include "engine/base/__Dictionary.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
 

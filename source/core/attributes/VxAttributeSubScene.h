@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelSubScene.h"
+#include "models/resources/VxModelSubScene.h"
 
 #include <string>
 

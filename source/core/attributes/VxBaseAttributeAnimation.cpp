@@ -1,7 +1,7 @@
 #include "core/attributes/VxBaseAttributeAnimation.h"
 
-#include "models/VxModelObjectImage.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 template class VxBaseAttributeModel<VxModelAnimation>;
 

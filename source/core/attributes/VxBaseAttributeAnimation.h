@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelAnimation.h"
+#include "models/resources/VxModelAnimation.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/attributes/VxBaseAttributeModel.h"
-#include "models/VxModelPolygon.h"
+#include "models/resources/VxModelPolygon.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelAnimation.h"
+#include "models/resources/VxModelAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentAnimation, VxModelComponent)
 

@@ -11,8 +11,8 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelMesh.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelMesh.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentAnimation3D, VxModelComponent)
 

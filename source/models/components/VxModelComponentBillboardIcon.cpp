@@ -4,7 +4,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentBillboardIcon, VxModelComponent)
 

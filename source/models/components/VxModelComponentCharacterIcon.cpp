@@ -2,7 +2,7 @@
 
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelAnimation.h"
+#include "models/resources/VxModelAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentCharacterIcon, VxModelComponent)
 

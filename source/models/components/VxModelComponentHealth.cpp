@@ -6,8 +6,8 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelAnimation.h"
-#include "models/VxModelSound.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelSound.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentHealth, VxModelComponent)
 

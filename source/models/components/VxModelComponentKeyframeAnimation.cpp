@@ -6,7 +6,7 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKeyframeAnimation.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentKeyframeAnimation, VxModelComponent)
 

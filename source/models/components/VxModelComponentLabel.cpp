@@ -8,7 +8,7 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelFont.h"
+#include "models/resources/VxModelFont.h"
 #include "models/components/VxComponentPort.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentLabel, VxModelComponent)

@@ -3,8 +3,8 @@
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxDeclaredAttribute.h"
-#include "models/VxModelAsset.h"
-#include "models/VxModelScene.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/screens/VxModelScene.h"
 
 #include <cstdint>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelMesh.h"
+#include "models/resources/VxModelMesh.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentShape, VxModelComponent)
 

@@ -5,9 +5,9 @@
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelAnimation.h"
-#include "models/VxModelPolygon.h"
-#include "models/VxModelSound.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSound.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentSlide, VxModelComponent)
 

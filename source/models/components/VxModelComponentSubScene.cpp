@@ -6,7 +6,7 @@
 #include "core/attributes/VxAttributeSubScene.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelSubScene.h"
+#include "models/resources/VxModelSubScene.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentSubScene, VxModelComponent)
 

@@ -8,7 +8,7 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentTrail, VxModelComponent)
 

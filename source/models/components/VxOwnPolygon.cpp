@@ -2,7 +2,7 @@
 
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeShape.h"
-#include "models/VxModelPolygon.h"
+#include "models/resources/VxModelPolygon.h"
 
 void referToNewPolygon(VxAttributeShape& shape)
 {

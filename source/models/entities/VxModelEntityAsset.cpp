@@ -5,7 +5,7 @@
 #include "core/attributes/VxAttributeAsset.h"
 #include "core/attributes/VxDeclaredAttribute.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelAsset.h"
+#include "models/objects/VxModelAsset.h"
 
 #include <algorithm>
 

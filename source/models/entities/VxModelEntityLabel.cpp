@@ -1,6 +1,6 @@
 #include "models/entities/VxModelEntityLabel.h"
 
-#include "models/VxModelObjectLabel.h"
+#include "models/objects/VxModelObjectLabel.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelEntityLabel, VxModelEntity)
 

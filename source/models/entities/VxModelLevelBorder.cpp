@@ -5,7 +5,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelLevelBorder, VxModelEntity)
 

@@ -11,8 +11,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "player/VxPAppDelegate.h"
-#include "player/VxPSettingsController.h"
-#include "player/VxSaveFolder.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxSaveFolder.h"
 #include "player/VxWindowMode.h"
 
 #include <cstdio>

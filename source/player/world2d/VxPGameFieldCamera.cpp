@@ -1,9 +1,9 @@
 #include "player/world2d/VxPGameFieldCamera.h"
 
 #include "engine/director/Director.h"
-#include "models/VxModelScreenScene.h"
-#include "player/VxAdsManager.h"
-#include "player/VxPInputController.h"
+#include "models/screens/VxModelScreenScene.h"
+#include "player/services/VxAdsManager.h"
+#include "player/input/VxPInputController.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 namespace {

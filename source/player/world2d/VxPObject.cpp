@@ -3,7 +3,7 @@
 #include "components/VxComponent.h"
 #include "components/VxComponentHealth.h"
 #include "engine/director/Director.h"
-#include "models/VxModelObject.h"
+#include "models/objects/VxModelObject.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
 

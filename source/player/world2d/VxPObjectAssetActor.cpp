@@ -1,6 +1,6 @@
 #include "player/world2d/VxPObjectAssetActor.h"
 
-#include "player/VxPInputController.h"
+#include "player/input/VxPInputController.h"
 
 VxPObjectAsset* VxPObjectAssetActor::create(const std::shared_ptr<VxModelObject>& model)
 {

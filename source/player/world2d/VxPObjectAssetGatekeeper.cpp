@@ -2,7 +2,7 @@
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectGatekeeper.h"
+#include "models/objects/VxModelObjectGatekeeper.h"
 
 VxPObjectAssetGatekeeper::VxPObjectAssetGatekeeper(const std::shared_ptr<VxModelObject>& model)
     : VxPObjectAsset(model), m_gatekeeper(modelCast<VxModelObjectGatekeeper>(model))

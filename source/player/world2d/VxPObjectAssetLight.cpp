@@ -8,8 +8,8 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
-#include "models/VxModelObjectLight.h"
-#include "player/VxPSettingsController.h"
+#include "models/objects/VxModelObjectLight.h"
+#include "player/services/VxPSettingsController.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>

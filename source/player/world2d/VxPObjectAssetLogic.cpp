@@ -1,9 +1,9 @@
 #include "player/world2d/VxPObjectAssetLogic.h"
 
 #include "core/VxModelCast.h"
-#include "models/VxModelAssetObstacle.h"
-#include "models/VxModelObjectAssetUnit.h"
-#include "models/VxModelObjectLogic.h"
+#include "models/objects/VxModelAssetObstacle.h"
+#include "models/objects/VxModelObjectAssetUnit.h"
+#include "models/objects/VxModelObjectLogic.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
 
 #include <box2d/b2_body.h>

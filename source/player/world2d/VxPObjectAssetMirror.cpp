@@ -8,8 +8,8 @@
 #include "engine/renderer/RenderTexture.h"
 #include "engine/renderer/Shaders.h"
 #include "engine/sprite/Sprite.h"
-#include "models/VxModelObjectMirror.h"
-#include "player/VxScreenNavigator.h"
+#include "models/objects/VxModelObjectMirror.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 
 #include <cmath>

@@ -8,9 +8,9 @@
 #include "engine/particle/ParticleSystemQuad.h"
 #include "engine/scene/Layer.h"
 #include "engine/sprite/SpriteFrame.h"
-#include "models/VxModelObjectParticles.h"
-#include "models/VxModelObjectParticlesEmitter.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/objects/VxModelObjectParticles.h"
+#include "models/objects/VxModelObjectParticlesEmitter.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "player/world2d/VxPAnimationObject.h"
 
 #include <algorithm>

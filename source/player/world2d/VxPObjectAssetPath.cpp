@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObjectAssetPath.h"
 
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectAsset.h"
-#include "models/VxModelObjectPath.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectPath.h"
 
 #include <box2d/b2_body.h>
 

@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObjectAssetScreenJump.h"
 
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectScreenJump.h"
-#include "player/VxScreenNavigator.h"
+#include "models/objects/VxModelObjectScreenJump.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
 

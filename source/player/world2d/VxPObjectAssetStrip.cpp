@@ -9,9 +9,9 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/sprite/SpriteFrame.h"
-#include "models/VxModelObjectFlag.h"
-#include "models/VxModelObjectTrail.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/objects/VxModelObjectFlag.h"
+#include "models/objects/VxModelObjectTrail.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "player/world2d/VxNoise.h"
 
 #include <GL/glew.h>

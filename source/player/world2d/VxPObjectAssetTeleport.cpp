@@ -2,8 +2,8 @@
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectTeleport.h"
-#include "player/VxScreenNavigator.h"
+#include "models/objects/VxModelObjectTeleport.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 
 VxPObjectAssetTeleport::VxPObjectAssetTeleport(const std::shared_ptr<VxModelObject>& model)

@@ -1,7 +1,7 @@
 #include "player/world2d/VxPObjectAssetUnitActor.h"
 
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectEntityProxy.h"
+#include "models/objects/VxModelObjectEntityProxy.h"
 
 VxPObjectAsset* VxPObjectAssetUnitActor::create(const std::shared_ptr<VxModelObject>& model)
 {

@@ -6,8 +6,8 @@
 #include "engine/base/__Array.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
-#include "models/VxModelObjectBackground.h"
-#include "models/VxModelSpriteContainer.h"
+#include "models/objects/VxModelObjectBackground.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "player/world2d/CCParallaxScrollNode.h"
 
 #include <cmath>

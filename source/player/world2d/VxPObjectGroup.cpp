@@ -1,7 +1,7 @@
 #include "player/world2d/VxPObjectGroup.h"
 
 #include "core/VxModelCast.h"
-#include "models/VxModelObjectGroup.h"
+#include "models/objects/VxModelObjectGroup.h"
 
 #include <algorithm>
 #include <cmath>

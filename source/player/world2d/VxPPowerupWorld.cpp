@@ -1,6 +1,6 @@
 #include "player/world2d/VxPPowerupWorld.h"
 
-#include "player/VxScreenNavigator.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPScreenScene.h"
 

@@ -3,7 +3,7 @@
 #include "core/VxLog.h"
 #include "engine/director/Director.h"
 #include "engine/sprite/Sprite.h"
-#include "player/VxSolidColorSprite.h"
+#include "player/interface/VxSolidColorSprite.h"
 #include "player/world2d/VxNoise.h"
 
 #include <algorithm>

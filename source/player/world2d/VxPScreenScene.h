@@ -2,8 +2,8 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
-#include "player/VxPScreen.h"
-#include "player/world2d/VxCameraState.h"
+#include "player/screens/VxPScreen.h"
+#include "core/VxCameraState.h"
 #include "player/world2d/VxPPowerupWorld.h"
 #include "player/world2d/VxPScreenEffects.h"
 

@@ -2,7 +2,7 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
-#include "models/VxModelSound.h"
+#include "models/resources/VxModelSound.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentAttraction.h"
 #include "models/components/VxModelComponentEvent.h"

@@ -1,7 +1,7 @@
 #include "core/VxModelController.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/VxModelAnimation.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentCharacterIcon.h"
 #include "models/components/VxModelComponentDamage.h"

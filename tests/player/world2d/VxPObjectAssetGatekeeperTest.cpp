@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObjectAssetGatekeeper.h"
 
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/VxModelObjectAsset.h"
-#include "models/VxModelObjectGatekeeper.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectGatekeeper.h"
 #include "VxRunningWorldFixture.h"
 
 #include <gtest/gtest.h>

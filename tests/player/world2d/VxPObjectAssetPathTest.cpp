@@ -4,9 +4,9 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
-#include "models/VxModelAsset.h"
-#include "models/VxModelObjectAsset.h"
-#include "models/VxModelObjectPath.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectPath.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "support/VxModelSupport.h"
 

@@ -4,9 +4,9 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
-#include "models/VxModelObjectFlag.h"
-#include "models/VxModelObjectTrail.h"
-#include "player/VxPSettingsController.h"
+#include "models/objects/VxModelObjectFlag.h"
+#include "models/objects/VxModelObjectTrail.h"
+#include "player/services/VxPSettingsController.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "support/VxModelSupport.h"
 

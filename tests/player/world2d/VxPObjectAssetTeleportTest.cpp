@@ -2,9 +2,9 @@
 
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/VxModelObjectAsset.h"
-#include "models/VxModelObjectTeleport.h"
-#include "player/VxPInputController.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectTeleport.h"
+#include "player/input/VxPInputController.h"
 #include "VxRunningWorldFixture.h"
 
 #include <gtest/gtest.h>

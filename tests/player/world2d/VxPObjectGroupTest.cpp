@@ -3,8 +3,8 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
-#include "models/VxModelObject.h"
-#include "models/VxModelObjectGroup.h"
+#include "models/objects/VxModelObject.h"
+#include "models/objects/VxModelObjectGroup.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>

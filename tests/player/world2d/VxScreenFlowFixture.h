@@ -5,9 +5,9 @@
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/director/Director.h"
-#include "models/VxModelScreen.h"
-#include "models/VxNodeUI.h"
-#include "player/VxScreenNavigator.h"
+#include "models/screens/VxModelScreen.h"
+#include "models/screens/VxNodeUI.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "support/VxModelSupport.h"
 

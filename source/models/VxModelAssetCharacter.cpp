@@ -1,8 +1,0 @@
-#include "models/VxModelAssetCharacter.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelAssetCharacter, VxModelAsset)
-
-std::shared_ptr<VxModel> createVxModelAssetCharacter()
-{
-    return adoptModel(new VxModelAssetCharacter(""));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelAssetUnitActor.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelAssetUnitActor, VxModelAsset)
-
-std::shared_ptr<VxModel> createVxModelAssetUnitActor()
-{
-    return adoptModel(new VxModelAssetUnitActor("Unit"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelAtlas.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelAtlas, VxModel)
-
-std::shared_ptr<VxModel> createVxModelAtlas()
-{
-    return adoptModel(new VxModelAtlas(""));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelKeyframeAnimation.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelKeyframeAnimation, VxModel)
-
-std::shared_ptr<VxModel> createVxModelKeyframeAnimation()
-{
-    return adoptModel(new VxModelKeyframeAnimation(""));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelMesh.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelMesh, VxModel)
-
-std::shared_ptr<VxModel> createVxModelMesh()
-{
-    return adoptModel(new VxModelMesh(""));
-}

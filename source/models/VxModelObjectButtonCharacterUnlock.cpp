@@ -1,8 +1,0 @@
-#include "models/VxModelObjectButtonCharacterUnlock.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectButtonCharacterUnlock, VxModelObjectButton)
-
-std::shared_ptr<VxModel> createVxModelObjectButtonCharacterUnlock()
-{
-    return adoptModel(new VxModelObjectButtonCharacterUnlock("Single Unlock"));
-}

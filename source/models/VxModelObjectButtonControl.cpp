@@ -1,8 +1,0 @@
-#include "models/VxModelObjectButtonControl.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectButtonControl, VxModelObjectButton)
-
-std::shared_ptr<VxModel> createVxModelObjectButtonControl()
-{
-    return adoptModel(new VxModelObjectButtonControl("Control Button"));
-}

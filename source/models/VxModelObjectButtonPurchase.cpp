@@ -1,8 +1,0 @@
-#include "models/VxModelObjectButtonPurchase.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectButtonPurchase, VxModelObjectButton)
-
-std::shared_ptr<VxModel> createVxModelObjectButtonPurchase()
-{
-    return adoptModel(new VxModelObjectButtonPurchase("Purchase Button"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelObjectButtonRevokeConsent.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectButtonRevokeConsent, VxModelObjectButton)
-
-std::shared_ptr<VxModel> createVxModelObjectButtonRevokeConsent()
-{
-    return adoptModel(new VxModelObjectButtonRevokeConsent("Revoke Consent Button"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelObjectEventObserver.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectEventObserver, VxModelObject)
-
-std::shared_ptr<VxModel> createVxModelObjectEventObserver()
-{
-    return adoptModel(new VxModelObjectEventObserver("Event Observer"));
-}

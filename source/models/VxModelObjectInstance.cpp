@@ -1,8 +1,0 @@
-#include "models/VxModelObjectInstance.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectInstance, VxModelObject)
-
-std::shared_ptr<VxModel> createVxModelObjectInstance()
-{
-    return adoptModel(new VxModelObjectInstance(""));
-}

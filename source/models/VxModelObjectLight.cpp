@@ -1,8 +1,0 @@
-#include "models/VxModelObjectLight.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectLight, VxModelObjectAsset)
-
-std::shared_ptr<VxModel> createVxModelObjectLight()
-{
-    return adoptModel(new VxModelObjectLight("Light"));
-}

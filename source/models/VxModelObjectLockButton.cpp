@@ -1,8 +1,0 @@
-#include "models/VxModelObjectLockButton.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectLockButton, VxModelObjectButton)
-
-std::shared_ptr<VxModel> createVxModelObjectLockButton()
-{
-    return adoptModel(new VxModelObjectLockButton("Lock Button"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelObjectLogic.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectLogic, VxModelObjectAsset)
-
-std::shared_ptr<VxModel> createVxModelObjectLogic()
-{
-    return adoptModel(new VxModelObjectLogic("Transform"));
-}

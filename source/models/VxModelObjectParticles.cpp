@@ -1,8 +1,0 @@
-#include "models/VxModelObjectParticles.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectParticles, VxModelObjectAsset)
-
-std::shared_ptr<VxModel> createVxModelObjectParticles()
-{
-    return adoptModel(new VxModelObjectParticles("Particle"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelObjectPath.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelObjectPath, VxModelObjectAsset)
-
-std::shared_ptr<VxModel> createVxModelObjectPath()
-{
-    return adoptModel(new VxModelObjectPath("Path"));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelScene.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelScene, VxModelCompound)
-
-std::shared_ptr<VxModel> createVxModelScene()
-{
-    return adoptModel(new VxModelScene(""));
-}

@@ -1,8 +1,0 @@
-#include "models/VxModelSprite.h"
-
-VX_DEFINE_MODEL_CLASS(VxModelSprite, VxModel)
-
-std::shared_ptr<VxModel> createVxModelSprite()
-{
-    return adoptModel(new VxModelSprite(""));
-}

@@ -1,7 +1,0 @@
-#include "player/VxAdsBridge.h"
-
-VxAdsBridge* VxAdsBridge::getInstance()
-{
-    static VxAdsBridge* instance = new VxAdsBridge();
-    return instance;
-}

@@ -1,0 +1,491 @@
+#include "player/VxSettingsFixture.h"
+
+#include "core/VxModelCompound.h"
+#include "core/VxModelGeneralSettings.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/buttons/VxModelObjectButtonPowerup.h"
+#include "models/screens/VxModelScreen.h"
+#include "player/services/VxScoreTable.h"
+#include "script/VxScriptController.h"
+#include "support/VxModelSupport.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <locale>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using engine::UserDefault;
+using playertest::VxSettingsFixture;
+
+namespace {
+
+using VxPSettingsControllerTest = VxSettingsFixture;
+
+std::shared_ptr<VxModelAssetCharacter> addCharacter(const std::string& purchaseMethod)
+{
+    auto character = addNewModel<VxModelAssetCharacter>("Character");
+    static_cast<VxAttributeStringList*>(character->attribute("Purchase Method"))->setValue(purchaseMethod, true);
+    return character;
+}
+
+// A power-up button for the power-up with that "Max Refill", on a screen or
+// not.
+std::shared_ptr<VxModelObjectButtonPowerup> addPowerupButton(const std::shared_ptr<VxModelAssetPowerup>& powerup,
+                                                             float maxRefill,
+                                                             const std::shared_ptr<VxModelScreen>& screen)
+{
+    auto button = addNewModel<VxModelObjectButtonPowerup>("Powerup Button");
+    static_cast<VxAttributeStringList*>(button->attribute("Powerup Selection"))
+        ->setValue(std::to_string(powerup->id()), true);
+    static_cast<VxAttributeFloat*>(button->attribute("Max Refill"))->setValue(maxRefill, true);
+    if (screen) {
+        screen->addChild(button, true);
+    }
+    return button;
+}
+
+// The state of the round trip, set in memory.
+void setRoundTripState(VxPSettingsController* settings, std::int64_t start)
+{
+    settings->unlockCharacter(2);
+    settings->setSelectedCharacter(2);
+    auto powerup = makeModel<VxModelAssetPowerup>("Powerup");
+    powerup->setId(123);
+    settings->setInventoryCount(powerup, 1);
+    VxPSettingsController::setWallClock([start] { return start; });
+    settings->startRefill(123, 2, 3);
+    settings->setInventoryCount(powerup, 3);
+    settings->setRemoveAdsPurchased(true);
+    settings->setFullscreen(true);
+    settings->muteEffectsSound = true;
+    settings->muteBackgroundSound = true;
+    unlockedFlagFor("a") = 1;
+    unlockedFlagFor("b") = 0;
+    checkpointTable["World1"] = VxCameraState{{10.5f, 20.0f}, {-300.0f, 0.0f}, 1200.0f, 7};
+    VxScoreEntry& global = scoresFor("");
+    playertest::setExampleScores(global);
+}
+
+} // namespace
+
+TEST_F(VxPSettingsControllerTest, SavesEveryKeyInItsFormAndReadsItBackAlike)
+{
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    progressLoaded = true;
+    setRoundTripState(settings, 1700000000);
+    settings->save();
+
+    UserDefault* saved = store();
+    EXPECT_EQ(saved->getStringForKey("VXP_Character_0"), "0:1");
+    EXPECT_EQ(saved->getStringForKey("VXP_Character_1"), "2:1");
+    EXPECT_EQ(saved->getIntegerForKey("VXP_Characters_count"), 2);
+    EXPECT_EQ(saved->getStringForKey("VXP_Inventory_0"), "123:3");
+    EXPECT_EQ(saved->getIntegerForKey("VXP_Inventory_count"), 1);
+    EXPECT_EQ(saved->getStringForKey("VXP_RefillPowerup_0"), "123:3:120:1700000000");
+    EXPECT_EQ(saved->getIntegerForKey("VXP_RefillPowerup_count"), 1);
+    EXPECT_EQ(saved->getStringForKey("PVX_Checkpoints"), "World1:10.5 20 -300 0 1200 7");
+    EXPECT_EQ(saved->getStringForKey("VXP_Scores"), "<vxp_score_global>:12.5 345.25 1 10 0 0 40 900 0 12 75 1 3 0 0");
+    const std::string locks = saved->getStringForKey("VXP_LockStates");
+    EXPECT_TRUE(locks == "a:1;b:0" || locks == "b:0;a:1") << locks;
+    EXPECT_EQ(saved->getIntegerForKey("VXP_selectedCharacter"), 2);
+    for (const char* flag : {"VXP_removeAds", "VXP_fullscreen", "VXP_muteEffectsSound", "VXP_muteBackgroundSound"}) {
+        EXPECT_TRUE(saved->getBoolForKey(flag)) << flag;
+    }
+    EXPECT_EQ(saved->getStringForKey("ZK_Version"), VxModelGeneralSettings::shared()->zkVersion());
+
+    settings = restart();
+    EXPECT_FALSE(settings->isCharacterUnlocked(2));
+    settings->load();
+    EXPECT_TRUE(settings->isCharacterUnlocked(0));
+    EXPECT_TRUE(settings->isCharacterUnlocked(2));
+    EXPECT_EQ(settings->selectedCharacter(), 2);
+    EXPECT_EQ(settings->inventory(), (std::map<std::uint32_t, std::int32_t>{{123, 3}}));
+    ASSERT_EQ(settings->refills().size(), 1u);
+    const VxPowerupRefill& refill = settings->refills().at(123);
+    EXPECT_EQ(refill.startTime, 1700000000);
+    EXPECT_EQ(refill.interval, 120);
+    EXPECT_EQ(refill.powerupId, 123u);
+    EXPECT_EQ(refill.maxCount, 3);
+    EXPECT_TRUE(settings->isRemoveAdsPurchased());
+    EXPECT_TRUE(settings->isFullscreen());
+    EXPECT_TRUE(settings->muteEffectsSound);
+    EXPECT_TRUE(settings->muteBackgroundSound);
+    EXPECT_EQ(unlockFlags, (std::unordered_map<std::string, std::uint8_t>{{"a", 1}, {"b", 0}}));
+    ASSERT_EQ(checkpointTable.count("World1"), 1u);
+    const VxCameraState& checkpoint = checkpointTable["World1"];
+    EXPECT_EQ(checkpoint.characterPosition, engine::Vec2(10.5f, 20.0f));
+    EXPECT_EQ(checkpoint.cameraPosition, engine::Vec2(-300.0f, 0.0f));
+    EXPECT_EQ(checkpoint.distance, 1200.0f);
+    EXPECT_EQ(checkpoint.sectionId, 7);
+    EXPECT_EQ(writeScores(), "<vxp_score_global>:12.5 345.25 1 10 0 0 40 900 0 12 75 1 3 0 0");
+}
+
+TEST_F(VxPSettingsControllerTest, ASaveBeforeLoadingHasFinishedIsRefusedAndTouchesNothing)
+{
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->setFullscreen(true);
+    testing::internal::CaptureStderr();
+    settings->save();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("[VxPSettingsController] - save while not loaded  = reset - issue prevented"),
+              std::string::npos);
+    EXPECT_FALSE(UserDefault::isXMLFileExist());
+    EXPECT_EQ(store()->getStringForKey("VXP_fullscreen"), "");
+    EXPECT_TRUE(settings->isFullscreen());
+}
+
+TEST_F(VxPSettingsControllerTest, AFreshStoreUnlocksTheFirstAndTheFreeCharactersAndFillsPowerupsOnScreens)
+{
+    addCharacter("kInGameCurrency");
+    addCharacter("kFree");
+    addCharacter("kInAppPurchase");
+    addCharacter("kFree ");
+    auto screen = addNewModel<VxModelScreen>("Screen");
+    auto onScreen = addNewModel<VxModelAssetPowerup>("On Screen");
+    auto offScreen = addNewModel<VxModelAssetPowerup>("Off Screen");
+    auto twice = addNewModel<VxModelAssetPowerup>("Twice");
+    addPowerupButton(onScreen, 3.7f, screen);
+    addPowerupButton(offScreen, 5.0f, nullptr);
+    addPowerupButton(twice, 2.0f, screen);
+    addPowerupButton(twice, 6.9f, screen);
+    auto empty = addNewModel<VxModelAssetPowerup>("No Refill");
+    addPowerupButton(empty, 0.0f, screen);
+
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->load();
+    EXPECT_TRUE(settings->isCharacterUnlocked(0));
+    EXPECT_TRUE(settings->isCharacterUnlocked(1));
+    EXPECT_FALSE(settings->isCharacterUnlocked(2));
+    EXPECT_FALSE(settings->isCharacterUnlocked(3));
+    EXPECT_FALSE(settings->isCharacterUnlocked(4)); // beyond the list
+    EXPECT_EQ(settings->inventoryCount(onScreen), 3);
+    EXPECT_EQ(settings->inventoryCount(offScreen), 0);
+    EXPECT_EQ(settings->inventoryCount(twice), 6);
+    EXPECT_EQ(settings->inventoryCount(nullptr), 0);
+    EXPECT_EQ(settings->inventory().count(empty->id()), 0u);
+
+    // A stored record replaces the starting count; a power-up without one
+    // keeps it.
+    progressLoaded = true;
+    settings->setInventoryCount(onScreen, 1);
+    settings->save();
+    settings = restart();
+    settings->load();
+    EXPECT_EQ(settings->inventoryCount(onScreen), 1);
+    EXPECT_EQ(settings->inventoryCount(twice), 6);
+}
+
+TEST_F(VxPSettingsControllerTest, ARefillAddsOneUnitPerPeriodUntilTheMaximum)
+{
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    auto powerup = makeModel<VxModelAssetPowerup>("Powerup");
+    powerup->setId(9);
+    settings->setInventoryCount(powerup, 1);
+    settings->startRefill(9, 2, 3);
+    EXPECT_EQ(settings->refillTimeLeft(9), 120);
+    clock += 119;
+    settings->updateRefills();
+    EXPECT_EQ(settings->inventoryCount(powerup), 1);
+    EXPECT_EQ(settings->refillTimeLeft(9), 1);
+    clock += 1;
+    settings->updateRefills();
+    EXPECT_EQ(settings->inventoryCount(powerup), 2);
+    ASSERT_EQ(settings->refills().count(9), 1u);
+    EXPECT_EQ(settings->refills().at(9).startTime, clock);
+    clock += 120;
+    settings->updateRefills();
+    EXPECT_EQ(settings->inventoryCount(powerup), 3);
+    EXPECT_TRUE(settings->refills().empty());
+    EXPECT_EQ(settings->refillTimeLeft(9), 0);
+
+    // Nothing starts at or above the maximum, but the entry is there.
+    settings->startRefill(9, 2, 3);
+    settings->startRefill(10, 2, 0);
+    EXPECT_TRUE(settings->refills().empty());
+    EXPECT_EQ(settings->inventory().at(10), 0);
+    // A running refill is not restarted.
+    settings->startRefill(11, 1, 5);
+    clock += 30;
+    settings->startRefill(11, 9, 5);
+    EXPECT_EQ(settings->refills().at(11).interval, 60);
+    EXPECT_EQ(settings->refillTimeLeft(11), 30);
+}
+
+TEST_F(VxPSettingsControllerTest, StoredRefillsRestartInWholeMinutesAndALongAbsenceGivesOneUnit)
+{
+    store()->setIntegerForKey("VXP_RefillPowerup_count", 2);
+    store()->setStringForKey("VXP_RefillPowerup_0", "5:10:90:" + std::to_string(clock));
+    store()->setStringForKey("VXP_RefillPowerup_1", "6:10:120:" + std::to_string(clock - 5 * 86400));
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->load();
+    settings->updateRefills();
+    EXPECT_EQ(settings->inventory().at(6), 1);
+    EXPECT_EQ(settings->inventory().count(5), 0u);
+    EXPECT_EQ(settings->refills().at(6).startTime, clock);
+    clock += 90;
+    settings->updateRefills();
+    EXPECT_EQ(settings->inventory().at(5), 1);
+    EXPECT_EQ(settings->refills().at(5).interval, 60);
+    EXPECT_EQ(settings->inventory().at(6), 1);
+}
+
+TEST_F(VxPSettingsControllerTest, RecordsOfAnEarlierLongerSaveStayButAreNotRead)
+{
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    for (std::uint32_t id = 1; id <= 5; ++id) {
+        auto powerup = makeModel<VxModelAssetPowerup>("Powerup");
+        powerup->setId(id);
+        settings->setInventoryCount(powerup, static_cast<std::int32_t>(id));
+    }
+    settings->save();
+    settings = restart();
+    for (std::uint32_t id = 1; id <= 3; ++id) {
+        auto powerup = makeModel<VxModelAssetPowerup>("Powerup");
+        powerup->setId(id * 10);
+        settings->setInventoryCount(powerup, 7);
+    }
+    settings->save();
+    EXPECT_EQ(store()->getStringForKey("VXP_Inventory_3"), "4:4");
+    EXPECT_EQ(store()->getStringForKey("VXP_Inventory_4"), "5:5");
+    settings = restart();
+    settings->load();
+    EXPECT_EQ(settings->inventory(), (std::map<std::uint32_t, std::int32_t>{{10, 7}, {20, 7}, {30, 7}}));
+}
+
+TEST_F(VxPSettingsControllerTest, AStoredRecordLocksTheFirstCharacter)
+{
+    store()->setIntegerForKey("VXP_Characters_count", 1);
+    store()->setStringForKey("VXP_Character_0", "0:0");
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    EXPECT_TRUE(settings->isCharacterUnlocked(0));
+    settings->load();
+    EXPECT_FALSE(settings->isCharacterUnlocked(0));
+}
+
+TEST_F(VxPSettingsControllerTest, ScreenCountersUseUnderscoresAndAreOnDiskAtOnce)
+{
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    EXPECT_EQ(settings->screenPlayedCount("Level 1 Boss"), 0);
+    settings->incrementScreenPlayed("Level 1 Boss");
+    settings->incrementScreenPlayed("Level 1 Boss");
+    EXPECT_EQ(settings->screenPlayedCount("Level 1 Boss"), 2);
+    // Written although loading has not finished: the counters are not `save`.
+    UserDefault::destroyInstance();
+    EXPECT_EQ(store()->getIntegerForKey("ScreenPlayed-Level_1_Boss"), 2);
+}
+
+TEST_F(VxPSettingsControllerTest, LockStateTextsAndTheirListeners)
+{
+    std::vector<std::string> calls;
+    int owner1 = 0;
+    int owner2 = 0;
+    VxPSettingsController::addLockStateListener(&owner1, [&] { calls.push_back("first"); });
+    VxPSettingsController::addLockStateListener(&owner2, [&] { calls.push_back("second"); });
+    VxPSettingsController::addLockStateListener(&owner1, [&] { calls.push_back("third"); });
+
+    unlockedFlagFor("old") = 0;
+    VxPSettingsController::readLockStates("");
+    EXPECT_TRUE(unlockFlags.empty());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third"}));
+
+    VxPSettingsController::removeLockStateListeners(&owner1);
+    calls.clear();
+    VxPSettingsController::readLockStates("a:1;b:0");
+    EXPECT_EQ(unlockFlags, (std::unordered_map<std::string, std::uint8_t>{{"a", 1}, {"b", 0}}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(unlockedFlagFor("new"), 1);
+
+    unlockFlags.clear();
+    unlockedFlagFor("x") = 0;
+    EXPECT_EQ(VxPSettingsController::writeLockStates(), "x:0");
+}
+
+TEST_F(VxPSettingsControllerTest, TheCheckpointOfTheWorldBeingPlayed)
+{
+    EXPECT_EQ(VxPSettingsController::checkpointForWorld(), nullptr);
+    VxScreenNavigator::getInstance()->setWorldName("World2");
+    VxCameraState* record = VxPSettingsController::checkpointForWorld();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->sectionId, -1);
+    EXPECT_EQ(record->distance, 0.0f);
+    record->sectionId = 4;
+    EXPECT_EQ(checkpointTable.at("World2").sectionId, 4);
+    EXPECT_EQ(VxPSettingsController::checkpointForWorld(), record);
+}
+
+TEST_F(VxPSettingsControllerTest, ACorruptStoreLoadsAtOnceWithoutCrashingAndTheNextSaveIsWellFormed)
+{
+    UserDefault* corrupt = store();
+    corrupt->setIntegerForKey("VXP_Inventory_count", 2000000000);
+    corrupt->setStringForKey("VXP_Inventory_0", "7");
+    corrupt->setIntegerForKey("VXP_RefillPowerup_count", 3);
+    corrupt->setStringForKey("VXP_RefillPowerup_0", "5:9:60:-9223372036854775808");
+    corrupt->setIntegerForKey("VXP_Characters_count", -4);
+    corrupt->setStringForKey("VXP_Character_0", "1:1");
+    corrupt->setStringForKey("PVX_Checkpoints",
+                             "World1:nan inf 1 2 3 x;World2:1 2 3;World3:1e999 0 0 0 0 1;:1 2 3 4 5 6");
+    corrupt->setStringForKey("VXP_LockStates", ";;:1;a:;b:zz");
+    corrupt->setStringForKey("VXP_Scores", "garbage;;:::");
+    corrupt->setStringForKey("ZK_Version", "1");
+    corrupt->setIntegerForKey("VXP_selectedCharacter", 57);
+    ASSERT_TRUE(corrupt->flush());
+
+    // Single records: skipped when a field is missing, numbers from their
+    // leading digits, saturated.
+    using Inventory = std::map<std::uint32_t, std::int32_t>;
+    const std::pair<const char*, Inventory> records[] = {{"5:", {}},
+                                                         {":5", {}},
+                                                         {"abc:5", {{0, 5}}},
+                                                         {"12x:-3y", {{12, -3}}},
+                                                         {"99999999999:99999999999", {{4294967295u, 2147483647}}}};
+    for (const auto& [text, expected] : records) {
+        SCOPED_TRACE(text);
+        VxPSettingsController* settings = restart();
+        store()->setIntegerForKey("VXP_Inventory_count", 1);
+        store()->setStringForKey("VXP_Inventory_0", text);
+        settings->load();
+        EXPECT_EQ(settings->inventory(), expected);
+    }
+    engine::UserDefault::destroyInstance();
+
+    VxPSettingsController* settings = restart();
+    settings->load();
+    EXPECT_TRUE(settings->inventory().empty());
+    EXPECT_EQ(settings->refills().size(), 1u);
+    settings->updateRefills(); // an absurd start time is a period long over
+    EXPECT_EQ(settings->inventory().at(5), 1);
+    EXPECT_FALSE(settings->isCharacterUnlocked(1));
+    EXPECT_TRUE(checkpointTable.empty());
+    EXPECT_EQ(unlockFlags.size(), 3u);
+    EXPECT_EQ(unlockFlags.at(""), 1);
+    EXPECT_EQ(unlockFlags.at("a"), 0);
+    EXPECT_EQ(unlockFlags.at("b"), 0);
+    EXPECT_EQ(scoreTable.size(), 1u);
+    EXPECT_EQ(scoreTable.count("garbage"), 1u);
+    EXPECT_EQ(settings->selectedCharacter(), 57);
+
+    progressLoaded = true;
+    settings->save();
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(UserDefault::getXMLFilePath().c_str()));
+    settings = restart();
+    settings->load();
+    EXPECT_EQ(settings->inventory().at(5), 1);
+    EXPECT_EQ(scoreTable.count("garbage"), 1u);
+}
+
+TEST_F(VxPSettingsControllerTest, ResetKeepsTheOptionsThatTheFollowingSaveWritesBack)
+{
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    settings->setFullscreen(true);
+    settings->muteBackgroundSound = true;
+    settings->unlockCharacter(3);
+    settings->setSelectedCharacter(3);
+    settings->save();
+    store()->setIntegerForKey("ScreenPlayed-Menu", 4);
+    ASSERT_TRUE(store()->flush());
+
+    settings->reset(true);
+    EXPECT_FALSE(UserDefault::isXMLFileExist());
+    EXPECT_EQ(settings->selectedCharacter(), 0);
+    settings->save();
+    settings = restart();
+    settings->load();
+    EXPECT_TRUE(settings->isFullscreen());
+    EXPECT_TRUE(settings->muteBackgroundSound);
+    EXPECT_EQ(settings->selectedCharacter(), 0);
+    EXPECT_EQ(settings->screenPlayedCount("Menu"), 0);
+}
+
+TEST_F(VxPSettingsControllerTest, FloatsAreWrittenWithAPointInACommaLocale)
+{
+    struct CommaPoint : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    checkpointTable["World1"] = VxCameraState{{10.5f, 20.0f}, {-300.0f, 0.0f}, 1200.0f, 7};
+    const std::string text = VxPSettingsController::writeCheckpoints();
+    scoresFor("").distance.best = 10.5f;
+    const std::string scores = writeScores();
+    VxPSettingsController::readCheckpoints(text);
+    std::locale::global(std::locale::classic());
+    EXPECT_EQ(text, "World1:10.5 20 -300 0 1200 7");
+    EXPECT_EQ(scores, "<vxp_score_global>:10.5 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(checkpointTable.at("World1").characterPosition.x, 10.5f);
+}
+
+TEST_F(VxPSettingsControllerTest, TheResetPathEmptiesTheTablesAndTellsTheListeners)
+{
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    scoresFor("Level").points.best = 3;
+    checkpointTable["World"] = VxCameraState{};
+    unlockedFlagFor("Door") = 0;
+    settings->unlockCharacter(4);
+    settings->muteEffectsSound = true;
+    int notified = 0;
+    VxPSettingsController::addLockStateListener(&notified, [&] { ++notified; });
+    settings->resetProgress();
+    EXPECT_TRUE(scoreTable.empty());
+    EXPECT_TRUE(checkpointTable.empty());
+    EXPECT_TRUE(unlockFlags.empty());
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(store()->getStringForKey("VXP_Scores"), "");
+    EXPECT_TRUE(store()->getBoolForKey("VXP_muteEffectsSound"));
+}
+
+TEST_F(VxPSettingsControllerTest, TheGameScriptKeepsItsSettingsAsOneText)
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    ASSERT_TRUE(host->evaluate("globalThis.resets = 0; globalThis.received = [];"
+                               "globalThis.SettingsToJSON = function () { return '{\"level\":\"\\u00e9\",\"n\":3}'; };"
+                               "globalThis.JSONToSettings = function (text) { received.push(typeof text, text); };"
+                               "globalThis.ResetSettings = function () { resets += 1; };"));
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    testing::internal::CaptureStderr();
+    settings->save();
+    std::string logged = testing::internal::GetCapturedStderr();
+    const std::string json = "{\"level\":\"\xC3\xA9\",\"n\":3}";
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
+    EXPECT_NE(logged.find("save: " + json + "\n"), std::string::npos) << logged;
+
+    testing::internal::CaptureStderr();
+    settings->load();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("loading JS Settings: " + json + "\n"), std::string::npos) << logged;
+    ASSERT_TRUE(host->evaluate("if (received.length !== 2 || received[0] !== 'string' || "
+                               "received[1] !== '{\"level\":\"\\u00e9\",\"n\":3}') throw new Error('received');"));
+
+    // Made with the script host there, the controller's reset called it once.
+    ASSERT_TRUE(host->evaluate("if (resets !== 1) throw new Error('resets');"));
+    settings->reset(false);
+    ASSERT_TRUE(host->evaluate("if (resets !== 2) throw new Error('resets');"));
+
+    // Something other than a string keeps the saved text.
+    ASSERT_TRUE(host->evaluate("globalThis.SettingsToJSON = function () { return 42; };"));
+    testing::internal::CaptureStderr();
+    settings->save();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("save JS error\n"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
+
+    ASSERT_TRUE(host->evaluate("delete globalThis.SettingsToJSON; delete globalThis.JSONToSettings;"
+                               "delete globalThis.ResetSettings;"));
+    testing::internal::CaptureStderr();
+    settings->save();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("save JS error\n"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
+}
