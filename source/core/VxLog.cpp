@@ -1,5 +1,7 @@
 #include "core/VxLog.h"
 
+#include "engine/base/Log.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,14 @@ void writeAll(const char* cursor, std::size_t length)
         length -= static_cast<std::size_t>(n);
     }
 }
+
+void engineLine(const char* text)
+{
+    log("%s", text);
+}
+
+// The engine's lines join this log (and its captures) from the start.
+[[maybe_unused]] const bool s_engineSinkInstalled = (engine::setLogSink(&engineLine), true);
 
 }  // namespace
 

@@ -2,8 +2,6 @@
 
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "player/services/VxPSettingsController.h"
 
 #include <algorithm>
 
@@ -47,14 +45,3 @@ std::shared_ptr<VxModel> createVxModelGeneralSettings()
     return VxModelGeneralSettings::shared();
 }
 
-float selectedCharacterGameOverDelay()
-{
-    const std::vector<std::shared_ptr<VxModelAssetCharacter>> characters =
-        VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>();
-    const std::int32_t selected = VxPSettingsController::getInstance()->selectedCharacter();
-    if (selected < 0 || static_cast<std::size_t>(selected) >= characters.size()) {
-        return 1.0f;
-    }
-    const VxModelAssetCharacter& character = *characters[static_cast<std::size_t>(selected)];
-    return std::max(character.cameraFlash(), character.gameOverDelay());
-}

@@ -36,7 +36,3 @@ private:
 // The general settings' creator: the current instance (see shared()).
 std::shared_ptr<VxModel> createVxModelGeneralSettings();
 
-// The delay before game over for the selected character: the larger of its
-// "Camera Flash" and "Game Over Delay"; 1 when the selected position names
-// no registered character. Main thread only.
-float selectedCharacterGameOverDelay();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/services/VxScoreGroup.h"
+#include "core/VxScoreGroup.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "engine/3d/Bundle3D.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

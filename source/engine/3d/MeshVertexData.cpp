@@ -1,6 +1,6 @@
 #include "engine/3d/MeshVertexData.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/MeshData.h"
 #include "engine/3d/MeshIndexData.h"

@@ -1,6 +1,6 @@
 #include "engine/3d/Sprite3D.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/3d/AttachNode.h"
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/MaterialDatas.h"

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #include "engine/base/__Dictionary.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__String.h"
 

@@ -1,6 +1,6 @@
 #include "engine/label/BMFontConfiguration.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "engine/label/LabelBMFont.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/label/BMFontConfiguration.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"

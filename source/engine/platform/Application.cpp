@@ -1,6 +1,6 @@
 #include "engine/platform/Application.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 

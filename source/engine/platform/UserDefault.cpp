@@ -1,6 +1,6 @@
 #include "engine/platform/UserDefault.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "engine/renderer/FrameBuffer.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <GL/glew.h>

@@ -1,6 +1,6 @@
 #include "engine/renderer/GLProgram.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
 

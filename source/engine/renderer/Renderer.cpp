@@ -1,6 +1,6 @@
 #include "engine/renderer/Renderer.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/CustomCommand.h"

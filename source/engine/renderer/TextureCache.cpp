@@ -1,6 +1,6 @@
 #include "engine/renderer/TextureCache.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/Node.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/action/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"

@@ -1,6 +1,6 @@
 #include "engine/sprite/Sprite.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"

@@ -1,6 +1,6 @@
 #include "engine/sprite/SpriteFrameCache.h"
 
-#include "core/VxLog.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/sprite/SpriteFrame.h"

@@ -1,5 +1,6 @@
 #include "models/objects/VxBaseModelObjectLabel.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxModelController.h"
 #include "core/VxTextNumber.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -11,7 +12,6 @@
 #include "engine/label/LabelBMFont.h"
 #include "models/resources/VxModelFont.h"
 #include "models/screens/VxModelLevelSection.h"
-#include "player/screens/VxScreenNavigator.h"
 
 VxBaseModelObjectLabel::VxBaseModelObjectLabel(const std::string& name)
     : VxModelObject(name),
@@ -93,7 +93,8 @@ engine::LabelBMFont* VxBaseModelObjectLabel::createLabel() const
     if (shown == "kCustomVector") {
         label->setString(text());
     } else if (shown == "kStartSceneName") {
-        const std::uint32_t destination = VxScreenNavigator::getInstance()->destinationSceneId();
+        const VxPlayerHooks& hooks = VxPlayerHooks::instance();
+        const std::uint32_t destination = hooks.destinationSceneId ? hooks.destinationSceneId() : 0;
         if (destination != 0) {
             if (std::shared_ptr<VxModelLevelSection> section = store->getModelAs<VxModelLevelSection>(destination)) {
                 label->setString(section->name());

@@ -6,8 +6,7 @@
 #include "core/attributes/VxMemberValue.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/buttons/VxModelObjectLockButton.h"
-#include "player/services/VxPSettingsController.h"
-#include "player/screens/VxScreenNavigator.h"
+#include "core/VxPlayerHooks.h"
 
 #include <cstdint>
 
@@ -36,13 +35,14 @@ void VxBaseModelObjectUnlocker::applyCharacterUnlock() const
     if (unlockType() != "kCharacterUnlock" || name.empty()) {
         return;
     }
-    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
     std::uint32_t position = 0;
     for (const std::shared_ptr<VxModelAssetCharacter>& character :
          VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>()) {
         if (character->name() == name) {
-            settings->unlockCharacter(position);
-            settings->save();
+            if (hooks.unlockCharacterAndSave) {
+                hooks.unlockCharacterAndSave(position);
+            }
         }
         ++position;
     }
@@ -58,10 +58,10 @@ void VxBaseModelObjectUnlocker::applyButtonUnlock() const
         unlockedFlagFor(name) = 0;
         return;
     }
-    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
-    std::uint32_t sceneId = navigator->destinationSceneId();
+    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
+    std::uint32_t sceneId = hooks.destinationSceneId ? hooks.destinationSceneId() : 0;
     if (name == "kUnlockNext") {
-        sceneId = navigator->nextSceneId(sceneId);
+        sceneId = hooks.nextSceneId ? hooks.nextSceneId(sceneId) : 0;
     }
     const std::string scene = std::to_string(sceneId);
     for (const std::shared_ptr<VxModelObjectLockButton>& button :

@@ -1,6 +1,6 @@
 #include "models/objects/VxModelAssetPowerup.h"
 
-#include "player/world2d/VxPGameplaySettings.h"
+#include "core/VxPlayerHooks.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelAssetPowerup, VxModelAsset)
 
@@ -11,7 +11,8 @@ std::shared_ptr<VxModel> createVxModelAssetPowerup()
 
 void VxModelAssetPowerup::applyGameplayOverrides() const
 {
-    VxPGameplaySettings* settings = VxPGameplaySettings::getInstance();
-    settings->push();
-    settings->applyOverrides(gameplayOverrides());
+    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
+    if (hooks.pushGameplayOverrides) {
+        hooks.pushGameplayOverrides(gameplayOverrides());
+    }
 }

@@ -1,6 +1,7 @@
 #include "models/screens/VxBaseModelScreen.h"
 #include "models/screens/VxNavigationLinks.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
@@ -15,7 +16,6 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/objects/VxModelObject.h"
-#include "player/services/VxPSettingsController.h"
 
 #include <algorithm>
 #include <map>
@@ -221,7 +221,8 @@ void VxBaseModelScreen::setMuted(bool muted)
 
 bool VxBaseModelScreen::shouldShowBanner()
 {
-    if (VxPSettingsController::getInstance()->isRemoveAdsPurchased()) {
+    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
+    if (hooks.isRemoveAdsPurchased && hooks.isRemoveAdsPurchased()) {
         return false;
     }
     ++m_bannerShowCount;

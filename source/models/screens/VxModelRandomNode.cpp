@@ -1,11 +1,11 @@
 #include "models/screens/VxModelRandomNode.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
 #include "engine/base/RandomHelper.h"
-#include "player/screens/VxNavigationController.h"
 
 #include <vector>
 
@@ -95,7 +95,10 @@ std::shared_ptr<VxModel> VxModelRandomNode::destination()
     ++s_nesting;
     std::shared_ptr<VxModel> opened;
     try {
-        opened = VxNavigationController::getInstance()->open(target->sharedFromThis());
+        const VxPlayerHooks& hooks = VxPlayerHooks::instance();
+        if (hooks.openModel) {
+            opened = hooks.openModel(target->sharedFromThis());
+        }
     } catch (...) {
         --s_nesting;
         throw;

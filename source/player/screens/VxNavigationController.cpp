@@ -1,5 +1,6 @@
 #include "player/screens/VxNavigationController.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
@@ -16,6 +17,19 @@
 #include "player/screens/VxScene.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "scene3d/VxScreenScene3D.h"
+
+namespace {
+
+// A random navigation node, a model below the player, opens what it picked
+// through this hook.
+[[maybe_unused]] const bool s_hooksInstalled = [] {
+    VxPlayerHooks::instance().openModel = [](const std::shared_ptr<VxModel>& model) {
+        return VxNavigationController::getInstance()->open(model);
+    };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "player/screens/VxScreenNavigator.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
@@ -15,6 +16,18 @@
 #include "player/sound/VxSound.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPScreenScene.h"
+
+namespace {
+
+// The models below the player ask the navigator where the next world leads.
+[[maybe_unused]] const bool s_hooksInstalled = [] {
+    VxPlayerHooks& hooks = VxPlayerHooks::instance();
+    hooks.destinationSceneId = [] { return VxScreenNavigator::getInstance()->destinationSceneId(); };
+    hooks.nextSceneId = [](std::uint32_t sceneId) { return VxScreenNavigator::getInstance()->nextSceneId(sceneId); };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "player/services/VxPSettingsController.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
@@ -33,6 +34,22 @@
 #include <sstream>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// The models below the player reach the saved settings through these hooks.
+[[maybe_unused]] const bool s_hooksInstalled = [] {
+    VxPlayerHooks& hooks = VxPlayerHooks::instance();
+    hooks.unlockCharacterAndSave = [](std::uint32_t position) {
+        VxPSettingsController* settings = VxPSettingsController::getInstance();
+        settings->unlockCharacter(position);
+        settings->save();
+    };
+    hooks.isRemoveAdsPurchased = [] { return VxPSettingsController::getInstance()->isRemoveAdsPurchased(); };
+    return true;
+}();
+
+}  // namespace
 
 bool progressLoaded = false;
 
@@ -646,4 +663,16 @@ VxCameraState* VxPSettingsController::checkpointForWorld()
         return nullptr;
     }
     return &checkpointTable[world];
+}
+
+float selectedCharacterGameOverDelay()
+{
+    const std::vector<std::shared_ptr<VxModelAssetCharacter>> characters =
+        VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>();
+    const std::int32_t selected = VxPSettingsController::getInstance()->selectedCharacter();
+    if (selected < 0 || static_cast<std::size_t>(selected) >= characters.size()) {
+        return 1.0f;
+    }
+    const VxModelAssetCharacter& character = *characters[static_cast<std::size_t>(selected)];
+    return std::max(character.cameraFlash(), character.gameOverDelay());
 }

@@ -154,3 +154,8 @@ private:
     std::int32_t m_selectedCharacter = 0;
     std::string m_language = "EN";
 };
+
+// The delay before game over for the selected character: the larger of its
+// "Camera Flash" and "Game Over Delay"; 1 when the selected position names
+// no registered character. Main thread only.
+float selectedCharacterGameOverDelay();

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPGameplaySettings.h"
 
+#include "core/VxPlayerHooks.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -12,6 +13,21 @@
 
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
+
+namespace {
+
+// A power-up model, below the player, puts its gameplay values in force
+// through this hook.
+[[maybe_unused]] const bool s_hooksInstalled = [] {
+    VxPlayerHooks::instance().pushGameplayOverrides = [](const VxGameplayOverrides& overrides) {
+        VxPGameplaySettings* settings = VxPGameplaySettings::getInstance();
+        settings->push();
+        settings->applyOverrides(overrides);
+    };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -1,0 +1,7 @@
+#include "core/VxPlayerHooks.h"
+
+VxPlayerHooks& VxPlayerHooks::instance()
+{
+    static VxPlayerHooks hooks;
+    return hooks;
+}

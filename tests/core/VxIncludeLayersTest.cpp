@@ -1,0 +1,138 @@
+// The source tree is built in layers, each using only those below it:
+// engine, core, the script host, models, components, then the player and the
+// 3D scene (which use each other: navigation leads from 2D worlds to 3D
+// scenes and back), then the script interface, and the program entry on top.
+// An include of the project's own headers may only point down.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The layer of a path relative to source/, or -1 for a file of no layer (a
+// generated header).
+int layerOf(const std::string& path)
+{
+    static const std::vector<std::pair<std::string, int>> prefixes = {
+        {"engine/", 0},   {"core/", 1},   {"script/api/", 6}, {"script/", 2},        {"models/", 3},
+        {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7}, {"player/", 5},
+    };
+    for (const auto& [prefix, layer] : prefixes) {
+        if (path.compare(0, prefix.size(), prefix) == 0) {
+            return layer;
+        }
+    }
+    return -1;
+}
+
+// Includes that point up by design, each file by name (a new file never
+// inherits them): the class registry makes every model class, the typed model
+// references of the attributes name the model class they refer to, and the
+// script classes are declared by the script host and made by components for
+// their twins.
+bool allowedUpward(const std::string& file, const std::string& included)
+{
+    static const std::map<std::string, std::string> allowed = {
+        {"core/VxModelController.cpp", "models/"},
+        {"core/VxBaseModelCompound.cpp", "models/"},
+        {"core/attributes/VxAttributeAsset.h", "models/"},
+        {"core/attributes/VxAttributeEntity.h", "models/"},
+        {"core/attributes/VxAttributeEntityAsset.h", "models/"},
+        {"core/attributes/VxAttributeKeyframeAnimation.h", "models/"},
+        {"core/attributes/VxAttributeMesh.h", "models/"},
+        {"core/attributes/VxAttributeObject.h", "models/"},
+        {"core/attributes/VxAttributeObjectAsset.h", "models/"},
+        {"core/attributes/VxAttributeSound.h", "models/"},
+        {"core/attributes/VxAttributeSprite.cpp", "models/"},
+        {"core/attributes/VxAttributeSubScene.h", "models/"},
+        {"core/attributes/VxBaseAttributeAnimation.cpp", "models/"},
+        {"core/attributes/VxBaseAttributeAnimation.h", "models/"},
+        {"core/attributes/VxBaseAttributeShape.h", "models/"},
+        {"script/VxScriptController.cpp", "script/api/"},
+        {"components/VxComponent.cpp", "script/api/"},
+    };
+    auto it = allowed.find(file);
+    return it != allowed.end() && included.compare(0, it->second.size(), it->second) == 0;
+}
+
+// Every include under root that points up a layer, as "file: included".
+std::vector<std::string> upwardIncludes(const fs::path& root)
+{
+    static const std::regex include(R"(^\s*#\s*include\s*\"([^\"]+)\")");
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) {
+            continue;
+        }
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        const int fileLayer = layerOf(file);
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch match;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, match, include)) {
+                continue;
+            }
+            const std::string included = match[1].str();
+            const int includedLayer = layerOf(included);
+            if (fileLayer >= 0 && includedLayer > fileLayer && !allowedUpward(file, included)) {
+                found.push_back(file + ": " + included);
+            }
+        }
+    }
+    return found;
+}
+
+TEST(VxIncludeLayersTest, NoIncludePointsUpALayer)
+{
+    const std::vector<std::string> found = upwardIncludes(fs::path(VX_SOURCE_DIR) / "source");
+    std::string listed;
+    for (const std::string& entry : found) {
+        listed += "\n  " + entry;
+    }
+    EXPECT_TRUE(found.empty()) << "includes pointing up a layer:" << listed;
+}
+
+TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
+{
+    const fs::path root = fs::temp_directory_path() / ("vx-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::map<std::string, std::string> files = {
+        {"engine/renderer/Renderer.cpp", "#include \"engine/base/Log.h\"\n#include \"core/VxLog.h\"\n"},
+        {"core/VxModel.cpp", "#include \"engine/base/Ref.h\"\n"},
+        {"models/objects/VxModelAsset.cpp", "#include \"player/screens/VxScreenNavigator.h\"\n"},
+        {"player/world2d/VxPObject.cpp", "#include \"scene3d/VxScreenScene3D.h\"\n#include \"models/x.h\"\n"},
+        {"scene3d/VxScreenScene3D.cpp", "  #  include \"player/screens/VxPScreenUi.h\"\n"},
+        {"core/VxModelController.cpp", "#include \"models/objects/VxModelAsset.h\"\n#include \"player/x.h\"\n"},
+        {"core/VxOther.cpp", "#include \"models/objects/VxModelAsset.h\"\n"},
+        {"components/VxComponent.cpp", "#include <js/Value.h>\n#include \"VxFormatConstants.h\"\n"},
+    };
+    for (const auto& [path, text] : files) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+    std::vector<std::string> found = upwardIncludes(root);
+    fs::remove_all(root);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "core/VxModelController.cpp: player/x.h",
+                         "core/VxOther.cpp: models/objects/VxModelAsset.h",
+                         "engine/renderer/Renderer.cpp: core/VxLog.h",
+                         "models/objects/VxModelAsset.cpp: player/screens/VxScreenNavigator.h",
+                     }));
+}
+
+}  // namespace
