@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 int layerOf(const std::string& path)
 {
     static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},   {"core/", 1},   {"script/api/", 6}, {"script/", 2},        {"models/", 3},
+        {"engine/", 0},     {"core/", 1},    {"script/api/", 6},     {"script/", 2}, {"models/", 3},
         {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7}, {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
@@ -41,7 +41,8 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins.
+// their twins, and the component factory makes the script component, which
+// lives with the script interface.
 bool allowedUpward(const std::string& file, const std::string& included)
 {
     static const std::map<std::string, std::string> allowed = {
@@ -62,6 +63,7 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"core/attributes/VxBaseAttributeShape.h", "models/"},
         {"script/VxScriptController.cpp", "script/api/"},
         {"components/VxComponent.cpp", "script/api/"},
+        {"components/VxComponentFactory.cpp", "script/api/"},
     };
     auto it = allowed.find(file);
     return it != allowed.end() && included.compare(0, it->second.size(), it->second) == 0;
@@ -135,4 +137,4 @@ TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
                      }));
 }
 
-}  // namespace
+} // namespace
