@@ -31,9 +31,8 @@ class VxScreenScene3D;
 //
 // Every component starts disabled; kinds that start enabled say so in their
 // constructors.
-class VxComponent : public engine::Ref, public VxJsObject
-{
-  public:
+class VxComponent : public engine::Ref, public VxJsObject {
+public:
     // One component an output reaches: the component and its input port.
     using Connection = std::pair<VxComponent*, VxBaseAttribute*>;
 
@@ -105,7 +104,7 @@ class VxComponent : public engine::Ref, public VxJsObject
     void collectAttributes(const std::shared_ptr<VxModelEntityAsset>& entityModel,
                            const std::shared_ptr<VxModelComponent>& model);
 
-  private:
+private:
     friend class VxCompound;
 
     std::shared_ptr<VxModelComponent> model_;

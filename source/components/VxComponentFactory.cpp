@@ -51,8 +51,7 @@
 
 namespace {
 
-struct Row
-{
+struct Row {
     std::uint32_t modelTypeHash;
     VxComponentCreator creator;
 };

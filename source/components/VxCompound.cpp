@@ -21,9 +21,8 @@ namespace {
 // A copy of an output's links taken when an emit starts, so that receivers
 // may link, unlink or add components while it runs. Usual link counts fit the
 // inline buffer; only a longer list allocates.
-class LinkSnapshot
-{
-  public:
+class LinkSnapshot {
+public:
     explicit LinkSnapshot(const std::vector<VxBaseAttribute*>& links) : count_(links.size())
     {
         if (count_ <= inline_.size()) {
@@ -40,7 +39,7 @@ class LinkSnapshot
     VxBaseAttribute* const* begin() const { return data_; }
     VxBaseAttribute* const* end() const { return data_ + count_; }
 
-  private:
+private:
     std::array<VxBaseAttribute*, 16> inline_{};
     std::vector<VxBaseAttribute*> heap_;
     VxBaseAttribute** data_ = nullptr;
@@ -205,7 +204,8 @@ void VxCompound::registerInput(VxBaseAttribute* input, VxComponent* component)
     portMap_.emplace(input, component);
 }
 
-template <typename Deliver> void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
+template <typename Deliver>
+void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
 {
     if (output == nullptr || isScenePaused()) {
         return;
@@ -218,8 +218,7 @@ template <typename Deliver> void VxCompound::emit(VxBaseAttribute* output, Deliv
         }
         return;
     }
-    struct DepthGuard
-    {
+    struct DepthGuard {
         int& depth;
         explicit DepthGuard(int& d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }

@@ -29,9 +29,8 @@ class VxScreenScene3D;
 // the overridable owner operations, which entity or scene it is, the model
 // whose per-instance overrides its components see and whether its scene is
 // paused. The defaults answer no entity, no scene, not paused.
-class VxCompound
-{
-  public:
+class VxCompound {
+public:
     // How many emits may nest in one container before a delivery is dropped
     // (a cycle of links would otherwise never end).
     static constexpr int kMaxEmitDepth = 64;
@@ -104,19 +103,18 @@ class VxCompound
     // it first.
     virtual bool isScenePaused() const;
 
-  protected:
+protected:
     // For owners whose owner operations must answer while the components are
     // built: the container starts empty and the owner calls buildComponents
     // once it is complete.
-    struct Deferred
-    {
-    };
+    struct Deferred {};
     VxCompound(std::shared_ptr<VxModel> model, Deferred);
     void buildComponents();
 
-  private:
+private:
     // Calls deliver(receiver, port) for every linked input of this container.
-    template <typename Deliver> void emit(VxBaseAttribute* output, Deliver deliver);
+    template <typename Deliver>
+    void emit(VxBaseAttribute* output, Deliver deliver);
     void destroyComponent(VxComponent* component);
 
     std::shared_ptr<VxModel> model_;

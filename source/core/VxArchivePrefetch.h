@@ -35,8 +35,8 @@ public:
         std::uint32_t size = 0;
     };
     // Reads the named entry with the reader and the (scrambled) password.
-    using Read = std::function<Entry(VxArchiveReader& reader, const std::string& name,
-                                     const std::string& scrambledPassword)>;
+    using Read =
+        std::function<Entry(VxArchiveReader& reader, const std::string& name, const std::string& scrambledPassword)>;
 
     VxArchivePrefetch() = default;
     ~VxArchivePrefetch();

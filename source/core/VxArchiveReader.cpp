@@ -13,7 +13,6 @@
 #include "VxFormatConstants.h"
 #include "engine/base/Base64.h"
 
-
 namespace {
 
 // Bytes asked of libzip per read.
@@ -36,7 +35,7 @@ bool isDirectoryName(const std::string& name)
     throwArchiveError(zip_error_code_zip(error), zip_error_code_system(error), prefix);
 }
 
-}  // namespace
+} // namespace
 
 void throwArchiveError(int code, int systemCode, const std::string& prefix)
 {
@@ -54,7 +53,7 @@ void throwArchiveError(int code, int systemCode, const std::string& prefix)
     case ZIP_ER_COMPNOTSUPP:
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_OPNOTSUPP:
-    case ZIP_ER_EXISTS:  // two entries of one name, refused by the consistency check
+    case ZIP_ER_EXISTS: // two entries of one name, refused by the consistency check
         throw VxArchiveReader::BadArchive(prefix + " Bad archive");
     case ZIP_ER_INVAL:
         throw std::runtime_error(prefix + " Invalid parameter");
@@ -290,7 +289,7 @@ std::unique_ptr<char[]> VxArchiveReader::readOpenEntry(const struct zip_stat& st
         }
         if (n > 0) {
             if (total >= expected) {
-                failRead(ZIP_ER_INCONS, 0);  // longer than its directory entry says
+                failRead(ZIP_ER_INCONS, 0); // longer than its directory entry says
             }
             total += static_cast<std::uint64_t>(n);
             continue;
@@ -301,8 +300,8 @@ std::unique_ptr<char[]> VxArchiveReader::readOpenEntry(const struct zip_stat& st
         // carries no CRC; 7-Zip writes them) for a real one and reports a
         // mismatch once all the data is through. Such an entry is sound when
         // its authentication code matches.
-        const bool zeroCrcOfAes = code == ZIP_ER_CRC && total == expected && isAes(st) &&
-                                  (st.valid & ZIP_STAT_CRC) && st.crc == 0;
+        const bool zeroCrcOfAes =
+            code == ZIP_ER_CRC && total == expected && isAes(st) && (st.valid & ZIP_STAT_CRC) && st.crc == 0;
         if (zeroCrcOfAes && dataAuthenticated(password)) {
             break;
         }
@@ -338,8 +337,8 @@ using SourceHolder = std::unique_ptr<zip_source_t, SourceDeleter>;
 bool onlyTheCrcFailed(zip_source_t* source, const zip_stat_t& st)
 {
     zip_stat_t computed;
-    return zip_source_stat(source, &computed) == 0 && (computed.valid & ZIP_STAT_CRC) &&
-           (st.valid & ZIP_STAT_CRC) && computed.crc != st.crc;
+    return zip_source_stat(source, &computed) == 0 && (computed.valid & ZIP_STAT_CRC) && (st.valid & ZIP_STAT_CRC) &&
+           computed.crc != st.crc;
 }
 
 [[noreturn]] void failEntryData(int code)
@@ -392,7 +391,7 @@ std::unique_ptr<char[]> inflatedData(std::vector<char>& stored, const zip_stat_t
     return data;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st, const std::string& password)
 {
@@ -408,8 +407,8 @@ std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st,
     if (zip_source_open(source.get()) < 0) {
         throwZipError(zip_source_error(source.get()), kOpenPrefix);
     }
-    const std::uint64_t limit = std::min<std::uint64_t>(
-        (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size, std::uint64_t(kMaxEntrySize) + kReadChunk);
+    const std::uint64_t limit = std::min<std::uint64_t>((st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size,
+                                                        std::uint64_t(kMaxEntrySize) + kReadChunk);
     std::vector<char> stored;
     stored.reserve(limit);
     char chunk[kReadChunk];
@@ -424,8 +423,7 @@ std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st,
             // A stored entry keeps libzip's CRC check, which the zero CRC of
             // a WinZip AES entry of version 2 fails once its data is through.
             const bool zeroCrc = (st.valid & ZIP_STAT_CRC) && st.crc == 0;
-            if (code == ZIP_ER_CRC && st.comp_method == ZIP_CM_STORE && zeroCrc &&
-                onlyTheCrcFailed(source.get(), st)) {
+            if (code == ZIP_ER_CRC && st.comp_method == ZIP_CM_STORE && zeroCrc && onlyTheCrcFailed(source.get(), st)) {
                 break;
             }
             throwArchiveError(code, zip_error_code_system(error), "Unable to read the file:");

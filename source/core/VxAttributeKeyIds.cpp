@@ -19,7 +19,7 @@ struct Cache {
 
 thread_local Cache t_cache;
 
-}  // namespace
+} // namespace
 
 VxAttributeKeyIds::Class VxAttributeKeyIds::forClass(std::uint32_t typeHash)
 {

@@ -43,7 +43,7 @@ void setDesignSize(VxAttributeSize& attribute, const engine::Size& size)
     }
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelGeneralSettings::VxAttributeOrientation::VxAttributeOrientation(const std::string& name, VxModel* model)
     : VxBaseAttributeEnum<Orientation>(name, model)
@@ -165,7 +165,7 @@ void VxBaseModelGeneralSettings::packAttributes(VxPackContext& context)
 void VxBaseModelGeneralSettings::unpackAttributes(const VxPackContext& context)
 {
     if (VxDetachedBuild::refuse()) {
-        return;  // it sets the store's id counter: read on the loading thread only
+        return; // it sets the store's id counter: read on the loading thread only
     }
     VxModel::unpackAttributes(context);
     unpackPlatformValues(context);
@@ -214,19 +214,58 @@ std::optional<std::string> VxBaseModelGeneralSettings::platformValue(const std::
     return value == values->second.end() ? std::string() : value->second;
 }
 
-const std::string& VxBaseModelGeneralSettings::zkVersion() const { return m_zkVersion->value(); }
-std::uint32_t VxBaseModelGeneralSettings::lastId() const { return m_lastId->value(); }
-VxBaseModelGeneralSettings::Orientation VxBaseModelGeneralSettings::orientation() const { return m_orientation->value(); }
-VxBaseModelGeneralSettings::ScreenAdjustment VxBaseModelGeneralSettings::screenAdjustment() const { return m_screenAdjustment->value(); }
-float VxBaseModelGeneralSettings::gameAngleDirection() const { return m_gameAngleDirection->value(); }
-bool VxBaseModelGeneralSettings::scenesRandomized() const { return m_scenesRandomized->value(); }
-const engine::Size& VxBaseModelGeneralSettings::designSize() const { return m_designSize->value(); }
-const std::string& VxBaseModelGeneralSettings::scoreType() const { return m_scoreType->value(); }
-const std::string& VxBaseModelGeneralSettings::shareScreen() const { return m_shareScreen->value(); }
-const std::string& VxBaseModelGeneralSettings::applicationName() const { return m_applicationName->value(); }
-const std::string& VxBaseModelGeneralSettings::resetText() const { return m_resetText->value(); }
-const std::string& VxBaseModelGeneralSettings::notEnoughCurrencyText() const { return m_notEnoughCurrencyText->value(); }
-const std::string& VxBaseModelGeneralSettings::userId() const { return m_userId->value(); }
+const std::string& VxBaseModelGeneralSettings::zkVersion() const
+{
+    return m_zkVersion->value();
+}
+std::uint32_t VxBaseModelGeneralSettings::lastId() const
+{
+    return m_lastId->value();
+}
+VxBaseModelGeneralSettings::Orientation VxBaseModelGeneralSettings::orientation() const
+{
+    return m_orientation->value();
+}
+VxBaseModelGeneralSettings::ScreenAdjustment VxBaseModelGeneralSettings::screenAdjustment() const
+{
+    return m_screenAdjustment->value();
+}
+float VxBaseModelGeneralSettings::gameAngleDirection() const
+{
+    return m_gameAngleDirection->value();
+}
+bool VxBaseModelGeneralSettings::scenesRandomized() const
+{
+    return m_scenesRandomized->value();
+}
+const engine::Size& VxBaseModelGeneralSettings::designSize() const
+{
+    return m_designSize->value();
+}
+const std::string& VxBaseModelGeneralSettings::scoreType() const
+{
+    return m_scoreType->value();
+}
+const std::string& VxBaseModelGeneralSettings::shareScreen() const
+{
+    return m_shareScreen->value();
+}
+const std::string& VxBaseModelGeneralSettings::applicationName() const
+{
+    return m_applicationName->value();
+}
+const std::string& VxBaseModelGeneralSettings::resetText() const
+{
+    return m_resetText->value();
+}
+const std::string& VxBaseModelGeneralSettings::notEnoughCurrencyText() const
+{
+    return m_notEnoughCurrencyText->value();
+}
+const std::string& VxBaseModelGeneralSettings::userId() const
+{
+    return m_userId->value();
+}
 
 // ---------------------------------------------------------------------------
 // Dictionary form

@@ -28,15 +28,15 @@ class VxAttributeUInt;
 class VxBaseModelGeneralSettings : public VxModel {
 public:
     enum Orientation : std::int32_t {
-        kOrientationPortrait = 0,   // a design size of 640 by 1136
-        kOrientationLandscape = 1,  // a design size of 1136 by 640
+        kOrientationPortrait = 0,  // a design size of 640 by 1136
+        kOrientationLandscape = 1, // a design size of 1136 by 640
     };
     // Turned into the engine's resolution policy at launch.
     enum ScreenAdjustment : std::int32_t {
         kScreenAdjustmentNoBorder = 0,
         kScreenAdjustmentFixedHeight = 1,
         kScreenAdjustmentFixedWidth = 2,
-        kScreenAdjustmentByWindow = 3,  // fixed height or width, by the window's proportions
+        kScreenAdjustmentByWindow = 3, // fixed height or width, by the window's proportions
     };
 
     class VxAttributeOrientation : public VxBaseAttributeEnum<Orientation> {
@@ -56,8 +56,7 @@ public:
         VxAttributeScreenAdjustment(const std::string& name, VxModel* model);
 
     protected:
-        VxAttributeScreenAdjustment(const std::string& name, VxModel* model,
-                                    const VxAttributeScreenAdjustment& source);
+        VxAttributeScreenAdjustment(const std::string& name, VxModel* model, const VxAttributeScreenAdjustment& source);
     };
 
     // Platform name -> value name -> text ("adNetworkOrder", "analyticsSdkOrder").

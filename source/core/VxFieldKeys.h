@@ -24,4 +24,4 @@ inline const VxKeyName preset("preset");
 inline const VxKeyName state("state");
 inline const VxKeyName animation("animation");
 
-}  // namespace vxfield
+} // namespace vxfield

@@ -37,7 +37,7 @@ std::string packRecords(const std::vector<std::shared_ptr<VxModel>>& models, Pac
     return std::string(buffer.data(), buffer.size());
 }
 
-}  // namespace
+} // namespace
 
 void VxGameWriter::addModel(const std::shared_ptr<VxModel>& model, std::int32_t fileIndex)
 {

@@ -76,7 +76,7 @@ std::int32_t leadingNumber(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 std::int32_t keyIdForUnpacking(const std::string& name)
 {

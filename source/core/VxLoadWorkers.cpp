@@ -25,7 +25,7 @@ bool spinUntil(Ready ready)
     }
 }
 
-}  // namespace
+} // namespace
 
 VxLoadWorkers::VxLoadWorkers()
 {

@@ -36,7 +36,7 @@ void engineLine(const char* text)
 // The engine's lines join this log (and its captures) from the start.
 [[maybe_unused]] const bool s_engineSinkInstalled = (engine::setLogSink(&engineLine), true);
 
-}  // namespace
+} // namespace
 
 std::vector<std::string>* captureLogLines(std::vector<std::string>* lines)
 {

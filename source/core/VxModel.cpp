@@ -67,7 +67,7 @@ private:
     bool m_marked;
 };
 
-}  // namespace
+} // namespace
 
 bool VxModel::isBeingCloned(const VxModel* model)
 {
@@ -135,7 +135,7 @@ VxModel::~VxModel()
             // It lives on with a parent fewer.
             child->depthChanged();
         }
-        child.reset();  // its own children join the list
+        child.reset(); // its own children join the list
     }
     t_releasedChildren = nullptr;
 }
@@ -288,7 +288,8 @@ std::size_t VxModel::attributeCount() const
 
 void VxModel::addReferencingAttribute(VxBaseAttribute* attribute)
 {
-    if (std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute) == m_referringAttributes.end()) {
+    if (std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute) ==
+        m_referringAttributes.end()) {
         m_referringAttributes.push_back(attribute);
     }
 }
@@ -562,7 +563,7 @@ void VxModel::removeChild(const std::shared_ptr<VxModel>& child, bool silent)
         return;
     }
     auto found = std::find(m_childList.begin(), m_childList.end(), child);
-    std::shared_ptr<VxModel> removed = child;  // the caller's pointer may be the list's entry
+    std::shared_ptr<VxModel> removed = child; // the caller's pointer may be the list's entry
     m_childList.erase(found);
     m_childSet.erase(removed.get());
     linkChanged(removed.get());
@@ -784,7 +785,7 @@ bool holdsAttributeRecords(const VxPackContext& context)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void VxModel::collectKeys()
 {

@@ -11,7 +11,7 @@
 
 namespace engine {
 class __Dictionary;
-}  // namespace engine
+} // namespace engine
 
 class VxAttributeString;
 class VxModelComponent;
@@ -132,7 +132,10 @@ public:
     void addParent(const std::shared_ptr<VxModel>& parent, bool silent);
     void removeParent(const std::shared_ptr<VxModel>& parent, bool silent);
     bool hasChild(const VxModel* child, bool recursive) const;
-    bool hasChild(const std::shared_ptr<VxModel>& child, bool recursive) const { return hasChild(child.get(), recursive); }
+    bool hasChild(const std::shared_ptr<VxModel>& child, bool recursive) const
+    {
+        return hasChild(child.get(), recursive);
+    }
     // Its position, or the number of children when it is not a child.
     std::uint32_t childIndex(const std::shared_ptr<VxModel>& child) const;
     const std::vector<std::shared_ptr<VxModel>>& children() const { return m_childList; }

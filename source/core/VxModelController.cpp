@@ -18,28 +18,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/platform/FileUtils.h"
-#include "models/resources/VxModelAnimation.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/objects/VxModelAssetActor.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "models/objects/VxModelAssetObstacle.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/objects/VxModelAssetUnitActor.h"
-#include "models/objects/VxModelAssetUnitActorUi.h"
-#include "models/resources/VxModelAtlas.h"
-#include "models/resources/VxModelCircle.h"
-#include "models/resources/VxModelFont.h"
-#include "models/resources/VxModelKeyframeAnimation.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelLinker.h"
-#include "models/resources/VxModelMesh.h"
-#include "models/objects/VxModelObject.h"
-#include "models/objects/VxModelObjectAccelerometer.h"
-#include "models/objects/VxModelObjectAsset.h"
-#include "models/objects/VxModelObjectAssetCharacter.h"
-#include "models/objects/VxModelObjectAssetPowerup.h"
-#include "models/objects/VxModelObjectAssetUnit.h"
-#include "models/objects/VxModelObjectBackground.h"
+#include "models/VxModelSdk.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
 #include "models/buttons/VxModelObjectButtonControl.h"
@@ -50,44 +29,7 @@
 #include "models/buttons/VxModelObjectButtonSoundControl.h"
 #include "models/buttons/VxModelObjectButtonSwitch.h"
 #include "models/buttons/VxModelObjectButtonUrl.h"
-#include "models/objects/VxModelObjectCharacterSelector.h"
-#include "models/objects/VxModelObjectEntityProxy.h"
-#include "models/objects/VxModelObjectEventObserver.h"
-#include "models/objects/VxModelObjectFlag.h"
-#include "models/objects/VxModelObjectGatekeeper.h"
-#include "models/objects/VxModelObjectGroup.h"
-#include "models/objects/VxModelObjectImage.h"
-#include "models/objects/VxModelObjectInstance.h"
-#include "models/objects/VxModelObjectLabel.h"
-#include "models/objects/VxModelObjectLight.h"
-#include "models/objects/VxModelObjectLoadingBar.h"
 #include "models/buttons/VxModelObjectLockButton.h"
-#include "models/objects/VxModelObjectLogic.h"
-#include "models/objects/VxModelObjectManipulator.h"
-#include "models/objects/VxModelObjectMirror.h"
-#include "models/objects/VxModelObjectParticles.h"
-#include "models/objects/VxModelObjectParticlesEmitter.h"
-#include "models/objects/VxModelObjectPath.h"
-#include "models/objects/VxModelObjectScreenJump.h"
-#include "models/objects/VxModelObjectSwipeControl.h"
-#include "models/objects/VxModelObjectTeleport.h"
-#include "models/objects/VxModelObjectTrail.h"
-#include "models/objects/VxModelObjectUnlocker.h"
-#include "models/resources/VxModelPolygon.h"
-#include "models/screens/VxModelRandomNode.h"
-#include "models/screens/VxModelScene.h"
-#include "models/screens/VxModelScreen.h"
-#include "models/screens/VxModelScreenScene.h"
-#include "models/screens/VxModelScreenStart.h"
-#include "models/VxModelSdk.h"
-#include "models/resources/VxModelSkeleton.h"
-#include "models/resources/VxModelSound.h"
-#include "models/resources/VxModelSprite.h"
-#include "models/resources/VxModelSpriteContainer.h"
-#include "models/resources/VxModelSubScene.h"
-#include "models/screens/VxNodeScene.h"
-#include "models/screens/VxNodeUI.h"
-#include "models/screens/VxNodeUIStart.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -152,6 +94,64 @@
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelAssetActor.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelAssetObstacle.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/objects/VxModelAssetUnitActor.h"
+#include "models/objects/VxModelAssetUnitActorUi.h"
+#include "models/objects/VxModelLinker.h"
+#include "models/objects/VxModelObject.h"
+#include "models/objects/VxModelObjectAccelerometer.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectAssetCharacter.h"
+#include "models/objects/VxModelObjectAssetPowerup.h"
+#include "models/objects/VxModelObjectAssetUnit.h"
+#include "models/objects/VxModelObjectBackground.h"
+#include "models/objects/VxModelObjectCharacterSelector.h"
+#include "models/objects/VxModelObjectEntityProxy.h"
+#include "models/objects/VxModelObjectEventObserver.h"
+#include "models/objects/VxModelObjectFlag.h"
+#include "models/objects/VxModelObjectGatekeeper.h"
+#include "models/objects/VxModelObjectGroup.h"
+#include "models/objects/VxModelObjectImage.h"
+#include "models/objects/VxModelObjectInstance.h"
+#include "models/objects/VxModelObjectLabel.h"
+#include "models/objects/VxModelObjectLight.h"
+#include "models/objects/VxModelObjectLoadingBar.h"
+#include "models/objects/VxModelObjectLogic.h"
+#include "models/objects/VxModelObjectManipulator.h"
+#include "models/objects/VxModelObjectMirror.h"
+#include "models/objects/VxModelObjectParticles.h"
+#include "models/objects/VxModelObjectParticlesEmitter.h"
+#include "models/objects/VxModelObjectPath.h"
+#include "models/objects/VxModelObjectScreenJump.h"
+#include "models/objects/VxModelObjectSwipeControl.h"
+#include "models/objects/VxModelObjectTeleport.h"
+#include "models/objects/VxModelObjectTrail.h"
+#include "models/objects/VxModelObjectUnlocker.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelAtlas.h"
+#include "models/resources/VxModelCircle.h"
+#include "models/resources/VxModelFont.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelMesh.h"
+#include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSkeleton.h"
+#include "models/resources/VxModelSound.h"
+#include "models/resources/VxModelSprite.h"
+#include "models/resources/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSubScene.h"
+#include "models/screens/VxModelLevelSection.h"
+#include "models/screens/VxModelRandomNode.h"
+#include "models/screens/VxModelScene.h"
+#include "models/screens/VxModelScreen.h"
+#include "models/screens/VxModelScreenScene.h"
+#include "models/screens/VxModelScreenStart.h"
+#include "models/screens/VxNodeScene.h"
+#include "models/screens/VxNodeUI.h"
+#include "models/screens/VxNodeUIStart.h"
 
 #include <algorithm>
 #include <cstring>
@@ -167,9 +167,9 @@ struct VxModelClass {
     VxModelCreator creator;
 };
 
-#define VX_MODEL_CLASS(Class) \
-    {                         \
-        #Class, create##Class \
+#define VX_MODEL_CLASS(Class)                                                                                          \
+    {                                                                                                                  \
+#Class, create##Class                                                                                          \
     }
 
 // The classes the model files may name, in the order of registration.
@@ -340,7 +340,7 @@ std::shared_ptr<VxModel> followedReference(VxBaseAttribute* attribute, VxFollowe
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 VxModelController* VxModelController::getInstance()
 {
@@ -356,10 +356,8 @@ struct VxModelController::SpareChunks {
 };
 
 VxModelController::VxModelController()
-    : m_dataPath("data"),
-      m_loadState(std::make_unique<VxModelLoadState>()),
-      m_prefetch(std::make_unique<VxArchivePrefetch>()),
-      m_workers(std::make_unique<VxLoadWorkers>()),
+    : m_dataPath("data"), m_loadState(std::make_unique<VxModelLoadState>()),
+      m_prefetch(std::make_unique<VxArchivePrefetch>()), m_workers(std::make_unique<VxLoadWorkers>()),
       m_spareChunks(std::make_unique<SpareChunks>())
 {
     registerModelClasses();
@@ -596,7 +594,7 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::ui
 void VxModelController::notifyModelChanged(const std::shared_ptr<VxModel>& model)
 {
     if (VxDetachedBuild::current()) {
-        return;  // a model made apart is registered nowhere
+        return; // a model made apart is registered nowhere
     }
     if (model && isRegistered(*model)) {
         onModelChanged(model);
@@ -606,7 +604,7 @@ void VxModelController::notifyModelChanged(const std::shared_ptr<VxModel>& model
 void VxModelController::notifyAttributeChanged(VxBaseAttribute* attribute, int kind)
 {
     if (VxDetachedBuild::current()) {
-        return;  // a model made apart is registered nowhere
+        return; // a model made apart is registered nowhere
     }
     if (attribute && kind != 2 && attribute->model() && isRegistered(*attribute->model())) {
         onAttributeChanged(attribute, kind);
@@ -622,7 +620,7 @@ void VxModelController::reindexModel(const std::shared_ptr<VxModel>& model, std:
     if (!model || !found || *found != model) {
         return;
     }
-    std::shared_ptr<VxModel> moved = model;  // the caller's pointer may be the erased entry
+    std::shared_ptr<VxModel> moved = model; // the caller's pointer may be the erased entry
     m_idMap.erase(oldId);
     m_idMap.insert(moved->id(), moved);
     onModelChanged(moved);
@@ -635,7 +633,7 @@ void VxModelController::onModelIdChanged(VxModel* model, std::uint32_t oldId)
     }
     const std::shared_ptr<VxModel>* found = m_idMap.find(oldId);
     if (found && found->get() == model) {
-        std::shared_ptr<VxModel> moved = *found;  // the entry is erased on the way
+        std::shared_ptr<VxModel> moved = *found; // the entry is erased on the way
         reindexModel(moved, oldId);
     }
 }
@@ -752,7 +750,7 @@ void walkBroughtModels(const std::shared_ptr<VxModel>& model, VxFollowedReferenc
     }
 }
 
-}  // namespace
+} // namespace
 
 void VxModelController::onModelAdded(const std::shared_ptr<VxModel>& model)
 {
@@ -819,7 +817,7 @@ void logFileError(const std::string& file, const char* what)
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
 }
 
-}  // namespace
+} // namespace
 
 std::size_t VxModelController::loadThreadCount() const
 {
@@ -916,8 +914,7 @@ int VxModelController::loadData(const std::string& path, int pass)
     return 0;
 }
 
-int VxModelController::loadDataFromArchive(const std::string& entryName, int pass,
-                                           const std::string& scrambledPassword)
+int VxModelController::loadDataFromArchive(const std::string& entryName, int pass, const std::string& scrambledPassword)
 {
     if (!m_archive) {
         log("[VxModelController] load data - fail");
@@ -1006,9 +1003,9 @@ void VxModelController::logRecordError(const std::string& file, std::uint32_t id
 // context and, mostly, its model made and read apart from the store.
 struct VxModelController::AheadRecord {
     enum State : std::uint8_t {
-        kUnread,  // not read whole: the reading goes on from here one record at a time
-        kRead,    // the context is read; the record is taken as usual
-        kBuilt,   // the model is made and read: it only needs registering
+        kUnread, // not read whole: the reading goes on from here one record at a time
+        kRead,   // the context is read; the record is taken as usual
+        kBuilt,  // the model is made and read: it only needs registering
     };
     std::size_t offset = 0;
     VxPackContext context;
@@ -1106,7 +1103,7 @@ bool bringsNothing(const VxModel& model)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -1136,7 +1133,7 @@ bool seemsRecordStart(const char* bytes, std::size_t size, std::size_t offset, s
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void VxModelController::scanSecondHalf(AheadFile& file)
 {
@@ -1324,7 +1321,7 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
                 msgpack::unpack(*chunk.zone, file.bytes, file.size, offset, nullptr, nullptr, limit);
             record.context = VxPackContext::fromObject(object);
         } catch (...) {
-            return;  // this record and the rest stay unread
+            return; // this record and the rest stay unread
         }
         record.state = AheadRecord::kRead;
         // The first model of a file is made on the loading thread: the
@@ -1368,9 +1365,8 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
     }
 }
 
-std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size,
-                                                const std::string& fileName, std::uint64_t& count,
-                                                std::string& className)
+std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
+                                                std::uint64_t& count, std::string& className)
 {
     AheadFile file;
     file.bytes = bytes;

@@ -217,8 +217,8 @@ private:
     struct AheadChunk;
     struct AheadFile;
     static constexpr std::size_t kStoppedReading = static_cast<std::size_t>(-1);
-    std::size_t readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
-                                 std::uint64_t& count, std::string& className);
+    std::size_t readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName, std::uint64_t& count,
+                                 std::string& className);
     // On a helper thread: the file's chunks found and handed out.
     void scanAhead(AheadFile& file);
     // On another helper thread meanwhile: the chunks of the file's second

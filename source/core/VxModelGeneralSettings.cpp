@@ -44,4 +44,3 @@ std::shared_ptr<VxModel> createVxModelGeneralSettings()
 {
     return VxModelGeneralSettings::shared();
 }
-

@@ -35,4 +35,3 @@ private:
 
 // The general settings' creator: the current instance (see shared()).
 std::shared_ptr<VxModel> createVxModelGeneralSettings();
-

@@ -13,59 +13,59 @@ class VxAttribute;
 // The type operations of a model class: its class-name text (the key of
 // the class factory and the "Class Name" of the model files), its type hash
 // and its kind test.
-#define VX_DECLARE_MODEL_TYPE()                                                       \
-public:                                                                               \
-    std::string className() const override;                                           \
-    std::uint32_t typeHash() const override;                                          \
-    bool isKindOf(std::uint32_t hash) const override;                                 \
+#define VX_DECLARE_MODEL_TYPE()                                                                                        \
+public:                                                                                                                \
+    std::string className() const override;                                                                            \
+    std::uint32_t typeHash() const override;                                                                           \
+    bool isKindOf(std::uint32_t hash) const override;                                                                  \
     static std::uint32_t staticTypeHash();
 
 // The identity every model class with an identity of its own has: the type
 // operations, its clone and its copy creator (a copy made by its copy
 // construction, in a shared pointer with its self reference set, not
 // registered).
-#define VX_DECLARE_MODEL_IDENTITY(Class)                                              \
-    VX_DECLARE_MODEL_TYPE()                                                           \
-    std::shared_ptr<VxModel> clone(bool deep, bool registerCopy) override;            \
+#define VX_DECLARE_MODEL_IDENTITY(Class)                                                                               \
+    VX_DECLARE_MODEL_TYPE()                                                                                            \
+    std::shared_ptr<VxModel> clone(bool deep, bool registerCopy) override;                                             \
     static std::shared_ptr<VxModel> createModelCopy(const Class& source);
 
 // Class name, type hash and kind test. KindParent is the nearest class above
 // Class in the kind tree: a class with an identity of its own (generated
 // bases without one are skipped).
-#define VX_DEFINE_MODEL_TYPE(Class, KindParent)                                       \
-    std::string Class::className() const                                              \
-    {                                                                                 \
-        return #Class;                                                                \
-    }                                                                                 \
-    std::uint32_t Class::typeHash() const                                             \
-    {                                                                                 \
-        return staticTypeHash();                                                      \
-    }                                                                                 \
-    std::uint32_t Class::staticTypeHash()                                             \
-    {                                                                                 \
-        return typeHashOf<Class>();                                                   \
-    }                                                                                 \
-    bool Class::isKindOf(std::uint32_t hash) const                                    \
-    {                                                                                 \
-        return hash == staticTypeHash() || KindParent::isKindOf(hash);                \
+#define VX_DEFINE_MODEL_TYPE(Class, KindParent)                                                                        \
+    std::string Class::className() const                                                                               \
+    {                                                                                                                  \
+        return #Class;                                                                                                 \
+    }                                                                                                                  \
+    std::uint32_t Class::typeHash() const                                                                              \
+    {                                                                                                                  \
+        return staticTypeHash();                                                                                       \
+    }                                                                                                                  \
+    std::uint32_t Class::staticTypeHash()                                                                              \
+    {                                                                                                                  \
+        return typeHashOf<Class>();                                                                                    \
+    }                                                                                                                  \
+    bool Class::isKindOf(std::uint32_t hash) const                                                                     \
+    {                                                                                                                  \
+        return hash == staticTypeHash() || KindParent::isKindOf(hash);                                                 \
     }
 
 // The type operations and the copy creator.
-#define VX_DEFINE_MODEL_IDENTITY(Class, KindParent)                                   \
-    VX_DEFINE_MODEL_TYPE(Class, KindParent)                                           \
-    std::shared_ptr<VxModel> Class::createModelCopy(const Class& source)              \
-    {                                                                                 \
-        return adoptModel(new Class(source));                                         \
+#define VX_DEFINE_MODEL_IDENTITY(Class, KindParent)                                                                    \
+    VX_DEFINE_MODEL_TYPE(Class, KindParent)                                                                            \
+    std::shared_ptr<VxModel> Class::createModelCopy(const Class& source)                                               \
+    {                                                                                                                  \
+        return adoptModel(new Class(source));                                                                          \
     }
 
 // The identity with the clone every class but a few exceptions has: the
 // copy, registered when asked and when this model is registered, then the
 // children cloned (deep) or shared.
-#define VX_DEFINE_MODEL_CLASS(Class, KindParent)                                      \
-    VX_DEFINE_MODEL_IDENTITY(Class, KindParent)                                       \
-    std::shared_ptr<VxModel> Class::clone(bool deep, bool registerCopy)               \
-    {                                                                                 \
-        return completeClone(*this, createModelCopy(*this), deep, registerCopy);      \
+#define VX_DEFINE_MODEL_CLASS(Class, KindParent)                                                                       \
+    VX_DEFINE_MODEL_IDENTITY(Class, KindParent)                                                                        \
+    std::shared_ptr<VxModel> Class::clone(bool deep, bool registerCopy)                                                \
+    {                                                                                                                  \
+        return completeClone(*this, createModelCopy(*this), deep, registerCopy);                                       \
     }
 
 // Puts a new model under its first shared ownership and gives it its weak

@@ -289,10 +289,11 @@ msgpack::object VxPackContext::toObjectIn(msgpack::zone& zone) const
     msgpack::object map;
     map.type = msgpack::type::MAP;
     map.via.map.size = static_cast<std::uint32_t>(m_entries.size());
-    map.via.map.ptr = m_entries.empty() ? nullptr
-                                        : static_cast<msgpack::object_kv*>(zone.allocate_align(
-                                              sizeof(msgpack::object_kv) * m_entries.size(),
-                                              MSGPACK_ZONE_ALIGNOF(msgpack::object_kv)));
+    map.via.map.ptr =
+        m_entries.empty()
+            ? nullptr
+            : static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * m_entries.size(),
+                                                                   MSGPACK_ZONE_ALIGNOF(msgpack::object_kv)));
     std::size_t i = 0;
     for (const auto& entry : m_entries) {
         map.via.map.ptr[i].key = msgpack::object(static_cast<std::uint32_t>(entry.first));

@@ -27,7 +27,7 @@ class VxKeyName;
 class VxPackContext {
 public:
     struct Entry {
-        std::int32_t first;  // the key id
+        std::int32_t first; // the key id
         msgpack::object second;
     };
 

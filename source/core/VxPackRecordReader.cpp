@@ -74,9 +74,9 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
             throw msgpack::insufficient_bytes("insufficient bytes");
         }
         const std::uint8_t type = static_cast<std::uint8_t>(bytes[at]);
-        std::uint64_t head = 1;       // the type byte and any length or value bytes
-        std::uint64_t payload = 0;    // bytes of text, binary or extension data
-        std::uint64_t elements = 0;   // objects inside
+        std::uint64_t head = 1;     // the type byte and any length or value bytes
+        std::uint64_t payload = 0;  // bytes of text, binary or extension data
+        std::uint64_t elements = 0; // objects inside
         int lengthBytes = 0;
         if (type <= 0x7f || type >= 0xe0 || type == 0xc0 || type == 0xc2 || type == 0xc3) {
         } else if (type <= 0x8f) {
@@ -87,26 +87,77 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
             payload = type & 0x1fu;
         } else {
             switch (type) {
-            case 0xc4: case 0xd9: lengthBytes = 1; break;
-            case 0xc5: case 0xda: lengthBytes = 2; break;
-            case 0xc6: case 0xdb: lengthBytes = 4; break;
-            case 0xc7: lengthBytes = 1; head = 2; break;
-            case 0xc8: lengthBytes = 2; head = 2; break;
-            case 0xc9: lengthBytes = 4; head = 2; break;
-            case 0xca: case 0xd2: head = 5; break;
-            case 0xcb: case 0xd3: head = 9; break;
-            case 0xcc: case 0xd0: head = 2; break;
-            case 0xcd: case 0xd1: head = 3; break;
-            case 0xce: head = 5; break;
-            case 0xcf: head = 9; break;
-            case 0xd4: head = 3; break;
-            case 0xd5: head = 4; break;
-            case 0xd6: head = 6; break;
-            case 0xd7: head = 10; break;
-            case 0xd8: head = 18; break;
-            case 0xdc: case 0xde: lengthBytes = 2; break;
-            case 0xdd: case 0xdf: lengthBytes = 4; break;
-            default: return kUnknownEnd;  // 0xc1: the library's parse error
+            case 0xc4:
+            case 0xd9:
+                lengthBytes = 1;
+                break;
+            case 0xc5:
+            case 0xda:
+                lengthBytes = 2;
+                break;
+            case 0xc6:
+            case 0xdb:
+                lengthBytes = 4;
+                break;
+            case 0xc7:
+                lengthBytes = 1;
+                head = 2;
+                break;
+            case 0xc8:
+                lengthBytes = 2;
+                head = 2;
+                break;
+            case 0xc9:
+                lengthBytes = 4;
+                head = 2;
+                break;
+            case 0xca:
+            case 0xd2:
+                head = 5;
+                break;
+            case 0xcb:
+            case 0xd3:
+                head = 9;
+                break;
+            case 0xcc:
+            case 0xd0:
+                head = 2;
+                break;
+            case 0xcd:
+            case 0xd1:
+                head = 3;
+                break;
+            case 0xce:
+                head = 5;
+                break;
+            case 0xcf:
+                head = 9;
+                break;
+            case 0xd4:
+                head = 3;
+                break;
+            case 0xd5:
+                head = 4;
+                break;
+            case 0xd6:
+                head = 6;
+                break;
+            case 0xd7:
+                head = 10;
+                break;
+            case 0xd8:
+                head = 18;
+                break;
+            case 0xdc:
+            case 0xde:
+                lengthBytes = 2;
+                break;
+            case 0xdd:
+            case 0xdf:
+                lengthBytes = 4;
+                break;
+            default:
+                return kUnknownEnd; // 0xc1: the library's parse error
             }
             if (lengthBytes != 0) {
                 if (size - at < 1u + static_cast<std::uint64_t>(lengthBytes)) {
@@ -139,7 +190,7 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
     return at;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t VxPackRecordReader::plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset)
 {

@@ -19,7 +19,7 @@ RandomState& state()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 int VxRandom::next()
 {

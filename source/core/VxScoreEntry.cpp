@@ -2,7 +2,8 @@
 
 namespace {
 
-template <typename T> void storeGroupSnapshot(VxScoreGroup<T>& group)
+template <typename T>
+void storeGroupSnapshot(VxScoreGroup<T>& group)
 {
     if (!group.snapshot) {
         group.snapshot.emplace();
@@ -10,7 +11,8 @@ template <typename T> void storeGroupSnapshot(VxScoreGroup<T>& group)
     group.snapshot->current = group.current;
 }
 
-template <typename T> void restoreGroupSnapshot(VxScoreGroup<T>& group)
+template <typename T>
+void restoreGroupSnapshot(VxScoreGroup<T>& group)
 {
     group.current = group.snapshot ? group.snapshot->current : T{};
 }

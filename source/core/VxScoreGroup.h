@@ -33,7 +33,8 @@ struct VxScoreGroup {
 
 // Current becomes 0, with `all` also best and total; the snapshot (made when
 // missing) gets current 0.
-template <typename T> void resetScoreGroup(VxScoreGroup<T>& group, bool all)
+template <typename T>
+void resetScoreGroup(VxScoreGroup<T>& group, bool all)
 {
     group.current = T{};
     if (all) {

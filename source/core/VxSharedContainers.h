@@ -4,8 +4,8 @@
 // program entry runs, never replaced as a whole, destroyed at exit. None takes
 // a lock: all are used on the main thread only, except sharedGeneralSettings.
 
-#include "core/VxScoreEntry.h"
 #include "core/VxCameraState.h"
+#include "core/VxScoreEntry.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,11 +34,11 @@ struct VxLockStateListener {
 extern std::shared_ptr<VxModelGeneralSettings> sharedGeneralSettings;
 
 // The start screen's name in the 2D game flow's stack of screen names.
-extern const std::string startScreenName;      // "VxPScreenStart"
+extern const std::string startScreenName; // "VxPScreenStart"
 // The leading word of the 3D scene model's navigation link names, and the
 // same word with its separator.
-extern const std::string navAttributePrefix;     // "vx-nav"
-extern const std::string navAttributeKeyPrefix;  // "vx-nav_"
+extern const std::string navAttributePrefix;    // "vx-nav"
+extern const std::string navAttributeKeyPrefix; // "vx-nav_"
 
 // Score records by scene name; the empty name is the whole 2D game's.
 extern std::unordered_map<std::string, VxScoreEntry> scoreTable;

@@ -4,7 +4,8 @@
 
 namespace {
 
-template <typename T> T numberFromText(const std::string& text)
+template <typename T>
+T numberFromText(const std::string& text)
 {
     std::istringstream stream(text);
     T number = 0;

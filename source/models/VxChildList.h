@@ -23,8 +23,8 @@ public:
     // Drops the first entry of that child, if any.
     void childRemoved(const std::shared_ptr<VxModel>& child)
     {
-        auto found = std::find_if(m_items.begin(), m_items.end(),
-                                  [&](const std::shared_ptr<T>& item) { return item == child; });
+        auto found =
+            std::find_if(m_items.begin(), m_items.end(), [&](const std::shared_ptr<T>& item) { return item == child; });
         if (found != m_items.end()) {
             m_items.erase(found);
         }

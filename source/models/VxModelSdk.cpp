@@ -35,12 +35,10 @@ std::string valueOf(const VxAttributeStringMap* attribute, const std::string& ke
     return found == attribute->value().end() ? kNoText : found->second;
 }
 
-}  // namespace
+} // namespace
 
 VxModelSdk::VxModelSdk(const std::string& name)
-    : VxModel(name),
-      m_groupId(new VxAttributeString("GroupId", this)),
-      m_sdkId(new VxAttributeString("SdkId", this)),
+    : VxModel(name), m_groupId(new VxAttributeString("GroupId", this)), m_sdkId(new VxAttributeString("SdkId", this)),
       m_platform(new VxAttributeString("Platform", this)),
       m_supportedFormats(new VxAttributeString("SupportedFormats", this)),
       m_resourceStrings(new VxAttributeString("ResourceStrings", this)),
@@ -51,8 +49,7 @@ VxModelSdk::VxModelSdk(const std::string& name)
 }
 
 VxModelSdk::VxModelSdk(const VxModelSdk& source)
-    : VxModel(source),
-      m_groupId(boundAttribute<VxAttributeString>(*this, "GroupId")),
+    : VxModel(source), m_groupId(boundAttribute<VxAttributeString>(*this, "GroupId")),
       m_sdkId(boundAttribute<VxAttributeString>(*this, "SdkId")),
       m_platform(boundAttribute<VxAttributeString>(*this, "Platform")),
       m_supportedFormats(boundAttribute<VxAttributeString>(*this, "SupportedFormats")),

@@ -7,7 +7,7 @@
 
 namespace engine {
 class __Array;
-}  // namespace engine
+} // namespace engine
 
 // Point lists in the dictionary form: an array of point texts "{x,y}".
 

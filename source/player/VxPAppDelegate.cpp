@@ -12,21 +12,21 @@
 #include "engine/director/Director.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "models/resources/VxModelAtlas.h"
 #include "models/resources/VxModelFont.h"
 #include "models/screens/VxModelLevelSection.h"
-#include "models/buttons/VxModelObjectButton.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreenStart.h"
-#include "models/components/VxModelComponentHealth.h"
+#include "player/input/VxInputHandler.h"
+#include "player/interface/VxPObjectAccelerometer.h"
+#include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxAdsManager.h"
 #include "player/services/VxAnalyticsManager.h"
-#include "player/input/VxInputHandler.h"
-#include "player/screens/VxNavigationController.h"
-#include "player/interface/VxPObjectAccelerometer.h"
-#include "player/screens/VxPScreenUi.h"
 #include "player/services/VxPSettingsController.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
 
@@ -73,8 +73,8 @@ bool VxPAppDelegate::applicationDidFinishLaunching()
     startLoadingThread();
     timeval t1 = {};
     gettimeofday(&t1, nullptr);
-    const float elapsed = static_cast<float>(t1.tv_usec - t0.tv_usec) / 1000000.0f +
-                          static_cast<float>(t1.tv_sec - t0.tv_sec);
+    const float elapsed =
+        static_cast<float>(t1.tv_usec - t0.tv_usec) / 1000000.0f + static_cast<float>(t1.tv_sec - t0.tv_sec);
     log("[VxPAppDelegate] loading time: %f", elapsed);
     VxPSettingsController::getInstance()->setSlowDevice(elapsed > 0.4f);
     return true;

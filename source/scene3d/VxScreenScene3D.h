@@ -11,9 +11,8 @@ class VxPScreenUi;
 // model. It holds the scene's flags and its interface layer; the 3D content
 // itself (entities, physics, drawing) is not set up yet, so the scene shows
 // nothing but its interface layer.
-class VxScreenScene3D : public engine::Node
-{
-  public:
+class VxScreenScene3D : public engine::Node {
+public:
     // The engine tag of the interface screen beside the 3D scene.
     static constexpr int kUiScreenTag = 666;
 
@@ -43,7 +42,7 @@ class VxScreenScene3D : public engine::Node
 
     const std::shared_ptr<VxModelScene>& model() const { return m_model; }
 
-  private:
+private:
     std::shared_ptr<VxModelScene> m_model;
     bool m_paused = false;
     bool m_restartRequested = false;

@@ -7,8 +7,7 @@
 // its compiled script and names it in error reports, the script text, and,
 // for error lines, the component's name and the asset or scene that owns it.
 // The model class of script components provides it.
-class VxComponentScriptSource
-{
+class VxComponentScriptSource {
 public:
     // Where the model sits: under an asset (or any kind of asset), directly
     // under a scene, or elsewhere.

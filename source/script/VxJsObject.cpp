@@ -17,7 +17,7 @@ void clearPrivateSlot(JSObject* object)
     }
 }
 
-}  // namespace
+} // namespace
 
 VxJsObject::~VxJsObject()
 {

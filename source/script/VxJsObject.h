@@ -14,8 +14,7 @@ struct JSClass;
 // The destructors of the classes that use this base call releaseJsObject();
 // this base's own destructor does too, so a forgotten call never leaves a twin
 // pointing at freed memory.
-class VxJsObject
-{
+class VxJsObject {
 public:
     // The reserved slot of a twin that holds its native object (a private
     // value, or undefined when there is none). Every twin class reserves it.

@@ -17,7 +17,6 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/ErrorReport.h>
-#include <js/friend/ErrorMessages.h>
 #include <js/Exception.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
@@ -26,6 +25,7 @@
 #include <js/Stack.h>
 #include <js/String.h>
 #include <js/Warnings.h>
+#include <js/friend/ErrorMessages.h>
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
@@ -34,12 +34,12 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <condition_variable>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -233,7 +233,8 @@ bool jsBezierPoint(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     float u = static_cast<float>(t);
     float v = 1.0f - u;
-    engine::Vec3 point = p[0] * (v * v * v) + p[1] * (3.0f * v * v * u) + p[2] * (3.0f * v * u * u) + p[3] * (u * u * u);
+    engine::Vec3 point =
+        p[0] * (v * v * v) + p[1] * (3.0f * v * v * u) + p[2] * (3.0f * v * u * u) + p[3] * (u * u * u);
     args.rval().setObjectOrNull(vec3ToJs(cx, point));
     return true;
 }
@@ -270,12 +271,24 @@ engine::Color3B hsvToRgb(float h, float s, float v)
     };
     Rgb rgb;
     switch (sector) {
-    case 0: rgb = {v, w, p}; break;
-    case 1: rgb = {q, v, p}; break;
-    case 2: rgb = {p, v, w}; break;
-    case 3: rgb = {p, q, v}; break;
-    case 4: rgb = {w, p, v}; break;
-    default: rgb = {v, p, q}; break;
+    case 0:
+        rgb = {v, w, p};
+        break;
+    case 1:
+        rgb = {q, v, p};
+        break;
+    case 2:
+        rgb = {p, v, w};
+        break;
+    case 3:
+        rgb = {p, q, v};
+        break;
+    case 4:
+        rgb = {w, p, v};
+        break;
+    default:
+        rgb = {v, p, q};
+        break;
     }
     return engine::Color3B(colourChannel(rgb.r), colourChannel(rgb.g), colourChannel(rgb.b));
 }
@@ -308,7 +321,7 @@ void reportWarning(JSContext* cx, JSErrorReport* report)
     }
 }
 
-}  // namespace
+} // namespace
 
 struct VxScriptController::State {
     JSContext* cx = nullptr;
@@ -470,8 +483,8 @@ void VxScriptController::start()
         s.currentObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
 
         JS::RealmOptions options;
-        JS::RootedObject global(
-            s.cx, JS_NewGlobalObject(s.cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+        JS::RootedObject global(s.cx,
+                                JS_NewGlobalObject(s.cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
         if (global) {
             JSAutoRealm realm(s.cx, global);
             if (!JS::InitRealmStandardClasses(s.cx)) {
@@ -499,8 +512,9 @@ void VxScriptController::defineGlobalFunctions()
         unsigned argumentCount;
     };
     static const Entry kFunctions[] = {
-        {"setTimeout", jsSetTimeout, 2}, {"log", jsLog, 1},           {"warning", jsWarning, 1},
-        {"error", jsError, 1},           {"bezierPoint", jsBezierPoint, 5}, {"HSVtoRGB", jsHsvToRgb, 3},
+        {"setTimeout", jsSetTimeout, 2},   {"log", jsLog, 1},
+        {"warning", jsWarning, 1},         {"error", jsError, 1},
+        {"bezierPoint", jsBezierPoint, 5}, {"HSVtoRGB", jsHsvToRgb, 3},
     };
     JSObject* globalObject = global();
     for (const Entry& entry : kFunctions) {
@@ -537,8 +551,11 @@ void VxScriptController::initClasses()
     JS::RootedObject target(cx, globalObject);
     using Declaration = bool (*)(JSContext*, JS::HandleObject);
     static const Declaration kDeclarations[] = {
-        VxJsComponent::init,           VxJsComponentScript::init,    VxJsModelWrapper::initAnimationModel,
-        VxJsModelWrapper::initMeshModel, VxJsModelWrapper::initAssetModel,
+        VxJsComponent::init,
+        VxJsComponentScript::init,
+        VxJsModelWrapper::initAnimationModel,
+        VxJsModelWrapper::initMeshModel,
+        VxJsModelWrapper::initAssetModel,
     };
     for (Declaration declare : kDeclarations) {
         if (!declare(cx, target)) {
@@ -772,8 +789,8 @@ void VxScriptController::reportPendingException()
         return;
     }
     // An exception's text as a script would print it ("TypeError: ...").
-    const char* message = builder.toStringResult() ? builder.toStringResult().c_str()
-                                                   : builder.report()->message().c_str();
+    const char* message =
+        builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
     reportError(message != nullptr ? message : "", builder.report());
 }
 

@@ -26,8 +26,7 @@ class VxComponentScriptSource;
 //
 // It is made on first use and lives until the process ends; the engine is
 // initialised once per process and shut down at exit.
-class VxScriptController
-{
+class VxScriptController {
 public:
     // Finds a script component's model by id, for error lines; null when
     // there is none.

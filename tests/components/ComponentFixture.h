@@ -20,9 +20,8 @@ class VxModel;
 // The log lines written while `body` runs.
 std::string componentLog(const std::function<void()>& body);
 
-class ComponentTest : public testing::Test
-{
-  protected:
+class ComponentTest : public testing::Test {
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -38,6 +37,6 @@ class ComponentTest : public testing::Test
     // A test component model, a child of the parent when one is given.
     static std::shared_ptr<VxTestComponentModel> child(const std::shared_ptr<VxModel>& parent, const std::string& name);
 
-  private:
+private:
     std::vector<std::uint32_t> recordedClasses_;
 };

@@ -14,48 +14,20 @@ namespace {
 
 // The component model classes with a kind, in the factory's test order.
 const std::vector<std::string> kClassesWithAKind = {
-    "VxModelComponentMotor",
-    "VxModelComponentIsoJump",
-    "VxModelComponentSlide",
-    "VxModelComponentMove",
-    "VxModelComponentRotationMapper",
-    "VxModelComponentHealth",
-    "VxModelComponentAnimation3D",
-    "VxModelComponentPhysics3D",
-    "VxModelComponentPhysics3DMove",
-    "VxModelComponentMove3D",
-    "VxModelComponentAnimationCurve",
-    "VxModelComponentMath",
-    "VxModelComponentLevelPath",
-    "VxModelComponentDistance",
-    "VxModelComponentFollow",
-    "VxModelComponentTrail",
-    "VxModelComponentSpawner",
-    "VxModelComponentTouch",
-    "VxModelComponentKeyButton",
-    "VxModelComponentKeyMove",
-    "VxModelComponentLabel",
-    "VxModelComponentCollision",
-    "VxModelComponentParticles",
-    "VxModelComponentScript",
-    "VxModelComponentAnimation",
-    "VxModelComponentLinker",
-    "VxModelComponentState",
-    "VxModelComponentDelay",
-    "VxModelComponentEvent",
-    "VxModelComponentRemove",
-    "VxModelComponentAttraction",
-    "VxModelComponentSound",
-    "VxModelComponentJoystick",
-    "VxModelComponentConverter",
-    "VxModelComponentTimer",
-    "VxModelComponentUIButton",
-    "VxModelComponentMouseButton",
-    "VxModelComponentMouseMove",
-    "VxModelComponentMouseScroll",
-    "VxModelComponentPostEffects",
-    "VxModelComponentSubScene",
-    "VxModelComponentKeyframeAnimation",
+    "VxModelComponentMotor",       "VxModelComponentIsoJump",        "VxModelComponentSlide",
+    "VxModelComponentMove",        "VxModelComponentRotationMapper", "VxModelComponentHealth",
+    "VxModelComponentAnimation3D", "VxModelComponentPhysics3D",      "VxModelComponentPhysics3DMove",
+    "VxModelComponentMove3D",      "VxModelComponentAnimationCurve", "VxModelComponentMath",
+    "VxModelComponentLevelPath",   "VxModelComponentDistance",       "VxModelComponentFollow",
+    "VxModelComponentTrail",       "VxModelComponentSpawner",        "VxModelComponentTouch",
+    "VxModelComponentKeyButton",   "VxModelComponentKeyMove",        "VxModelComponentLabel",
+    "VxModelComponentCollision",   "VxModelComponentParticles",      "VxModelComponentScript",
+    "VxModelComponentAnimation",   "VxModelComponentLinker",         "VxModelComponentState",
+    "VxModelComponentDelay",       "VxModelComponentEvent",          "VxModelComponentRemove",
+    "VxModelComponentAttraction",  "VxModelComponentSound",          "VxModelComponentJoystick",
+    "VxModelComponentConverter",   "VxModelComponentTimer",          "VxModelComponentUIButton",
+    "VxModelComponentMouseButton", "VxModelComponentMouseMove",      "VxModelComponentMouseScroll",
+    "VxModelComponentPostEffects", "VxModelComponentSubScene",       "VxModelComponentKeyframeAnimation",
 };
 
 const std::vector<std::string> kClassesWithoutAKind = {
@@ -85,9 +57,8 @@ std::shared_ptr<VxModelComponent> componentModel(const std::string& className)
 }
 
 // A timer model of a class of its own, with its own type hash.
-class DerivedTimer : public VxModelComponentTimer
-{
-  public:
+class DerivedTimer : public VxModelComponentTimer {
+public:
     using VxModelComponentTimer::VxModelComponentTimer;
     std::uint32_t typeHash() const override { return typeHashOf<DerivedTimer>(); }
     bool isKindOf(std::uint32_t hash) const override

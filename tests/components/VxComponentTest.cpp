@@ -6,9 +6,9 @@
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/screens/VxModelScene.h"
-#include "models/entities/VxModelEntityAsset.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsModelWrapper.h"
@@ -59,9 +59,8 @@ void declareOverrides(const std::shared_ptr<VxModelEntityAsset>& entity, const s
 // An asset entity in a scene: the asset's component models "Mover" and
 // "Other", and the entity's overrides of Mover's "Speed" and of a "Speed"
 // of a model the asset does not hold.
-class ComponentAttributes : public ComponentTest
-{
-  protected:
+class ComponentAttributes : public ComponentTest {
+protected:
     void SetUp() override
     {
         ComponentTest::SetUp();
@@ -155,8 +154,7 @@ TEST_F(ComponentAttributes, MatchesAttributeTellsTheComponentsOwnAttributes)
     VxComponent* moving = owner->componentForModel(mover);
     VxBaseAttribute* override = entity->overrides()[0];
     VxBaseAttribute* foreign = entity->overrides()[1];
-    const struct
-    {
+    const struct {
         const char* label;
         bool overridable;
         bool overridden;
@@ -239,8 +237,7 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
         child(level, name);
     }
     VxTestSceneOwner owner(level);
-    const struct
-    {
+    const struct {
         const char* name;
         bool draws;
         float depth;
@@ -257,8 +254,7 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
     }
     owner.orderGlobalDepth(2.0f);
     // Ascending by depth; equal depths and the non-drawing ones keep list order.
-    const struct
-    {
+    const struct {
         const char* name;
         int steps;
     } expected[] = {{"Near", 1}, {"Same", 2}, {"Far", 3}, {"None1", 4}, {"None2", 5}};
@@ -273,8 +269,7 @@ TEST_F(ComponentTest, DrawingOrderFollowsTheDepthsInSmallSteps)
 
 namespace {
 
-struct SignalCase
-{
+struct SignalCase {
     const char* label;
     const char* script; // an expression; empty for a model wrapper
     const char* expected;
@@ -285,9 +280,7 @@ void PrintTo(const SignalCase& c, std::ostream* os)
     *os << c.label;
 }
 
-class Signals : public ComponentTest, public testing::WithParamInterface<SignalCase>
-{
-};
+class Signals : public ComponentTest, public testing::WithParamInterface<SignalCase> {};
 
 } // namespace
 

@@ -5,14 +5,14 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/screens/VxModelScene.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentCollision.h"
 #include "models/components/VxModelComponentGroup.h"
 #include "models/components/VxModelComponentPhysics3D.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/screens/VxModelScene.h"
 #include "script/VxScriptController.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityOwner.h"
@@ -48,9 +48,8 @@ void forward(VxRecordingComponent& self, VxBaseAttribute*)
 }
 
 // A scene whose own container holds the test models named, in that order.
-class Routing : public ComponentTest
-{
-  protected:
+class Routing : public ComponentTest {
+protected:
     void build(const Lines& names)
     {
         level = makeModel<VxModelScene>("Level");
@@ -308,8 +307,7 @@ TEST_F(ComponentTest, AddComponentMakesTheThreeKindsOfScripts)
     VxTestEntityOwner crate(entity, &scene, 7.0f);
     takeRecord();
 
-    const struct
-    {
+    const struct {
         const char* kind;
         std::uint32_t hash;
     } kinds[] = {{"Animation", VxModelComponentAnimation::staticTypeHash()},

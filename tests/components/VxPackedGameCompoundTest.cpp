@@ -33,9 +33,8 @@ const char* const kGame = R"({
   ]
 })";
 
-class PackedGame : public ComponentTest
-{
-  protected:
+class PackedGame : public ComponentTest {
+protected:
     void SetUp() override
     {
         ComponentTest::SetUp();

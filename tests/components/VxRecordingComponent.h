@@ -11,9 +11,8 @@
 // line of the shared record, e.g. "B onBool In 1" or "A start" (its model's
 // name first). A reaction may run after each receiver; a drawing depth may be
 // switched on.
-class VxRecordingComponent : public VxComponent
-{
-  public:
+class VxRecordingComponent : public VxComponent {
+public:
     using Reaction = std::function<void(VxRecordingComponent& self, VxBaseAttribute* port)>;
 
     // The creator of a factory row.
@@ -50,7 +49,7 @@ class VxRecordingComponent : public VxComponent
     bool draws = false;
     float depth = 0.0f;
 
-  private:
+private:
     void note(const std::string& line);
     void received(VxComponent* sender, VxBaseAttribute* port, const std::string& what);
 };

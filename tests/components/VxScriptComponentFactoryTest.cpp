@@ -5,8 +5,8 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "models/objects/VxModelAsset.h"
 #include "models/components/VxModelComponentScript.h"
+#include "models/objects/VxModelAsset.h"
 #include "script/api/VxComponentScript.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
@@ -16,9 +16,8 @@
 
 namespace {
 
-class ScriptRow : public ComponentTest
-{
-  protected:
+class ScriptRow : public ComponentTest {
+protected:
     void TearDown() override
     {
         installKeyNames({});
@@ -72,8 +71,7 @@ TEST_F(ScriptRow, TheDefaultScriptGivesAScriptComponentHoldingTheModel)
 
 TEST_F(ScriptRow, ScriptsThatFailGiveNoComponent)
 {
-    const struct
-    {
+    const struct {
         const char* script;
         const char* lastLine;
     } cases[] = {

@@ -11,11 +11,10 @@ class VxAttributeFloat;
 
 // A component model for container tests: inputs "In" (bool) and "F" (float),
 // the output "Out" (bool) and the setting "Speed" (float), in that order.
-class VxTestComponentModel : public VxModelComponent
-{
+class VxTestComponentModel : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxTestComponentModel)
 
-  public:
+public:
     explicit VxTestComponentModel(const std::string& name);
     VxTestComponentModel(const VxTestComponentModel& source);
 

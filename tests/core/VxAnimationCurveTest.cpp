@@ -49,7 +49,7 @@ protected:
     msgpack::object_handle handle;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxAnimationCurveTest, EvaluatesBezierAndLinearSegments)
 {
@@ -60,9 +60,9 @@ TEST_F(VxAnimationCurveTest, EvaluatesBezierAndLinearSegments)
         float expected;
     };
     const Case cases[] = {
-        {kCurveBezier, 0.5f, 5.0f},   {kCurveLinear, 0.5f, 5.0f},  {kCurveBezier, 0.25f, 1.5625f},
-        {kCurveLinear, 0.25f, 2.5f},  {kCurveBezier, -3.0f, 0.0f}, {kCurveBezier, 1.0f, 10.0f},
-        {kCurveBezier, 7.0f, 10.0f},  {kCurveLinear, nan, 0.0f},   {7, 0.5f, 0.0f},
+        {kCurveBezier, 0.5f, 5.0f},  {kCurveLinear, 0.5f, 5.0f},  {kCurveBezier, 0.25f, 1.5625f},
+        {kCurveLinear, 0.25f, 2.5f}, {kCurveBezier, -3.0f, 0.0f}, {kCurveBezier, 1.0f, 10.0f},
+        {kCurveBezier, 7.0f, 10.0f}, {kCurveLinear, nan, 0.0f},   {7, 0.5f, 0.0f},
     };
     for (const Case& c : cases) {
         VxAnimationCurve curve = curveOf(c.mode, {flatPoint(0, 0), flatPoint(1, 10)});
@@ -118,7 +118,8 @@ TEST_F(VxAnimationCurveTest, AddPointInsertsInOrderAndSmoothsInnerKeys)
 
 TEST_F(VxAnimationCurveTest, CopyResortsMergesAndResmooths)
 {
-    VxAnimationCurve source = curveOf(kCurveLinear, {flatPoint(2, 0), flatPoint(0, 0), flatPoint(1, 9), flatPoint(1, 1)});
+    VxAnimationCurve source =
+        curveOf(kCurveLinear, {flatPoint(2, 0), flatPoint(0, 0), flatPoint(1, 9), flatPoint(1, 1)});
     source.setPreset(11);
     source.points()[1].outHandle = 42;
     auto copy = source.copy();
@@ -148,10 +149,10 @@ TEST_F(VxAnimationCurveTest, StoredPointsPairKeyThenHandles)
     EXPECT_EQ(curve.preset(), -2);
 
     const std::string malformed[] = {
-        std::string("\x81\x0c\x91\x93\x00\x01\x02", 7),  // an element of three numbers
-        std::string("\x81\x0c\x92\x92\x00\x01\x92\x00\xa1x", 10),  // a text in a pair
-        std::string("\x81\x0c\x01", 3),  // not an array
-        std::string("\x81\x0d\xcb\x3f\xf0\x00\x00\x00\x00\x00\x00", 11),  // a float preset
+        std::string("\x81\x0c\x91\x93\x00\x01\x02", 7),                  // an element of three numbers
+        std::string("\x81\x0c\x92\x92\x00\x01\x92\x00\xa1x", 10),        // a text in a pair
+        std::string("\x81\x0c\x01", 3),                                  // not an array
+        std::string("\x81\x0d\xcb\x3f\xf0\x00\x00\x00\x00\x00\x00", 11), // a float preset
     };
     for (const std::string& bytes : malformed) {
         EXPECT_THROW(readCurve(bytes), msgpack::type_error);
@@ -177,8 +178,8 @@ TEST_F(VxAnimationCurveTest, CurveMapRoundTripsAndDropsStatelessElements)
     EXPECT_EQ(read.at(3)->points()[0].y, 5.0f);
 
     // [{state: 0, animation: {preset: 1}}, {animation: {}}, {state: 0, animation: {preset: 2}}]
-    msgpack::object_handle elements = msgpack::unpack(
-        "\x93\x82\x0a\x00\x0b\x81\x0d\x01\x81\x0b\x80\x82\x0a\x00\x0b\x81\x0d\x02", 18);
+    msgpack::object_handle elements =
+        msgpack::unpack("\x93\x82\x0a\x00\x0b\x81\x0d\x01\x81\x0b\x80\x82\x0a\x00\x0b\x81\x0d\x02", 18);
     VxCurveMap replaced = unpackCurveMap(elements.get());
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced.at(0)->preset(), 2);

@@ -60,7 +60,7 @@ protected:
     VxArchivePrefetch prefetch;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxArchivePrefetchTest, EntriesComeInTheLoadersOrderPassByPass)
 {
@@ -84,7 +84,8 @@ TEST_F(VxArchivePrefetchTest, EntriesComeInTheLoadersOrderPassByPass)
 
 TEST_F(VxArchivePrefetchTest, AnotherEntryOrPasswordEndsTheReadingAhead)
 {
-    write({{kSettings, "settings"}, {"VxModelSound.0.attributes.pack", "sounds"},
+    write({{kSettings, "settings"},
+           {"VxModelSound.0.attributes.pack", "sounds"},
            {"VxModelFont.0.attributes.pack", "fonts"}});
     start();
     EXPECT_EQ(take(kSettings, "another"), "(not next)");

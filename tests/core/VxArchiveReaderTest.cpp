@@ -51,12 +51,14 @@ std::string readBinary(const std::string& path)
 
 std::size_t le16(const std::string& bytes, std::size_t at)
 {
-    return static_cast<unsigned char>(bytes.at(at)) | static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at + 1))) << 8;
+    return static_cast<unsigned char>(bytes.at(at)) |
+           static_cast<std::size_t>(static_cast<unsigned char>(bytes.at(at + 1))) << 8;
 }
 
 void writeBinary(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The text of the exception the call raises; empty when it raises none.
@@ -245,7 +247,11 @@ TEST(VxArchiveReader, AWrongOrMissingPasswordIsErrorP17)
     const std::vector<std::pair<const char*, std::function<void(VxArchiveReader&)>>> steps = {
         {"locateFile", [&](VxArchiveReader& r) { r.locateFile("Keys.pack", wrong); }},
         {"firstFile", [&](VxArchiveReader& r) { r.firstFile(wrong); }},
-        {"nextFile", [&](VxArchiveReader& r) { r.firstFile(kPassword); r.nextFile(wrong); }},
+        {"nextFile",
+         [&](VxArchiveReader& r) {
+             r.firstFile(kPassword);
+             r.nextFile(wrong);
+         }},
         {"readFile", [&](VxArchiveReader& r) { r.readFile("images/7.png", buffer, size, wrong); }},
         {"no password", [&](VxArchiveReader& r) { r.readFile("Keys.pack", buffer, size, ""); }},
     };
@@ -265,7 +271,7 @@ TEST(VxArchiveReader, DamagedArchivesAreBadArchives)
         Encryption encryption;
         Compression compression;
         std::function<void(const std::string& path)> damage;
-        const char* error;  // from opening, or else from reading the entry
+        const char* error; // from opening, or else from reading the entry
         std::string entry = "VxModelSprite.0.attributes.pack";
     };
     auto flipInData = [&](const std::string& path) {
@@ -427,8 +433,8 @@ protected:
             writeBinary(folder + "/" + name, data);
         }
         package = folder + "/data.pkg";
-        std::vector<std::string> arguments = {sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password, GetParam(),
-                                              "data.pkg"};
+        std::vector<std::string> arguments = {sevenZip,        "a",        "-tzip",   "-mem=AES256",
+                                              "-p" + password, GetParam(), "data.pkg"};
         for (const auto& file : files) {
             arguments.push_back(file.first);
         }
@@ -467,20 +473,19 @@ TEST_P(SevenZipPackage, DamagedDataIsABadArchive)
     // data, 10 bytes of authentication code.
     struct Damage {
         const char* name;
-        std::size_t fromEnd;  // 0: the middle; 11: the last data byte; 1 to 10: the code
+        std::size_t fromEnd; // 0: the middle; 11: the last data byte; 1 to 10: the code
     };
-    for (const Damage& damage : {Damage{"VxModelFont.0.attributes.pack", 0},
-                                 Damage{"VxModelFont.0.attributes.pack", 11}, Damage{"tiny.pack", 11},
-                                 Damage{"images/3.png", 0}, Damage{"VxModelFont.0.attributes.pack", 1},
-                                 Damage{"images/3.png", 10}}) {
+    for (const Damage& damage :
+         {Damage{"VxModelFont.0.attributes.pack", 0}, Damage{"VxModelFont.0.attributes.pack", 11},
+          Damage{"tiny.pack", 11}, Damage{"images/3.png", 0}, Damage{"VxModelFont.0.attributes.pack", 1},
+          Damage{"images/3.png", 10}}) {
         const std::string damaged = folder + "/damaged.pkg";
         std::filesystem::copy_file(package, damaged, std::filesystem::copy_options::overwrite_existing);
         const auto [start, length] = entryData(damaged, damage.name);
         flipByte(damaged, damage.fromEnd == 0 ? start + length / 2 : start + length - damage.fromEnd);
 
         VxArchiveReader reader(damaged);
-        EXPECT_EQ(errorOf([&] { readEntry(reader, damage.name, password); }),
-                  "Unable to read the file: Bad archive")
+        EXPECT_EQ(errorOf([&] { readEntry(reader, damage.name, password); }), "Unable to read the file: Bad archive")
             << damage.name << " " << damage.fromEnd;
         EXPECT_EQ(readEntry(reader, "Keys.pack", password), files["Keys.pack"]);
     }
@@ -491,4 +496,4 @@ INSTANTIATE_TEST_SUITE_P(Compression, SevenZipPackage, testing::Values("-mx5", "
                              return std::string(info.param) == "-mx0" ? "stored" : "deflated";
                          });
 
-}  // namespace
+} // namespace

@@ -67,9 +67,8 @@ std::string text(const __Dictionary* dictionary, const std::string& key)
     return value ? value->getString() : "<absent>";
 }
 
-class VxAttributeDictionaryTest : public VxAttributeFixture
-{
-  protected:
+class VxAttributeDictionaryTest : public VxAttributeFixture {
+protected:
     engine::AutoreleasePool pool;
 };
 
@@ -81,8 +80,7 @@ TEST_F(VxAttributeDictionaryTest, NumericTextsAreReadClampedAndSilently)
     f->setMinimum(0.0f);
     f->setMaximum(10.0f);
     listener.events.clear();
-    struct Case
-    {
+    struct Case {
         const char* text;
         float expected;
     };
@@ -373,8 +371,7 @@ TEST_F(VxAttributeDictionaryTest, VectorFormEndsInTwoBracesAndNeedsThreeNumbers)
     w->initWithDictionary(written);
     EXPECT_EQ(w->value(), engine::Vec3(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(w->isAnimated());
-    struct Case
-    {
+    struct Case {
         const char* text;
         engine::Vec3 expected;
     };
@@ -396,8 +393,7 @@ TEST_F(VxAttributeDictionaryTest, ModelReferenceKeepsItsModelWithoutAValueText)
     reference->setValue(sound, true);
     EXPECT_EQ(text(reference->connectionsToDictionary(), "value"), std::to_string(sound->id()));
 
-    struct Case
-    {
+    struct Case {
         std::string value; // "<absent>" leaves the key out
         bool keeps;
     };

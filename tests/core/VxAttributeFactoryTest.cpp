@@ -21,15 +21,15 @@ protected:
 
 // The class names the factory makes, in its order.
 const char* const kMadeClasses[] = {
-    "VxAttributeAnimation", "VxAttributeAsset",  "VxAttributeColor",       "VxAttributeEntity",
-    "VxAttributeEntityAsset", "VxAttributeInt",  "VxAttributeUInt",        "VxAttributeBool",
-    "VxAttributeFloat",     "VxAttributeDouble", "VxAttributeGradient",    "VxAttributeMesh",
-    "VxAttributeObject",    "VxAttributeObjectAsset", "VxAttributePoint",  "VxAttributeRect",
-    "VxAttributeShape",     "VxAttributeSize",   "VxAttributeSound",       "VxAttributeSprite",
-    "VxAttributeString",    "VxAttributeStringList", "VxAttributeVector3D", "VxAttribute",
+    "VxAttributeAnimation",   "VxAttributeAsset",       "VxAttributeColor",    "VxAttributeEntity",
+    "VxAttributeEntityAsset", "VxAttributeInt",         "VxAttributeUInt",     "VxAttributeBool",
+    "VxAttributeFloat",       "VxAttributeDouble",      "VxAttributeGradient", "VxAttributeMesh",
+    "VxAttributeObject",      "VxAttributeObjectAsset", "VxAttributePoint",    "VxAttributeRect",
+    "VxAttributeShape",       "VxAttributeSize",        "VxAttributeSound",    "VxAttributeSprite",
+    "VxAttributeString",      "VxAttributeStringList",  "VxAttributeVector3D", "VxAttribute",
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxAttributeFactoryTest, MakesExactlyItsClassesAttachedWithTheirDefaults)
 {
@@ -56,9 +56,9 @@ TEST_F(VxAttributeFactoryTest, MakesExactlyItsClassesAttachedWithTheirDefaults)
 TEST_F(VxAttributeFactoryTest, OtherNamesMakeNothing)
 {
     auto owner = makeModel<VxModelComponentScript>("Script");
-    for (const char* className : {"", "vxattributestring", "VxAttributeString ", "VxAttributeKey",
-                                  "VxAttributeStringMap", "VxAttributeSubScene", "VxAttributeKeyframeAnimation",
-                                  "VxAttributeFrameEdgeState", "VxBaseAttribute"}) {
+    for (const char* className :
+         {"", "vxattributestring", "VxAttributeString ", "VxAttributeKey", "VxAttributeStringMap",
+          "VxAttributeSubScene", "VxAttributeKeyframeAnimation", "VxAttributeFrameEdgeState", "VxBaseAttribute"}) {
         EXPECT_EQ(createAttribute(className, "Speed", owner.get()), nullptr) << className;
     }
     EXPECT_EQ(owner->attributeCount(), 2u);

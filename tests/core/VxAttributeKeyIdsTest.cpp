@@ -18,8 +18,8 @@ TEST(VxAttributeKeyIds, GiveTheTableIdOfTheNameAtEachPosition)
         const char* name;
         std::int32_t id;
     } lookups[] = {
-        {kButton, 0, "Name", 0}, {kButton, 1, "Play", 2},    {kButton, 1, "Play", 2},   {kButton, 1, "Load", 3},
-        {kButton, 1, "Play", 2}, {kButton, 5, "Other", -1}, {kScreen, 0, "Load", 3},   {kScreen, 1, "Name", 0},
+        {kButton, 0, "Name", 0}, {kButton, 1, "Play", 2},     {kButton, 1, "Play", 2}, {kButton, 1, "Load", 3},
+        {kButton, 1, "Play", 2}, {kButton, 5, "Other", -1},   {kScreen, 0, "Load", 3}, {kScreen, 1, "Name", 0},
         {kButton, 0, "Name", 0}, {kButton, 2, "Position", 1},
     };
     for (const auto& lookup : lookups) {

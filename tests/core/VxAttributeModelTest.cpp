@@ -10,17 +10,17 @@
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeSprite.h"
-#include "models/resources/VxModelAnimation.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/resources/VxModelCircle.h"
-#include "models/resources/VxModelMesh.h"
-#include "models/objects/VxModelObject.h"
-#include "models/resources/VxModelSound.h"
-#include "models/resources/VxModelSpriteContainer.h"
 #include "models/components/VxModelComponentDelay.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityPointLight.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelObject.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelCircle.h"
+#include "models/resources/VxModelMesh.h"
+#include "models/resources/VxModelSound.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 
@@ -83,7 +83,7 @@ VxAttributeBool* excludedFlag(VxModel& container, bool value)
     return flag;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxAttributeModelTest, ConnectionsResolveByKindOrEmpty)
 {

@@ -49,14 +49,47 @@ const Sample kSamples[] = {
     {"f64", [](auto& p) { p.pack_double(2.5); }},
     {"bool", [](auto& p) { p.pack(true); }},
     {"str", [](auto& p) { p.pack(std::string("s")); }},
-    {"bin", [](auto& p) { p.pack_bin(1); p.pack_bin_body("b", 1); }},
+    {"bin",
+     [](auto& p) {
+         p.pack_bin(1);
+         p.pack_bin_body("b", 1);
+     }},
     {"nil", [](auto& p) { p.pack_nil(); }},
     {"map", [](auto& p) { p.pack_map(0); }},
-    {"arr2", [](auto& p) { p.pack_array(2); p.pack(1); p.pack_float(2.5f); }},
-    {"arr3", [](auto& p) { p.pack_array(3); p.pack(1); p.pack(-2); p.pack_double(3.5); }},
-    {"arr4", [](auto& p) { p.pack_array(4); p.pack(1); p.pack_float(0.5f); p.pack(0); p.pack(1); }},
-    {"arr4str", [](auto& p) { p.pack_array(4); p.pack(1); p.pack(2); p.pack(3); p.pack(std::string("x")); }},
-    {"arrmaps", [](auto& p) { p.pack_array(1); p.pack_map(0); }},
+    {"arr2",
+     [](auto& p) {
+         p.pack_array(2);
+         p.pack(1);
+         p.pack_float(2.5f);
+     }},
+    {"arr3",
+     [](auto& p) {
+         p.pack_array(3);
+         p.pack(1);
+         p.pack(-2);
+         p.pack_double(3.5);
+     }},
+    {"arr4",
+     [](auto& p) {
+         p.pack_array(4);
+         p.pack(1);
+         p.pack_float(0.5f);
+         p.pack(0);
+         p.pack(1);
+     }},
+    {"arr4str",
+     [](auto& p) {
+         p.pack_array(4);
+         p.pack(1);
+         p.pack(2);
+         p.pack(3);
+         p.pack(std::string("x"));
+     }},
+    {"arrmaps",
+     [](auto& p) {
+         p.pack_array(1);
+         p.pack_map(0);
+     }},
 };
 
 struct Case {
@@ -66,7 +99,7 @@ struct Case {
     std::set<std::string> accepted;
 };
 
-}  // namespace
+} // namespace
 
 TEST(VxAttributeStoredTypes, EachClassAcceptsItsTypesAndRefusesTheRest)
 {
@@ -110,7 +143,8 @@ TEST(VxAttributeStoredTypes, EachClassAcceptsItsTypesAndRefusesTheRest)
             });
             const VxPackContext record = VxPackContext::fromObject(handle.get());
             if (c.accepted.count(sample.name)) {
-                EXPECT_NO_THROW(attribute->unpackAttributes(record)) << c.className << " " << c.key << " " << sample.name;
+                EXPECT_NO_THROW(attribute->unpackAttributes(record))
+                    << c.className << " " << c.key << " " << sample.name;
             } else {
                 EXPECT_THROW(attribute->unpackAttributes(record), msgpack::type_error)
                     << c.className << " " << c.key << " " << sample.name;
@@ -137,12 +171,12 @@ TEST(VxAttributeStoredTypes, AcceptedNumbersAreConverted)
         });
         attribute->unpackAttributes(VxPackContext::fromObject(handle.get()));
     };
-    read(color, kSamples[13].write);  // [1, 0.5f, 0, 1]
+    read(color, kSamples[13].write); // [1, 0.5f, 0, 1]
     EXPECT_EQ(color->value(), engine::Color4F(1.0f, 0.5f, 0.0f, 1.0f));
-    read(vector, kSamples[12].write);  // [1, -2, 3.5]
+    read(vector, kSamples[12].write); // [1, -2, 3.5]
     EXPECT_EQ(vector->value(), engine::Vec3(1.0f, -2.0f, 3.5f));
     read(number, [](auto& p) { p.pack(3); });
     EXPECT_EQ(number->value(), 3.0);
-    read(text, kSamples[8].write);  // bin "b"
+    read(text, kSamples[8].write); // bin "b"
     EXPECT_EQ(text->value(), "b");
 }

@@ -21,7 +21,7 @@ protected:
     VxAttributeStringMap* map = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxAttributeStringMapTest, StartsEmptyWithItsClassName)
 {
@@ -61,9 +61,24 @@ TEST_F(VxAttributeStringMapTest, MalformedValuesAreTypeErrors)
 {
     const std::map<std::string, VxPackWriter> cases = {
         {"not a map", [](auto& p) { p.pack(std::string("a=b")); }},
-        {"number key", [](auto& p) { p.pack_map(1); p.pack(1); p.pack(std::string("v")); }},
-        {"number value", [](auto& p) { p.pack_map(1); p.pack(std::string("k")); p.pack(2.5); }},
-        {"nil value", [](auto& p) { p.pack_map(1); p.pack(std::string("k")); p.pack_nil(); }},
+        {"number key",
+         [](auto& p) {
+             p.pack_map(1);
+             p.pack(1);
+             p.pack(std::string("v"));
+         }},
+        {"number value",
+         [](auto& p) {
+             p.pack_map(1);
+             p.pack(std::string("k"));
+             p.pack(2.5);
+         }},
+        {"nil value",
+         [](auto& p) {
+             p.pack_map(1);
+             p.pack(std::string("k"));
+             p.pack_nil();
+         }},
     };
     for (const auto& [name, value] : cases) {
         SCOPED_TRACE(name);

@@ -65,7 +65,7 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(VxBaseAttributeTest, ConnectionsJoinOneInputAndOneOutput)
 {
@@ -187,7 +187,7 @@ TEST_F(VxBaseAttributeTest, PackedConnectionsNameOwnedPeersOnly)
     out->connect(in, true);
     VxPackContext packed(&zone);
     out->packConnections(packed);
-    in->packConnections(packed);  // an input writes nothing
+    in->packConnections(packed); // an input writes nothing
     std::vector<std::uint32_t> ids;
     ASSERT_TRUE(packed.get("connectedModels", ids));
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{target->id(), target->id()}));
@@ -205,8 +205,8 @@ TEST_F(VxBaseAttributeTest, LinkedModelReadsTheIdAfterThePrefix)
     zero->setId(0);
     store->addModel(zero, -1);
     const std::pair<const char*, std::shared_ptr<VxModel>> cases[] = {
-        {"vx_12_Speed", twelve}, {"vx_12", twelve}, {"vx", nullptr},     {"vxa_12_Speed", nullptr},
-        {"Speed", nullptr},      {"vx_abc_Speed", zero}, {"vx_", zero}, {"vx_99999999999_S", zero},
+        {"vx_12_Speed", twelve}, {"vx_12", twelve},      {"vx", nullptr}, {"vxa_12_Speed", nullptr},
+        {"Speed", nullptr},      {"vx_abc_Speed", zero}, {"vx_", zero},   {"vx_99999999999_S", zero},
     };
     for (const auto& [name, expected] : cases) {
         VxAttribute attribute(name, nullptr);
@@ -270,9 +270,9 @@ TEST_F(VxBaseAttributeTest, ShortNameArraysSkipTheRestWithOneLogLine)
     // Inputs and settings read nothing; wrong types raise the library's error.
     in->unpackConnections(VxPackContext());
     EXPECT_THROW(readConnections([&](auto& p) {
-        p.pack_map(1);
-        p.pack(names);
-        p.pack(std::vector<int>{1});
-    }),
+                     p.pack_map(1);
+                     p.pack(names);
+                     p.pack(std::vector<int>{1});
+                 }),
                  msgpack::type_error);
 }

@@ -14,7 +14,7 @@ std::shared_ptr<VxModel> makeSound()
     return VxModelController::getInstance()->classFactory.at("VxModelSound")();
 }
 
-}  // namespace
+} // namespace
 
 TEST(VxDetachedBuild, TheStoreGivesABuildNothingAndChangesNothingForIt)
 {
@@ -34,7 +34,7 @@ TEST(VxDetachedBuild, TheStoreGivesABuildNothingAndChangesNothingForIt)
         EXPECT_FALSE(build.refused());
         made->setId(12);
         EXPECT_EQ(made->id(), 12u);
-        made->setName("Renamed");  // a change the store is not told of
+        made->setName("Renamed"); // a change the store is not told of
         EXPECT_FALSE(build.refused());
 
         EXPECT_FALSE(store->getModel(7));

@@ -33,7 +33,7 @@ VxKeyMap readKeys(const std::string& bytes, const std::string& userId)
     return loadKeyTable(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), userId);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxGameWriterTest, KeyLinesPutTheFixedNamesOnTheirLines)
 {
@@ -73,7 +73,7 @@ TEST_F(VxGameWriterTest, ScrambledKeysReadBackWithTheSameUserId)
         EXPECT_EQ(table.at("Name"), 0) << userId;
         EXPECT_EQ(table.at("Speed"), 1) << userId;
         EXPECT_EQ(table.at("children"), 2) << userId;
-        EXPECT_EQ(table.size(), 8u) << userId;  // with the empty name of the blank lines
+        EXPECT_EQ(table.size(), 8u) << userId; // with the empty name of the blank lines
     }
     const VxKeyMap wrong = readKeys(VxGameWriter::scrambleKeys(lines, "1"), "2");
     EXPECT_EQ(wrong.count("Name"), 0u);
@@ -96,9 +96,9 @@ TEST_F(VxGameWriterTest, BuildsKeysAndModelFilesReadableAsRecords)
     for (const VxGameWriter::File& file : files) {
         names.push_back(file.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Keys.pack", "VxTestModel.0.attributes.pack",
-                                               "VxTestModel.1.attributes.pack", "VxTestModel.0.connections.pack",
-                                               "VxTestModel.1.connections.pack"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Keys.pack", "VxTestModel.0.attributes.pack", "VxTestModel.1.attributes.pack",
+                                        "VxTestModel.0.connections.pack", "VxTestModel.1.connections.pack"}));
     const VxKeyMap table = readKeys(files[0].bytes, "");
     EXPECT_EQ(table.count("Extra"), 1u);
     EXPECT_EQ(table.count("children"), 1u);
@@ -115,7 +115,7 @@ TEST_F(VxGameWriterTest, BuildsKeysAndModelFilesReadableAsRecords)
         records.emplace_back(id, className);
     }
     EXPECT_EQ(records, (std::vector<std::pair<std::uint32_t, std::string>>{{first->id(), "VxTestModel"},
-                                                                            {second->id(), "VxTestModel"}}));
+                                                                           {second->id(), "VxTestModel"}}));
     VxPackRecordReader connections(files[3].bytes.data(), files[3].bytes.size());
     ASSERT_TRUE(connections.next());
     VxPackContext record = VxPackContext::fromObject(connections.record());
@@ -126,8 +126,8 @@ TEST_F(VxGameWriterTest, BuildsKeysAndModelFilesReadableAsRecords)
 
 TEST_F(VxGameWriterTest, WritesLooseFilesAndPackagesInTheStatedOrder)
 {
-    const std::vector<VxGameWriter::File> files = {{"Keys.pack", "k"}, {"A.0.attributes.pack", "aa"},
-                                                   {"B.0.attributes.pack", ""}, {"A.0.connections.pack", "c"}};
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", "k"}, {"A.0.attributes.pack", "aa"}, {"B.0.attributes.pack", ""}, {"A.0.connections.pack", "c"}};
     testsupport::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     VxGameWriter::writeLoose(files, folder.path() + "data");

@@ -37,11 +37,12 @@ VxKeyMap load(const std::string& text, const std::string& userId = "7")
     return loadKeyTable(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size(), userId);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxKeyTableTest, FixedIdsServeOnlyWhileUnresolved)
 {
-    for (auto [name, id] : {std::pair<const char*, int>{"id", 42}, {"Class Name", 33}, {"value", 10}, {"User ID", 50}}) {
+    for (auto [name, id] :
+         {std::pair<const char*, int>{"id", 42}, {"Class Name", 33}, {"value", 10}, {"User ID", 50}}) {
         EXPECT_EQ(keyIdForUnpacking(name), id) << name;
     }
     EXPECT_EQ(keyIdForUnpacking("Name"), -1);
@@ -97,10 +98,10 @@ TEST_F(VxKeyTableTest, KeyStreamSeedComesFromTheLeadingNumberOrTheCrc)
         {"12345", 12345u},
         {"  42abc", 42u},
         {"-1", 0xFFFFFFFFu},
-        {"abc", 0x352441C2u},          // CRC-32 of "abc"
-        {"", 0u},                      // CRC-32 of nothing
-        {"0", 0xF4DBDF21u},            // zero: CRC-32 of "0"
-        {"99999999999", 0xF1F153CDu},  // out of range: CRC-32 of the text
+        {"abc", 0x352441C2u},         // CRC-32 of "abc"
+        {"", 0u},                     // CRC-32 of nothing
+        {"0", 0xF4DBDF21u},           // zero: CRC-32 of "0"
+        {"99999999999", 0xF1F153CDu}, // out of range: CRC-32 of the text
     };
     for (const Case& c : cases) {
         std::mt19937 generator(c.seed);

@@ -12,7 +12,7 @@ VxCurveMap mapWithCurveAt(std::int32_t state, float value)
     return curves;
 }
 
-}  // namespace
+} // namespace
 
 TEST(VxLazyCurveMapTest, StartsEmptyAndFindsNothing)
 {

@@ -15,7 +15,7 @@ std::string captureLog(const std::function<void()>& body)
     return testing::internal::GetCapturedStderr();
 }
 
-}  // namespace
+} // namespace
 
 TEST(VxLog, WritesOneLineWithItsBreak)
 {

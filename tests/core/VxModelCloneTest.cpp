@@ -1,13 +1,13 @@
 #include "core/VxModelCompound.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttribute.h"
+#include "models/components/VxModelComponentDelay.h"
+#include "models/components/VxModelComponentTimer.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelObjectGroup.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/screens/VxModelRandomNode.h"
 #include "models/screens/VxModelScreen.h"
-#include "models/components/VxModelComponentDelay.h"
-#include "models/components/VxModelComponentTimer.h"
 
 #include "support/VxModelSupport.h"
 
@@ -26,7 +26,7 @@ protected:
     VxModelController* store = VxModelController::getInstance();
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelCloneTest, CloneDeepOrShallowRegisteredOrNot)
 {
@@ -36,8 +36,8 @@ TEST_F(VxModelCloneTest, CloneDeepOrShallowRegisteredOrNot)
         bool sourceRegistered;
     };
     const Case cases[] = {
-        {false, false, true}, {false, true, true}, {true, false, true}, {true, true, true},
-        {false, true, false}, {true, true, false},
+        {false, false, true}, {false, true, true},  {true, false, true},
+        {true, true, true},   {false, true, false}, {true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "deep " << c.deep << " register " << c.registerCopy << " registered "

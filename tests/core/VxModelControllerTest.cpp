@@ -3,16 +3,16 @@
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelLoadState.h"
 #include "core/attributes/VxAttributeUInt.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/resources/VxModelCircle.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonFacebook.h"
 #include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/buttons/VxModelObjectButtonPurchase.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelCircle.h"
 #include "models/resources/VxModelPolygon.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
@@ -48,8 +48,7 @@ protected:
     VxModelController* store = VxModelController::getInstance();
 };
 
-
-}  // namespace
+} // namespace
 
 TEST_F(VxModelControllerTest, ExactAndKindQueriesOverButtons)
 {
@@ -215,7 +214,7 @@ TEST_F(VxModelControllerTest, GeneralSettingsAreOneRegisteredInstance)
 
     VxModelGeneralSettings::resetShared();
     EXPECT_EQ(store->getModel(settings->id()), nullptr);
-    VxModelGeneralSettings::resetShared();  // nothing left to reset
+    VxModelGeneralSettings::resetShared(); // nothing left to reset
     EXPECT_NE(VxModelGeneralSettings::shared(), settings);
 }
 

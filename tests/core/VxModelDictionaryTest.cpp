@@ -19,9 +19,8 @@ using engine::__String;
 
 namespace {
 
-class VxModelDictionaryTest : public testing::Test
-{
-  protected:
+class VxModelDictionaryTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 
@@ -73,8 +72,7 @@ TEST_F(VxModelDictionaryTest, ModelReadsIdOnlyFromANumberAndIgnoresWrongKinds)
 {
     auto model = addModel("Hero");
     const std::uint32_t before = model->id();
-    struct Case
-    {
+    struct Case {
         const char* id;
         bool changes;
     };
@@ -158,8 +156,7 @@ TEST_F(VxModelDictionaryTest, LegacyLinkReadsOnlyOutputsAndNonZeroIds)
     VxAttribute* in = port(target.get(), "In", kConnectionInput);
     VxAttribute* notOut = port(source.get(), "In", kConnectionInput);
 
-    struct Case
-    {
+    struct Case {
         std::string id;
         std::string name;
         bool connects;

@@ -20,9 +20,8 @@ namespace {
 
 using Settings = VxModelGeneralSettings;
 
-class VxModelGeneralSettingsDictionaryTest : public testing::Test
-{
-  protected:
+class VxModelGeneralSettingsDictionaryTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 
@@ -46,8 +45,7 @@ class VxModelGeneralSettingsDictionaryTest : public testing::Test
 TEST_F(VxModelGeneralSettingsDictionaryTest, PlainGameplayValuesAreReadUnderTheirKeys)
 {
     std::shared_ptr<Settings> settings = Settings::shared();
-    struct Row
-    {
+    struct Row {
         const char* key;
         const char* text;
         std::function<std::string(const Settings&)> read;

@@ -64,7 +64,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelGeneralSettingsTest, AttributesHoldTheirDefaultsInOrder)
 {
@@ -154,15 +154,24 @@ TEST_F(VxModelGeneralSettingsTest, PlainGameplayValuesKeepTheirDefaults)
         EXPECT_EQ(p.value.y, p.expected.y) << p.name;
     }
     const std::pair<float, float> floats[] = {
-        {settings->jumpTimeout(), 0.25f},          {settings->jumpCounter(), 0},
-        {settings->jumpGroundThreshold(), 0.01f},  {settings->leftLeanForce(), 0},
-        {settings->rightLeanForce(), 0},           {settings->simulationTimeScale(), 1},
-        {settings->friction(), 0},                 {settings->velocityScale(), 1},
-        {settings->rotationScale(), 1},            {settings->restitution(), 0},
-        {settings->platformFriction(), 1},         {settings->scoreMultiplier(), 0},
-        {settings->backDeletionThreshold(), 300},  {settings->sidesDeletionThreshold(), 550},
-        {settings->gameSpeedMin(), 3},             {settings->gameSpeedMax(), 10},
-        {settings->gameSpeedIncrease(), 0.1f},     {settings->gameSpeedCurrent(), 3},
+        {settings->jumpTimeout(), 0.25f},
+        {settings->jumpCounter(), 0},
+        {settings->jumpGroundThreshold(), 0.01f},
+        {settings->leftLeanForce(), 0},
+        {settings->rightLeanForce(), 0},
+        {settings->simulationTimeScale(), 1},
+        {settings->friction(), 0},
+        {settings->velocityScale(), 1},
+        {settings->rotationScale(), 1},
+        {settings->restitution(), 0},
+        {settings->platformFriction(), 1},
+        {settings->scoreMultiplier(), 0},
+        {settings->backDeletionThreshold(), 300},
+        {settings->sidesDeletionThreshold(), 550},
+        {settings->gameSpeedMin(), 3},
+        {settings->gameSpeedMax(), 10},
+        {settings->gameSpeedIncrease(), 0.1f},
+        {settings->gameSpeedCurrent(), 3},
     };
     for (std::size_t i = 0; i < std::size(floats); ++i) {
         EXPECT_EQ(floats[i].first, floats[i].second) << i;

@@ -33,7 +33,7 @@ protected:
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
 
-}  // namespace
+} // namespace
 
 // Small, large, zero and the largest ids; ids far beyond the number of
 // models; a repeated id; a null model.

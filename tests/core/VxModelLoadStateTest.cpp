@@ -66,8 +66,8 @@ TEST(VxModelLoadState, ProgressStaysInItsPassHalfAndNeverFalls)
     };
     // 135 classes; a package may hold more files of one kind than that.
     const Case cases[] = {
-        {0, 0, 0}, {0, 1, 0}, {0, 3, 1}, {0, 67, 24}, {0, 134, 49}, {0, 135, 50}, {0, 270, 50},
-        {1, 0, 50}, {1, 27, 60}, {1, 135, 100}, {1, 270, 100},
+        {0, 0, 0},    {0, 1, 0},  {0, 3, 1},   {0, 67, 24},   {0, 134, 49},  {0, 135, 50},
+        {0, 270, 50}, {1, 0, 50}, {1, 27, 60}, {1, 135, 100}, {1, 270, 100},
     };
     VxModelLoadState state;
     std::int32_t previous = 0;

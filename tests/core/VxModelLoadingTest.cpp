@@ -5,27 +5,27 @@
 #include "core/VxGameWriter.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
+#include "core/VxModelCast.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelLoadState.h"
 #include "core/VxPackContext.h"
-#include "core/VxModelCast.h"
 #include "core/attributes/VxAnimationCurve.h"
+#include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "engine/platform/FileUtils.h"
 #include "models/objects/VxBaseModelObjectImage.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetCharacter.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
-#include "core/attributes/VxAttribute.h"
-#include "models/screens/VxModelRandomNode.h"
-#include "models/screens/VxModelScreenStart.h"
 #include "models/resources/VxModelSkeleton.h"
 #include "models/resources/VxModelSpriteContainer.h"
-#include "engine/platform/FileUtils.h"
+#include "models/screens/VxModelRandomNode.h"
+#include "models/screens/VxModelScreenStart.h"
 #include "support/ExternalProgram.h"
 #include "support/TempFolder.h"
 
@@ -140,8 +140,8 @@ protected:
     }
     void writePackage(const std::vector<VxGameWriter::File>& files, const std::vector<std::string>& order = {})
     {
-        VxGameWriter::writePackage(files, folder.path() + kPackage, order, Encryption::Aes256,
-                                   Compression::Deflated, password);
+        VxGameWriter::writePackage(files, folder.path() + kPackage, order, Encryption::Aes256, Compression::Deflated,
+                                   password);
     }
 
     // Preloads, clears the store and runs the steps to completion, as the
@@ -245,7 +245,7 @@ protected:
     std::string password;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLoadingTest, LooseFilesAndThePackageGiveTheSameModelsWithTheirLogLines)
 {
@@ -263,10 +263,9 @@ TEST_F(VxModelLoadingTest, LooseFilesAndThePackageGiveTheSameModelsWithTheirLogL
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& className : classOrder()) {
             for (int index = 0;; ++index) {
-                const std::string name = className + "." + std::to_string(index) +
-                                         (pass == 0 ? ".attributes.pack" : ".connections.pack");
-                if (std::find_if(files.begin(), files.end(), [&](auto& f) { return f.name == name; }) ==
-                    files.end()) {
+                const std::string name =
+                    className + "." + std::to_string(index) + (pass == 0 ? ".attributes.pack" : ".connections.pack");
+                if (std::find_if(files.begin(), files.end(), [&](auto& f) { return f.name == name; }) == files.end()) {
                     break;
                 }
                 expected.push_back("[VxModelController] load data(" + std::to_string(pass) +
@@ -407,7 +406,7 @@ bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLoadingTest, RecordsAreReadAsTheirFilesSay)
 {
@@ -471,10 +470,14 @@ TEST_F(VxModelLoadingTest, TheStartUpPreloadReadsTheSettingsTwiceAndTheLoadingSc
     writeLoose(files);
     writePackage(files);
 
-    const char* const preloaded[] = {"VxModelGeneralSettings.0.attributes.pack", "VxModelGeneralSettings.0.attributes.pack",
-                                     "VxModelFont.0.attributes.pack", "VxModelScreenStart.0.attributes.pack",
-                                     "VxModelObjectLabel.0.attributes.pack", "VxModelSound.0.attributes.pack",
-                                     "VxModelObjectLoadingBar.0.attributes.pack", "VxModelScreenStart.0.connections.pack"};
+    const char* const preloaded[] = {"VxModelGeneralSettings.0.attributes.pack",
+                                     "VxModelGeneralSettings.0.attributes.pack",
+                                     "VxModelFont.0.attributes.pack",
+                                     "VxModelScreenStart.0.attributes.pack",
+                                     "VxModelObjectLabel.0.attributes.pack",
+                                     "VxModelSound.0.attributes.pack",
+                                     "VxModelObjectLoadingBar.0.attributes.pack",
+                                     "VxModelScreenStart.0.connections.pack"};
     for (bool package : {false, true}) {
         SCOPED_TRACE(package ? "package" : "loose files");
         store()->closeArchive();
@@ -545,15 +548,14 @@ TEST_F(VxModelLoadingTest, ADamagedModelFileIsLoggedAndSkipped)
         {"VxModelAtlas.0.attributes.pack", sealed},
         {"VxModelFont.0.attributes.pack", game.record(50, "VxModelFont", "Font")},
     };
-    VxGameWriter::writePackage(files, folder.path() + kPackage, {}, Encryption::Aes256, Compression::Stored,
-                               password);
+    VxGameWriter::writePackage(files, folder.path() + kPackage, {}, Encryption::Aes256, Compression::Stored, password);
     // Damage the stored data of the atlas entry: its authentication fails.
     std::string bytes = testsupport::readFile(folder.path() + kPackage);
     const std::size_t name = bytes.find("VxModelAtlas.0.attributes.pack");
     ASSERT_NE(name, std::string::npos);
     const std::size_t header = name - 30;
-    const std::size_t extra = static_cast<std::uint8_t>(bytes[header + 28]) |
-                              (static_cast<std::uint8_t>(bytes[header + 29]) << 8);
+    const std::size_t extra =
+        static_cast<std::uint8_t>(bytes[header + 28]) | (static_cast<std::uint8_t>(bytes[header + 29]) << 8);
     bytes[name + 30 + extra + 16 + 2 + 40] ^= 0x5a;
     ASSERT_TRUE(testsupport::writeFile(folder.path() + kPackage, bytes));
 
@@ -566,7 +568,8 @@ TEST_F(VxModelLoadingTest, ADamagedModelFileIsLoggedAndSkipped)
     // Loose files too.
     writeLoose(files);
     std::filesystem::remove(folder.path() + kPackage);
-    EXPECT_TRUE(contains(loadGame(false), "[VxModelController] load data - error: data/VxModelSprite.0.attributes.pack: "));
+    EXPECT_TRUE(
+        contains(loadGame(false), "[VxModelController] load data - error: data/VxModelSprite.0.attributes.pack: "));
     EXPECT_EQ(namesOf(store()->allModels()),
               (std::vector<std::string>{"30 Sound", "40 Before", "41 Sealed", "50 Font"}));
 }
@@ -576,12 +579,14 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
     RawGame game;
     const std::vector<VxGameWriter::File> files = {
         {"Keys.pack", game.keys()},
-        {"VxModelSound.0.attributes.pack",
-         game.record(30, "VxModelSound", "First") + game.wrongName(31, "VxModelSound") +
-             game.record(32, "VxModelSound", "Last")},
-        {"VxModelSprite.0.attributes.pack", game.record(40, "VxModelSprite", "A") + game.record(41, "VxModelSprite", "B") +
+        {"VxModelSound.0.attributes.pack", game.record(30, "VxModelSound", "First") +
+                                               game.wrongName(31, "VxModelSound") +
+                                               game.record(32, "VxModelSound", "Last")},
+        {"VxModelSprite.0.attributes.pack", game.record(40, "VxModelSprite", "A") +
+                                                game.record(41, "VxModelSprite", "B") +
                                                 game.record(42, "VxModelSprite", "C")},
-        {"VxModelSprite.0.connections.pack", game.children(40, {30}) + game.wrongChildren(41) + game.children(42, {32})},
+        {"VxModelSprite.0.connections.pack",
+         game.children(40, {30}) + game.wrongChildren(41) + game.children(42, {32})},
     };
     for (const bool package : {false, true}) {
         SCOPED_TRACE(package ? "package" : "loose");
@@ -613,14 +618,15 @@ TEST_F(VxModelLoadingTest, ANodeEntryUnderAnUnknownKeyCostsThatNodesLinksOnly)
     RawGame game;
     const std::vector<VxGameWriter::File> files = {
         {"Keys.pack", game.keys()},
-        {"VxNodeUI.0.attributes.pack", game.record(30, "VxNodeUI", "A") + game.record(31, "VxNodeUI", "B") +
-                                           game.record(32, "VxNodeUI", "C")},
+        {"VxNodeUI.0.attributes.pack",
+         game.record(30, "VxNodeUI", "A") + game.record(31, "VxNodeUI", "B") + game.record(32, "VxNodeUI", "C")},
         {"VxModelSound.0.attributes.pack", game.record(40, "VxModelSound", "Jump")},
         {"VxNodeUI.0.connections.pack", game.children(30, {40}) + game.unknownKey(31) + game.children(32, {40})},
     };
     writePackage(files);
     const std::vector<std::string> log = lines(loadGame(true));
-    const std::string error = "[VxModelController] load data - error: VxNodeUI.0.connections.pack: model 31 (VxNodeUI): ";
+    const std::string error =
+        "[VxModelController] load data - error: VxNodeUI.0.connections.pack: model 31 (VxNodeUI): ";
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
               1)
         << testing::PrintToString(log);
@@ -686,16 +692,15 @@ TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
     RawGame game;
     const std::vector<VxGameWriter::File> files = {
         {"Keys.pack", game.keys()},
-        {"VxModelObjectEventObserver.0.attributes.pack",
-         game.record(30, "VxModelObjectEventObserver", "Alarm") + game.record(31, "VxModelObjectEventObserver", "Time") +
-             game.record(32, "VxModelObjectEventObserver", "Finish")},
+        {"VxModelObjectEventObserver.0.attributes.pack", game.record(30, "VxModelObjectEventObserver", "Alarm") +
+                                                             game.record(31, "VxModelObjectEventObserver", "Time") +
+                                                             game.record(32, "VxModelObjectEventObserver", "Finish")},
     };
     writePackage(files);
     const std::vector<std::string> log = lines(loadGame(true));
     const std::string error = "[VxModelController] load data - error: VxModelObjectEventObserver.0.attributes.pack: "
                               "model 31 (VxModelObjectEventObserver): ";
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(error, 0) == 0; }),
               1)
         << testing::PrintToString(log);
     EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"30 Alarm", "32 Finish"}));
@@ -707,10 +712,10 @@ TEST_F(VxModelLoadingTest, AnObserverNamedLikeOneOfItsAttributesIsLeftOut)
 TEST_F(VxModelLoadingTest, ABrokenLevelPathCostsOnlyItself)
 {
     RawGame game;
-    writeLoose({{"Keys.pack", game.keys()},
-                {"VxModelLevelPath.0.attributes.pack", game.record(60, "VxModelLevelPath", "Before") +
-                                                           game.textPositions(61) +
-                                                           game.record(62, "VxModelLevelPath", "After")}});
+    writeLoose(
+        {{"Keys.pack", game.keys()},
+         {"VxModelLevelPath.0.attributes.pack", game.record(60, "VxModelLevelPath", "Before") + game.textPositions(61) +
+                                                    game.record(62, "VxModelLevelPath", "After")}});
     const std::string log = loadGame(false);
     EXPECT_EQ(namesOf(store()->allModels()), (std::vector<std::string>{"60 Before", "62 After"}));
     EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelLevelPath.0.attributes.pack: "
@@ -802,12 +807,14 @@ TEST_F(VxModelLoadingTest, EntriesThatAreNotReadAreNeverOpened)
     // A resource under another password, between two model files: the scan
     // goes by the names and opens only what it reads.
     RawGame game;
-    writePackage({{"Keys.pack", game.keys()}, {"VxModelSprite.0.attributes.pack", game.record(7, "VxModelSprite", "Hero")}});
+    writePackage(
+        {{"Keys.pack", game.keys()}, {"VxModelSprite.0.attributes.pack", game.record(7, "VxModelSprite", "Hero")}});
     ASSERT_TRUE(testsupport::writeFile(folder.path() + "hero.png", "picture"));
-    ASSERT_TRUE(testsupport::writeFile(folder.path() + "VxModelSound.0.attributes.pack", game.record(8, "VxModelSound")));
+    ASSERT_TRUE(
+        testsupport::writeFile(folder.path() + "VxModelSound.0.attributes.pack", game.record(8, "VxModelSound")));
     const std::string package = std::filesystem::absolute(folder.path() + kPackage).string();
-    ASSERT_EQ(testsupport::runProgram(folder.path(), {sevenZip, "a", "-tzip", "-mem=AES256", "-panother", package,
-                                                      "hero.png"}),
+    ASSERT_EQ(testsupport::runProgram(folder.path(),
+                                      {sevenZip, "a", "-tzip", "-mem=AES256", "-panother", package, "hero.png"}),
               0);
     ASSERT_EQ(testsupport::runProgram(folder.path(), {sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password, package,
                                                       "VxModelSound.0.attributes.pack"}),
@@ -906,13 +913,17 @@ TEST_F(VxModelLoadingTest, EveryFormOfAGameLoadsTheModelsItWasWrittenFrom)
         {"AES-256", true, [&] { return writePackage(files), true; }},
         {"traditional", true,
          [&] {
-             VxGameWriter::writePackage(files, package, {}, Encryption::Traditional, Compression::Deflated,
-                                        password);
+             VxGameWriter::writePackage(files, package, {}, Encryption::Traditional, Compression::Deflated, password);
              return true;
          }},
         {"7-Zip AES-256", true,
-         [&] { return !sevenZip.empty() && packWith({sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password}); }},
-        {"zip -P", true, [&] { return !zip.empty() && packWith({zip, "-q", "-P", password}); }},
+         [&] {
+             return !sevenZip.empty() && packWith({sevenZip, "a", "-tzip", "-mem=AES256", "-p" + password});
+         }},
+        {"zip -P", true,
+         [&] {
+             return !zip.empty() && packWith({zip, "-q", "-P", password});
+         }},
     };
     for (const auto& form : forms) {
         if (!form.write()) {
@@ -949,7 +960,7 @@ void markEntryLzma(std::string& package, const std::string& entryName)
     ASSERT_EQ(marked, 2) << entryName;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLoadingTest, AnEntryThatCannotBeOpenedCostsItsOwnModels)
 {
@@ -992,7 +1003,7 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
     writer.addModel(asset);
     writer.addModel(animation);
     const std::vector<VxGameWriter::File> files = writer.build();
-    animation->removeAllChildren(true);  // the written models hold each other too
+    animation->removeAllChildren(true); // the written models hold each other too
     asset.reset();
     animation.reset();
     writeLoose(files);
@@ -1064,7 +1075,7 @@ std::vector<VxGameWriter::File> chainGame(const RawGame& game, std::uint32_t lev
             {"VxModelObjectGroup.0.connections.pack", links}};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLoadingTest, AChainDeeperThanTheLimitLoadsInPiecesAndIsCleared)
 {
@@ -1128,8 +1139,8 @@ TEST_F(VxModelLoadingTest, DeepSkeletonsLoadBesideEachOtherUpToTheirOwnLimit)
         return std::string(buffer.data(), buffer.size());
     };
     writeLoose({{"Keys.pack", game.keys()},
-                {"VxModelSkeleton.0.attributes.pack", skeleton(20, 2) + skeleton(21, 256) + skeleton(22, 300) +
-                                                          skeleton(23, 40)}});
+                {"VxModelSkeleton.0.attributes.pack",
+                 skeleton(20, 2) + skeleton(21, 256) + skeleton(22, 300) + skeleton(23, 40)}});
     const std::string log = loadGame(false);
     EXPECT_TRUE(contains(log, "[VxModelController] load data - error: data/VxModelSkeleton.0.attributes.pack: "
                               "model 22 (VxModelSkeleton): "))
@@ -1194,13 +1205,13 @@ TEST_F(VxModelLoadingTest, HelperThreadsKeepEveryRecordsErrorAndWhereAFileEnds)
         if (id == 40) {
             sounds += game.wrongName(id, "VxModelSound");
         } else if (id == 50) {
-            sounds += game.record(10, "VxModelSound", "again");  // replaces model 10
+            sounds += game.record(10, "VxModelSound", "again"); // replaces model 10
         } else if (id == 55) {
             sounds += game.record(id, "VxNoSuchModel");
         } else if (id == 60) {
             sounds += game.record(id, nullptr);
         } else if (id == 90) {
-            sounds += RawGame::nil() + game.record(id, "VxModelSound");  // the file ends here
+            sounds += RawGame::nil() + game.record(id, "VxModelSound"); // the file ends here
         } else {
             sounds += game.record(id, "VxModelSound", "sound " + std::to_string(id));
         }

@@ -1,30 +1,9 @@
-#include "core/VxModelController.h"
-#include "core/VxModelIdentity.h"
 #include "core/VxModelCompound.h"
+#include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxModelIdentity.h"
 #include "core/VxModelNode.h"
-#include "models/resources/VxModelAnimation.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/objects/VxModelAssetActor.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "models/objects/VxModelAssetObstacle.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/objects/VxModelAssetUnitActor.h"
-#include "models/objects/VxModelAssetUnitActorUi.h"
-#include "models/resources/VxModelAtlas.h"
-#include "models/resources/VxModelCircle.h"
-#include "models/resources/VxModelFont.h"
-#include "models/resources/VxModelKeyframeAnimation.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelLinker.h"
-#include "models/resources/VxModelMesh.h"
-#include "models/objects/VxModelObject.h"
-#include "models/objects/VxModelObjectAccelerometer.h"
-#include "models/objects/VxModelObjectAsset.h"
-#include "models/objects/VxModelObjectAssetCharacter.h"
-#include "models/objects/VxModelObjectAssetPowerup.h"
-#include "models/objects/VxModelObjectAssetUnit.h"
-#include "models/objects/VxModelObjectBackground.h"
+#include "models/VxModelSdk.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
 #include "models/buttons/VxModelObjectButtonControl.h"
@@ -35,45 +14,7 @@
 #include "models/buttons/VxModelObjectButtonSoundControl.h"
 #include "models/buttons/VxModelObjectButtonSwitch.h"
 #include "models/buttons/VxModelObjectButtonUrl.h"
-#include "models/objects/VxModelObjectCharacterSelector.h"
-#include "models/objects/VxModelObjectEntityProxy.h"
-#include "models/objects/VxModelObjectEventObserver.h"
-#include "models/objects/VxModelObjectFlag.h"
-#include "models/objects/VxModelObjectGatekeeper.h"
-#include "models/objects/VxModelObjectGroup.h"
-#include "models/objects/VxModelObjectImage.h"
-#include "models/objects/VxModelObjectInstance.h"
-#include "models/objects/VxModelObjectLabel.h"
-#include "models/objects/VxModelObjectLight.h"
-#include "models/objects/VxModelObjectLoadingBar.h"
 #include "models/buttons/VxModelObjectLockButton.h"
-#include "models/objects/VxModelObjectLogic.h"
-#include "models/objects/VxModelObjectManipulator.h"
-#include "models/objects/VxModelObjectMirror.h"
-#include "models/objects/VxModelObjectParticles.h"
-#include "models/objects/VxModelObjectParticlesEmitter.h"
-#include "models/objects/VxModelObjectPath.h"
-#include "models/objects/VxModelObjectScreenJump.h"
-#include "models/objects/VxModelObjectSwipeControl.h"
-#include "models/objects/VxModelObjectTeleport.h"
-#include "models/objects/VxModelObjectTrail.h"
-#include "models/objects/VxModelObjectUnlocker.h"
-#include "models/resources/VxModelPolygon.h"
-#include "models/screens/VxModelRandomNode.h"
-#include "models/screens/VxModelScene.h"
-#include "models/screens/VxModelScreen.h"
-#include "models/screens/VxModelScreenScene.h"
-#include "models/screens/VxModelScreenStart.h"
-#include "models/VxModelSdk.h"
-#include "models/resources/VxModelSkeleton.h"
-#include "models/resources/VxModelSound.h"
-#include "models/resources/VxModelSprite.h"
-#include "models/resources/VxModelSpriteContainer.h"
-#include "models/resources/VxModelSubScene.h"
-#include "models/screens/VxNode.h"
-#include "models/screens/VxNodeScene.h"
-#include "models/screens/VxNodeUI.h"
-#include "models/screens/VxNodeUIStart.h"
 #include "models/components/VxBaseModelComponentParticles.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentAnimation.h"
@@ -142,6 +83,65 @@
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelAssetActor.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelAssetObstacle.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/objects/VxModelAssetUnitActor.h"
+#include "models/objects/VxModelAssetUnitActorUi.h"
+#include "models/objects/VxModelLinker.h"
+#include "models/objects/VxModelObject.h"
+#include "models/objects/VxModelObjectAccelerometer.h"
+#include "models/objects/VxModelObjectAsset.h"
+#include "models/objects/VxModelObjectAssetCharacter.h"
+#include "models/objects/VxModelObjectAssetPowerup.h"
+#include "models/objects/VxModelObjectAssetUnit.h"
+#include "models/objects/VxModelObjectBackground.h"
+#include "models/objects/VxModelObjectCharacterSelector.h"
+#include "models/objects/VxModelObjectEntityProxy.h"
+#include "models/objects/VxModelObjectEventObserver.h"
+#include "models/objects/VxModelObjectFlag.h"
+#include "models/objects/VxModelObjectGatekeeper.h"
+#include "models/objects/VxModelObjectGroup.h"
+#include "models/objects/VxModelObjectImage.h"
+#include "models/objects/VxModelObjectInstance.h"
+#include "models/objects/VxModelObjectLabel.h"
+#include "models/objects/VxModelObjectLight.h"
+#include "models/objects/VxModelObjectLoadingBar.h"
+#include "models/objects/VxModelObjectLogic.h"
+#include "models/objects/VxModelObjectManipulator.h"
+#include "models/objects/VxModelObjectMirror.h"
+#include "models/objects/VxModelObjectParticles.h"
+#include "models/objects/VxModelObjectParticlesEmitter.h"
+#include "models/objects/VxModelObjectPath.h"
+#include "models/objects/VxModelObjectScreenJump.h"
+#include "models/objects/VxModelObjectSwipeControl.h"
+#include "models/objects/VxModelObjectTeleport.h"
+#include "models/objects/VxModelObjectTrail.h"
+#include "models/objects/VxModelObjectUnlocker.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelAtlas.h"
+#include "models/resources/VxModelCircle.h"
+#include "models/resources/VxModelFont.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelMesh.h"
+#include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSkeleton.h"
+#include "models/resources/VxModelSound.h"
+#include "models/resources/VxModelSprite.h"
+#include "models/resources/VxModelSpriteContainer.h"
+#include "models/resources/VxModelSubScene.h"
+#include "models/screens/VxModelLevelSection.h"
+#include "models/screens/VxModelRandomNode.h"
+#include "models/screens/VxModelScene.h"
+#include "models/screens/VxModelScreen.h"
+#include "models/screens/VxModelScreenScene.h"
+#include "models/screens/VxModelScreenStart.h"
+#include "models/screens/VxNode.h"
+#include "models/screens/VxNodeScene.h"
+#include "models/screens/VxNodeUI.h"
+#include "models/screens/VxNodeUIStart.h"
 
 #include <gtest/gtest.h>
 
@@ -315,10 +315,10 @@ struct KindRow {
     bool (*isA)(const VxModel*);
 };
 
-#define KIND(Class, Parent)                                                                   \
-    {                                                                                         \
-        #Class, &Class::staticTypeHash, #Parent,                                              \
-            [](const VxModel* model) { return dynamic_cast<const Class*>(model) != nullptr; } \
+#define KIND(Class, Parent)                                                                                            \
+    {                                                                                                                  \
+#Class, &Class::staticTypeHash, #Parent,                                                                       \
+            [](const VxModel* model) { return dynamic_cast<const Class*>(model) != nullptr; }                          \
     }
 
 const KindRow kKindTree[] = {
@@ -490,7 +490,7 @@ std::set<std::string> kindPath(const std::map<std::string, const KindRow*>& tree
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelRegistryTest, FactoryHoldsTheRegisteredClassesOnly)
 {
@@ -568,7 +568,7 @@ TEST_F(VxModelRegistryTest, KindTreeHoldsForEveryClassAndAncestor)
         } else if (unregistered != kUnregistered.end()) {
             model = unregistered->second();
         } else {
-            continue;  // VxModel and VxModelNode have no instances of their own
+            continue; // VxModel and VxModelNode have no instances of their own
         }
         ++checked;
         SCOPED_TRACE(row.className);

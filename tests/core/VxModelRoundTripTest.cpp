@@ -194,7 +194,7 @@ protected:
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelRoundTripTest, EveryAttributeKindSurvivesPackAndUnpack)
 {
@@ -246,7 +246,7 @@ TEST_F(VxModelRoundTripTest, ConnectionsAndChildrenSurvivePackAndUnpack)
 
     auto copy = makeModelOfEveryKind();
     copy->setId(source->id());
-    store->addModel(copy, -1);  // the loader registers before the connections pass
+    store->addModel(copy, -1); // the loader registers before the connections pass
     source.reset();
     copy->unpackConnections(VxPackContext::fromObject(file.get()));
     EXPECT_EQ(copy->children(), (std::vector<std::shared_ptr<VxModel>>{child}));

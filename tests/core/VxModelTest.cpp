@@ -59,7 +59,7 @@ public:
     int records = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelTest, IdsCountFromOneAfterAClearAndCopiesTakeNewOnes)
 {
@@ -111,7 +111,7 @@ TEST_F(VxModelTest, AttachingAndDetachingReportToSharedModelsOnly)
     auto* port = new VxAttribute("Out", model.get());
     model->removeAttribute(port);
     EXPECT_EQ(port->model(), nullptr);
-    port->setName("In", false);  // detached: nobody to tell
+    port->setName("In", false); // detached: nobody to tell
     delete port;
     model->setName("N");
     model->setName("N");
@@ -385,7 +385,7 @@ TEST_F(VxModelTest, UnpackingReadsIdAndKnownAttributesOnly)
     model->setName("Kept");
     VxPackContext noId = record([](auto& p) {
         p.pack_map(1);
-        p.pack(999);  // a key id nothing asks for
+        p.pack(999); // a key id nothing asks for
         p.pack(1);
     });
     model->unpackAttributes(noId);
@@ -416,11 +416,33 @@ TEST_F(VxModelTest, UnpackingReadsIdAndKnownAttributesOnly)
     EXPECT_TRUE(speed->overridden());
 
     const VxPackWriter malformed[] = {
-        [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(-1); },
-        [&](auto& p) { p.pack_map(1); p.pack(idKey); p.pack(std::uint64_t{1} << 32); },
-        [&](auto& p) { p.pack_map(1); p.pack(speedKey); p.pack(1); },
-        [&](auto& p) { p.pack_map(1); p.pack(speedKey); p.pack_map(1); p.pack(overriddenKey); p.pack(1); },
-        [&](auto& p) { p.pack_map(1); p.pack(std::string("id")); p.pack(1); },
+        [&](auto& p) {
+            p.pack_map(1);
+            p.pack(idKey);
+            p.pack(-1);
+        },
+        [&](auto& p) {
+            p.pack_map(1);
+            p.pack(idKey);
+            p.pack(std::uint64_t{1} << 32);
+        },
+        [&](auto& p) {
+            p.pack_map(1);
+            p.pack(speedKey);
+            p.pack(1);
+        },
+        [&](auto& p) {
+            p.pack_map(1);
+            p.pack(speedKey);
+            p.pack_map(1);
+            p.pack(overriddenKey);
+            p.pack(1);
+        },
+        [&](auto& p) {
+            p.pack_map(1);
+            p.pack(std::string("id"));
+            p.pack(1);
+        },
     };
     for (const auto& write : malformed) {
         EXPECT_THROW(model->unpackAttributes(record(write)), msgpack::type_error);

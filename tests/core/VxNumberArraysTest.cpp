@@ -12,7 +12,7 @@ msgpack::object arrayOf(const std::vector<msgpack::object>& items, msgpack::zone
     return msgpack::object(items, zone);
 }
 
-}  // namespace
+} // namespace
 
 // Short arrays (up to 16 numbers, a transform) and longer ones read alike;
 // a wrong element or size throws and leaves the output as it was.

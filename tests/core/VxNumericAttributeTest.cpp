@@ -19,7 +19,7 @@ namespace {
 
 class VxNumericAttributeTest : public VxAttributeFixture {};
 
-}  // namespace
+} // namespace
 
 TEST_F(VxNumericAttributeTest, DefaultsAndRangesPerClass)
 {
@@ -54,8 +54,8 @@ TEST_F(VxNumericAttributeTest, SettersClampAndNotifyOnlyRealChanges)
         std::size_t notices;
     };
     const Step steps[] = {
-        {1.5f, 1.0f, 1}, {1.0f, 1.0f, 1}, {-2.0f, 0.0f, 2},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 2}, {0.25f, 0.25f, 3},
+        {1.5f, 1.0f, 1},   {1.0f, 1.0f, 1}, {-2.0f, 0.0f, 2}, {std::numeric_limits<float>::quiet_NaN(), 0.0f, 2},
+        {0.25f, 0.25f, 3},
     };
     for (const Step& step : steps) {
         f->setValue(step.set, false);

@@ -23,7 +23,7 @@ protected:
     msgpack::zone zone;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxPackContextTest, EveryValueKindBecomesItsMessagePackType)
 {
@@ -119,17 +119,17 @@ TEST_F(VxPackContextTest, CollectingRecordsNamesOnly)
 
 TEST_F(VxPackContextTest, ReadingARecordNeedsAMapWithUnsignedKeys)
 {
-    msgpack::object_handle duplicates = msgpack::unpack("\x82\x01\x05\x01\x06", 5);  // {1: 5, 1: 6}
+    msgpack::object_handle duplicates = msgpack::unpack("\x82\x01\x05\x01\x06", 5); // {1: 5, 1: 6}
     VxPackContext record = VxPackContext::fromObject(duplicates.get());
     ASSERT_NE(findIntKey(record, 1), nullptr);
     EXPECT_EQ(findIntKey(record, 1)->as<int>(), 5);
     EXPECT_EQ(findIntKey(record, 2), nullptr);
 
     const std::string malformed[] = {
-        std::string("\x92\x01\x02", 3),  // an array
-        std::string("\x81\xa1x\x01", 4),  // a text key
-        std::string("\x81\xff\x01", 3),  // a negative key
-        std::string("\x81\xcf\x00\x00\x00\x01\x00\x00\x00\x00\x01", 11),  // a key beyond 32 bits
+        std::string("\x92\x01\x02", 3),                                  // an array
+        std::string("\x81\xa1x\x01", 4),                                 // a text key
+        std::string("\x81\xff\x01", 3),                                  // a negative key
+        std::string("\x81\xcf\x00\x00\x00\x01\x00\x00\x00\x00\x01", 11), // a key beyond 32 bits
     };
     for (const std::string& bytes : malformed) {
         msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size());
@@ -223,7 +223,7 @@ TEST_F(VxPackContextTest, GetLeavesTheValueWhenAbsentAndRefusesWrongTypes)
 
 TEST_F(VxPackContextTest, StringVectorsFromStrAndBinOnly)
 {
-    msgpack::object_handle texts = msgpack::unpack("\x92\xa1x\xc4\x01y", 6);  // ["x", bin "y"]
+    msgpack::object_handle texts = msgpack::unpack("\x92\xa1x\xc4\x01y", 6); // ["x", bin "y"]
     EXPECT_EQ(unpackStringVector(texts.get()), (std::vector<std::string>{"x", "y"}));
     msgpack::object_handle mixed = msgpack::unpack("\x92\xa1x\x01", 4);
     EXPECT_THROW(unpackStringVector(mixed.get()), msgpack::type_error);

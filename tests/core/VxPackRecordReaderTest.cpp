@@ -43,7 +43,7 @@ std::string nestedClaims()
     return bytes + std::string(3000000, '\x01');
 }
 
-}  // namespace
+} // namespace
 
 TEST(VxPackRecordReader, ReadsRecordsBackToBackUpToTheEnd)
 {
@@ -85,12 +85,16 @@ TEST(VxPackRecordReader, DamagedDataThrowsTheLibrarysErrors)
         // allocated.
         {"huge array", good + std::string("\xdd\xff\xff\xff\xff\x01\x02", 7)},
         {"huge map", good + std::string("\xdf\xff\xff\xff\xff\x01\x02", 7)},
-        {"huge text", good + std::string("\xdb\xff\xff\xff\xff" "abc", 8)},
+        {"huge text", good + std::string("\xdb\xff\xff\xff\xff"
+                                         "abc",
+                                         8)},
         {"too deep", good + std::string(VxPackRecordReader::kMaxDepth + 1, '\x91') + std::string("\x01", 1)},
         // Claims nested in each other, each within the bytes that remain,
         // that together would take gigabytes.
         {"nested claims", good + nestedClaims()},
-        {"long text inside", good + std::string("\x91\xdb\x00\x10\x00\x00" "abc", 9)},
+        {"long text inside", good + std::string("\x91\xdb\x00\x10\x00\x00"
+                                                "abc",
+                                                9)},
         {"a map's last value missing", good + std::string("\x82\x01\x02\x03", 4)},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,7 @@
 
 TEST(VxTextNumber, ReadsTheLeadingNumberLikeATextStream)
 {
-    const struct
-    {
+    const struct {
         const char* text;
         std::int32_t signedNumber;
         std::uint32_t unsignedNumber;

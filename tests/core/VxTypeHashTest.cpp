@@ -16,7 +16,7 @@ namespace {
 
 struct FirstAskedByTwoThreads {};
 
-}  // namespace
+} // namespace
 
 TEST(VxTypeHash, DistinctPerClassAndTakenOnce)
 {

@@ -34,7 +34,7 @@ void packGradientStop(msgpack::packer<msgpack::sbuffer>& p, std::int32_t posKey,
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxValueAttributeTest, MissingValuesKeepTheDefaults)
 {
@@ -151,14 +151,14 @@ TEST_F(VxValueAttributeTest, EmptyFlagsNotifyWhenEmptinessIsAllowed)
     auto* point = new VxAttributePoint("Point", model.get());
     auto* vector = new VxAttributeVector3D("Vector", model.get());
     listener.events.clear();
-    point->setEmpty(true, false);  // not allowed: no notice
+    point->setEmpty(true, false); // not allowed: no notice
     EXPECT_TRUE(point->isYEmpty());
     point->setEmptyAllowed(true, false);
     point->setEmpty(false, false);
     point->setEmpty(false, false);
     EXPECT_EQ(listener.events.size(), 1u);
     point->setEmpty(true, true);
-    point->setEmptyAllowed(false, false);  // two flags cleared
+    point->setEmptyAllowed(false, false); // two flags cleared
     EXPECT_EQ(listener.events.size(), 3u);
 
     vector->setAxisEmpty(2, true);
@@ -176,12 +176,12 @@ TEST_F(VxValueAttributeTest, RandomValuesDrawTheLastAxisFirst)
     EXPECT_EQ(point->randomValue(), engine::Vec2(10, 0));
 
     point->setVariableValue(engine::Vec2(2, 4), true);
-    fixDraws({0, VxRandom::kMax});  // Y gets -1, X gets +1
+    fixDraws({0, VxRandom::kMax}); // Y gets -1, X gets +1
     EXPECT_EQ(point->randomValue(), engine::Vec2(12, -4));
 
     vector->setValue(engine::Vec3(1, 2, 3), true);
     vector->setVariableValue(engine::Vec3(1, 1, 1), true);
-    fixDraws({VxRandom::kMax, 0, VxRandom::kMax});  // Z +1, Y -1, X +1
+    fixDraws({VxRandom::kMax, 0, VxRandom::kMax}); // Z +1, Y -1, X +1
     EXPECT_EQ(vector->randomValue(), engine::Vec3(2, 1, 4));
 }
 
@@ -196,7 +196,7 @@ TEST_F(VxValueAttributeTest, CurvesPerAxisAndState)
         packFlatCurveElement(p, 1, 6.0f);
     });
     EXPECT_EQ(point->curves(0).size(), 1u);
-    EXPECT_EQ(point->curves(1).size(), 1u);  // Y keeps what it had
+    EXPECT_EQ(point->curves(1).size(), 1u); // Y keeps what it had
     EXPECT_EQ(point->animatedValue(0.0f, 1), engine::Vec2(6, 0));
     EXPECT_EQ(point->animations(1).size(), 1u);
     EXPECT_EQ(point->animations(0).size(), 1u);

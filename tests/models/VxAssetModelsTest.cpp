@@ -8,13 +8,13 @@
 #include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeSize.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/objects/VxModelAssetPowerup.h"
-#include "models/resources/VxModelCircle.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelCircle.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
@@ -89,79 +89,92 @@ TEST_P(AssetAttributes, InOrderWithDefaults)
     EXPECT_TRUE(model->isKindOf(VxModelAsset::staticTypeHash()));
     EXPECT_TRUE(model->isKindOf(VxModelCompound::staticTypeHash()));
     std::vector<std::string> expected = {"Name: VxAttributeString = \"" + std::string(c.defaultName) + "\"",
-                                         reference("Collision Shape", "VxAttributeShape"), choiceLine("Collision Group")};
+                                         reference("Collision Shape", "VxAttributeShape"),
+                                         choiceLine("Collision Group")};
     expected.insert(expected.end(), c.own.begin(), c.own.end());
     EXPECT_EQ(describeAttributes(*model), expected);
     EXPECT_EQ(describeAttributes(*model->clone(false, false)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, AssetAttributes,
-    testing::Values(
-        AssetGolden{"VxModelAsset", createVxModelAsset, "", {}},
-        AssetGolden{"VxModelAssetCharacter",
-                    createVxModelAssetCharacter,
-                    "",
-                    {reference("Default Animation", "VxAttributeAnimation"),
-                     reference("Shooting Animation", "VxAttributeAnimation"),
-                     reference("Bullet Animation", "VxAttributeAnimation"),
-                     reference("Jump Animation", "VxAttributeAnimation"),
-                     reference("Move Animation", "VxAttributeAnimation"),
-                     reference("Defeated Animation", "VxAttributeAnimation"), reference("Jump Sound", "VxAttributeSound"),
-                     reference("Shoot Sound", "VxAttributeSound"), reference("Defeated Sound", "VxAttributeSound"),
-                     reference("Ground Collision", "VxAttributeSound"), flagLine("Cast Shadow", true),
-                     flagLine("Auto Tilt"), floatLine("Game Over Delay"), floatLine("Camera Shake"),
-                     floatLine("Camera Flash"), floatLine("Fall Attribute"), choiceLine("Purchase Method"),
-                     choiceLine("Ad Network"), textLine("Store Identifier"), textLine("Web Link"), floatLine("Price")}},
-        AssetGolden{"VxModelAssetObstacle",
-                    createVxModelAssetObstacle,
-                    "Obstacle",
-                    {reference("Idle Animation", "VxAttributeAnimation"),
-                     reference("Defeated Animation", "VxAttributeAnimation"), reference("Idle Sound", "VxAttributeSound"),
-                     reference("Death Sound", "VxAttributeSound"), reference("WakeUp Sound", "VxAttributeSound")}},
-        AssetGolden{"VxModelAssetPowerup",
-                    createVxModelAssetPowerup,
-                    "Powerup",
-                    {reference("Idle Animation", "VxAttributeAnimation"),
-                     choiceLine("Powerup Type"),
-                     reference("Start Animation", "VxAttributeAnimation"),
-                     choiceLine("Animation Placement"),
-                     choiceLine("Animation Behaviour"),
-                     reference("Idle Sound", "VxAttributeSound"),
-                     reference("Start Sound", "VxAttributeSound"),
-                     reference("End Sound", "VxAttributeSound"),
-                     floatLine("Reward Coins"),
-                     flagLine("Show coin reward"),
-                     floatLine("Reward Points"),
-                     flagLine("Show points reward"),
-                     floatLine("Duration"),
-                     floatLine("Appearance Chance"),
-                     floatLine("Camera Shake"),
-                     floatLine("Camera Flash"),
-                     pointLine("Max Speed"),
-                     pointLine("Gravity"),
-                     pointLine("Jump Force"),
-                     floatLine("Jump Counter"),
-                     floatLine("Jump Timeout"),
-                     floatLine("Ground Threshold") + " empty",
-                     flagLine("Jump From Ground"),
-                     floatLine("Right Lean Force"),
-                     floatLine("Left Lean Force"),
-                     floatLine("Game Speed Min"),
-                     floatLine("Game Speed Max"),
-                     floatLine("Speed Increase"),
-                     floatLine("Friction"),
-                     floatLine("Time Warp"),
-                     floatLine("Velocity Drag"),
-                     floatLine("Rotation Drag"),
-                     pointLine("Bounce Force"),
-                     floatLine("Bounce"),
-                     floatLine("Score Multiplier"),
-                     pointLine("Air Drag"),
-                     floatLine("Platform Friction"),
-                     floatLine("Game Direction"),
-                     flagLine("Fixed Rotation")}}),
-    [](const testing::TestParamInfo<AssetGolden>& info) { return std::string(info.param.className); });
+INSTANTIATE_TEST_SUITE_P(Classes, AssetAttributes,
+                         testing::Values(AssetGolden{"VxModelAsset", createVxModelAsset, "", {}},
+                                         AssetGolden{"VxModelAssetCharacter",
+                                                     createVxModelAssetCharacter,
+                                                     "",
+                                                     {reference("Default Animation", "VxAttributeAnimation"),
+                                                      reference("Shooting Animation", "VxAttributeAnimation"),
+                                                      reference("Bullet Animation", "VxAttributeAnimation"),
+                                                      reference("Jump Animation", "VxAttributeAnimation"),
+                                                      reference("Move Animation", "VxAttributeAnimation"),
+                                                      reference("Defeated Animation", "VxAttributeAnimation"),
+                                                      reference("Jump Sound", "VxAttributeSound"),
+                                                      reference("Shoot Sound", "VxAttributeSound"),
+                                                      reference("Defeated Sound", "VxAttributeSound"),
+                                                      reference("Ground Collision", "VxAttributeSound"),
+                                                      flagLine("Cast Shadow", true),
+                                                      flagLine("Auto Tilt"),
+                                                      floatLine("Game Over Delay"),
+                                                      floatLine("Camera Shake"),
+                                                      floatLine("Camera Flash"),
+                                                      floatLine("Fall Attribute"),
+                                                      choiceLine("Purchase Method"),
+                                                      choiceLine("Ad Network"),
+                                                      textLine("Store Identifier"),
+                                                      textLine("Web Link"),
+                                                      floatLine("Price")}},
+                                         AssetGolden{"VxModelAssetObstacle",
+                                                     createVxModelAssetObstacle,
+                                                     "Obstacle",
+                                                     {reference("Idle Animation", "VxAttributeAnimation"),
+                                                      reference("Defeated Animation", "VxAttributeAnimation"),
+                                                      reference("Idle Sound", "VxAttributeSound"),
+                                                      reference("Death Sound", "VxAttributeSound"),
+                                                      reference("WakeUp Sound", "VxAttributeSound")}},
+                                         AssetGolden{"VxModelAssetPowerup",
+                                                     createVxModelAssetPowerup,
+                                                     "Powerup",
+                                                     {reference("Idle Animation", "VxAttributeAnimation"),
+                                                      choiceLine("Powerup Type"),
+                                                      reference("Start Animation", "VxAttributeAnimation"),
+                                                      choiceLine("Animation Placement"),
+                                                      choiceLine("Animation Behaviour"),
+                                                      reference("Idle Sound", "VxAttributeSound"),
+                                                      reference("Start Sound", "VxAttributeSound"),
+                                                      reference("End Sound", "VxAttributeSound"),
+                                                      floatLine("Reward Coins"),
+                                                      flagLine("Show coin reward"),
+                                                      floatLine("Reward Points"),
+                                                      flagLine("Show points reward"),
+                                                      floatLine("Duration"),
+                                                      floatLine("Appearance Chance"),
+                                                      floatLine("Camera Shake"),
+                                                      floatLine("Camera Flash"),
+                                                      pointLine("Max Speed"),
+                                                      pointLine("Gravity"),
+                                                      pointLine("Jump Force"),
+                                                      floatLine("Jump Counter"),
+                                                      floatLine("Jump Timeout"),
+                                                      floatLine("Ground Threshold") + " empty",
+                                                      flagLine("Jump From Ground"),
+                                                      floatLine("Right Lean Force"),
+                                                      floatLine("Left Lean Force"),
+                                                      floatLine("Game Speed Min"),
+                                                      floatLine("Game Speed Max"),
+                                                      floatLine("Speed Increase"),
+                                                      floatLine("Friction"),
+                                                      floatLine("Time Warp"),
+                                                      floatLine("Velocity Drag"),
+                                                      floatLine("Rotation Drag"),
+                                                      pointLine("Bounce Force"),
+                                                      floatLine("Bounce"),
+                                                      floatLine("Score Multiplier"),
+                                                      pointLine("Air Drag"),
+                                                      floatLine("Platform Friction"),
+                                                      floatLine("Game Direction"),
+                                                      flagLine("Fixed Rotation")}}),
+                         [](const testing::TestParamInfo<AssetGolden>& info) {
+                             return std::string(info.param.className);
+                         });
 
 class AssetModels : public testing::Test {
 protected:
@@ -192,7 +205,8 @@ TEST_P(CollisionGroup, FollowsTheTextWithoutThrowing)
     auto asset = std::static_pointer_cast<VxModelAsset>(createVxModelAsset());
     static_cast<VxAttributeStringList*>(asset->attribute("Collision Group"))->setValue("41", false);
     ASSERT_EQ(asset->collisionGroupNumber(), 41);
-    EXPECT_NO_THROW(static_cast<VxAttributeStringList*>(asset->attribute("Collision Group"))->setValue(GetParam().text, false));
+    EXPECT_NO_THROW(
+        static_cast<VxAttributeStringList*>(asset->attribute("Collision Group"))->setValue(GetParam().text, false));
     EXPECT_EQ(asset->collisionGroupNumber(), GetParam().number);
 }
 
@@ -376,7 +390,7 @@ TEST_F(AssetModels, FreshCharacterCastsShadowAndDoesNotTilt)
 
 struct OverrideCase {
     const char* attribute;
-    Vec2 stored;  // x only for numbers and flags
+    Vec2 stored; // x only for numbers and flags
     std::function<Vec2(const VxGameplayOverrides&)> read;
     Vec2 expected;
 };
@@ -438,4 +452,4 @@ TEST_F(AssetModels, AnEmptyGroundThresholdIsNoOverride)
     EXPECT_FLOAT_EQ(overrides.groundThreshold, 0.2f);
 }
 
-}  // namespace
+} // namespace

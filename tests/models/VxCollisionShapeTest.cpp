@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"TriangleAtScaleOne", false, kTriangle, 1, 1, true, {{0, 0}, {2, 0}, {0, -1}}},
         FixtureCase{"TriangleAtScaleTwoOne", false, kTriangle, 2, 1, true, {{0, 0}, {4, 0}, {0, -1}}},
         FixtureCase{"TriangleMirrored", false, kTriangle, -2, 1, true, {{0, 0}, {-4, 0}, {0, -1}}},
-        FixtureCase{"EightCorners", false, kOctagon, 1, 1, true,
+        FixtureCase{"EightCorners",
+                    false,
+                    kOctagon,
+                    1,
+                    1,
+                    true,
                     {{2, 0}, {1.4f, -1.4f}, {0, -2}, {-1.4f, -1.4f}, {-2, 0}, {-1.4f, 1.4f}, {0, 2}, {1.4f, 1.4f}}},
         FixtureCase{"TwelveCorners", false, twelveCorners(), 1, 1, false, {}},
         FixtureCase{"ThreeCollinear", false, {{0, 0}, {20, 20}, {40, 40}}, 1, 1, false, {}},
@@ -159,20 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"TwoPoints", false, {{0, 0}, {10, 10}}, 1, 1, false, {}},
         FixtureCase{"NoPoints", false, {}, 1, 1, false, {}},
         FixtureCase{"NearDuplicatesAtScaleOne", false, {{0, 0}, {0.5f, 0}, {20, 10}, {0, 20}}, 1, 1, false, {}},
-        FixtureCase{"NearDuplicatesApartAtScaleFour", false, {{0, 0}, {0.5f, 0}, {20, 10}, {0, 20}}, 4, 4, true,
+        FixtureCase{"NearDuplicatesApartAtScaleFour",
+                    false,
+                    {{0, 0}, {0.5f, 0}, {20, 10}, {0, 20}},
+                    4,
+                    4,
+                    true,
                     {{0, 0}, {0.1f, 0}, {4, -2}, {0, -4}}},
         FixtureCase{"ZeroScale", false, kTriangle, 0, 1, false, {}},
         FixtureCase{"NotANumber", false, {{0, 0}, {kNaN, 0}, {0, 20}}, 1, 1, false, {}},
         FixtureCase{"CircleAtScaleOne", true, {{10, 0}, {40, 0}}, 1, 1, true, {{0.5f, 0}, {1.5f, 0}}},
         FixtureCase{"CircleFollowsXScaleOnly", true, {{10, 0}, {40, 0}}, -2, 3, true, {{-1, 0}, {3, 0}}},
-        FixtureCase{"CircleWithCentreOnly", true, {{10, 10}}, 1, 1, true, {{0.5f, -0.5f}, {std::sqrt(200.0f) * 0.05f, 0}}},
+        FixtureCase{
+            "CircleWithCentreOnly", true, {{10, 10}}, 1, 1, true, {{0.5f, -0.5f}, {std::sqrt(200.0f) * 0.05f, 0}}},
         FixtureCase{"CircleWithThreePoints", true, {{10, 0}, {40, 0}, {0, 0}}, 1, 1, true, {{0.5f, 0}, {1.5f, 0}}},
         FixtureCase{"EmptyCircle", true, {}, 1, 1, false, {}},
         FixtureCase{"CircleNotANumber", true, {{kNaN, 0}, {40, 0}}, 1, 1, false, {}},
         // Far from the body's origin the inertia about the shape's centre is
         // lost to rounding.
-        FixtureCase{"FarOffBox", false, {{100000, 100000}, {100010, 100000}, {100010, 100010}, {100000, 100010}}, 1, 1,
-                    false, {}},
+        FixtureCase{"FarOffBox",
+                    false,
+                    {{100000, 100000}, {100010, 100000}, {100010, 100010}, {100000, 100010}},
+                    1,
+                    1,
+                    false,
+                    {}},
         FixtureCase{"FarOffCircle", true, {{100000, 0}, {100010, 0}}, 1, 1, false, {}}),
     [](const testing::TestParamInfo<FixtureCase>& info) { return info.param.name; });
 
@@ -184,7 +200,9 @@ TEST_F(CollisionShapes, WhateverDistanceABoxLiesAtBox2DTakesWhatIsAccepted)
     for (float distance = 10.0f; distance <= 1e7f; distance *= 3.0f) {
         for (const float density : {0.1f, 1.0f}) {
             SCOPED_TRACE(testing::Message() << distance << " px, density " << density);
-            auto box = polygonOf({{distance, distance}, {distance + 10, distance}, {distance + 10, distance + 10},
+            auto box = polygonOf({{distance, distance},
+                                  {distance + 10, distance},
+                                  {distance + 10, distance + 10},
                                   {distance, distance + 10}});
             VxFixtureDefinition definition = box->createFixtureDef(1, 1);
             if (!definition.hasShape()) {
@@ -247,9 +265,9 @@ TEST_F(CollisionShapes, PolygonPointOperations)
     polygon->addListener(&listener);
     const std::string changed = "modelChanged " + std::to_string(polygon->id());
 
-    polygon->insertPoint(5, Vec2(9, 9), false);  // beyond the count: nothing
+    polygon->insertPoint(5, Vec2(9, 9), false); // beyond the count: nothing
     polygon->insertPoint(-1, Vec2(9, 9), false);
-    polygon->insertPoint(2, Vec2(3, 3), false);  // at the count: appended silently
+    polygon->insertPoint(2, Vec2(3, 3), false); // at the count: appended silently
     EXPECT_TRUE(listener.events.empty());
     polygon->insertPoint(0, Vec2(0, 0), false);
     EXPECT_EQ(polygon->points(), (std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
@@ -284,12 +302,12 @@ TEST_F(CollisionShapes, CircleKeepsCentreAndRim)
     const std::string changed = "modelChanged " + std::to_string(circle->id());
 
     EXPECT_EQ(circle->radius(), 0.0f);
-    circle->removePoint(0, false);  // empty: nothing at all
+    circle->removePoint(0, false); // empty: nothing at all
     EXPECT_TRUE(listener.events.empty());
     circle->insertPoint(7, Vec2(100, 100), false);
     EXPECT_EQ(circle->points(), (std::vector<Vec2>{{0, 0}, {30, 0}}));
-    circle->insertPoint(0, Vec2(100, 100), false);  // has points: nothing
-    circle->addPoint(Vec2(1, 1), false);             // two already: nothing
+    circle->insertPoint(0, Vec2(100, 100), false); // has points: nothing
+    circle->addPoint(Vec2(1, 1), false);           // two already: nothing
     EXPECT_EQ(circle->pointCount(), 2u);
     circle->setPoint(0, Vec2(10, 5), false);
     EXPECT_EQ(circle->points(), (std::vector<Vec2>{{10, 5}, {40, 5}}));
@@ -333,7 +351,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"DefaultBox", false, {}, Size(0, 0), Vec2(0, 0), {{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}},
         BoxCase{"OneSideZero", false, {}, Size(50, 0), Vec2(0, 0), {{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}},
         BoxCase{"SizedAndOffset", false, {}, Size(50, 20), Vec2(5, 5), {{-30, -15}, {20, -15}, {20, 5}, {-30, 5}}},
-        BoxCase{"AfterExistingPoints", false, {{1, 2}}, Size(2, 2), Vec2(0, 0), {{1, 2}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
+        BoxCase{"AfterExistingPoints",
+                false,
+                {{1, 2}},
+                Size(2, 2),
+                Vec2(0, 0),
+                {{1, 2}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
         BoxCase{"CircleFromSize", true, {}, Size(50, 20), Vec2(0, 0), {{0, 0}, {14, 0}}},
         BoxCase{"CircleDefault", true, {}, Size(0, 0), Vec2(0, 0), {{0, 0}, {30, 0}}},
         BoxCase{"CircleOffset", true, {}, Size(50, 20), Vec2(5, -5), {{-5, 5}, {9, 5}}},
@@ -461,4 +484,4 @@ TEST_F(ShapeRecords, RoundTripAndCopiesKeepBothFields)
     EXPECT_EQ(copy->oneWayCollisionVector(), Vec2(1, 0));
 }
 
-}  // namespace
+} // namespace

@@ -1,13 +1,13 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeSprite.h"
-#include "models/objects/VxModelObjectLabel.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"
 #include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "models/entities/VxModelLevelBorder.h"
+#include "models/objects/VxModelObjectLabel.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"
@@ -82,7 +82,7 @@ const GoldenRow kModels[] = {
     {"VxModelEntityLabel", createVxModelEntityLabel, "", {}},
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxEntityModelsTest, ModelsHaveTheirGoldenAttributes)
 {

@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "Revoke Consent Button", [](Lines&) {}},
         ButtonGolden{"VxModelObjectButtonUrl", createVxModelObjectButtonUrl, "URL Button",
                      [](Lines& lines) { append(lines, {"URL: VxAttributeString = \"\""}); }},
-        ButtonGolden{"VxModelObjectButtonFacebook", createVxModelObjectButtonFacebook, "Facebook Button",
-                     [](Lines& lines) {
-                         append(lines, {"Facebook URL: VxAttributeString = \"\"", "Facebook ID: VxAttributeString = \"\""});
-                     }},
+        ButtonGolden{
+            "VxModelObjectButtonFacebook", createVxModelObjectButtonFacebook, "Facebook Button",
+            [](Lines& lines) {
+                append(lines, {"Facebook URL: VxAttributeString = \"\"", "Facebook ID: VxAttributeString = \"\""});
+            }},
         ButtonGolden{"VxModelObjectButtonSoundControl", createVxModelObjectButtonSoundControl, "Audio Button",
                      [](Lines& lines) {
                          rename(lines, "Image", "Sound is ON");
@@ -115,34 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Lines& lines) {
                          *lineOf(lines, "Action") = "Action: VxAttributeStringList = \"kInputControllerActionButton\"";
                      }},
-        ButtonGolden{"VxModelObjectButtonPowerup", createVxModelObjectButtonPowerup, "Action Button",
-                     [](Lines& lines) {
-                         rename(lines, "Action", "Powerup Selection");
-                         insertBehind(lines, "Powerup Selection",
-                                      {"Force Action on Press: VxAttributeBool = false",
-                                       "Layering: VxAttributeStringList = \"\"",
-                                       "Visibility Threshold: VxAttributeFloat = 0" + kFull});
-                         append(lines, {"Label Offset: VxAttributePoint = (0, 0)",
-                                        "Label Scale: VxAttributeFloat = 0.5" + kFull,
-                                        "Label Vertical Spacing: VxAttributeFloat = 100" + kFull,
-                                        "Unlimited Use: VxAttributeBool = false",
-                                        "Max Refill: VxAttributeFloat = 3" + kFull,
-                                        "Refill Timeout: VxAttributeFloat = 0" + kFull,
-                                        "Refill At Start: VxAttributeBool = false"});
-                     }},
-        ButtonGolden{"VxModelObjectButtonPurchase", createVxModelObjectButtonPurchase, "Purchase Button",
-                     [](Lines& lines) {
-                         rename(lines, "Action", "Powerup Selection");
-                         insertBehind(lines, "Powerup Selection",
-                                      {"Type: VxAttributeStringList = \"\"",
-                                       "Visibility Threshold: VxAttributeFloat = 0" + kFull});
-                         append(lines, {"Buy And Use: VxAttributeBool = false",
-                                        "Quantity: VxAttributeFloat = 1" + kFull, "Purchase Complete: VxAttributeSound",
-                                        "Purchase Method: VxAttributeStringList = \"\"",
-                                        "Price: VxAttributeFloat = 0" + kFull,
-                                        "One Time Purchase: VxAttributeStringList = \"\"",
-                                        "Store Identifier: VxAttributeString = \"\""});
-                     }},
+        ButtonGolden{
+            "VxModelObjectButtonPowerup", createVxModelObjectButtonPowerup, "Action Button",
+            [](Lines& lines) {
+                rename(lines, "Action", "Powerup Selection");
+                insertBehind(lines, "Powerup Selection",
+                             {"Force Action on Press: VxAttributeBool = false",
+                              "Layering: VxAttributeStringList = \"\"",
+                              "Visibility Threshold: VxAttributeFloat = 0" + kFull});
+                append(lines,
+                       {"Label Offset: VxAttributePoint = (0, 0)", "Label Scale: VxAttributeFloat = 0.5" + kFull,
+                        "Label Vertical Spacing: VxAttributeFloat = 100" + kFull,
+                        "Unlimited Use: VxAttributeBool = false", "Max Refill: VxAttributeFloat = 3" + kFull,
+                        "Refill Timeout: VxAttributeFloat = 0" + kFull, "Refill At Start: VxAttributeBool = false"});
+            }},
+        ButtonGolden{
+            "VxModelObjectButtonPurchase", createVxModelObjectButtonPurchase, "Purchase Button",
+            [](Lines& lines) {
+                rename(lines, "Action", "Powerup Selection");
+                insertBehind(
+                    lines, "Powerup Selection",
+                    {"Type: VxAttributeStringList = \"\"", "Visibility Threshold: VxAttributeFloat = 0" + kFull});
+                append(lines, {"Buy And Use: VxAttributeBool = false", "Quantity: VxAttributeFloat = 1" + kFull,
+                               "Purchase Complete: VxAttributeSound", "Purchase Method: VxAttributeStringList = \"\"",
+                               "Price: VxAttributeFloat = 0" + kFull, "One Time Purchase: VxAttributeStringList = \"\"",
+                               "Store Identifier: VxAttributeString = \"\""});
+            }},
         ButtonGolden{"VxModelObjectLockButton", createVxModelObjectLockButton, "Lock Button",
                      [](Lines& lines) {
                          insertBehind(lines, "Image Selected",
@@ -252,8 +251,8 @@ TEST(ButtonKindValues, IdsAreReadFromTheLeadingDigits)
         const char* text;
         std::uint32_t id;
     };
-    for (const Case& c : {Case{"12", 12}, Case{" 12", 12}, Case{"12ab", 12}, Case{"", 0}, Case{"ab", 0},
-                          Case{"a12", 0}}) {
+    for (const Case& c :
+         {Case{"12", 12}, Case{" 12", 12}, Case{"12ab", 12}, Case{"", 0}, Case{"ab", 0}, Case{"a12", 0}}) {
         SCOPED_TRACE(c.text);
         static_cast<VxAttributeStringList*>(powerup->attribute("Powerup Selection"))->setValue(c.text, true);
         static_cast<VxAttributeStringList*>(purchase->attribute("Powerup Selection"))->setValue(c.text, true);
@@ -278,4 +277,4 @@ TEST(ButtonKindValues, OnlyTheWholeTextPlacesAPowerupButtonAboveTheCharacter)
     }
 }
 
-}  // namespace
+} // namespace

@@ -94,9 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Auto Depth Sorting: VxAttributeBool = false", "Sort Direction: VxAttributeStringList = \"\"",
                       "Sort Order: VxAttributeStringList = \"\""},
                      engine::Size(100, 100)},
-        ObjectGolden{"VxModelObjectInstance", createVxModelObjectInstance, "", {"Reference: VxAttributeObjectAsset"},
+        ObjectGolden{"VxModelObjectInstance",
+                     createVxModelObjectInstance,
+                     "",
+                     {"Reference: VxAttributeObjectAsset"},
                      engine::Size(100, 100)},
-        ObjectGolden{"VxModelObjectLoadingBar", createVxModelObjectLoadingBar, "Loading Bar", {}, engine::Size(100, 100)},
+        ObjectGolden{
+            "VxModelObjectLoadingBar", createVxModelObjectLoadingBar, "Loading Bar", {}, engine::Size(100, 100)},
         ObjectGolden{"VxModelObjectLabel",
                      createVxModelObjectLabel,
                      "Untitled",
@@ -234,4 +238,4 @@ TEST_F(InterfaceObjectBehaviour, TheSelectorReadsItsLabelFontId)
     EXPECT_EQ(selector->labelFontId(), 0u);
 }
 
-}  // namespace
+} // namespace

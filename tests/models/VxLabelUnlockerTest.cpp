@@ -2,14 +2,14 @@
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeSize.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelObjectLabel.h"
 #include "models/buttons/VxModelObjectLockButton.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelObjectLabel.h"
 #include "models/objects/VxModelObjectUnlocker.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
-#include "player/services/VxPSettingsController.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +66,8 @@ TEST(ObjectLabel, ACustomTextIsCentredWhateverItsAlignment)
 TEST(ObjectLabel, TheFontIdIsReadFromTheLeadingDigits)
 {
     auto label = makeModel<VxModelObjectLabel>("Title");
-    for (const auto& [text, id] : {std::pair<const char*, std::uint32_t>{"12", 12}, {" 12", 12}, {"12ab", 12},
-                                   {"", 0}, {"ab", 0}, {"a12", 0}}) {
+    for (const auto& [text, id] :
+         {std::pair<const char*, std::uint32_t>{"12", 12}, {" 12", 12}, {"12ab", 12}, {"", 0}, {"ab", 0}, {"a12", 0}}) {
         setChoice(*label, "Font", text);
         EXPECT_EQ(label->fontId(), id) << '"' << text << '"';
     }
@@ -185,7 +185,9 @@ TEST_F(Unlocking, APlainNameIsUnlockedEvenWhenNeverAskedFor)
     // the table alone.
     unlockFlags.clear();
     for (const auto& [type, object] : {std::pair<const char*, const char*>{"kButtonUnlock", ""},
-                                       {"kCharacterUnlock", "Castle"}, {"kButtonUnlock ", "Castle"}, {"", "Castle"}}) {
+                                       {"kCharacterUnlock", "Castle"},
+                                       {"kButtonUnlock ", "Castle"},
+                                       {"", "Castle"}}) {
         configure(type, object);
         unlocker->applyButtonUnlock();
     }
@@ -206,7 +208,8 @@ TEST_F(Unlocking, ACharacterUnlockOpensAndSavesEveryMatchingCharacter)
     EXPECT_TRUE(unlockFlags.empty());
 
     for (const auto& [type, object] : {std::pair<const char*, const char*>{"kCharacterUnlock", "Nobody"},
-                                       {"kCharacterUnlock", ""}, {"kButtonUnlock", "Hero"}}) {
+                                       {"kCharacterUnlock", ""},
+                                       {"kButtonUnlock", "Hero"}}) {
         settings->unlocked.clear();
         settings->saves = 0;
         configure(type, object);
@@ -216,4 +219,4 @@ TEST_F(Unlocking, ACharacterUnlockOpensAndSavesEveryMatchingCharacter)
     }
 }
 
-}  // namespace
+} // namespace

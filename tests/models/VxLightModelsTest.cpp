@@ -61,7 +61,7 @@ const LightRow kLights[] = {
       "Cut Off Angle: VxAttributeFloat = 45 in [0, 180]"}},
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxLightModelsTest, LightsHaveTheirGoldenAttributesAndWhiteLight)
 {

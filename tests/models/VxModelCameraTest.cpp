@@ -36,7 +36,7 @@ protected:
     std::shared_ptr<VxModelCamera> camera;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelCameraTest, ACameraHasItsGoldenAttributes)
 {

@@ -10,21 +10,21 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "models/resources/VxModelCircle.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/components/VxModelComponentDeletionThreshold.h"
+#include "models/components/VxModelComponentForcedMovement.h"
+#include "models/components/VxModelComponentIsoJump.h"
+#include "models/components/VxModelComponentMove.h"
+#include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelObjectEventObserver.h"
 #include "models/objects/VxModelObjectParticles.h"
 #include "models/objects/VxModelObjectPath.h"
+#include "models/resources/VxModelCircle.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "models/screens/VxNodeScene.h"
 #include "models/screens/VxNodeUI.h"
-#include "models/components/VxModelComponentDeletionThreshold.h"
-#include "models/components/VxModelComponentForcedMovement.h"
-#include "models/components/VxModelComponentIsoJump.h"
-#include "models/components/VxModelComponentMove.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ std::vector<engine::Vec2> pointsOf(const VxModelPolygon& polygon)
     return polygon.points();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelDictionaryOverridesTest, ShapesWriteTheirPointsWithSixDecimalsAndReadThemInstead)
 {
@@ -229,9 +229,9 @@ TEST_F(VxModelDictionaryOverridesTest, TheWorldTakesItsComponentsAgainAfterTheDi
     auto second = addNewModel<VxModelComponentForcedMovement>("Second");
     auto threshold = addNewModel<VxModelComponentDeletionThreshold>("Threshold");
     __Dictionary* dictionary = __Dictionary::create();
-    dictionary->setObject(textArray({std::to_string(threshold->id()), std::to_string(first->id()),
-                                     std::to_string(second->id())}),
-                          "children");
+    dictionary->setObject(
+        textArray({std::to_string(threshold->id()), std::to_string(first->id()), std::to_string(second->id())}),
+        "children");
     world->initConnectionsWithDictionary(dictionary);
     // Each child added took the member over; the pass ends with the first.
     EXPECT_EQ(world->forcedMovement(), first);

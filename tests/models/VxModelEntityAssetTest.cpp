@@ -1,3 +1,4 @@
+#include "models/entities/VxModelEntityAsset.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
@@ -7,7 +8,6 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "models/objects/VxModelAsset.h"
-#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"
@@ -34,8 +34,8 @@ protected:
     {
         VxModelController::getInstance()->clearAllModels();
         setCollectingKeys(false);
-        installStandardKeys(withEntityAttributeNames(
-            {"overrides", "Asset", "vx_3_Speed", "vx_3_Label", "vx_3_Offset", "vx_3_Turn"}));
+        installStandardKeys(
+            withEntityAttributeNames({"overrides", "Asset", "vx_3_Speed", "vx_3_Label", "vx_3_Offset", "vx_3_Turn"}));
         entity = std::static_pointer_cast<VxModelEntityAsset>(createVxModelEntityAsset());
     }
 
@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<VxModelEntityAsset> entity;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelEntityAssetTest, OverridesAreMadeOncePerNewNameOfAKnownClass)
 {
@@ -156,9 +156,22 @@ TEST_F(VxModelEntityAssetTest, MalformedOverridesAreTypeErrors)
 {
     const std::vector<std::function<void(msgpack::packer<msgpack::sbuffer>&)>> cases = {
         [](auto& p) { p.pack_map(0); },
-        [](auto& p) { p.pack_array(1); p.pack(1); },
-        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("name")); p.pack(5); },
-        [](auto& p) { p.pack_array(1); p.pack_map(1); p.pack(std::string("hasEmpty")); p.pack(std::string("no")); },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack(1);
+        },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack_map(1);
+            p.pack(std::string("name"));
+            p.pack(5);
+        },
+        [](auto& p) {
+            p.pack_array(1);
+            p.pack_map(1);
+            p.pack(std::string("hasEmpty"));
+            p.pack(std::string("no"));
+        },
     };
     for (const auto& writeOverrides : cases) {
         msgpack::object_handle record = packed([&](auto& p) {

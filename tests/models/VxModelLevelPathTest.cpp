@@ -73,7 +73,7 @@ protected:
     std::shared_ptr<VxModelLevelPath> path;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLevelPathTest, APathHasItsGoldenAttributes)
 {

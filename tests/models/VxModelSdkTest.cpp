@@ -1,7 +1,7 @@
+#include "models/VxModelSdk.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringMap.h"
-#include "models/VxModelSdk.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxTestModel.h"
 
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelSdkTest, AttributesInOrder)
 {
@@ -117,12 +117,9 @@ TEST_F(VxModelSdkTest, FindSdkChildMatchesAllThreeTextsExactlyAndTakesTheFirst)
         std::shared_ptr<VxModelSdk> expected;
     };
     const Case cases[] = {
-        {"Windows", "ads", "AdMob", first},
-        {"Windows", "analytics", "AdMob", analytics},
-        {"windows", "ads", "AdMob", nullptr},
-        {"Windows", "ads", "AdMo", nullptr},
-        {"Windows", "ads ", "AdMob", nullptr},
-        {"Android", "ads", "AdMob", nullptr},
+        {"Windows", "ads", "AdMob", first},    {"Windows", "analytics", "AdMob", analytics},
+        {"windows", "ads", "AdMob", nullptr},  {"Windows", "ads", "AdMo", nullptr},
+        {"Windows", "ads ", "AdMob", nullptr}, {"Android", "ads", "AdMob", nullptr},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.platform) + "/" + entry.group + "/" + entry.service);

@@ -43,14 +43,10 @@ protected:
 std::uint32_t hashOf(const std::string& className)
 {
     static const std::map<std::string, std::uint32_t> hashes = {
-        {"VxModel", VxModel::staticTypeHash()},
-        {"VxModelCompound", VxModelCompound::staticTypeHash()},
-        {"VxModelNode", VxModelNode::staticTypeHash()},
-        {"VxModelRandomNode", VxModelRandomNode::staticTypeHash()},
-        {"VxNode", VxNode::staticTypeHash()},
-        {"VxNodeScene", VxNodeScene::staticTypeHash()},
-        {"VxNodeUI", VxNodeUI::staticTypeHash()},
-        {"VxNodeUIStart", VxNodeUIStart::staticTypeHash()},
+        {"VxModel", VxModel::staticTypeHash()},         {"VxModelCompound", VxModelCompound::staticTypeHash()},
+        {"VxModelNode", VxModelNode::staticTypeHash()}, {"VxModelRandomNode", VxModelRandomNode::staticTypeHash()},
+        {"VxNode", VxNode::staticTypeHash()},           {"VxNodeScene", VxNodeScene::staticTypeHash()},
+        {"VxNodeUI", VxNodeUI::staticTypeHash()},       {"VxNodeUIStart", VxNodeUIStart::staticTypeHash()},
     };
     return hashes.at(className);
 }
@@ -72,28 +68,27 @@ TEST_P(NavigationNodes, AttributesInOrderAndKinds)
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, NavigationNodes,
-    testing::Values(
-        NodeGolden{"VxNodeScene",
-                   createVxNodeScene,
-                   {"Name: VxAttributeString = \"New World 1\"", "Position: VxAttributePoint = (0, 0)",
-                    "Load: VxAttribute role 1", "UI: VxAttribute role 2"},
-                   {"VxNodeScene", "VxNode", "VxModel"}},
-        NodeGolden{"VxNodeUI",
-                   createVxNodeUI,
-                   {"Name: VxAttributeString = \"New UI 1\"", "Position: VxAttributePoint = (0, 0)",
-                    "Load: VxAttribute role 1"},
-                   {"VxNodeUI", "VxNode", "VxModel"}},
-        NodeGolden{"VxNodeUIStart",
-                   createVxNodeUIStart,
-                   {"Name: VxAttributeString = \"New UI 1\"", "Position: VxAttributePoint = (0, 0)",
-                    "---: VxAttribute", "Load: VxAttribute role 2"},
-                   {"VxNodeUIStart", "VxNodeUI", "VxNode", "VxModel"}},
-        NodeGolden{"VxModelRandomNode",
-                   createVxModelRandomNode,
-                   {"Name: VxAttributeString = \"Random\"", "Load: VxAttribute role 1",
-                    "Out 1: VxAttribute role 2 single", "Out 2: VxAttribute role 2 single",
-                    "Out 3: VxAttribute role 2 single"},
-                   {"VxModelRandomNode", "VxModelNode", "VxModelCompound", "VxModel"}}),
+    testing::Values(NodeGolden{"VxNodeScene",
+                               createVxNodeScene,
+                               {"Name: VxAttributeString = \"New World 1\"", "Position: VxAttributePoint = (0, 0)",
+                                "Load: VxAttribute role 1", "UI: VxAttribute role 2"},
+                               {"VxNodeScene", "VxNode", "VxModel"}},
+                    NodeGolden{"VxNodeUI",
+                               createVxNodeUI,
+                               {"Name: VxAttributeString = \"New UI 1\"", "Position: VxAttributePoint = (0, 0)",
+                                "Load: VxAttribute role 1"},
+                               {"VxNodeUI", "VxNode", "VxModel"}},
+                    NodeGolden{"VxNodeUIStart",
+                               createVxNodeUIStart,
+                               {"Name: VxAttributeString = \"New UI 1\"", "Position: VxAttributePoint = (0, 0)",
+                                "---: VxAttribute", "Load: VxAttribute role 2"},
+                               {"VxNodeUIStart", "VxNodeUI", "VxNode", "VxModel"}},
+                    NodeGolden{"VxModelRandomNode",
+                               createVxModelRandomNode,
+                               {"Name: VxAttributeString = \"Random\"", "Load: VxAttribute role 1",
+                                "Out 1: VxAttribute role 2 single", "Out 2: VxAttribute role 2 single",
+                                "Out 3: VxAttribute role 2 single"},
+                               {"VxModelRandomNode", "VxModelNode", "VxModelCompound", "VxModel"}}),
     [](const testing::TestParamInfo<NodeGolden>& info) { return std::string(info.param.className); });
 
 class NavigationGraph : public testing::Test {
@@ -171,8 +166,8 @@ TEST_F(NavigationGraph, LinksAreMadeAgainOnlyWhenTheStoredCountDiffers)
     ASSERT_EQ(names.size(), 6u);
     EXPECT_EQ(Lines(names.begin(), names.begin() + 4), (Lines{"Name", "Position", "Load", "UI"}));
     EXPECT_EQ(std::multiset<std::string>(names.begin() + 4, names.end()), (std::multiset<std::string>{"Next", "Back"}));
-    for (const auto& [name, to] : {std::pair{"Next", target.get()}, std::pair{"Back", other.get()},
-                                   std::pair{"UI", other.get()}}) {
+    for (const auto& [name, to] :
+         {std::pair{"Next", target.get()}, std::pair{"Back", other.get()}, std::pair{"UI", other.get()}}) {
         VxBaseAttribute* link = node->attribute(name);
         EXPECT_EQ(describeAttribute(*link), std::string(name) + ": VxAttribute role 2") << name;
         ASSERT_EQ(link->connections().size(), 1u) << name;
@@ -245,8 +240,8 @@ TEST_F(NavigationGraph, LinksAndTheWorldsUiLinkAreNoNonLinkAttributes)
     auto world = makeModel<VxNodeScene>("World");
     auto start = makeModel<VxNodeUIStart>("Begin");
     const std::vector<std::tuple<VxBaseNode*, const char*, bool>> cases = {
-        {world.get(), "Name", true},  {world.get(), "Position", true}, {world.get(), "Load", true},
-        {world.get(), "UI", true},    {start.get(), "---", true},      {start.get(), "Load", false},
+        {world.get(), "Name", true}, {world.get(), "Position", true}, {world.get(), "Load", true},
+        {world.get(), "UI", true},   {start.get(), "---", true},      {start.get(), "Load", false},
     };
     for (const auto& [node, name, nonLink] : cases) {
         EXPECT_EQ(node->isNonLinkAttribute(node->attribute(name)), nonLink) << node->name() << " " << name;
@@ -409,4 +404,4 @@ TEST_F(RandomNodes, RandomNodesLeadingToEachOtherEndEmptyWithOneLine)
     EXPECT_EQ(navigator->opened.size(), 64u);
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 #include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeSprite.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 #include "support/KeyTableSupport.h"
@@ -44,10 +44,9 @@ TEST_F(ObjectImage, AppendsItsFourAttributesToThoseOfTheObject)
     std::vector<std::string> lines = describeAttributes(*image);
     ASSERT_GE(lines.size(), 4u);
     std::vector<std::string> own(lines.end() - 4, lines.end());
-    EXPECT_EQ(own, (std::vector<std::string>{"Image: VxAttributeSprite",
-                                             "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
-                                             "Stick To Edge: VxAttributeBool = true",
-                                             "Additive Blending: VxAttributeBool = false"}));
+    EXPECT_EQ(own, (std::vector<std::string>{
+                       "Image: VxAttributeSprite", "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
+                       "Stick To Edge: VxAttributeBool = true", "Additive Blending: VxAttributeBool = false"}));
     std::shared_ptr<VxModel> object = createVxModelObject();
     EXPECT_EQ(lines.size(), object->attributeCount() + 4);
     EXPECT_EQ(describeAttributes(*image->clone(false, false)), lines);
@@ -209,4 +208,4 @@ TEST_F(FrameSource, ANewAnimationTakesTheLoopFlagAnExistingOneKeepsItsOwn)
     EXPECT_FALSE(attribute->value()->loop());
 }
 
-}  // namespace
+} // namespace

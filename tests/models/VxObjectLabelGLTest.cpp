@@ -3,10 +3,10 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/platform/FileUtils.h"
-#include "models/resources/VxModelFont.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelObjectLabel.h"
+#include "models/resources/VxModelFont.h"
 #include "models/resources/VxModelSprite.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "support/Scene2DGLTest.h"
 #include "support/VxModelSupport.h"
@@ -116,8 +116,8 @@ TEST_F(ObjectLabelNode, TheActionChoosesTheTextAndTheAlignmentTheAnchor)
 TEST_F(ObjectLabelNode, NoFontModelOfTheIdMakesNoNode)
 {
     auto sprite = addNewModel<VxModelSprite>("Not a font");
-    for (const std::string& id : {std::string(""), std::string("ab"), std::to_string(font->id() + 100),
-                                  std::to_string(sprite->id())}) {
+    for (const std::string& id :
+         {std::string(""), std::string("ab"), std::to_string(font->id() + 100), std::to_string(sprite->id())}) {
         set("Font", id);
         EXPECT_FALSE(shown().made) << '"' << id << '"';
     }
@@ -135,11 +135,11 @@ TEST_F(ObjectLabelNode, TheStartSceneNameIsTheDestinationSectionsName)
         std::uint32_t destination;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0"}, Case{other->id(), "0"}, Case{section->id() + 100, "0"},
-                          Case{section->id(), "Canyon"}}) {
+    for (const Case& c :
+         {Case{0, "0"}, Case{other->id(), "0"}, Case{section->id() + 100, "0"}, Case{section->id(), "Canyon"}}) {
         navigator->setDestinationSceneId(c.destination);
         EXPECT_EQ(shown().text, c.text) << c.destination;
     }
 }
 
-}  // namespace
+} // namespace

@@ -136,7 +136,7 @@ testing::AssertionResult logs(const std::string& line, F action)
     return testing::AssertionSuccess();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ResourceEngineObjects, AFontMakesAnOwnedLabelShowingZeroOrNothing)
 {
@@ -206,9 +206,9 @@ TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParamete
 {
     struct Case {
         const char* what;
-        bool effect;        // an effect file exists
-        bool image;         // an image file exists
-        const char* cached; // a texture already cached under this path kind, or null
+        bool effect;          // an effect file exists
+        bool image;           // an image file exists
+        const char* cached;   // a texture already cached under this path kind, or null
         const char* expected; // the path kind of the texture returned, or null
     };
     const Case cases[] = {
@@ -241,7 +241,7 @@ TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParamete
         Texture2D* cached = nullptr;
         if (c.cached) {
             cached = TextureCache::getInstance()->addImage(std::string(c.cached) == "image" ? sprite->imagePath()
-                                                                                         : sprite->effectPath());
+                                                                                            : sprite->effectPath());
             ASSERT_NE(cached, nullptr);
         }
         Texture2D* texture = sprite->texture();

@@ -1,16 +1,16 @@
 #include "core/VxModelController.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeSize.h"
+#include "core/attributes/VxAttributeString.h"
+#include "models/objects/VxModelObject.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelAtlas.h"
 #include "models/resources/VxModelFont.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 #include "models/resources/VxModelMesh.h"
-#include "models/objects/VxModelObject.h"
 #include "models/resources/VxModelSound.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
-#include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSize.h"
-#include "core/attributes/VxAttributeString.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -72,40 +72,41 @@ TEST_P(ResourceGolden, AttributesInOrderWithDefaults)
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, ResourceGolden,
-    testing::Values(
-        GoldenCase{"VxModelFont", createVxModelFont, "Default Font", {}},
-        GoldenCase{"VxModelSound", createVxModelSound, "", {}},
-        GoldenCase{"VxModelSprite",
-                   createVxModelSprite,
-                   "",
-                   {"Size: VxAttributeSize = 0 x 0", "Source Rect: VxAttributeRect = (0, 0, 0, 0)",
-                    "SourceSize: VxAttributeSize = 0 x 0", "Format: VxAttributeString = \"png\"",
-                    "Offset: VxAttributePoint = (0, 0)", "Has Alpha: VxAttributeBool = false",
-                    "Image Hash: VxAttributeString = \"\""}},
-        GoldenCase{"VxModelSpriteContainer",
-                   createVxModelSpriteContainer,
-                   "",
-                   {"Animation Speed: VxAttributeFloat = 1" + kFull, "Duration: VxAttributeFloat = 0" + kFull,
-                    "Excluded From Atlas: VxAttributeBool = false", "Has Alpha: VxAttributeBool = false"}},
-        GoldenCase{"VxModelAnimation",
-                   createVxModelAnimation,
-                   "",
-                   {"Speed: VxAttributeFloat = 1" + kFull, "Duration: VxAttributeFloat = 0" + kFull, "Loop: VxAttributeBool = true",
-                    "Additive Blending: VxAttributeBool = false"}},
-        GoldenCase{"VxModelAtlas",
-                   createVxModelAtlas,
-                   "",
-                   {"width: VxAttributeFloat = 2048 in [128, 4096] variable 128",
-                    "height: VxAttributeFloat = 2048 in [128, 4096] variable 128", "padding: VxAttributeFloat = 4" + kFull}},
-        GoldenCase{"VxModelMesh",
-                   createVxModelMesh,
-                   "",
-                   {"Extension: VxAttributeString = \"obj\"", "Has Skin: VxAttributeBool = false",
-                    "Mesh Hash: VxAttributeString = \"\"", "Skin Hash: VxAttributeString = \"\""}},
-        GoldenCase{"VxModelKeyframeAnimation",
-                   createVxModelKeyframeAnimation,
-                   "",
-                   {"Hash: VxAttributeString = \"\"", "Duration: VxAttributeFloat = 0" + kFull}}),
+    testing::Values(GoldenCase{"VxModelFont", createVxModelFont, "Default Font", {}},
+                    GoldenCase{"VxModelSound", createVxModelSound, "", {}},
+                    GoldenCase{"VxModelSprite",
+                               createVxModelSprite,
+                               "",
+                               {"Size: VxAttributeSize = 0 x 0", "Source Rect: VxAttributeRect = (0, 0, 0, 0)",
+                                "SourceSize: VxAttributeSize = 0 x 0", "Format: VxAttributeString = \"png\"",
+                                "Offset: VxAttributePoint = (0, 0)", "Has Alpha: VxAttributeBool = false",
+                                "Image Hash: VxAttributeString = \"\""}},
+                    GoldenCase{"VxModelSpriteContainer",
+                               createVxModelSpriteContainer,
+                               "",
+                               {"Animation Speed: VxAttributeFloat = 1" + kFull,
+                                "Duration: VxAttributeFloat = 0" + kFull,
+                                "Excluded From Atlas: VxAttributeBool = false", "Has Alpha: VxAttributeBool = false"}},
+                    GoldenCase{"VxModelAnimation",
+                               createVxModelAnimation,
+                               "",
+                               {"Speed: VxAttributeFloat = 1" + kFull, "Duration: VxAttributeFloat = 0" + kFull,
+                                "Loop: VxAttributeBool = true", "Additive Blending: VxAttributeBool = false"}},
+                    GoldenCase{"VxModelAtlas",
+                               createVxModelAtlas,
+                               "",
+                               {"width: VxAttributeFloat = 2048 in [128, 4096] variable 128",
+                                "height: VxAttributeFloat = 2048 in [128, 4096] variable 128",
+                                "padding: VxAttributeFloat = 4" + kFull}},
+                    GoldenCase{"VxModelMesh",
+                               createVxModelMesh,
+                               "",
+                               {"Extension: VxAttributeString = \"obj\"", "Has Skin: VxAttributeBool = false",
+                                "Mesh Hash: VxAttributeString = \"\"", "Skin Hash: VxAttributeString = \"\""}},
+                    GoldenCase{"VxModelKeyframeAnimation",
+                               createVxModelKeyframeAnimation,
+                               "",
+                               {"Hash: VxAttributeString = \"\"", "Duration: VxAttributeFloat = 0" + kFull}}),
     [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.className); });
 
 TEST_F(ResourceModels, AtlasSidesClampToTheirRange)
@@ -234,9 +235,10 @@ TEST_F(ResourceModels, AnimationFramesAreItsObjectChildren)
     animation->removeAllFrames();
     EXPECT_TRUE(animation->frames().empty());
     EXPECT_EQ(animation->children().size(), 1u);
-    EXPECT_EQ(listener.events,
-              (std::vector<std::string>{"childRemoved " + std::to_string(first->id()), "modelChanged " + std::to_string(animation->id()),
-                                        "childRemoved " + std::to_string(second->id()), "modelChanged " + std::to_string(animation->id())}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"childRemoved " + std::to_string(first->id()),
+                                                         "modelChanged " + std::to_string(animation->id()),
+                                                         "childRemoved " + std::to_string(second->id()),
+                                                         "modelChanged " + std::to_string(animation->id())}));
     animation->removeListener(&listener);
 }
 
@@ -261,7 +263,7 @@ struct SizeCase {
     int sprites;
     float animationSpeed;
     float time;
-    int expectedFrame;  // -1: zero size
+    int expectedFrame; // -1: zero size
 };
 
 class SizeAtTime : public ResourceModels, public testing::WithParamInterface<SizeCase> {};
@@ -301,4 +303,4 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"NegativeSpeed", 4, -1.0f, 5.0f, 0}, SizeCase{"BeyondCounter", 3, 1.0f, 2e8f, 0}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

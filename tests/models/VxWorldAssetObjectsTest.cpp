@@ -11,7 +11,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
 #include "models/objects/VxModelAssetCharacter.h"
@@ -24,10 +24,10 @@
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectBackground.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
-#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxEntitySupport.h"
@@ -45,29 +45,26 @@
 
 // Test-only subclasses: a model of one of these is of the parent's kind but
 // not of its class.
-class VxTestAssetCharacterKind : public VxModelAssetCharacter
-{
+class VxTestAssetCharacterKind : public VxModelAssetCharacter {
     VX_DECLARE_MODEL_IDENTITY(VxTestAssetCharacterKind)
 
-  public:
+public:
     explicit VxTestAssetCharacterKind(const std::string& name) : VxModelAssetCharacter(name) {}
 };
 VX_DEFINE_MODEL_CLASS(VxTestAssetCharacterKind, VxModelAssetCharacter)
 
-class VxTestAssetPowerupKind : public VxModelAssetPowerup
-{
+class VxTestAssetPowerupKind : public VxModelAssetPowerup {
     VX_DECLARE_MODEL_IDENTITY(VxTestAssetPowerupKind)
 
-  public:
+public:
     explicit VxTestAssetPowerupKind(const std::string& name) : VxModelAssetPowerup(name) {}
 };
 VX_DEFINE_MODEL_CLASS(VxTestAssetPowerupKind, VxModelAssetPowerup)
 
-class VxTestEntityAssetKind : public VxModelEntityAsset
-{
+class VxTestEntityAssetKind : public VxModelEntityAsset {
     VX_DECLARE_MODEL_IDENTITY(VxTestEntityAssetKind)
 
-  public:
+public:
     explicit VxTestEntityAssetKind(const std::string& name) : VxModelEntityAsset(name) {}
 };
 VX_DEFINE_MODEL_CLASS(VxTestEntityAssetKind, VxModelEntityAsset)
@@ -98,7 +95,8 @@ std::string text(const std::string& value)
     return "\"" + value + "\"";
 }
 
-template <typename M> std::string text(const std::shared_ptr<M>& model)
+template <typename M>
+std::string text(const std::shared_ptr<M>& model)
 {
     return model ? "model " + std::to_string(model->id()) : "empty";
 }
@@ -150,8 +148,7 @@ std::string defaultText(const VxModel& asset, const std::string& name)
     return "empty";
 }
 
-struct Forwarder
-{
+struct Forwarder {
     const char* attribute;
     bool character;
     std::function<std::string(const VxModelObjectAsset&)> read;
@@ -215,9 +212,8 @@ const std::vector<Forwarder>& forwarders()
     return table;
 }
 
-class VxWorldAssetObjectsTest : public testing::Test
-{
-  protected:
+class VxWorldAssetObjectsTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 
@@ -287,8 +283,7 @@ TEST_F(VxWorldAssetObjectsTest, ForwardersAnswerDefaultsWithoutAnAssetOfTheirExa
 
 TEST_F(VxWorldAssetObjectsTest, WholeNumberForwardersCutTowardZero)
 {
-    struct Case
-    {
+    struct Case {
         float stored;
         std::int32_t whole;
     };
@@ -360,8 +355,7 @@ std::vector<std::string> joined(std::vector<std::string> lines, const std::vecto
     return lines;
 }
 
-struct Golden
-{
+struct Golden {
     const char* className;
     std::shared_ptr<VxModel> (*creator)();
     std::vector<std::string> lines;
@@ -369,9 +363,8 @@ struct Golden
     std::vector<std::uint32_t> notKinds;
 };
 
-class WorldAssetObjectAttributes : public testing::TestWithParam<Golden>
-{
-  protected:
+class WorldAssetObjectAttributes : public testing::TestWithParam<Golden> {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
@@ -530,9 +523,8 @@ TEST_F(VxWorldAssetObjectsTest, InterfaceUnitActorsOwnAnUnregisteredPictureEach)
 // ---------------------------------------------------------------------------
 // Entity proxy
 
-class VxEntityProxyTest : public VxWorldAssetObjectsTest
-{
-  protected:
+class VxEntityProxyTest : public VxWorldAssetObjectsTest {
+protected:
     void SetUp() override
     {
         VxWorldAssetObjectsTest::SetUp();

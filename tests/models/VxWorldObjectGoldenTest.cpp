@@ -52,12 +52,15 @@ std::string reference(const std::string& name, const std::string& kind)
 }
 
 // The attributes of a flag or a trail, with their defaults.
-std::vector<std::string> stripLines(const char* startWidth, const char* endWidth, const char* speed,
-                                    const char* length, const char* waveHeight, const char* waveLength)
+std::vector<std::string> stripLines(const char* startWidth, const char* endWidth, const char* speed, const char* length,
+                                    const char* waveHeight, const char* waveLength)
 {
-    return {reference("Texture", "VxAttributeSprite"), floatLine("Start Width", startWidth),
-            floatLine("End Width", endWidth),          floatLine("Speed", speed),
-            floatLine("Length", length),               floatLine("Wave Height", waveHeight),
+    return {reference("Texture", "VxAttributeSprite"),
+            floatLine("Start Width", startWidth),
+            floatLine("End Width", endWidth),
+            floatLine("Speed", speed),
+            floatLine("Length", length),
+            floatLine("Wave Height", waveHeight),
             floatLine("Wave Length", waveLength)};
 }
 
@@ -101,62 +104,54 @@ TEST_P(WorldObjectAttributes, InOrderWithDefaults)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FlagAndGatekeeper, WorldObjectAttributes,
-    testing::Values(ObjectGolden{"VxModelObjectFlag", createVxModelObjectFlag, "Flag",
-                                 stripLines("50", "50", "100", "200", "100", "100")},
-                    ObjectGolden{"VxModelObjectGatekeeper",
-                                 createVxModelObjectGatekeeper,
-                                 "Gatekeeper",
-                                 {floatLine("Passed Amount", "1")}}));
+INSTANTIATE_TEST_SUITE_P(FlagAndGatekeeper, WorldObjectAttributes,
+                         testing::Values(ObjectGolden{"VxModelObjectFlag", createVxModelObjectFlag, "Flag",
+                                                      stripLines("50", "50", "100", "200", "100", "100")},
+                                         ObjectGolden{"VxModelObjectGatekeeper",
+                                                      createVxModelObjectGatekeeper,
+                                                      "Gatekeeper",
+                                                      {floatLine("Passed Amount", "1")}}));
 
 INSTANTIATE_TEST_SUITE_P(
     LogicTeleportAndScreenJump, WorldObjectAttributes,
-    testing::Values(
-        ObjectGolden{"VxModelObjectLogic",
-                     createVxModelObjectLogic,
-                     "Transform",
-                     {pointLine("Position Modifier"), floatLine("Rotation Modifier", "0", " empty"),
-                      pointLine("Scale Modifier"), pointLine("Linear Velocity Modifier"),
-                      floatLine("Angular Velocity Modifier", "0", " empty"), choiceLine("Affected asset"),
-                      choiceLine("Affect operation")}},
-        ObjectGolden{"VxModelObjectTeleport",
-                     createVxModelObjectTeleport,
-                     "Portal",
-                     {floatLine("Group ID", "0"), flagLine("Delete Input Object", true), flagLine("Single Use", true),
-                      flagLine("Exit Only", false), floatLine("Search Radius", "600")}},
-        ObjectGolden{"VxModelObjectScreenJump",
-                     createVxModelObjectScreenJump,
-                     "Menu Jump",
-                     {choiceLine("Function"), flagLine("Pause Current World", false)}}));
+    testing::Values(ObjectGolden{"VxModelObjectLogic",
+                                 createVxModelObjectLogic,
+                                 "Transform",
+                                 {pointLine("Position Modifier"), floatLine("Rotation Modifier", "0", " empty"),
+                                  pointLine("Scale Modifier"), pointLine("Linear Velocity Modifier"),
+                                  floatLine("Angular Velocity Modifier", "0", " empty"), choiceLine("Affected asset"),
+                                  choiceLine("Affect operation")}},
+                    ObjectGolden{"VxModelObjectTeleport",
+                                 createVxModelObjectTeleport,
+                                 "Portal",
+                                 {floatLine("Group ID", "0"), flagLine("Delete Input Object", true),
+                                  flagLine("Single Use", true), flagLine("Exit Only", false),
+                                  floatLine("Search Radius", "600")}},
+                    ObjectGolden{"VxModelObjectScreenJump",
+                                 createVxModelObjectScreenJump,
+                                 "Menu Jump",
+                                 {choiceLine("Function"), flagLine("Pause Current World", false)}}));
 
 INSTANTIATE_TEST_SUITE_P(
     ParticlesAndEmitter, WorldObjectAttributes,
-    testing::Values(ObjectGolden{"VxModelObjectParticles",
-                                 createVxModelObjectParticles,
-                                 "Particle",
-                                 {reference("Emitters", "VxAttributeParticlesEmitters")}},
-                    ObjectGolden{"VxModelObjectParticlesEmitter",
-                                 createVxModelObjectParticlesEmitter,
-                                 "",
-                                 {reference("Texture", "VxAttributeSprite"),
-                                  floatLine("Total Particles", "150"),
-                                  floatLine("Emission Rate", "50"),
-                                  flagLine("Blend Additive", false),
-                                  floatLine("Start Size", "50", " flag 1"),
-                                  floatLine("End Size", "50", " flag 1"),
-                                  floatLine("Start Spin", "0", " flag 1"),
-                                  floatLine("End Spin", "0", " flag 1"),
-                                  pointLine("Gravity"),
-                                  floatLine("Radial Acceleration", "0", " flag 1"),
-                                  floatLine("Speed", "60", " variable 20 flag 1"),
-                                  floatLine("Angle", "90", " variable 10 flag 1"),
-                                  floatLine("Life", "3", " variable 0.25 flag 1"),
-                                  reference("Color", "VxAttributeGradient"),
-                                  reference("Color Variation", "VxAttributeGradient"),
-                                  choiceLine("Position Type")},
-                                 true,
-                                 true}));
+    testing::Values(
+        ObjectGolden{"VxModelObjectParticles",
+                     createVxModelObjectParticles,
+                     "Particle",
+                     {reference("Emitters", "VxAttributeParticlesEmitters")}},
+        ObjectGolden{"VxModelObjectParticlesEmitter",
+                     createVxModelObjectParticlesEmitter,
+                     "",
+                     {reference("Texture", "VxAttributeSprite"), floatLine("Total Particles", "150"),
+                      floatLine("Emission Rate", "50"), flagLine("Blend Additive", false),
+                      floatLine("Start Size", "50", " flag 1"), floatLine("End Size", "50", " flag 1"),
+                      floatLine("Start Spin", "0", " flag 1"), floatLine("End Spin", "0", " flag 1"),
+                      pointLine("Gravity"), floatLine("Radial Acceleration", "0", " flag 1"),
+                      floatLine("Speed", "60", " variable 20 flag 1"), floatLine("Angle", "90", " variable 10 flag 1"),
+                      floatLine("Life", "3", " variable 0.25 flag 1"), reference("Color", "VxAttributeGradient"),
+                      reference("Color Variation", "VxAttributeGradient"), choiceLine("Position Type")},
+                     true,
+                     true}));
 
 INSTANTIATE_TEST_SUITE_P(
     PathTrailMirrorLightAndSwipeControl, WorldObjectAttributes,
@@ -170,11 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
                       choiceLine("Object Asset"), choiceLine("Image Transition")}},
         ObjectGolden{"VxModelObjectTrail", createVxModelObjectTrail, "Trail",
                      stripLines("15", "5", "50", "300", "0", "50")},
-        ObjectGolden{"VxModelObjectMirror", createVxModelObjectMirror, "Mirror", {reference("Color", "VxAttributeColor")}},
-        ObjectGolden{"VxModelObjectLight",
-                     createVxModelObjectLight,
-                     "Light",
-                     {floatLine("Radius", "25"), reference("Color", "VxAttributeColor"), flagLine("Cast Shadow", false)}},
+        ObjectGolden{
+            "VxModelObjectMirror", createVxModelObjectMirror, "Mirror", {reference("Color", "VxAttributeColor")}},
+        ObjectGolden{
+            "VxModelObjectLight",
+            createVxModelObjectLight,
+            "Light",
+            {floatLine("Radius", "25"), reference("Color", "VxAttributeColor"), flagLine("Cast Shadow", false)}},
         ObjectGolden{"VxModelObjectSwipeControl", createVxModelObjectSwipeControl, "", {}, false}));
 
-}  // namespace
+} // namespace

@@ -47,8 +47,8 @@ protected:
         store = VxModelController::getInstance();
         store->clearAllModels();
         setCollectingKeys(false);
-        installStandardKeys({"Position Modifier", "Rotation Modifier", "Linear Velocity Modifier", "Emitters",
-                             "points", "Scale"});
+        installStandardKeys(
+            {"Position Modifier", "Rotation Modifier", "Linear Velocity Modifier", "Emitters", "points", "Scale"});
     }
     void TearDown() override { store->clearAllModels(); }
 
@@ -64,16 +64,16 @@ protected:
 
 // What a model answers as its collision shape.
 enum ShapeKind {
-    kOwnSquare,      // a square of its own; copies get a new one
-    kSharedSquare,   // a square of its own that its copies share
-    kAssetShape,     // the placed asset's "Collision Shape"
-    kNoShape,        // nothing
+    kOwnSquare,    // a square of its own; copies get a new one
+    kSharedSquare, // a square of its own that its copies share
+    kAssetShape,   // the placed asset's "Collision Shape"
+    kNoShape,      // nothing
 };
 
 struct ShapeCase {
     std::shared_ptr<VxModel> (*creator)();
     ShapeKind kind;
-    float half;  // half the side of the square
+    float half; // half the side of the square
     Size size;
 };
 
@@ -103,7 +103,7 @@ const ShapeCase kShapes[] = {
     {createVxModelObjectSwipeControl, kNoShape, 0, Size(100, 100)},
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxWorldObjectModelsTest, ShapesAndSizes)
 {
@@ -153,7 +153,8 @@ TEST_F(VxWorldObjectModelsTest, ShapesAndSizes)
 TEST_F(VxWorldObjectModelsTest, CopiedFlagAndGatekeeperBuildTheirOwnSquare)
 {
     auto flag = createVxModelObjectFlag();
-    auto flagShape = std::static_pointer_cast<VxModelPolygon>(std::static_pointer_cast<VxModelObject>(flag)->collisionShape());
+    auto flagShape =
+        std::static_pointer_cast<VxModelPolygon>(std::static_pointer_cast<VxModelObject>(flag)->collisionShape());
     flagShape->addPoint(Vec2(50, 50), true);
     auto flagCopy = std::static_pointer_cast<VxModelObject>(flag->clone(false, false));
     EXPECT_EQ(pointsOf(flagCopy->collisionShape()), square(5));
@@ -307,7 +308,8 @@ TEST_F(VxWorldObjectModelsTest, ParticlesListTheirEmitterChildrenInOrder)
     }
 
     particles->removeChild(emitters[1], false);
-    EXPECT_EQ(rawPointers(particles->emitters()), rawPointers(std::vector<std::shared_ptr<VxModel>>{emitters[0], emitters[2]}));
+    EXPECT_EQ(rawPointers(particles->emitters()),
+              rawPointers(std::vector<std::shared_ptr<VxModel>>{emitters[0], emitters[2]}));
     particles->removeAllChildren(false);
     EXPECT_TRUE(particles->emitters().empty());
     EXPECT_EQ(copy->emitters().size(), 3u);

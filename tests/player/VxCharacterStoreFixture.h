@@ -7,11 +7,11 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/GLView.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/components/VxModelComponentCharacterIcon.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
-#include "models/components/VxModelComponentCharacterIcon.h"
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "player/sound/VxSound.h"
@@ -27,18 +27,16 @@
 namespace playertest {
 
 // A sound model whose file is a generated tone.
-class CharacterStoreTone : public VxModelSound
-{
-  public:
+class CharacterStoreTone : public VxModelSound {
+public:
     explicit CharacterStoreTone(const std::string& name) : VxModelSound(name) {}
     std::string filePath() const override { return testsupport::scratchPath("character-store-tone.wav"); }
 };
 
 // The store fixture with characters: their models, their icons, a coin
 // balance, recorded notices and opened web pages, and tone sounds.
-class VxCharacterStoreFixture : public VxStoreFixture
-{
-  protected:
+class VxCharacterStoreFixture : public VxStoreFixture {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -116,7 +114,8 @@ class VxCharacterStoreFixture : public VxStoreFixture
     static VxPSettingsController* settings() { return VxPSettingsController::getInstance(); }
     static bool unlocked(std::uint32_t position) { return settings()->isCharacterUnlocked(position); }
     // The node, kept until the end of the test.
-    template <typename N> N* hold(N* node)
+    template <typename N>
+    N* hold(N* node)
     {
         if (node != nullptr) {
             node->retain();

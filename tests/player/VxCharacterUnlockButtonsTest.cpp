@@ -9,13 +9,13 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
-#include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/buttons/VxModelObjectLockButton.h"
-#include "models/screens/VxModelScene.h"
+#include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "models/screens/VxModelLevelSection.h"
+#include "models/screens/VxModelScene.h"
 #include "player/interface/VxPObjectCharacterSelector.h"
 #include "player/services/VxPurchaseBridge.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -24,9 +24,8 @@
 
 namespace {
 
-class VxCharacterUnlockButtonsTest : public playertest::VxCharacterStoreFixture
-{
-  protected:
+class VxCharacterUnlockButtonsTest : public playertest::VxCharacterStoreFixture {
+protected:
     void TearDown() override
     {
         VxScreenNavigator::getInstance()->reset();
@@ -108,8 +107,7 @@ TEST_F(VxCharacterUnlockButtonsTest, ACoinCharacterIsBoughtWhenTheBalanceReaches
 {
     character("Free", "kFree");
     auto hero = character("Hero", "kInGameCurrency", 100.0f);
-    const struct
-    {
+    const struct {
         std::int32_t balance;
         bool unlocks;
         std::int32_t left;

@@ -111,7 +111,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxDamagedGame, AHundredMegabyteApplicationNameIsCutInTheWindowTitle)
 {
@@ -159,8 +159,8 @@ TEST_F(VxDamagedGame, ARecordClaimingHundredsOfMillionsOfElementsCostsItsFile)
     files["VxModelSprite.0.attributes.pack"] = std::string("\xdf\x1d\xcd\x65\x00\x01\xdd\x1d\xcd\x65\x00\x01", 12);
     writePackage(files);
     start();
-    ASSERT_TRUE(waitForLogLine(
-        "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: insufficient bytes"));
+    ASSERT_TRUE(
+        waitForLogLine("[VxModelController] load data - error: VxModelSprite.0.attributes.pack: insufficient bytes"));
     expectFirstScreenAndOrderlyEnd();
     EXPECT_GE(find(logLines(), "[VxModelController] load data(1) for class from archive file: "
                                "VxModelScreenStart.0.connections.pack"),
@@ -192,7 +192,7 @@ TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
     for (std::uint32_t i = 0; i < kLevels; ++i) {
         game["models"].push_back({{"class", "VxModelObjectGroup"}, {"id", 100 + i}});
     }
-    game["models"][1]["children"] = json::array({100});  // "children" joins the key table
+    game["models"][1]["children"] = json::array({100}); // "children" joins the key table
     writeGame(game);
     std::map<std::string, std::string> files = looseFiles();
     // The links of one chain, top first, as records of the key table's ids.
@@ -218,7 +218,6 @@ TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
     start();
     EXPECT_NE(waitForWindow("Deep Chain"), 0u);
     expectFirstScreenAndOrderlyEnd();
-    EXPECT_GE(find(logLines(), "[VxModel] child 4196 refused by 4195: children would nest deeper than 4096 levels"),
-              0)
+    EXPECT_GE(find(logLines(), "[VxModel] child 4196 refused by 4195: children would nest deeper than 4096 levels"), 0)
         << logText();
 }

@@ -7,8 +7,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "player/VxPAppDelegate.h"
-#include "player/services/VxPSettingsController.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -194,16 +194,11 @@ TEST_F(VxEndToEndGame, TheGameOfAFreshStorePlaysToItsEndAndTheNextRunAddsToWhatI
     Store first = readStore(kGame);
     const double distance = expectScoresOfGames(first, 1);
     const Store expected = {
-        {"ZK_Version", "e2e-1"},
-        {"VXP_Character_0", "0:1"},
-        {"VXP_selectedCharacter", "0"},
-        {"VXP_Inventory_count", "0"},
-        {"VXP_RefillPowerup_count", "0"},
-        {"VXP_LockStates", ""},
-        {"VXP_removeAds", "false"},
-        {"VXP_fullscreen", "false"},
-        {"VXP_muteEffectsSound", "false"},
-        {"VXP_muteBackgroundSound", "false"},
+        {"ZK_Version", "e2e-1"},           {"VXP_Character_0", "0:1"},
+        {"VXP_selectedCharacter", "0"},    {"VXP_Inventory_count", "0"},
+        {"VXP_RefillPowerup_count", "0"},  {"VXP_LockStates", ""},
+        {"VXP_removeAds", "false"},        {"VXP_fullscreen", "false"},
+        {"VXP_muteEffectsSound", "false"}, {"VXP_muteBackgroundSound", "false"},
     };
     for (const auto& [key, value] : expected) {
         ASSERT_EQ(first.count(key), 1u) << key;

@@ -10,8 +10,7 @@ namespace {
 
 using json = nlohmann::json;
 
-class VxOpenWorldProcess : public playertest::VxPlayerProcess {
-};
+class VxOpenWorldProcess : public playertest::VxPlayerProcess {};
 
 } // namespace
 

@@ -16,8 +16,8 @@
 #include "models/objects/VxModelObjectManipulator.h"
 #include "models/objects/VxModelObjectSwipeControl.h"
 #include "models/screens/VxModelScreen.h"
-#include "player/interface/VxObjectModelHolder.h"
 #include "player/input/VxPInputController.h"
+#include "player/interface/VxObjectModelHolder.h"
 #include "player/interface/VxPObjectAccelerometer.h"
 #include "player/interface/VxPObjectButtonJoystick.h"
 #include "player/interface/VxPObjectSwipeControl.h"
@@ -41,9 +41,8 @@ constexpr std::int64_t kTicksPerSecond = 10000000;
 
 // The controls on a 1136 × 640 design area; one character listens through
 // the input controller.
-class VxOnScreenControlsTest : public testing::Test
-{
-  protected:
+class VxOnScreenControlsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -84,8 +83,7 @@ class VxOnScreenControlsTest : public testing::Test
 
     // One finger: began at a view location, then moved by offsets in view
     // units, each after the given seconds.
-    struct Step
-    {
+    struct Step {
         Vec2 offset;
         double seconds;
     };
@@ -158,8 +156,7 @@ TEST_F(VxOnScreenControlsTest, ASwipeEmitsOneCodeWithinHalfASecond)
             999);
     }
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         Vec2 start;
         std::vector<Step> steps;
@@ -209,8 +206,7 @@ TEST_F(VxOnScreenControlsTest, ASwipeFromTheLeftEdgeOrWithoutAModelIsNeverTracke
 
 TEST_F(VxOnScreenControlsTest, RelativeJoystickSteersByTheDistanceFromWhereTheFingerWentDown)
 {
-    struct Case
-    {
+    struct Case {
         float rotation;
         Vec2 offset;
         Vec2 movement;
@@ -264,8 +260,7 @@ TEST_F(VxOnScreenControlsTest, TiltMovesAlongTheActiveAxes)
     tilt(0.5, -0.2);
     EXPECT_EQ(hero->moveInput(), Vec2::ZERO);
 
-    struct Case
-    {
+    struct Case {
         const char* axes;
         Vec2 movement;
     };
@@ -307,8 +302,7 @@ TEST_F(VxOnScreenControlsTest, TiltRotatesOnlyInLandscapeGames)
     EXPECT_EQ(hero->leanFactor(), 1.0f);
 
     orientation->setValue(VxModelGeneralSettings::kOrientationLandscape, true);
-    struct Case
-    {
+    struct Case {
         double x;
         std::uint32_t flags;
         float strength;
@@ -326,9 +320,8 @@ TEST_F(VxOnScreenControlsTest, TiltRotatesOnlyInLandscapeGames)
 
 namespace {
 
-class ControlsScreen : public VxPScreen
-{
-  public:
+class ControlsScreen : public VxPScreen {
+public:
     explicit ControlsScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
 };
 

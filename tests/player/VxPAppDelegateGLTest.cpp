@@ -31,8 +31,8 @@ protected:
         const std::string folder = m_folder.path() + "data/atlases/";
         std::filesystem::create_directories(folder);
         const std::string base = "atlas_ID" + std::to_string(id);
-        ASSERT_TRUE(testsupport::writeFile(folder + base + ".png",
-                                           testsupport::encodePng(8, 8, testsupport::solidPixels(8, 8, 0, 0, 255, 255))));
+        ASSERT_TRUE(testsupport::writeFile(
+            folder + base + ".png", testsupport::encodePng(8, 8, testsupport::solidPixels(8, 8, 0, 0, 255, 255))));
         ASSERT_TRUE(testsupport::writeFile(
             folder + base + ".plist",
             "<plist version=\"1.0\"><dict><key>frames</key><dict><key>" + frameName +
@@ -47,12 +47,12 @@ protected:
     {
         const std::string folder = m_folder.path() + "data/fonts/";
         std::filesystem::create_directories(folder);
-        ASSERT_TRUE(testsupport::writeFile(folder + page,
-                                           testsupport::encodePng(8, 8, testsupport::solidPixels(8, 8, 255, 255, 255, 255))));
         ASSERT_TRUE(testsupport::writeFile(
-            folder + "VxModelFont_ID" + std::to_string(id) + ".fnt",
-            "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"" + page +
-                "\"\nchar id=48 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n"));
+            folder + page, testsupport::encodePng(8, 8, testsupport::solidPixels(8, 8, 255, 255, 255, 255))));
+        ASSERT_TRUE(
+            testsupport::writeFile(folder + "VxModelFont_ID" + std::to_string(id) + ".fnt",
+                                   "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"" + page +
+                                       "\"\nchar id=48 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n"));
     }
 };
 
@@ -93,7 +93,8 @@ TEST_F(VxPAppDelegateGLTest, EveryFontsPageIsInTheTextureCacheWhenTheFirstScreen
     ASSERT_TRUE(progressLoaded) << log;
     for (const char* page : {"score.png", "title.png"}) {
         EXPECT_NE(TextureCache::getInstance()->getTextureForKey(m_folder.path() + "data/fonts/" + page), nullptr)
-            << page << "\n" << log;
+            << page << "\n"
+            << log;
     }
     EXPECT_NE(log.find("loading screens"), std::string::npos) << log;
 }

@@ -3,16 +3,15 @@
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "engine/math/Size.h"
-#include "models/resources/VxModelMesh.h"
 #include "models/buttons/VxModelObjectButton.h"
-#include "models/screens/VxModelScreen.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentHealth.h"
-#include "player/screens/VxNavigationController.h"
-#include "player/VxPAppDelegate.h"
-#include "player/screens/VxPScreenUi.h"
-#include "VxDelegateLoading.h"
+#include "models/resources/VxModelMesh.h"
 #include "models/screens/VxModelScene.h"
+#include "models/screens/VxModelScreen.h"
+#include "player/VxPAppDelegate.h"
+#include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +25,14 @@ using engine::Size;
 
 namespace {
 
-struct PolicyCase
-{
+struct PolicyCase {
     int screenAdjustment;
     int orientation;
     Size windowSize;
     ResolutionPolicy policy;
 };
 
-class ResolutionPolicyFor : public testing::TestWithParam<PolicyCase>
-{
-};
+class ResolutionPolicyFor : public testing::TestWithParam<PolicyCase> {};
 
 } // namespace
 
@@ -76,12 +72,9 @@ namespace {
 
 using playertest::makeModel;
 
-class VxPAppDelegateLoading : public playertest::VxDelegateLoading<testing::Test>
-{
-};
+class VxPAppDelegateLoading : public playertest::VxDelegateLoading<testing::Test> {};
 
-struct OutcomeCase
-{
+struct OutcomeCase {
     const char* name;
     bool startScreen;
     // 0: none; 1: an id that names nothing; 2: the level section.
@@ -93,9 +86,7 @@ struct OutcomeCase
     int link = 0;
 };
 
-class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase>
-{
-};
+class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase> {};
 
 } // namespace
 
@@ -132,8 +123,7 @@ TEST_F(VxPAppDelegateLoading, AStoppedLoaderCompletesNothing)
 
 TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
 {
-    struct ButtonCase
-    {
+    struct ButtonCase {
         const char* className;
         float interval;
         std::int32_t counter;
@@ -161,8 +151,7 @@ TEST_F(VxPAppDelegateLoading, EveryButtonStartsItsIntervalWhenLoadingEnds)
 
 TEST_F(VxPAppDelegateLoading, EveryHealthStartsWithItsLivesAndOlderMeshesMoveIntoPlace)
 {
-    const struct
-    {
+    const struct {
         float lives;
         std::int32_t left;
     } cases[] = {{2.7f, 2}, {-0.5f, 0}, {1.0f, 1}};

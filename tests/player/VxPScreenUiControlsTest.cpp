@@ -4,8 +4,8 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/base/AutoreleasePool.h"
-#include "models/objects/VxModelObjectAccelerometer.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/objects/VxModelObjectAccelerometer.h"
 #include "models/screens/VxModelScreen.h"
 #include "player/input/VxPInputController.h"
 #include "player/interface/VxPObjectAccelerometer.h"
@@ -23,9 +23,8 @@ namespace {
 
 // An interface screen with an action button and a plain button, built over
 // a fresh input controller.
-class VxPScreenUiControlsTest : public testing::Test
-{
-  protected:
+class VxPScreenUiControlsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -129,8 +129,7 @@ protected:
 
     // The index of the first log line at or after `from` that equals the
     // text (or, with `prefix`, begins with it); -1 when there is none.
-    static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0,
-                    bool prefix = false)
+    static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0, bool prefix = false)
     {
         for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {
             if (lines[i] == text || (prefix && lines[i].compare(0, text.size(), text) == 0)) {
@@ -142,7 +141,8 @@ protected:
 
     // Waits until a log line equals the text (or, with `prefix`, begins with
     // it); fails when the player ends first or takes too long.
-    bool waitForLogLine(const std::string& text, bool prefix = false, std::chrono::seconds limit = std::chrono::seconds(30))
+    bool waitForLogLine(const std::string& text, bool prefix = false,
+                        std::chrono::seconds limit = std::chrono::seconds(30))
     {
         auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
@@ -172,8 +172,7 @@ protected:
                 return window;
             }
             if (hasExited()) {
-                ADD_FAILURE() << "the player ended before opening its window, status " << status << "\n"
-                              << logText();
+                ADD_FAILURE() << "the player ended before opening its window, status " << status << "\n" << logText();
                 return 0;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

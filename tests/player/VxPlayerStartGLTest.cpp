@@ -21,8 +21,7 @@ json generalSettings(const std::string& applicationName, int orientation)
 {
     return {{"class", "VxModelGeneralSettings"},
             {"id", 1},
-            {"attributes",
-             {{"Application Name", applicationName}, {"Orientation", orientation}}}};
+            {"attributes", {{"Application Name", applicationName}, {"Orientation", orientation}}}};
 }
 
 json model(const char* className, std::uint32_t id, const std::string& name)
@@ -40,8 +39,8 @@ json smallGame(const std::string& applicationName = "Start Test", int orientatio
 }
 
 // The model files of the small game, attributes and connections.
-const std::vector<std::string> kSmallGameFiles = {"VxModelGeneralSettings.0", "VxModelScreenStart.0",
-                                                   "VxModelAtlas.0", "VxModelScreen.0"};
+const std::vector<std::string> kSmallGameFiles = {"VxModelGeneralSettings.0", "VxModelScreenStart.0", "VxModelAtlas.0",
+                                                  "VxModelScreen.0"};
 
 class VxPlayerStart : public playertest::VxPlayerProcess {
 protected:
@@ -210,7 +209,9 @@ TEST_F(VxPlayerStart, AnEmptyPackageMeansLooseFiles)
     startAndWaitForTheFirstScreen();
     ASSERT_NE(waitForWindow("Loose Beside Empty"), 0u);
     stopWithSigterm();
-    EXPECT_GE(find(logLines(), "[VxModelController] load data(1) for class from file: data/VxModelScreen.0.connections.pack"), 0)
+    EXPECT_GE(
+        find(logLines(), "[VxModelController] load data(1) for class from file: data/VxModelScreen.0.connections.pack"),
+        0)
         << logText();
 }
 
@@ -224,8 +225,9 @@ TEST_F(VxPlayerStart, WithoutKeysNothingIsPreloaded)
     stopWithSigterm();
     const std::vector<std::string> lines = logLines();
     // Nothing was read before the launch.
-    EXPECT_LT(find(lines, "[VxPAppDelegate] game loading: start"),
-              find(lines, "[VxModelController] load data(0) for class from file: data/VxModelScreenStart.0.attributes.pack"));
+    EXPECT_LT(
+        find(lines, "[VxPAppDelegate] game loading: start"),
+        find(lines, "[VxModelController] load data(0) for class from file: data/VxModelScreenStart.0.attributes.pack"));
 }
 
 TEST_F(VxPlayerStart, AGameWithoutAStartScreenSaysSo)
@@ -310,9 +312,9 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
 
     const std::vector<std::string> lines = logLines();
     expectInOrder(lines, {"[VxServices] Screen On Enter: Start", "loading atlas", "data/atlases/atlas_ID10.plist",
-                          "loading screens", "[VxServices] Screen On Exit: Start",
-                          "[VxServices] Screen On Enter: Menu", "[VxNavigationController] open 2D world: World",
-                          "[VxServices] Screen On Enter: HUD", "add level section: 54", "character created"});
+                          "loading screens", "[VxServices] Screen On Exit: Start", "[VxServices] Screen On Enter: Menu",
+                          "[VxNavigationController] open 2D world: World", "[VxServices] Screen On Enter: HUD",
+                          "add level section: 54", "character created"});
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Start"), 1) << logText();
     EXPECT_EQ(find(lines, "Error Loading.", 0, true), -1) << logText();
     EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/VxModelController.h"
+#include "core/VxScoreEntry.h"
 #include "core/VxSharedContainers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "player/services/VxPSettingsController.h"
-#include "core/VxScoreEntry.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

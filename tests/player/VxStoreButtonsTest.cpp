@@ -29,16 +29,14 @@ using playertest::StoreMenuScreen;
 using playertest::StoreWorldScreen;
 
 // Something that listens to the purchase bridge.
-class PurchaseListener : public engine::Ref
-{
-  public:
+class PurchaseListener : public engine::Ref {
+public:
     void bought(const std::string& product) { products.push_back(product); }
     std::vector<std::string> products;
 };
 
-class VxStoreButtonsTest : public playertest::VxStoreFixture
-{
-  protected:
+class VxStoreButtonsTest : public playertest::VxStoreFixture {
+protected:
     void SetUp() override
     {
         VxStoreFixture::SetUp();
@@ -72,7 +70,8 @@ class VxStoreButtonsTest : public playertest::VxStoreFixture
         return model;
     }
 
-    template <typename B> B* build(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref* target = nullptr)
+    template <typename B>
+    B* build(const std::shared_ptr<VxModelObjectButton>& model, engine::Ref* target = nullptr)
     {
         auto* button = dynamic_cast<B*>(VxPObjectButton::createFromModel(model, target));
         EXPECT_NE(button, nullptr);
@@ -130,8 +129,7 @@ TEST_F(VxStoreButtonsTest, DestroyedPurchaseButtonIsNeverCalledByTheBridge)
 
 TEST_F(VxStoreButtonsTest, CoinPurchaseNeedsTheWholeFloatPriceAndPaysItTruncated)
 {
-    struct Case
-    {
+    struct Case {
         std::int32_t balance;
         float price;
         bool bought;

@@ -23,16 +23,14 @@
 namespace playertest {
 
 // A plain menu screen.
-class StoreMenuScreen : public VxPScreen
-{
-  public:
+class StoreMenuScreen : public VxPScreen {
+public:
     explicit StoreMenuScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
 };
 
 // A 2D world screen that records the power-ups it is asked to use.
-class StoreWorldScreen : public VxPScreenScene
-{
-  public:
+class StoreWorldScreen : public VxPScreenScene {
+public:
     explicit StoreWorldScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreenScene(model) {}
     bool collectCoin(const std::shared_ptr<VxModelAssetPowerup>& powerup, bool aboveCharacter) override
     {
@@ -44,9 +42,8 @@ class StoreWorldScreen : public VxPScreenScene
 
 // Settings over a store of the test's own, with saving allowed, and the
 // director able to run one screen as the running screen.
-class VxStoreFixture : public VxSettingsFixture
-{
-  protected:
+class VxStoreFixture : public VxSettingsFixture {
+protected:
     void SetUp() override
     {
         VxSettingsFixture::SetUp();
@@ -66,7 +63,8 @@ class VxStoreFixture : public VxSettingsFixture
 
     // Builds the screen over the store screen model and makes it the running
     // screen (one frame of the director).
-    template <typename S> S* runScreen()
+    template <typename S>
+    S* runScreen()
     {
         auto* screen = new S(screenModel);
         screens.push_back(screen);
@@ -81,7 +79,8 @@ class VxStoreFixture : public VxSettingsFixture
         return screen;
     }
 
-    template <typename A, typename V> static void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
+    template <typename A, typename V>
+    static void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
     {
         A* attribute = boundAttribute<A>(*model, name);
         ASSERT_NE(attribute, nullptr) << name;

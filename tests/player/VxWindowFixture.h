@@ -10,9 +10,9 @@ namespace playertest {
 // The fixture Base with a window of the given size (1136 × 640 unless told)
 // whose design resolution fits it exactly, set on the director for the
 // test. Derived fixtures set up after it and tear down before it.
-template <typename Base = testing::Test> class VxWindowFixture : public Base
-{
-  protected:
+template <typename Base = testing::Test>
+class VxWindowFixture : public Base {
+protected:
     explicit VxWindowFixture(float width = 1136.0f, float height = 640.0f) : m_width(width), m_height(height) {}
 
     void SetUp() override
@@ -32,7 +32,7 @@ template <typename Base = testing::Test> class VxWindowFixture : public Base
 
     engine::GLView* m_view = nullptr;
 
-  private:
+private:
     float m_width;
     float m_height;
 };

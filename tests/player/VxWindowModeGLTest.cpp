@@ -1,10 +1,10 @@
 // Places a real window on the X display (xvfb-run's 1920 × 1080 screen) and
 // reads its geometry back from the X server.
 
-#include "engine/platform/GLView.h"
 #include "engine/director/Director.h"
-#include "player/services/VxServices.h"
+#include "engine/platform/GLView.h"
 #include "player/VxWindowMode.h"
+#include "player/services/VxServices.h"
 
 #include <gtest/gtest.h>
 

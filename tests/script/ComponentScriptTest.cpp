@@ -4,13 +4,13 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "models/objects/VxModelAsset.h"
-#include "models/screens/VxModelScene.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentScript.h"
-#include "support/KeyTableSupport.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/screens/VxModelScene.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponentScript.h"
+#include "support/KeyTableSupport.h"
 
 #include <js/Conversions.h>
 #include <js/Object.h>
@@ -25,16 +25,14 @@ namespace {
 using Component = std::unique_ptr<VxComponentScript>;
 
 // A component model that gives the script host what it reads.
-class ScriptComponentModel : public VxModelComponent, public FakeScriptModel
-{
+class ScriptComponentModel : public VxModelComponent, public FakeScriptModel {
 public:
     using VxModelComponent::VxModelComponent;
 };
 
-}  // namespace
+} // namespace
 
-class ComponentScripts : public ScriptHostTest
-{
+class ComponentScripts : public ScriptHostTest {
 protected:
     Component create(const std::shared_ptr<VxComponentScriptSource>& model, std::string* logged = nullptr)
     {
@@ -50,16 +48,14 @@ protected:
 
     // Calls a function of the component's script object; returns its result
     // as text and the log in `logged`.
-    std::string call(VxComponentScript* component, const char* name, std::string* logged = nullptr,
-                     bool silent = true)
+    std::string call(VxComponentScript* component, const char* name, std::string* logged = nullptr, bool silent = true)
     {
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject twin(cx(), component->jsObject());
         JS::RootedValueArray<1> args(cx());
         args[0].setDouble(0.25);
         JS::RootedValue result(cx());
-        std::string out =
-            captureLog([&] { host()->callFunctionWithResult(twin, name, args, &result, silent); });
+        std::string out = captureLog([&] { host()->callFunctionWithResult(twin, name, args, &result, silent); });
         if (logged != nullptr) {
             *logged = out;
         }
@@ -75,7 +71,7 @@ TEST_F(ComponentScripts, TheScriptMakesItsComponentWithTheTwin)
     JSObject* twin = component->jsObject();
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(VxJsComponentScript::nativeOf(twin), component.get());
-    EXPECT_EQ(component->model(), nullptr);  // the caller gives it its model
+    EXPECT_EQ(component->model(), nullptr); // the caller gives it its model
     EXPECT_EQ(call(component.get(), "requested"), "answer");
 }
 
@@ -111,14 +107,14 @@ TEST_F(ComponentScripts, ComponentsOfOneModelKeepSeparateState)
 TEST_F(ComponentScripts, TheSevenLifeCycleFunctionsBecomeProperties)
 {
     Component component = create(addModel(5, "function init() { return 'init'; }\n"
-                                              "function start() { return 'start'; }\n"
-                                              "function onRemove() { return 'onRemove'; }\n"
-                                              "function update(dt) { return 'update ' + dt; }\n"
-                                              "function signal(port, value, sender) { return 'signal'; }\n"
-                                              "function requested() { return 'requested'; }\n"
-                                              "function screenResize(w, h) { return 'screenResize'; }\n"
-                                              "function touchBegan() { return 'touch'; }\n"
-                                              "var helper = function() {};\n"));
+                                             "function start() { return 'start'; }\n"
+                                             "function onRemove() { return 'onRemove'; }\n"
+                                             "function update(dt) { return 'update ' + dt; }\n"
+                                             "function signal(port, value, sender) { return 'signal'; }\n"
+                                             "function requested() { return 'requested'; }\n"
+                                             "function screenResize(w, h) { return 'screenResize'; }\n"
+                                             "function touchBegan() { return 'touch'; }\n"
+                                             "var helper = function() {};\n"));
     ASSERT_NE(component, nullptr);
     for (const char* name : {"init", "start", "onRemove", "signal", "requested", "screenResize"}) {
         EXPECT_EQ(call(component.get(), name), name);
@@ -167,8 +163,7 @@ void PrintTo(const ErrorLineCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ErrorLines : public ComponentScripts, public testing::WithParamInterface<ErrorLineCase>
-{};
+class ErrorLines : public ComponentScripts, public testing::WithParamInterface<ErrorLineCase> {};
 
 TEST_P(ErrorLines, NameTheAssetOrSceneAndTheLine)
 {
@@ -204,9 +199,8 @@ TEST_F(ComponentScripts, ErrorLinesNameTheOwnerOfARealScriptModel)
     VxModelController* store = VxModelController::getInstance();
     store->clearAllModels();
     // As in the player: script models are found in the model store.
-    host()->setComponentModelLookup([store](uint32_t id) {
-        return std::dynamic_pointer_cast<VxComponentScriptSource>(store->getModel(id));
-    });
+    host()->setComponentModelLookup(
+        [store](uint32_t id) { return std::dynamic_pointer_cast<VxComponentScriptSource>(store->getModel(id)); });
     installStandardKeys({"script"});
     const struct {
         std::shared_ptr<VxModel> owner;
@@ -221,8 +215,8 @@ TEST_F(ComponentScripts, ErrorLinesNameTheOwnerOfARealScriptModel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        auto model = std::static_pointer_cast<VxModelComponentScript>(
-            store->classFactory.at("VxModelComponentScript")());
+        auto model =
+            std::static_pointer_cast<VxModelComponentScript>(store->classFactory.at("VxModelComponentScript")());
         model->setName("Mover");
         msgpack::object_handle record = packed([&](auto& p) {
             p.pack_map(2);
@@ -277,7 +271,7 @@ TEST_F(ComponentScripts, AnErrorWithoutAFileNameFindsTheCurrentComponent)
 TEST_F(ComponentScripts, ComponentsTheScriptMadeButDidNotReturnAreFreed)
 {
     Component component = create(addModel(12, "var spare = new ComponentScript(); globalThis.spare = spare;"
-                                               "globalThis.plain = ComponentScript();"));
+                                              "globalThis.plain = ComponentScript();"));
     ASSERT_NE(component, nullptr);
     for (const char* name : {"spare", "plain"}) {
         JSObject* twin = globalObject(name);
@@ -326,13 +320,12 @@ TEST_F(ComponentScripts, NoModelGivesNoComponent)
 namespace {
 
 // A registered model of the store that is a script component's model.
-class StoreScriptModel : public VxTestModel, public FakeScriptModel
-{
+class StoreScriptModel : public VxTestModel, public FakeScriptModel {
 public:
     using VxTestModel::VxTestModel;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ComponentScriptModels, ErrorLinesFindTheModelInTheStoreByDefault)
 {

@@ -35,8 +35,7 @@ struct FakeScriptModel : VxComponentScriptSource {
     std::string ownerName() const override { return owningName; }
 };
 
-class ScriptHostTest : public testing::Test
-{
+class ScriptHostTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

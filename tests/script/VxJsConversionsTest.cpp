@@ -23,8 +23,7 @@ void PrintTo(const ToVec3Case& c, std::ostream* os)
     *os << c.source;
 }
 
-class JsValueToVec3 : public ScriptHostTest, public testing::WithParamInterface<ToVec3Case>
-{};
+class JsValueToVec3 : public ScriptHostTest, public testing::WithParamInterface<ToVec3Case> {};
 
 TEST_P(JsValueToVec3, ReadsXYZ)
 {
@@ -86,8 +85,9 @@ TEST_F(ScriptHostTest, JsValueToVec2ReadsXAndYAsVec3Does)
 TEST_F(ScriptHostTest, Vec3ToJsPassesIntegralNumbersAsIntegers)
 {
     testsupport::TempFolder folder;
-    testsupport::writeFile(folder.path() + "init.js", "function JSVec3(x, y, z) { this.args = [x, y, z]; }\n"
-                            "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
+    testsupport::writeFile(folder.path() + "init.js",
+                           "function JSVec3(x, y, z) { this.args = [x, y, z]; }\n"
+                           "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
     restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
     JS::RootedObject made(cx(), vec3ToJs(cx(), engine::Vec3(2.0f, 0.5f, -0.0f)));
@@ -122,12 +122,12 @@ TEST_F(ScriptHostTest, Vec3ToJsWithoutAWorkingConstructorGivesNull)
         JSAutoRealm realm(cx(), host()->global());
         EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }), "");
     }
-    testsupport::writeFile(folder.path() + "init.js", "function JSVec3() { throw new Error('refused'); }\n"
-                            "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
+    testsupport::writeFile(folder.path() + "init.js",
+                           "function JSVec3() { throw new Error('refused'); }\n"
+                           "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
     restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
-    EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }),
-              "E: Error: refused\n");
+    EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }), "E: Error: refused\n");
     EXPECT_FALSE(JS_IsExceptionPending(cx()));
 }
 

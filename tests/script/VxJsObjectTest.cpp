@@ -44,10 +44,9 @@ bool noOp(JSContext*, unsigned argc, JS::Value* vp)
 const JSFunctionSpec kProbeFunctions[] = {JS_FN("value", probeValue, 0, JSPROP_ENUMERATE | JSPROP_PERMANENT),
                                           JS_FS_END};
 
-}  // namespace
+} // namespace
 
-class Twins : public ScriptHostTest
-{
+class Twins : public ScriptHostTest {
 protected:
     void SetUp() override
     {
@@ -167,7 +166,8 @@ TEST_F(Twins, AScriptHoldingTheTwinOfADeletedObjectGetsNullReference)
     EXPECT_EQ(run("log(probe.value())", &ok), "E: Error: null reference\n");
     EXPECT_FALSE(ok);
     // The script can still catch it and go on.
-    EXPECT_EQ(run("try { probe.value(); } catch (e) { log('caught', e.message); }"), "JS Log: caught null reference \n");
+    EXPECT_EQ(run("try { probe.value(); } catch (e) { log('caught', e.message); }"),
+              "JS Log: caught null reference \n");
     JS_GC(cx());
     EXPECT_EQ(run("log(typeof probe, probe instanceof Probe)"), "JS Log: object true \n");
 }

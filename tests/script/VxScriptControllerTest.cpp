@@ -31,7 +31,7 @@ const char* const kAllConstructors = "function JSVec3(x, y, z) {}\n"
                                      "function JSOBB(c, x, y, z, e) {}\n"
                                      "function JSRay(o, d) {}\n";
 
-}  // namespace
+} // namespace
 
 TEST_F(ScriptHostTest, StartsWithTheProjectScriptsAndFindsTheFiveConstructors)
 {
@@ -67,8 +67,8 @@ TEST_F(ScriptHostTest, ProjectConstructorsBuildPlainNumericObjects)
 
 struct StartupCase {
     const char* name;
-    const char* initJs;   // null: no file
-    const char* eventJs;  // null: no file
+    const char* initJs;  // null: no file
+    const char* eventJs; // null: no file
     std::vector<std::string> expectedLinePrefixes;
     std::set<uint8_t> constructors;
 };
@@ -78,8 +78,7 @@ void PrintTo(const StartupCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class StartupFailures : public ScriptHostTest, public testing::WithParamInterface<StartupCase>
-{};
+class StartupFailures : public ScriptHostTest, public testing::WithParamInterface<StartupCase> {};
 
 TEST_P(StartupFailures, LogTheirLineAndStartUpGoesOn)
 {
@@ -111,46 +110,45 @@ TEST_P(StartupFailures, LogTheirLineAndStartUpGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptHost, StartupFailures,
-    testing::Values(
-        StartupCase{"SyntaxErrorInInit",
-                    "function JSVec3( {",
-                    kAllConstructors,
-                    {"E: SyntaxError: ", "[VxScriptController] file evaluation error: {folder}/init.js",
-                     "[VxScriptController::buildConstructors]"},
-                    {0, 1, 2, 3, 4}},
-        StartupCase{"ThrowInEvent",
-                    kAllConstructors,
-                    "throw new Error('broken');",
-                    {"E: Error: broken", "[VxScriptController] file evaluation error: {folder}/Event.js",
-                     "[VxScriptController::buildConstructors]"},
-                    {0, 1, 2, 3, 4}},
-        StartupCase{"Vec2Missing",
-                    "function JSVec3() {} function JSAABB() {} function JSOBB() {} function JSRay() {}",
-                    "",
-                    {"[VxScriptController::buildConstructors]", "E: Vec2 is not a constructor"},
-                    {0}},
-        StartupCase{"Vec3NotAnObject",
-                    "var JSVec3 = 5;",
-                    "",
-                    {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
-                    {}},
-        StartupCase{"RayReadFails",
-                    "function JSVec3() {} function JSVec2() {} function JSAABB() {} function JSOBB() {}"
-                    "Object.defineProperty(this, 'JSRay', {get: function() { throw new Error('no'); }});",
-                    "",
-                    {"[VxScriptController::buildConstructors]", "E: Ray constructor not found"},
-                    {0, 1, 2, 3}},
-        StartupCase{"NoFilesAtAll",
-                    nullptr,
-                    nullptr,
-                    {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
-                    {}},
-        StartupCase{"InvalidUtf8",
-                    "var a = '\xff\xfe';",
-                    kAllConstructors,
-                    {"E: ", "[VxScriptController] file evaluation error: {folder}/init.js",
-                     "[VxScriptController::buildConstructors]"},
-                    {0, 1, 2, 3, 4}}),
+    testing::Values(StartupCase{"SyntaxErrorInInit",
+                                "function JSVec3( {",
+                                kAllConstructors,
+                                {"E: SyntaxError: ", "[VxScriptController] file evaluation error: {folder}/init.js",
+                                 "[VxScriptController::buildConstructors]"},
+                                {0, 1, 2, 3, 4}},
+                    StartupCase{"ThrowInEvent",
+                                kAllConstructors,
+                                "throw new Error('broken');",
+                                {"E: Error: broken", "[VxScriptController] file evaluation error: {folder}/Event.js",
+                                 "[VxScriptController::buildConstructors]"},
+                                {0, 1, 2, 3, 4}},
+                    StartupCase{"Vec2Missing",
+                                "function JSVec3() {} function JSAABB() {} function JSOBB() {} function JSRay() {}",
+                                "",
+                                {"[VxScriptController::buildConstructors]", "E: Vec2 is not a constructor"},
+                                {0}},
+                    StartupCase{"Vec3NotAnObject",
+                                "var JSVec3 = 5;",
+                                "",
+                                {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
+                                {}},
+                    StartupCase{"RayReadFails",
+                                "function JSVec3() {} function JSVec2() {} function JSAABB() {} function JSOBB() {}"
+                                "Object.defineProperty(this, 'JSRay', {get: function() { throw new Error('no'); }});",
+                                "",
+                                {"[VxScriptController::buildConstructors]", "E: Ray constructor not found"},
+                                {0, 1, 2, 3}},
+                    StartupCase{"NoFilesAtAll",
+                                nullptr,
+                                nullptr,
+                                {"[VxScriptController::buildConstructors]", "E: Vec3 is not a constructor"},
+                                {}},
+                    StartupCase{"InvalidUtf8",
+                                "var a = '\xff\xfe';",
+                                kAllConstructors,
+                                {"E: ", "[VxScriptController] file evaluation error: {folder}/init.js",
+                                 "[VxScriptController::buildConstructors]"},
+                                {0, 1, 2, 3, 4}}),
     [](const testing::TestParamInfo<StartupCase>& info) { return std::string(info.param.name); });
 
 struct LogCase {
@@ -164,8 +162,7 @@ void PrintTo(const LogCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class GlobalFunctions : public ScriptHostTest, public testing::WithParamInterface<LogCase>
-{};
+class GlobalFunctions : public ScriptHostTest, public testing::WithParamInterface<LogCase> {};
 
 TEST_P(GlobalFunctions, BehaveAsScriptsExpect)
 {
@@ -176,42 +173,42 @@ TEST_P(GlobalFunctions, BehaveAsScriptsExpect)
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptHost, GlobalFunctions,
-    testing::Values(
-        LogCase{"LogJoinsWithTrailingBlanks", "log('a', 1)", "JS Log: a 1 \n"},
-        LogCase{"LogWithoutArgumentsLogsNothing", "log()", ""},
-        LogCase{"Warning", "warning('x')", "JS Log Warning: x \n"},
-        LogCase{"Error", "error('x')", "JS Log Error: x \n"},
-        LogCase{"PercentSignsStayLiteral", "log('100% %s %d %n')", "JS Log: 100% %s %d %n \n"},
-        LogCase{"TextIsUtf8", "log('\xc3\xa9t\xc3\xa9', '\xe6\x97\xa5\\u00e9')",
-                "JS Log: \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xc3\xa9 \n"},
-        LogCase{"OtherValuesByStringConversion", "log(null, undefined, true, 2.5, {}, [1, 2])",
-                "JS Log: null undefined true 2.5 [object Object] 1,2 \n"},
-        LogCase{"UnconvertibleArgumentsAreSkipped",
-                "log(Symbol('s'), {toString: function() { throw 1; }}, 'kept')", "JS Log: kept \n"},
-        LogCase{"LogReturnsNothing", "log(typeof log('x'))", "JS Log: x \nJS Log: undefined \n"},
-        LogCase{"SetTimeoutNeverRuns",
-                "var ran = false; var r = setTimeout(function() { ran = true; log('ran'); }, 0); log(ran, r)",
-                "JS Log: false undefined \n"},
-        LogCase{"BezierMidpoint",
-                "var p = bezierPoint(0.5, {x: 0, y: 0, z: 0}, {x: 0, y: 1, z: 0}, {x: 1, y: 1, z: 0},"
-                "    {x: 1, y: 0, z: 0});"
-                "log(p instanceof JSVec3, p.x, p.y, p.z)",
-                "JS Log: true 0.5 0.75 0 \n"},
-        LogCase{"BezierEnds",
-                "var a = new JSVec3(1, 2, 3), b = new JSVec3(4, 5, 6), c = new JSVec3(7, 8, 9),"
-                "    d = new JSVec3(-1, -2, -3);"
-                "var s = bezierPoint(0, a, b, c, d), e = bezierPoint(1, a, b, c, d);"
-                "log(s.x, s.y, s.z, e.x, e.y, e.z)",
-                "JS Log: 1 2 3 -1 -2 -3 \n"},
-        LogCase{"BezierWithFourArgumentsGivesNothing",
-                "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, a, a))", "JS Log: undefined \n"},
-        LogCase{"BezierWithAPointThatIsNotAnObject",
-                "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, 7, a, a))", "JS Log: undefined \n"},
-        LogCase{"BezierReadsMissingAndFlagComponents",
-                "var p = bezierPoint(0, {x: true}, {}, {}, {}); log(p.x, p.y, p.z)", "JS Log: 1 0 0 \n"},
-        LogCase{"ColourPropertiesAreEnumerableAndPermanent",
-                "var c = HSVtoRGB(0, 0, 1); log(Object.keys(c).join(), delete c.r, c.r)",
-                "JS Log: r,g,b false 255 \n"}),
+    testing::Values(LogCase{"LogJoinsWithTrailingBlanks", "log('a', 1)", "JS Log: a 1 \n"},
+                    LogCase{"LogWithoutArgumentsLogsNothing", "log()", ""},
+                    LogCase{"Warning", "warning('x')", "JS Log Warning: x \n"},
+                    LogCase{"Error", "error('x')", "JS Log Error: x \n"},
+                    LogCase{"PercentSignsStayLiteral", "log('100% %s %d %n')", "JS Log: 100% %s %d %n \n"},
+                    LogCase{"TextIsUtf8", "log('\xc3\xa9t\xc3\xa9', '\xe6\x97\xa5\\u00e9')",
+                            "JS Log: \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xc3\xa9 \n"},
+                    LogCase{"OtherValuesByStringConversion", "log(null, undefined, true, 2.5, {}, [1, 2])",
+                            "JS Log: null undefined true 2.5 [object Object] 1,2 \n"},
+                    LogCase{"UnconvertibleArgumentsAreSkipped",
+                            "log(Symbol('s'), {toString: function() { throw 1; }}, 'kept')", "JS Log: kept \n"},
+                    LogCase{"LogReturnsNothing", "log(typeof log('x'))", "JS Log: x \nJS Log: undefined \n"},
+                    LogCase{
+                        "SetTimeoutNeverRuns",
+                        "var ran = false; var r = setTimeout(function() { ran = true; log('ran'); }, 0); log(ran, r)",
+                        "JS Log: false undefined \n"},
+                    LogCase{"BezierMidpoint",
+                            "var p = bezierPoint(0.5, {x: 0, y: 0, z: 0}, {x: 0, y: 1, z: 0}, {x: 1, y: 1, z: 0},"
+                            "    {x: 1, y: 0, z: 0});"
+                            "log(p instanceof JSVec3, p.x, p.y, p.z)",
+                            "JS Log: true 0.5 0.75 0 \n"},
+                    LogCase{"BezierEnds",
+                            "var a = new JSVec3(1, 2, 3), b = new JSVec3(4, 5, 6), c = new JSVec3(7, 8, 9),"
+                            "    d = new JSVec3(-1, -2, -3);"
+                            "var s = bezierPoint(0, a, b, c, d), e = bezierPoint(1, a, b, c, d);"
+                            "log(s.x, s.y, s.z, e.x, e.y, e.z)",
+                            "JS Log: 1 2 3 -1 -2 -3 \n"},
+                    LogCase{"BezierWithFourArgumentsGivesNothing",
+                            "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, a, a))", "JS Log: undefined \n"},
+                    LogCase{"BezierWithAPointThatIsNotAnObject",
+                            "var a = {x: 1, y: 1, z: 1}; log(bezierPoint(0.5, a, 7, a, a))", "JS Log: undefined \n"},
+                    LogCase{"BezierReadsMissingAndFlagComponents",
+                            "var p = bezierPoint(0, {x: true}, {}, {}, {}); log(p.x, p.y, p.z)", "JS Log: 1 0 0 \n"},
+                    LogCase{"ColourPropertiesAreEnumerableAndPermanent",
+                            "var c = HSVtoRGB(0, 0, 1); log(Object.keys(c).join(), delete c.r, c.r)",
+                            "JS Log: r,g,b false 255 \n"}),
     [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 struct HsvCase {
@@ -224,30 +221,27 @@ void PrintTo(const HsvCase& c, std::ostream* os)
     *os << c.arguments;
 }
 
-class HsvToRgb : public ScriptHostTest, public testing::WithParamInterface<HsvCase>
-{};
+class HsvToRgb : public ScriptHostTest, public testing::WithParamInterface<HsvCase> {};
 
 TEST_P(HsvToRgb, GivesItsTableOfValues)
 {
     const HsvCase& c = GetParam();
     std::string expected =
         "JS Log: " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " \n";
-    EXPECT_EQ(run(std::string("var c = HSVtoRGB(") + c.arguments + "); log(c.r, c.g, c.b)"), expected)
-        << c.arguments;
+    EXPECT_EQ(run(std::string("var c = HSVtoRGB(") + c.arguments + "); log(c.r, c.g, c.b)"), expected) << c.arguments;
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptHost, HsvToRgb,
-                         testing::Values(HsvCase{"1, 1, 1", 255, 0, 0},       // a full turn wraps to 0
-                                         HsvCase{"0.5, 0, 0.5", 127, 127, 127},  // no saturation: grey
-                                         HsvCase{"0, 1, 1", 255, 0, 0},        // sector 0
-                                         HsvCase{"0.25, 1, 1", 127, 255, 0},   // sector 1
-                                         HsvCase{"0.5, 1, 1", 0, 255, 255},    // sector 3
-                                         HsvCase{"0.75, 1, 0.5", 63, 0, 127},  // sector 4
-                                         HsvCase{"0.9, 0.5, 1", 255, 127, 203},  // sector 5 (single precision)
-                                         HsvCase{"0, 0, 2", 254, 254, 254},    // low 8 bits of 510
-                                         HsvCase{"'0.5', '1', '1'", 0, 255, 255},  // number conversion
-                                         HsvCase{"0, 1, NaN", 0, 0, 0},
-                                         HsvCase{"Infinity, 1, 1", 255, 0, 0}));
+                         testing::Values(HsvCase{"1, 1, 1", 255, 0, 0},           // a full turn wraps to 0
+                                         HsvCase{"0.5, 0, 0.5", 127, 127, 127},   // no saturation: grey
+                                         HsvCase{"0, 1, 1", 255, 0, 0},           // sector 0
+                                         HsvCase{"0.25, 1, 1", 127, 255, 0},      // sector 1
+                                         HsvCase{"0.5, 1, 1", 0, 255, 255},       // sector 3
+                                         HsvCase{"0.75, 1, 0.5", 63, 0, 127},     // sector 4
+                                         HsvCase{"0.9, 0.5, 1", 255, 127, 203},   // sector 5 (single precision)
+                                         HsvCase{"0, 0, 2", 254, 254, 254},       // low 8 bits of 510
+                                         HsvCase{"'0.5', '1', '1'", 0, 255, 255}, // number conversion
+                                         HsvCase{"0, 1, NaN", 0, 0, 0}, HsvCase{"Infinity, 1, 1", 255, 0, 0}));
 
 TEST_F(ScriptHostTest, HsvToRgbWithTwoArgumentsReportsItsError)
 {
@@ -282,8 +276,9 @@ TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
         {"growing strings", "var texts = []; while (true) { texts.push('x'.repeat(1000000) + Math.random()); }",
          "E: uncaught exception: out of memory\n"},
         {"rejected promise", "Promise.reject(new Error('refused'));", "E: Uncaught (in promise) Error: refused\n"},
-        {"async function", "async function later() { await null; log('awaited'); throw new TypeError('late'); }"
-                           "later();",
+        {"async function",
+         "async function later() { await null; log('awaited'); throw new TypeError('late'); }"
+         "later();",
          "JS Log: awaited \nE: Uncaught (in promise) TypeError: late\n"},
         {"handled rejection", "Promise.reject(1).catch(function(v) { log('caught', v); });", "JS Log: caught 1 \n"},
     };
@@ -315,7 +310,7 @@ public:
     bool applicationDidFinishLaunching() override { return false; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ScriptHostTest, AStopRequestEndsARunningScriptAtOnce)
 {
@@ -346,7 +341,7 @@ struct CallCase {
     bool silent;
     bool expectedOk;
     const char* expectedLogPrefix;
-    const char* expectedResult;  // the result as text; "kept" when left as it was
+    const char* expectedResult; // the result as text; "kept" when left as it was
 };
 
 void PrintTo(const CallCase& c, std::ostream* os)
@@ -354,8 +349,7 @@ void PrintTo(const CallCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class CallFunction : public ScriptHostTest, public testing::WithParamInterface<CallCase>
-{};
+class CallFunction : public ScriptHostTest, public testing::WithParamInterface<CallCase> {};
 
 TEST_P(CallFunction, CallsNamedFunctions)
 {
@@ -375,7 +369,8 @@ TEST_P(CallFunction, CallsNamedFunctions)
     args[0].setDouble(0.5);
     JS::RootedValue result(context, JS::StringValue(JS_NewStringCopyZ(context, "kept")));
     bool ok = false;
-    std::string out = captureLog([&] { ok = host()->callFunctionWithResult(object, c.function, args, &result, c.silent); });
+    std::string out =
+        captureLog([&] { ok = host()->callFunctionWithResult(object, c.function, args, &result, c.silent); });
     EXPECT_EQ(ok, c.expectedOk);
     EXPECT_EQ(out.substr(0, std::strlen(c.expectedLogPrefix)), c.expectedLogPrefix) << out;
     if (std::strlen(c.expectedLogPrefix) == 0) {
@@ -388,15 +383,15 @@ TEST_P(CallFunction, CallsNamedFunctions)
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptHost, CallFunction,
-    testing::Values(
-        CallCase{"Present", "target", "update", false, true, "JS Log: update 0.5 true \n", "done 0.5"},
-        CallCase{"FromThePrototype", "inherits", "update", true, true, "JS Log: update 0.5 false \n", "done 0.5"},
-        CallCase{"MissingAndSilent", "empty", "update", true, false, "", "kept"},
-        CallCase{"MissingAndWarned", "empty", "update", false, false, "W: [JSAPI]: method \"update\" not found\n",
-                 "kept"},
-        CallCase{"NotAFunction", "target", "notAFunction", true, false, "E: TypeError: ", "undefined"},
-        CallCase{"Throws", "target", "fails", true, false, "E: Error: bad\n", "undefined"},
-        CallCase{"NullObject", "noSuchGlobal", "update", false, false, "", "kept"}),
+    testing::Values(CallCase{"Present", "target", "update", false, true, "JS Log: update 0.5 true \n", "done 0.5"},
+                    CallCase{"FromThePrototype", "inherits", "update", true, true, "JS Log: update 0.5 false \n",
+                             "done 0.5"},
+                    CallCase{"MissingAndSilent", "empty", "update", true, false, "", "kept"},
+                    CallCase{"MissingAndWarned", "empty", "update", false, false,
+                             "W: [JSAPI]: method \"update\" not found\n", "kept"},
+                    CallCase{"NotAFunction", "target", "notAFunction", true, false, "E: TypeError: ", "undefined"},
+                    CallCase{"Throws", "target", "fails", true, false, "E: Error: bad\n", "undefined"},
+                    CallCase{"NullObject", "noSuchGlobal", "update", false, false, "", "kept"}),
     [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptHostTest, CallFunctionDropsTheResult)

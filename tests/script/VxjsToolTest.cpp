@@ -16,8 +16,8 @@ struct ToolRun {
 // (the log) is collected.
 ToolRun runTool(const std::string& arguments)
 {
-    std::string command = std::string("'") + VX_BINARY_DIR + "/vxjs' --startup '" + VX_SOURCE_DIR + "/scripts' " +
-                          arguments + " 2>&1";
+    std::string command =
+        std::string("'") + VX_BINARY_DIR + "/vxjs' --startup '" + VX_SOURCE_DIR + "/scripts' " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -32,7 +32,7 @@ ToolRun runTool(const std::string& arguments)
     return run;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Vxjs, EvaluatesAScriptFile)
 {
@@ -53,9 +53,9 @@ TEST(Vxjs, RunsAComponentScript)
 {
     testsupport::TempFolder folder;
     testsupport::writeFile(folder.path() + "mover.js", "var n = 0;\n"
-                             "function init() { log('init'); }\n"
-                             "function update(dt) { n++; log('update', n, dt > 0); }\n"
-                             "function onRemove() { missing(); }\n");
+                                                       "function init() { log('init'); }\n"
+                                                       "function update(dt) { n++; log('update', n, dt > 0); }\n"
+                                                       "function onRemove() { missing(); }\n");
     ToolRun run = runTool("--component --updates 2 '" + folder.path() + "mover.js" + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: init \nJS Log: update 1 true \n"

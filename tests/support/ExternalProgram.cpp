@@ -47,4 +47,4 @@ int runProgram(const std::string& folder, const std::vector<std::string>& argume
     return WEXITSTATUS(status);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

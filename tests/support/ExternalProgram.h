@@ -13,4 +13,4 @@ std::string findProgram(const std::string& name);
 // exit normally.
 int runProgram(const std::string& folder, const std::vector<std::string>& arguments);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -14,10 +14,33 @@ void installKeyNames(const std::vector<std::string>& names)
 void installStandardKeys(const std::vector<std::string>& extraNames)
 {
     std::vector<std::string> names = {
-        "id", "Class Name", "Name", "children", "value", "variableValue", "isEmpty", "animations", "overridden",
-        "enum", "state", "animation", "points", "preset", "connectedModelId", "attributeName", "connectedModels",
-        "connectedAttributes", "isXEmpty", "isYEmpty", "isZEmpty", "animationsX", "animationsY", "animationsZ",
-        "gradients", "pos", "color",
+        "id",
+        "Class Name",
+        "Name",
+        "children",
+        "value",
+        "variableValue",
+        "isEmpty",
+        "animations",
+        "overridden",
+        "enum",
+        "state",
+        "animation",
+        "points",
+        "preset",
+        "connectedModelId",
+        "attributeName",
+        "connectedModels",
+        "connectedAttributes",
+        "isXEmpty",
+        "isYEmpty",
+        "isZEmpty",
+        "animationsX",
+        "animationsY",
+        "animationsZ",
+        "gradients",
+        "pos",
+        "color",
     };
     names.insert(names.end(), extraNames.begin(), extraNames.end());
     installKeyNames(names);

@@ -16,9 +16,8 @@ int textureParameter(const engine::Texture2D* texture, unsigned int name);
 // A fixture with a 1136 × 640 window on SDL's offscreen video driver (EGL,
 // no X server), given to the director. Each test ends by ending the director,
 // which releases the scene and the window.
-class OffscreenGLTest : public testing::Test
-{
-  protected:
+class OffscreenGLTest : public testing::Test {
+protected:
     void SetUp() override;
     void TearDown() override;
 

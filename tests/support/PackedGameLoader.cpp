@@ -17,8 +17,8 @@ bool packAndLoadGame(const std::string& folder, const std::string& description)
         ADD_FAILURE() << "cannot write the description into " << folder;
         return false;
     }
-    const std::string command = "'" + std::string(VX_BINARY_DIR) + "/vxpack' --package '" + folder +
-                                "game.json' '" + folder + "packed' 2>'" + folder + "vxpack.txt'";
+    const std::string command = "'" + std::string(VX_BINARY_DIR) + "/vxpack' --package '" + folder + "game.json' '" +
+                                folder + "packed' 2>'" + folder + "vxpack.txt'";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << readFile(folder + "vxpack.txt");
         return false;

@@ -19,9 +19,8 @@ namespace testsupport {
 // An offscreen window running an empty scene over a black clear colour (its
 // first frame drawn), and a folder for the pictures, atlases and fonts the
 // test makes. Window pixels are design units.
-class Scene2DGLTest : public OffscreenGLTest
-{
-  protected:
+class Scene2DGLTest : public OffscreenGLTest {
+protected:
     void SetUp() override;
 
     // Writes a file into the test's folder; returns its full path.
@@ -37,8 +36,7 @@ class Scene2DGLTest : public OffscreenGLTest
     // Whether every colour channel of the window's pixel is within `tolerance` of the expected one.
     testing::AssertionResult pixelNear(int x, int y, const engine::Color4B& expected, int tolerance = 2) const;
 
-    struct Pixel
-    {
+    struct Pixel {
         int x;
         int y;
         engine::Color4B colour;

@@ -14,7 +14,8 @@ namespace testsupport {
 TempFolder::TempFolder(const std::string& parent)
 {
     std::error_code ec;
-    std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(parent);
+    std::filesystem::path base =
+        parent.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(parent);
     std::string pattern = (base / "vxtest-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');

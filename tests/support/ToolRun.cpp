@@ -11,7 +11,8 @@ namespace testsupport {
 ToolRun runTool(const std::string& tool, const std::string& arguments, const std::string& scratch)
 {
     const std::string errors = scratch + "stderr.txt";
-    const std::string command = "'" + std::string(VX_BINARY_DIR) + "/" + tool + "' " + arguments + " 2>'" + errors + "'";
+    const std::string command =
+        "'" + std::string(VX_BINARY_DIR) + "/" + tool + "' " + arguments + " 2>'" + errors + "'";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -33,4 +34,4 @@ std::string quoted(const std::string& path)
     return "'" + path + "'";
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -7,8 +7,8 @@ namespace testsupport {
 // One run of a program of the build folder.
 struct ToolRun {
     int status = -1;
-    std::string output;  // standard output
-    std::string log;     // standard error
+    std::string output; // standard output
+    std::string log;    // standard error
 };
 
 // Runs the build folder's tool with the arguments (already quoted for the
@@ -19,4 +19,4 @@ ToolRun runTool(const std::string& tool, const std::string& arguments, const std
 // The path in single quotes, for a shell command.
 std::string quoted(const std::string& path);
 
-}  // namespace testsupport
+} // namespace testsupport

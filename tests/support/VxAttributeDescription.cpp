@@ -37,7 +37,7 @@ void describeNumber(std::ostringstream& out, const A& attribute)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string describeAttribute(const VxBaseAttribute& attribute)
 {

@@ -26,7 +26,7 @@ protected:
     // Makes VxRandom return these draws, in order.
     static void fixDraws(std::vector<int> values);
 
-    VxRecordingListener listener;  // declared first: it outlives the model
+    VxRecordingListener listener; // declared first: it outlives the model
     std::shared_ptr<VxTestModel> model;
     msgpack::zone zone;
     std::vector<msgpack::object_handle> handles;

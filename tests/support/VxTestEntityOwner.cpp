@@ -1,9 +1,9 @@
 #include "support/VxTestEntityOwner.h"
 
 #include "components/VxComponent.h"
-#include "models/objects/VxModelAsset.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "support/VxTestSceneOwner.h"
 
 #include <algorithm>

@@ -14,9 +14,8 @@ class VxTestSceneOwner;
 // flag it follows), with the entity model whose per-instance overrides its
 // components see. Components added at run time get the entity's drawing
 // depth, and 3D model components join the entity's list of 3D models.
-class VxTestEntityOwner : public VxCompound
-{
-  public:
+class VxTestEntityOwner : public VxCompound {
+public:
     VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity, VxTestSceneOwner* scene, float globalDepth = 0.0f);
 
     VxComponent* addComponent(const std::string& kind, const std::string& name) override;
@@ -26,7 +25,7 @@ class VxTestEntityOwner : public VxCompound
 
     const std::vector<VxComponent*>& models3D() const { return models3D_; }
 
-  private:
+private:
     std::shared_ptr<VxModelEntityAsset> entity_;
     VxTestSceneOwner* scene_;
     float globalDepth_;

@@ -9,14 +9,13 @@ class VxModelScene;
 // The container of a 3D scene as the scene screen holds it, for tests: built
 // from a scene model, with the scene's paused flag that every emit of the
 // scene's containers tests.
-class VxTestSceneOwner : public VxCompound
-{
-  public:
+class VxTestSceneOwner : public VxCompound {
+public:
     explicit VxTestSceneOwner(std::shared_ptr<VxModelScene> scene);
 
     void setPaused(bool paused) { paused_ = paused; }
     bool isScenePaused() const override { return paused_; }
 
-  private:
+private:
     bool paused_ = false;
 };

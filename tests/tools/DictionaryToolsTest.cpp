@@ -171,8 +171,8 @@ protected:
     ToolRun packDictionary(const std::string& lines, const std::string& output)
     {
         EXPECT_TRUE(testsupport::writeFile(scratch.path() + "game.json", lines));
-        return runTool("vxpack", "--dictionary " + quoted(scratch.path() + "game.json") + " " +
-                                     quoted(scratch.path() + output),
+        return runTool("vxpack",
+                       "--dictionary " + quoted(scratch.path() + "game.json") + " " + quoted(scratch.path() + output),
                        scratch.path());
     }
 
@@ -206,7 +206,7 @@ protected:
     testsupport::TempFolder scratch;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DictionaryToolsTest, TheSampleGameComesBackWhole)
 {
@@ -242,7 +242,7 @@ std::string nestedLine(std::size_t levels)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DictionaryToolsTest, TextsThatHoldNoNumberLeaveTheirFields)
 {
@@ -277,7 +277,8 @@ TEST_F(DictionaryToolsTest, UnusableFilesEndWithOneErrorLine)
         std::string error;
     } cases[] = {
         {pathLine("5", R"("Speed":{"value":3})"),
-         game + ": model 1/\"Speed\"/\"value\": number where the dictionary form holds only objects, arrays and strings"},
+         game +
+             ": model 1/\"Speed\"/\"value\": number where the dictionary form holds only objects, arrays and strings"},
         {pathLine("5", R"("points":[null])"),
          game + ": model 1/\"points\"/0: null where the dictionary form holds only objects, arrays and strings"},
         {pathLine("5", R"("Keep Velocity":{"value":true})"),
@@ -322,8 +323,8 @@ TEST_F(DictionaryToolsTest, UsageErrors)
     EXPECT_EQ(runTool("vxdump", "--dictionary a b", scratch.path()).status, 2);
     EXPECT_EQ(runTool("vxdump", "--other", scratch.path()).status, 2);
     EXPECT_EQ(runTool("vxpack", "--dictionary only-one", scratch.path()).status, 2);
-    const ToolRun missing = runTool("vxpack", "--dictionary " + quoted(scratch.path() + "none.json") + " out",
-                                    scratch.path());
+    const ToolRun missing =
+        runTool("vxpack", "--dictionary " + quoted(scratch.path() + "none.json") + " out", scratch.path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.log, "vxpack: cannot read " + scratch.path() + "none.json\n");
 }

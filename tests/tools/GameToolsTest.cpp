@@ -42,7 +42,8 @@ protected:
 
     ToolRun pack(const std::string& options, const std::string& output)
     {
-        return runTool("vxpack", options + " " + quoted(folder.path() + "game.json") + " " + quoted(folder.path() + output),
+        return runTool("vxpack",
+                       options + " " + quoted(folder.path() + "game.json") + " " + quoted(folder.path() + output),
                        folder.path());
     }
     ToolRun dump(const std::string& game) { return runTool("vxdump", quoted(folder.path() + game), folder.path()); }
@@ -50,9 +51,8 @@ protected:
     // with status -1 when the package could not be written.
     ToolRun packAndDump(const char* description)
     {
-        const ToolRun packed = testsupport::writeFile(folder.path() + "game.json", description)
-                                   ? pack("--package", "packed")
-                                   : ToolRun{};
+        const ToolRun packed =
+            testsupport::writeFile(folder.path() + "game.json", description) ? pack("--package", "packed") : ToolRun{};
         EXPECT_EQ(packed.status, 0) << packed.log;
         return packed.status == 0 ? dump("packed") : ToolRun{};
     }
@@ -84,7 +84,7 @@ nlohmann::json attributeOf(const nlohmann::json& model, const std::string& name)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
 {
@@ -107,10 +107,11 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
         EXPECT_NE(fromLoose.log.find("for class from file: data/VxModelSound.1.attributes.pack"), std::string::npos);
     }
     const ToolRun loose = dump("loose");
-    EXPECT_NE(loose.output.find("{\"id\":2,\"class\":\"VxModelScreenStart\",\"name\":\"Start\",\"attributes\":["
-                                "{\"name\":\"Name\",\"class\":\"VxAttributeString\",\"overridden\":false,"
-                                "\"value\":\"Start\"},{\"name\":\"Load\",\"class\":\"VxAttribute\",\"overridden\":false},"),
-              std::string::npos)
+    EXPECT_NE(
+        loose.output.find("{\"id\":2,\"class\":\"VxModelScreenStart\",\"name\":\"Start\",\"attributes\":["
+                          "{\"name\":\"Name\",\"class\":\"VxAttributeString\",\"overridden\":false,"
+                          "\"value\":\"Start\"},{\"name\":\"Load\",\"class\":\"VxAttribute\",\"overridden\":false},"),
+        std::string::npos)
         << loose.output;
     EXPECT_NE(loose.output.find("\"value\":false,\"variableValue\":false,\"isEmpty\":false}],\"children\":[3,4],"
                                 "\"navAttrs\":{}}\n"),
@@ -121,10 +122,13 @@ TEST_F(GameToolsTest, AGameLoadsTheSameFromLooseFilesAndFromThePackage)
     EXPECT_EQ(std::count(loose.output.begin(), loose.output.end(), '\n'), 7);
     // Values given for short: an enumeration's, a text's, a reference's;
     // the fields in the order the attribute writes them.
-    EXPECT_NE(loose.output.find("{\"name\":\"Orientation\",\"class\":\"VxAttributeOrientation\",\"overridden\":false,\"enum\":1}"),
+    EXPECT_NE(loose.output.find(
+                  "{\"name\":\"Orientation\",\"class\":\"VxAttributeOrientation\",\"overridden\":false,\"enum\":1}"),
               std::string::npos);
-    EXPECT_NE(loose.output.find("{\"name\":\"Application Name\",\"class\":\"VxAttributeString\",\"overridden\":false,\"value\":\"Tools\"}"),
-              std::string::npos);
+    EXPECT_NE(
+        loose.output.find(
+            "{\"name\":\"Application Name\",\"class\":\"VxAttributeString\",\"overridden\":false,\"value\":\"Tools\"}"),
+        std::string::npos);
     EXPECT_NE(loose.output.find("{\"name\":\"Icon\",\"class\":\"VxAttributeSprite\",\"overridden\":false,\"value\":7}"),
               std::string::npos);
     EXPECT_EQ(loose.output.rfind("{\"id\":1,", 0), 0u);
@@ -275,7 +279,7 @@ const char* const kPlayComponentGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, InputFlowDisplayAndPlayComponentModelsLoadWithEveryValue)
 {
@@ -290,7 +294,7 @@ TEST_F(GameToolsTest, InputFlowDisplayAndPlayComponentModelsLoadWithEveryValue)
         std::uint32_t id;
         const char* attribute;
         const char* field;
-        const char* value;  // JSON
+        const char* value; // JSON
     } cases[] = {
         {10, "Enabled", "value", "true"},
         {10, "Pressed", "connectedModels", "[19]"},
@@ -389,8 +393,7 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
          R"({"models": [{"class": "VxModelLevelPath", "id": 4,
                          "fields": {"childrenPosMap": {"$ids": {"4294967296": 1}}}}]})",
          "vxpack: \"$ids\" takes whole numbers from 0 to 4294967295 as keys, not \"4294967296\"\n"},
-        {"escaping resource",
-         R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
+        {"escaping resource", R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
          "vxpack: a resource target must stay inside the output folder: ../outside.json\n"},
     };
     for (const Case& c : cases) {
@@ -441,7 +444,7 @@ const char* const kObjectGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, ButtonsLinkersAndSubScenesLoadAsWritten)
 {
@@ -515,7 +518,7 @@ const char* const kInterfaceGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, InterfaceObjectsLoadAsWritten)
 {
@@ -588,7 +591,7 @@ const char* const kComponentGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, ComponentModelsLoadWithTheirLinksAndTheOlderMeshLayout)
 {
@@ -644,7 +647,7 @@ const char* const kWorldObjectGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, WorldTriggerAndEffectObjectsLoadAsWritten)
 {
@@ -704,7 +707,8 @@ TEST_F(GameToolsTest, AGameWithCurvesIsDumpedWhole)
     ASSERT_EQ(models.size(), 4u) << run.output;
     const nlohmann::json position = attributeOf(models[3], "Position");
     EXPECT_EQ(position["animationsX"][0]["state"], 0);
-    EXPECT_EQ(position["animationsX"][0]["animation"]["points"], nlohmann::json::parse("[[0, 1], [0, 0], [1, 5], [0, 0]]"));
+    EXPECT_EQ(position["animationsX"][0]["animation"]["points"],
+              nlohmann::json::parse("[[0, 1], [0, 0], [1, 5], [0, 0]]"));
     EXPECT_EQ(position.count("animationsY"), 0u);
     const nlohmann::json opacity = attributeOf(models[3], "Opacity");
     EXPECT_EQ(opacity["animations"][0]["state"], 1);
@@ -754,7 +758,7 @@ std::vector<std::string> dumpedNames(const nlohmann::json& model)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, ModelsThatDeclareAttributesLoadAsWritten)
 {
@@ -837,7 +841,7 @@ std::vector<std::string> ownAttributeNames(const nlohmann::json& model)
     return attributeNamesOf(model, kEntityAttributeCount, model["attributes"].size());
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, EntityModelsLoadWithTheirConvertedTextsAndPositions)
 {
@@ -920,7 +924,7 @@ std::vector<std::string> attributeNamesOf(const nlohmann::json& model)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, NavigationNodesAndScreensLoadAsWritten)
 {
@@ -976,7 +980,7 @@ const char* const kSceneGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, ASceneWithSectionsAndANavigationLinkLoadsAsWritten)
 {
@@ -990,16 +994,11 @@ TEST_F(GameToolsTest, ASceneWithSectionsAndANavigationLinkLoadsAsWritten)
         const char* attribute;
         nlohmann::json value;
     } values[] = {
-        {2, "Speed", 0.0},
-        {2, "Sub Steps", 4},
-        {2, "Fog", true},
-        {2, "Background Color", {1.0, 2.0, 3.0, 255.0}},
-        {4, "Init Section", true},
-        {4, "Width", 300.0},
-        {4, "End Distance", -1.0},
-        {5, "Start Distance", 100.0},
-        {5, "Play Cooldown", 2.5},
-        {8, "Entity A", 6},
+        {2, "Speed", 0.0},         {2, "Sub Steps", 4},
+        {2, "Fog", true},          {2, "Background Color", {1.0, 2.0, 3.0, 255.0}},
+        {4, "Init Section", true}, {4, "Width", 300.0},
+        {4, "End Distance", -1.0}, {5, "Start Distance", 100.0},
+        {5, "Play Cooldown", 2.5}, {8, "Entity A", 6},
         {8, "Entity B", 7},
     };
     for (const auto& c : values) {
@@ -1041,7 +1040,7 @@ const char* const kWorldAssetGame = R"({
   ]
 })";
 
-}  // namespace
+} // namespace
 
 TEST_F(GameToolsTest, WorldAssetObjectsLoadAsWritten)
 {

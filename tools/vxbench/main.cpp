@@ -527,7 +527,7 @@ std::uint64_t digestOfModels()
 
 struct Form {
     std::string name;
-    std::string folder;  // holds data/
+    std::string folder; // holds data/
     bool package;
 };
 
@@ -641,8 +641,8 @@ int benchmarkForms(const Options& options, const std::string& root)
         writeForms(files, root, forms);
     }
     const double megabytes = static_cast<double>(modelBytes(root + "/loose/data")) / 1e6;
-    std::printf("%-15s %8s %9s %10s %8s %9s %7s %12s  %s\n", "form", "models", "loader s", "models/s", "MB/s",
-                "raw s", "ratio", "peak KiB/mod", "digest");
+    std::printf("%-15s %8s %9s %10s %8s %9s %7s %12s  %s\n", "form", "models", "loader s", "models/s", "MB/s", "raw s",
+                "ratio", "peak KiB/mod", "digest");
     int status = 0;
     std::size_t expected = 0;
     for (const Form& form : forms) {
@@ -654,8 +654,8 @@ int benchmarkForms(const Options& options, const std::string& root)
             status = 1;
         }
         std::printf("%-15s %8zu %9.3f %10.0f %8.1f %9.3f %7.2f %12.2f  %016llx\n", form.name.c_str(), m.models,
-                    m.loader, static_cast<double>(m.models) / m.loader, megabytes / m.loader, m.raw,
-                    m.loader / m.raw, static_cast<double>(m.peakKiB) / static_cast<double>(std::max<std::size_t>(m.models, 1)),
+                    m.loader, static_cast<double>(m.models) / m.loader, megabytes / m.loader, m.raw, m.loader / m.raw,
+                    static_cast<double>(m.peakKiB) / static_cast<double>(std::max<std::size_t>(m.models, 1)),
                     static_cast<unsigned long long>(m.digest));
         std::fflush(stdout);
     }
@@ -695,7 +695,7 @@ int benchmarkChildren(const Options& options, const std::string& root)
     return status;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -248,7 +248,7 @@ void load(VxModelController& store)
     store.closeArchive();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

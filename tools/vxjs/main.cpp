@@ -59,8 +59,7 @@ int usage()
 
 bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentModel>& model, long updates)
 {
-    host->setComponentModelLookup(
-        [model](uint32_t id) { return id == model->componentModelId() ? model : nullptr; });
+    host->setComponentModelLookup([model](uint32_t id) { return id == model->componentModelId() ? model : nullptr; });
     std::unique_ptr<VxComponentScript> component(host->createComponentScript(model));
     if (!component) {
         return false;
@@ -80,7 +79,7 @@ bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentM
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -156,7 +156,7 @@ std::uint32_t modelId(const json& entry, const std::string& where)
     return static_cast<std::uint32_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<GameModel> buildDictionaryModels(const std::string& path)
 {
@@ -174,7 +174,8 @@ std::vector<GameModel> buildDictionaryModels(const std::string& path)
             fail(where + ": every model is an object");
         }
         const auto className = entry.find("className");
-        const std::string name = className != entry.end() && className->is_string() ? className->get<std::string>() : "";
+        const std::string name =
+            className != entry.end() && className->is_string() ? className->get<std::string>() : "";
         auto creator = store->classFactory.find(name);
         if (creator == store->classFactory.end()) {
             fail(where + ": no model class \"" + name + "\"");

@@ -7,9 +7,9 @@
 #include "core/attributes/VxAttribute.h"
 #include "models/screens/VxBaseNode.h"
 
+#include <map>
 #include <set>
 #include <stdexcept>
-#include <map>
 
 namespace {
 
@@ -96,8 +96,7 @@ msgpack::object textMap(const json& entries, msgpack::zone& zone)
 // A decimal whole number from 0 to 4294967295, nothing else.
 std::uint32_t wholeKey(const std::string& text)
 {
-    const bool digits = !text.empty() && text.size() <= 10 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits = !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
     if (!digits || std::stoull(text) > 0xffffffffu) {
         fail(std::string("\"") + kWholeKeyMapKey + "\" takes whole numbers from 0 to 4294967295 as keys, not \"" +
              text + "\"");
@@ -166,8 +165,8 @@ void installDescriptionKeys(const json& models)
 {
     // With the names the description leaves out: a model's own fields, the
     // attribute values given for short, the connections.
-    std::set<std::string> names = {"id",       "Class Name", "Name",           "value",
-                                   "enum",     "children",   "connectedModels", "connectedAttributes"};
+    std::set<std::string> names = {
+        "id", "Class Name", "Name", "value", "enum", "children", "connectedModels", "connectedAttributes"};
     collectNames(models, names);
     VxKeyMap table;
     std::int32_t next = 0;
@@ -313,7 +312,7 @@ void linkModel(VxModel& model, const json& entry)
     model.unpackConnections(readRecord(record, zone));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<GameModel> buildGameModels(const json& description)
 {

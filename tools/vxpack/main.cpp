@@ -185,7 +185,7 @@ void writeGame(const Options& options)
     copyResources(description, fs::path(options.description).parent_path(), output);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -75,7 +75,7 @@ float VxAnimationCurve::valueAt(float x) const
     if (m_points.size() == 1) {
         return m_points[0].y;
     }
-    std::size_t count = 0;  // points up to and including the one at or before x
+    std::size_t count = 0; // points up to and including the one at or before x
     while (count < m_points.size() && m_points[count].x <= x) {
         ++count;
     }
@@ -210,7 +210,7 @@ bool pointText(const engine::Ref* element, engine::Vec2& point)
     return text != nullptr && engine::pointFromText(text->getString(), point);
 }
 
-}  // namespace
+} // namespace
 
 void VxAnimationCurve::initWithDictionary(const engine::__Dictionary* dictionary)
 {

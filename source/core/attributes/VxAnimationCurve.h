@@ -13,7 +13,7 @@
 namespace engine {
 class __Array;
 class __Dictionary;
-}  // namespace engine
+} // namespace engine
 
 // One key of a curve: its time x, its value y, and the values of the Bezier
 // control points before and after it (values, not times).

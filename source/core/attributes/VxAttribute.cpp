@@ -1,7 +1,6 @@
 #include "core/attributes/VxAttribute.h"
 
-VxAttribute::VxAttribute(const std::string& name, VxModel* model, int variable)
-    : VxBaseAttribute(name, model, variable)
+VxAttribute::VxAttribute(const std::string& name, VxModel* model, int variable) : VxBaseAttribute(name, model, variable)
 {
 }
 

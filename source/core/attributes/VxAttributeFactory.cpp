@@ -32,11 +32,9 @@ struct VxAttributeMaker {
     VxBaseAttribute* (*make)(const std::string& name, VxModel* owner);
 };
 
-#define VX_ATTRIBUTE_MAKER(Class)                                                                \
-    {                                                                                            \
-        #Class, [](const std::string& name, VxModel* owner) -> VxBaseAttribute* {                \
-            return new Class(name, owner);                                                       \
-        }                                                                                        \
+#define VX_ATTRIBUTE_MAKER(Class)                                                                                      \
+    {                                                                                                                  \
+#Class, [](const std::string& name, VxModel* owner) -> VxBaseAttribute* { return new Class(name, owner); }     \
     }
 
 // The classes a model file may declare, in the order they are compared.
@@ -57,7 +55,7 @@ const VxAttributeMaker kAttributeMakers[] = {
 
 #undef VX_ATTRIBUTE_MAKER
 
-}  // namespace
+} // namespace
 
 VxBaseAttribute* createAttribute(const std::string& className, const std::string& name, VxModel* owner)
 {

@@ -4,9 +4,9 @@
 
 // What an edge of the visible area does to the 2D world's camera.
 enum VxObjectFrameEdgeState : std::int32_t {
-    kFrameEdgeOpen = 0,   // no effect
-    kFrameEdgeBlock = 1,  // the camera stops; the blocked motion pushes the characters
-    kFrameEdgeKill = 2,   // the camera stops and every character is defeated
+    kFrameEdgeOpen = 0,  // no effect
+    kFrameEdgeBlock = 1, // the camera stops; the blocked motion pushes the characters
+    kFrameEdgeKill = 2,  // the camera stops and every character is defeated
 };
 
 class VxAttributeFrameEdgeState : public VxBaseAttributeEnum<VxObjectFrameEdgeState> {

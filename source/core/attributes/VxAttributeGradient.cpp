@@ -1,14 +1,14 @@
 #include "core/attributes/VxAttributeGradient.h"
 
-#include "core/VxKeyTable.h"
 #include "core/VxDictionaryForm.h"
+#include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxBaseAttributeColor.h"
+#include "core/attributes/VxNumberArrays.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "core/attributes/VxBaseAttributeColor.h"
-#include "core/attributes/VxNumberArrays.h"
 
 VxAttributeGradient::VxAttributeGradient(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
 

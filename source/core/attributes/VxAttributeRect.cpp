@@ -3,13 +3,16 @@
 
 #include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxNumberArrays.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "core/attributes/VxNumberArrays.h"
 
-VxAttributeRect::VxAttributeRect(const std::string& name, VxModel* model) : VxAttributeValue<engine::Rect>(name, model, 0) {}
+VxAttributeRect::VxAttributeRect(const std::string& name, VxModel* model)
+    : VxAttributeValue<engine::Rect>(name, model, 0)
+{
+}
 
 VxAttributeRect::VxAttributeRect(const std::string& name, VxModel* model, const VxAttributeRect& source)
     : VxAttributeValue<engine::Rect>(name, model, source)

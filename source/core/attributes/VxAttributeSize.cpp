@@ -3,13 +3,16 @@
 
 #include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxNumberArrays.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "core/attributes/VxNumberArrays.h"
 
-VxAttributeSize::VxAttributeSize(const std::string& name, VxModel* model) : VxAttributeValue<engine::Size>(name, model, 0) {}
+VxAttributeSize::VxAttributeSize(const std::string& name, VxModel* model)
+    : VxAttributeValue<engine::Size>(name, model, 0)
+{
+}
 
 VxAttributeSize::VxAttributeSize(const std::string& name, VxModel* model, const VxAttributeSize& source)
     : VxAttributeValue<engine::Size>(name, model, source)

@@ -2,17 +2,16 @@
 #include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"
-#include "core/attributes/VxBaseAttributeModel.h"
-#include "engine/base/__Dictionary.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxBaseAttributeModel.h"
+#include "engine/base/__Dictionary.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model) : VxAttribute(name, model, 0) {}
 
 VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model, const VxAttributeSprite& source)
-    : VxAttribute(name, model, source),
-      m_excludedFromAtlas(source.m_excludedFromAtlas),
+    : VxAttribute(name, model, source), m_excludedFromAtlas(source.m_excludedFromAtlas),
       m_optionFlag(source.m_optionFlag)
 {
     setReferencedModel(source.m_value, true);

@@ -1,7 +1,6 @@
 #include "core/attributes/VxAttributeStringList.h"
 
-VxAttributeStringList::VxAttributeStringList(const std::string& name, VxModel* model)
-    : VxAttributeString(name, model)
+VxAttributeStringList::VxAttributeStringList(const std::string& name, VxModel* model) : VxAttributeString(name, model)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "core/attributes/VxBaseAttribute.h"
 #include "core/VxFieldKeys.h"
 
+#include "core/VxDictionaryForm.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxModel.h"
@@ -8,7 +9,6 @@
 #include "core/VxPackContext.h"
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAnimationCurve.h"
-#include "core/VxDictionaryForm.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
@@ -161,7 +161,8 @@ void VxBaseAttribute::setName(const std::string& name, bool silent)
         return;
     }
     if (m_model && m_model->attribute(name)) {
-        throw std::logic_error("VxBaseAttribute::setName - an attribute with the same name is already added to the model");
+        throw std::logic_error(
+            "VxBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
     if (m_model) {
         m_model->attributeRenamed(m_name, name);
@@ -317,8 +318,8 @@ void VxBaseAttribute::unpackConnections(const VxPackContext& context)
         names = unpackStringVector(*entry);
     }
     if (names.size() < ids.size()) {
-        log("[VxBaseAttribute] %s: %zu connected models but %zu attribute names, the rest are skipped",
-            m_name.c_str(), ids.size(), names.size());
+        log("[VxBaseAttribute] %s: %zu connected models but %zu attribute names, the rest are skipped", m_name.c_str(),
+            ids.size(), names.size());
     }
     for (std::size_t i = 0; i < ids.size() && i < names.size(); ++i) {
         std::shared_ptr<VxModel> target = store->getModel(ids[i]);

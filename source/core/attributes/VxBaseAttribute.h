@@ -9,7 +9,7 @@
 
 namespace engine {
 class __Dictionary;
-}  // namespace engine
+} // namespace engine
 
 class VxAnimationCurve;
 class VxModel;
@@ -17,18 +17,18 @@ class VxModel;
 // The connection role of an attribute. A connection always joins one input
 // and one output; only the output stores it in the model files.
 enum VxAttributeConnectionType : std::int32_t {
-    kConnectionNone = 0,    // a plain setting, never connected
-    kConnectionInput = 1,   // an input port, the target of connections
-    kConnectionOutput = 2,  // an output port
+    kConnectionNone = 0,   // a plain setting, never connected
+    kConnectionInput = 1,  // an input port, the target of connections
+    kConnectionOutput = 2, // an output port
 };
 
 // What an attribute reports to its owner. No attribute sends 2.
 enum VxAttributeChange : std::int32_t {
-    kValueChanged = 0,        // the value or the name changed
-    kConnectionsChanged = 1,  // a connection was made or removed
-    kOverriddenChanged = 3,   // the overridden flag was set while copying
-    kAttached = 4,            // attached to a model held by a shared pointer
-    kDetached = 5,            // detached from a model held by a shared pointer
+    kValueChanged = 0,       // the value or the name changed
+    kConnectionsChanged = 1, // a connection was made or removed
+    kOverriddenChanged = 3,  // the overridden flag was set while copying
+    kAttached = 4,           // attached to a model held by a shared pointer
+    kDetached = 5,           // detached from a model held by a shared pointer
 };
 
 // The root of every attribute: a named value owned by one model, with its

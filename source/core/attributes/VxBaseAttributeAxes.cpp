@@ -49,7 +49,7 @@ std::vector<msgpack::object> toArray(const engine::Vec3& v)
     return floatArray({v.x, v.y, v.z});
 }
 
-}  // namespace
+} // namespace
 
 template <typename V, int N>
 VxBaseAttributeAxes<V, N>::VxBaseAttributeAxes(const std::string& name, VxModel* model, int variable)
@@ -64,11 +64,8 @@ VxBaseAttributeAxes<V, N>::VxBaseAttributeAxes(const std::string& name, VxModel*
 template <typename V, int N>
 VxBaseAttributeAxes<V, N>::VxBaseAttributeAxes(const std::string& name, VxModel* model,
                                                const VxBaseAttributeAxes& source)
-    : VxAttributeValue<V>(name, model, source),
-      m_variableValue(source.m_variableValue),
-      m_minimum(source.m_minimum),
-      m_maximum(source.m_maximum),
-      m_emptyAllowed(source.m_emptyAllowed)
+    : VxAttributeValue<V>(name, model, source), m_variableValue(source.m_variableValue), m_minimum(source.m_minimum),
+      m_maximum(source.m_maximum), m_emptyAllowed(source.m_emptyAllowed)
 {
     for (int axis = 0; axis < N; ++axis) {
         m_isEmpty[axis] = source.m_emptyAllowed && source.m_isEmpty[axis];

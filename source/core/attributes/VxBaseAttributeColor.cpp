@@ -3,11 +3,11 @@
 
 #include "core/VxDictionaryForm.h"
 #include "core/VxPackContext.h"
+#include "core/attributes/VxNumberArrays.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "core/attributes/VxNumberArrays.h"
 
 VxBaseAttributeColor::VxBaseAttributeColor(const std::string& name, VxModel* model)
     : VxAttributeValue<engine::Color4F>(name, model, 0, engine::Color4F(0.0f, 0.0f, 0.0f, 255.0f))
@@ -44,7 +44,7 @@ float channel(const engine::__Dictionary* dictionary, const char* key)
     return text != nullptr ? text->floatValue() : 0.0f;
 }
 
-}  // namespace
+} // namespace
 
 engine::Color4F colorFromDictionary(const engine::__Dictionary* dictionary)
 {

@@ -13,8 +13,7 @@
 
 template <typename T>
 VxBaseAttributeFundamental<T>::VxBaseAttributeFundamental(const std::string& name, VxModel* model, int variable)
-    : VxAttribute(name, model, variable),
-      m_minimum(std::numeric_limits<T>::lowest()),
+    : VxAttribute(name, model, variable), m_minimum(std::numeric_limits<T>::lowest()),
       m_maximum(std::numeric_limits<T>::max())
 {
 }
@@ -22,14 +21,9 @@ VxBaseAttributeFundamental<T>::VxBaseAttributeFundamental(const std::string& nam
 template <typename T>
 VxBaseAttributeFundamental<T>::VxBaseAttributeFundamental(const std::string& name, VxModel* model,
                                                           const VxBaseAttributeFundamental& source)
-    : VxAttribute(name, model, source),
-      m_value(source.m_value),
-      m_variableValue(source.m_variableValue),
-      m_minimum(source.m_minimum),
-      m_maximum(source.m_maximum),
-      m_emptyAllowed(source.m_emptyAllowed),
-      m_isEmpty(source.m_emptyAllowed && source.m_isEmpty),
-      m_animations(source.m_animations.copy())
+    : VxAttribute(name, model, source), m_value(source.m_value), m_variableValue(source.m_variableValue),
+      m_minimum(source.m_minimum), m_maximum(source.m_maximum), m_emptyAllowed(source.m_emptyAllowed),
+      m_isEmpty(source.m_emptyAllowed && source.m_isEmpty), m_animations(source.m_animations.copy())
 {
 }
 
@@ -223,7 +217,7 @@ bool numberFromText(const std::string& text, bool& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 template <typename T>
 void VxBaseAttributeFundamental<T>::initWithDictionary(const engine::__Dictionary* dictionary)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/VxDictionaryForm.h"
+#include "core/VxFieldKeys.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
-#include "core/VxFieldKeys.h"
 #include "engine/base/TextConversion.h"
 #include "engine/base/__Dictionary.h"
 

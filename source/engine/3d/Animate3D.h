@@ -20,9 +20,8 @@ class Skeleton3D;
 // already plays one, the two are blended for the engine-wide transition time:
 // the incoming one's weight rises linearly from 0 to 1 while the outgoing
 // one's falls, after which the outgoing one no longer applies.
-class Animate3D : public ActionInterval
-{
-  public:
+class Animate3D : public ActionInterval {
+public:
     // The whole animation, autoreleased; null without one.
     static Animate3D* create(Animation3D* animation);
     // `duration` seconds of the animation from `fromTime`, autoreleased.
@@ -49,7 +48,7 @@ class Animate3D : public ActionInterval
     void step(float dt) override;
     void update(float t) override;
 
-  private:
+private:
     enum class State {
         RUNNING,
         FADE_IN,

@@ -12,11 +12,9 @@ namespace engine {
 // and scale. A curve is sampled linearly between its keys (rotation
 // spherically); before its first key it holds the first value, after its
 // last key the last one.
-class Animation3D : public Ref
-{
-  public:
-    struct Curve
-    {
+class Animation3D : public Ref {
+public:
+    struct Curve {
         std::vector<Animation3DData::Vec3Key> translation;
         std::vector<Animation3DData::QuatKey> rotation;
         std::vector<Animation3DData::Vec3Key> scale;
@@ -38,7 +36,7 @@ class Animation3D : public Ref
     const Curve* getBoneCurveByName(const std::string& name) const;
     const std::unordered_map<std::string, Curve>& getBoneCurves() const { return _curves; }
 
-  protected:
+protected:
     Animation3D() = default;
 
     std::unordered_map<std::string, Curve> _curves;

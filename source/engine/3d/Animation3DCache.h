@@ -8,9 +8,8 @@ namespace engine {
 class Animation3D;
 
 // 3D animations by key, shared by every user of the same key. Main thread only.
-class Animation3DCache
-{
-  public:
+class Animation3DCache {
+public:
     static Animation3DCache* getInstance();
     static void destroyInstance();
 
@@ -20,7 +19,7 @@ class Animation3DCache
     void addAnimation(const std::string& key, Animation3D* animation);
     void removeAllAnimations();
 
-  private:
+private:
     Animation3DCache() = default;
     ~Animation3DCache();
 

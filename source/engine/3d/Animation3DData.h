@@ -12,17 +12,14 @@ namespace engine {
 // The keys of a 3D animation per bone (or node) name: translations,
 // rotations and scales, each at a time in seconds, in time order; and the
 // animation's length in seconds.
-struct Animation3DData
-{
-    struct Vec3Key
-    {
+struct Animation3DData {
+    struct Vec3Key {
         Vec3Key() = default;
         Vec3Key(float time, const Vec3& value) : _time(time), _key(value) {}
         float _time = 0.0f;
         Vec3 _key;
     };
-    struct QuatKey
-    {
+    struct QuatKey {
         QuatKey() = default;
         QuatKey(float time, const Quaternion& value) : _time(time), _key(value) {}
         float _time = 0.0f;

@@ -9,9 +9,8 @@ namespace engine {
 // rotation from the camera. VIEW_POINT_ORIENTED turns its front (+z) towards
 // the camera's position, VIEW_PLANE_ORIENTED makes it parallel to the
 // camera's view plane; both keep its up direction along the camera's.
-class BillBoard : public Sprite
-{
-  public:
+class BillBoard : public Sprite {
+public:
     enum class Mode {
         VIEW_POINT_ORIENTED = 0,
         VIEW_PLANE_ORIENTED = 1,
@@ -27,7 +26,7 @@ class BillBoard : public Sprite
 
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-  private:
+private:
     BillBoard() = default;
 
     Mode _mode = Mode::VIEW_POINT_ORIENTED;

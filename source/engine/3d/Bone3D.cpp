@@ -68,7 +68,8 @@ Bone3D::BlendState Bone3D::current() const
 
 namespace {
 
-template <typename State> void mix(State* result, const State& next, float t)
+template <typename State>
+void mix(State* result, const State& next, float t)
 {
     result->translation = result->translation * (1.0f - t) + next.translation * t;
     result->scale = result->scale * (1.0f - t) + next.scale * t;

@@ -15,9 +15,8 @@ namespace engine {
 // without new values, such as a second camera's pass, changes nothing).
 // Several values set between two updates (two animations blending) are mixed
 // by their weights: translation and scale linearly, rotation spherically.
-class Bone3D : public Ref
-{
-  public:
+class Bone3D : public Ref {
+public:
     static Bone3D* create(const std::string& id);
 
     const std::string& getName() const { return _name; }
@@ -61,9 +60,8 @@ class Bone3D : public Ref
     const Mat4& getWorldMat() const { return _world; }
     const Mat4& getLocalMat() const { return _local; }
 
-  private:
-    struct BlendState
-    {
+private:
+    struct BlendState {
         Vec3 translation;
         Quaternion rotation;
         Vec3 scale;

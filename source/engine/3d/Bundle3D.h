@@ -9,9 +9,8 @@
 namespace engine {
 
 // Helpers over 3D model data.
-class Bundle3D
-{
-  public:
+class Bundle3D {
+public:
     // The box around the vertices that the indices use; `stride` is the size
     // of one vertex in bytes, its first three floats the position. Indices past
     // the vertices are skipped.

@@ -7,14 +7,11 @@ namespace engine {
 
 // The materials a 3D model names: per material id, the picture files of its
 // textures.
-struct MaterialDatas
-{
-    struct Texture
-    {
+struct MaterialDatas {
+    struct Texture {
         std::string filename;
     };
-    struct Material
-    {
+    struct Material {
         std::string id;
         std::vector<Texture> textures;
     };

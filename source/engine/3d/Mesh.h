@@ -24,9 +24,8 @@ class Texture2D;
 // function and, when skinned, its skin. Drawing queues one mesh command:
 // in the transparent 3D group when the transparent flag is set, in the 2D
 // group of its global Z (no depth test) when forced into the 2D queue.
-class Mesh : public Ref
-{
-  public:
+class Mesh : public Ref {
+public:
     // A mesh of interleaved float vertices (`perVertexSizeInFloat` floats
     // each, laid out as the attributes say) and one list of 16-bit indices
     // (a triangle list), autoreleased; null (with one log line) when it has
@@ -81,7 +80,7 @@ class Mesh : public Ref
 
     MeshCommand& getMeshCommand() { return _command; }
 
-  private:
+private:
     Mesh() = default;
 
     std::string _name;

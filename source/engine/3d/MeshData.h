@@ -11,8 +11,7 @@ namespace engine {
 // The vertices of one mesh (interleaved floats in attribute order) and its
 // sub-meshes: each a list of 16-bit vertex indices (a triangle list) with an id
 // and a bounding box.
-struct MeshData
-{
+struct MeshData {
     std::vector<float> vertex;
     int vertexSizeInFloat = 0;
     std::vector<std::vector<unsigned short>> subMeshIndices;

@@ -7,8 +7,7 @@
 namespace engine {
 
 // The meshes of a 3D model. Owns them.
-struct MeshDatas
-{
+struct MeshDatas {
     MeshDatas() = default;
     ~MeshDatas();
     MeshDatas(const MeshDatas&) = delete;

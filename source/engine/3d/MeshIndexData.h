@@ -12,9 +12,8 @@ class MeshVertexData;
 
 // One sub-mesh on the graphics card: its 16-bit index buffer and the vertex
 // array object that draws it from its vertex data's buffer.
-class MeshIndexData : public Ref
-{
-  public:
+class MeshIndexData : public Ref {
+public:
     ~MeshIndexData() override;
 
     const std::string& getId() const { return _id; }
@@ -24,7 +23,7 @@ class MeshIndexData : public Ref
     // The vertex data this sub-mesh belongs to (which keeps it).
     MeshVertexData* getMeshVertexData() const { return _vertexData; }
 
-  private:
+private:
     friend class MeshVertexData;
     MeshIndexData() = default;
 

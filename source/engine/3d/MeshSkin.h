@@ -13,9 +13,8 @@ class Skeleton3D;
 
 // How a mesh's vertices follow the bones of a skeleton: the bones its blend
 // indices name, in order, with their inverse bind poses.
-class MeshSkin : public Ref
-{
-  public:
+class MeshSkin : public Ref {
+public:
     // Skinned programs take at most this many bone matrices.
     static constexpr std::size_t MAX_MATRIX_PALETTE_SIZE = 60;
 
@@ -33,7 +32,7 @@ class MeshSkin : public Ref
     // the skeleton times its inverse bind pose.
     const std::vector<Mat4>& getMatrixPalette();
 
-  private:
+private:
     MeshSkin() = default;
 
     Skeleton3D* _skeleton = nullptr; // retained

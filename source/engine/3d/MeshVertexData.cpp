@@ -1,9 +1,9 @@
 #include "engine/3d/MeshVertexData.h"
 
-#include "engine/base/Log.h"
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/MeshData.h"
 #include "engine/3d/MeshIndexData.h"
+#include "engine/base/Log.h"
 
 #include <GL/glew.h>
 

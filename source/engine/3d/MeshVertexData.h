@@ -15,9 +15,8 @@ struct MeshData;
 // A mesh's vertices on the graphics card (one buffer of interleaved floats)
 // and its sub-meshes. Indices are 16 bits wide, so a mesh holds at most
 // 65,535 vertices.
-class MeshVertexData : public Ref
-{
-  public:
+class MeshVertexData : public Ref {
+public:
     static constexpr std::size_t MAX_VERTICES = 65535;
 
     // The buffers of the mesh, autoreleased; null (with one log line) for a
@@ -39,7 +38,7 @@ class MeshVertexData : public Ref
     int getSizePerVertex() const { return _sizePerVertex; }
     std::size_t getVertexCount() const { return _vertexCount; }
 
-  private:
+private:
     MeshVertexData() = default;
 
     unsigned int _vertexBuffer = 0;

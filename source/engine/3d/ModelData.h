@@ -10,8 +10,7 @@ namespace engine {
 // One drawn part of a node: the sub-mesh it shows, its material and, for a
 // skinned part, the names of its bones with their inverse bind poses (same
 // order, the skin's order).
-struct ModelData
-{
+struct ModelData {
     std::string subMeshId;
     std::string materialId;
     std::vector<std::string> bones;

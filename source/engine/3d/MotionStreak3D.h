@@ -17,9 +17,8 @@ class Texture2D;
 // time and is then dropped. The ribbon is `stroke` wide across the sweep axis
 // (x at first), tinted by the node's colour, textured along its length, and
 // drawn in its parent's space.
-class MotionStreak3D : public Node
-{
-  public:
+class MotionStreak3D : public Node {
+public:
     // Autoreleased; the texture may be null (white).
     static MotionStreak3D* create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
 
@@ -44,9 +43,8 @@ class MotionStreak3D : public Node
     void update(float delta) override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-  private:
-    struct Point
-    {
+private:
+    struct Point {
         Vec3 position;
         float age = 0.0f;
     };

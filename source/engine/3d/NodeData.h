@@ -12,8 +12,7 @@ struct ModelData;
 // One node of a 3D model's node tree (a skeleton joint or a mesh node): its
 // name, its transform relative to its parent, the parts it draws and its
 // child nodes; it owns the parts and the children.
-struct NodeData
-{
+struct NodeData {
     NodeData() = default;
     // Deletes the parts, the children and all nodes below them.
     ~NodeData();

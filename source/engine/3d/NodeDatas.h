@@ -8,8 +8,7 @@ namespace engine {
 
 // The node trees of a 3D model: its skeleton's root joints and its drawn
 // nodes. Owns every node.
-struct NodeDatas
-{
+struct NodeDatas {
     NodeDatas() = default;
     ~NodeDatas();
     NodeDatas(const NodeDatas&) = delete;

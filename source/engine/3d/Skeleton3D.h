@@ -11,9 +11,8 @@ class Bone3D;
 struct NodeData;
 
 // The bones of a skinned model, built from its skeleton's node trees.
-class Skeleton3D : public Ref
-{
-  public:
+class Skeleton3D : public Ref {
+public:
     // A skeleton with one bone per node (rest pose = the node's transform),
     // autoreleased.
     static Skeleton3D* create(const std::vector<NodeData*>& skeletonData);
@@ -33,7 +32,7 @@ class Skeleton3D : public Ref
     // every bone's transforms.
     void updateBoneMatrix();
 
-  private:
+private:
     Skeleton3D() = default;
     Bone3D* createBone(const NodeData& node, Bone3D* parent);
 

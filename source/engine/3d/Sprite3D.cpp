@@ -1,6 +1,5 @@
 #include "engine/3d/Sprite3D.h"
 
-#include "engine/base/Log.h"
 #include "engine/3d/AttachNode.h"
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/MaterialDatas.h"
@@ -13,6 +12,7 @@
 #include "engine/3d/NodeDatas.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3DCache.h"
+#include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"

@@ -26,9 +26,8 @@ struct NodeDatas;
 // (updated before every draw). Settings given to the sprite (texture,
 // material, program state, blend function, face culling, 2D queue) go to
 // every mesh it has at that moment.
-class Sprite3D : public Node
-{
-  public:
+class Sprite3D : public Node {
+public:
     // An empty sprite, autoreleased.
     static Sprite3D* create();
     // A sprite of the model file (from the cache when it was read before), autoreleased; null when
@@ -99,7 +98,7 @@ class Sprite3D : public Node
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
-  protected:
+protected:
     Sprite3D() = default;
     void createNode(const NodeData& nodedata, Node* root, const MaterialDatas& materialdatas, bool singleSprite);
     // Releases the meshes, their vertex data and the skeleton; removes the attach nodes.

@@ -14,8 +14,7 @@ struct NodeDatas;
 
 // What 3D sprites of one model file share: its buffers, program states and
 // the records read from the file.
-struct Sprite3DData
-{
+struct Sprite3DData {
     Sprite3DData() = default;
     // Releases the buffers and states, deletes the records.
     ~Sprite3DData();
@@ -30,9 +29,8 @@ struct Sprite3DData
 };
 
 // Model data of 3D sprites by file path, so that a file is read once. Main thread only.
-class Sprite3DCache
-{
-  public:
+class Sprite3DCache {
+public:
     static Sprite3DCache* getInstance();
     static void destroyInstance();
 
@@ -44,7 +42,7 @@ class Sprite3DCache
     void removeSprite3DData(const std::string& key);
     void removeAllSprite3DData();
 
-  private:
+private:
     Sprite3DCache() = default;
     ~Sprite3DCache();
 

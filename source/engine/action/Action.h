@@ -10,8 +10,7 @@ class Node;
 // target (`startWithTarget`), then calls `step` with the frame time once per
 // frame until `isDone`, then `stop`. An action runs on one target at a time;
 // starting it again starts it from its beginning.
-class Action : public Ref
-{
+class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 

@@ -8,8 +8,7 @@ namespace engine {
 // after it was started, so the frame that starts it does not count; each
 // later step adds the frame time, and `update` sees elapsed / duration (1
 // from the step that reaches the duration on, which ends it).
-class ActionInterval : public FiniteTimeAction
-{
+class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
     float getElapsed() const { return _elapsed; }

@@ -110,9 +110,10 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
     const Entry* entry = find(target);
-    return entry == nullptr ? 0 : static_cast<std::size_t>(std::count_if(
-                                        entry->actions.begin(), entry->actions.end(),
-                                        [](const Action* action) { return action != nullptr; }));
+    return entry == nullptr
+               ? 0
+               : static_cast<std::size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                                        [](const Action* action) { return action != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target)

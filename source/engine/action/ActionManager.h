@@ -15,8 +15,7 @@ class Node;
 // are retained while an action runs. Actions may add and remove actions (and
 // targets) from inside their steps; those removed are not stepped again,
 // those added are stepped from the next frame. Main thread only.
-class ActionManager
-{
+class ActionManager {
 public:
     ActionManager() = default;
     ~ActionManager();
@@ -43,9 +42,8 @@ public:
     void update(float dt);
 
 private:
-    struct Entry
-    {
-        Node* target; // retained
+    struct Entry {
+        Node* target;                 // retained
         std::vector<Action*> actions; // retained; null once removed during an update
         bool paused;
     };

@@ -10,8 +10,7 @@ class Animation;
 
 // Plays an animation on a sprite: frame k shows from the time the delays of
 // the frames before it add up to, the last frame to the end.
-class Animate : public ActionInterval
-{
+class Animate : public ActionInterval {
 public:
     // Autoreleased; null without an animation. The animation is retained.
     static Animate* create(Animation* animation);

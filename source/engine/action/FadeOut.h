@@ -5,8 +5,7 @@
 namespace engine {
 
 // Fades the target to opacity 0.
-class FadeOut : public FadeTo
-{
+class FadeOut : public FadeTo {
 public:
     // Autoreleased.
     static FadeOut* create(float duration);

@@ -8,8 +8,7 @@ namespace engine {
 
 // Changes the target's opacity from what it is at the start to a value,
 // evenly over the duration (truncated to whole steps).
-class FadeTo : public ActionInterval
-{
+class FadeTo : public ActionInterval {
 public:
     // Autoreleased.
     static FadeTo* create(float duration, uint8_t opacity);

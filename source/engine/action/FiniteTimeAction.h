@@ -5,8 +5,7 @@
 namespace engine {
 
 // An action that lasts a known time (seconds).
-class FiniteTimeAction : public Action
-{
+class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }

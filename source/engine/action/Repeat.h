@@ -5,8 +5,7 @@
 namespace engine {
 
 // Runs an action a number of times, one after the other.
-class Repeat : public ActionInterval
-{
+class Repeat : public ActionInterval {
 public:
     // Autoreleased; null without an action. The action is retained.
     static Repeat* create(FiniteTimeAction* action, unsigned int times);

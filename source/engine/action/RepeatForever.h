@@ -6,8 +6,7 @@ namespace engine {
 
 // Runs an action again and again; never done. Time left over when the action
 // ends goes to its next run.
-class RepeatForever : public ActionInterval
-{
+class RepeatForever : public ActionInterval {
 public:
     // Autoreleased; null without an action. The action is retained.
     static RepeatForever* create(ActionInterval* action);

@@ -6,9 +6,8 @@ namespace engine {
 // The first user opens it; it closes when the last user lets it go. When there
 // is no usable audio device the failure is remembered (so a silent machine
 // does not retry on every call) until a user lets go again.
-class AudioDevice
-{
-  public:
+class AudioDevice {
+public:
     // Number of mixer channels, so that many effects can overlap.
     static constexpr int kChannels = 64;
 

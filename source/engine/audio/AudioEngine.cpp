@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
-#include "engine/base/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
 
 #include <SDL_mixer.h>
 
@@ -24,8 +24,7 @@ namespace {
 // end of a pass when looping is off, silences the rest and marks the effect
 // ended. The main thread then halts the channel and runs the finish
 // callback. So looping can be switched off and on while an effect plays.
-struct Voice
-{
+struct Voice {
     int id = AudioEngine::INVALID_AUDIO_ID;
     int channel = -1;
     std::string path;
@@ -42,8 +41,7 @@ struct Voice
     Uint32 position = 0;
 };
 
-struct Effects
-{
+struct Effects {
     bool deviceHeld = false;
     int nextId = 0;
     std::map<int, std::unique_ptr<Voice>> voices;

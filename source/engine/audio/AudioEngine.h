@@ -15,9 +15,8 @@ namespace experimental {
 // Finish callbacks never run from inside the mixer: an effect that ends by
 // itself is collected by update(), which the director calls at the start of
 // every frame, and its callback runs there.
-class AudioEngine
-{
-  public:
+class AudioEngine {
+public:
     static constexpr int INVALID_AUDIO_ID = -1;
 
     enum class AudioState { ERROR = -1, INITIALIZING, PLAYING, PAUSED };

@@ -1,7 +1,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
-#include "engine/base/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Log.h"
 
 #include <SDL_mixer.h>
 

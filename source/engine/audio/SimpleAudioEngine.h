@@ -8,9 +8,8 @@ namespace engine {
 
 // The background music: one piece at a time (WAV, OGG or MP3), streamed.
 // Main thread only. With no audio device every call does nothing.
-class SimpleAudioEngine
-{
-  public:
+class SimpleAudioEngine {
+public:
     static SimpleAudioEngine* getInstance();
     // Stops the music, frees it and lets the device go; the next call on the
     // instance opens the device again.
@@ -30,7 +29,7 @@ class SimpleAudioEngine
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume();
 
-  private:
+private:
     SimpleAudioEngine() = default;
     bool ready();
     void freeMusic();

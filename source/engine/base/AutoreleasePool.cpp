@@ -91,7 +91,7 @@ std::size_t AutoreleasePool::getObjectCount() const
 {
     std::lock_guard<std::recursive_mutex> lock(poolMutex());
     return _objects.size() + static_cast<std::size_t>(std::count_if(_draining.begin(), _draining.end(),
-                                                                      [](const Ref* r) { return r != nullptr; }));
+                                                                    [](const Ref* r) { return r != nullptr; }));
 }
 
 void AutoreleasePool::forget(const Ref* object)

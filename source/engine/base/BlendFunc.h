@@ -4,8 +4,8 @@ namespace engine {
 
 // An OpenGL blend function: source and destination factors (GLenum values).
 struct BlendFunc {
-    unsigned int src = 1;  // GL_ONE
-    unsigned int dst = 0;  // GL_ZERO
+    unsigned int src = 1; // GL_ONE
+    unsigned int dst = 0; // GL_ZERO
 
     bool operator==(const BlendFunc& other) const { return src == other.src && dst == other.dst; }
     bool operator!=(const BlendFunc& other) const { return !(*this == other); }

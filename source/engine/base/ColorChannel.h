@@ -17,4 +17,3 @@ inline uint8_t channelToByte(float v)
 }
 
 } // namespace engine
-

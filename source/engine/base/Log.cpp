@@ -37,7 +37,7 @@ void writeToStandardError(const char* text)
     }
 }
 
-}  // namespace
+} // namespace
 
 void setLogSink(LogSink sink)
 {
@@ -63,4 +63,4 @@ void log(const char* format, ...)
     }
 }
 
-}  // namespace engine
+} // namespace engine

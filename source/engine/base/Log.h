@@ -16,4 +16,4 @@ using LogSink = void (*)(const char* text);
 // Installs the sink (null: standard error again).
 void setLogSink(LogSink sink);
 
-}  // namespace engine
+} // namespace engine

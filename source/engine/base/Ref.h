@@ -9,9 +9,8 @@ namespace engine {
 // reference to the current autorelease pool, which drops it when the director drains the pool after
 // the frame. An object whose only reference is its creator's may simply be deleted; deleting an object
 // that is still waiting in a pool takes it out of the pool first.
-class Ref
-{
-  public:
+class Ref {
+public:
     virtual ~Ref();
 
     void retain();
@@ -20,12 +19,12 @@ class Ref
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount.load(std::memory_order_relaxed); }
 
-  protected:
+protected:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-  private:
+private:
     friend class AutoreleasePool;
 
     std::atomic<unsigned int> _referenceCount{1};
@@ -33,13 +32,14 @@ class Ref
     std::atomic<unsigned int> _pendingAutoreleases{0};
 };
 
-template <class T> struct RetainedType
-{
+template <class T>
+struct RetainedType {
     using type = T;
 };
 
 // Points `member` at `value`, retaining the new object and releasing the old one (either may be null).
-template <class T> void assignRetained(T*& member, typename RetainedType<T>::type* value)
+template <class T>
+void assignRetained(T*& member, typename RetainedType<T>::type* value)
 {
     if (value != nullptr) {
         value->retain();

@@ -46,7 +46,8 @@ bool integerPrefix(const std::string& text, bool& negative, std::uint64_t& magni
     return true;
 }
 
-template <typename T> bool floatingFromRange(const char* begin, const char* end, T& value)
+template <typename T>
+bool floatingFromRange(const char* begin, const char* end, T& value)
 {
     const char* p = skipBlanks(begin, end);
     if (p < end && *p == '+') {

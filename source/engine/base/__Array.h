@@ -11,9 +11,8 @@ namespace engine {
 // is in the list. At most kMaxCount elements, and nesting (arrays and
 // dictionaries inside each other) at most __Dictionary::kMaxNestingDepth
 // levels: an object that would go beyond either is refused with a log line.
-class __Array : public Ref
-{
-  public:
+class __Array : public Ref {
+public:
     static constexpr std::size_t kMaxCount = 10000000;
 
     __Array() = default;
@@ -33,7 +32,7 @@ class __Array : public Ref
     // The levels of this array and the containers inside it (1 when none).
     unsigned int nestingDepth() const { return _nestingDepth; }
 
-  private:
+private:
     std::vector<Ref*> _objects;
     unsigned int _nestingDepth = 1;
 };

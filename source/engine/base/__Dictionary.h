@@ -24,9 +24,8 @@ class __String;
 //
 // The create functions hand out autoreleased objects: the current
 // autorelease pool holds them until it is cleared, unless retained.
-class __Dictionary : public Ref
-{
-  public:
+class __Dictionary : public Ref {
+public:
     static constexpr unsigned int kMaxNestingDepth = 256;
 
     __Dictionary() = default;
@@ -59,7 +58,7 @@ class __Dictionary : public Ref
     // 0 for anything else (null included).
     static unsigned int nestingDepthOf(const Ref* object);
 
-  private:
+private:
     std::vector<std::pair<std::string, Ref*>> _entries;
     std::unordered_map<std::string, std::size_t> _index;
     unsigned int _nestingDepth = 1;

@@ -14,9 +14,8 @@ namespace engine {
 // locale is, and a text that holds no number (or a number out of the type's
 // range for the floats, NaN and infinities included) reads as 0. See
 // engine/base/TextConversion.h for the exact forms.
-class __String : public Ref
-{
-  public:
+class __String : public Ref {
+public:
     explicit __String(std::string text = std::string()) : _string(std::move(text)) {}
 
     // A new autoreleased text.
@@ -38,7 +37,7 @@ class __String : public Ref
     std::size_t length() const { return _string.size(); }
     bool isEqual(const __String* other) const { return other != nullptr && other->_string == _string; }
 
-  private:
+private:
     std::string _string;
 };
 

@@ -26,9 +26,8 @@ enum class MATRIX_STACK_TYPE {
 // view and the running scene, and runs one frame per `mainLoop`: start the
 // pending scene, update the scheduler, clear, draw the running scene through
 // its cameras, present, drain the autorelease pool.
-class Director
-{
-  public:
+class Director {
+public:
     // The one director, made on first use and kept for the life of the process.
     static Director* getInstance();
 
@@ -83,7 +82,7 @@ class Director
     // emptied and the window view is released, which ends the application loop.
     void end() { _purgeDirectorInNextLoop = true; }
 
-  private:
+private:
     Director();
     ~Director() = delete;
 

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-struct Scheduler::Entry
-{
+struct Scheduler::Entry {
     ccSchedulerFunc callback;
     void* target = nullptr;
     std::string key;

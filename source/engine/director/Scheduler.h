@@ -23,9 +23,8 @@ using ccSchedulerFunc = std::function<void(float)>;
 // Callbacks may schedule and unschedule anything, themselves included: an entry
 // unscheduled during a frame is not called again; one scheduled during a frame
 // runs from the next frame on.
-class Scheduler
-{
-  public:
+class Scheduler {
+public:
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
@@ -54,7 +53,8 @@ class Scheduler
     // A target has at most one; scheduling again with another priority replaces it.
     void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused);
     // Per-frame call of `target->update(dt)`.
-    template <class T> void scheduleUpdate(T* target, int priority, bool paused)
+    template <class T>
+    void scheduleUpdate(T* target, int priority, bool paused)
     {
         schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
     }
@@ -77,7 +77,7 @@ class Scheduler
     void performFunctionInCocosThread(std::function<void()> function);
     void removeAllFunctionsToBePerformedInCocosThread();
 
-  private:
+private:
     struct Entry;
 
     Entry* findTimer(const std::string& key, const void* target) const;

@@ -6,9 +6,8 @@ class Node;
 
 // Base of the input events that the event dispatcher hands to listeners.
 // Events are made by the sender and live only for one dispatch.
-class Event
-{
-  public:
+class Event {
+public:
     enum class Type { TOUCH, KEYBOARD, ACCELERATION, MOUSE };
 
     explicit Event(Type type) : _type(type) {}
@@ -25,7 +24,7 @@ class Event
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* target) { _currentTarget = target; }
 
-  private:
+private:
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;

@@ -5,8 +5,7 @@
 namespace engine {
 
 // A reading of the device's accelerometer, in g along each axis.
-struct Acceleration
-{
+struct Acceleration {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -15,9 +14,8 @@ struct Acceleration
 
 // Sent when the device has an accelerometer; desktops have none, so nothing
 // sends it there.
-class EventAcceleration : public Event
-{
-  public:
+class EventAcceleration : public Event {
+public:
     explicit EventAcceleration(const Acceleration& acceleration)
         : Event(Type::ACCELERATION), _acceleration(acceleration)
     {
@@ -25,7 +23,7 @@ class EventAcceleration : public Event
 
     const Acceleration& getAcceleration() const { return _acceleration; }
 
-  private:
+private:
     Acceleration _acceleration;
 };
 

@@ -24,9 +24,8 @@ class Node;
 // dispatched: a removed listener receives nothing more at once and is
 // released when the dispatch has finished; an added one receives events from
 // the next dispatch on.
-class EventDispatcher : public Ref
-{
-  public:
+class EventDispatcher : public Ref {
+public:
     EventDispatcher();
     ~EventDispatcher() override;
 
@@ -45,7 +44,7 @@ class EventDispatcher : public Ref
 
     void dispatchEvent(Event* event);
 
-  private:
+private:
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
     std::vector<EventListener*> listenersInOrder(EventListener::Type type) const;

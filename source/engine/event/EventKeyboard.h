@@ -6,9 +6,8 @@ namespace engine {
 
 // A key pressed or released. Auto-repeat is not reported: one press per
 // physical press.
-class EventKeyboard : public Event
-{
-  public:
+class EventKeyboard : public Event {
+public:
     // The key numbers listeners compare. The game data and the program rely
     // on these exact values; keys without a fixed value have numbers from 200
     // on, and keys the engine does not know arrive as KEY_NONE.
@@ -90,7 +89,7 @@ class EventKeyboard : public Event
     KeyCode getKeyCode() const { return _keyCode; }
     bool isPressed() const { return _isPressed; }
 
-  private:
+private:
     KeyCode _keyCode;
     bool _isPressed;
 };

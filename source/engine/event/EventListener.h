@@ -11,9 +11,8 @@ class Node;
 // registered either with a fixed priority or with the scene-graph priority of
 // a node (see EventDispatcher); the dispatcher retains it while it is
 // registered.
-class EventListener : public Ref
-{
-  public:
+class EventListener : public Ref {
+public:
     enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, MOUSE, ACCELERATION };
 
     Type getType() const { return _type; }
@@ -28,14 +27,14 @@ class EventListener : public Ref
     // The node whose place in the scene orders it, or null.
     Node* getAssociatedNode() const { return _node; }
 
-  protected:
+protected:
     explicit EventListener(Type type) : _type(type) {}
 
     // Delivers an event of the listener's type (touches go through the
     // dispatcher's own claiming rules instead).
     virtual void onEvent(Event* event) = 0;
 
-  private:
+private:
     friend class EventDispatcher;
 
     Type _type;

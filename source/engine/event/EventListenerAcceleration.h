@@ -9,9 +9,8 @@ namespace engine {
 
 // Receives accelerometer readings (never on a desktop, which has no
 // accelerometer).
-class EventListenerAcceleration : public EventListener
-{
-  public:
+class EventListenerAcceleration : public EventListener {
+public:
     using AccelerationCallback = std::function<void(Acceleration*, Event*)>;
 
     // A new listener calling the callback, autoreleased.
@@ -19,7 +18,7 @@ class EventListenerAcceleration : public EventListener
 
     AccelerationCallback onAccelerationEvent;
 
-  protected:
+protected:
     EventListenerAcceleration() : EventListener(Type::ACCELERATION) {}
     void onEvent(Event* event) override;
 };

@@ -8,9 +8,8 @@
 namespace engine {
 
 // Receives key presses and releases.
-class EventListenerKeyboard : public EventListener
-{
-  public:
+class EventListenerKeyboard : public EventListener {
+public:
     using KeyCallback = std::function<void(EventKeyboard::KeyCode, Event*)>;
 
     // A new listener, autoreleased.
@@ -19,7 +18,7 @@ class EventListenerKeyboard : public EventListener
     KeyCallback onKeyPressed;
     KeyCallback onKeyReleased;
 
-  protected:
+protected:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
     void onEvent(Event* event) override;
 };

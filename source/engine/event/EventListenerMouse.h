@@ -8,9 +8,8 @@
 namespace engine {
 
 // Receives mouse presses, releases, moves and wheel turns.
-class EventListenerMouse : public EventListener
-{
-  public:
+class EventListenerMouse : public EventListener {
+public:
     using MouseCallback = std::function<void(EventMouse*)>;
 
     // A new listener, autoreleased.
@@ -21,7 +20,7 @@ class EventListenerMouse : public EventListener
     MouseCallback onMouseMove;
     MouseCallback onMouseScroll;
 
-  protected:
+protected:
     EventListenerMouse() : EventListener(Type::MOUSE) {}
     void onEvent(Event* event) override;
 };

@@ -12,9 +12,8 @@ class Touch;
 // Receives touches one at a time. onTouchBegan returning true claims the
 // touch: only claimed touches reach onTouchMoved and onTouchEnded. A
 // swallowing listener that claims a touch keeps it from every later listener.
-class EventListenerTouchOneByOne : public EventListener
-{
-  public:
+class EventListenerTouchOneByOne : public EventListener {
+public:
     using TouchBeganCallback = std::function<bool(Touch*, Event*)>;
     using TouchCallback = std::function<void(Touch*, Event*)>;
 
@@ -28,11 +27,11 @@ class EventListenerTouchOneByOne : public EventListener
     TouchCallback onTouchMoved;
     TouchCallback onTouchEnded;
 
-  protected:
+protected:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     void onEvent(Event*) override {}
 
-  private:
+private:
     friend class EventDispatcher;
 
     bool _swallowTouches = false;

@@ -8,9 +8,8 @@ namespace engine {
 // A mouse button pressed or released, the cursor moved, or the wheel turned.
 // The cursor is in design units with the origin at the bottom left (y grows
 // upward, as in OpenGL).
-class EventMouse : public Event
-{
-  public:
+class EventMouse : public Event {
+public:
     enum class MouseEventType { MOUSE_NONE, MOUSE_DOWN, MOUSE_UP, MOUSE_MOVE, MOUSE_SCROLL };
 
     // Button numbers; they convert to int.
@@ -42,7 +41,7 @@ class EventMouse : public Event
     float getScrollX() const { return _scroll.x; }
     float getScrollY() const { return _scroll.y; }
 
-  private:
+private:
     MouseEventType _mouseEventType;
     MouseButton _mouseButton = BUTTON_UNSET;
     Vec2 _cursor;

@@ -10,9 +10,8 @@ namespace engine {
 class Touch;
 
 // Touches that began, moved or ended together.
-class EventTouch : public Event
-{
-  public:
+class EventTouch : public Event {
+public:
     enum class EventCode { BEGAN, MOVED, ENDED };
 
     EventTouch(EventCode code, std::vector<Touch*> touches)
@@ -23,7 +22,7 @@ class EventTouch : public Event
     EventCode getEventCode() const { return _eventCode; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
 
-  private:
+private:
     EventCode _eventCode;
     std::vector<Touch*> _touches;
 };

@@ -8,9 +8,8 @@ namespace engine {
 // One finger (or the left mouse button) on the screen, from its touch-began
 // to its touch-ended. Locations are in design units: getLocation has its
 // origin at the bottom left, the ...InView forms at the top left.
-class Touch : public Ref
-{
-  public:
+class Touch : public Ref {
+public:
     // How a layer wants its touches (the engine delivers them one by one).
     enum class DispatchMode { ALL_AT_ONCE, ONE_BY_ONE };
 
@@ -32,7 +31,7 @@ class Touch : public Ref
     // start; later ones keep the previous location.
     void setTouchInfo(int id, const Vec2& locationInView, float viewHeight);
 
-  private:
+private:
     int _id = 0;
     bool _started = false;
     Vec2 _location;

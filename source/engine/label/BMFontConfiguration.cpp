@@ -18,9 +18,8 @@ std::unordered_map<std::string, BMFontConfiguration*>& cachedConfigurations()
 
 // The key=value pairs of one description line after its tag; a value may be
 // quoted ("Times New Roman").
-class LineFields
-{
-  public:
+class LineFields {
+public:
     explicit LineFields(const std::string& line)
     {
         size_t p = line.find_first_of(" \t");
@@ -58,7 +57,7 @@ class LineFields
     }
     long number(const char* key) const { return std::strtol(text(key).c_str(), nullptr, 10); }
 
-  private:
+private:
     std::unordered_map<std::string, std::string> _fields;
 };
 

@@ -12,8 +12,7 @@ namespace engine {
 // One glyph of a bitmap font: its rectangle in the page picture (pixels,
 // origin at the top left), where to draw it from the pen position (x right,
 // y down from the line's top) and how far the pen then moves.
-struct BMFontDef
-{
+struct BMFontDef {
     uint32_t charID = 0;
     Rect rect;
     int xOffset = 0;
@@ -24,9 +23,8 @@ struct BMFontDef
 // A bitmap font read from a BMFont text description (.fnt): "common" gives
 // the line height and base, "page" the picture (one page, relative to the
 // description), "char" the glyphs and "kerning" the pair adjustments.
-class BMFontConfiguration : public Ref
-{
-  public:
+class BMFontConfiguration : public Ref {
+public:
     // The description of the file, read on its first use and kept; null (and
     // a log line) when the file is missing or is not a usable description.
     static BMFontConfiguration* create(const std::string& fntFile);
@@ -50,7 +48,7 @@ class BMFontConfiguration : public Ref
     int getKerningAmount(uint32_t first, uint32_t second) const;
     size_t getGlyphCount() const { return _fontDefs.size(); }
 
-  private:
+private:
     int _commonHeight = 0;
     int _base = 0;
     std::string _atlasName;

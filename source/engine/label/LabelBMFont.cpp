@@ -15,9 +15,8 @@
 namespace engine {
 
 // The child that draws every glyph of the label as one batch of quads.
-class LabelBMFont::GlyphBatch : public Node
-{
-  public:
+class LabelBMFont::GlyphBatch : public Node {
+public:
     std::vector<V3F_C4B_T2F_Quad> quads; // in the label's space
     Texture2D* page = nullptr;           // the label holds it
 
@@ -54,7 +53,7 @@ class LabelBMFont::GlyphBatch : public Node
         }
     }
 
-  private:
+private:
     GLProgramState* _programState = nullptr; // retained
     QuadCommand _command;
 };

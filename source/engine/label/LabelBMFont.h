@@ -23,9 +23,8 @@ class Texture2D;
 // The glyphs are drawn by one child node, which takes the label's colour and
 // opacity (the label passes both on to its children) and has a global Z order
 // of its own, kept when the text changes.
-class LabelBMFont : public Node
-{
-  public:
+class LabelBMFont : public Node {
+public:
     // Autoreleased; null when the font cannot be loaded.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.0f,
                                TextHAlignment alignment = TextHAlignment::LEFT, const Vec2& imageOffset = Vec2());
@@ -50,7 +49,7 @@ class LabelBMFont : public Node
     // The node that draws the glyphs (null before a successful init).
     Node* getGlyphNode() const;
 
-  private:
+private:
     // Lays the glyphs out again.
     void updateLabel();
 

@@ -11,9 +11,8 @@ class OBB;
 // The six planes of a view volume (left, right, bottom, top, near, far), normals pointing inwards,
 // taken from a view-projection matrix: a point p is inside when the projected point's x, y and z lie
 // in −w..w.
-class Frustum
-{
-  public:
+class Frustum {
+public:
     Frustum() = default;
     explicit Frustum(const Mat4& viewProjection) { initFrustum(viewProjection); }
 
@@ -26,7 +25,7 @@ class Frustum
 
     const Plane& getPlane(int index) const { return _planes[index]; }
 
-  private:
+private:
     Plane _planes[6];
 };
 

@@ -9,9 +9,8 @@ class Mat4;
 
 // An oriented box: a centre, three unit axes at right angles and the half size along each. The
 // products of axis and half size (`_extentX` …) are kept with them.
-class OBB
-{
-  public:
+class OBB {
+public:
     Vec3 _center;
     Vec3 _xAxis;
     Vec3 _yAxis;
@@ -42,7 +41,7 @@ class OBB
     // transform goes into the half sizes, the axes stay of unit length.
     void transform(const Mat4& m);
 
-  private:
+private:
     void computeExtentAxes();
     // The interval of the box's corners projected on `axis`.
     void projection(const Vec3& axis, float* minimum, float* maximum) const;

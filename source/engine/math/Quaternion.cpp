@@ -184,8 +184,7 @@ void Quaternion::slerp(const Quaternion& a, const Quaternion& b, float t, Quater
         wa = std::sin((1.0f - t) * theta) / sinTheta;
         wb = std::sin(t * theta) / sinTheta;
     }
-    dst->set(a.x * wa + target.x * wb, a.y * wa + target.y * wb, a.z * wa + target.z * wb,
-             a.w * wa + target.w * wb);
+    dst->set(a.x * wa + target.x * wb, a.y * wa + target.y * wb, a.z * wa + target.z * wb, a.w * wa + target.w * wb);
     if (cosTheta > 0.9995f) {
         dst->normalize();
     }

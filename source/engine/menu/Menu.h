@@ -15,9 +15,8 @@ class Touch;
 // touch is over it and activated when the touch ends on it. A menu made with
 // block-touch swallows the touches it claims, so listeners behind it never
 // see them.
-class Menu : public Layer
-{
-  public:
+class Menu : public Layer {
+public:
     // A new menu, autoreleased. Without block-touch it does not swallow.
     static Menu* create();
     static Menu* create(bool blockTouch);
@@ -31,7 +30,7 @@ class Menu : public Layer
     void onEnter() override;
     void onExit() override;
 
-  protected:
+protected:
     Menu() = default;
     bool initWithBlockTouch(bool blockTouch);
 
@@ -42,7 +41,7 @@ class Menu : public Layer
     // The front-most enabled, visible item under the touch, or null.
     MenuItem* getItemForTouch(Touch* touch) const;
 
-  private:
+private:
     bool isShown() const;
     void setSelectedItem(MenuItem* item);
 

@@ -16,9 +16,8 @@ using ccMenuCallback = std::function<void(Ref*)>;
 // (unselected) and activated by the menu's touches. Activation calls the
 // item's binding (a target with its selector, or a callback; the later
 // binding replaces the earlier) while the item is enabled.
-class MenuItem : public Node
-{
-  public:
+class MenuItem : public Node {
+public:
     // A new item without images, autoreleased.
     static MenuItem* create();
     static MenuItem* create(const ccMenuCallback& callback);
@@ -38,7 +37,7 @@ class MenuItem : public Node
     void setTarget(Ref* target, SEL_MenuHandler selector);
     void setCallback(const ccMenuCallback& callback);
 
-  protected:
+protected:
     MenuItem();
     bool initWithCallback(const ccMenuCallback& callback);
 

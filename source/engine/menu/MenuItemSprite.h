@@ -8,9 +8,8 @@ namespace engine {
 // while pressed and the disabled one while disabled (each falls back to the
 // normal image when missing). The images are nodes, usually sprites; the
 // item takes the normal image's size.
-class MenuItemSprite : public MenuItem
-{
-  public:
+class MenuItemSprite : public MenuItem {
+public:
     // A new item, autoreleased; null without a normal image.
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite = nullptr);
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
@@ -32,13 +31,13 @@ class MenuItemSprite : public MenuItem
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-  protected:
+protected:
     MenuItemSprite() = default;
 
     // Shows the image that fits the item's state and hides the others.
     void updateImagesVisibility();
 
-  private:
+private:
     void setImages(Node* normalImage, Node* selectedImage, Node* disabledImage);
 
     Node* _normalImage = nullptr;

@@ -29,9 +29,8 @@ class Texture2D;
 // parent's space; grouped, the emitter's origin itself (they move with it).
 //
 // The system is not scheduled: whoever owns it calls `update` (or schedules it).
-class ParticleSystem : public Node
-{
-  public:
+class ParticleSystem : public Node {
+public:
     enum class Mode {
         GRAVITY,
     };
@@ -48,8 +47,7 @@ class ParticleSystem : public Node
     static constexpr int MAX_TOTAL_PARTICLES = 100000;
 
     // One live particle.
-    struct Particle
-    {
+    struct Particle {
         Vec2 pos;    // from its origin, in the node's axes
         Vec2 origin; // in world space (free), in the parent's space (relative), unused (grouped)
         Vec2 direction;
@@ -163,7 +161,7 @@ class ParticleSystem : public Node
     void setEndColorVar(const Color4F& colorVar) { _endColorVar = colorVar; }
     const Color4F& getEndColorVar() const { return _endColorVar; }
 
-  protected:
+protected:
     ParticleSystem();
 
     // Where the origin of a particle born now lies (see Particle::origin).
@@ -175,7 +173,7 @@ class ParticleSystem : public Node
 
     std::vector<Particle> _particles;
 
-  private:
+private:
     void addParticle();
 
     int _totalParticles = 0;

@@ -10,9 +10,8 @@ namespace engine {
 // A particle system whose particles are drawn as textured squares (the whole
 // texture, turned by the particle's spin, tinted by its colour) through the
 // renderer's quad batching with the built-in textured program.
-class ParticleSystemQuad : public ParticleSystem
-{
-  public:
+class ParticleSystemQuad : public ParticleSystem {
+public:
     // Autoreleased; null when `initWithTotalParticles` fails.
     static ParticleSystemQuad* createWithTotalParticles(int numberOfParticles);
 
@@ -23,7 +22,7 @@ class ParticleSystemQuad : public ParticleSystem
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-  private:
+private:
     void updateQuads();
 
     std::vector<V3F_C4B_T2F_Quad> _quads;

@@ -26,9 +26,8 @@ extern "C" void onStopSignal(int)
 } // namespace
 
 // SIGTERM and SIGINT end the loop in order for as long as the application exists.
-class Application::StopSignals
-{
-  public:
+class Application::StopSignals {
+public:
     StopSignals()
     {
         g_stopRequested = 0;
@@ -46,7 +45,7 @@ class Application::StopSignals
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-  private:
+private:
     struct sigaction _previousTerm = {};
     struct sigaction _previousInt = {};
 };

@@ -7,9 +7,8 @@ namespace engine {
 // The program's application: one instance, whose `run` owns the main loop.
 // A game derives from it and is told when launching has finished and when the
 // window goes to the background or comes back.
-class Application
-{
-  public:
+class Application {
+public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -36,7 +35,7 @@ class Application
     // thread may ask.
     static bool stopRequested();
 
-  private:
+private:
     class StopSignals;
 
     static Application* s_instance;

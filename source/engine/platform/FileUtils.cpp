@@ -240,7 +240,8 @@ std::string FileUtils::getWritablePath() const
 
 void FileUtils::setWritablePath(const std::string& path)
 {
-    std::string resolved = path.empty() ? path : withTrailingSlash(isAbsolutePath(path) ? path : workingDirectory() + path);
+    std::string resolved =
+        path.empty() ? path : withTrailingSlash(isAbsolutePath(path) ? path : workingDirectory() + path);
     std::lock_guard<std::mutex> lock(_mutex);
     _writablePath = resolved;
 }

@@ -58,7 +58,7 @@ std::string windowTitle(const std::string& title)
     return title.substr(0, length);
 }
 
-}  // namespace
+} // namespace
 
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable)
 {
@@ -86,7 +86,8 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     int height = std::max(1, static_cast<int>(std::lround(rect.size.height * _frameZoomFactor)));
     // Hidden until its first frame is presented.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    _window = SDL_CreateWindow(windowTitle(viewName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    _window = SDL_CreateWindow(windowTitle(viewName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
     if (_window == nullptr) {
         log("[GLView] window creation failed: %s", SDL_GetError());
         return false;

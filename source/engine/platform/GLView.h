@@ -35,9 +35,8 @@ enum class ResolutionPolicy {
 //
 // A view made with the default constructor has no window: its sizes work, its
 // window services do nothing.
-class GLView : public Ref
-{
-  public:
+class GLView : public Ref {
+public:
     // Makes the window (frame size = the rectangle's size, window size = frame
     // size × zoom, centred on the display; the rectangle's origin is not used)
     // with its context; null, with a log line, when the window or the context
@@ -108,14 +107,14 @@ class GLView : public Ref
     // dropped, and input goes on to the engine.
     void pollEvents();
 
-  protected:
+protected:
     bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable);
     void updateDesignResolutionSize();
     void handleWindowEvent(const SDL_Event& event);
     // The one place where input events leave the pump for the engine's event dispatch.
     void handleInputEvent(const SDL_Event& event);
 
-  private:
+private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _ownsVideo = false;

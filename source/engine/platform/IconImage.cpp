@@ -24,8 +24,7 @@ uint32_t readU32(const unsigned char* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-struct DirectoryEntry
-{
+struct DirectoryEntry {
     int width;
     int height;
     int bitCount;

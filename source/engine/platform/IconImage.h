@@ -12,9 +12,8 @@ namespace engine {
 // decodes both kinds of entry: PNG-compressed pictures and device-independent
 // bitmaps of 1, 4, 8, 24 or 32 bits per pixel (32 bits with their own alpha,
 // the others with the transparency mask). Anything unreadable gives no picture.
-class IconImage
-{
-  public:
+class IconImage {
+public:
     // False, leaving the picture empty, when the bytes hold no readable picture.
     bool initWithData(const unsigned char* data, size_t size);
     // Reads the whole file; false when it is missing or unreadable.
@@ -25,7 +24,7 @@ class IconImage
     // width × height × 4 bytes: red, green, blue, alpha.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
 
-  private:
+private:
     bool decodePng(const unsigned char* data, size_t size);
     bool decodeBitmap(const unsigned char* data, size_t size);
 

@@ -11,9 +11,8 @@ namespace engine {
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
 // pictures wider or higher than `MAX_SIDE` pixels are refused.
-class Image : public Ref
-{
-  public:
+class Image : public Ref {
+public:
     static constexpr int MAX_SIDE = 16384;
 
     Image() = default;
@@ -38,7 +37,7 @@ class Image : public Ref
     // The full path of the file the picture came from ("" for data from memory).
     const std::string& getFilePath() const { return _filePath; }
 
-  private:
+private:
     void premultiplyAlpha();
 
     std::vector<unsigned char> _data;

@@ -19,9 +19,8 @@ class Touch;
 // keys (auto-repeat dropped), mouse buttons, moves and wheel, and the left
 // mouse button as touch 0, so that menus and touch controls work with a
 // mouse. Positions are in design units under the view's resolution policy.
-class SDLInput
-{
-  public:
+class SDLInput {
+public:
     SDLInput() = default;
     ~SDLInput();
     SDLInput(const SDLInput&) = delete;
@@ -39,7 +38,7 @@ class SDLInput
     // Dispatches what the event means; other events are ignored.
     void handleEvent(const SDL_Event& event, const GLView& view, EventDispatcher& dispatcher);
 
-  private:
+private:
     void dispatchMouse(EventMouse::MouseEventType type, EventMouse::MouseButton button, const GLView& view,
                        EventDispatcher& dispatcher, const Vec2& scroll = Vec2());
     void dispatchTouch(EventTouch::EventCode code, const GLView& view, EventDispatcher& dispatcher);

@@ -114,7 +114,7 @@ void UserDefault::load()
         return;
     }
     if (::access(path.c_str(), F_OK) != 0) {
-        return;  // first run
+        return; // first run
     }
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_file(path.c_str(), kParseOptions);

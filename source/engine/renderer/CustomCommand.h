@@ -8,9 +8,8 @@ namespace engine {
 
 // A command that runs a function when the renderer reaches it; the function
 // draws with OpenGL directly.
-class CustomCommand : public RenderCommand
-{
-  public:
+class CustomCommand : public RenderCommand {
+public:
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
 
     void init(float globalZOrder) { RenderCommand::init(globalZOrder); }

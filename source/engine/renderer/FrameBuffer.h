@@ -12,9 +12,8 @@ class Texture2D;
 // `begin` and `end` switch drawing into the target and back; they are meant
 // to run inside the renderer (for instance as a pair of custom commands
 // around the commands that draw into it). The context must be current.
-class FrameBuffer : public Ref
-{
-  public:
+class FrameBuffer : public Ref {
+public:
     // A target whose only attachment is a 16-bit depth texture
     // (GL_DEPTH_COMPONENT, linear filtering, clamped to the edge). With
     // `compareMode` the texture compares (GL_COMPARE_REF_TO_TEXTURE,
@@ -53,7 +52,7 @@ class FrameBuffer : public Ref
     // The depth texture of a depth-only target (0 otherwise).
     unsigned int getDepthTexture() const { return _depthTexture; }
 
-  private:
+private:
     FrameBuffer() = default;
     static FrameBuffer* create(int width, int height, bool colour, bool compareMode, Texture2D* texture = nullptr);
     bool init(int width, int height, bool colour, bool compareMode, Texture2D* texture);

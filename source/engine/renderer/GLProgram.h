@@ -15,9 +15,8 @@ class Mat4;
 //
 // Sources are compiled with a compile-time header and defines placed right
 // after their `#version` line (a source without one gets "#version 330 core").
-class GLProgram : public Ref
-{
-  public:
+class GLProgram : public Ref {
+public:
     // Attribute slots, bound by name before linking.
     enum VertexAttrib : unsigned int {
         VERTEX_ATTRIB_POSITION = 0,
@@ -58,8 +57,7 @@ class GLProgram : public Ref
     static const char* const SHADER_3D_SKINPOSITION_TEXTURE;
 
     // An active uniform of a linked program.
-    struct Uniform
-    {
+    struct Uniform {
         int location = -1;
         int size = 0;          // array length (1 for a plain uniform)
         unsigned int type = 0; // GL_FLOAT, GL_FLOAT_VEC3, GL_INT, GL_SAMPLER_2D …
@@ -117,7 +115,7 @@ class GLProgram : public Ref
     static std::string composeSource(const std::string& source, const std::string& compileTimeHeaders,
                                      const std::string& compileTimeDefines);
 
-  private:
+private:
     void releaseProgram();
 
     unsigned int _program = 0;

@@ -9,8 +9,7 @@ namespace {
 
 GLProgramCache* s_instance = nullptr;
 
-struct BuiltinProgram
-{
+struct BuiltinProgram {
     const char* name;
     const char* const* vertexSource;
     const char* const* fragmentSource;

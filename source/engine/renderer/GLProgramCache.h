@@ -10,9 +10,8 @@ class GLProgram;
 // Shader programs by name. The built-in programs (GLProgram::SHADER_NAME_…)
 // are compiled on their first request. The cache holds one reference to each
 // program. Main thread only.
-class GLProgramCache
-{
-  public:
+class GLProgramCache {
+public:
     static GLProgramCache* getInstance();
     // Releases every program and the cache itself (the director does this when
     // it ends, before the OpenGL context goes).
@@ -23,7 +22,7 @@ class GLProgramCache
     // Caches the program under the key, replacing (and releasing) any other.
     void addGLProgram(GLProgram* program, const std::string& key);
 
-  private:
+private:
     GLProgramCache() = default;
     ~GLProgramCache();
 

@@ -28,8 +28,7 @@ const char* const kFixedUnitSamplers[] = {GLProgram::UNIFORM_NAME_SAMPLER0, GLPr
                                           GLProgram::UNIFORM_NAME_SAMPLER2, GLProgram::UNIFORM_NAME_SAMPLER3};
 
 // How a uniform's declared type takes its value.
-struct Shape
-{
+struct Shape {
     int components = 0; // 0: not a type values are sent to
     bool floats = false;
     bool matrix = false;
@@ -66,7 +65,8 @@ Shape shapeOf(unsigned int type)
     }
 }
 
-template <class To, class From> std::vector<To> converted(const std::vector<From>& values)
+template <class To, class From>
+std::vector<To> converted(const std::vector<From>& values)
 {
     std::vector<To> out(values.size());
     std::transform(values.begin(), values.end(), out.begin(), [](From v) { return static_cast<To>(v); });
@@ -124,7 +124,8 @@ void sendInts(const Shape& shape, GLint location, GLsizei count, const int* data
 }
 
 // The components of vectors made of floats only, in order.
-template <class Vector> std::vector<float> flattened(const Vector* values, std::size_t count)
+template <class Vector>
+std::vector<float> flattened(const Vector* values, std::size_t count)
 {
     static_assert(sizeof(Vector) % sizeof(float) == 0, "a vector of floats");
     std::vector<float> out(values == nullptr ? 0 : count * (sizeof(Vector) / sizeof(float)));

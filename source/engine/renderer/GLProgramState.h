@@ -21,9 +21,8 @@ struct Vec4;
 // type wants them: an int sent to a float uniform arrives as a float, a float
 // sent to an int or bool uniform as an int. Names the program does not use
 // (unknown, or optimised away by the driver) are ignored without a message.
-class GLProgramState : public Ref
-{
-  public:
+class GLProgramState : public Ref {
+public:
     // Called at every `apply` to set the uniform itself (the program is in use).
     using UniformCallback = std::function<void(GLProgram*, const GLProgram::Uniform*)>;
 
@@ -66,9 +65,8 @@ class GLProgramState : public Ref
     void setUniformTexture(const std::string& name, unsigned int textureName, int unit);
     void setUniformCallback(const std::string& name, const UniformCallback& callback);
 
-  private:
-    struct Value
-    {
+private:
+    struct Value {
         enum class Kind {
             INTS,
             FLOATS,

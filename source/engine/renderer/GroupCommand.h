@@ -10,9 +10,8 @@ namespace engine {
 // the held commands there, ordered among themselves as the renderer orders
 // its queue. Each push makes a new group, so one command may be pushed more
 // than once before the queue runs.
-class GroupCommand : public RenderCommand
-{
-  public:
+class GroupCommand : public RenderCommand {
+public:
     GroupCommand() : RenderCommand(Type::GROUP_COMMAND) {}
 
     void init(float globalOrder) { RenderCommand::init(globalOrder); }

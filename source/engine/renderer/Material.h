@@ -12,9 +12,8 @@ class Technique;
 
 // How a mesh is drawn: techniques of passes (program states with their switches), one technique
 // in use. The material's own state block gives the switches its techniques and passes leave unset.
-class Material : public RenderState
-{
-  public:
+class Material : public RenderState {
+public:
     // A material of one technique of one pass drawing with the state, autoreleased; null without a state.
     static Material* createWithGLStateProgram(GLProgramState* programState);
 
@@ -36,7 +35,7 @@ class Material : public RenderState
     // Uses the technique of that name; an unknown name changes nothing.
     void setTechnique(const std::string& name);
 
-  private:
+private:
     Material() = default;
 
     std::string _name;

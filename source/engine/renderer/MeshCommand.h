@@ -19,9 +19,8 @@ class Material;
 // The vertex array object holds the vertex attribute layout and the index
 // buffer; it belongs to the mesh, which must keep it (and the material)
 // alive until the renderer has run.
-class MeshCommand : public RenderCommand
-{
-  public:
+class MeshCommand : public RenderCommand {
+public:
     MeshCommand() : RenderCommand(Type::MESH_COMMAND)
     {
         set3D(true);
@@ -44,7 +43,7 @@ class MeshCommand : public RenderCommand
     // false (a 3D command queued as 2D). Returns the number of draw calls.
     unsigned int execute(bool depthTestAllowed) const;
 
-  private:
+private:
     Material* _material = nullptr;
     unsigned int _vertexArray = 0;
     unsigned int _primitive = 0;

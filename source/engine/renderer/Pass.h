@@ -10,9 +10,8 @@ class Technique;
 
 // One drawing of a mesh: a program state and the switches it is drawn with (its own, else its
 // technique's, else its material's, else the default block's).
-class Pass : public RenderState
-{
-  public:
+class Pass : public RenderState {
+public:
     // A pass of the technique drawing with the state (retained), autoreleased; null without a state.
     static Pass* createWithGLProgramState(Technique* technique, GLProgramState* programState);
 
@@ -27,7 +26,7 @@ class Pass : public RenderState
     // when `depthTestAllowed` is false.
     void bind(const Mat4& modelView, bool depthTestAllowed = true);
 
-  private:
+private:
     friend class Technique;
     Pass() = default;
 

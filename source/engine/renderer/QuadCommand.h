@@ -15,8 +15,7 @@ class GLProgramState;
 
 // A vertex of a textured quad: position in the node's space, colour (0..255)
 // and texture coordinates (0..1, origin at the texture's top left).
-struct V3F_C4B_T2F
-{
+struct V3F_C4B_T2F {
     Vec3 vertices;
     Color4B colors;
     float u = 0.0f;
@@ -24,8 +23,7 @@ struct V3F_C4B_T2F
 };
 
 // The four corners of a quad.
-struct V3F_C4B_T2F_Quad
-{
+struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F bl;
     V3F_C4B_T2F br;
     V3F_C4B_T2F tl;
@@ -61,9 +59,8 @@ inline const BlendFunc& quadBlendFunc(bool premultipliedAlpha)
 // consecutive quad commands that share texture, program state and blend
 // function with one draw call, applying the program state with the
 // projection and an identity model-view matrix.
-class QuadCommand : public RenderCommand
-{
-  public:
+class QuadCommand : public RenderCommand {
+public:
     QuadCommand() : RenderCommand(Type::QUAD_COMMAND) {}
 
     // The quads (read when the command is queued) and the texture (an OpenGL name; 0 draws with the white texture).
@@ -92,7 +89,7 @@ class QuadCommand : public RenderCommand
         return _textureName == other._textureName && _programState == other._programState && _blend == other._blend;
     }
 
-  private:
+private:
     unsigned int _textureName = 0;
     GLProgramState* _programState = nullptr;
     BlendFunc _blend;

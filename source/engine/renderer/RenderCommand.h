@@ -8,9 +8,8 @@ class Mat4;
 
 // A drawing step queued on the renderer during the visit and executed after
 // it, in the order of the queue it lands in.
-class RenderCommand
-{
-  public:
+class RenderCommand {
+public:
     enum class Type {
         UNKNOWN_COMMAND,
         CUSTOM_COMMAND,
@@ -36,7 +35,7 @@ class RenderCommand
     // camera); the transparent 3D group is drawn from the largest depth down.
     float getDepth() const { return _depth; }
 
-  protected:
+protected:
     explicit RenderCommand(Type type) : _type(type) {}
     void init(float globalOrder)
     {
@@ -46,7 +45,7 @@ class RenderCommand
     // The same, with the depth in view of the transform's origin.
     void init(float globalOrder, const Mat4& transform, uint32_t flags);
 
-  private:
+private:
     Type _type;
     float _globalOrder = 0.0f;
     float _depth = 0.0f;

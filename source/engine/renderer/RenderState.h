@@ -10,9 +10,8 @@ namespace engine {
 // The OpenGL switches a mesh is drawn with, held by a material, its techniques and their passes
 // (a pass takes each switch from itself, else from its technique, else from its material, else from
 // the default state block).
-class RenderState : public Ref
-{
-  public:
+class RenderState : public Ref {
+public:
     enum class CullFaceSide {
         BACK,
         FRONT,
@@ -34,8 +33,7 @@ class RenderState : public Ref
     };
 
     // Values of every switch, and which of them are set (`Override` bits).
-    struct Switches
-    {
+    struct Switches {
         bool blendEnabled = false;
         BlendFunc blendFunc = BlendFunc::DISABLE;
         bool cullFaceEnabled = true;
@@ -53,9 +51,8 @@ class RenderState : public Ref
     };
 
     // A set of switches; each one counts only once it is set (see `getOverrides`).
-    class StateBlock : public Ref
-    {
-      public:
+    class StateBlock : public Ref {
+    public:
         // Which switches a block sets.
         enum Override : uint32_t {
             RS_BLEND = 1u << 0,
@@ -103,7 +100,7 @@ class RenderState : public Ref
         // Puts OpenGL into this block's state, the default block's values for the switches it leaves unset.
         void bind() const;
 
-      private:
+    private:
         friend class RenderState;
         StateBlock() = default;
 
@@ -116,7 +113,7 @@ class RenderState : public Ref
     StateBlock* getStateBlock();
     void setStateBlock(StateBlock* block);
 
-  protected:
+protected:
     friend class Material;
     friend class Technique;
     RenderState() = default;

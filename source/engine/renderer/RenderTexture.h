@@ -24,9 +24,8 @@ class Sprite;
 // origin and upright (the sprite is flipped vertically, since framebuffer
 // rows run from the bottom). The texture's colours are premultiplied by
 // alpha, as the renderer's blending leaves them.
-class RenderTexture : public Node
-{
-  public:
+class RenderTexture : public Node {
+public:
     // A width × height texture, transparent at first. Autoreleased; null
     // without an OpenGL context, for a size below 1 or above what OpenGL
     // allows, or when the framebuffer cannot be made.
@@ -54,7 +53,7 @@ class RenderTexture : public Node
     // Visits the sprite with this node's transform.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-  private:
+private:
     void onBegin();
     void onEnd();
 

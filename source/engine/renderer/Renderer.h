@@ -38,12 +38,10 @@ class RenderCommand;
 // Quads and coloured primitives are drawn without face culling.
 //
 // Also owns the engine's program for coloured triangles.
-class Renderer
-{
-  public:
+class Renderer {
+public:
     // A vertex of `drawColorTriangles`: position, then colour (0..1, straight alpha).
-    struct ColorVertex
-    {
+    struct ColorVertex {
         float x, y, z;
         float r, g, b, a;
     };
@@ -95,7 +93,7 @@ class Renderer
     // The same with any OpenGL primitive mode (GL_LINE_LOOP, GL_TRIANGLE_FAN …).
     void drawColorVertices(unsigned int mode, const ColorVertex* vertices, int count, const Mat4& modelViewProjection);
 
-  private:
+private:
     // The queue groups, in the order they are executed.
     enum QueueGroup {
         GLOBALZ_NEG,
@@ -105,8 +103,7 @@ class Renderer
         GLOBALZ_POS,
         QUEUE_GROUP_COUNT,
     };
-    struct Queued
-    {
+    struct Queued {
         RenderCommand* command = nullptr;
         bool depthTest = false; // a 3D command not queued as 2D
         // A quad command as it was queued: its quads (in the camera's space)

@@ -11,9 +11,8 @@ class Material;
 class Pass;
 
 // A way of drawing with a material: its passes, drawn one after the other.
-class Technique : public RenderState
-{
-  public:
+class Technique : public RenderState {
+public:
     // An empty technique of the material, autoreleased.
     static Technique* create(Material* material);
 
@@ -30,7 +29,7 @@ class Technique : public RenderState
     // Null past the end.
     Pass* getPassByIndex(size_t index) const { return index < _passes.size() ? _passes[index] : nullptr; }
 
-  private:
+private:
     friend class Material;
     Technique() = default;
 

@@ -12,9 +12,8 @@ class Image;
 // A two-dimensional OpenGL texture. The OpenGL context must be current when a
 // texture is made, changed or released. New textures filter linearly and
 // clamp to the edge.
-class Texture2D : public Ref
-{
-  public:
+class Texture2D : public Ref {
+public:
     // Layouts of raw pixel data, 8 bits a channel, rows from the top.
     enum class PixelFormat {
         RGBA8888,
@@ -22,8 +21,7 @@ class Texture2D : public Ref
     };
 
     // OpenGL enumerants: GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE …
-    struct TexParams
-    {
+    struct TexParams {
         unsigned int minFilter;
         unsigned int magFilter;
         unsigned int wrapS;
@@ -62,7 +60,7 @@ class Texture2D : public Ref
     // by the renderer holds premultiplied colours).
     void setPremultipliedAlpha(bool premultiplied) { _hasPremultipliedAlpha = premultiplied; }
 
-  private:
+private:
     void releaseName();
 
     unsigned int _name = 0;

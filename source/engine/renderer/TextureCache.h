@@ -11,9 +11,8 @@ class Texture2D;
 // The textures loaded so far, by key: the full path of the file they came
 // from, or the key given with a picture. The cache holds one reference to
 // each texture. Main thread only (textures need the OpenGL context).
-class TextureCache
-{
-  public:
+class TextureCache {
+public:
     static TextureCache* getInstance();
     // Releases every texture and the cache itself (the director does this
     // when it ends, before the OpenGL context goes).
@@ -37,7 +36,7 @@ class TextureCache
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
 
-  private:
+private:
     using Textures = std::unordered_map<std::string, Texture2D*>;
 
     TextureCache() = default;

@@ -33,9 +33,8 @@ enum class CameraFlag : unsigned short {
 //
 // The default camera (`create`) is orthographic over the director's window
 // size, origin at the bottom left, and follows that size when it changes.
-class Camera : public Node
-{
-  public:
+class Camera : public Node {
+public:
     enum class Type {
         PERSPECTIVE = 1,
         ORTHOGRAPHIC = 2,
@@ -105,7 +104,7 @@ class Camera : public Node
     // Sets OpenGL's viewport to the default one (after drawing into a target of another size).
     static void restoreDefaultViewport();
 
-  protected:
+protected:
     bool initDefault();
 
     Type _type = Type::ORTHOGRAPHIC;
@@ -117,7 +116,7 @@ class Camera : public Node
     mutable Size _fittedWinSize;
     Scene* _scene = nullptr;
 
-  private:
+private:
     static Camera* s_visitingCamera;
     static Viewport s_defaultViewport;
 };

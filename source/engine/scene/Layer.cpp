@@ -66,13 +66,9 @@ void Layer::setKeypadEnabled(bool enabled)
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyboardListener, this);
 }
 
-void Layer::onKeyPressed(EventKeyboard::KeyCode, Event*)
-{
-}
+void Layer::onKeyPressed(EventKeyboard::KeyCode, Event*) {}
 
-void Layer::onKeyReleased(EventKeyboard::KeyCode, Event*)
-{
-}
+void Layer::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
 void Layer::setTouchEnabled(bool enabled)
 {
@@ -96,12 +92,8 @@ bool Layer::onTouchBegan(Touch*, Event*)
     return false;
 }
 
-void Layer::onTouchMoved(Touch*, Event*)
-{
-}
+void Layer::onTouchMoved(Touch*, Event*) {}
 
-void Layer::onTouchEnded(Touch*, Event*)
-{
-}
+void Layer::onTouchEnded(Touch*, Event*) {}
 
 } // namespace engine

@@ -14,8 +14,7 @@ class EventListenerTouchOneByOne;
 //
 // A layer can hear keys and touches through its own virtual handlers, ordered
 // by its place in the scene (scene-graph priority), while it is running.
-class Layer : public Node
-{
+class Layer : public Node {
 public:
     static Layer* create();
 

@@ -7,9 +7,8 @@
 namespace engine {
 
 // A layer filled with one colour (its colour and opacity, blended by the opacity).
-class LayerColor : public Layer
-{
-  public:
+class LayerColor : public Layer {
+public:
     // Transparent black over the window size.
     static LayerColor* create();
     // The colour over the window size.
@@ -22,7 +21,7 @@ class LayerColor : public Layer
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-  protected:
+protected:
     void onDraw(const Mat4& transform);
 
     CustomCommand _customCommand;

@@ -1,7 +1,7 @@
 #include "engine/scene/Node.h"
 
-#include "engine/base/Log.h"
 #include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/renderer/Renderer.h"
@@ -45,8 +45,7 @@ Node* Node::create()
 }
 
 Node::Node()
-    : _actionManager(Director::getInstance()->getActionManager()),
-      _scheduler(Director::getInstance()->getScheduler())
+    : _actionManager(Director::getInstance()->getActionManager()), _scheduler(Director::getInstance()->getScheduler())
 {
 }
 

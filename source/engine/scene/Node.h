@@ -38,9 +38,8 @@ using SEL_SCHEDULE = void (Ref::*)(float);
 // translate(−anchor in points) × additional transform. With the anchor ignored
 // for the position, the node's own origin (rather than its anchor) sits at
 // the position. The 2D rotation is clockwise in degrees.
-class Node : public Ref
-{
-  public:
+class Node : public Ref {
+public:
     static constexpr int INVALID_TAG = -1;
     // Flags passed down the visit.
     static constexpr uint32_t FLAGS_TRANSFORM_DIRTY = 1u << 0;
@@ -52,7 +51,8 @@ class Node : public Ref
 
     // `object` after `initialise(object)` succeeded, autoreleased; when it fails
     // the object is deleted and null returned. The body of every `create`.
-    template <class T, class Initialise> static T* initAndAutorelease(T* object, Initialise initialise)
+    template <class T, class Initialise>
+    static T* initAndAutorelease(T* object, Initialise initialise)
     {
         if (!initialise(object)) {
             delete object;
@@ -275,7 +275,7 @@ class Node : public Ref
     // The transform of the last visit (node to camera space).
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
-  protected:
+protected:
     bool isVisitableByVisitingCamera() const;
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     // The rest of `visit` once `_modelViewTransform` holds this node's transform.
@@ -337,8 +337,7 @@ class Node : public Ref
     bool _mayDrawRaw = true;
     // One raw drawing per visit before the renderer runs (a node may be
     // visited more than once, for instance into a render texture).
-    struct RawDraw
-    {
+    struct RawDraw {
         CustomCommand command;
         Mat4 transform;
     };

@@ -10,9 +10,8 @@ class Camera;
 
 // The root of a running scene graph. It has a default camera and draws once
 // per camera it holds (anywhere below it), in rising camera depth.
-class Scene : public Node
-{
-  public:
+class Scene : public Node {
+public:
     static Scene* create();
 
     Scene();
@@ -31,7 +30,7 @@ class Scene : public Node
     // whole scene and the renderer's queue, then the default viewport again.
     virtual void render(Renderer* renderer);
 
-  private:
+private:
     friend class Camera;
     void addCamera(Camera* camera);
     void removeCamera(Camera* camera);

@@ -3,8 +3,7 @@
 namespace engine {
 
 // A drawing area of the window in pixels, origin at the bottom left.
-struct Viewport
-{
+struct Viewport {
     int x = 0;
     int y = 0;
     int width = 0;

@@ -11,11 +11,9 @@ class SpriteFrame;
 // A sequence of sprite frames, each shown for a number of delay units
 // (1 for frames added by `addSpriteFrame`), a unit lasting `delayPerUnit`
 // seconds. `Animate` plays it on a sprite.
-class Animation : public Ref
-{
+class Animation : public Ref {
 public:
-    struct Frame
-    {
+    struct Frame {
         SpriteFrame* spriteFrame; // retained
         float delayUnits;
     };

@@ -86,8 +86,8 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame)
 {
-    if (spriteFrame == nullptr || !initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect(),
-                                                   spriteFrame->isRotated())) {
+    if (spriteFrame == nullptr ||
+        !initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect(), spriteFrame->isRotated())) {
         return false;
     }
     setSpriteFrame(spriteFrame);

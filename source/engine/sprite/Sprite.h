@@ -22,9 +22,8 @@ class Texture2D;
 //
 // Blending follows the texture: premultiplied alpha (ONE, ONE_MINUS_SRC_ALPHA)
 // for premultiplied textures, straight alpha otherwise, until set otherwise.
-class Sprite : public Node
-{
-  public:
+class Sprite : public Node {
+public:
     // All autoreleased, null when they fail.
     // An empty sprite: no texture, a zero rectangle.
     static Sprite* create();
@@ -88,13 +87,13 @@ class Sprite : public Node
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
-  protected:
+protected:
     void updateColor() override;
     void updateBlendFunc();
     void setVertexRect(const Rect& rect);
     void setTextureCoords(const Rect& rect);
 
-    Texture2D* _texture = nullptr; // retained
+    Texture2D* _texture = nullptr;           // retained
     GLProgramState* _programState = nullptr; // retained
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     Rect _rect;

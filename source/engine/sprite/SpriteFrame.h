@@ -16,9 +16,8 @@ class Texture2D;
 // picture's own width and height while the texture holds it turned a quarter
 // turn clockwise), the offset of that rectangle's centre from the centre of
 // the untrimmed picture (y up), and the untrimmed picture's size.
-class SpriteFrame : public Ref
-{
-  public:
+class SpriteFrame : public Ref {
+public:
     // The frame of the texture cached for the file; null when it cannot be loaded.
     static SpriteFrame* create(const std::string& filename, const Rect& rect);
     // Autoreleased; null without a texture. The original size defaults to the rectangle's.
@@ -42,7 +41,7 @@ class SpriteFrame : public Ref
     // A new frame with the same values, autoreleased.
     SpriteFrame* clone() const;
 
-  private:
+private:
     SpriteFrame() = default;
     static SpriteFrame* make(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                              const Size& originalSize);

@@ -16,9 +16,8 @@ class SpriteFrame;
 // "spriteSourceSize"), and a "metadata" dictionary naming the texture file
 // ("textureFileName"), relative to the list and inside its folder. The cache holds one reference to
 // each frame. Main thread only.
-class SpriteFrameCache
-{
-  public:
+class SpriteFrameCache {
+public:
     static SpriteFrameCache* getInstance();
     // Releases every frame and the cache itself (the director does this when it ends).
     static void destroyInstance();
@@ -33,7 +32,7 @@ class SpriteFrameCache
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
 
-  private:
+private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
 

@@ -11,18 +11,15 @@
 #include "core/attributes/VxMemberValue.h"
 
 VxBaseModelObjectButton::VxBaseModelObjectButton(const std::string& name)
-    : VxModelObjectImage(name),
-      m_action(new VxAttributeStringList("Action", this)),
+    : VxModelObjectImage(name), m_action(new VxAttributeStringList("Action", this)),
       m_interval(new VxAttributeFloat("Interval", this)),
       m_hideForInterval(new VxAttributeBool("Hide For Interval", this)),
       m_backTo(new VxAttributeStringList("Back To", this)),
       m_backToWorld(new VxAttributeStringList("Back To World", this)),
       m_clickSound(new VxAttributeSound("Click Sound", this)),
       m_releaseSound(new VxAttributeSound("Release Sound", this)),
-      m_blockTouch(new VxAttributeBool("Block Touch", this)),
-      m_keyboardKey(new VxAttributeKey("Keyboard Key", this)),
-      m_touchEmulation(new VxAttributeFloat("Touch Emulation", this)),
-      m_navigationLink(new VxAttribute(name, this))
+      m_blockTouch(new VxAttributeBool("Block Touch", this)), m_keyboardKey(new VxAttributeKey("Keyboard Key", this)),
+      m_touchEmulation(new VxAttributeFloat("Touch Emulation", this)), m_navigationLink(new VxAttribute(name, this))
 {
     // The pressed image goes directly after "Image", where "Autohide" was.
     m_imageSelected = new VxAttributeSprite("Image Selected", nullptr);
@@ -36,8 +33,7 @@ VxBaseModelObjectButton::VxBaseModelObjectButton(const std::string& name)
 }
 
 VxBaseModelObjectButton::VxBaseModelObjectButton(const VxBaseModelObjectButton& source)
-    : VxModelObjectImage(source),
-      m_imageSelected(boundAttribute<VxAttributeSprite>(*this, "Image Selected")),
+    : VxModelObjectImage(source), m_imageSelected(boundAttribute<VxAttributeSprite>(*this, "Image Selected")),
       m_action(boundAttribute<VxAttributeStringList>(*this, "Action")),
       m_interval(boundAttribute<VxAttributeFloat>(*this, "Interval")),
       m_hideForInterval(boundAttribute<VxAttributeBool>(*this, "Hide For Interval")),
@@ -48,9 +44,8 @@ VxBaseModelObjectButton::VxBaseModelObjectButton(const VxBaseModelObjectButton& 
       m_blockTouch(boundAttribute<VxAttributeBool>(*this, "Block Touch")),
       m_keyboardKey(boundAttribute<VxAttributeKey>(*this, "Keyboard Key")),
       m_touchEmulation(boundAttribute<VxAttributeFloat>(*this, "Touch Emulation")),
-      m_navigationLink(source.m_navigationLink
-                           ? boundAttribute<VxAttribute>(*this, source.m_navigationLink->name())
-                           : nullptr)
+      m_navigationLink(source.m_navigationLink ? boundAttribute<VxAttribute>(*this, source.m_navigationLink->name())
+                                               : nullptr)
 {
 }
 

@@ -5,16 +5,14 @@
 #include "core/attributes/VxMemberValue.h"
 
 VxBaseModelObjectButtonCharacterUnlock::VxBaseModelObjectButtonCharacterUnlock(const std::string& name)
-    : VxModelObjectButton(name),
-      m_character(new VxAttributeStringList("Character", this)),
+    : VxModelObjectButton(name), m_character(new VxAttributeStringList("Character", this)),
       m_showWhenSelected(new VxAttributeBool("Show When Selected", this))
 {
 }
 
 VxBaseModelObjectButtonCharacterUnlock::VxBaseModelObjectButtonCharacterUnlock(
     const VxBaseModelObjectButtonCharacterUnlock& source)
-    : VxModelObjectButton(source),
-      m_character(boundAttribute<VxAttributeStringList>(*this, "Character")),
+    : VxModelObjectButton(source), m_character(boundAttribute<VxAttributeStringList>(*this, "Character")),
       m_showWhenSelected(boundAttribute<VxAttributeBool>(*this, "Show When Selected"))
 {
 }

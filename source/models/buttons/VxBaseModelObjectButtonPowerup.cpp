@@ -8,15 +8,13 @@
 #include "core/attributes/VxMemberValue.h"
 
 VxBaseModelObjectButtonPowerup::VxBaseModelObjectButtonPowerup(const std::string& name)
-    : VxModelObjectButton(name),
-      m_forceActionOnPress(new VxAttributeBool("Force Action on Press", nullptr)),
+    : VxModelObjectButton(name), m_forceActionOnPress(new VxAttributeBool("Force Action on Press", nullptr)),
       m_layering(new VxAttributeStringList("Layering", nullptr)),
       m_visibilityThreshold(new VxAttributeFloat("Visibility Threshold", nullptr)),
       m_labelOffset(new VxAttributePoint("Label Offset", this)),
       m_labelScale(new VxAttributeFloat("Label Scale", this)),
       m_labelVerticalSpacing(new VxAttributeFloat("Label Vertical Spacing", this)),
-      m_unlimitedUse(new VxAttributeBool("Unlimited Use", this)),
-      m_maxRefill(new VxAttributeFloat("Max Refill", this)),
+      m_unlimitedUse(new VxAttributeBool("Unlimited Use", this)), m_maxRefill(new VxAttributeFloat("Max Refill", this)),
       m_refillTimeout(new VxAttributeFloat("Refill Timeout", this)),
       m_refillAtStart(new VxAttributeBool("Refill At Start", this))
 {

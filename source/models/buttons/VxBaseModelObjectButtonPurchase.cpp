@@ -10,11 +10,9 @@
 #include "models/resources/VxModelSound.h"
 
 VxBaseModelObjectButtonPurchase::VxBaseModelObjectButtonPurchase(const std::string& name)
-    : VxModelObjectButton(name),
-      m_type(new VxAttributeStringList("Type", nullptr)),
+    : VxModelObjectButton(name), m_type(new VxAttributeStringList("Type", nullptr)),
       m_visibilityThreshold(new VxAttributeFloat("Visibility Threshold", nullptr)),
-      m_buyAndUse(new VxAttributeBool("Buy And Use", this)),
-      m_quantity(new VxAttributeFloat("Quantity", this)),
+      m_buyAndUse(new VxAttributeBool("Buy And Use", this)), m_quantity(new VxAttributeFloat("Quantity", this)),
       m_purchaseComplete(new VxAttributeSound("Purchase Complete", this)),
       m_purchaseMethod(new VxAttributeStringList("Purchase Method", this)),
       m_price(new VxAttributeFloat("Price", this)),
@@ -30,8 +28,7 @@ VxBaseModelObjectButtonPurchase::VxBaseModelObjectButtonPurchase(const std::stri
 
 // The button's copy found no "Action"; it is bound again under its name here.
 VxBaseModelObjectButtonPurchase::VxBaseModelObjectButtonPurchase(const VxBaseModelObjectButtonPurchase& source)
-    : VxModelObjectButton(source),
-      m_type(boundAttribute<VxAttributeStringList>(*this, "Type")),
+    : VxModelObjectButton(source), m_type(boundAttribute<VxAttributeStringList>(*this, "Type")),
       m_visibilityThreshold(boundAttribute<VxAttributeFloat>(*this, "Visibility Threshold")),
       m_buyAndUse(boundAttribute<VxAttributeBool>(*this, "Buy And Use")),
       m_quantity(boundAttribute<VxAttributeFloat>(*this, "Quantity")),

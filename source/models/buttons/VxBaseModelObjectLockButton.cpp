@@ -10,23 +10,25 @@
 #include "models/resources/VxModelSpriteContainer.h"
 
 VxBaseModelObjectLockButton::VxBaseModelObjectLockButton(const std::string& name)
-    : VxModelObjectButton(name),
-      m_lockedImage(new VxAttributeSprite("Locked Image", nullptr)),
+    : VxModelObjectButton(name), m_lockedImage(new VxAttributeSprite("Locked Image", nullptr)),
       m_lockedImageSelected(new VxAttributeSprite("Locked Image Selected", nullptr)),
-      m_unlock(new VxAttributeStringList("Unlock", nullptr)),
-      m_price(new VxAttributeFloat("Price", nullptr)),
+      m_unlock(new VxAttributeStringList("Unlock", nullptr)), m_price(new VxAttributeFloat("Price", nullptr)),
       m_storeIdentifier(new VxAttributeString("Store Identifier", nullptr)),
       m_destination(new VxAttributeStringList("Destination", nullptr)),
-      m_world(new VxAttributeStringList("World", nullptr)),
-      m_scene(new VxAttributeStringList("Scene", nullptr)),
-      m_autoFollow(new VxAttributeBool("Auto Follow", nullptr)),
-      m_autoLock(new VxAttributeBool("Auto Lock", nullptr))
+      m_world(new VxAttributeStringList("World", nullptr)), m_scene(new VxAttributeStringList("Scene", nullptr)),
+      m_autoFollow(new VxAttributeBool("Auto Follow", nullptr)), m_autoLock(new VxAttributeBool("Auto Lock", nullptr))
 {
     // Each one directly behind its predecessor in the button's list.
     const std::pair<VxBaseAttribute*, VxBaseAttribute*> placements[] = {
-        {m_lockedImage, m_imageSelected}, {m_lockedImageSelected, m_lockedImage}, {m_unlock, m_action},
-        {m_price, m_unlock},              {m_storeIdentifier, m_price},           {m_destination, m_storeIdentifier},
-        {m_world, m_destination},         {m_scene, m_world},                     {m_autoFollow, m_scene},
+        {m_lockedImage, m_imageSelected},
+        {m_lockedImageSelected, m_lockedImage},
+        {m_unlock, m_action},
+        {m_price, m_unlock},
+        {m_storeIdentifier, m_price},
+        {m_destination, m_storeIdentifier},
+        {m_world, m_destination},
+        {m_scene, m_world},
+        {m_autoFollow, m_scene},
         {m_autoLock, m_autoFollow},
     };
     for (const auto& [attribute, predecessor] : placements) {
@@ -35,8 +37,7 @@ VxBaseModelObjectLockButton::VxBaseModelObjectLockButton(const std::string& name
 }
 
 VxBaseModelObjectLockButton::VxBaseModelObjectLockButton(const VxBaseModelObjectLockButton& source)
-    : VxModelObjectButton(source),
-      m_lockedImage(boundAttribute<VxAttributeSprite>(*this, "Locked Image")),
+    : VxModelObjectButton(source), m_lockedImage(boundAttribute<VxAttributeSprite>(*this, "Locked Image")),
       m_lockedImageSelected(boundAttribute<VxAttributeSprite>(*this, "Locked Image Selected")),
       m_unlock(boundAttribute<VxAttributeStringList>(*this, "Unlock")),
       m_price(boundAttribute<VxAttributeFloat>(*this, "Price")),

@@ -11,7 +11,9 @@ class VxModelObjectButtonCharacterUnlock : public VxBaseModelObjectButtonCharact
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectButtonCharacterUnlock)
 
 public:
-    explicit VxModelObjectButtonCharacterUnlock(const std::string& name) : VxBaseModelObjectButtonCharacterUnlock(name) {}
+    explicit VxModelObjectButtonCharacterUnlock(const std::string& name) : VxBaseModelObjectButtonCharacterUnlock(name)
+    {
+    }
 };
 
 // A new model with the default name, not registered.

@@ -9,8 +9,7 @@ std::shared_ptr<VxModel> createVxModelObjectButtonSoundControl()
     return adoptModel(new VxModelObjectButtonSoundControl("Audio Button"));
 }
 
-VxModelObjectButtonSoundControl::VxModelObjectButtonSoundControl(const std::string& name)
-    : VxModelObjectButton(name)
+VxModelObjectButtonSoundControl::VxModelObjectButtonSoundControl(const std::string& name) : VxModelObjectButton(name)
 {
     m_image->setName("Sound is ON", true);
     m_imageSelected->setName("Sound is OFF", true);

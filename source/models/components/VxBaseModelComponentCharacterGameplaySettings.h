@@ -12,9 +12,8 @@ class VxAttributePoint;
 // The generated base of the 2D character's movement settings: speeds, jump
 // force and timing, lean forces, drags, friction and the kind of control.
 // It has no identity of its own.
-class VxBaseModelComponentCharacterGameplaySettings : public VxModelComponent
-{
-  public:
+class VxBaseModelComponentCharacterGameplaySettings : public VxModelComponent {
+public:
     explicit VxBaseModelComponentCharacterGameplaySettings(const std::string& name);
     VxBaseModelComponentCharacterGameplaySettings(const VxBaseModelComponentCharacterGameplaySettings& source);
 
@@ -35,7 +34,7 @@ class VxBaseModelComponentCharacterGameplaySettings : public VxModelComponent
     bool fixedRotation() const;
     bool imageDirection() const;
 
-  protected:
+protected:
     VxAttributePoint* m_maxSpeed = nullptr;
     VxAttributePoint* m_bounceForce = nullptr;
     VxAttributePoint* m_jumpForce = nullptr;

@@ -21,9 +21,8 @@ class VxModelSound;
 // count, trigger, collision shape, animations and sounds. A new model refers
 // to a polygon of its own as its collision shape until the connections pass
 // names another. It has no identity of its own.
-class VxBaseModelComponentIsoJump : public VxModelComponent
-{
-  public:
+class VxBaseModelComponentIsoJump : public VxModelComponent {
+public:
     explicit VxBaseModelComponentIsoJump(const std::string& name);
     VxBaseModelComponentIsoJump(const VxBaseModelComponentIsoJump& source);
 
@@ -51,7 +50,7 @@ class VxBaseModelComponentIsoJump : public VxModelComponent
     std::shared_ptr<VxModelSound> jumpSound() const;
     std::shared_ptr<VxModelSound> doubleJumpSound() const;
 
-  protected:
+protected:
     VxAttributePoint* m_jumpVelocity = nullptr;
     VxAttributePoint* m_jumpGravity = nullptr;
     VxAttributeFloat* m_jumpSpeed = nullptr;

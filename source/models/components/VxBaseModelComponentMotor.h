@@ -13,9 +13,8 @@ class VxAttributeStringList;
 // The generated base of the 2D motor: when triggered it applies a linear
 // and an angular velocity, with multipliers, to an asset. It has no
 // identity of its own.
-class VxBaseModelComponentMotor : public VxModelComponent
-{
-  public:
+class VxBaseModelComponentMotor : public VxModelComponent {
+public:
     explicit VxBaseModelComponentMotor(const std::string& name);
     VxBaseModelComponentMotor(const VxBaseModelComponentMotor& source);
 
@@ -30,7 +29,7 @@ class VxBaseModelComponentMotor : public VxModelComponent
     // begin with a number.
     std::int32_t affectedAssetId() const;
 
-  protected:
+protected:
     VxAttributePoint* m_linearVelocity = nullptr;
     VxAttributeFloat* m_angularVelocity = nullptr;
     VxAttributeStringList* m_event = nullptr;

@@ -23,9 +23,8 @@ class VxModelSound;
 // empty part keeps the asset's own. A new model refers to a polygon of its
 // own as its collision shape until the connections pass names another. It
 // has no identity of its own.
-class VxBaseModelComponentMove : public VxModelComponent
-{
-  public:
+class VxBaseModelComponentMove : public VxModelComponent {
+public:
     explicit VxBaseModelComponentMove(const std::string& name);
     VxBaseModelComponentMove(const VxBaseModelComponentMove& source);
 
@@ -58,7 +57,7 @@ class VxBaseModelComponentMove : public VxModelComponent
     std::int32_t affectedAssetId() const;
     float timeout() const;
 
-  protected:
+protected:
     VxAttributeShape* m_collisionShape = nullptr;
     VxAttributeAnimation* m_animation = nullptr;
     VxAttributeSound* m_sound = nullptr;

@@ -15,11 +15,10 @@ class VxAttributeVector3D;
 // The base of the particle effect model, with an identity of its own: the
 // attributes, the effect's script text (stored under "script") and the
 // effect file the runtime component loads.
-class VxBaseModelComponentParticles : public VxModelComponent
-{
+class VxBaseModelComponentParticles : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxBaseModelComponentParticles)
 
-  public:
+public:
     explicit VxBaseModelComponentParticles(const std::string& name);
     // Binds the attributes again and copies the script text.
     VxBaseModelComponentParticles(const VxBaseModelComponentParticles& source);
@@ -46,7 +45,7 @@ class VxBaseModelComponentParticles : public VxModelComponent
     // The editor's preset; the player does not use it.
     std::string preset() const;
 
-  private:
+private:
     VxAttributeBool* m_enabled = nullptr;
     VxAttributeVector3D* m_position = nullptr;
     VxAttributeFloat* m_scale = nullptr;

@@ -9,9 +9,8 @@ class VxAttributeStringList;
 
 // The generated base of the interface button component model: its
 // attributes. It has no identity of its own.
-class VxBaseModelComponentUIButton : public VxModelComponent
-{
-  public:
+class VxBaseModelComponentUIButton : public VxModelComponent {
+public:
     explicit VxBaseModelComponentUIButton(const std::string& name);
     VxBaseModelComponentUIButton(const VxBaseModelComponentUIButton& source);
 
@@ -22,7 +21,7 @@ class VxBaseModelComponentUIButton : public VxModelComponent
     bool pressed() const;
     bool released() const;
 
-  protected:
+protected:
     VxAttributeStringList* m_uiButtons = nullptr;
     VxAttributeBool* m_enabled = nullptr;
     VxAttributeBool* m_pressed = nullptr;

@@ -19,19 +19,13 @@ std::shared_ptr<VxModel> createVxModelComponentAnimation()
 }
 
 VxModelComponentAnimation::VxModelComponentAnimation(const std::string& name)
-    : VxModelComponent(name),
-      m_enabled(new VxAttributeBool("Enabled", this)),
-      m_animation(new VxAttributeAnimation("Animation", this)),
-      m_color(new VxAttributeColor("Color", this)),
-      m_end(new VxAttribute("End", this)),
-      m_additiveBlending(new VxAttributeBool("Additive Blending", this)),
-      m_mode3D(new VxAttributeBool("3D Mode", this)),
-      m_depthOrder(new VxAttributeInt("Depth Order", this)),
-      m_billboard(new VxAttributeBool("Billboard", this)),
-      m_twoSided(new VxAttributeBool("2 Sided", this)),
+    : VxModelComponent(name), m_enabled(new VxAttributeBool("Enabled", this)),
+      m_animation(new VxAttributeAnimation("Animation", this)), m_color(new VxAttributeColor("Color", this)),
+      m_end(new VxAttribute("End", this)), m_additiveBlending(new VxAttributeBool("Additive Blending", this)),
+      m_mode3D(new VxAttributeBool("3D Mode", this)), m_depthOrder(new VxAttributeInt("Depth Order", this)),
+      m_billboard(new VxAttributeBool("Billboard", this)), m_twoSided(new VxAttributeBool("2 Sided", this)),
       m_position3D(new VxAttributeVector3D("Position 3D", this)),
-      m_rotation3D(new VxAttributeVector3D("Rotation 3D", this)),
-      m_scale3D(new VxAttributePoint("Scale 3D", this)),
+      m_rotation3D(new VxAttributeVector3D("Rotation 3D", this)), m_scale3D(new VxAttributePoint("Scale 3D", this)),
       m_looped(new VxAttributeBool("Looped", this))
 {
     m_enabled->setConnectionType(kConnectionInput, true);
@@ -42,11 +36,9 @@ VxModelComponentAnimation::VxModelComponentAnimation(const std::string& name)
 }
 
 VxModelComponentAnimation::VxModelComponentAnimation(const VxModelComponentAnimation& source)
-    : VxModelComponent(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
+    : VxModelComponent(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
       m_animation(boundAttribute<VxAttributeAnimation>(*this, "Animation")),
-      m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
-      m_end(boundAttribute<VxAttribute>(*this, "End")),
+      m_color(boundAttribute<VxAttributeColor>(*this, "Color")), m_end(boundAttribute<VxAttribute>(*this, "End")),
       m_additiveBlending(boundAttribute<VxAttributeBool>(*this, "Additive Blending")),
       m_mode3D(boundAttribute<VxAttributeBool>(*this, "3D Mode")),
       m_depthOrder(boundAttribute<VxAttributeInt>(*this, "Depth Order")),

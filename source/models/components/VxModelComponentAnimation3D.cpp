@@ -22,27 +22,21 @@ std::shared_ptr<VxModel> createVxModelComponentAnimation3D()
 }
 
 VxModelComponentAnimation3D::VxModelComponentAnimation3D(const std::string& name)
-    : VxModelComponent(name),
-      m_texture(new VxAttributeSprite("Texture", this)),
+    : VxModelComponent(name), m_texture(new VxAttributeSprite("Texture", this)),
       m_textureScale(new VxAttributePoint("Texture Scale", this)),
       m_textureOffset(new VxAttributePoint("Texture Offset", this)),
       m_subsceneComponent(new VxAttributeBool("Subscene Component", this)),
       m_assignedTextureName(new VxAttributeString("Assigned Texture Name", this)),
-      m_color(new VxAttributeColor("Color", this)),
-      m_enabled(new VxAttributeBool("Enabled", this)),
-      m_mesh(new VxAttributeMesh("Mesh", this)),
-      m_material(new VxAttributeStringList("Material", this)),
-      m_blending(new VxAttributeStringList("Blending", this)),
-      m_castShadow(new VxAttributeBool("Cast Shadow", this)),
-      m_receiveShadow(new VxAttributeBool("Receive Shadow", this)),
-      m_twoSided(new VxAttributeBool("2 Sided", this)),
+      m_color(new VxAttributeColor("Color", this)), m_enabled(new VxAttributeBool("Enabled", this)),
+      m_mesh(new VxAttributeMesh("Mesh", this)), m_material(new VxAttributeStringList("Material", this)),
+      m_blending(new VxAttributeStringList("Blending", this)), m_castShadow(new VxAttributeBool("Cast Shadow", this)),
+      m_receiveShadow(new VxAttributeBool("Receive Shadow", this)), m_twoSided(new VxAttributeBool("2 Sided", this)),
       m_alphaTest(new VxAttributeBool("Alpha Test", this)),
       m_alphaTestThreshold(new VxAttributeFloat("Alpha Test Threshold", this)),
       m_incandescence(new VxAttributeFloat("Incandescence", this)),
       m_specularIntensity(new VxAttributeFloat("Specular Intensity", this)),
       m_specularHardness(new VxAttributeFloat("Specular Hardness", this)),
-      m_position(new VxAttributeVector3D("Position", this)),
-      m_rotation(new VxAttributeVector3D("Rotation", this)),
+      m_position(new VxAttributeVector3D("Position", this)), m_rotation(new VxAttributeVector3D("Rotation", this)),
       m_scale(new VxAttributeVector3D("Scale", this))
 {
     m_texture->setExcludedFromAtlas(true);
@@ -61,8 +55,7 @@ VxModelComponentAnimation3D::VxModelComponentAnimation3D(const std::string& name
 }
 
 VxModelComponentAnimation3D::VxModelComponentAnimation3D(const VxModelComponentAnimation3D& source)
-    : VxModelComponent(source),
-      m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
+    : VxModelComponent(source), m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
       m_textureScale(boundAttribute<VxAttributePoint>(*this, "Texture Scale")),
       m_textureOffset(boundAttribute<VxAttributePoint>(*this, "Texture Offset")),
       m_subsceneComponent(boundAttribute<VxAttributeBool>(*this, "Subscene Component")),

@@ -16,13 +16,9 @@ std::shared_ptr<VxModel> createVxModelComponentAnimationCurve()
 }
 
 VxModelComponentAnimationCurve::VxModelComponentAnimationCurve(const std::string& name)
-    : VxModelComponent(name),
-      m_out(new VxAttributeFloat("Out", this)),
-      m_vector3D(new VxAttributeVector3D("3D", this)),
-      m_duration(new VxAttributeInt("Duration", this)),
-      m_play(new VxAttributeBool("Play", this)),
-      m_looped(new VxAttributeBool("Looped", this)),
-      m_output(new VxAttribute("Output", this))
+    : VxModelComponent(name), m_out(new VxAttributeFloat("Out", this)), m_vector3D(new VxAttributeVector3D("3D", this)),
+      m_duration(new VxAttributeInt("Duration", this)), m_play(new VxAttributeBool("Play", this)),
+      m_looped(new VxAttributeBool("Looped", this)), m_output(new VxAttribute("Output", this))
 {
     m_out->setConnectionType(kConnectionOutput, true);
     m_vector3D->setConnectionType(kConnectionOutput, true);
@@ -32,13 +28,11 @@ VxModelComponentAnimationCurve::VxModelComponentAnimationCurve(const std::string
 }
 
 VxModelComponentAnimationCurve::VxModelComponentAnimationCurve(const VxModelComponentAnimationCurve& source)
-    : VxModelComponent(source),
-      m_out(boundAttribute<VxAttributeFloat>(*this, "Out")),
+    : VxModelComponent(source), m_out(boundAttribute<VxAttributeFloat>(*this, "Out")),
       m_vector3D(boundAttribute<VxAttributeVector3D>(*this, "3D")),
       m_duration(boundAttribute<VxAttributeInt>(*this, "Duration")),
       m_play(boundAttribute<VxAttributeBool>(*this, "Play")),
-      m_looped(boundAttribute<VxAttributeBool>(*this, "Looped")),
-      m_output(boundAttribute<VxAttribute>(*this, "Output"))
+      m_looped(boundAttribute<VxAttributeBool>(*this, "Looped")), m_output(boundAttribute<VxAttribute>(*this, "Output"))
 {
 }
 

@@ -11,11 +11,10 @@ class VxAttributeBool;
 class VxAttributeFloat;
 
 // Pulls its entity toward the target entity received on "Target".
-class VxModelComponentAttraction : public VxModelComponent
-{
+class VxModelComponentAttraction : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentAttraction)
 
-  public:
+public:
     explicit VxModelComponentAttraction(const std::string& name);
     VxModelComponentAttraction(const VxModelComponentAttraction& source);
 
@@ -24,7 +23,7 @@ class VxModelComponentAttraction : public VxModelComponent
     float magnitude() const;
     float speed() const;
 
-  private:
+private:
     VxAttributeBool* m_enabled = nullptr;
     VxAttributeFloat* m_magnitude = nullptr;
     VxAttributeFloat* m_speed = nullptr;

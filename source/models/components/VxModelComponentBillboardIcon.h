@@ -15,11 +15,10 @@ class VxModelSpriteContainer;
 
 // An icon facing the camera next to its entity. Its texture stays out of
 // the texture atlas.
-class VxModelComponentBillboardIcon : public VxModelComponent
-{
+class VxModelComponentBillboardIcon : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentBillboardIcon)
 
-  public:
+public:
     explicit VxModelComponentBillboardIcon(const std::string& name);
     VxModelComponentBillboardIcon(const VxModelComponentBillboardIcon& source);
 
@@ -27,7 +26,7 @@ class VxModelComponentBillboardIcon : public VxModelComponent
     engine::Vec3 position() const;
     engine::Vec2 scale() const;
 
-  private:
+private:
     VxAttributeSprite* m_texture = nullptr;
     VxAttributeVector3D* m_position = nullptr;
     VxAttributePoint* m_scale = nullptr;

@@ -8,11 +8,10 @@
 
 // The movement settings of a 2D character, read by the 2D world when it sets
 // the character up.
-class VxModelComponentCharacterGameplaySettings : public VxBaseModelComponentCharacterGameplaySettings
-{
+class VxModelComponentCharacterGameplaySettings : public VxBaseModelComponentCharacterGameplaySettings {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentCharacterGameplaySettings)
 
-  public:
+public:
     explicit VxModelComponentCharacterGameplaySettings(const std::string& name)
         : VxBaseModelComponentCharacterGameplaySettings(name)
     {

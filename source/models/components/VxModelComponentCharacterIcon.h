@@ -10,11 +10,10 @@ class VxAttributeAnimation;
 class VxModelAnimation;
 
 // The three icons of a selectable character: regular, locked, selected.
-class VxModelComponentCharacterIcon : public VxModelComponent
-{
+class VxModelComponentCharacterIcon : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentCharacterIcon)
 
-  public:
+public:
     explicit VxModelComponentCharacterIcon(const std::string& name);
     VxModelComponentCharacterIcon(const VxModelComponentCharacterIcon& source);
 
@@ -22,7 +21,7 @@ class VxModelComponentCharacterIcon : public VxModelComponent
     std::shared_ptr<VxModelAnimation> lockedIcon() const;
     std::shared_ptr<VxModelAnimation> selectedIcon() const;
 
-  private:
+private:
     VxAttributeAnimation* m_regularIcon = nullptr;
     VxAttributeAnimation* m_lockedIcon = nullptr;
     VxAttributeAnimation* m_selectedIcon = nullptr;

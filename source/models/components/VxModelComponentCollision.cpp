@@ -13,11 +13,9 @@ std::shared_ptr<VxModel> createVxModelComponentCollision()
 }
 
 VxModelComponentCollision::VxModelComponentCollision(const std::string& name)
-    : VxModelComponentShape(name),
-      m_enabled(new VxAttributeBool("Enabled", this)),
+    : VxModelComponentShape(name), m_enabled(new VxAttributeBool("Enabled", this)),
       m_affectedAsset(new VxAttributeStringList("Affected Asset", this)),
-      m_collide(new VxAttributeBool("Collide", this)),
-      m_fixedRotation(new VxAttributeBool("Fixed Rotation", this))
+      m_collide(new VxAttributeBool("Collide", this)), m_fixedRotation(new VxAttributeBool("Fixed Rotation", this))
 {
     m_enabled->setConnectionType(kConnectionInput, true);
     m_affectedAsset->setOverridable(true);
@@ -25,8 +23,7 @@ VxModelComponentCollision::VxModelComponentCollision(const std::string& name)
 }
 
 VxModelComponentCollision::VxModelComponentCollision(const VxModelComponentCollision& source)
-    : VxModelComponentShape(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
+    : VxModelComponentShape(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
       m_affectedAsset(boundAttribute<VxAttributeStringList>(*this, "Affected Asset")),
       m_collide(boundAttribute<VxAttributeBool>(*this, "Collide")),
       m_fixedRotation(boundAttribute<VxAttributeBool>(*this, "Fixed Rotation"))

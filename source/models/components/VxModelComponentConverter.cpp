@@ -15,14 +15,10 @@ std::shared_ptr<VxModel> createVxModelComponentConverter()
 }
 
 VxModelComponentConverter::VxModelComponentConverter(const std::string& name)
-    : VxModelComponent(name),
-      m_inPoint(new VxAttributePoint("inPoint", this)),
-      m_inXFloat(new VxAttributeFloat("inXFloat", this)),
-      m_inYFloat(new VxAttributeFloat("inYFloat", this)),
-      m_inZFloat(new VxAttributeFloat("inZFloat", this)),
-      m_outXFloat(new VxAttributeFloat("outXFloat", this)),
-      m_outYFloat(new VxAttributeFloat("outYFloat", this)),
-      m_out3D(new VxAttributeVector3D("out3D", this)),
+    : VxModelComponent(name), m_inPoint(new VxAttributePoint("inPoint", this)),
+      m_inXFloat(new VxAttributeFloat("inXFloat", this)), m_inYFloat(new VxAttributeFloat("inYFloat", this)),
+      m_inZFloat(new VxAttributeFloat("inZFloat", this)), m_outXFloat(new VxAttributeFloat("outXFloat", this)),
+      m_outYFloat(new VxAttributeFloat("outYFloat", this)), m_out3D(new VxAttributeVector3D("out3D", this)),
       m_conversion(new VxAttributeStringList("Conversion", this))
 {
     m_inPoint->setConnectionType(kConnectionInput, true);
@@ -35,8 +31,7 @@ VxModelComponentConverter::VxModelComponentConverter(const std::string& name)
 }
 
 VxModelComponentConverter::VxModelComponentConverter(const VxModelComponentConverter& source)
-    : VxModelComponent(source),
-      m_inPoint(boundAttribute<VxAttributePoint>(*this, "inPoint")),
+    : VxModelComponent(source), m_inPoint(boundAttribute<VxAttributePoint>(*this, "inPoint")),
       m_inXFloat(boundAttribute<VxAttributeFloat>(*this, "inXFloat")),
       m_inYFloat(boundAttribute<VxAttributeFloat>(*this, "inYFloat")),
       m_inZFloat(boundAttribute<VxAttributeFloat>(*this, "inZFloat")),

@@ -10,11 +10,10 @@
 class VxAttributeFloat;
 
 // The damage a 2D object deals, with a delay.
-class VxModelComponentDamage : public VxModelComponent
-{
+class VxModelComponentDamage : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentDamage)
 
-  public:
+public:
     explicit VxModelComponentDamage(const std::string& name);
     VxModelComponentDamage(const VxModelComponentDamage& source);
 
@@ -25,7 +24,7 @@ class VxModelComponentDamage : public VxModelComponent
     void setDamage(std::int32_t damage);
     void setDamageDelay(float delay);
 
-  private:
+private:
     VxAttributeFloat* m_damage = nullptr;
     VxAttributeFloat* m_damageDelay = nullptr;
 };

@@ -13,11 +13,8 @@ std::shared_ptr<VxModel> createVxModelComponentDelay()
 }
 
 VxModelComponentDelay::VxModelComponentDelay(const std::string& name)
-    : VxModelComponent(name),
-      m_delay(new VxAttributeFloat("Delay", this)),
-      m_in(new VxAttributeBool("In", this)),
-      m_reset(new VxAttributeBool("Reset", this)),
-      m_out(new VxAttributeBool("Out", this))
+    : VxModelComponent(name), m_delay(new VxAttributeFloat("Delay", this)), m_in(new VxAttributeBool("In", this)),
+      m_reset(new VxAttributeBool("Reset", this)), m_out(new VxAttributeBool("Out", this))
 {
     m_delay->setValue(0.5f, true);
     m_in->setConnectionType(kConnectionInput, true);
@@ -26,10 +23,8 @@ VxModelComponentDelay::VxModelComponentDelay(const std::string& name)
 }
 
 VxModelComponentDelay::VxModelComponentDelay(const VxModelComponentDelay& source)
-    : VxModelComponent(source),
-      m_delay(boundAttribute<VxAttributeFloat>(*this, "Delay")),
-      m_in(boundAttribute<VxAttributeBool>(*this, "In")),
-      m_reset(boundAttribute<VxAttributeBool>(*this, "Reset")),
+    : VxModelComponent(source), m_delay(boundAttribute<VxAttributeFloat>(*this, "Delay")),
+      m_in(boundAttribute<VxAttributeBool>(*this, "In")), m_reset(boundAttribute<VxAttributeBool>(*this, "Reset")),
       m_out(boundAttribute<VxAttributeBool>(*this, "Out"))
 {
 }

@@ -10,18 +10,17 @@ class VxAttributeFloat;
 
 // The distances behind and beside the view at which a 2D world deletes its
 // objects.
-class VxModelComponentDeletionThreshold : public VxModelComponent
-{
+class VxModelComponentDeletionThreshold : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentDeletionThreshold)
 
-  public:
+public:
     explicit VxModelComponentDeletionThreshold(const std::string& name);
     VxModelComponentDeletionThreshold(const VxModelComponentDeletionThreshold& source);
 
     float backDeletionThreshold() const;
     float sidesDeletionThreshold() const;
 
-  private:
+private:
     VxAttributeFloat* m_backDeletionThreshold = nullptr;
     VxAttributeFloat* m_sidesDeletionThreshold = nullptr;
 };

@@ -13,16 +13,14 @@ std::shared_ptr<VxModel> createVxModelComponentDistance()
 }
 
 VxModelComponentDistance::VxModelComponentDistance(const std::string& name)
-    : VxModelComponent(name),
-      m_reached(new VxAttributeBool("Reached", this)),
+    : VxModelComponent(name), m_reached(new VxAttributeBool("Reached", this)),
       m_target(new VxAttributeFloat("Target", this))
 {
     m_reached->setConnectionType(kConnectionOutput, true);
 }
 
 VxModelComponentDistance::VxModelComponentDistance(const VxModelComponentDistance& source)
-    : VxModelComponent(source),
-      m_reached(boundAttribute<VxAttributeBool>(*this, "Reached")),
+    : VxModelComponent(source), m_reached(boundAttribute<VxAttributeBool>(*this, "Reached")),
       m_target(boundAttribute<VxAttributeFloat>(*this, "Target"))
 {
 }

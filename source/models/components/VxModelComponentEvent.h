@@ -10,11 +10,10 @@ class VxAttributeBool;
 
 // A game-flow node: a signal on "Game Over" ends the game, one on "Menu
 // Jump" opens the screen the navigation graph links to this event.
-class VxModelComponentEvent : public VxModelComponent
-{
+class VxModelComponentEvent : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentEvent)
 
-  public:
+public:
     explicit VxModelComponentEvent(const std::string& name);
     VxModelComponentEvent(const VxModelComponentEvent& source);
 
@@ -31,7 +30,7 @@ class VxModelComponentEvent : public VxModelComponent
     bool menuJump() const;
     bool pauseCurrentWorld() const;
 
-  private:
+private:
     VxAttributeBool* m_gameOver = nullptr;
     VxAttributeBool* m_menuJump = nullptr;
     VxAttributeBool* m_pauseCurrentWorld = nullptr;

@@ -14,17 +14,14 @@ std::shared_ptr<VxModel> createVxModelComponentFollow()
 }
 
 VxModelComponentFollow::VxModelComponentFollow(const std::string& name)
-    : VxModelComponent(name),
-      m_modelToCopy(new VxAttributeStringList("Model To Copy", this)),
-      m_copies(new VxAttributeFloat("Copies", this)),
-      m_space(new VxAttributeFloat("Space", this))
+    : VxModelComponent(name), m_modelToCopy(new VxAttributeStringList("Model To Copy", this)),
+      m_copies(new VxAttributeFloat("Copies", this)), m_space(new VxAttributeFloat("Space", this))
 {
     m_copies->setConnectionType(kConnectionInput, true);
 }
 
 VxModelComponentFollow::VxModelComponentFollow(const VxModelComponentFollow& source)
-    : VxModelComponent(source),
-      m_modelToCopy(boundAttribute<VxAttributeStringList>(*this, "Model To Copy")),
+    : VxModelComponent(source), m_modelToCopy(boundAttribute<VxAttributeStringList>(*this, "Model To Copy")),
       m_copies(boundAttribute<VxAttributeFloat>(*this, "Copies")),
       m_space(boundAttribute<VxAttributeFloat>(*this, "Space"))
 {

@@ -10,11 +10,10 @@ class VxAttributeFloat;
 
 // The minimum, maximum and increase of a 2D world's game speed under forced
 // movement.
-class VxModelComponentForcedMovement : public VxModelComponent
-{
+class VxModelComponentForcedMovement : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentForcedMovement)
 
-  public:
+public:
     explicit VxModelComponentForcedMovement(const std::string& name);
     VxModelComponentForcedMovement(const VxModelComponentForcedMovement& source);
 
@@ -22,7 +21,7 @@ class VxModelComponentForcedMovement : public VxModelComponent
     float forceMax() const;
     float forceIncrease() const;
 
-  private:
+private:
     VxAttributeFloat* m_forceMin = nullptr;
     VxAttributeFloat* m_forceMax = nullptr;
     VxAttributeFloat* m_forceIncrease = nullptr;

@@ -13,8 +13,7 @@ std::shared_ptr<VxModel> createVxModelComponentGaussianBlurEffect()
 }
 
 VxModelComponentGaussianBlurEffect::VxModelComponentGaussianBlurEffect(const std::string& name)
-    : VxModelComponent(name),
-      m_passesCount(new VxAttributeUInt("Passets Count", this)),
+    : VxModelComponent(name), m_passesCount(new VxAttributeUInt("Passets Count", this)),
       m_blurSize(new VxAttributeUInt("Blur Size", this)),
       m_horizontalOffset(new VxAttributePoint("Horizontal Offset", this)),
       m_verticalOffset(new VxAttributePoint("Vertical Offset", this))
@@ -26,8 +25,7 @@ VxModelComponentGaussianBlurEffect::VxModelComponentGaussianBlurEffect(const std
 }
 
 VxModelComponentGaussianBlurEffect::VxModelComponentGaussianBlurEffect(const VxModelComponentGaussianBlurEffect& source)
-    : VxModelComponent(source),
-      m_passesCount(boundAttribute<VxAttributeUInt>(*this, "Passets Count")),
+    : VxModelComponent(source), m_passesCount(boundAttribute<VxAttributeUInt>(*this, "Passets Count")),
       m_blurSize(boundAttribute<VxAttributeUInt>(*this, "Blur Size")),
       m_horizontalOffset(boundAttribute<VxAttributePoint>(*this, "Horizontal Offset")),
       m_verticalOffset(boundAttribute<VxAttributePoint>(*this, "Vertical Offset"))

@@ -17,11 +17,9 @@ std::shared_ptr<VxModel> createVxModelComponentHealth()
 }
 
 VxModelComponentHealth::VxModelComponentHealth(const std::string& name)
-    : VxModelComponent(name),
-      m_takingDamageAnimation(new VxAttributeAnimation("Taking Damage Anim.", this)),
+    : VxModelComponent(name), m_takingDamageAnimation(new VxAttributeAnimation("Taking Damage Anim.", this)),
       m_takingDamageSound(new VxAttributeSound("Taking Damage Sound", this)),
-      m_deathDelay(new VxAttributeFloat("Death Delay", this)),
-      m_health(new VxAttributeFloat("Health", this)),
+      m_deathDelay(new VxAttributeFloat("Death Delay", this)), m_health(new VxAttributeFloat("Health", this)),
       m_lives(new VxAttributeFloat("Lives", this))
 {
     m_health->setValue(1.0f, true);

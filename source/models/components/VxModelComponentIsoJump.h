@@ -7,11 +7,10 @@
 #include <string>
 
 // The ghost jump of a 2D character.
-class VxModelComponentIsoJump : public VxBaseModelComponentIsoJump
-{
+class VxModelComponentIsoJump : public VxBaseModelComponentIsoJump {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentIsoJump)
 
-  public:
+public:
     explicit VxModelComponentIsoJump(const std::string& name) : VxBaseModelComponentIsoJump(name) {}
 };
 

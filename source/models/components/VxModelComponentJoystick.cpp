@@ -14,11 +14,8 @@ std::shared_ptr<VxModel> createVxModelComponentJoystick()
 }
 
 VxModelComponentJoystick::VxModelComponentJoystick(const std::string& name)
-    : VxModelComponent(name),
-      m_x(new VxAttributeFloat("X", this)),
-      m_y(new VxAttributeFloat("Y", this)),
-      m_scale(new VxAttributePoint("Scale", this)),
-      m_offset(new VxAttributePoint("Offest", this)),
+    : VxModelComponent(name), m_x(new VxAttributeFloat("X", this)), m_y(new VxAttributeFloat("Y", this)),
+      m_scale(new VxAttributePoint("Scale", this)), m_offset(new VxAttributePoint("Offest", this)),
       m_controlStyle(new VxAttributeStringList("Control Style", this))
 {
     m_x->setConnectionType(kConnectionOutput, true);
@@ -27,10 +24,8 @@ VxModelComponentJoystick::VxModelComponentJoystick(const std::string& name)
 }
 
 VxModelComponentJoystick::VxModelComponentJoystick(const VxModelComponentJoystick& source)
-    : VxModelComponent(source),
-      m_x(boundAttribute<VxAttributeFloat>(*this, "X")),
-      m_y(boundAttribute<VxAttributeFloat>(*this, "Y")),
-      m_scale(boundAttribute<VxAttributePoint>(*this, "Scale")),
+    : VxModelComponent(source), m_x(boundAttribute<VxAttributeFloat>(*this, "X")),
+      m_y(boundAttribute<VxAttributeFloat>(*this, "Y")), m_scale(boundAttribute<VxAttributePoint>(*this, "Scale")),
       m_offset(boundAttribute<VxAttributePoint>(*this, "Offest")),
       m_controlStyle(boundAttribute<VxAttributeStringList>(*this, "Control Style"))
 {

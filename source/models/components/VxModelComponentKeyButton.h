@@ -12,11 +12,10 @@ class VxAttributeKey;
 
 // One keyboard key: its component signals on "Pressed" and "Released".
 // "Button" holds the engine's key code of the watched key.
-class VxModelComponentKeyButton : public VxModelComponent
-{
+class VxModelComponentKeyButton : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentKeyButton)
 
-  public:
+public:
     explicit VxModelComponentKeyButton(const std::string& name);
     VxModelComponentKeyButton(const VxModelComponentKeyButton& source);
 
@@ -24,7 +23,7 @@ class VxModelComponentKeyButton : public VxModelComponent
     bool released() const;
     std::int32_t button() const;
 
-  private:
+private:
     VxAttributeBool* m_pressed = nullptr;
     VxAttributeBool* m_released = nullptr;
     VxAttributeKey* m_button = nullptr;

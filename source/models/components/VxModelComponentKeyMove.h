@@ -9,18 +9,17 @@
 class VxAttributeFloat;
 
 // Keyboard movement as two axes, sent on the outputs "X" and "Y".
-class VxModelComponentKeyMove : public VxModelComponent
-{
+class VxModelComponentKeyMove : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentKeyMove)
 
-  public:
+public:
     explicit VxModelComponentKeyMove(const std::string& name);
     VxModelComponentKeyMove(const VxModelComponentKeyMove& source);
 
     float x() const;
     float y() const;
 
-  private:
+private:
     VxAttributeFloat* m_x = nullptr;
     VxAttributeFloat* m_y = nullptr;
 };

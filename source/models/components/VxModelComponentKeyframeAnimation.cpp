@@ -16,14 +16,10 @@ std::shared_ptr<VxModel> createVxModelComponentKeyframeAnimation()
 }
 
 VxModelComponentKeyframeAnimation::VxModelComponentKeyframeAnimation(const std::string& name)
-    : VxModelComponent(name),
-      m_animation(new VxAttributeKeyframeAnimation("Animation", this)),
-      m_looped(new VxAttributeBool("Looped", this)),
-      m_speed(new VxAttributeFloat("Speed", this)),
-      m_transitionTime(new VxAttributeFloat("Transition Time", this)),
-      m_play(new VxAttributeBool("Play", this)),
-      m_stop(new VxAttribute("Stop", this)),
-      m_end(new VxAttribute("End", this))
+    : VxModelComponent(name), m_animation(new VxAttributeKeyframeAnimation("Animation", this)),
+      m_looped(new VxAttributeBool("Looped", this)), m_speed(new VxAttributeFloat("Speed", this)),
+      m_transitionTime(new VxAttributeFloat("Transition Time", this)), m_play(new VxAttributeBool("Play", this)),
+      m_stop(new VxAttribute("Stop", this)), m_end(new VxAttribute("End", this))
 {
     m_speed->setValue(1.0f, true);
     m_transitionTime->setValue(0.5f, true);
@@ -34,13 +30,11 @@ VxModelComponentKeyframeAnimation::VxModelComponentKeyframeAnimation(const std::
 }
 
 VxModelComponentKeyframeAnimation::VxModelComponentKeyframeAnimation(const VxModelComponentKeyframeAnimation& source)
-    : VxModelComponent(source),
-      m_animation(boundAttribute<VxAttributeKeyframeAnimation>(*this, "Animation")),
+    : VxModelComponent(source), m_animation(boundAttribute<VxAttributeKeyframeAnimation>(*this, "Animation")),
       m_looped(boundAttribute<VxAttributeBool>(*this, "Looped")),
       m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
       m_transitionTime(boundAttribute<VxAttributeFloat>(*this, "Transition Time")),
-      m_play(boundAttribute<VxAttributeBool>(*this, "Play")),
-      m_stop(boundAttribute<VxAttribute>(*this, "Stop")),
+      m_play(boundAttribute<VxAttributeBool>(*this, "Play")), m_stop(boundAttribute<VxAttribute>(*this, "Stop")),
       m_end(boundAttribute<VxAttribute>(*this, "End"))
 {
 }

@@ -8,8 +8,8 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/resources/VxModelFont.h"
 #include "models/components/VxComponentPort.h"
+#include "models/resources/VxModelFont.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentLabel, VxModelComponent)
 

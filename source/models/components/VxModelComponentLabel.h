@@ -16,11 +16,10 @@ class VxAttributeVector3D;
 class VxModelFont;
 
 // A text label shown next to its entity.
-class VxModelComponentLabel : public VxModelComponent
-{
+class VxModelComponentLabel : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentLabel)
 
-  public:
+public:
     explicit VxModelComponentLabel(const std::string& name);
     VxModelComponentLabel(const VxModelComponentLabel& source);
 
@@ -39,7 +38,7 @@ class VxModelComponentLabel : public VxModelComponent
     // exactly a font model; else empty.
     std::shared_ptr<VxModelFont> font() const;
 
-  private:
+private:
     VxAttributeBool* m_enabled = nullptr;
     VxAttributeVector3D* m_position = nullptr;
     VxAttributeVector3D* m_rotation = nullptr;

@@ -12,8 +12,7 @@ std::shared_ptr<VxModel> createVxModelComponentLevelPath()
 }
 
 VxModelComponentLevelPath::VxModelComponentLevelPath(const std::string& name)
-    : VxModelComponent(name),
-      m_position(new VxAttributeVector3D("Position", this)),
+    : VxModelComponent(name), m_position(new VxAttributeVector3D("Position", this)),
       m_rotation(new VxAttributeVector3D("Rotation", this)),
       m_positionOut(new VxAttributeVector3D("Position Out", this)),
       m_rotationOut(new VxAttributeVector3D("Rotation Out", this))
@@ -25,8 +24,7 @@ VxModelComponentLevelPath::VxModelComponentLevelPath(const std::string& name)
 }
 
 VxModelComponentLevelPath::VxModelComponentLevelPath(const VxModelComponentLevelPath& source)
-    : VxModelComponent(source),
-      m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
+    : VxModelComponent(source), m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
       m_rotation(boundAttribute<VxAttributeVector3D>(*this, "Rotation")),
       m_positionOut(boundAttribute<VxAttributeVector3D>(*this, "Position Out")),
       m_rotationOut(boundAttribute<VxAttributeVector3D>(*this, "Rotation Out"))

@@ -9,15 +9,14 @@
 class VxAttribute;
 
 // Takes the entity received on "Object" under its own entity.
-class VxModelComponentLinker : public VxModelComponent
-{
+class VxModelComponentLinker : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentLinker)
 
-  public:
+public:
     explicit VxModelComponentLinker(const std::string& name);
     VxModelComponentLinker(const VxModelComponentLinker& source);
 
-  private:
+private:
     VxAttribute* m_object = nullptr;
 };
 

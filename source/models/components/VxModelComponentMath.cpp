@@ -13,10 +13,8 @@ std::shared_ptr<VxModel> createVxModelComponentMath()
 }
 
 VxModelComponentMath::VxModelComponentMath(const std::string& name)
-    : VxModelComponent(name),
-      m_operators(new VxAttributeStringList("Operators", this)),
-      m_a(new VxAttributeFloat("A", this)),
-      m_b(new VxAttributeFloat("B", this)),
+    : VxModelComponent(name), m_operators(new VxAttributeStringList("Operators", this)),
+      m_a(new VxAttributeFloat("A", this)), m_b(new VxAttributeFloat("B", this)),
       m_result(new VxAttributeFloat(" ", this))
 {
     m_a->setConnectionType(kConnectionInput, true);
@@ -25,10 +23,8 @@ VxModelComponentMath::VxModelComponentMath(const std::string& name)
 }
 
 VxModelComponentMath::VxModelComponentMath(const VxModelComponentMath& source)
-    : VxModelComponent(source),
-      m_operators(boundAttribute<VxAttributeStringList>(*this, "Operators")),
-      m_a(boundAttribute<VxAttributeFloat>(*this, "A")),
-      m_b(boundAttribute<VxAttributeFloat>(*this, "B")),
+    : VxModelComponent(source), m_operators(boundAttribute<VxAttributeStringList>(*this, "Operators")),
+      m_a(boundAttribute<VxAttributeFloat>(*this, "A")), m_b(boundAttribute<VxAttributeFloat>(*this, "B")),
       m_result(boundAttribute<VxAttributeFloat>(*this, " "))
 {
 }

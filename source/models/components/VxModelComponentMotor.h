@@ -7,11 +7,10 @@
 #include <string>
 
 // A motor that moves and turns a 2D asset.
-class VxModelComponentMotor : public VxBaseModelComponentMotor
-{
+class VxModelComponentMotor : public VxBaseModelComponentMotor {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMotor)
 
-  public:
+public:
     explicit VxModelComponentMotor(const std::string& name) : VxBaseModelComponentMotor(name) {}
 };
 

@@ -13,11 +13,10 @@ class VxAttributeStringList;
 // One mouse button: its component signals on "Pressed" and "Released".
 // "Mouse Buttons" holds the engine's number of the button (0 left, 1 right,
 // 2 middle) as decimal text.
-class VxModelComponentMouseButton : public VxModelComponent
-{
+class VxModelComponentMouseButton : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMouseButton)
 
-  public:
+public:
     explicit VxModelComponentMouseButton(const std::string& name);
     VxModelComponentMouseButton(const VxModelComponentMouseButton& source);
 
@@ -28,7 +27,7 @@ class VxModelComponentMouseButton : public VxModelComponent
     bool pressed() const;
     bool released() const;
 
-  private:
+private:
     VxAttributeStringList* m_mouseButtons = nullptr;
     VxAttributeBool* m_pressed = nullptr;
     VxAttributeBool* m_released = nullptr;

@@ -10,17 +10,16 @@
 class VxAttributePoint;
 
 // The mouse pointer: its component sends the pointer's position on "Position".
-class VxModelComponentMouseMove : public VxModelComponent
-{
+class VxModelComponentMouseMove : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMouseMove)
 
-  public:
+public:
     explicit VxModelComponentMouseMove(const std::string& name);
     VxModelComponentMouseMove(const VxModelComponentMouseMove& source);
 
     engine::Vec2 position() const;
 
-  private:
+private:
     VxAttributePoint* m_position = nullptr;
 };
 

@@ -10,17 +10,16 @@
 class VxAttributePoint;
 
 // The mouse wheel: its component sends the wheel's movement on "Scroll".
-class VxModelComponentMouseScroll : public VxModelComponent
-{
+class VxModelComponentMouseScroll : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMouseScroll)
 
-  public:
+public:
     explicit VxModelComponentMouseScroll(const std::string& name);
     VxModelComponentMouseScroll(const VxModelComponentMouseScroll& source);
 
     engine::Vec2 scroll() const;
 
-  private:
+private:
     VxAttributePoint* m_scroll = nullptr;
 };
 

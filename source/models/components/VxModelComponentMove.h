@@ -7,11 +7,10 @@
 #include <string>
 
 // The advanced move action of a 2D asset.
-class VxModelComponentMove : public VxBaseModelComponentMove
-{
+class VxModelComponentMove : public VxBaseModelComponentMove {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentMove)
 
-  public:
+public:
     explicit VxModelComponentMove(const std::string& name) : VxBaseModelComponentMove(name) {}
 };
 

@@ -14,10 +14,8 @@ std::shared_ptr<VxModel> createVxModelComponentMove3D()
 }
 
 VxModelComponentMove3D::VxModelComponentMove3D(const std::string& name)
-    : VxModelComponent(name),
-      m_force(new VxAttributeFloat("Force", this)),
-      m_position(new VxAttributeVector3D("Position", this)),
-      m_rotation(new VxAttributeVector3D("Rotation", this)),
+    : VxModelComponent(name), m_force(new VxAttributeFloat("Force", this)),
+      m_position(new VxAttributeVector3D("Position", this)), m_rotation(new VxAttributeVector3D("Rotation", this)),
       m_affectedDirection(new VxAttributeBool("Affected Direction", this))
 {
     m_force->setValue(10.0f, true);
@@ -26,8 +24,7 @@ VxModelComponentMove3D::VxModelComponentMove3D(const std::string& name)
 }
 
 VxModelComponentMove3D::VxModelComponentMove3D(const VxModelComponentMove3D& source)
-    : VxModelComponent(source),
-      m_force(boundAttribute<VxAttributeFloat>(*this, "Force")),
+    : VxModelComponent(source), m_force(boundAttribute<VxAttributeFloat>(*this, "Force")),
       m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
       m_rotation(boundAttribute<VxAttributeVector3D>(*this, "Rotation")),
       m_affectedDirection(boundAttribute<VxAttributeBool>(*this, "Affected Direction"))

@@ -8,11 +8,10 @@
 
 // A 3D particle effect next to its entity. Its kind test also accepts its
 // base.
-class VxModelComponentParticles : public VxBaseModelComponentParticles
-{
+class VxModelComponentParticles : public VxBaseModelComponentParticles {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentParticles)
 
-  public:
+public:
     explicit VxModelComponentParticles(const std::string& name) : VxBaseModelComponentParticles(name) {}
 };
 

@@ -15,17 +15,13 @@ std::shared_ptr<VxModel> createVxModelComponentPhysics3D()
 }
 
 VxModelComponentPhysics3D::VxModelComponentPhysics3D(const std::string& name)
-    : VxModelComponentShape(name),
-      m_objectTypeName(new VxAttributeStringList("Object Type", this)),
+    : VxModelComponentShape(name), m_objectTypeName(new VxAttributeStringList("Object Type", this)),
       m_created(new VxAttributeBool("Created", this)),
       m_affectedAsset(new VxAttributeStringList("Affected Asset", this)),
-      m_friction(new VxAttributeFloat("Friction", this)),
-      m_restitution(new VxAttributeFloat("Restitution", this)),
-      m_mass(new VxAttributeFloat("Mass", this)),
-      m_positionFactor(new VxAttributeVector3D("Position Factor", this)),
+      m_friction(new VxAttributeFloat("Friction", this)), m_restitution(new VxAttributeFloat("Restitution", this)),
+      m_mass(new VxAttributeFloat("Mass", this)), m_positionFactor(new VxAttributeVector3D("Position Factor", this)),
       m_rotationFactor(new VxAttributeVector3D("Rotation Factor", this)),
-      m_alwaysActive(new VxAttributeBool("Always Active", this)),
-      m_collide(new VxAttributeBool("Collide", this))
+      m_alwaysActive(new VxAttributeBool("Always Active", this)), m_collide(new VxAttributeBool("Collide", this))
 {
     m_objectTypeName->setOverridable(true);
     m_created->setConnectionType(kConnectionOutput, true);
@@ -40,8 +36,7 @@ VxModelComponentPhysics3D::VxModelComponentPhysics3D(const std::string& name)
 }
 
 VxModelComponentPhysics3D::VxModelComponentPhysics3D(const VxModelComponentPhysics3D& source)
-    : VxModelComponentShape(source),
-      m_objectTypeName(boundAttribute<VxAttributeStringList>(*this, "Object Type")),
+    : VxModelComponentShape(source), m_objectTypeName(boundAttribute<VxAttributeStringList>(*this, "Object Type")),
       m_created(boundAttribute<VxAttributeBool>(*this, "Created")),
       m_affectedAsset(boundAttribute<VxAttributeStringList>(*this, "Affected Asset")),
       m_friction(boundAttribute<VxAttributeFloat>(*this, "Friction")),

@@ -14,8 +14,7 @@ std::shared_ptr<VxModel> createVxModelComponentPhysics3DMove()
 }
 
 VxModelComponentPhysics3DMove::VxModelComponentPhysics3DMove(const std::string& name)
-    : VxModelComponent(name),
-      m_enabled(new VxAttributeBool("Enabled", this)),
+    : VxModelComponent(name), m_enabled(new VxAttributeBool("Enabled", this)),
       m_affectedDirection(new VxAttributeBool("Affected Direction", this)),
       m_linearVelocity(new VxAttributeVector3D("Linear Velocity", this)),
       m_angularVelocity(new VxAttributeVector3D("Angular Velocity", this)),
@@ -27,8 +26,7 @@ VxModelComponentPhysics3DMove::VxModelComponentPhysics3DMove(const std::string& 
 }
 
 VxModelComponentPhysics3DMove::VxModelComponentPhysics3DMove(const VxModelComponentPhysics3DMove& source)
-    : VxModelComponent(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
+    : VxModelComponent(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
       m_affectedDirection(boundAttribute<VxAttributeBool>(*this, "Affected Direction")),
       m_linearVelocity(boundAttribute<VxAttributeVector3D>(*this, "Linear Velocity")),
       m_angularVelocity(boundAttribute<VxAttributeVector3D>(*this, "Angular Velocity")),

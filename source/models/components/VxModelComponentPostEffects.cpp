@@ -12,16 +12,14 @@ std::shared_ptr<VxModel> createVxModelComponentPostEffects()
 }
 
 VxModelComponentPostEffects::VxModelComponentPostEffects(const std::string& name)
-    : VxModelComponent(name),
-      m_enabled(new VxAttributeBool("Enabled", this))
+    : VxModelComponent(name), m_enabled(new VxAttributeBool("Enabled", this))
 {
     m_enabled->setValue(true, true);
     m_enabled->setConnectionType(kConnectionInput, true);
 }
 
 VxModelComponentPostEffects::VxModelComponentPostEffects(const VxModelComponentPostEffects& source)
-    : VxModelComponent(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled"))
+    : VxModelComponent(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled"))
 {
 }
 

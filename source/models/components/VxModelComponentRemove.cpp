@@ -12,15 +12,13 @@ std::shared_ptr<VxModel> createVxModelComponentRemove()
 }
 
 VxModelComponentRemove::VxModelComponentRemove(const std::string& name)
-    : VxModelComponent(name),
-      m_enabled(new VxAttributeBool("Enabled", this))
+    : VxModelComponent(name), m_enabled(new VxAttributeBool("Enabled", this))
 {
     m_enabled->setConnectionType(kConnectionInput, true);
 }
 
 VxModelComponentRemove::VxModelComponentRemove(const VxModelComponentRemove& source)
-    : VxModelComponent(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled"))
+    : VxModelComponent(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled"))
 {
 }
 

@@ -10,17 +10,16 @@ class VxAttributeAnimation;
 class VxModelAnimation;
 
 // An animation whose frame follows the rotation of a 2D asset's body.
-class VxModelComponentRotationMapper : public VxModelComponent
-{
+class VxModelComponentRotationMapper : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentRotationMapper)
 
-  public:
+public:
     explicit VxModelComponentRotationMapper(const std::string& name);
     VxModelComponentRotationMapper(const VxModelComponentRotationMapper& source);
 
     std::shared_ptr<VxModelAnimation> animation() const;
 
-  private:
+private:
     VxAttributeAnimation* m_animation = nullptr;
 };
 

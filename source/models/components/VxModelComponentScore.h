@@ -9,11 +9,10 @@
 class VxAttributeBool;
 
 // Which score values are reset.
-class VxModelComponentScore : public VxModelComponent
-{
+class VxModelComponentScore : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentScore)
 
-  public:
+public:
     explicit VxModelComponentScore(const std::string& name);
     VxModelComponentScore(const VxModelComponentScore& source);
 
@@ -21,7 +20,7 @@ class VxModelComponentScore : public VxModelComponent
     bool resetPoints() const;
     bool resetDistance() const;
 
-  private:
+private:
     VxAttributeBool* m_resetCoins = nullptr;
     VxAttributeBool* m_resetPoints = nullptr;
     VxAttributeBool* m_resetDistance = nullptr;

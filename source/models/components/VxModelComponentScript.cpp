@@ -91,7 +91,7 @@ msgpack::object descriptorOf(const VxBaseAttribute& attribute, msgpack::zone& zo
                           zone);
 }
 
-}  // namespace
+} // namespace
 
 VxModelComponentScript::VxModelComponentScript(const std::string& name)
     : VxModelComponent(name), m_script(kDefaultScript)

@@ -16,11 +16,9 @@ std::shared_ptr<VxModel> createVxModelComponentShape()
 }
 
 VxModelComponentShape::VxModelComponentShape(const std::string& name)
-    : VxModelComponent(name),
-      m_collisionShape(new VxAttributeStringList("Collision Shape", this)),
+    : VxModelComponent(name), m_collisionShape(new VxAttributeStringList("Collision Shape", this)),
       m_collisionMesh(new VxAttributeMesh("Collision Mesh", this)),
-      m_position(new VxAttributeVector3D("Position", this)),
-      m_rotation(new VxAttributeVector3D("Rotation", this)),
+      m_position(new VxAttributeVector3D("Position", this)), m_rotation(new VxAttributeVector3D("Rotation", this)),
       m_scale(new VxAttributeVector3D("Scale", this)),
       m_shapeAlwaysVisible(new VxAttributeBool("Shape Always Visible", this))
 {
@@ -28,8 +26,7 @@ VxModelComponentShape::VxModelComponentShape(const std::string& name)
 }
 
 VxModelComponentShape::VxModelComponentShape(const VxModelComponentShape& source)
-    : VxModelComponent(source),
-      m_collisionShape(boundAttribute<VxAttributeStringList>(*this, "Collision Shape")),
+    : VxModelComponent(source), m_collisionShape(boundAttribute<VxAttributeStringList>(*this, "Collision Shape")),
       m_collisionMesh(boundAttribute<VxAttributeMesh>(*this, "Collision Mesh")),
       m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
       m_rotation(boundAttribute<VxAttributeVector3D>(*this, "Rotation")),

@@ -15,17 +15,14 @@ std::shared_ptr<VxModel> createVxModelComponentSimpleEffects()
 }
 
 VxModelComponentSimpleEffects::VxModelComponentSimpleEffects(const std::string& name)
-    : VxModelComponent(name),
-      m_kernelEffect(new VxAttributeStringList("Kernel Effect", this)),
-      m_kernelOffset(new VxAttributeFloat("Kernel Offset", this)),
-      m_grayscale(new VxAttributeBool("Grayscale", this)),
+    : VxModelComponent(name), m_kernelEffect(new VxAttributeStringList("Kernel Effect", this)),
+      m_kernelOffset(new VxAttributeFloat("Kernel Offset", this)), m_grayscale(new VxAttributeBool("Grayscale", this)),
       m_pixelateAmount(new VxAttributePoint("Pixelate Amount", this))
 {
 }
 
 VxModelComponentSimpleEffects::VxModelComponentSimpleEffects(const VxModelComponentSimpleEffects& source)
-    : VxModelComponent(source),
-      m_kernelEffect(boundAttribute<VxAttributeStringList>(*this, "Kernel Effect")),
+    : VxModelComponent(source), m_kernelEffect(boundAttribute<VxAttributeStringList>(*this, "Kernel Effect")),
       m_kernelOffset(boundAttribute<VxAttributeFloat>(*this, "Kernel Offset")),
       m_grayscale(boundAttribute<VxAttributeBool>(*this, "Grayscale")),
       m_pixelateAmount(boundAttribute<VxAttributePoint>(*this, "Pixelate Amount"))

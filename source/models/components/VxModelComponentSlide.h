@@ -16,11 +16,10 @@ class VxModelSound;
 
 // The slide action of a 2D character, with its own collision shape,
 // animation and sound. A new model has no collision shape.
-class VxModelComponentSlide : public VxModelComponent
-{
+class VxModelComponentSlide : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentSlide)
 
-  public:
+public:
     explicit VxModelComponentSlide(const std::string& name);
     VxModelComponentSlide(const VxModelComponentSlide& source);
 
@@ -29,7 +28,7 @@ class VxModelComponentSlide : public VxModelComponent
     std::string event() const;
     std::shared_ptr<VxModelSound> slideSound() const;
 
-  private:
+private:
     VxAttributeShape* m_collisionShape = nullptr;
     VxAttributeAnimation* m_animation = nullptr;
     VxAttributeStringList* m_event = nullptr;

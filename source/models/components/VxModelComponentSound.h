@@ -11,11 +11,10 @@ class VxAttributeSound;
 class VxModelSound;
 
 // Plays a sound model when signalled on "Enable".
-class VxModelComponentSound : public VxModelComponent
-{
+class VxModelComponentSound : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentSound)
 
-  public:
+public:
     explicit VxModelComponentSound(const std::string& name);
     VxModelComponentSound(const VxModelComponentSound& source);
 
@@ -25,7 +24,7 @@ class VxModelComponentSound : public VxModelComponent
     bool looped() const;
     bool overlapping() const;
 
-  private:
+private:
     VxAttributeSound* m_sound = nullptr;
     VxAttributeBool* m_enable = nullptr;
     VxAttributeBool* m_looped = nullptr;

@@ -13,11 +13,10 @@ class VxAttributeStringList;
 
 // Spawns instances of an asset at a rate. "Spawn Rate" is variable: its
 // variable value is the spread of the rate.
-class VxModelComponentSpawner : public VxModelComponent
-{
+class VxModelComponentSpawner : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentSpawner)
 
-  public:
+public:
     explicit VxModelComponentSpawner(const std::string& name);
     VxModelComponentSpawner(const VxModelComponentSpawner& source);
 
@@ -31,7 +30,7 @@ class VxModelComponentSpawner : public VxModelComponent
     // The value converted, clamped, stored and notified only when it changes.
     void setSpawnRate(float rate);
 
-  private:
+private:
     VxAttributeBool* m_enabled = nullptr;
     VxAttribute* m_object = nullptr;
     VxAttributeFloat* m_spawnRateValue = nullptr;

@@ -16,12 +16,9 @@ std::shared_ptr<VxModel> createVxModelComponentSubScene()
 }
 
 VxModelComponentSubScene::VxModelComponentSubScene(const std::string& name)
-    : VxModelComponent(name),
-      m_scene(new VxAttributeSubScene("Scene", this)),
-      m_enabled(new VxAttributeBool("Enabled", this)),
-      m_animation(new VxAttribute("Animation", this)),
-      m_position(new VxAttributeVector3D("Position", this)),
-      m_rotation(new VxAttributeVector3D("Rotation", this)),
+    : VxModelComponent(name), m_scene(new VxAttributeSubScene("Scene", this)),
+      m_enabled(new VxAttributeBool("Enabled", this)), m_animation(new VxAttribute("Animation", this)),
+      m_position(new VxAttributeVector3D("Position", this)), m_rotation(new VxAttributeVector3D("Rotation", this)),
       m_scale(new VxAttributeVector3D("Scale", this))
 {
     m_enabled->setConnectionType(kConnectionInput, true);
@@ -30,8 +27,7 @@ VxModelComponentSubScene::VxModelComponentSubScene(const std::string& name)
 }
 
 VxModelComponentSubScene::VxModelComponentSubScene(const VxModelComponentSubScene& source)
-    : VxModelComponent(source),
-      m_scene(boundAttribute<VxAttributeSubScene>(*this, "Scene")),
+    : VxModelComponent(source), m_scene(boundAttribute<VxAttributeSubScene>(*this, "Scene")),
       m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
       m_animation(boundAttribute<VxAttribute>(*this, "Animation")),
       m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),

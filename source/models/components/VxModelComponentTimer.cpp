@@ -14,20 +14,16 @@ std::shared_ptr<VxModel> createVxModelComponentTimer()
 }
 
 VxModelComponentTimer::VxModelComponentTimer(const std::string& name)
-    : VxModelComponent(name),
-      m_timeout(new VxAttributeBool("Timeout", this)),
-      m_timer(new VxAttributeFloat("Timer", this, 1)),
-      m_time(new VxAttributeFloat("Time", this))
+    : VxModelComponent(name), m_timeout(new VxAttributeBool("Timeout", this)),
+      m_timer(new VxAttributeFloat("Timer", this, 1)), m_time(new VxAttributeFloat("Time", this))
 {
     m_timeout->setConnectionType(kConnectionOutput, true);
     m_time->setConnectionType(kConnectionOutput, true);
 }
 
 VxModelComponentTimer::VxModelComponentTimer(const VxModelComponentTimer& source)
-    : VxModelComponent(source),
-      m_timeout(boundAttribute<VxAttributeBool>(*this, "Timeout")),
-      m_timer(boundAttribute<VxAttributeFloat>(*this, "Timer")),
-      m_time(boundAttribute<VxAttributeFloat>(*this, "Time"))
+    : VxModelComponent(source), m_timeout(boundAttribute<VxAttributeBool>(*this, "Timeout")),
+      m_timer(boundAttribute<VxAttributeFloat>(*this, "Timer")), m_time(boundAttribute<VxAttributeFloat>(*this, "Time"))
 {
 }
 

@@ -10,11 +10,10 @@ class VxAttributeBool;
 
 // Touch anywhere on the screen: while enabled, its component signals on
 // "Pressed" and "Released".
-class VxModelComponentTouch : public VxModelComponent
-{
+class VxModelComponentTouch : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentTouch)
 
-  public:
+public:
     explicit VxModelComponentTouch(const std::string& name);
     VxModelComponentTouch(const VxModelComponentTouch& source);
 
@@ -22,7 +21,7 @@ class VxModelComponentTouch : public VxModelComponent
     bool pressed() const;
     bool released() const;
 
-  private:
+private:
     VxAttributeBool* m_enabled = nullptr;
     VxAttributeBool* m_pressed = nullptr;
     VxAttributeBool* m_released = nullptr;

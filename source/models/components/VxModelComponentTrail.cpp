@@ -18,14 +18,10 @@ std::shared_ptr<VxModel> createVxModelComponentTrail()
 }
 
 VxModelComponentTrail::VxModelComponentTrail(const std::string& name)
-    : VxModelComponent(name),
-      m_enabled(new VxAttributeBool("Enabled", this)),
-      m_position(new VxAttributeVector3D("Position", this)),
-      m_color(new VxAttributeColor("Color", this)),
-      m_texture(new VxAttributeSprite("Texture", this)),
-      m_fade(new VxAttributeFloat("Fade", this)),
-      m_width(new VxAttributeFloat("Width", this)),
-      m_blending(new VxAttributeStringList("Blending", this))
+    : VxModelComponent(name), m_enabled(new VxAttributeBool("Enabled", this)),
+      m_position(new VxAttributeVector3D("Position", this)), m_color(new VxAttributeColor("Color", this)),
+      m_texture(new VxAttributeSprite("Texture", this)), m_fade(new VxAttributeFloat("Fade", this)),
+      m_width(new VxAttributeFloat("Width", this)), m_blending(new VxAttributeStringList("Blending", this))
 {
     m_enabled->setConnectionType(kConnectionInput, true);
     m_color->value() = engine::Color4F(255.0f, 255.0f, 255.0f, 255.0f);
@@ -36,8 +32,7 @@ VxModelComponentTrail::VxModelComponentTrail(const std::string& name)
 }
 
 VxModelComponentTrail::VxModelComponentTrail(const VxModelComponentTrail& source)
-    : VxModelComponent(source),
-      m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
+    : VxModelComponent(source), m_enabled(boundAttribute<VxAttributeBool>(*this, "Enabled")),
       m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
       m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
       m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),

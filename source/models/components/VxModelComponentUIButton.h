@@ -8,11 +8,10 @@
 
 // A button of the game's interface: its component signals when the button
 // is pressed and released.
-class VxModelComponentUIButton : public VxBaseModelComponentUIButton
-{
+class VxModelComponentUIButton : public VxBaseModelComponentUIButton {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentUIButton)
 
-  public:
+public:
     explicit VxModelComponentUIButton(const std::string& name) : VxBaseModelComponentUIButton(name) {}
 };
 

@@ -12,11 +12,10 @@ class VxAttributeStringList;
 // When a unit wakes up ("kNoWakeup", "kTimeBasedWakeup",
 // "kCollisionBasedWakeup") and goes to sleep ("kNoSleep",
 // "kDistanceBasedSleep").
-class VxModelComponentWakeup : public VxModelComponent
-{
+class VxModelComponentWakeup : public VxModelComponent {
     VX_DECLARE_MODEL_IDENTITY(VxModelComponentWakeup)
 
-  public:
+public:
     explicit VxModelComponentWakeup(const std::string& name);
     VxModelComponentWakeup(const VxModelComponentWakeup& source);
 
@@ -25,7 +24,7 @@ class VxModelComponentWakeup : public VxModelComponent
     std::string sleep() const;
     float sleepDistance() const;
 
-  private:
+private:
     VxAttributeStringList* m_wakeUp = nullptr;
     VxAttributeFloat* m_wakeupDistance = nullptr;
     VxAttributeStringList* m_sleep = nullptr;

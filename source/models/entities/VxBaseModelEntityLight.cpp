@@ -17,8 +17,7 @@ VxBaseModelEntityLight::VxBaseModelEntityLight(const std::string& name) : VxMode
 }
 
 VxBaseModelEntityLight::VxBaseModelEntityLight(const VxBaseModelEntityLight& source)
-    : VxModelEntity(source),
-      m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
+    : VxModelEntity(source), m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
       m_intensity(boundAttribute<VxAttributeFloat>(*this, "Intensity"))
 {
 }

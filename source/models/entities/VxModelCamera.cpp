@@ -48,7 +48,7 @@ VxAttributeFloat* rangedFloat(const char* name, VxModel* model, float value, flo
     return attribute;
 }
 
-}  // namespace
+} // namespace
 
 VxModelCamera::VxModelCamera(const std::string& name) : VxModelEntity(name)
 {
@@ -68,8 +68,7 @@ VxModelCamera::VxModelCamera(const std::string& name) : VxModelEntity(name)
 }
 
 VxModelCamera::VxModelCamera(const VxModelCamera& source)
-    : VxModelEntity(source),
-      m_projection(boundAttribute<VxAttributeStringList>(*this, "Projection")),
+    : VxModelEntity(source), m_projection(boundAttribute<VxAttributeStringList>(*this, "Projection")),
       m_positionFollow(boundAttribute<VxAttributeStringList>(*this, "Position Follow")),
       m_rotationFollow(boundAttribute<VxAttributeStringList>(*this, "Rotation Follow")),
       m_rotationAdvance(boundAttribute<VxAttributeFloat>(*this, "Rotation Advance")),

@@ -37,7 +37,7 @@ bool hasCurves(const VxAttributeVector3D* attribute)
     return attribute && attribute->hasAnimations();
 }
 
-}  // namespace
+} // namespace
 
 VxModelEntity::VxModelEntity(const std::string& name) : VxModel(name)
 {
@@ -54,8 +54,7 @@ VxModelEntity::VxModelEntity(const std::string& name) : VxModel(name)
 }
 
 VxModelEntity::VxModelEntity(const VxModelEntity& source)
-    : VxModel(source),
-      m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
+    : VxModel(source), m_position(boundAttribute<VxAttributeVector3D>(*this, "Position")),
       m_rotation(boundAttribute<VxAttributeVector3D>(*this, "Rotation")),
       m_scale(boundAttribute<VxAttributeVector3D>(*this, "Scale")),
       m_hidden(boundAttribute<VxAttributeBool>(*this, "Hidden")),

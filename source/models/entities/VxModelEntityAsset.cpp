@@ -45,7 +45,7 @@ VxAttributeOverride readOverride(const msgpack::object& map)
     return record;
 }
 
-}  // namespace
+} // namespace
 
 VxModelEntityAsset::VxModelEntityAsset(const std::string& name, const std::shared_ptr<VxModel>& asset)
     : VxModelEntity(name), m_asset(new VxAttributeAsset("Asset", this))

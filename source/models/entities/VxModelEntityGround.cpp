@@ -26,7 +26,7 @@ void limitSide(VxAttributeFloat* side)
     side->setMaximum(kLargestSide);
 }
 
-}  // namespace
+} // namespace
 
 VxModelEntityGround::VxModelEntityGround(const std::string& name) : VxModelEntity(name)
 {
@@ -49,8 +49,7 @@ VxModelEntityGround::VxModelEntityGround(const std::string& name) : VxModelEntit
 }
 
 VxModelEntityGround::VxModelEntityGround(const VxModelEntityGround& source)
-    : VxModelEntity(source),
-      m_groundType(boundAttribute<VxAttributeStringList>(*this, "Ground Type")),
+    : VxModelEntity(source), m_groundType(boundAttribute<VxAttributeStringList>(*this, "Ground Type")),
       m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
       m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
       m_textureScale(boundAttribute<VxAttributePoint>(*this, "Texture Scale")),

@@ -34,7 +34,7 @@ void readOlderReference(const VxPackContext& context, const char* key, VxAttribu
     }
 }
 
-}  // namespace
+} // namespace
 
 VxModelEntityLinker::VxModelEntityLinker(const std::string& name) : VxModelEntity(name)
 {
@@ -45,8 +45,7 @@ VxModelEntityLinker::VxModelEntityLinker(const std::string& name) : VxModelEntit
 }
 
 VxModelEntityLinker::VxModelEntityLinker(const VxModelEntityLinker& source)
-    : VxModelEntity(source),
-      m_entityA(boundAttribute<VxAttributeEntityAsset>(*this, "Entity A")),
+    : VxModelEntity(source), m_entityA(boundAttribute<VxAttributeEntityAsset>(*this, "Entity A")),
       m_entityB(boundAttribute<VxAttributeEntityAsset>(*this, "Entity B")),
       m_type(boundAttribute<VxAttributeStringList>(*this, "Type")),
       m_hingeAxis(boundAttribute<VxAttributeStringList>(*this, "Hinge Axis"))

@@ -18,8 +18,7 @@ VxModelEntityPointLight::VxModelEntityPointLight(const std::string& name) : VxBa
 }
 
 VxModelEntityPointLight::VxModelEntityPointLight(const VxModelEntityPointLight& source)
-    : VxBaseModelEntityLight(source),
-      m_range(boundAttribute<VxAttributeFloat>(*this, "Range"))
+    : VxBaseModelEntityLight(source), m_range(boundAttribute<VxAttributeFloat>(*this, "Range"))
 {
 }
 

@@ -22,8 +22,7 @@ VxModelEntitySpotLight::VxModelEntitySpotLight(const std::string& name) : VxBase
 }
 
 VxModelEntitySpotLight::VxModelEntitySpotLight(const VxModelEntitySpotLight& source)
-    : VxBaseModelEntityLight(source),
-      m_range(boundAttribute<VxAttributeFloat>(*this, "Range")),
+    : VxBaseModelEntityLight(source), m_range(boundAttribute<VxAttributeFloat>(*this, "Range")),
       m_cutOffAngle(boundAttribute<VxAttributeFloat>(*this, "Cut Off Angle"))
 {
 }

@@ -28,8 +28,7 @@ VxModelLevelBorder::VxModelLevelBorder(const std::string& name) : VxModelEntity(
 }
 
 VxModelLevelBorder::VxModelLevelBorder(const VxModelLevelBorder& source)
-    : VxModelEntity(source),
-      m_drawPath(boundAttribute<VxAttributeBool>(*this, "Draw Path")),
+    : VxModelEntity(source), m_drawPath(boundAttribute<VxAttributeBool>(*this, "Draw Path")),
       m_borderType(boundAttribute<VxAttributeInt>(*this, "Border Type")),
       m_borderIndex(boundAttribute<VxAttributeInt>(*this, "Border Index")),
       m_drawShape(boundAttribute<VxAttributeStringList>(*this, "Draw Shape")),

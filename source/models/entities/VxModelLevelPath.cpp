@@ -46,7 +46,7 @@ std::map<std::uint32_t, float> readPositions(const msgpack::object& stored)
     return positions;
 }
 
-}  // namespace
+} // namespace
 
 VxModelLevelPath::VxModelLevelPath(const std::string& name) : VxModelEntity(name)
 {
@@ -62,8 +62,7 @@ VxModelLevelPath::VxModelLevelPath(const std::string& name) : VxModelEntity(name
 }
 
 VxModelLevelPath::VxModelLevelPath(const VxModelLevelPath& source)
-    : VxModelEntity(source),
-      m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
+    : VxModelEntity(source), m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
       m_shape(boundAttribute<VxAttributeStringList>(*this, "Shape")),
       m_physics(boundAttribute<VxAttributeBool>(*this, "Physics")),
       m_material(boundAttribute<VxAttributeStringList>(*this, "Material")),

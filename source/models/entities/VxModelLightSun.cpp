@@ -27,8 +27,7 @@ VxModelLightSun::VxModelLightSun(const std::string& name) : VxBaseModelEntityLig
 }
 
 VxModelLightSun::VxModelLightSun(const VxModelLightSun& source)
-    : VxBaseModelEntityLight(source),
-      m_ambientColor(boundAttribute<VxAttributeColor>(*this, "Ambient Color")),
+    : VxBaseModelEntityLight(source), m_ambientColor(boundAttribute<VxAttributeColor>(*this, "Ambient Color")),
       m_shadowDistance(boundAttribute<VxAttributeFloat>(*this, "Shadow Distance")),
       m_shadowIntensity(boundAttribute<VxAttributeFloat>(*this, "Shadow Intensity"))
 {

@@ -37,8 +37,7 @@ VxBaseModelAssetCharacter::VxBaseModelAssetCharacter(const std::string& name) : 
 }
 
 VxBaseModelAssetCharacter::VxBaseModelAssetCharacter(const VxBaseModelAssetCharacter& source)
-    : VxModelAsset(source),
-      m_defaultAnimation(boundAttribute<VxAttributeAnimation>(*this, "Default Animation")),
+    : VxModelAsset(source), m_defaultAnimation(boundAttribute<VxAttributeAnimation>(*this, "Default Animation")),
       m_shootingAnimation(boundAttribute<VxAttributeAnimation>(*this, "Shooting Animation")),
       m_bulletAnimation(boundAttribute<VxAttributeAnimation>(*this, "Bullet Animation")),
       m_jumpAnimation(boundAttribute<VxAttributeAnimation>(*this, "Jump Animation")),

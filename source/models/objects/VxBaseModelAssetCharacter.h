@@ -46,6 +46,7 @@ public:
     std::shared_ptr<VxModelSound> defeatedSound() const;
     float fallAttribute() const;
     bool autoTilt() const;
+
 protected:
     VxAttributeAnimation* idleAnimationAttribute() const override { return m_defaultAnimation; }
 

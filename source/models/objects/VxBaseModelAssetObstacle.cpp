@@ -16,8 +16,7 @@ VxBaseModelAssetObstacle::VxBaseModelAssetObstacle(const std::string& name) : Vx
 }
 
 VxBaseModelAssetObstacle::VxBaseModelAssetObstacle(const VxBaseModelAssetObstacle& source)
-    : VxModelAsset(source),
-      m_idleAnimation(boundAttribute<VxAttributeAnimation>(*this, "Idle Animation")),
+    : VxModelAsset(source), m_idleAnimation(boundAttribute<VxAttributeAnimation>(*this, "Idle Animation")),
       m_defeatedAnimation(boundAttribute<VxAttributeAnimation>(*this, "Defeated Animation")),
       m_idleSound(boundAttribute<VxAttributeSound>(*this, "Idle Sound")),
       m_deathSound(boundAttribute<VxAttributeSound>(*this, "Death Sound")),

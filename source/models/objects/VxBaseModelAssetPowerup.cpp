@@ -56,8 +56,7 @@ VxBaseModelAssetPowerup::VxBaseModelAssetPowerup(const std::string& name) : VxMo
 }
 
 VxBaseModelAssetPowerup::VxBaseModelAssetPowerup(const VxBaseModelAssetPowerup& source)
-    : VxModelAsset(source),
-      m_idleAnimation(boundAttribute<VxAttributeAnimation>(*this, "Idle Animation")),
+    : VxModelAsset(source), m_idleAnimation(boundAttribute<VxAttributeAnimation>(*this, "Idle Animation")),
       m_startAnimation(boundAttribute<VxAttributeAnimation>(*this, "Start Animation")),
       m_idleSound(boundAttribute<VxAttributeSound>(*this, "Idle Sound")),
       m_startSound(boundAttribute<VxAttributeSound>(*this, "Start Sound")),

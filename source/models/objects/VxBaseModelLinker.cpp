@@ -8,19 +8,15 @@
 #include "models/objects/VxModelObject.h"
 
 VxBaseModelLinker::VxBaseModelLinker(const std::string& name)
-    : VxModel(name),
-      m_objectA(new VxAttributeObject("Object A", this)),
-      m_objectB(new VxAttributeObject("Object B", this)),
-      m_speed(new VxAttributeFloat("Speed", this)),
-      m_torque(new VxAttributeFloat("Torque", this)),
-      m_buttonActivated(new VxAttributeBool("Button Activated", this))
+    : VxModel(name), m_objectA(new VxAttributeObject("Object A", this)),
+      m_objectB(new VxAttributeObject("Object B", this)), m_speed(new VxAttributeFloat("Speed", this)),
+      m_torque(new VxAttributeFloat("Torque", this)), m_buttonActivated(new VxAttributeBool("Button Activated", this))
 {
     m_torque->setValue(200.0f, true);
 }
 
 VxBaseModelLinker::VxBaseModelLinker(const VxBaseModelLinker& source)
-    : VxModel(source),
-      m_objectA(boundAttribute<VxAttributeObject>(*this, "Object A")),
+    : VxModel(source), m_objectA(boundAttribute<VxAttributeObject>(*this, "Object A")),
       m_objectB(boundAttribute<VxAttributeObject>(*this, "Object B")),
       m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
       m_torque(boundAttribute<VxAttributeFloat>(*this, "Torque")),

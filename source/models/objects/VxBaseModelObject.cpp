@@ -53,15 +53,12 @@ float stickToEdge(float coordinate, float design, float visible)
     return coordinate;
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelObject::VxBaseModelObject(const std::string& name)
-    : VxModelCompound(name),
-      m_position(new VxAttributePoint("Position", this)),
-      m_rotation(new VxAttributeFloat("Rotation", this)),
-      m_scale(new VxAttributePoint("Scale", this)),
-      m_opacity(new VxAttributeFloat("Opacity", this)),
-      m_zDepth(new VxAttributeInt("Z Depth", this)),
+    : VxModelCompound(name), m_position(new VxAttributePoint("Position", this)),
+      m_rotation(new VxAttributeFloat("Rotation", this)), m_scale(new VxAttributePoint("Scale", this)),
+      m_opacity(new VxAttributeFloat("Opacity", this)), m_zDepth(new VxAttributeInt("Z Depth", this)),
       m_hidden(new VxAttributeBool("Hidden", this))
 {
     m_scale->setValue(engine::Vec2(1, 1), true);
@@ -69,8 +66,7 @@ VxBaseModelObject::VxBaseModelObject(const std::string& name)
 }
 
 VxBaseModelObject::VxBaseModelObject(const VxBaseModelObject& source)
-    : VxModelCompound(source),
-      m_position(boundAttribute<VxAttributePoint>(*this, "Position")),
+    : VxModelCompound(source), m_position(boundAttribute<VxAttributePoint>(*this, "Position")),
       m_rotation(boundAttribute<VxAttributeFloat>(*this, "Rotation")),
       m_scale(boundAttribute<VxAttributePoint>(*this, "Scale")),
       m_opacity(boundAttribute<VxAttributeFloat>(*this, "Opacity")),

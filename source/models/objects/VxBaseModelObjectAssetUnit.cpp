@@ -11,8 +11,7 @@
 
 namespace {
 
-struct VxUnitPreset
-{
+struct VxUnitPreset {
     const char* objectType;
     // The settings in the order they are made: movement first or last.
     bool movementFirst;

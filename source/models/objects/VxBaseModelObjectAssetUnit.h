@@ -19,9 +19,8 @@ class VxModelComponentWakeup;
 // and "Destroy Type". Choosing an object type presets the other kinds. A
 // wake-up and a spawner component child (exactly those classes) are kept
 // and read with defaults for when they are missing.
-class VxBaseModelObjectAssetUnit : public VxModelObjectAsset
-{
-  public:
+class VxBaseModelObjectAssetUnit : public VxModelObjectAsset {
+public:
     explicit VxBaseModelObjectAssetUnit(const std::string& name);
     // Binds the members by name; the copy has no wake-up nor spawner until
     // it is given children.
@@ -71,7 +70,7 @@ class VxBaseModelObjectAssetUnit : public VxModelObjectAsset
     std::shared_ptr<VxModelComponentWakeup> wakeupComponent() const { return m_wakeup; }
     std::shared_ptr<VxModelComponentSpawner> spawnerComponent() const { return m_spawner; }
 
-  protected:
+protected:
     VxAttributeStringList* m_objectType = nullptr;
     VxAttributeStringList* m_movementType = nullptr;
     VxAttributePoint* m_linearVelocity = nullptr;
@@ -79,7 +78,7 @@ class VxBaseModelObjectAssetUnit : public VxModelObjectAsset
     VxAttributeStringList* m_collisionType = nullptr;
     VxAttributeStringList* m_destroyType = nullptr;
 
-  private:
+private:
     void applyObjectTypePreset();
 
     std::shared_ptr<VxModelComponentWakeup> m_wakeup;

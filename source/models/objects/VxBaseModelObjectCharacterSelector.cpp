@@ -11,13 +11,11 @@
 #include "models/resources/VxModelSound.h"
 
 VxBaseModelObjectCharacterSelector::VxBaseModelObjectCharacterSelector(const std::string& name)
-    : VxModelObject(name),
-      m_labelVisibility(new VxAttributeBool("Label Visibility", this)),
+    : VxModelObject(name), m_labelVisibility(new VxAttributeBool("Label Visibility", this)),
       m_labelVerticalSpacing(new VxAttributeFloat("Label Vertical Spacing", this)),
       m_labelName(new VxAttributeStringList("Label Name", this)),
       m_unlockButton(new VxAttributeAnimation("Unlock Button", this)),
-      m_unlockYes(new VxAttributeSound("Unlock Yes", this)),
-      m_unlockNo(new VxAttributeSound("Unlock No", this)),
+      m_unlockYes(new VxAttributeSound("Unlock Yes", this)), m_unlockNo(new VxAttributeSound("Unlock No", this)),
       m_unlockSuggestion(new VxAttributeAnimation("Unlock Suggestion", this)),
       m_spread(new VxAttributeFloat("Spread", this))
 {
@@ -26,10 +24,8 @@ VxBaseModelObjectCharacterSelector::VxBaseModelObjectCharacterSelector(const std
     m_spread->setValue(100.0f, true);
 }
 
-VxBaseModelObjectCharacterSelector::VxBaseModelObjectCharacterSelector(
-    const VxBaseModelObjectCharacterSelector& source)
-    : VxModelObject(source),
-      m_labelVisibility(boundAttribute<VxAttributeBool>(*this, "Label Visibility")),
+VxBaseModelObjectCharacterSelector::VxBaseModelObjectCharacterSelector(const VxBaseModelObjectCharacterSelector& source)
+    : VxModelObject(source), m_labelVisibility(boundAttribute<VxAttributeBool>(*this, "Label Visibility")),
       m_labelVerticalSpacing(boundAttribute<VxAttributeFloat>(*this, "Label Vertical Spacing")),
       m_labelName(boundAttribute<VxAttributeStringList>(*this, "Label Name")),
       m_unlockButton(boundAttribute<VxAttributeAnimation>(*this, "Unlock Button")),

@@ -8,14 +8,11 @@
 #include "core/attributes/VxMemberValue.h"
 
 VxBaseModelObjectEventObserver::VxBaseModelObjectEventObserver(const std::string& name)
-    : VxModelObject(name),
-      m_eventType(new VxAttributeStringList("Event Type", this)),
+    : VxModelObject(name), m_eventType(new VxAttributeStringList("Event Type", this)),
       m_limitNumber(new VxAttributeFloat("Limit Number", this)),
       m_playsBeforeRedirect(new VxAttributeFloat("Plays Before Redirect", this)),
-      m_time(new VxAttributeUInt("Time", this)),
-      m_function(new VxAttributeStringList("Function", this)),
-      m_pauseCurrentWorld(new VxAttributeBool("Pause Current World", this)),
-      m_port(new VxAttribute(name, this))
+      m_time(new VxAttributeUInt("Time", this)), m_function(new VxAttributeStringList("Function", this)),
+      m_pauseCurrentWorld(new VxAttributeBool("Pause Current World", this)), m_port(new VxAttribute(name, this))
 {
     m_limitNumber->setValue(1000.0f, true);
     m_playsBeforeRedirect->setValue(1.0f, true);
@@ -26,8 +23,7 @@ VxBaseModelObjectEventObserver::VxBaseModelObjectEventObserver(const std::string
 }
 
 VxBaseModelObjectEventObserver::VxBaseModelObjectEventObserver(const VxBaseModelObjectEventObserver& source)
-    : VxModelObject(source),
-      m_eventType(boundAttribute<VxAttributeStringList>(*this, "Event Type")),
+    : VxModelObject(source), m_eventType(boundAttribute<VxAttributeStringList>(*this, "Event Type")),
       m_limitNumber(boundAttribute<VxAttributeFloat>(*this, "Limit Number")),
       m_playsBeforeRedirect(boundAttribute<VxAttributeFloat>(*this, "Plays Before Redirect")),
       m_time(boundAttribute<VxAttributeUInt>(*this, "Time")),

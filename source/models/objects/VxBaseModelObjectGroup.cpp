@@ -12,19 +12,17 @@ bool isCharacterObject(const std::shared_ptr<VxModel>& child)
     return child && child->typeHash() == VxModelObjectAssetCharacter::staticTypeHash();
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelObjectGroup::VxBaseModelObjectGroup(const std::string& name)
-    : VxModelObject(name),
-      m_autoDepthSorting(new VxAttributeBool("Auto Depth Sorting", this)),
+    : VxModelObject(name), m_autoDepthSorting(new VxAttributeBool("Auto Depth Sorting", this)),
       m_sortDirection(new VxAttributeStringList("Sort Direction", this)),
       m_sortOrder(new VxAttributeStringList("Sort Order", this))
 {
 }
 
 VxBaseModelObjectGroup::VxBaseModelObjectGroup(const VxBaseModelObjectGroup& source)
-    : VxModelObject(source),
-      m_autoDepthSorting(boundAttribute<VxAttributeBool>(*this, "Auto Depth Sorting")),
+    : VxModelObject(source), m_autoDepthSorting(boundAttribute<VxAttributeBool>(*this, "Auto Depth Sorting")),
       m_sortDirection(boundAttribute<VxAttributeStringList>(*this, "Sort Direction")),
       m_sortOrder(boundAttribute<VxAttributeStringList>(*this, "Sort Order"))
 {

@@ -16,8 +16,7 @@ VxBaseModelObjectImage::VxBaseModelObjectImage(const std::string& name) : VxMode
 }
 
 VxBaseModelObjectImage::VxBaseModelObjectImage(const VxBaseModelObjectImage& source)
-    : VxModelObject(source),
-      m_image(boundAttribute<VxAttributeSprite>(*this, "Image")),
+    : VxModelObject(source), m_image(boundAttribute<VxAttributeSprite>(*this, "Image")),
       m_autohide(boundAttribute<VxAttributeFloat>(*this, "Autohide")),
       m_stickToEdge(boundAttribute<VxAttributeBool>(*this, "Stick To Edge")),
       m_additiveBlending(boundAttribute<VxAttributeBool>(*this, "Additive Blending"))

@@ -1,7 +1,7 @@
 #include "models/objects/VxBaseModelObjectLabel.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxModelController.h"
+#include "core/VxPlayerHooks.h"
 #include "core/VxTextNumber.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -14,25 +14,18 @@
 #include "models/screens/VxModelLevelSection.h"
 
 VxBaseModelObjectLabel::VxBaseModelObjectLabel(const std::string& name)
-    : VxModelObject(name),
-      m_action(new VxAttributeStringList("Action", this)),
-      m_world(new VxAttributeStringList("World", this)),
-      m_scoreType(new VxAttributeStringList("Score Type", this)),
-      m_amount(new VxAttributeStringList("Amount", this)),
-      m_alignment(new VxAttributeStringList("Alignment", this)),
-      m_text(new VxAttributeString("Text", this)),
-      m_font(new VxAttributeStringList("Font", this)),
-      m_tracking(new VxAttributeFloat("Tracking", this)),
-      m_stickToEdge(new VxAttributeBool("Stick To Edge", this)),
-      m_autohide(new VxAttributeFloat("Autohide", this)),
-      m_calculatedSize(new VxAttributeSize("Calculated Size", this))
+    : VxModelObject(name), m_action(new VxAttributeStringList("Action", this)),
+      m_world(new VxAttributeStringList("World", this)), m_scoreType(new VxAttributeStringList("Score Type", this)),
+      m_amount(new VxAttributeStringList("Amount", this)), m_alignment(new VxAttributeStringList("Alignment", this)),
+      m_text(new VxAttributeString("Text", this)), m_font(new VxAttributeStringList("Font", this)),
+      m_tracking(new VxAttributeFloat("Tracking", this)), m_stickToEdge(new VxAttributeBool("Stick To Edge", this)),
+      m_autohide(new VxAttributeFloat("Autohide", this)), m_calculatedSize(new VxAttributeSize("Calculated Size", this))
 {
     m_calculatedSize->value() = engine::Size(100, 100);
 }
 
 VxBaseModelObjectLabel::VxBaseModelObjectLabel(const VxBaseModelObjectLabel& source)
-    : VxModelObject(source),
-      m_action(boundAttribute<VxAttributeStringList>(*this, "Action")),
+    : VxModelObject(source), m_action(boundAttribute<VxAttributeStringList>(*this, "Action")),
       m_world(boundAttribute<VxAttributeStringList>(*this, "World")),
       m_scoreType(boundAttribute<VxAttributeStringList>(*this, "Score Type")),
       m_amount(boundAttribute<VxAttributeStringList>(*this, "Amount")),

@@ -11,13 +11,11 @@ namespace {
 
 constexpr float kShapeSide = 10.0f;
 
-}  // namespace
+} // namespace
 
 VxBaseModelObjectLight::VxBaseModelObjectLight(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(kShapeSide)),
-      m_radius(new VxAttributeFloat("Radius", this)),
-      m_color(new VxAttributeColor("Color", this)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
+      m_radius(new VxAttributeFloat("Radius", this)), m_color(new VxAttributeColor("Color", this)),
       m_castShadow(new VxAttributeBool("Cast Shadow", this))
 {
     m_color->value() = engine::Color4F(255, 255, 255, 255);
@@ -25,8 +23,7 @@ VxBaseModelObjectLight::VxBaseModelObjectLight(const std::string& name)
 }
 
 VxBaseModelObjectLight::VxBaseModelObjectLight(const VxBaseModelObjectLight& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(kShapeSide)),
       m_radius(boundAttribute<VxAttributeFloat>(*this, "Radius")),
       m_color(boundAttribute<VxAttributeColor>(*this, "Color")),
       m_castShadow(boundAttribute<VxAttributeBool>(*this, "Cast Shadow"))

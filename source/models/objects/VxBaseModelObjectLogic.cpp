@@ -22,11 +22,10 @@ bool hasValue(const VxAttributeFloat* modifier)
     return modifier && !modifier->isEmpty();
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelObjectLogic::VxBaseModelObjectLogic(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
       m_positionModifier(new VxAttributePoint("Position Modifier", this)),
       m_rotationModifier(new VxAttributeFloat("Rotation Modifier", this)),
       m_scaleModifier(new VxAttributePoint("Scale Modifier", this)),
@@ -46,8 +45,7 @@ VxBaseModelObjectLogic::VxBaseModelObjectLogic(const std::string& name)
 }
 
 VxBaseModelObjectLogic::VxBaseModelObjectLogic(const VxBaseModelObjectLogic& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(kShapeSide)),
       m_positionModifier(boundAttribute<VxAttributePoint>(*this, "Position Modifier")),
       m_rotationModifier(boundAttribute<VxAttributeFloat>(*this, "Rotation Modifier")),
       m_scaleModifier(boundAttribute<VxAttributePoint>(*this, "Scale Modifier")),

@@ -8,18 +8,16 @@ namespace {
 
 constexpr float kShapeSide = 10.0f;
 
-}  // namespace
+} // namespace
 
 VxBaseModelObjectParticles::VxBaseModelObjectParticles(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
       m_emittersAttribute(new VxAttributeParticlesEmitters("Emitters", this))
 {
 }
 
 VxBaseModelObjectParticles::VxBaseModelObjectParticles(const VxBaseModelObjectParticles& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(kShapeSide)),
       m_emittersAttribute(boundAttribute<VxAttributeParticlesEmitters>(*this, "Emitters"))
 {
 }

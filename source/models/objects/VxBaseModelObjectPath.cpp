@@ -19,13 +19,11 @@ namespace {
 // The decimals of a path's point texts.
 constexpr int kPathTextDecimals = 3;
 
-}  // namespace
+} // namespace
 
 VxBaseModelObjectPath::VxBaseModelObjectPath(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_searchRadius(new VxAttributeFloat("Search Radius", this)),
-      m_speed(new VxAttributeFloat("Speed", this)),
-      m_attractionForce(new VxAttributeFloat("Attraction Force", this)),
+    : VxModelObjectAsset(name), m_searchRadius(new VxAttributeFloat("Search Radius", this)),
+      m_speed(new VxAttributeFloat("Speed", this)), m_attractionForce(new VxAttributeFloat("Attraction Force", this)),
       m_keepVelocity(new VxAttributeBool("Keep Velocity", this)),
       m_imageDirection(new VxAttributeBool("Image Direction", this)),
       m_playMode(new VxAttributeStringList("Play Mode", this)),
@@ -42,8 +40,7 @@ VxBaseModelObjectPath::VxBaseModelObjectPath(const std::string& name)
 }
 
 VxBaseModelObjectPath::VxBaseModelObjectPath(const VxBaseModelObjectPath& source)
-    : VxModelObjectAsset(source),
-      m_points(source.m_points),
+    : VxModelObjectAsset(source), m_points(source.m_points),
       m_searchRadius(boundAttribute<VxAttributeFloat>(*this, "Search Radius")),
       m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
       m_attractionForce(boundAttribute<VxAttributeFloat>(*this, "Attraction Force")),

@@ -1,25 +1,23 @@
 #include "models/objects/VxBaseModelObjectUnlocker.h"
 
 #include "core/VxModelController.h"
+#include "core/VxPlayerHooks.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/objects/VxModelAssetCharacter.h"
 #include "models/buttons/VxModelObjectLockButton.h"
-#include "core/VxPlayerHooks.h"
+#include "models/objects/VxModelAssetCharacter.h"
 
 #include <cstdint>
 
 VxBaseModelObjectUnlocker::VxBaseModelObjectUnlocker(const std::string& name)
-    : VxModelObject(name),
-      m_unlockType(new VxAttributeStringList("Unlock Type", this)),
+    : VxModelObject(name), m_unlockType(new VxAttributeStringList("Unlock Type", this)),
       m_object(new VxAttributeStringList("Object", this))
 {
 }
 
 VxBaseModelObjectUnlocker::VxBaseModelObjectUnlocker(const VxBaseModelObjectUnlocker& source)
-    : VxModelObject(source),
-      m_unlockType(boundAttribute<VxAttributeStringList>(*this, "Unlock Type")),
+    : VxModelObject(source), m_unlockType(boundAttribute<VxAttributeStringList>(*this, "Unlock Type")),
       m_object(boundAttribute<VxAttributeStringList>(*this, "Object"))
 {
 }

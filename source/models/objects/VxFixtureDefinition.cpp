@@ -95,7 +95,7 @@ float fanArea(const b2Vec2* hull, int m)
     return area;
 }
 
-}  // namespace
+} // namespace
 
 void VxFixtureDefinition::setShape(std::unique_ptr<b2Shape> shape)
 {

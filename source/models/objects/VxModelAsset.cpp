@@ -37,7 +37,7 @@ std::int32_t parseGroupNumber(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 VxModelAsset::VxModelAsset(const std::string& name) : VxModelCompound(name)
 {
@@ -46,8 +46,7 @@ VxModelAsset::VxModelAsset(const std::string& name) : VxModelCompound(name)
 }
 
 VxModelAsset::VxModelAsset(const VxModelAsset& source)
-    : VxModelCompound(source),
-      m_collisionShape(boundAttribute<VxAttributeShape>(*this, "Collision Shape")),
+    : VxModelCompound(source), m_collisionShape(boundAttribute<VxAttributeShape>(*this, "Collision Shape")),
       m_collisionGroup(boundAttribute<VxAttributeStringList>(*this, "Collision Group")),
       m_collisionGroupNumber(source.m_collisionGroupNumber)
 {

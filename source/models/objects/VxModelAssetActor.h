@@ -14,11 +14,10 @@ class VxAttributeStringList;
 // The playable character of a 3D scene, with its store data: "Can Be
 // Selected" (true), "Purchase Method", "Web Link", "Price" and "Store
 // Identifier".
-class VxModelAssetActor : public VxModelAsset
-{
+class VxModelAssetActor : public VxModelAsset {
     VX_DECLARE_MODEL_IDENTITY(VxModelAssetActor)
 
-  public:
+public:
     explicit VxModelAssetActor(const std::string& name);
     VxModelAssetActor(const VxModelAssetActor& source);
 
@@ -28,7 +27,7 @@ class VxModelAssetActor : public VxModelAsset
     float price() const;
     std::string storeIdentifier() const;
 
-  private:
+private:
     VxAttributeBool* m_canBeSelected = nullptr;
     VxAttributeStringList* m_purchaseMethod = nullptr;
     VxAttributeString* m_webLink = nullptr;

@@ -7,11 +7,10 @@
 #include <string>
 
 // A power-up asset, coins and the other collectables of a 2D world.
-class VxModelAssetPowerup : public VxBaseModelAssetPowerup
-{
+class VxModelAssetPowerup : public VxBaseModelAssetPowerup {
     VX_DECLARE_MODEL_IDENTITY(VxModelAssetPowerup)
 
-  public:
+public:
     explicit VxModelAssetPowerup(const std::string& name) : VxBaseModelAssetPowerup(name) {}
 
     // Saves the 2D world's gameplay values (one push) and puts this

@@ -20,7 +20,7 @@ std::shared_ptr<VxModelLinker> linkerOwning(const VxBaseAttribute* attribute)
     return owner ? modelKindCast<VxModelLinker>(owner->sharedFromThis()) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::shared_ptr<VxModelLinker>> VxModelLinker::linkersOf(const std::shared_ptr<VxModel>& object,
                                                                      bool recursive)

@@ -11,15 +11,13 @@ std::shared_ptr<VxModel> createVxModelObjectAccelerometer()
 }
 
 VxModelObjectAccelerometer::VxModelObjectAccelerometer(const std::string& name)
-    : VxModelObjectManipulator(name),
-      m_controlType(new VxAttributeStringList("Control Type", this)),
+    : VxModelObjectManipulator(name), m_controlType(new VxAttributeStringList("Control Type", this)),
       m_activeAxes(new VxAttributeStringList("Active Axes", this))
 {
 }
 
 VxModelObjectAccelerometer::VxModelObjectAccelerometer(const VxModelObjectAccelerometer& source)
-    : VxModelObjectManipulator(source),
-      m_controlType(boundAttribute<VxAttributeStringList>(*this, "Control Type")),
+    : VxModelObjectManipulator(source), m_controlType(boundAttribute<VxAttributeStringList>(*this, "Control Type")),
       m_activeAxes(boundAttribute<VxAttributeStringList>(*this, "Active Axes"))
 {
 }

@@ -2,8 +2,8 @@
 
 #include "core/VxModelCast.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetCharacter.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectAssetCharacter, VxModelObjectAsset)

@@ -13,11 +13,10 @@ class VxModelSound;
 // A character placed in a 2D world. It keeps nothing of its own: every
 // getter reads its character asset afresh, and answers false, 0 or empty
 // while "Asset" is not exactly a character asset.
-class VxModelObjectAssetCharacter : public VxModelObjectAsset
-{
+class VxModelObjectAssetCharacter : public VxModelObjectAsset {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectAssetCharacter)
 
-  public:
+public:
     explicit VxModelObjectAssetCharacter(const std::string& name) : VxModelObjectAsset(name) {}
 
     // The asset when its class is exactly the character asset, else empty.

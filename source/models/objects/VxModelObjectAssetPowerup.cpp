@@ -3,8 +3,8 @@
 #include "core/VxModelCast.h"
 #include "core/VxWholeNumber.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetPowerup.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectAssetPowerup, VxModelObjectAsset)

@@ -15,11 +15,10 @@ class VxModelSound;
 // getter reads its power-up asset afresh, and answers false, 0 or empty
 // while "Asset" is not exactly a power-up asset. The whole-number getters
 // cut the asset's value toward zero.
-class VxModelObjectAssetPowerup : public VxModelObjectAsset
-{
+class VxModelObjectAssetPowerup : public VxModelObjectAsset {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectAssetPowerup)
 
-  public:
+public:
     explicit VxModelObjectAssetPowerup(const std::string& name) : VxModelObjectAsset(name) {}
 
     // The asset when its class is exactly the power-up asset, else empty.

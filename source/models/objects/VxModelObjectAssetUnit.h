@@ -14,11 +14,10 @@ class VxModelSound;
 // body, a bullet or a wheel. Its obstacle asset is read afresh on every
 // call; the getters answer empty while "Asset" is not exactly an obstacle
 // asset.
-class VxModelObjectAssetUnit : public VxBaseModelObjectAssetUnit
-{
+class VxModelObjectAssetUnit : public VxBaseModelObjectAssetUnit {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectAssetUnit)
 
-  public:
+public:
     explicit VxModelObjectAssetUnit(const std::string& name) : VxBaseModelObjectAssetUnit(name) {}
 
     // The asset when its class is exactly the obstacle asset, else empty.

@@ -12,11 +12,10 @@ class VxAttributeSprite;
 
 // A scrolling background layer of a 2D world: a picture ("Image") with a
 // scrolling "Speed", a "Tiling Offset" and a "Fixed Rotation" flag.
-class VxModelObjectBackground : public VxModelObject
-{
+class VxModelObjectBackground : public VxModelObject {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectBackground)
 
-  public:
+public:
     explicit VxModelObjectBackground(const std::string& name);
     VxModelObjectBackground(const VxModelObjectBackground& source);
 
@@ -28,7 +27,7 @@ class VxModelObjectBackground : public VxModelObject
     float tilingOffset() const;
     bool fixedRotation() const;
 
-  private:
+private:
     VxAttributeSprite* m_image = nullptr;
     VxAttributeFloat* m_speed = nullptr;
     VxAttributeFloat* m_tilingOffset = nullptr;

@@ -1,7 +1,7 @@
 #include "models/objects/VxModelObjectEntityProxy.h"
 
-#include "models/objects/VxModelAsset.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
 
 #include <array>
 

@@ -11,11 +11,10 @@
 // exactly VxModelEntityAsset, on a 2D screen. The proxy gives the placement
 // and presents the entity's other attributes as its own; what it writes and
 // reads stays its own attribute list.
-class VxModelObjectEntityProxy : public VxModelObjectAsset
-{
+class VxModelObjectEntityProxy : public VxModelObjectAsset {
     VX_DECLARE_MODEL_IDENTITY(VxModelObjectEntityProxy)
 
-  public:
+public:
     explicit VxModelObjectEntityProxy(const std::string& name) : VxModelObjectAsset(name) {}
 
     // Without an entity the stored list; with one the proxy's "Name",

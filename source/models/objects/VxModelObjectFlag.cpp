@@ -13,10 +13,11 @@ namespace {
 
 constexpr float kShapeSide = 10.0f;
 
-}  // namespace
+} // namespace
 
 VxModelObjectFlag::VxModelObjectFlag(const std::string& name)
-    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)), m_strip(this, {50.0f, 50.0f, 100.0f, 200.0f, 100.0f, 100.0f})
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
+      m_strip(this, {50.0f, 50.0f, 100.0f, 200.0f, 100.0f, 100.0f})
 {
 }
 

@@ -15,19 +15,17 @@ namespace {
 
 constexpr float kShapeSide = 60.0f;
 
-}  // namespace
+} // namespace
 
 VxModelObjectGatekeeper::VxModelObjectGatekeeper(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
       m_passedAmount(new VxAttributeFloat("Passed Amount", this))
 {
     m_passedAmount->setValue(1.0f, true);
 }
 
 VxModelObjectGatekeeper::VxModelObjectGatekeeper(const VxModelObjectGatekeeper& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(kShapeSide)),
       m_passedAmount(boundAttribute<VxAttributeFloat>(*this, "Passed Amount"))
 {
 }

@@ -12,15 +12,13 @@ std::shared_ptr<VxModel> createVxModelObjectManipulator()
 }
 
 VxModelObjectManipulator::VxModelObjectManipulator(const std::string& name)
-    : VxModelObject(name),
-      m_sensitivity(new VxAttributeFloat("Sensitivity", this)),
+    : VxModelObject(name), m_sensitivity(new VxAttributeFloat("Sensitivity", this)),
       m_controlStyle(new VxAttributeStringList("Control Style", this))
 {
 }
 
 VxModelObjectManipulator::VxModelObjectManipulator(const VxModelObjectManipulator& source)
-    : VxModelObject(source),
-      m_sensitivity(boundAttribute<VxAttributeFloat>(*this, "Sensitivity")),
+    : VxModelObject(source), m_sensitivity(boundAttribute<VxAttributeFloat>(*this, "Sensitivity")),
       m_controlStyle(boundAttribute<VxAttributeStringList>(*this, "Control Style"))
 {
 }

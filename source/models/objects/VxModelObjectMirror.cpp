@@ -26,7 +26,7 @@ float limitedScale(float scale)
     return static_cast<double>(scale) > kMaximumScale ? static_cast<float>(kMaximumScale) : scale;
 }
 
-}  // namespace
+} // namespace
 
 VxModelObjectMirror::VxModelObjectMirror(const std::string& name)
     : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)), m_color(new VxAttributeColor("Color", this))
@@ -35,8 +35,7 @@ VxModelObjectMirror::VxModelObjectMirror(const std::string& name)
 }
 
 VxModelObjectMirror::VxModelObjectMirror(const VxModelObjectMirror& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(kShapeSide)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(kShapeSide)),
       m_color(boundAttribute<VxAttributeColor>(*this, "Color"))
 {
 }

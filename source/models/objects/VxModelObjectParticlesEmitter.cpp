@@ -31,24 +31,19 @@ void setWithVariance(VxAttributeFloat* attribute, float value, float variance)
     attribute->setVariableValue(variance, true);
 }
 
-}  // namespace
+} // namespace
 
 VxModelObjectParticlesEmitter::VxModelObjectParticlesEmitter(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_texture(new VxAttributeSprite("Texture", this)),
+    : VxModelObjectAsset(name), m_texture(new VxAttributeSprite("Texture", this)),
       m_totalParticles(new VxAttributeFloat("Total Particles", this)),
       m_emissionRate(new VxAttributeFloat("Emission Rate", this)),
       m_blendAdditive(new VxAttributeBool("Blend Additive", this)),
-      m_startSize(new VxAttributeFloat("Start Size", this, 1)),
-      m_endSize(new VxAttributeFloat("End Size", this, 1)),
-      m_startSpin(new VxAttributeFloat("Start Spin", this, 1)),
-      m_endSpin(new VxAttributeFloat("End Spin", this, 1)),
+      m_startSize(new VxAttributeFloat("Start Size", this, 1)), m_endSize(new VxAttributeFloat("End Size", this, 1)),
+      m_startSpin(new VxAttributeFloat("Start Spin", this, 1)), m_endSpin(new VxAttributeFloat("End Spin", this, 1)),
       m_gravity(new VxAttributePoint("Gravity", this)),
       m_radialAcceleration(new VxAttributeFloat("Radial Acceleration", this, 1)),
-      m_speed(new VxAttributeFloat("Speed", this, 1)),
-      m_angle(new VxAttributeFloat("Angle", this, 1)),
-      m_life(new VxAttributeFloat("Life", this, 1)),
-      m_color(new VxAttributeGradient("Color", this)),
+      m_speed(new VxAttributeFloat("Speed", this, 1)), m_angle(new VxAttributeFloat("Angle", this, 1)),
+      m_life(new VxAttributeFloat("Life", this, 1)), m_color(new VxAttributeGradient("Color", this)),
       m_colorVariation(new VxAttributeGradient("Color Variation", this)),
       m_positionType(new VxAttributeStringList("Position Type", this))
 {
@@ -71,8 +66,7 @@ VxModelObjectParticlesEmitter::VxModelObjectParticlesEmitter(const std::string& 
 }
 
 VxModelObjectParticlesEmitter::VxModelObjectParticlesEmitter(const VxModelObjectParticlesEmitter& source)
-    : VxModelObjectAsset(source),
-      m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
+    : VxModelObjectAsset(source), m_texture(boundAttribute<VxAttributeSprite>(*this, "Texture")),
       m_totalParticles(boundAttribute<VxAttributeFloat>(*this, "Total Particles")),
       m_emissionRate(boundAttribute<VxAttributeFloat>(*this, "Emission Rate")),
       m_blendAdditive(boundAttribute<VxAttributeBool>(*this, "Blend Additive")),

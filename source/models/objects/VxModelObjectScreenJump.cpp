@@ -13,16 +13,14 @@ std::shared_ptr<VxModel> createVxModelObjectScreenJump()
 }
 
 VxModelObjectScreenJump::VxModelObjectScreenJump(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(60.0f)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(60.0f)),
       m_function(new VxAttributeStringList("Function", this)),
       m_pauseCurrentWorld(new VxAttributeBool("Pause Current World", this))
 {
 }
 
 VxModelObjectScreenJump::VxModelObjectScreenJump(const VxModelObjectScreenJump& source)
-    : VxModelObjectAsset(source),
-      m_shape(createSquarePolygon(60.0f)),
+    : VxModelObjectAsset(source), m_shape(createSquarePolygon(60.0f)),
       m_function(boundAttribute<VxAttributeStringList>(*this, "Function")),
       m_pauseCurrentWorld(boundAttribute<VxAttributeBool>(*this, "Pause Current World"))
 {

@@ -13,12 +13,9 @@ std::shared_ptr<VxModel> createVxModelObjectTeleport()
 }
 
 VxModelObjectTeleport::VxModelObjectTeleport(const std::string& name)
-    : VxModelObjectAsset(name),
-      m_shape(createSquarePolygon(60.0f)),
-      m_groupId(new VxAttributeFloat("Group ID", this)),
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(60.0f)), m_groupId(new VxAttributeFloat("Group ID", this)),
       m_deleteInputObject(new VxAttributeBool("Delete Input Object", this)),
-      m_singleUse(new VxAttributeBool("Single Use", this)),
-      m_exitOnly(new VxAttributeBool("Exit Only", this)),
+      m_singleUse(new VxAttributeBool("Single Use", this)), m_exitOnly(new VxAttributeBool("Exit Only", this)),
       m_searchRadius(new VxAttributeFloat("Search Radius", this))
 {
     m_deleteInputObject->setValue(true, true);
@@ -27,8 +24,7 @@ VxModelObjectTeleport::VxModelObjectTeleport(const std::string& name)
 }
 
 VxModelObjectTeleport::VxModelObjectTeleport(const VxModelObjectTeleport& source)
-    : VxModelObjectAsset(source),
-      m_shape(source.m_shape),
+    : VxModelObjectAsset(source), m_shape(source.m_shape),
       m_groupId(boundAttribute<VxAttributeFloat>(*this, "Group ID")),
       m_deleteInputObject(boundAttribute<VxAttributeBool>(*this, "Delete Input Object")),
       m_singleUse(boundAttribute<VxAttributeBool>(*this, "Single Use")),

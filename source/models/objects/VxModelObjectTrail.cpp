@@ -13,10 +13,11 @@ namespace {
 
 constexpr float kShapeSide = 10.0f;
 
-}  // namespace
+} // namespace
 
 VxModelObjectTrail::VxModelObjectTrail(const std::string& name)
-    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)), m_strip(this, {15.0f, 5.0f, 50.0f, 300.0f, 0.0f, 50.0f})
+    : VxModelObjectAsset(name), m_shape(createSquarePolygon(kShapeSide)),
+      m_strip(this, {15.0f, 5.0f, 50.0f, 300.0f, 0.0f, 50.0f})
 {
 }
 

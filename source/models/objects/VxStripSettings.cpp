@@ -7,12 +7,9 @@
 #include "models/resources/VxModelSpriteContainer.h"
 
 VxStripSettings::VxStripSettings(VxModel* model, const Defaults& defaults)
-    : m_texture(new VxAttributeSprite("Texture", model)),
-      m_startWidth(new VxAttributeFloat("Start Width", model)),
-      m_endWidth(new VxAttributeFloat("End Width", model)),
-      m_speed(new VxAttributeFloat("Speed", model)),
-      m_length(new VxAttributeFloat("Length", model)),
-      m_waveHeight(new VxAttributeFloat("Wave Height", model)),
+    : m_texture(new VxAttributeSprite("Texture", model)), m_startWidth(new VxAttributeFloat("Start Width", model)),
+      m_endWidth(new VxAttributeFloat("End Width", model)), m_speed(new VxAttributeFloat("Speed", model)),
+      m_length(new VxAttributeFloat("Length", model)), m_waveHeight(new VxAttributeFloat("Wave Height", model)),
       m_waveLength(new VxAttributeFloat("Wave Length", model))
 {
     m_startWidth->setValue(defaults.startWidth, true);

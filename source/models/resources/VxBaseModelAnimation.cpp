@@ -6,7 +6,6 @@
 #include "core/attributes/VxMemberValue.h"
 #include "models/objects/VxModelObject.h"
 
-
 VxBaseModelAnimation::VxBaseModelAnimation(const std::string& name) : VxModel(name)
 {
     m_speed = new VxAttributeFloat("Speed", this);
@@ -18,8 +17,7 @@ VxBaseModelAnimation::VxBaseModelAnimation(const std::string& name) : VxModel(na
 }
 
 VxBaseModelAnimation::VxBaseModelAnimation(const VxBaseModelAnimation& source)
-    : VxModel(source),
-      m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
+    : VxModel(source), m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),
       m_duration(boundAttribute<VxAttributeFloat>(*this, "Duration")),
       m_loop(boundAttribute<VxAttributeBool>(*this, "Loop")),
       m_additiveBlending(boundAttribute<VxAttributeBool>(*this, "Additive Blending"))

@@ -6,7 +6,6 @@
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxResourcePaths.h"
 
-
 namespace {
 
 VxAttributeFloat* makeSide(const char* name, VxModel* model)
@@ -18,7 +17,7 @@ VxAttributeFloat* makeSide(const char* name, VxModel* model)
     return side;
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelAtlas::VxBaseModelAtlas(const std::string& name) : VxModel(name)
 {
@@ -29,8 +28,7 @@ VxBaseModelAtlas::VxBaseModelAtlas(const std::string& name) : VxModel(name)
 }
 
 VxBaseModelAtlas::VxBaseModelAtlas(const VxBaseModelAtlas& source)
-    : VxModel(source),
-      m_width(boundAttribute<VxAttributeFloat>(*this, "width")),
+    : VxModel(source), m_width(boundAttribute<VxAttributeFloat>(*this, "width")),
       m_height(boundAttribute<VxAttributeFloat>(*this, "height")),
       m_padding(boundAttribute<VxAttributeFloat>(*this, "padding"))
 {

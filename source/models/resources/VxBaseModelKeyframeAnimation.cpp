@@ -12,8 +12,7 @@ VxBaseModelKeyframeAnimation::VxBaseModelKeyframeAnimation(const std::string& na
 }
 
 VxBaseModelKeyframeAnimation::VxBaseModelKeyframeAnimation(const VxBaseModelKeyframeAnimation& source)
-    : VxModel(source),
-      m_hash(boundAttribute<VxAttributeString>(*this, "Hash")),
+    : VxModel(source), m_hash(boundAttribute<VxAttributeString>(*this, "Hash")),
       m_duration(boundAttribute<VxAttributeFloat>(*this, "Duration"))
 {
 }

@@ -16,8 +16,7 @@ VxBaseModelMesh::VxBaseModelMesh(const std::string& name) : VxModel(name)
 }
 
 VxBaseModelMesh::VxBaseModelMesh(const VxBaseModelMesh& source)
-    : VxModel(source),
-      m_extension(boundAttribute<VxAttributeString>(*this, "Extension")),
+    : VxModel(source), m_extension(boundAttribute<VxAttributeString>(*this, "Extension")),
       m_hasSkin(boundAttribute<VxAttributeBool>(*this, "Has Skin")),
       m_meshHash(boundAttribute<VxAttributeString>(*this, "Mesh Hash")),
       m_skinHash(boundAttribute<VxAttributeString>(*this, "Skin Hash"))

@@ -8,12 +8,12 @@
 #include "core/attributes/VxAttributeSize.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/resources/VxResourcePaths.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "models/resources/VxResourcePaths.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string fileIn(const char* folder, std::uint32_t id, const std::string& form
                         resourceExtension(format, "png"));
 }
 
-}  // namespace
+} // namespace
 
 VxBaseModelSprite::VxBaseModelSprite(const std::string& name) : VxModel(name)
 {
@@ -60,8 +60,7 @@ VxBaseModelSprite::VxBaseModelSprite(const std::string& name) : VxModel(name)
 }
 
 VxBaseModelSprite::VxBaseModelSprite(const VxBaseModelSprite& source)
-    : VxModel(source),
-      m_size(boundAttribute<VxAttributeSize>(*this, "Size")),
+    : VxModel(source), m_size(boundAttribute<VxAttributeSize>(*this, "Size")),
       m_sourceRect(boundAttribute<VxAttributeRect>(*this, "Source Rect")),
       m_sourceSize(boundAttribute<VxAttributeSize>(*this, "SourceSize")),
       m_format(boundAttribute<VxAttributeString>(*this, "Format")),

@@ -15,7 +15,7 @@ namespace engine {
 class Sprite;
 class SpriteFrame;
 class Texture2D;
-}  // namespace engine
+} // namespace engine
 
 // The attributes of an image resource, in their order: "Size", "Source
 // Rect", "SourceSize", "Format" (the file extension, "png"), "Offset", "Has

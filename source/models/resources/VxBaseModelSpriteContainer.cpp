@@ -1,16 +1,16 @@
 #include "models/resources/VxBaseModelSpriteContainer.h"
 
+#include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/resources/VxModelSprite.h"
-#include "core/VxLog.h"
 #include "engine/action/Animate.h"
 #include "engine/action/Repeat.h"
 #include "engine/action/RepeatForever.h"
 #include "engine/sprite/Animation.h"
 #include "engine/sprite/Sprite.h"
+#include "models/resources/VxModelSprite.h"
 
 #include <cmath>
 
@@ -24,12 +24,10 @@ VxBaseModelSpriteContainer::VxBaseModelSpriteContainer(const std::string& name) 
 }
 
 VxBaseModelSpriteContainer::VxBaseModelSpriteContainer(const VxBaseModelSpriteContainer& source)
-    : VxModel(source),
-      m_animationSpeed(boundAttribute<VxAttributeFloat>(*this, "Animation Speed")),
+    : VxModel(source), m_animationSpeed(boundAttribute<VxAttributeFloat>(*this, "Animation Speed")),
       m_duration(boundAttribute<VxAttributeFloat>(*this, "Duration")),
       m_excludedFromAtlas(boundAttribute<VxAttributeBool>(*this, "Excluded From Atlas")),
-      m_hasAlpha(boundAttribute<VxAttributeBool>(*this, "Has Alpha")),
-      m_offset(source.m_offset)
+      m_hasAlpha(boundAttribute<VxAttributeBool>(*this, "Has Alpha")), m_offset(source.m_offset)
 {
 }
 

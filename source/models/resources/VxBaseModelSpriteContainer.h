@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/VxModel.h"
-#include "models/VxChildList.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
+#include "models/VxChildList.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,7 @@ namespace engine {
 class Sprite;
 class SpriteFrame;
 class Texture2D;
-}  // namespace engine
+} // namespace engine
 
 // The attributes of a sequence of images played as a frame animation, in
 // their order: "Animation Speed" (1), "Duration", "Excluded From Atlas" and

@@ -1,8 +1,8 @@
 #include "models/resources/VxModelFont.h"
 
 #include "core/VxModelController.h"
-#include "models/resources/VxResourcePaths.h"
 #include "engine/label/LabelBMFont.h"
+#include "models/resources/VxResourcePaths.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelFont, VxModel)
 

@@ -8,8 +8,8 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "models/resources/VxModelCircle.h"
 #include "models/VxPointTexts.h"
+#include "models/resources/VxModelCircle.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
@@ -105,7 +105,7 @@ std::unique_ptr<b2Shape> shapeAtScale(const VxModelPolygon& model, float scaleX,
     return makeShape(model, scaled, count, scaleX);
 }
 
-}  // namespace
+} // namespace
 
 void VxModelPolygon::collectKeys()
 {

@@ -20,7 +20,7 @@ void adoptRoot(std::vector<engine::NodeData*>& nodes, std::unique_ptr<engine::No
     node.release();
 }
 
-}  // namespace
+} // namespace
 
 VxModelSkeleton::VxModelSkeleton(const VxModelSkeleton& source) : VxBaseModelSkeleton(source)
 {

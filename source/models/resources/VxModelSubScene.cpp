@@ -1,9 +1,9 @@
 #include "models/resources/VxModelSubScene.h"
 
 #include "core/VxModelController.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelSkeleton.h"
-#include "models/entities/VxModelEntityAsset.h"
 
 #include <functional>
 #include <unordered_set>
@@ -36,7 +36,7 @@ void forEachEntity(const std::shared_ptr<VxModelEntityAsset>& root,
     }
 }
 
-}  // namespace
+} // namespace
 
 VxModelSubScene::~VxModelSubScene()
 {

@@ -7,7 +7,7 @@ bool isAsciiAlphanumeric(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-}  // namespace
+} // namespace
 
 std::string resourceExtension(const std::string& stored, const char* fallback)
 {

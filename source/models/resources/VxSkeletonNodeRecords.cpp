@@ -15,7 +15,7 @@ void adoptChild(engine::NodeData& parent, std::unique_ptr<engine::NodeData> chil
     child.release();
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<engine::NodeData> VxSkeletonNodeRecords::read(const msgpack::object& map)
 {

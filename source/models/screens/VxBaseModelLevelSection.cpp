@@ -6,37 +6,31 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/objects/VxModelObject.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
+#include "models/objects/VxModelObject.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 VxBaseModelLevelSection::VxBaseModelLevelSection(const std::string& name)
-    : VxModel(name),
-      m_initSection(new VxAttributeBool("Init Section", this)),
-      m_muted(new VxAttributeBool("Muted", this)),
-      m_solo(new VxAttributeBool("Solo", this)),
+    : VxModel(name), m_initSection(new VxAttributeBool("Init Section", this)),
+      m_muted(new VxAttributeBool("Muted", this)), m_solo(new VxAttributeBool("Solo", this)),
       m_startDistance(new VxAttributeFloat("Start Distance", this)),
-      m_endDistance(new VxAttributeFloat("End Distance", this)),
-      m_width(new VxAttributeFloat("Width", this)),
+      m_endDistance(new VxAttributeFloat("End Distance", this)), m_width(new VxAttributeFloat("Width", this)),
       m_playCooldown(new VxAttributeFloat("Play Cooldown", this))
 {
     m_endDistance->setValue(-1.0f, true);
 }
 
 VxBaseModelLevelSection::VxBaseModelLevelSection(const VxBaseModelLevelSection& source)
-    : VxModel(source),
-      m_initSection(boundAttribute<VxAttributeBool>(*this, "Init Section")),
-      m_muted(boundAttribute<VxAttributeBool>(*this, "Muted")),
-      m_solo(boundAttribute<VxAttributeBool>(*this, "Solo")),
+    : VxModel(source), m_initSection(boundAttribute<VxAttributeBool>(*this, "Init Section")),
+      m_muted(boundAttribute<VxAttributeBool>(*this, "Muted")), m_solo(boundAttribute<VxAttributeBool>(*this, "Solo")),
       m_startDistance(boundAttribute<VxAttributeFloat>(*this, "Start Distance")),
       m_endDistance(boundAttribute<VxAttributeFloat>(*this, "End Distance")),
       m_width(boundAttribute<VxAttributeFloat>(*this, "Width")),
       m_playCooldown(boundAttribute<VxAttributeFloat>(*this, "Play Cooldown")),
-      m_remainingCooldown(source.m_remainingCooldown),
-      m_layDistance(source.m_layDistance)
+      m_remainingCooldown(source.m_remainingCooldown), m_layDistance(source.m_layDistance)
 {
 }
 
@@ -77,8 +71,8 @@ void VxBaseModelLevelSection::childrenCleared(const std::vector<std::shared_ptr<
     m_objects.clear();
 }
 
-void VxBaseModelLevelSection::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep,
-                                               bool registerCopy, bool silent)
+void VxBaseModelLevelSection::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep, bool registerCopy,
+                                               bool silent)
 {
     removeAllChildren(true);
     if (!deep) {

@@ -34,8 +34,7 @@ public:
     // it joined in the source (a clone of another class than an asset
     // entity gives an empty side; an entity that is not a child of the
     // source stays as it is).
-    void copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep, bool registerCopy,
-                          bool silent) override;
+    void copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep, bool registerCopy, bool silent) override;
 
     bool initSection() const;
     bool muted() const;

@@ -16,22 +16,15 @@
 #include <map>
 
 VxBaseModelScene::VxBaseModelScene(const std::string& name)
-    : VxModelCompound(name),
-      m_ui(new VxAttribute("UI", this)),
-      m_load(new VxAttribute("Load", this)),
-      m_mode2D(new VxAttributeBool("2D Mode", this)),
-      m_essentialMode(new VxAttributeBool("Essential Mode", this)),
-      m_gravity(new VxAttributeVector3D("Gravity", this)),
-      m_speed(new VxAttributeFloat("Speed", this)),
-      m_timeWarp(new VxAttributeFloat("Time Warp", this)),
-      m_subSteps(new VxAttributeInt("Sub Steps", this)),
+    : VxModelCompound(name), m_ui(new VxAttribute("UI", this)), m_load(new VxAttribute("Load", this)),
+      m_mode2D(new VxAttributeBool("2D Mode", this)), m_essentialMode(new VxAttributeBool("Essential Mode", this)),
+      m_gravity(new VxAttributeVector3D("Gravity", this)), m_speed(new VxAttributeFloat("Speed", this)),
+      m_timeWarp(new VxAttributeFloat("Time Warp", this)), m_subSteps(new VxAttributeInt("Sub Steps", this)),
       m_addingThreshold(new VxAttributeInt("Adding Threshold", this)),
       m_deletionThreshold(new VxAttributeInt("Deletion Threshold", this)),
-      m_backgroundColor(new VxAttributeColor("Background Color", this)),
-      m_fog(new VxAttributeBool("Fog", this)),
+      m_backgroundColor(new VxAttributeColor("Background Color", this)), m_fog(new VxAttributeBool("Fog", this)),
       m_fogStartDistance(new VxAttributeFloat("Fog Start Distance", this)),
-      m_fogEndDistance(new VxAttributeFloat("Fog End Distance", this)),
-      m_muted(new VxAttributeBool("Muted", this)),
+      m_fogEndDistance(new VxAttributeFloat("Fog End Distance", this)), m_muted(new VxAttributeBool("Muted", this)),
       m_pathRotation(new VxAttributeVector3D("Path Rotation", this))
 {
     m_ui->setConnectionType(kConnectionOutput, true);
@@ -55,10 +48,8 @@ VxBaseModelScene::VxBaseModelScene(const std::string& name)
 }
 
 VxBaseModelScene::VxBaseModelScene(const VxBaseModelScene& source)
-    : VxModelCompound(source),
-      m_ui(boundAttribute<VxAttribute>(*this, "UI")),
-      m_load(boundAttribute<VxAttribute>(*this, "Load")),
-      m_mode2D(boundAttribute<VxAttributeBool>(*this, "2D Mode")),
+    : VxModelCompound(source), m_ui(boundAttribute<VxAttribute>(*this, "UI")),
+      m_load(boundAttribute<VxAttribute>(*this, "Load")), m_mode2D(boundAttribute<VxAttributeBool>(*this, "2D Mode")),
       m_essentialMode(boundAttribute<VxAttributeBool>(*this, "Essential Mode")),
       m_gravity(boundAttribute<VxAttributeVector3D>(*this, "Gravity")),
       m_speed(boundAttribute<VxAttributeFloat>(*this, "Speed")),

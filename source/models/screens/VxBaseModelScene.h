@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/VxModelCompound.h"
-#include "models/screens/VxNavigationLinks.h"
 #include "engine/base/Color4F.h"
 #include "engine/math/Vec3.h"
+#include "models/screens/VxNavigationLinks.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "models/screens/VxBaseModelScreen.h"
 #include "models/screens/VxNavigationLinks.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
 #include "core/VxPackContext.h"
+#include "core/VxPlayerHooks.h"
 #include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -21,17 +21,14 @@
 #include <map>
 
 VxBaseModelScreen::VxBaseModelScreen(const std::string& name)
-    : VxModelCompound(name),
-      m_load(new VxAttribute("Load", this)),
-      m_key(new VxAttributeString("Key", this)),
+    : VxModelCompound(name), m_load(new VxAttribute("Load", this)), m_key(new VxAttributeString("Key", this)),
       m_bannerAd(new VxAttributeStringList("Banner Ad", this)),
       m_enableBannerAd(new VxAttributeBool("Enable Banner Ad", this)),
       m_interstitialAd(new VxAttributeStringList("Interstitial Ad", this)),
       m_enableInterstitialAd(new VxAttributeBool("Enable Interstitial Ad", this)),
       m_bannerAdFrequency(new VxAttributeFloat("Banner Ad Freq.", this)),
       m_interstitialAdFrequency(new VxAttributeFloat("Interstitial Ad Freq.", this)),
-      m_music(new VxAttributeSound("Music", this)),
-      m_loopMusic(new VxAttributeBool("Loop Music", this)),
+      m_music(new VxAttributeSound("Music", this)), m_loopMusic(new VxAttributeBool("Loop Music", this)),
       m_stopBgmOnDeath(new VxAttributeBool("Stop BGM on Death", this)),
       m_backgroundScene(new VxAttributeStringList("Background Scene", this)),
       m_idleAnimationLoop(new VxAttributeBool("Idle Animation Loop", this)),
@@ -49,8 +46,7 @@ VxBaseModelScreen::VxBaseModelScreen(const std::string& name)
 }
 
 VxBaseModelScreen::VxBaseModelScreen(const VxBaseModelScreen& source)
-    : VxModelCompound(source),
-      m_load(boundAttribute<VxAttribute>(*this, "Load")),
+    : VxModelCompound(source), m_load(boundAttribute<VxAttribute>(*this, "Load")),
       m_key(boundAttribute<VxAttributeString>(*this, "Key")),
       m_bannerAd(boundAttribute<VxAttributeStringList>(*this, "Banner Ad")),
       m_enableBannerAd(boundAttribute<VxAttributeBool>(*this, "Enable Banner Ad")),
@@ -66,8 +62,7 @@ VxBaseModelScreen::VxBaseModelScreen(const VxBaseModelScreen& source)
       m_openAnimationFrames(boundAttribute<VxAttributeInt>(*this, "Open Animation Frames")),
       m_idleAnimationFrames(boundAttribute<VxAttributeInt>(*this, "Idle Animation Frames")),
       m_closeAnimationFrames(boundAttribute<VxAttributeInt>(*this, "Close Animation Frames")),
-      m_muted(boundAttribute<VxAttributeBool>(*this, "Muted")),
-      m_bannerShowCount(source.m_bannerShowCount),
+      m_muted(boundAttribute<VxAttributeBool>(*this, "Muted")), m_bannerShowCount(source.m_bannerShowCount),
       m_interstitialShowCount(source.m_interstitialShowCount)
 {
     setMuted(source.muted());

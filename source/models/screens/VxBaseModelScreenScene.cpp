@@ -8,11 +8,11 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeRect.h"
 #include "core/attributes/VxMemberValue.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelObjectAssetCharacter.h"
-#include "models/objects/VxModelObjectGroup.h"
 #include "models/components/VxModelComponentDeletionThreshold.h"
 #include "models/components/VxModelComponentForcedMovement.h"
+#include "models/objects/VxModelObjectAssetCharacter.h"
+#include "models/objects/VxModelObjectGroup.h"
+#include "models/screens/VxModelLevelSection.h"
 
 #include <algorithm>
 

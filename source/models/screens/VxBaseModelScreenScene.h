@@ -23,9 +23,8 @@ class VxModelLevelSection;
 // keeps its level sections in the order added, and a forced-movement and a
 // deletion-threshold child whose values replace the world's own speeds and
 // thresholds while they are children.
-class VxBaseModelScreenScene : public VxModelScreen
-{
-  public:
+class VxBaseModelScreenScene : public VxModelScreen {
+public:
     explicit VxBaseModelScreenScene(const std::string& name);
     // Members bound again by name; sections and components fill as the
     // children are copied.
@@ -76,7 +75,7 @@ class VxBaseModelScreenScene : public VxModelScreen
     std::shared_ptr<VxModelComponentForcedMovement> forcedMovement() const { return m_forcedMovement; }
     std::shared_ptr<VxModelComponentDeletionThreshold> deletionThreshold() const { return m_deletionThreshold; }
 
-  protected:
+protected:
     VxAttributePoint* m_gravity = nullptr;
     VxAttributeFloat* m_timeWarp = nullptr;
     VxAttributeFloat* m_gameSpeedMin = nullptr;
@@ -94,7 +93,7 @@ class VxBaseModelScreenScene : public VxModelScreen
     VxAttributeRect* m_objectFrameRect = nullptr;
     VxAttributeFrameEdgeState* m_objectFrameStates[4] = {nullptr, nullptr, nullptr, nullptr};
 
-  private:
+private:
     // The forced-movement and deletion-threshold members: the first child of
     // exactly each class, or none.
     void takeComponentsFromChildren();

@@ -18,8 +18,7 @@ VxBaseNode::VxBaseNode(const std::string& name)
 }
 
 VxBaseNode::VxBaseNode(const VxBaseNode& source)
-    : VxModel(source),
-      m_position(boundAttribute<VxAttributePoint>(*this, "Position")),
+    : VxModel(source), m_position(boundAttribute<VxAttributePoint>(*this, "Position")),
       m_load(boundAttribute<VxAttribute>(*this, "Load"))
 {
 }

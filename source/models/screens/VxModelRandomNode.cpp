@@ -1,9 +1,9 @@
 #include "models/screens/VxModelRandomNode.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLog.h"
 #include "core/VxPackContext.h"
+#include "core/VxPlayerHooks.h"
 #include "core/attributes/VxAttribute.h"
 #include "engine/base/RandomHelper.h"
 

@@ -7,11 +7,10 @@
 #include <string>
 
 // A 2D world screen.
-class VxModelScreenScene : public VxBaseModelScreenScene
-{
+class VxModelScreenScene : public VxBaseModelScreenScene {
     VX_DECLARE_MODEL_IDENTITY(VxModelScreenScene)
 
-  public:
+public:
     explicit VxModelScreenScene(const std::string& name) : VxBaseModelScreenScene(name) {}
 };
 

@@ -8,9 +8,7 @@ VxNodeScene::VxNodeScene(const std::string& name)
     m_ui->setConnectionType(kConnectionOutput, true);
 }
 
-VxNodeScene::VxNodeScene(const VxNodeScene& source) : VxNode(source), m_ui(boundAttribute<VxAttribute>(*this, "UI"))
-{
-}
+VxNodeScene::VxNodeScene(const VxNodeScene& source) : VxNode(source), m_ui(boundAttribute<VxAttribute>(*this, "UI")) {}
 
 VX_DEFINE_MODEL_CLASS(VxNodeScene, VxNode)
 

@@ -11,9 +11,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "player/VxPAppDelegate.h"
+#include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
-#include "player/VxWindowMode.h"
 
 #include <cstdio>
 #include <exception>

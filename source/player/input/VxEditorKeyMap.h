@@ -8,9 +8,8 @@
 // offset. This read-only map translates them into the engine's key codes
 // (engine::EventKeyboard::KeyCode). It is built during static initialisation
 // and lives until the program ends.
-class VxEditorKeyMap
-{
-  public:
+class VxEditorKeyMap {
+public:
     // The editor's offset of its special keys.
     static constexpr int kSpecialKey = 1 << 24;
 

@@ -8,9 +8,8 @@ class EventMouse;
 // A mix-in for objects that take mouse events from the engine's event
 // dispatcher; a derived class overrides only what it needs. The listener is
 // made by registerMouse and removed by the destructor.
-class VxMouseHandler
-{
-  public:
+class VxMouseHandler {
+public:
     virtual ~VxMouseHandler();
 
     virtual void onMouseDown(engine::EventMouse* event);
@@ -18,7 +17,7 @@ class VxMouseHandler
     virtual void onMouseMove(engine::EventMouse* event);
     virtual void onMouseScroll(engine::EventMouse* event);
 
-  protected:
+protected:
     VxMouseHandler() = default;
     VxMouseHandler(const VxMouseHandler&) = delete;
     VxMouseHandler& operator=(const VxMouseHandler&) = delete;
@@ -30,6 +29,6 @@ class VxMouseHandler
 
     engine::EventListenerMouse* mouseListener = nullptr;
 
-  private:
+private:
     void unregisterMouse();
 };

@@ -8,18 +8,18 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Node.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "models/objects/VxModelAssetCharacter.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelObject.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
-#include "models/components/VxModelComponentHealth.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "player/interface/VxObjectModelHolder.h"
 #include "player/screens/VxPScreen.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/world2d/VxPScreenScene.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPScreenScene.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
@@ -62,9 +62,8 @@ void characterAction(VxPObjectAssetCharacter* character, int code, bool pressed)
 
 // The registered objects as they were when made, each kept alive while the
 // copy exists, so that a call may register or remove objects meanwhile.
-class RetainedObjects
-{
-  public:
+class RetainedObjects {
+public:
     explicit RetainedObjects(const std::vector<VxPObjectAsset*>& objects) : m_objects(objects)
     {
         for (VxPObjectAsset* object : m_objects) {
@@ -83,7 +82,7 @@ class RetainedObjects
     std::vector<VxPObjectAsset*>::const_iterator begin() const { return m_objects.begin(); }
     std::vector<VxPObjectAsset*>::const_iterator end() const { return m_objects.end(); }
 
-  private:
+private:
     std::vector<VxPObjectAsset*> m_objects;
 };
 

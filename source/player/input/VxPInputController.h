@@ -39,27 +39,23 @@ class VxPObjectAssetCharacter;
 // which then becomes the current one; getInstance makes one (with the
 // keyboard listener) when there is none. While `enabled` is false every key,
 // navigation and action entry point only logs. Main thread only.
-class VxPInputController : public engine::Ref
-{
-  public:
+class VxPInputController : public engine::Ref {
+public:
     // Receives the source of an action (the pressed button's node, or null)
     // or the value of an emitted code.
     using Callback = std::function<void(engine::Node*)>;
-    struct Binding
-    {
+    struct Binding {
         const void* target = nullptr;
         Callback callback;
         // 0: any source; otherwise only a null source or one whose model has
         // this id.
         std::uint32_t modelId = 0;
     };
-    struct Motor
-    {
+    struct Motor {
         b2RevoluteJoint* joint = nullptr;
         std::shared_ptr<VxModelLinker> linker;
     };
-    struct TrackedEntry
-    {
+    struct TrackedEntry {
         float weight = 0.0f;
         // +1 fading in, -1 fading out.
         int rate = 1;
@@ -170,7 +166,7 @@ class VxPInputController : public engine::Ref
     // The sum of the held direction vectors.
     engine::Vec2 movementVector() const;
 
-  private:
+private:
     void applyMotorSpeeds();
     // Calls the function for every registered player character that is not
     // dying, in order.

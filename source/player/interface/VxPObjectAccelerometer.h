@@ -15,9 +15,8 @@ struct Acceleration;
 // it that model. Desktops have no accelerometer, so nothing reaches it there
 // but the events a caller dispatches itself. One instance, made on first
 // use, listening from then on. Main thread only.
-class VxPObjectAccelerometer : public VxPObjectManipulator
-{
-  public:
+class VxPObjectAccelerometer : public VxPObjectManipulator {
+public:
     static VxPObjectAccelerometer* getInstance();
     // Deletes the instance when there is one.
     static void destroyInstance();
@@ -26,7 +25,7 @@ class VxPObjectAccelerometer : public VxPObjectManipulator
 
     void onAcceleration(engine::Acceleration* acceleration, engine::Event* event);
 
-  private:
+private:
     VxPObjectAccelerometer();
 
     engine::EventListenerAcceleration* m_accelerationListener = nullptr;

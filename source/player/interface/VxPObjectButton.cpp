@@ -133,7 +133,7 @@ VxPObjectButton* VxPObjectButton::createFromModel(const std::shared_ptr<VxModelO
 }
 
 VxPObjectButton* VxPObjectButton::createKind(const VxModelObjectButton& model, engine::Ref* target,
-                                              engine::Node* normal, engine::Node* pressed, engine::Node* disabled)
+                                             engine::Node* normal, engine::Node* pressed, engine::Node* disabled)
 {
     const std::uint32_t kind = model.typeHash();
     auto* screen = dynamic_cast<VxPScreen*>(target);

@@ -67,8 +67,7 @@ public:
     bool requestedVisible() const { return m_requestedVisible; }
 
     // Pressing and releasing the button call the target's selectors with it.
-    void setPressReleaseSelectors(engine::Ref* target, engine::SEL_MenuHandler press,
-                                  engine::SEL_MenuHandler release);
+    void setPressReleaseSelectors(engine::Ref* target, engine::SEL_MenuHandler press, engine::SEL_MenuHandler release);
 
     // On activation the script function is called with the object as
     // `this`; both stay rooted until replaced or the button goes.

@@ -6,13 +6,12 @@
 // "Facebook ID", through the platform services. Pressing it does nothing
 // else: no release sound, no interval hiding, no script callback and no
 // action.
-class VxPObjectButtonFacebook : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonFacebook : public VxPObjectButton {
+public:
     static VxPObjectButtonFacebook* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
 
     void activate() override;
 
-  protected:
+protected:
     VxPObjectButtonFacebook() = default;
 };

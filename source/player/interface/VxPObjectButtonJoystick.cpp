@@ -2,8 +2,8 @@
 
 #include "engine/event/Touch.h"
 #include "models/objects/VxModelObjectManipulator.h"
-#include "player/interface/VxManipulatorArea.h"
 #include "player/input/VxPInputController.h"
+#include "player/interface/VxManipulatorArea.h"
 
 VxPObjectButtonJoystick::VxPObjectButtonJoystick()
 {

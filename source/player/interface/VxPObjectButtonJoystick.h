@@ -10,9 +10,8 @@
 // times the model's scale, centred on the node) steers the characters:
 // relative style by the distance from where the finger went down, absolute
 // style by each move's own increment. Lifting the finger stops them.
-class VxPObjectButtonJoystick : public VxPObjectManipulator, public VxPObjectTouchHandler
-{
-  public:
+class VxPObjectButtonJoystick : public VxPObjectManipulator, public VxPObjectTouchHandler {
+public:
     // A joystick on the model, listening for touches, autoreleased.
     static VxPObjectButtonJoystick* create(const std::shared_ptr<VxModelObjectManipulator>& model);
 
@@ -25,7 +24,7 @@ class VxPObjectButtonJoystick : public VxPObjectManipulator, public VxPObjectTou
 
     const engine::Vec2& touchStart() const { return m_touchStart; }
 
-  private:
+private:
     VxPObjectButtonJoystick();
 
     // A view-space offset with y turned upwards and the model's rotation

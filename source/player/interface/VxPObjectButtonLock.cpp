@@ -5,10 +5,10 @@
 #include "core/VxSharedContainers.h"
 #include "models/buttons/VxModelObjectLockButton.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxPurchaseBridge.h"
 #include "player/services/VxScoreTable.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxServices.h"
 
 namespace {

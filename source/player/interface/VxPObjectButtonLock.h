@@ -15,9 +15,8 @@ class VxModelObjectLockButton;
 // locks again with "Auto Lock", and acts as a plain button. With "Auto
 // Follow" a purchase goes on to the destination at once. Built without
 // images: setModel makes them, and so does every change of its lock state.
-class VxPObjectButtonLock : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonLock : public VxPObjectButton {
+public:
     // A button without images, listening for the lock-state table being
     // replaced, autoreleased.
     static VxPObjectButtonLock* create();
@@ -41,10 +40,10 @@ class VxPObjectButtonLock : public VxPObjectButton
     // The lock-state entry (1 locked, 0 unlocked), or null without a model.
     const std::uint8_t* lockState() const { return m_lockState; }
 
-  protected:
+protected:
     VxPObjectButtonLock();
 
-  private:
+private:
     VxModelObjectLockButton* lockModel() const;
 
     std::uint8_t* m_lockState = nullptr;

@@ -3,13 +3,13 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "engine/label/LabelBMFont.h"
+#include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/objects/VxModelAssetPowerup.h"
 #include "models/resources/VxModelFont.h"
-#include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 
 #include <cstdio>

@@ -15,9 +15,8 @@ class VxModelObjectButtonPowerup;
 // with a "Refill Timeout", the time until the next one refills; it is
 // disabled while none is left, and in a 2D world hidden until the play has
 // gone far enough ("Visibility Threshold", percent of the best distance).
-class VxPObjectButtonPowerup : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonPowerup : public VxPObjectButton {
+public:
     static VxPObjectButtonPowerup* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
 
     // Finds the power-up, makes the count and timer labels (from the game's
@@ -38,10 +37,10 @@ class VxPObjectButtonPowerup : public VxPObjectButton
     engine::LabelBMFont* countLabel() const { return m_countLabel; }
     engine::LabelBMFont* timerLabel() const { return m_timerLabel; }
 
-  protected:
+protected:
     VxPObjectButtonPowerup() = default;
 
-  private:
+private:
     VxModelObjectButtonPowerup* powerupModel() const;
     // A label of the game's first font placed above the button's centre by
     // the extra height; null when the game has no usable font.

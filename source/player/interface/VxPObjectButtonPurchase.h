@@ -18,9 +18,8 @@ class VxSound;
 // hides itself when its thing is bought, when remove-ads is owned, while no
 // rewarded video is ready and, in a 2D world, once the play's distance has
 // reached its "Visibility Threshold".
-class VxPObjectButtonPurchase : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonPurchase : public VxPObjectButton {
+public:
     static VxPObjectButtonPurchase* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
 
     // Every purchase whose "One Time Purchase" is "kPerGamePurchase" can be
@@ -47,10 +46,10 @@ class VxPObjectButtonPurchase : public VxPObjectButton
     // The lock-state entry of the button (1 still to buy, 0 bought), or null.
     const std::uint8_t* boughtFlag() const { return m_boughtFlag; }
 
-  protected:
+protected:
     VxPObjectButtonPurchase();
 
-  private:
+private:
     VxModelObjectButtonPurchase* purchaseModel() const;
     // Remembers a purchase that is not repeatable, and hides the button.
     void markBought(const VxModelObjectButtonPurchase& model);

@@ -6,9 +6,8 @@
 // the input controller (code 11 on, 12 off); the state is kept by model in
 // the shared switch-state table, so a rebuilt screen shows each switch as
 // it was left. A switch starts on.
-class VxPObjectButtonSwitch : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonSwitch : public VxPObjectButton {
+public:
     static VxPObjectButtonSwitch* create(engine::Node* normal, engine::Node* pressed, engine::Node* disabled);
 
     // Negates every stored switch state.
@@ -25,9 +24,9 @@ class VxPObjectButtonSwitch : public VxPObjectButton
 
     bool isSwitchedOn() const { return m_switchedOn; }
 
-  protected:
+protected:
     VxPObjectButtonSwitch() = default;
 
-  private:
+private:
     bool m_switchedOn = true;
 };

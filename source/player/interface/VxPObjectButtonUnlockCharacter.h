@@ -21,9 +21,8 @@ class VxPAnimationObject;
 // Selected" a locked button shows only while the character selector of the
 // current screen has its character in front. Built without images: setModel
 // makes them.
-class VxPObjectButtonUnlockCharacter : public VxPObjectButton
-{
-  public:
+class VxPObjectButtonUnlockCharacter : public VxPObjectButton {
+public:
     // Modes.
     static constexpr std::int32_t kUnlocked = 1;
     static constexpr std::int32_t kLocked = 2;
@@ -55,10 +54,10 @@ class VxPObjectButtonUnlockCharacter : public VxPObjectButton
     VxPAnimationObject* selectedIcon() const { return m_selectedIcon; }
     engine::Sprite* lockImage() const { return m_lockImage; }
 
-  protected:
+protected:
     VxPObjectButtonUnlockCharacter() = default;
 
-  private:
+private:
     // The character model at the position, or empty.
     static std::shared_ptr<VxModelAssetCharacter> characterAt(std::int32_t position);
     // An icon of the animation at the middle of the normal image; null when

@@ -23,8 +23,7 @@ class VxSound;
 
 // One character on the selector's strip: its icons, children of the
 // selector, each of them possibly missing.
-struct VxSelectorItem
-{
+struct VxSelectorItem {
     VxPAnimationObject* regularIcon = nullptr;
     VxPAnimationObject* selectedIcon = nullptr;
     VxPAnimationObject* lockedIcon = nullptr;
@@ -42,9 +41,8 @@ struct VxSelectorItem
 // the list is brought into it, and without characters the selector shows no
 // item and ignores touches. Built by the screen for each selector model; the
 // screen updates it every frame and sets its phase. Main thread only.
-class VxPObjectCharacterSelector : public engine::Node, public VxPObjectTouchHandler
-{
-  public:
+class VxPObjectCharacterSelector : public engine::Node, public VxPObjectTouchHandler {
+public:
     // A selector built from the model, placed at the model's "Position"
     // value and rotated by its "Rotation" drawn once with its variation;
     // autoreleased.
@@ -109,7 +107,7 @@ class VxPObjectCharacterSelector : public engine::Node, public VxPObjectTouchHan
     VxSound* unlockYesSound() const { return m_unlockYesSound; }
     VxSound* unlockNoSound() const { return m_unlockNoSound; }
 
-  private:
+private:
     VxPObjectCharacterSelector();
 
     // The position brought into the list of items (0 without items).

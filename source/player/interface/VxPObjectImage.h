@@ -15,9 +15,8 @@ class VxModelSpriteContainer;
 // An image of a screen: the sprite of the model's "Image" that follows the
 // model's animated position, rotation, scale and opacity at the widget's own
 // time and the screen's phase, and fades out once after "Autohide" seconds.
-class VxPObjectImage : public engine::Node
-{
-  public:
+class VxPObjectImage : public engine::Node {
+public:
     // A new image, autoreleased; its sprite plays at the speed, for ever or
     // once.
     static VxPObjectImage* create(const std::shared_ptr<VxBaseModelObjectImage>& model, float speed, bool forever);
@@ -44,7 +43,7 @@ class VxPObjectImage : public engine::Node
     float time() const { return m_time; }
     bool isFaded() const { return m_faded; }
 
-  private:
+private:
     explicit VxPObjectImage(const std::shared_ptr<VxBaseModelObjectImage>& model);
     ~VxPObjectImage() override;
 

@@ -12,9 +12,8 @@ class VxModelObjectLoadingBar;
 // position, outlined and filled from the left as far as the game's data has
 // loaded. It is drawn without the node's own transform: its scale and
 // rotation do not change the bar.
-class VxPObjectLoadingBar : public engine::Node
-{
-  public:
+class VxPObjectLoadingBar : public engine::Node {
+public:
     // A new bar, autoreleased.
     static VxPObjectLoadingBar* create(const std::shared_ptr<VxModelObjectLoadingBar>& model);
 
@@ -26,7 +25,7 @@ class VxPObjectLoadingBar : public engine::Node
 
     float time() const { return m_time; }
 
-  private:
+private:
     explicit VxPObjectLoadingBar(const std::shared_ptr<VxModelObjectLoadingBar>& model);
 
     void drawBar() const;

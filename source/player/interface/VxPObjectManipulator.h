@@ -8,9 +8,8 @@ class VxModelObjectManipulator;
 
 // The base of the on-screen joystick and the tilt control: the manipulator
 // model and its control style.
-class VxPObjectManipulator : public engine::Node
-{
-  public:
+class VxPObjectManipulator : public engine::Node {
+public:
     // Takes the model; its "Control Style" decides the style. An empty model
     // keeps the style.
     virtual void setModel(const std::shared_ptr<VxModelObjectManipulator>& model);
@@ -21,7 +20,7 @@ class VxPObjectManipulator : public engine::Node
     // True for "kControlStyleAbsolute", false for any other style.
     bool isAbsolute() const { return m_absolute; }
 
-  protected:
+protected:
     VxPObjectManipulator() = default;
 
     std::shared_ptr<VxModelObjectManipulator> m_model;

@@ -2,9 +2,9 @@
 
 #include "engine/event/Touch.h"
 #include "models/objects/VxModelObjectSwipeControl.h"
+#include "player/input/VxPInputController.h"
 #include "player/interface/VxManipulatorArea.h"
 #include "player/interface/VxObjectModelHolder.h"
-#include "player/input/VxPInputController.h"
 
 #include <chrono>
 

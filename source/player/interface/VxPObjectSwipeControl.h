@@ -15,9 +15,8 @@ class VxModelObjectSwipeControl;
 // units within half a second emits one swipe code through the input
 // controller: 13 left, 14 right, 15 up, 16 down, horizontal first. Without a
 // model it ignores touches.
-class VxPObjectSwipeControl : public engine::Node, public VxPObjectTouchHandler
-{
-  public:
+class VxPObjectSwipeControl : public engine::Node, public VxPObjectTouchHandler {
+public:
     // The count of 100-nanosecond ticks of a clock.
     using TickClock = std::function<std::int64_t()>;
 
@@ -42,7 +41,7 @@ class VxPObjectSwipeControl : public engine::Node, public VxPObjectTouchHandler
     // an empty one restores the steady clock.
     static void setTickClock(TickClock clock);
 
-  private:
+private:
     explicit VxPObjectSwipeControl(const std::shared_ptr<VxModelObjectSwipeControl>& model);
 
     void endSwipe();

@@ -13,9 +13,8 @@ class VxBaseModelObjectLabel;
 // 123) that follows the model's animation and shows either its fixed text,
 // a score kept up to date or the loading progress. Its object opacity is a
 // factor on the model's opacity.
-class VxPObjectText : public VxPObject
-{
-  public:
+class VxPObjectText : public VxPObject {
+public:
     static constexpr int kLabelTag = 123;
 
     // Null for an empty model; otherwise a new text, autoreleased.
@@ -37,7 +36,7 @@ class VxPObjectText : public VxPObject
     float time() const { return m_time; }
     bool isFaded() const { return m_faded; }
 
-  private:
+private:
     explicit VxPObjectText(const std::shared_ptr<VxModelObjectLabel>& model);
 
     std::shared_ptr<VxModelObjectLabel> m_label;

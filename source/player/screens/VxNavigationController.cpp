@@ -1,10 +1,10 @@
 #include "player/screens/VxNavigationController.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/VxModelNode.h"
+#include "core/VxPlayerHooks.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Camera.h"
@@ -29,7 +29,7 @@ namespace {
     return true;
 }();
 
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -13,31 +13,29 @@
 #include "core/attributes/VxMemberValue.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/menu/Menu.h"
 #include "engine/renderer/Renderer.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/objects/VxModelObject.h"
+#include "engine/scene/Scene.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
-#include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/buttons/VxModelObjectButtonControl.h"
 #include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/buttons/VxModelObjectButtonPurchase.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/objects/VxModelObject.h"
+#include "models/objects/VxModelObjectAccelerometer.h"
+#include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/objects/VxModelObjectEventObserver.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/objects/VxModelObjectLabel.h"
-#include "models/objects/VxModelObjectAccelerometer.h"
 #include "models/objects/VxModelObjectLoadingBar.h"
 #include "models/objects/VxModelObjectManipulator.h"
 #include "models/objects/VxModelObjectSwipeControl.h"
-#include "player/services/VxAdsManager.h"
-#include "player/world2d/VxPScreenScene.h"
 #include "models/objects/VxModelObjectUnlocker.h"
-#include "models/screens/VxModelScreen.h"
 #include "models/resources/VxModelSound.h"
+#include "models/screens/VxModelScreen.h"
 #include "player/interface/VxObjectModelHolder.h"
 #include "player/interface/VxPObjectAccelerometer.h"
 #include "player/interface/VxPObjectButton.h"
@@ -45,19 +43,21 @@
 #include "player/interface/VxPObjectButtonPowerup.h"
 #include "player/interface/VxPObjectButtonPurchase.h"
 #include "player/interface/VxPObjectCharacterSelector.h"
-#include "player/services/VxPurchaseBridge.h"
 #include "player/interface/VxPObjectImage.h"
 #include "player/interface/VxPObjectLoadingBar.h"
 #include "player/interface/VxPObjectSwipeControl.h"
 #include "player/interface/VxPObjectText.h"
-#include "player/world2d/VxPObject.h"
-#include "player/world2d/VxPObjectEventObserver.h"
 #include "player/interface/VxPObjectTouchHandler.h"
-#include "player/services/VxPSettingsController.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxAdsManager.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxPurchaseBridge.h"
+#include "player/services/VxScoreTable.h"
 #include "player/sound/VxSound.h"
 #include "player/sound/VxSoundController.h"
+#include "player/world2d/VxPObject.h"
+#include "player/world2d/VxPObjectEventObserver.h"
+#include "player/world2d/VxPScreenScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,9 +306,8 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
         }
     }
 
-    std::stable_sort(m_updateList.begin(), m_updateList.end(), [](engine::Node* a, engine::Node* b) {
-        return a->getLocalZOrder() > b->getLocalZOrder();
-    });
+    std::stable_sort(m_updateList.begin(), m_updateList.end(),
+                     [](engine::Node* a, engine::Node* b) { return a->getLocalZOrder() > b->getLocalZOrder(); });
 
     setPhase(0);
 
@@ -495,8 +494,8 @@ void VxPScreen::onPurchaseButton(engine::Ref* sender)
         const std::string product = model->storeIdentifier();
         if (!product.empty()) {
             VxPurchaseBridge* bridge = VxPurchaseBridge::getInstance();
-            bridge->setListener(button, static_cast<VxPurchaseBridge::ListenerCallback>(
-                                            &VxPObjectButtonPurchase::purchaseCompleted));
+            bridge->setListener(
+                button, static_cast<VxPurchaseBridge::ListenerCallback>(&VxPObjectButtonPurchase::purchaseCompleted));
             bridge->purchase(product, nullptr);
         }
     } else if (method == "kRewardedVideos") {

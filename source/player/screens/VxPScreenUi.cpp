@@ -15,25 +15,25 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetUnitActor.h"
-#include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectLabel.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
-#include "models/entities/VxModelEntityAsset.h"
-#include "player/screens/VxNavigationController.h"
 #include "player/VxPAppDelegate.h"
 #include "player/input/VxPInputController.h"
 #include "player/interface/VxPObjectAccelerometer.h"
 #include "player/interface/VxPObjectButton.h"
-#include "player/interface/VxPObjectText.h"
 #include "player/interface/VxPObjectCharacterSelector.h"
-#include "player/services/VxPSettingsController.h"
+#include "player/interface/VxPObjectText.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/screens/VxScene.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
@@ -279,9 +279,9 @@ void VxPScreenUi::onNoAction(engine::Ref*) {}
 
 void VxPScreenUi::onResetButton(engine::Ref*)
 {
-    VxServices::getInstance()->askConfirmation(VxModelGeneralSettings::shared()->resetText(), this,
-                                               static_cast<VxServices::ConfirmationCallback>(
-                                                   &VxPScreenUi::onResetConfirmed));
+    VxServices::getInstance()->askConfirmation(
+        VxModelGeneralSettings::shared()->resetText(), this,
+        static_cast<VxServices::ConfirmationCallback>(&VxPScreenUi::onResetConfirmed));
 }
 
 void VxPScreenUi::onResetConfirmed(bool yes)
@@ -537,7 +537,7 @@ void VxPScreenUi::setLoadingSplash(bool on)
             if (frame.height > 0.0f && picture.width > 0.0f && picture.height > 0.0f && view->getScaleX() > 0.0f) {
                 const float frameRatio = frame.width / frame.height;
                 const float scale = frameRatio > picture.width / picture.height ? frame.width / picture.width
-                                                                                 : frame.height / picture.height;
+                                                                                : frame.height / picture.height;
                 splash->setScale(scale / view->getScaleX());
             }
             log("scale X: %f Y: %f", view->getScaleX(), view->getScaleY());

@@ -10,7 +10,7 @@
 namespace engine {
 class Camera;
 class Scene;
-}
+} // namespace engine
 class VxModel;
 class VxModelObjectEntityProxy;
 
@@ -19,9 +19,8 @@ class VxModelObjectEntityProxy;
 // It draws through its own orthographic camera, gives the buttons with a
 // standard "Action" their behaviour, and lets scripts place and find 3D
 // asset entities on it (entity proxies).
-class VxPScreenUi : public VxPScreen
-{
-  public:
+class VxPScreenUi : public VxPScreen {
+public:
     // How an interface screen builds the node of an entity proxy and learns
     // that the proxy's entity has removed itself. The 3D asset entity
     // registers it; until then no proxy can be added.
@@ -111,7 +110,7 @@ class VxPScreenUi : public VxPScreen
     // shows the screen adds it to the screen's scene first.
     engine::Camera* uiCamera() const { return m_uiCamera; }
 
-  private:
+private:
     // Runs the action after the close animation; nothing while closing.
     void afterExit(const std::function<void()>& action);
     // Goes back after the close animation, when there is a screen to go

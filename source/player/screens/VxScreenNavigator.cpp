@@ -1,8 +1,8 @@
 #include "player/screens/VxScreenNavigator.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
+#include "core/VxPlayerHooks.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/scene/Scene.h"
@@ -27,7 +27,7 @@ namespace {
     return true;
 }();
 
-}  // namespace
+} // namespace
 
 namespace {
 

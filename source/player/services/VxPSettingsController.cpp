@@ -1,21 +1,21 @@
 #include "player/services/VxPSettingsController.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxPlayerHooks.h"
 #include "core/VxSharedContainers.h"
 #include "core/VxTextNumber.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/UserDefault.h"
+#include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetPowerup.h"
-#include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/screens/VxModelScreen.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxSavedText.h"
 #include "player/services/VxScoreTable.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "script/VxScriptController.h"
 
 #include <js/CallAndConstruct.h>
@@ -49,7 +49,7 @@ namespace {
     return true;
 }();
 
-}  // namespace
+} // namespace
 
 bool progressLoaded = false;
 

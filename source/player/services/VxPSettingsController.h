@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Ref.h"
 #include "core/VxCameraState.h"
+#include "engine/base/Ref.h"
 
 #include <cstdint>
 #include <functional>

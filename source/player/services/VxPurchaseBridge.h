@@ -13,9 +13,8 @@ class Ref;
 // purchase succeeds at once, on the caller's call stack. A listener clears
 // itself when it goes, so a purchase never reaches a destroyed object. One
 // instance, made on first use. Main thread only.
-class VxPurchaseBridge
-{
-  public:
+class VxPurchaseBridge {
+public:
     // A member function of the listener, given the bought product's id.
     using ListenerCallback = void (engine::Ref::*)(const std::string& productId);
 
@@ -36,7 +35,7 @@ class VxPurchaseBridge
 
     engine::Ref* listener() const { return m_listener; }
 
-  private:
+private:
     VxPurchaseBridge() = default;
 
     engine::Ref* m_listener = nullptr;

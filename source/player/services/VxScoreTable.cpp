@@ -15,7 +15,8 @@ namespace {
 
 const char* const kGlobalName = "<vxp_score_global>";
 
-template <typename T> void writeGroup(std::ostream& out, const VxScoreGroup<T>& group)
+template <typename T>
+void writeGroup(std::ostream& out, const VxScoreGroup<T>& group)
 {
     out << group.best << ' ' << group.total << ' ';
     if (group.snapshot) {
@@ -27,7 +28,8 @@ template <typename T> void writeGroup(std::ostream& out, const VxScoreGroup<T>& 
 
 // Reads best, total, the snapshot flag and the snapshot; what does not
 // parse stays 0.
-template <typename T> void readGroup(std::istream& in, VxScoreGroup<T>& group)
+template <typename T>
+void readGroup(std::istream& in, VxScoreGroup<T>& group)
 {
     T best{};
     T total{};
@@ -42,7 +44,8 @@ template <typename T> void readGroup(std::istream& in, VxScoreGroup<T>& group)
     }
 }
 
-template <typename T> void carryOver(VxScoreGroup<T>& group, const VxScoreGroup<T>* previous)
+template <typename T>
+void carryOver(VxScoreGroup<T>& group, const VxScoreGroup<T>* previous)
 {
     group.current = previous != nullptr ? previous->current : T{};
     group.best = std::max(group.best, group.current);

@@ -254,8 +254,7 @@ bool VxSound::isLoop() const
     return AudioEngine::isLoop(m_audioId);
 }
 
-void VxSound::playAndRelease(const std::shared_ptr<VxModelSound>& model, std::int32_t group, bool loop,
-                             bool asMusic)
+void VxSound::playAndRelease(const std::shared_ptr<VxModelSound>& model, std::int32_t group, bool loop, bool asMusic)
 {
     if (!model) {
         return;

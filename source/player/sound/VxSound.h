@@ -58,8 +58,7 @@ public:
 
     // Fire and forget: a new self-releasing instance of the model (nothing
     // for an empty one) played at once.
-    static void playAndRelease(const std::shared_ptr<VxModelSound>& model, std::int32_t group, bool loop,
-                               bool asMusic);
+    static void playAndRelease(const std::shared_ptr<VxModelSound>& model, std::int32_t group, bool loop, bool asMusic);
 
     static void pauseSounds(std::int32_t group);
     static void resumeSounds(std::int32_t group);

@@ -8,8 +8,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/menu/MenuItem.h"
-#include "models/screens/VxModelScreen.h"
 #include "models/resources/VxModelSound.h"
+#include "models/screens/VxModelScreen.h"
 #include "player/screens/VxPScreen.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/sound/VxSound.h"
@@ -154,7 +154,8 @@ void VxSoundController::unmuteMusic()
         for (const std::shared_ptr<VxModelScreen>& screen :
              VxModelController::getInstance()->getModelsOfClass<VxModelScreen>()) {
             if (std::shared_ptr<VxModelSound> music = valueOf(boundAttribute<VxAttributeSound>(*screen, "Music"))) {
-                VxSound::playAndRelease(music, 0, valueOf(boundAttribute<VxAttributeBool>(*screen, "Loop Music")), true);
+                VxSound::playAndRelease(music, 0, valueOf(boundAttribute<VxAttributeBool>(*screen, "Loop Music")),
+                                        true);
                 break;
             }
         }

@@ -12,9 +12,8 @@ class __Array;
 // child that has left the strip to its other end, so that a row of tiles
 // seems endless. Each child has a record (CCParallaxScrollOffset), kept in
 // the order the children were added.
-class CCParallaxScrollNode : public engine::Layer
-{
-  public:
+class CCParallaxScrollNode : public engine::Layer {
+public:
     // A new node, autoreleased; null when init fails.
     static CCParallaxScrollNode* create();
     ~CCParallaxScrollNode() override;
@@ -44,7 +43,7 @@ class CCParallaxScrollNode : public engine::Layer
     void setChildRotation(float degrees) { m_childRotation = degrees; }
     engine::__Array* records() const { return m_records; }
 
-  private:
+private:
     engine::Size m_range;
     engine::__Array* m_records = nullptr;
     float m_childRotation = 0.0f;

@@ -6,9 +6,8 @@
 // The parallax scroll node's record of one child: where the child was put,
 // how it moves (its own velocity and a per-axis ratio) and how far it jumps
 // when it wraps. A layer only by descent; it is never shown.
-class CCParallaxScrollOffset : public engine::Layer
-{
-  public:
+class CCParallaxScrollOffset : public engine::Layer {
+public:
     // A new record, autoreleased; null when init fails.
     static CCParallaxScrollOffset* create();
     // A new record for the child (see initWithChild), autoreleased; null
@@ -42,7 +41,7 @@ class CCParallaxScrollOffset : public engine::Layer
     virtual engine::Node* getChild() const { return m_child; }
     virtual void setChild(engine::Node* child) { m_child = child; }
 
-  private:
+private:
     engine::Vec2 m_wrapDistance;
     engine::Vec2 m_basePosition;
     engine::Vec2 m_ownVelocity;

@@ -12,8 +12,7 @@ constexpr float kOffset = 0x1000;
 constexpr double kLargestInput = 2.0e9;
 constexpr int kEntries = kTableSize + kTableSize + 2;
 
-struct NoiseTables
-{
+struct NoiseTables {
     int p[kEntries];
     float g1[kEntries];
     float g2[kEntries][2];

@@ -19,9 +19,8 @@ class VxPObject;
 // passes the duration, and a list of entity proxies that are created in the
 // running world only on request. Its owner updates it; the engine does not
 // schedule it.
-class VxPAnimationObject : public engine::Node
-{
-  public:
+class VxPAnimationObject : public engine::Node {
+public:
     using LoopCallback = std::function<void()>;
 
     // Builds the children. The owner (the world object or component owner
@@ -83,9 +82,8 @@ class VxPAnimationObject : public engine::Node
     float opacity() const { return m_opacity; }
     const std::shared_ptr<VxModelAnimation>& getModel() const { return m_model; }
 
-  private:
-    struct Child
-    {
+private:
+    struct Child {
         std::shared_ptr<VxModelObject> model;
         engine::Node* node;
     };

@@ -13,9 +13,8 @@ struct b2Manifold;
 // fixture carries its world object as user data; a contact with a fixture
 // without one is ignored. Runs inside the physics step, so the handlers only
 // record what happened.
-class VxPContactListener : public b2ContactListener
-{
-  public:
+class VxPContactListener : public b2ContactListener {
+public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;

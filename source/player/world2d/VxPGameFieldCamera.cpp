@@ -2,8 +2,8 @@
 
 #include "engine/director/Director.h"
 #include "models/screens/VxModelScreenScene.h"
-#include "player/services/VxAdsManager.h"
 #include "player/input/VxPInputController.h"
+#include "player/services/VxAdsManager.h"
 #include "player/world2d/VxPGameplaySettings.h"
 
 namespace {
@@ -15,8 +15,7 @@ constexpr float kNoBannerOffset = -40.0f;
 // The sides of the frame in the order they are examined: the axis of the
 // correction they act on, the sign of the correction that reaches them and
 // the index of their "Object Frame State" attribute.
-struct FrameSide
-{
+struct FrameSide {
     bool vertical;
     bool positive;
     std::int32_t stateIndex;

@@ -17,9 +17,8 @@ class VxPScreenScene;
 // world model's edge rule decides whether the camera follows (0, and any
 // unknown value), holds the characters back (1) or kills them (2). Main
 // thread only.
-class VxPGameFieldCamera : public engine::Node
-{
-  public:
+class VxPGameFieldCamera : public engine::Node {
+public:
     // Autoreleased; null when the node fails to initialise.
     static VxPGameFieldCamera* create();
 
@@ -53,10 +52,10 @@ class VxPGameFieldCamera : public engine::Node
     // The camera step; the world screen calls it once a frame with 1/60.
     void update(float dt) override;
 
-  protected:
+protected:
     VxPGameFieldCamera();
 
-  private:
+private:
     engine::Vec2 m_target;
     engine::Rect m_characterBounds;
     engine::Rect m_frameRect;

@@ -1,15 +1,15 @@
 #include "player/world2d/VxPGameplaySettings.h"
 
-#include "core/VxPlayerHooks.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelGeneralSettings.h"
+#include "core/VxPlayerHooks.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxBaseAttributePoint.h"
-#include "models/objects/VxGameplayOverrides.h"
-#include "models/screens/VxModelScreenScene.h"
 #include "models/components/VxModelComponentCharacterGameplaySettings.h"
 #include "models/components/VxModelComponentDeletionThreshold.h"
 #include "models/components/VxModelComponentForcedMovement.h"
+#include "models/objects/VxGameplayOverrides.h"
+#include "models/screens/VxModelScreenScene.h"
 
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
@@ -27,7 +27,7 @@ namespace {
     return true;
 }();
 
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 class __Dictionary;
-}  // namespace engine
+} // namespace engine
 
 class VxModel;
 class VxModelGeneralSettings;
@@ -21,9 +21,8 @@ struct VxGameplayOverrides;
 // Made from the general settings on first use; each world start and each
 // character overwrites what it carries; push and pop save and restore the
 // values a gameplay power-up changes. Main thread only; never destroyed.
-class VxPGameplaySettings
-{
-  public:
+class VxPGameplaySettings {
+public:
     static VxPGameplaySettings* getInstance();
 
     // Takes the world model's values; a forced-movement child replaces the
@@ -113,7 +112,7 @@ class VxPGameplaySettings
     // saved values at depth 0 (a fresh record; tests start from it).
     void resetFromGeneralSettings();
 
-  private:
+private:
     VxPGameplaySettings();
 
     engine::Vec2 m_gravity;

@@ -20,9 +20,8 @@ class VxModelObject;
 // its child nodes, removes the children that reached the removed state and
 // hides the object while it is off screen. It owns its behaviour components
 // and calls them from its state changes and its update.
-class VxPObject : public engine::Node
-{
-  public:
+class VxPObject : public engine::Node {
+public:
     // Kind bits; several code paths test single bits.
     enum ObjectType : std::int32_t {
         kTypeCharacter = 0x1,
@@ -107,7 +106,7 @@ class VxPObject : public engine::Node
     // animation object that holds that object; 0 otherwise.
     int gameFieldDepth() const;
 
-  private:
+private:
     std::shared_ptr<VxModelObject> m_model;
     std::int32_t m_state = kStateIdle;
     std::int32_t m_objectType = 0;

@@ -3,9 +3,13 @@
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
 #include "components/VxComponentHealth.h"
+#include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "core/VxModelController.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
+#include "models/components/VxModelComponent.h"
+#include "models/components/VxModelComponentDamage.h"
 #include "models/objects/VxFixtureDefinition.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
@@ -27,10 +31,6 @@
 #include "models/objects/VxModelObjectTrail.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
-#include "models/components/VxModelComponent.h"
-#include "models/components/VxModelComponentDamage.h"
-#include "core/VxLog.h"
-#include "core/VxModelController.h"
 #include "player/input/VxPInputController.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/sound/VxSound.h"
@@ -125,8 +125,7 @@ float signedDistanceAlong(const engine::Vec2& d, const engine::Vec2& r, const en
 
 // One row of the factory: the exact object model class and the kind it
 // makes; a row without a creator yet makes nothing.
-struct FactoryRow
-{
+struct FactoryRow {
     std::uint32_t (*typeHash)();
     VxAssetObjectCreator creator;
 };
@@ -611,8 +610,8 @@ engine::Vec2 VxPObjectAsset::parentPositionInGameField() const
 
 float VxPObjectAsset::distanceAheadOfCharacters() const
 {
-    return signedDistanceAlong(m_gameplaySettings->gameplayDirection(), VxPInputController::getInstance()->trackedPosition(),
-                               positionInGameField());
+    return signedDistanceAlong(m_gameplaySettings->gameplayDirection(),
+                               VxPInputController::getInstance()->trackedPosition(), positionInGameField());
 }
 
 float VxPObjectAsset::distanceFromScreenCentre() const

@@ -30,9 +30,8 @@ class VxSound;
 // Contact handlers run inside the physics step: they record what happened
 // and the object's next update applies it. Nothing here creates, destroys or
 // moves a body or fixture while the world is locked.
-class VxPObjectAsset : public VxPObject
-{
-  public:
+class VxPObjectAsset : public VxPObject {
+public:
     enum CallbackKind : std::int32_t {
         kCallbackRemoval = 0,
         kCallbackContact = 1,
@@ -48,14 +47,12 @@ class VxPObjectAsset : public VxPObject
 
     // Called with (this object, the other object or null).
     using CallbackFunction = std::function<void(VxPObjectAsset* self, VxPObjectAsset* other)>;
-    struct Callback
-    {
+    struct Callback {
         std::int32_t kind = kCallbackContact;
         const void* target = nullptr;
         CallbackFunction function;
     };
-    struct StateVisual
-    {
+    struct StateVisual {
         engine::Node* node = nullptr;
         std::shared_ptr<VxModelPolygon> polygon;
     };
@@ -165,7 +162,7 @@ class VxPObjectAsset : public VxPObject
     bool hasOverlay(engine::Node* node) const { return m_overlays.count(node) != 0; }
     const std::vector<Callback>& callbacks() const { return m_callbacks; }
 
-  protected:
+protected:
     // The trigger body of invisible trigger areas (logic assets, teleports,
     // gatekeepers, screen jumps, camera assets): the asset object's body,
     // then, when one exists, dynamic, its first fixture a sensor and its
@@ -183,8 +180,7 @@ class VxPObjectAsset : public VxPObject
     void applyPendingFixture();
 
     // Hashes a pointer's bytes with FNV-1a.
-    struct PointerHash
-    {
+    struct PointerHash {
         std::size_t operator()(const engine::Node* node) const;
     };
 
@@ -212,7 +208,7 @@ class VxPObjectAsset : public VxPObject
     VxSound* m_idleSound = nullptr;
     std::vector<Callback> m_callbacks;
 
-  private:
+private:
     // A fixture change asked for while the world was locked.
     bool m_fixturePending = false;
     bool m_fixturePendingOwn = false;

@@ -7,9 +7,8 @@
 // An extra character of a 2D world that the input controller drives like
 // the player character: it collides and destroys units of destroy type 1,
 // and leaves the controller's characters when it is removed.
-class VxPObjectAssetActor : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetActor : public VxPObjectAsset {
+public:
     // A new actor registered with the input controller; null without a
     // model.
     static VxPObjectAsset* create(const std::shared_ptr<VxModelObject>& model);

@@ -24,9 +24,8 @@ class VxSound;
 //
 // Nothing here creates or destroys a fixture or body while the physics world
 // is locked: such a change waits for the next update.
-class VxPObjectAssetCharacter : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetCharacter : public VxPObjectAsset {
+public:
     enum ControlFlag : std::uint32_t {
         kJumpForce = 0x01,
         kMoving = 0x02,
@@ -136,21 +135,20 @@ class VxPObjectAssetCharacter : public VxPObjectAsset
     VxPAnimationObject* defeatedAnimation() const { return m_defeatedAnimation; }
     VxPAnimationObject* moveAnimation() const { return m_moveAnimation; }
 
-  protected:
+protected:
     // The polygon of the shown keyed visual, or null.
     std::shared_ptr<VxModelPolygon> currentVisualPolygon() const;
 
-  private:
+private:
     // Skips sensors, fixtures of no world object, the character's own
     // fixtures and hazards (destroy type 1 or 3); keeps the nearest other.
-    class RaycastCallback : public b2RayCastCallback
-    {
-      public:
+    class RaycastCallback : public b2RayCastCallback {
+    public:
         explicit RaycastCallback(VxPObjectAssetCharacter* character) : m_character(character) {}
         float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
         VxPObjectAsset* hit() const { return m_hit; }
 
-      private:
+    private:
         VxPObjectAsset* m_hit = nullptr;
         VxPObjectAssetCharacter* m_character;
     };

@@ -11,9 +11,8 @@ class VxModelObjectGatekeeper;
 // and lets the first "Passed Amount" of them pass; the character of every
 // further contact is removed at its next update. One character touching
 // twice counts twice.
-class VxPObjectAssetGatekeeper : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetGatekeeper : public VxPObjectAsset {
+public:
     explicit VxPObjectAssetGatekeeper(const std::shared_ptr<VxModelObject>& model);
     static VxPObjectAsset* create(const std::shared_ptr<VxModelObject>& model);
 
@@ -25,7 +24,7 @@ class VxPObjectAssetGatekeeper : public VxPObjectAsset
 
     std::int32_t passedCount() const { return m_passedCount; }
 
-  private:
+private:
     std::shared_ptr<VxModelObjectGatekeeper> m_gatekeeper;
     std::int32_t m_passedCount = 0;
 };

@@ -17,9 +17,8 @@ class Texture2D;
 
 // Collects the fixtures whose world object casts shadows, at most 80; the
 // query always goes on.
-class VxLightFixturesQueryCallback : public b2QueryCallback
-{
-  public:
+class VxLightFixturesQueryCallback : public b2QueryCallback {
+public:
     static constexpr std::size_t kMaxFixtures = 80;
     bool ReportFixture(b2Fixture* fixture) override;
     std::vector<b2Fixture*> fixtures;
@@ -27,9 +26,8 @@ class VxLightFixturesQueryCallback : public b2QueryCallback
 
 // Ends a ray at the nearest fixture of a shadow-casting world object;
 // sensors and other fixtures let it through.
-class VxLightFixturesRaycastCallback : public b2RayCastCallback
-{
-  public:
+class VxLightFixturesRaycastCallback : public b2RayCastCallback {
+public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
     bool hit = false;
     b2Vec2 point{0.0f, 0.0f};
@@ -39,9 +37,8 @@ class VxLightFixturesRaycastCallback : public b2RayCastCallback
 // textured with the light map and tinted with "Color", whose outline stops
 // at the shadow-casting bodies of the Box2D world. It has no body; its
 // update rebuilds the fan, its argument-less draw draws it.
-class VxPObjectAssetLight : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetLight : public VxPObjectAsset {
+public:
     // Room for the fan, its centre and the closing vertex included.
     static constexpr int kCapacity = 1024;
 
@@ -68,7 +65,7 @@ class VxPObjectAssetLight : public VxPObjectAsset
     // The texture coordinates of the last draw, the closing vertex included.
     const engine::Vec2* texCoords() const { return m_texCoords; }
 
-  private:
+private:
     void addFanVertex(const b2Vec2& metres);
     void collectTargets(const std::vector<b2Fixture*>& fixtures);
     void addTarget(const b2Vec2& target, const b2Vec2& offset);

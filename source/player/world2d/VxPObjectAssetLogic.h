@@ -10,9 +10,8 @@ class VxModelObjectLogic;
 // touching it: their linear and angular velocity, position, rotation and
 // scale are added to, multiplied or replaced. Position and rotation wait for
 // the unit's next update; the rest changes at once.
-class VxPObjectAssetLogic : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetLogic : public VxPObjectAsset {
+public:
     static VxPObjectAsset* create(const std::shared_ptr<VxModelObject>& model);
 
     explicit VxPObjectAssetLogic(const std::shared_ptr<VxModelObject>& model);

@@ -12,9 +12,8 @@ class RenderTexture;
 // the texture; the mirror then draws that texture upside down at its own
 // place, tinted by "/shaders/WaterReflection.fsh" under the data directory.
 // What it shows is the capture of the frame before.
-class VxPObjectAssetMirror : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetMirror : public VxPObjectAsset {
+public:
     explicit VxPObjectAssetMirror(const std::shared_ptr<VxModelObject>& model);
     // Leaves the running world screen's mirror list.
     ~VxPObjectAssetMirror() override;
@@ -35,7 +34,7 @@ class VxPObjectAssetMirror : public VxPObjectAsset
     int shadeColorLocation() const { return m_shadeColorLocation; }
     bool isSetUp() const { return m_setUp; }
 
-  private:
+private:
     void setUp();
 
     engine::RenderTexture* m_renderTexture = nullptr;

@@ -16,9 +16,8 @@ class ParticleSystemQuad;
 // systems live on the game field beside the other world objects (particles
 // stay where they were born when the object moves); otherwise they are the
 // object's children.
-class VxPObjectAssetParticles : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetParticles : public VxPObjectAsset {
+public:
     using Emitters = std::unordered_map<std::shared_ptr<VxModelObjectParticlesEmitter>, engine::ParticleSystemQuad*>;
 
     explicit VxPObjectAssetParticles(const std::shared_ptr<VxModelObject>& model);
@@ -47,7 +46,7 @@ class VxPObjectAssetParticles : public VxPObjectAsset
     const Emitters& emitters() const { return m_emitters; }
     bool isReparented() const { return m_reparented; }
 
-  private:
+private:
     void attach(const std::shared_ptr<VxModelObjectParticlesEmitter>& emitter, engine::ParticleSystemQuad* system);
     // The emitter's "Position" taken in this object's space, in the game
     // field's space.

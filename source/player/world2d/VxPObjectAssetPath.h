@@ -15,9 +15,8 @@ class VxModelObjectPath;
 // (put back at the start) or back and forth, optionally turned to face their
 // way. A passenger carries the on-path kind bit, is immovable and has no
 // gravity until it is released. The path has no body and draws nothing.
-class VxPObjectAssetPath : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetPath : public VxPObjectAsset {
+public:
     enum PlayMode : std::int32_t {
         kPlayModeSingle = 0,
         kPlayModeLoop = 1,
@@ -30,8 +29,7 @@ class VxPObjectAssetPath : public VxPObjectAsset
     };
 
     // One object being carried (not retained).
-    struct Passenger
-    {
+    struct Passenger {
         VxPObjectAsset* object = nullptr;
         // The index of the next point.
         std::int32_t targetIndex = 0;
@@ -75,7 +73,7 @@ class VxPObjectAssetPath : public VxPObjectAsset
     bool isApproaching() const { return m_approaching; }
     std::int32_t objectAssetId() const { return m_objectAssetId; }
 
-  private:
+private:
     std::shared_ptr<VxModelObjectPath> pathModel() const;
     bool isEligible(const VxPObjectAsset& object) const;
     void catchObjects();

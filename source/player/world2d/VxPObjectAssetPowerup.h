@@ -23,9 +23,8 @@ class VxSound;
 // scores and applies its kind's effect until its "Duration" runs out
 // (state 4), then plays its end sound, undoes the effect and is removed
 // (state 7) once its labels have finished. Object type 4.
-class VxPObjectAssetPowerup : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetPowerup : public VxPObjectAsset {
+public:
     explicit VxPObjectAssetPowerup(const std::shared_ptr<VxModelObject>& model);
     ~VxPObjectAssetPowerup() override;
 
@@ -72,7 +71,7 @@ class VxPObjectAssetPowerup : public VxPObjectAsset
     VxPObjectAsset* target() const { return m_target; }
     VxSound* startSound() const { return m_startSound; }
 
-  private:
+private:
     std::shared_ptr<VxModelObjectAssetPowerup> powerupModel() const;
     engine::LabelBMFont* makeRewardLabel(std::int32_t reward, bool shown);
     // Takes the start animation back from the target: the character's

@@ -12,9 +12,8 @@ class VxModelObjectScreenJump;
 // state 1 at its next update, which makes the jump (pausing the world when
 // "Pause Current World" is set, at the last checkpoint for
 // "kStartCheckpointJump"); the update after that sets it back to state 0.
-class VxPObjectAssetScreenJump : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetScreenJump : public VxPObjectAsset {
+public:
     explicit VxPObjectAssetScreenJump(const std::shared_ptr<VxModelObject>& model);
     static VxPObjectAsset* create(const std::shared_ptr<VxModelObject>& model);
 
@@ -27,7 +26,7 @@ class VxPObjectAssetScreenJump : public VxPObjectAsset
     void setState(std::int32_t state) override;
     void update(float dt) override;
 
-  private:
+private:
     std::shared_ptr<VxModelObjectScreenJump> m_jump;
     // Set by a jump: state 0 is wanted at the next update.
     bool m_idleWanted = false;

@@ -13,13 +13,12 @@ class Texture2D;
 // What trails and flags share: drawn as textured triangle strips with the
 // position-colour program, tinted by their opacity; no collision, linear
 // movement on.
-class VxPObjectAssetStrip : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetStrip : public VxPObjectAsset {
+public:
     // The 100 x 100 square centred on the game-field position.
     engine::Rect boundingRect() const override;
 
-  protected:
+protected:
     VxPObjectAssetStrip(const std::shared_ptr<VxModelObject>& model, const VxStripSettings* settings);
 
     // The model's texture (frame 0 of its container), else the built-in map
@@ -37,9 +36,8 @@ class VxPObjectAssetStrip : public VxPObjectAsset
 // A ribbon left behind as the node moves: up to 39 points of its path in
 // game-field coordinates that drift with "Speed" and sway with noise, drawn
 // as a strip narrowing from "Start Width" to "End Width". It has no body.
-class VxPObjectAssetTrail : public VxPObjectAssetStrip
-{
-  public:
+class VxPObjectAssetTrail : public VxPObjectAssetStrip {
+public:
     static constexpr int kPointSlots = 40;
     static constexpr int kMaxPoints = 39;
 
@@ -56,7 +54,7 @@ class VxPObjectAssetTrail : public VxPObjectAssetStrip
     engine::Texture2D* texture() const { return m_texture; }
     void setPhase(float phase) { m_phase = phase; }
 
-  private:
+private:
     // "Length" / 40.
     float segmentLength() const;
 
@@ -71,9 +69,8 @@ class VxPObjectAssetTrail : public VxPObjectAssetStrip
 
 // A strip of 20 columns along the node's x axis whose centre line waves
 // over time; it has the asset's body.
-class VxPObjectAssetFlag : public VxPObjectAssetStrip
-{
-  public:
+class VxPObjectAssetFlag : public VxPObjectAssetStrip {
+public:
     static constexpr int kColumns = 20;
 
     explicit VxPObjectAssetFlag(const std::shared_ptr<VxModelObject>& model);
@@ -90,7 +87,7 @@ class VxPObjectAssetFlag : public VxPObjectAssetStrip
     // The vertices of the last draw, two per column.
     const engine::Vec2* vertices() const { return m_vertices; }
 
-  private:
+private:
     engine::Texture2D* m_texture = nullptr;
     float m_phase = 0.0f;
     engine::Vec2 m_vertices[kColumns * 2];

@@ -18,9 +18,8 @@ class VxModelObjectTeleport;
 // A teleport that keeps its target (neither deleted nor removed) would copy
 // it on every frame without end: it queues no further copy while
 // `kMaxLiveCopies` copies it made are alive, and logs that once.
-class VxPObjectAssetTeleport : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetTeleport : public VxPObjectAsset {
+public:
     static constexpr std::int32_t kMaxLiveCopies = 256;
 
     explicit VxPObjectAssetTeleport(const std::shared_ptr<VxModelObject>& model);
@@ -47,11 +46,10 @@ class VxPObjectAssetTeleport : public VxPObjectAsset
     // Copies this teleport queued or made that are not removed yet.
     std::int32_t liveCopies() const;
 
-  private:
+private:
     // Counts the copies of one teleport; shared with the copies' removal
     // callbacks, so that it outlives a teleport removed before its copies.
-    struct CopyCount
-    {
+    struct CopyCount {
         std::int32_t live = 0;
         bool limitLogged = false;
     };

@@ -21,13 +21,11 @@ class VxSound;
 //
 // Contact handlers change only flags, the list of passing objects and
 // contact enabling; body changes wait for the next update.
-class VxPObjectAssetUnit : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetUnit : public VxPObjectAsset {
+public:
     // A pending change of a logic asset: the value and "kAdd", "kMultiply",
     // "kReplace" or "kNone".
-    struct Change
-    {
+    struct Change {
         float value = 0.0f;
         std::string kind = "kNone";
     };
@@ -88,7 +86,7 @@ class VxPObjectAssetUnit : public VxPObjectAsset
     bool resetsSpawnTimer() const { return m_resetSpawnTimer; }
     VxSound* wakeupSound() const { return m_wakeupSound; }
 
-  private:
+private:
     // Turns the static body into a moving one.
     void startMoving(b2Body* body);
     // Applies and clears the logic asset's pending changes.

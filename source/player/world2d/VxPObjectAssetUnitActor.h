@@ -6,9 +6,8 @@
 
 // The world object of an entity proxy: a unit that neither collides nor
 // destroys.
-class VxPObjectAssetUnitActor : public VxPObjectAsset
-{
-  public:
+class VxPObjectAssetUnitActor : public VxPObjectAsset {
+public:
     // Null unless the model is an entity proxy.
     static VxPObjectAsset* create(const std::shared_ptr<VxModelObject>& model);
 

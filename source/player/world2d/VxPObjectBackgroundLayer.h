@@ -14,9 +14,8 @@ class VxModelObjectBackground;
 // that wraps the tiles so that the strip seems endless. The world screen
 // scrolls it by the camera's movement and moves the layer along with the
 // camera.
-class VxPObjectBackgroundLayer : public VxPObject
-{
-  public:
+class VxPObjectBackgroundLayer : public VxPObject {
+public:
     // The most tiles one strip holds.
     static constexpr int kMaxTiles = 1024;
 
@@ -41,7 +40,7 @@ class VxPObjectBackgroundLayer : public VxPObject
     // is beyond reach.
     static float distanceToScreenEdge(const engine::Vec2& point, float rotation, int d);
 
-  private:
+private:
     explicit VxPObjectBackgroundLayer(const std::shared_ptr<VxModelObjectBackground>& model);
     void build(const VxModelObjectBackground& model);
 

@@ -4,14 +4,14 @@
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttribute.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelObjectEventObserver.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreen.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxServices.h"
 #include "scene3d/VxScreenScene3D.h"
 
@@ -22,8 +22,7 @@ namespace {
 
 // One score event: its type, the value it compares with the limit and its
 // log line.
-struct ScoreEvent
-{
+struct ScoreEvent {
     const char* type;
     float (*value)();
     const char* line;

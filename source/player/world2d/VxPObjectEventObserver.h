@@ -17,9 +17,8 @@ class VxModelObjectEventObserver;
 // current interface screen, after that screen's close animation. It fires at
 // most once, and checks only while there is a destination and a current
 // interface screen.
-class VxPObjectEventObserver : public engine::Node
-{
-  public:
+class VxPObjectEventObserver : public engine::Node {
+public:
     // A watching observer of the model, autoreleased.
     static VxPObjectEventObserver* create(const std::shared_ptr<VxModelObjectEventObserver>& model);
     ~VxPObjectEventObserver() override;
@@ -39,7 +38,7 @@ class VxPObjectEventObserver : public engine::Node
     // every "Plays Before Redirect"-th showing: never for a value below 1.
     static bool reviewDue(std::int32_t count, float playsBeforeRedirect);
 
-  private:
+private:
     VxPObjectEventObserver() = default;
 
     // The model the port's first connection belongs to, or empty.

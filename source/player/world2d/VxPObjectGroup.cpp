@@ -55,9 +55,7 @@ void VxPObjectGroup::update(float)
 
     const bool byY = group->sortDirection() == "gAxisX";
     const bool greatestFirst = group->sortOrder() == "gSortAsc";
-    const auto key = [byY](const VxPObject* object) {
-        return byY ? object->getPosition().y : object->getPosition().x;
-    };
+    const auto key = [byY](const VxPObject* object) { return byY ? object->getPosition().y : object->getPosition().x; };
     std::sort(members.begin(), members.end(), [&](const VxPObject* a, const VxPObject* b) {
         return greatestFirst ? keyLess(key(b), key(a)) : keyLess(key(a), key(b));
     });

@@ -12,9 +12,8 @@
 // consecutive z orders from the smallest z order among them (at most 10000).
 // A position that is not a number counts as the greatest. A group has no
 // body and draws nothing.
-class VxPObjectGroup : public VxPObject
-{
-  public:
+class VxPObjectGroup : public VxPObject {
+public:
     explicit VxPObjectGroup(const std::shared_ptr<VxModelObject>& model);
     // A new group, autoreleased.
     static VxPObjectGroup* create(const std::shared_ptr<VxModelObject>& model);

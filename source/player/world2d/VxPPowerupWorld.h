@@ -16,9 +16,8 @@ class VxPObjectAssetPowerup;
 // game and the search for another active power-up of one kind. The world
 // screen answers these calls by deriving from this class; its functions of
 // the same names and signatures become the answers.
-class VxPPowerupWorld
-{
-  public:
+class VxPPowerupWorld {
+public:
     virtual ~VxPPowerupWorld() = default;
 
     virtual b2World* physicsWorld() const = 0;

@@ -13,9 +13,8 @@ class Texture2D;
 // the colour attribute stays white, and the program's "u_color" tints the
 // result. Colours are premultiplied by alpha. The buffers are made at the
 // first draw, inside the drawing context.
-class VxPRawGeometry
-{
-  public:
+class VxPRawGeometry {
+public:
     VxPRawGeometry() = default;
     ~VxPRawGeometry();
     VxPRawGeometry(const VxPRawGeometry&) = delete;
@@ -30,7 +29,7 @@ class VxPRawGeometry
     // ones last uploaded. Counts one draw in the renderer's statistics.
     void draw(unsigned int mode, const engine::Vec2* positions, const engine::Vec2* texCoords, int count);
 
-  private:
+private:
     unsigned int m_vertexArray = 0;
     unsigned int m_buffers[2] = {0, 0};
 };

@@ -11,9 +11,8 @@ class Sprite;
 // last second. The world screen owns one, gives it itself (and the flash
 // sprite), forwards flash and shake to it and runs `update` once a frame
 // after the physics and fixed steps. Main thread only.
-class VxPScreenEffects
-{
-  public:
+class VxPScreenEffects {
+public:
     // Makes the flash sprite (white, 1.2 times the window, centred on the
     // window, opacity 0), adds it to the screen and keeps both; returns the
     // sprite, null when it could not be made.
@@ -36,7 +35,7 @@ class VxPScreenEffects
     float shakeTime() const { return m_shakeTime; }
     engine::Node* flashSprite() const { return m_flashSprite; }
 
-  private:
+private:
     engine::Node* m_screen = nullptr;
     engine::Node* m_flashSprite = nullptr;
     float m_shakeTime = 0.0f;

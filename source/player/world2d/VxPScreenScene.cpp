@@ -11,21 +11,21 @@
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
 #include "engine/renderer/RenderTexture.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "models/buttons/VxModelObjectButtonPowerup.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentScore.h"
 #include "models/objects/VxModelAssetPowerup.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectBackground.h"
-#include "models/components/VxModelComponentHealth.h"
-#include "models/components/VxModelComponentScore.h"
-#include "models/buttons/VxModelObjectButton.h"
-#include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/objects/VxModelObjectGroup.h"
 #include "models/objects/VxModelObjectLabel.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "player/input/VxPInputController.h"
 #include "player/interface/VxPObjectAccelerometer.h"
@@ -33,24 +33,24 @@
 #include "player/interface/VxPObjectButtonPurchase.h"
 #include "player/interface/VxPObjectText.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/services/VxPSettingsController.h"
 #include "player/screens/VxScene.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "player/sound/VxSound.h"
+#include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
-#include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetMirror.h"
+#include "player/world2d/VxPObjectAssetPowerup.h"
 #include "player/world2d/VxPObjectAssetTeleport.h"
 #include "player/world2d/VxPObjectBackgroundLayer.h"
 #include "player/world2d/VxPObjectGroup.h"
-#include "player/world2d/VxLineProjection.h"
 #include "player/world2d/VxPScreenEffects.h"
 
 #include <box2d/b2_body.h>
@@ -705,7 +705,8 @@ void VxPScreenScene::fixedStep(float dt)
             }
             const double t = 1.0 - std::pow(1.0 - static_cast<double>(distance) / kMagnetRange, 3.0);
             const engine::Vec2 offset = object->getPosition() - centre;
-            const engine::Vec2 p(static_cast<float>(centre.x + offset.x * t), static_cast<float>(centre.y + offset.y * t));
+            const engine::Vec2 p(static_cast<float>(centre.x + offset.x * t),
+                                 static_cast<float>(centre.y + offset.y * t));
             if (b2Body* body = object->getBody()) {
                 body->SetTransform(b2Vec2(p.x * kMetresPerPixel, p.y * kMetresPerPixel), body->GetAngle());
             }
@@ -775,8 +776,7 @@ void VxPScreenScene::removeMirror(VxPObjectAssetMirror* mirror)
     m_mirrors.erase(std::remove(m_mirrors.begin(), m_mirrors.end(), mirror), m_mirrors.end());
 }
 
-void VxPScreenScene::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
-                           std::uint32_t parentFlags)
+void VxPScreenScene::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags)
 {
     VxPScreen::visit(renderer, parentTransform, parentFlags);
     captureMirrors(m_uiScreen);
@@ -1395,8 +1395,8 @@ void VxPScreenScene::buildSectionChild(CreationEntry& entry, const std::shared_p
         }
         return;
     }
-    VxPObjectAsset* object = createSectionObject(child, static_cast<std::int32_t>(entry.section->id()), entry.offset,
-                                                 false);
+    VxPObjectAsset* object =
+        createSectionObject(child, static_cast<std::int32_t>(entry.section->id()), entry.offset, false);
     if (object != nullptr) {
         object->setMovable(false);
         object->retain();
@@ -1408,8 +1408,8 @@ void VxPScreenScene::joinLinked(const std::shared_ptr<VxModelLinker>& linker, Vx
 {
     auto* assetA = dynamic_cast<VxPObjectAsset*>(a);
     auto* assetB = dynamic_cast<VxPObjectAsset*>(b);
-    const bool rehang = b->objectType() == VxPObject::kTypeText || (assetB && assetB->hasLinearMovement()) ||
-                        b->isSpawner();
+    const bool rehang =
+        b->objectType() == VxPObject::kTypeText || (assetB && assetB->hasLinearMovement()) || b->isSpawner();
     if (rehang) {
         // B keeps its place on the screen, now relative to A.
         const engine::Mat4 relative = a->getWorldToNodeTransform() * b->getNodeToWorldTransform();
@@ -1509,8 +1509,8 @@ void VxPScreenScene::addObject(VxPObject* object, engine::Node* parent)
     }
 }
 
-void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position,
-                                float rotation, std::function<void(VxPObjectAsset* copy)> made)
+void VxPScreenScene::queueSpawn(VxPObjectAsset* source, VxPObject* parent, const engine::Vec2& position, float rotation,
+                                std::function<void(VxPObjectAsset* copy)> made)
 {
     if (source == nullptr) {
         if (made) {
@@ -1668,9 +1668,8 @@ void VxPScreenScene::placeCharactersAtDestination(std::uint32_t sectionId)
 // ---------------------------------------------------------------------------
 // Checkpoints
 
-VxPObjectAsset* VxPScreenScene::createSectionObject(const std::shared_ptr<VxModelObject>& model,
-                                                    std::int32_t sectionId, const engine::Vec2& offset,
-                                                    bool skipForeignCharacters)
+VxPObjectAsset* VxPScreenScene::createSectionObject(const std::shared_ptr<VxModelObject>& model, std::int32_t sectionId,
+                                                    const engine::Vec2& offset, bool skipForeignCharacters)
 {
     VxPObjectAsset* object = createAssetObject(model);
     if (object == nullptr) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/VxCameraState.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "player/screens/VxPScreen.h"
-#include "core/VxCameraState.h"
 #include "player/world2d/VxPPowerupWorld.h"
 #include "player/world2d/VxPScreenEffects.h"
 
@@ -226,8 +226,7 @@ public:
     // Reports the score where game services exist, then follows the "End"
     // link of the navigation graph.
     void endGame() override;
-    VxPObjectAssetPowerup* findActivePowerup(const std::string& type,
-                                             const VxPObjectAssetPowerup* skip) const override;
+    VxPObjectAssetPowerup* findActivePowerup(const std::string& type, const VxPObjectAssetPowerup* skip) const override;
     void requestPaused(bool paused) { m_wantedPaused = paused; }
 
     // --- Accessors ---------------------------------------------------------------------------------------

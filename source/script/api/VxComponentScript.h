@@ -11,9 +11,8 @@ class VxComponentScriptSource;
 // "Component" twin of the base; native code calls the script's functions on
 // that object through the script host. The caller of
 // VxScriptController::createComponentScript owns it and gives it its model.
-class VxComponentScript : public VxComponent
-{
-  public:
+class VxComponentScript : public VxComponent {
+public:
     VxComponentScript() = default;
     ~VxComponentScript() override;
 

@@ -11,8 +11,7 @@ struct JSPropertySpec;
 // the prototype kept by the script host, and how a native function finds the
 // native object behind `this` (the object's private slot, read only after a
 // class check).
-class VxJsClass
-{
+class VxJsClass {
 public:
     // Declares a script class on the global object (constructor, instance
     // properties and functions, static properties and functions; each list

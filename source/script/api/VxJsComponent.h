@@ -8,9 +8,8 @@ struct JSClass;
 // The script class "Component": the twin every component gets from its base,
 // unless its kind replaces it with a class of its own. It has no functions,
 // and scripts cannot make one with `new`.
-class VxJsComponent
-{
-  public:
+class VxJsComponent {
+public:
     static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -40,7 +40,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const JSClass* VxJsComponentScript::jsClass()
 {

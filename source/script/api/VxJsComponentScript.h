@@ -11,8 +11,7 @@ struct JSClass;
 // constructor (`new ComponentScript()` in the wrapper around every component
 // script) makes the native VxComponentScript, which adopts the new object as
 // its twin.
-class VxJsComponentScript
-{
+class VxJsComponentScript {
 public:
     static const JSClass* jsClass();
     // Declares the class on the global object.
@@ -24,8 +23,7 @@ public:
     // Collects the components that the constructor makes while it lives, so
     // that the ones a component script made but did not return can be freed.
     // Collectors nest; the innermost one collects.
-    class Collector
-    {
+    class Collector {
     public:
         Collector();
         ~Collector();

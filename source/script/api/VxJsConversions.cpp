@@ -52,7 +52,7 @@ JS::Value numberOrNull(float number, bool empty)
     return empty ? JS::NullValue() : JS::NumberValue(static_cast<double>(number));
 }
 
-}  // namespace
+} // namespace
 
 bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out)
 {

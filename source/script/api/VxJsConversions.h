@@ -10,7 +10,7 @@ namespace engine {
 struct Color3B;
 struct Vec2;
 struct Vec3;
-}  // namespace engine
+} // namespace engine
 
 // Reads the properties "x" and "y" of a script object, as jsValueToVec3 reads
 // them.

@@ -11,9 +11,8 @@ struct JSClass;
 // store: "AnimationModel", "Mesh Model" and "Asset Model". A wrapper keeps a
 // plain pointer (the store keeps the model alive); scripts receive wrappers
 // from natives and hand them back, and cannot make one with `new`.
-class VxJsModelWrapper
-{
-  public:
+class VxJsModelWrapper {
+public:
     static const JSClass* animationModelClass();
     static const JSClass* meshModelClass();
     static const JSClass* assetModelClass();

@@ -53,9 +53,8 @@ Skeleton3D* chain()
 }
 
 // A sprite carrying a skeleton of its own.
-class SkinnedSprite : public Sprite3D
-{
-  public:
+class SkinnedSprite : public Sprite3D {
+public:
     static SkinnedSprite* create(Skeleton3D* skeleton)
     {
         auto* sprite = new SkinnedSprite();
@@ -67,9 +66,8 @@ class SkinnedSprite : public Sprite3D
     }
 };
 
-class Animation3DTest : public testing::Test
-{
-  protected:
+class Animation3DTest : public testing::Test {
+protected:
     void TearDown() override
     {
         Animation3DCache::destroyInstance();
@@ -89,8 +87,7 @@ TEST_F(Animation3DTest, CurvesSampleLinearlyAndSphericallyAndHoldTheirEnds)
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(animation->getBoneCurveByName("other"), nullptr);
 
-    struct Case
-    {
+    struct Case {
         float time;
         Vec3 translation;
         Quaternion rotation;

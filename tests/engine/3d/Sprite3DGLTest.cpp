@@ -56,9 +56,8 @@ Mesh* rectangle(float w, float h)
                         {attrib(GLProgram::VERTEX_ATTRIB_POSITION, 3), attrib(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2)});
 }
 
-class Sprite3DGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class Sprite3DGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();
@@ -333,8 +332,7 @@ TEST_F(Sprite3DGLTest, AMeshOfMoreVerticesThanSixteenBitIndicesReachIsRefused)
     EXPECT_NE(Mesh::create(std::vector<float>(65535 * 3, 0.0f), 3, {0, 1, 65534}, position), nullptr);
 
     // Other meshes a game's data could describe that would make the card read past the vertices.
-    struct Case
-    {
+    struct Case {
         std::vector<unsigned short> indices;
         std::vector<MeshVertexAttrib> attribs;
         const char* line;

@@ -15,9 +15,8 @@ using namespace engine;
 
 namespace {
 
-class ActionGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class ActionGLTest : public testsupport::Scene2DGLTest {
+protected:
     // Advances every action of the running scene by `dt` seconds and draws a frame.
     void frame(float dt)
     {
@@ -52,8 +51,7 @@ TEST_F(ActionGLTest, AnAnimateShowsEachFrameAtTheTimeTheDelaysGive)
     scene->addChild(sprite);
     sprite->runAction(Animate::create(animation));
 
-    const struct
-    {
+    const struct {
         float dt;
         Color4B colour;
     } steps[] = {

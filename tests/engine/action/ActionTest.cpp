@@ -20,9 +20,8 @@ using namespace engine;
 namespace {
 
 // Nodes in a running state, stepped by a manager of the test's own.
-class ActionTest : public testing::Test
-{
-  protected:
+class ActionTest : public testing::Test {
+protected:
     void TearDown() override
     {
         manager.removeAllActions();
@@ -42,8 +41,7 @@ class ActionTest : public testing::Test
 };
 
 // A sprite and an animation of `count` frames, each a different column of an unloaded texture.
-struct Animated
-{
+struct Animated {
     Sprite* sprite;
     Animation* animation;
     std::vector<SpriteFrame*> frames;
@@ -82,8 +80,7 @@ TEST_F(ActionTest, AnimateShowsEachFrameFromTheTimeItsDelaysGive)
     Animate* animate = Animate::create(a.animation);
     EXPECT_FLOAT_EQ(animate->getDuration(), 0.3f);
     run(animate, a.sprite);
-    const struct
-    {
+    const struct {
         float dt;
         int frame;
     } steps[] = {{0.0f, 0}, {0.05f, 0}, {0.06f, 1}, {0.08f, 1}, {0.02f, 2}, {0.5f, 2}};
@@ -180,13 +177,12 @@ TEST_F(ActionTest, PausedTargetsWaitAndActionsMayStopEachOther)
     EXPECT_EQ(paused->getOpacity(), 127);
 
     // An action that removes every action of its target, itself included, during its step.
-    class StopAll : public FadeTo
-    {
-      public:
+    class StopAll : public FadeTo {
+    public:
         StopAll(ActionManager& manager) : FadeTo(1.0f, 0), _manager(manager) {}
         void update(float) override { _manager.removeAllActionsFromTarget(getTarget()); }
 
-      private:
+    private:
         ActionManager& _manager;
     };
     Node* node = Node::create();

@@ -17,9 +17,8 @@ using engine::experimental::AudioEngine;
 
 namespace {
 
-class AudioEngineTest : public ::testing::Test
-{
-  protected:
+class AudioEngineTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -86,7 +85,8 @@ TEST_F(AudioEngineTest, Mp3AndOggEffectsPlayToTheirEnd)
         const int id = playCounted(path, false);
         ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
         EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
-        ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return !finishes.empty(); }, 3000));
+        ASSERT_TRUE(testsupport::pumpUntil(
+            frame, [&] { return !finishes.empty(); }, 3000));
         EXPECT_EQ(finishes, std::vector<int>{id});
         std::remove(path.c_str());
     }

@@ -12,9 +12,8 @@ using engine::SimpleAudioEngine;
 
 namespace {
 
-class SimpleAudioEngineTest : public ::testing::Test
-{
-  protected:
+class SimpleAudioEngineTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,5 +1,5 @@
-#include "engine/base/Base64.h"
 #include "engine/base/Data.h"
+#include "engine/base/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,14 @@ TEST(Base64, Decodes)
         const char* out;
     };
     const Case cases[] = {
-        {"", ""},         {"TQ==", "M"},         {"TWE=", "Ma"},       {"TWFu", "Man"},
-        {"TQ", "M"},      {"TWE", "Ma"},         {"aGVsbG8gd29ybGQ=", "hello world"},
-        {"aGVs\nbG8g d29y\r\nbGQ=", "hello world"},  // white space is skipped
+        {"", ""},
+        {"TQ==", "M"},
+        {"TWE=", "Ma"},
+        {"TWFu", "Man"},
+        {"TQ", "M"},
+        {"TWE", "Ma"},
+        {"aGVsbG8gd29ybGQ=", "hello world"},
+        {"aGVs\nbG8g d29y\r\nbGQ=", "hello world"}, // white space is skipped
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> out;

@@ -1,5 +1,5 @@
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +59,14 @@ TEST(AutoreleasePool, ClearReleasesInOrderOncePerAutorelease)
     b->autorelease();
     auto* kept = new Tracked(&log, "kept");
     kept->autorelease();
-    kept->retain();  // a holder keeps it past the frame
+    kept->retain(); // a holder keeps it past the frame
     EXPECT_EQ(pool.getObjectCount(), 3u);
     EXPECT_TRUE(pool.contains(b));
     pool.clear();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     EXPECT_EQ(pool.getObjectCount(), 0u);
-    pool.clear();  // nothing left to release
+    pool.clear(); // nothing left to release
     EXPECT_EQ(log.size(), 2u);
     kept->release();
     EXPECT_EQ(log.back(), "kept");
@@ -94,7 +94,7 @@ TEST(AutoreleasePool, DeletingAPendingObjectTakesItOutOfThePool)
     auto* a = new Tracked(&log, "a");
     a->retain();
     a->autorelease();
-    delete a;  // a faulty owner; the pool must not touch it again
+    delete a; // a faulty owner; the pool must not touch it again
     EXPECT_FALSE(pool.contains(a));
     pool.clear();
     EXPECT_EQ(log, std::vector<std::string>{"a"});

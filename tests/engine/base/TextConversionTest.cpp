@@ -12,8 +12,7 @@ using namespace engine;
 
 TEST(TextConversion, IntegersReadLikeTheCLibraryAndSaturate)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         bool ok;
         std::int32_t signedValue;
@@ -50,8 +49,7 @@ TEST(TextConversion, IntegersReadLikeTheCLibraryAndSaturate)
 
 TEST(TextConversion, FloatsRefuseNonFiniteAndOutOfRange)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         bool ok;
         double value;

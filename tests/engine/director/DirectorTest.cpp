@@ -12,9 +12,8 @@ using namespace engine;
 
 namespace {
 
-class JournalScene : public Scene
-{
-  public:
+class JournalScene : public Scene {
+public:
     static JournalScene* create(std::vector<std::string>* journal, const std::string& label)
     {
         auto* scene = new JournalScene();
@@ -36,15 +35,14 @@ class JournalScene : public Scene
     }
     void update(float) override { _journal->push_back(_label + ".update"); }
 
-  private:
+private:
     std::vector<std::string>* _journal = nullptr;
     std::string _label;
 };
 
 // The director without a window: frames update but draw nothing.
-class DirectorTest : public testing::Test
-{
-  protected:
+class DirectorTest : public testing::Test {
+protected:
     void TearDown() override
     {
         director->end();

@@ -10,16 +10,14 @@ using engine::Scheduler;
 
 namespace {
 
-struct Updatable
-{
+struct Updatable {
     std::vector<std::string>* calls;
     std::string name;
     void update(float) { calls->push_back(name); }
 };
 
-class SchedulerTest : public testing::Test
-{
-  protected:
+class SchedulerTest : public testing::Test {
+protected:
     Scheduler scheduler;
     std::vector<std::string> calls;
     int targets[4] = {};
@@ -46,8 +44,7 @@ TEST_F(SchedulerTest, PerFrameCallbacksRunByPriorityThenSchedulingOrderBeforeTim
 
 TEST_F(SchedulerTest, TimersFollowIntervalRepeatAndDelay)
 {
-    struct Case
-    {
+    struct Case {
         float interval;
         unsigned int repeat;
         float delay;

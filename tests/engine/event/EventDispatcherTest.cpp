@@ -18,9 +18,8 @@ using namespace engine;
 
 namespace {
 
-class EventDispatcherTest : public ::testing::Test
-{
-  protected:
+class EventDispatcherTest : public ::testing::Test {
+protected:
     void TearDown() override
     {
         dispatcher.removeAllEventListeners();

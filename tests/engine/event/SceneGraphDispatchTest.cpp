@@ -14,9 +14,8 @@ using namespace engine;
 
 namespace {
 
-class SceneGraphDispatchTest : public ::testing::Test
-{
-  protected:
+class SceneGraphDispatchTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         root = Node::create();

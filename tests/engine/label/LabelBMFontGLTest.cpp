@@ -16,9 +16,8 @@ const Color4B kWhite(255, 255, 255, 255);
 // A font of two glyphs on a 32 × 16 page: "A" a 4 × 6 block drawn 1 right
 // and 2 down of the pen, "B" a 6 × 6 block drawn 1 down; "A" then "B" come
 // 1 closer; a blank only moves the pen.
-class LabelBMFontGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class LabelBMFontGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();

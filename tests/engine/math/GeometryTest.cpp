@@ -48,8 +48,7 @@ TEST(AABB, MergeContainAndIntersect)
     EXPECT_EQ(box._min, Vec3(-1, 0, 0));
     EXPECT_EQ(box._max, Vec3(2, 3, 2));
 
-    struct PointCase
-    {
+    struct PointCase {
         Vec3 p;
         bool inside;
     };
@@ -60,8 +59,7 @@ TEST(AABB, MergeContainAndIntersect)
     for (const PointCase& c : points) {
         EXPECT_EQ(unit.containPoint(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
     }
-    struct BoxCase
-    {
+    struct BoxCase {
         AABB other;
         bool hit;
     };
@@ -78,8 +76,7 @@ TEST(AABB, MergeContainAndIntersect)
 
 TEST(AABB, TransformBoundsTheTransformedCorners)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Mat4 m;
         Vec3 min;
@@ -130,8 +127,7 @@ TEST(Plane, ConstructionAndDistance)
 TEST(Ray, HitsBoxes)
 {
     const AABB box(Vec3(-1, -1, -1), Vec3(1, 1, 1));
-    struct Case
-    {
+    struct Case {
         const char* name;
         Vec3 origin;
         Vec3 direction;
@@ -226,8 +222,7 @@ TEST(OBB, ContainsPointsAndIntersectsBoxes)
     // A 2 × 2 × 2 cube at the origin turned 45 degrees about z.
     engine::OBB turned(AABB(Vec3(-1, -1, -1), Vec3(1, 1, 1)));
     turned.transform(Mat4::createRotation(Vec3::UNIT_Z, 3.14159265f / 4));
-    struct PointCase
-    {
+    struct PointCase {
         Vec3 point;
         bool inside;
     };
@@ -238,8 +233,7 @@ TEST(OBB, ContainsPointsAndIntersectsBoxes)
         EXPECT_EQ(turned.containPoint(c.point), c.inside) << c.point.x << ", " << c.point.y << ", " << c.point.z;
     }
 
-    struct BoxCase
-    {
+    struct BoxCase {
         AABB other;
         bool meets;
     };
@@ -263,8 +257,7 @@ TEST(Frustum, BoxesInsideOutsideAndCrossing)
     Mat4 projection;
     Mat4::createPerspective(90, 1, 1, 100, &projection);
     engine::Frustum frustum(projection);
-    struct Case
-    {
+    struct Case {
         const char* name;
         AABB box;
         bool out;

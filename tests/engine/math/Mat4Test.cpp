@@ -1,5 +1,5 @@
-#include "engine/math/MathExpect.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/MathExpect.h"
 #include "engine/math/Quaternion.h"
 
 #include <gtest/gtest.h>
@@ -169,10 +169,10 @@ TEST(Mat4, DecomposeRecoversTranslationRotationScale)
         {{0, 0, 0}, Quaternion::IDENTITY, {1, 1, 1}},
         {{1, 2, 3}, Quaternion(Vec3::UNIT_Y, kHalfPi), {1, 1, 1}},
         {{-5, 0, 9}, Quaternion(Vec3(1, 1, 1), 2.5f), {2, 3, 4}},
-        {{0, 0, 0}, Quaternion(Vec3::UNIT_X, 3.14159265f), {1, 1, 1}},  // half turns take the other branches
+        {{0, 0, 0}, Quaternion(Vec3::UNIT_X, 3.14159265f), {1, 1, 1}}, // half turns take the other branches
         {{0, 0, 0}, Quaternion(Vec3::UNIT_Y, 3.14159265f), {0.5f, 0.5f, 0.5f}},
         {{0, 0, 0}, Quaternion(Vec3::UNIT_Z, 3.14159265f), {1, 2, 1}},
-        {{7, 7, 7}, Quaternion(Vec3(0, 1, 0), 0.2f), {1, 1, -2}},  // mirrored on z
+        {{7, 7, 7}, Quaternion(Vec3(0, 1, 0), 0.2f), {1, 1, -2}}, // mirrored on z
     };
     for (const Case& c : cases) {
         Mat4 m = Mat4::createTranslation(c.translation) * Mat4::createRotation(c.rotation) * Mat4::createScale(c.scale);

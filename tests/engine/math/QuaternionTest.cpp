@@ -1,6 +1,6 @@
-#include "engine/math/MathExpect.h"
-#include "engine/math/Mat4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/MathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ TEST(Quaternion, AxisAngleRotatesVectors)
     };
     const Case cases[] = {
         {{0, 0, 1}, kPi / 2, {1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 7}, kPi / 2, {1, 0, 0}, {0, 1, 0}},  // axis need not be unit length
+        {{0, 0, 7}, kPi / 2, {1, 0, 0}, {0, 1, 0}}, // axis need not be unit length
         {{1, 0, 0}, kPi / 2, {0, 1, 0}, {0, 0, 1}},
         {{0, 1, 0}, kPi, {1, 0, 0}, {-1, 0, 0}},
         {{1, 1, 1}, 2 * kPi / 3, {1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 0}, 1.0f, {1, 2, 3}, {1, 2, 3}},  // zero axis: identity
+        {{0, 0, 0}, 1.0f, {1, 2, 3}, {1, 2, 3}}, // zero axis: identity
     };
     for (const Case& c : cases) {
         Quaternion q;
@@ -88,8 +88,8 @@ TEST(Quaternion, FromRotationMatrix)
         float angle;
     };
     // Angles near a half turn make the trace negative and exercise every branch.
-    const Case cases[] = {{{0, 0, 1}, 0.0f},     {{1, 0, 0}, 1.0f},  {{0, 1, 0}, 3.0f},  {{0, 0, 1}, 3.1f},
-                          {{1, 0, 0}, kPi},      {{0, 1, 0}, kPi},   {{0, 0, 1}, kPi},   {{1, 2, 3}, 2.9f},
+    const Case cases[] = {{{0, 0, 1}, 0.0f},     {{1, 0, 0}, 1.0f}, {{0, 1, 0}, 3.0f}, {{0, 0, 1}, 3.1f},
+                          {{1, 0, 0}, kPi},      {{0, 1, 0}, kPi},  {{0, 0, 1}, kPi},  {{1, 2, 3}, 2.9f},
                           {{-3, 1, 0.5f}, 5.0f}, {{1, 1, 0}, -2.0f}};
     for (const Case& c : cases) {
         Quaternion expected(c.axis, c.angle);
@@ -97,7 +97,8 @@ TEST(Quaternion, FromRotationMatrix)
         Quaternion::createFromRotationMatrix(Mat4::createRotation(expected), &q);
         EXPECT_TRUE(sameRotation(q, expected)) << c.angle;
         // A scaled and translated transform gives the same rotation.
-        Mat4 full = Mat4::createTranslation(4, 5, 6) * Mat4::createRotation(expected) * Mat4::createScale(Vec3(2, 3, 4));
+        Mat4 full =
+            Mat4::createTranslation(4, 5, 6) * Mat4::createRotation(expected) * Mat4::createScale(Vec3(2, 3, 4));
         EXPECT_TRUE(sameRotation(Quaternion(full), expected)) << c.angle;
     }
     Quaternion fromSingular;
@@ -120,7 +121,7 @@ TEST(Quaternion, Interpolation)
     const Quaternion b(Vec3::UNIT_Z, kPi / 2);
     struct Case {
         float t;
-        float angle;  // about z
+        float angle; // about z
     };
     const Case cases[] = {{0, 0}, {0.25f, kPi / 8}, {0.5f, kPi / 4}, {1, kPi / 2}};
     for (const Case& c : cases) {

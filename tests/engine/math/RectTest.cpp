@@ -41,7 +41,7 @@ TEST(Rect, ContainsPoint)
         Vec2 p;
         bool inside;
     };
-    const Case cases[] = {{{5, 2}, true},   {{0, 0}, true},    {{10, 5}, true},
+    const Case cases[] = {{{5, 2}, true},       {{0, 0}, true},       {{10, 5}, true},
                           {{10.01f, 2}, false}, {{-0.01f, 2}, false}, {{5, 5.01f}, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(r.containsPoint(c.p), c.inside) << c.p.x << "," << c.p.y;
@@ -55,9 +55,8 @@ TEST(Rect, IntersectsRect)
         Rect other;
         bool hit;
     };
-    const Case cases[] = {
-        {{5, 5, 10, 10}, true},  {{2, 2, 1, 1}, true},    {{10, 0, 5, 5}, true},  // touching edge
-        {{10.5f, 0, 5, 5}, false}, {{0, -6, 5, 5}, false}, {{-20, -20, 50, 50}, true}};
+    const Case cases[] = {{{5, 5, 10, 10}, true},    {{2, 2, 1, 1}, true},   {{10, 0, 5, 5}, true}, // touching edge
+                          {{10.5f, 0, 5, 5}, false}, {{0, -6, 5, 5}, false}, {{-20, -20, 50, 50}, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(r.intersectsRect(c.other), c.hit) << c.other.origin.x << "," << c.other.origin.y;
         EXPECT_EQ(c.other.intersectsRect(r), c.hit);

@@ -63,8 +63,7 @@ TEST(Vec2, AnglesAndRotation)
         float angle;
         Vec2 expected;
     };
-    const Case cases[] = {
-        {0, Vec2(1, 0)}, {kPi / 2, Vec2(0, 1)}, {-kPi / 2, Vec2(0, -1)}, {kPi, Vec2(-1, 0)}};
+    const Case cases[] = {{0, Vec2(1, 0)}, {kPi / 2, Vec2(0, 1)}, {-kPi / 2, Vec2(0, -1)}, {kPi, Vec2(-1, 0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         EXPECT_TRUE(Vec2::forAngle(c.angle).fuzzyEquals(c.expected, 1e-6f));

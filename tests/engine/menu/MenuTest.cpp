@@ -19,9 +19,8 @@ using namespace engine;
 namespace {
 
 // A target with a menu handler, as screens bind their buttons.
-class Target : public Ref
-{
-  public:
+class Target : public Ref {
+public:
     void onPress(Ref* sender) { presses.push_back(sender); }
     std::vector<Ref*> presses;
 };
@@ -36,9 +35,8 @@ Node* image()
 
 // A design area of 1136 × 640 shown at one frame unit per design unit, so
 // window x equals design x and window y is 640 minus design y.
-class MenuTest : public ::testing::Test
-{
-  protected:
+class MenuTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         view = new GLView();

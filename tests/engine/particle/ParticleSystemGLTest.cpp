@@ -19,9 +19,8 @@ const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 const Color4B kHalfRed(128, 0, 0, 255);
 
-class ParticleSystemGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class ParticleSystemGLTest : public testsupport::Scene2DGLTest {
+protected:
     // A system in the scene holding one particle that stays at (x, y) with the colour and size.
     ParticleSystemQuad* still(const Color4F& colour, float size, float x, float y, bool additive)
     {

@@ -13,9 +13,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ParticleSystemTest : public testing::Test
-{
-  protected:
+class ParticleSystemTest : public testing::Test {
+protected:
     void SetUp() override { RandomHelper::seed(42); }
     void TearDown() override { AutoreleasePool::getCurrent()->clear(); }
 
@@ -127,8 +126,7 @@ TEST_F(ParticleSystemTest, NoParticleOutlivesLifePlusVariance)
 
 TEST_F(ParticleSystemTest, GravitySpeedAndAngleMoveParticles)
 {
-    struct Case
-    {
+    struct Case {
         Vec2 gravity;
         float speed;
         float angle;
@@ -284,8 +282,7 @@ TEST_F(ParticleSystemTest, AFiniteDurationStopsEmission)
 
 TEST_F(ParticleSystemTest, ThePositionTypeDecidesWhereParticlesStayWhenTheEmitterMoves)
 {
-    struct Case
-    {
+    struct Case {
         ParticleSystem::PositionType type;
         float expectedX; // of the particle in the system's space after the move
     };

@@ -17,9 +17,8 @@ using namespace engine;
 
 namespace {
 
-class TestApp : public Application
-{
-  public:
+class TestApp : public Application {
+public:
     bool applicationDidFinishLaunching() override
     {
         journal.push_back("launch at frame " + std::to_string(Director::getInstance()->getTotalFrames()));
@@ -46,9 +45,8 @@ class TestApp : public Application
     std::vector<std::string> journal;
 };
 
-class ApplicationGLTest : public testsupport::OffscreenGLTest
-{
-  protected:
+class ApplicationGLTest : public testsupport::OffscreenGLTest {
+protected:
     void pushWindowEvent(Uint8 type)
     {
         SDL_Event event = {};

@@ -83,11 +83,11 @@ TEST_F(FileUtilsTest, ResolvesNamesThroughTheSearchPathsInOrder)
         {"both.txt", root + "first/both.txt"},
         {"sub/only.txt", root + "second/sub/only.txt"},
         {"missing.txt", ""},
-        {"sub", ""},                              // a folder is not a file
+        {"sub", ""}, // a folder is not a file
         {"", ""},
-        {"../first/both.txt", ""},                // no climbing out of a search path
+        {"../first/both.txt", ""}, // no climbing out of a search path
         {"sub/../both.txt", ""},
-        {root + "second/both.txt", root + "second/both.txt"},  // absolute names are taken as they are
+        {root + "second/both.txt", root + "second/both.txt"}, // absolute names are taken as they are
         {root + "second/nothing", ""},
         {"..txt", ""},
     };
@@ -118,7 +118,7 @@ TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte)
 {
     std::string bytes;
     for (int i = 0; i < 200001; ++i) {
-        bytes += static_cast<char>((i * 7) & 0xFF);  // zeros, 0xFF, CR and LF included; several read chunks
+        bytes += static_cast<char>((i * 7) & 0xFF); // zeros, 0xFF, CR and LF included; several read chunks
     }
     ASSERT_TRUE(writeFile(_folder.path() + "first/blob.bin", bytes));
     engine::Data data = _files->getDataFromFile("blob.bin");
@@ -188,8 +188,8 @@ TEST_F(FileUtilsTest, ReadersOnOtherThreadsWhileTheMainThreadChangesPaths)
 TEST(FileUtilsPaths, PlainRelativePathsStayInsideTheirFolder)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"a.png", true}, {"sub/a.png", true}, {"..a.png", true}, {"a..b/c", true},
-        {"", false},     {"/a.png", false},   {"../a.png", false}, {"sub/../../a.png", false}, {"sub/..", false},
+        {"a.png", true},   {"sub/a.png", true}, {"..a.png", true},          {"a..b/c", true},  {"", false},
+        {"/a.png", false}, {"../a.png", false}, {"sub/../../a.png", false}, {"sub/..", false},
     };
     for (const auto& [name, plain] : cases) {
         EXPECT_EQ(FileUtils::isPlainRelativePath(name), plain) << name;

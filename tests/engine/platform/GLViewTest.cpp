@@ -7,8 +7,7 @@ using engine::ResolutionPolicy;
 
 namespace {
 
-struct PolicyCase
-{
+struct PolicyCase {
     ResolutionPolicy policy;
     float winWidth, winHeight; // design size under the policy
     float visibleWidth, visibleHeight;

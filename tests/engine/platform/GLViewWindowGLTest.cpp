@@ -18,9 +18,8 @@ using engine::GLView;
 
 namespace {
 
-class GLViewWindowGLTest : public testing::Test
-{
-  protected:
+class GLViewWindowGLTest : public testing::Test {
+protected:
     void SetUp() override
     {
         if (std::getenv("DISPLAY") == nullptr) {

@@ -25,8 +25,7 @@ void put32(Bytes& out, uint32_t v)
     }
 }
 
-struct Picture
-{
+struct Picture {
     int width;
     int height;
     int bitCount;

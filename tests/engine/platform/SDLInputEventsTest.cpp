@@ -22,9 +22,8 @@ using testsupport::mouseWheelEvent;
 
 namespace {
 
-class SDLInputEventsTest : public ::testing::Test
-{
-  protected:
+class SDLInputEventsTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         view = new GLView();
@@ -70,8 +69,7 @@ TEST_F(SDLInputEventsTest, OnePressPerPhysicalKeyWithAutoRepeatOn)
 // The left button is touch 0 in design units, under two resolution policies.
 TEST_F(SDLInputEventsTest, LeftButtonArrivesAsATouch)
 {
-    struct Case
-    {
+    struct Case {
         ResolutionPolicy policy;
         int x, y;           // window position (frame 1280 × 1024)
         float glX, glY;     // getLocation: origin bottom left

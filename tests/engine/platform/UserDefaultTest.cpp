@@ -1,5 +1,5 @@
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/platform/FileUtils.h"
 
 #include "support/TempFolder.h"
 
@@ -134,7 +134,7 @@ TEST_F(UserDefaultTest, DeleteValuePurgeAndDeleteFile)
     EXPECT_FALSE(UserDefault::isXMLFileExist());
     store = reload();
     EXPECT_EQ(store->getIntegerForKey("b"), 0);
-    EXPECT_TRUE(UserDefault::deleteXMLFile());  // deleting a missing file is fine
+    EXPECT_TRUE(UserDefault::deleteXMLFile()); // deleting a missing file is fine
 }
 
 TEST_F(UserDefaultTest, NumbersReadFromOtherText)

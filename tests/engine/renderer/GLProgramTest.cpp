@@ -8,8 +8,7 @@ using engine::GLProgram;
 
 TEST(GLProgram, ComposedSourceHasHeaderAndDefinesRightAfterTheVersionLine)
 {
-    struct Case
-    {
+    struct Case {
         const char* source;
         const char* headers;
         const char* defines;

@@ -69,9 +69,7 @@ int intUniform(const GLProgram* program, const char* name)
     return value;
 }
 
-class ProgramGLTest : public testsupport::OffscreenGLTest
-{
-};
+class ProgramGLTest : public testsupport::OffscreenGLTest {};
 
 } // namespace
 

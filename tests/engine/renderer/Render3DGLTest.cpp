@@ -78,9 +78,8 @@ void main()
 )";
 
 // A mesh of the scene graph: its triangles drawn with a material through a mesh command.
-class MeshNode : public Node
-{
-  public:
+class MeshNode : public Node {
+public:
     static MeshNode* create(Material* material, GLuint vertexArray, size_t indexCount)
     {
         auto* node = new MeshNode();
@@ -103,7 +102,7 @@ class MeshNode : public Node
 
     bool transparent = false;
 
-  private:
+private:
     Material* _material = nullptr;
     GLuint _vertexArray = 0;
     size_t _indexCount = 0;
@@ -111,9 +110,8 @@ class MeshNode : public Node
 };
 
 // A node that queues one custom command of the opaque 3D group at its place in the drawing order.
-class CommandNode : public Node
-{
-  public:
+class CommandNode : public Node {
+public:
     static CommandNode* create(std::function<void()> func)
     {
         auto* node = new CommandNode();
@@ -130,19 +128,17 @@ class CommandNode : public Node
         renderer->addCommand(&_command);
     }
 
-  private:
+private:
     CustomCommand _command;
 };
 
-struct Mesh
-{
+struct Mesh {
     GLuint vertexArray = 0;
     size_t indexCount = 0;
 };
 
-class Render3DGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class Render3DGLTest : public testsupport::Scene2DGLTest {
+protected:
     void TearDown() override
     {
         glDeleteVertexArrays(static_cast<GLsizei>(_arrays.size()), _arrays.data());
@@ -238,7 +234,7 @@ class Render3DGLTest : public testsupport::Scene2DGLTest
         return pixelNear(static_cast<int>(p.x), static_cast<int>(p.y), colour, 3);
     }
 
-  private:
+private:
     std::vector<GLuint> _arrays;
     std::vector<GLuint> _buffers;
 };
@@ -349,8 +345,7 @@ TEST_F(Render3DGLTest, ADepthPassIntoAShadowMapDarkensTheLitPassWhereTheLightIsB
     glBindTexture(GL_TEXTURE_2D, 0);
 
     // The state the pass must leave as it found it.
-    struct GLState
-    {
+    struct GLState {
         GLint framebuffer = -1;
         GLint viewport[4] = {};
         GLboolean depthWrite = GL_FALSE;
@@ -431,8 +426,7 @@ TEST_F(Render3DGLTest, MaterialSwitchesDecideBlendingCullingAndDepth)
     addMesh(rectangle(60, 40), colourMaterial(Color4F(0, 1, 0, 1)), Vec3(0, 0, -20)); // green backdrop
     const Mesh square = rectangle(1.5f, 1.5f);
     const Color4F halfRed(1, 0, 0, 0.5f);
-    struct BlendCase
-    {
+    struct BlendCase {
         BlendFunc blend;
         Color4B seen;
     };

@@ -26,9 +26,8 @@ const Color4B kGreen(0, 255, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
 
 // A node that, when visited, draws its content into the render texture.
-class Capture : public Node
-{
-  public:
+class Capture : public Node {
+public:
     RenderTexture* target = nullptr;
     Node* content = nullptr;
     Vec2 shift; // moves the content inside the capture
@@ -49,15 +48,13 @@ class Capture : public Node
 };
 
 // Raw drawing: a solid blue 20 × 20 square around the node's origin.
-class RawSquare : public Node
-{
-  public:
+class RawSquare : public Node {
+public:
     void draw() override { DrawPrimitives::drawSolidRect(Vec2(-10, -10), Vec2(10, 10), Color4F(0, 0, 1, 1)); }
 };
 
-class RenderTextureGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class RenderTextureGLTest : public testsupport::Scene2DGLTest {
+protected:
     void TearDown() override
     {
         for (Node* node : kept) {

@@ -17,14 +17,11 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 
-class RendererGLTest : public testsupport::Scene2DGLTest
-{
-};
+class RendererGLTest : public testsupport::Scene2DGLTest {};
 
 // Raw drawing: a solid square around the node's origin, an outline around that.
-class RawSquare : public Node
-{
-  public:
+class RawSquare : public Node {
+public:
     void draw() override
     {
         // The model-view matrix holds the node's transform.
@@ -64,9 +61,8 @@ TEST_F(RendererGLTest, DrawPrimitivesInACustomCommandUseTheCameraOnly)
         DrawPrimitives::drawRect(Vec2(368.5f, 318.5f), Vec2(767.5f, 321.5f));
         DrawPrimitives::drawSolidRect(Vec2(368, 318), Vec2(568, 322), Color4F(0.75f, 0.75f, 0.75f, 0.75f));
     };
-    class Bar : public Node
-    {
-      public:
+    class Bar : public Node {
+    public:
         CustomCommand* command = nullptr;
         void draw(Renderer* renderer, const Mat4&, uint32_t) override { renderer->addCommand(command); }
     };

@@ -18,8 +18,7 @@ TEST(Renderer, RunsTheQueueGroupsInOrder)
 {
     // A camera at the origin looking down −z: the depth in view of a command at z is −z.
     Camera* camera = Camera::createPerspective(60, 1, 1, 1000);
-    struct Queued
-    {
+    struct Queued {
         const char* name;
         float globalOrder;
         bool is3D;

@@ -13,9 +13,8 @@ using namespace engine;
 
 namespace {
 
-class TextureGLTest : public testsupport::OffscreenGLTest
-{
-  protected:
+class TextureGLTest : public testsupport::OffscreenGLTest {
+protected:
     testsupport::TempFolder folder;
 };
 

@@ -16,9 +16,8 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 
-class CameraGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class CameraGLTest : public testsupport::Scene2DGLTest {
+protected:
     // A 20 × 20 box of the colour, centred on (x, y), drawn by the cameras of the mask.
     void box(const Color3B& colour, float x, float y, unsigned short mask)
     {
@@ -85,9 +84,8 @@ TEST_F(CameraGLTest, CamerasDrawInRisingDepth)
 TEST_F(CameraGLTest, TheVisitingCameraIsKnownWhileItsPassIsDrawn)
 {
     // A node that records which camera is visiting when its raw drawing runs.
-    class Recorder : public Node
-    {
-      public:
+    class Recorder : public Node {
+    public:
         void draw() override { seen.push_back(Camera::getVisitingCamera()); }
         std::vector<Camera*> seen;
     };

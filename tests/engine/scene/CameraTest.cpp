@@ -25,8 +25,7 @@ TEST(Camera, ProjectAndUnprojectAreInverse)
 {
     Camera* perspective = perspectiveCamera(30);
     Camera* orthographic = Camera::createOrthographic(0, kWindow.width, 0, kWindow.height, -100, 100);
-    struct Case
-    {
+    struct Case {
         Camera* camera;
         Vec3 window; // x, y in window units, depth 0..1
     };
@@ -62,8 +61,7 @@ TEST(Camera, ProjectAndUnprojectAreInverse)
 TEST(Camera, FrustumTestAndDepthInViewFollowTheCamerasPlace)
 {
     Camera* camera = perspectiveCamera(90); // at (0, 0, 10), looking down −x
-    struct Case
-    {
+    struct Case {
         const char* name;
         AABB box;
         bool visible;

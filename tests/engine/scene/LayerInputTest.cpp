@@ -14,9 +14,8 @@ using namespace engine;
 
 namespace {
 
-class InputLayer : public Layer
-{
-  public:
+class InputLayer : public Layer {
+public:
     void onKeyPressed(EventKeyboard::KeyCode code, Event*) override
     {
         log.push_back("pressed " + std::to_string(int(code)));

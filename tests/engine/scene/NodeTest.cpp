@@ -15,9 +15,8 @@ using namespace engine;
 namespace {
 
 // Records what happens to it in a shared journal.
-class ProbeNode : public Node
-{
-  public:
+class ProbeNode : public Node {
+public:
     explicit ProbeNode(std::vector<std::string>* journal, std::string label)
         : _journal(journal), _label(std::move(label))
     {
@@ -42,14 +41,13 @@ class ProbeNode : public Node
     void draw(Renderer*, const Mat4&, uint32_t) override { _journal->push_back(_label + ".draw"); }
     void tick(float) { _journal->push_back(_label + ".tick"); }
 
-  private:
+private:
     std::vector<std::string>* _journal;
     std::string _label;
 };
 
-class NodeTest : public testing::Test
-{
-  protected:
+class NodeTest : public testing::Test {
+protected:
     void TearDown() override
     {
         Director::getInstance()->getScheduler()->unscheduleAll();
@@ -133,9 +131,8 @@ TEST_F(NodeTest, TagsNamesParentsAndRemoval)
 namespace {
 
 // Notes every parent it is given, with the tag it has at that moment.
-class ParentProbe : public Node
-{
-  public:
+class ParentProbe : public Node {
+public:
     void setParent(Node* parent) override
     {
         Node::setParent(parent);
@@ -162,8 +159,7 @@ TEST_F(NodeTest, AddingAndRemovingAChildGoThroughItsSetParent)
 
 TEST_F(NodeTest, NodeToParentTransformOfPositionRotationScaleAndAnchor)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Vec2 position;
         float rotation;
@@ -226,8 +222,7 @@ TEST_F(NodeTest, WorldTransformsAndSpaceConversions)
 
 TEST_F(NodeTest, Rotation3DAndQuaternionAgree)
 {
-    struct Case
-    {
+    struct Case {
         Vec3 degrees;
         Vec3 axisPoint; // (1, 0, 0), (0, 1, 0) or (0, 0, 1) turned by the rotation
         Vec3 expected;
@@ -388,9 +383,8 @@ TEST_F(NodeTest, ChildrenAddedToARunningNodeEnterAtOnceAndFindTheirScene)
 
 TEST_F(NodeTest, VisitFlagsTellDrawWhenTheTransformChanged)
 {
-    class FlagNode : public Node
-    {
-      public:
+    class FlagNode : public Node {
+    public:
         void draw(Renderer*, const Mat4&, uint32_t flags) override { seen.push_back(flags & FLAGS_TRANSFORM_DIRTY); }
         std::vector<uint32_t> seen;
     };

@@ -13,9 +13,8 @@ using namespace engine;
 
 namespace {
 
-class SceneGLTest : public testsupport::OffscreenGLTest
-{
-  protected:
+class SceneGLTest : public testsupport::OffscreenGLTest {
+protected:
     void SetUp() override
     {
         OffscreenGLTest::SetUp();

@@ -43,9 +43,7 @@ void paint(std::vector<uint8_t>& pixels, int pictureWidth, int x, int y, int w, 
     }
 }
 
-class SpriteGLTest : public testsupport::Scene2DGLTest
-{
-};
+class SpriteGLTest : public testsupport::Scene2DGLTest {};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "models/buttons/VxModelObjectButton.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
@@ -6,7 +7,6 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKey.h"
 #include "models/objects/VxModelObject.h"
-#include "models/buttons/VxModelObjectButton.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxTestModel.h"
@@ -81,7 +81,7 @@ protected:
     std::shared_ptr<VxTestModel> screen;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelObjectButtonTest, FreshButtonAttributesInOrder)
 {
@@ -90,23 +90,23 @@ TEST_F(VxModelObjectButtonTest, FreshButtonAttributesInOrder)
     std::vector<std::string> expected = describeAttributes(*createVxModelObject());
     expected[0] = "Name: VxAttributeString = \"Navigation Button\"";
     expected.insert(expected.end(), {
-        "Image: VxAttributeSprite",
-        "Image Selected: VxAttributeSprite",
-        "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
-        "Stick To Edge: VxAttributeBool = true",
-        "Additive Blending: VxAttributeBool = false",
-        "Action: VxAttributeStringList = \"\"",
-        "Interval: VxAttributeFloat = 0 in [0, 3.40282e+38]",
-        "Hide For Interval: VxAttributeBool = false",
-        "Back To: VxAttributeStringList = \"\"",
-        "Back To World: VxAttributeStringList = \"\"",
-        "Click Sound: VxAttributeSound",
-        "Release Sound: VxAttributeSound",
-        "Block Touch: VxAttributeBool = true",
-        "Keyboard Key: VxAttributeKey = 0 in [-2147483648, 2147483647]",
-        "Touch Emulation: VxAttributeFloat = 0 in [-1, 1]",
-        "Navigation Button: VxAttribute role 2 single",
-    });
+                                        "Image: VxAttributeSprite",
+                                        "Image Selected: VxAttributeSprite",
+                                        "Autohide: VxAttributeFloat = 0 in [-3.40282e+38, 3.40282e+38]",
+                                        "Stick To Edge: VxAttributeBool = true",
+                                        "Additive Blending: VxAttributeBool = false",
+                                        "Action: VxAttributeStringList = \"\"",
+                                        "Interval: VxAttributeFloat = 0 in [0, 3.40282e+38]",
+                                        "Hide For Interval: VxAttributeBool = false",
+                                        "Back To: VxAttributeStringList = \"\"",
+                                        "Back To World: VxAttributeStringList = \"\"",
+                                        "Click Sound: VxAttributeSound",
+                                        "Release Sound: VxAttributeSound",
+                                        "Block Touch: VxAttributeBool = true",
+                                        "Keyboard Key: VxAttributeKey = 0 in [-2147483648, 2147483647]",
+                                        "Touch Emulation: VxAttributeFloat = 0 in [-1, 1]",
+                                        "Navigation Button: VxAttribute role 2 single",
+                                    });
     EXPECT_EQ(describeAttributes(*button), expected);
     EXPECT_EQ(button->navigationLink(), button->attribute("Navigation Button"));
     EXPECT_EQ(button->intervalCounter(), 0);
@@ -132,15 +132,9 @@ TEST_F(VxModelObjectButtonTest, AvailabilityFollowsTheInterval)
         const char* expected;
     };
     const Case cases[] = {
-        {0.0f, false, "rdud", "AA-A"},
-        {0.9f, false, "rdddd", "AAAAA"},
-        {0.9f, true, "rdddd", "AAAAA"},
-        {2.0f, false, "rdddd", "AAA--"},
-        {2.0f, true, "rdddd", "---AA"},
-        {2.0f, false, "rudu", "A-A-"},
-        {2.9f, true, "rddd", "---A"},
-        {-3.0f, true, "rd", "AA"},
-        {3.0e38f, false, "rd", "AA"},
+        {0.0f, false, "rdud", "AA-A"},   {0.9f, false, "rdddd", "AAAAA"}, {0.9f, true, "rdddd", "AAAAA"},
+        {2.0f, false, "rdddd", "AAA--"}, {2.0f, true, "rdddd", "---AA"},  {2.0f, false, "rudu", "A-A-"},
+        {2.9f, true, "rddd", "---A"},    {-3.0f, true, "rd", "AA"},       {3.0e38f, false, "rd", "AA"},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::to_string(entry.interval) + (entry.hideForInterval ? " hide " : " ") + entry.steps);
@@ -185,9 +179,8 @@ TEST_F(VxModelObjectButtonTest, TouchEmulationPressesFromOneHalf)
         bool pressed;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, false}, {0.0f, 0.5f, 1, true},  {0.0f, 0.4f, 1, false},
-        {0.0f, 0.9f, 2, false}, {0.5f, 0.0f, 2, true},  {-0.5f, 1.0f, 1, true},
-        {-1.0f, 1.0f, 1, false},
+        {0.0f, 0.0f, 0, false}, {0.0f, 0.5f, 1, true},  {0.0f, 0.4f, 1, false},  {0.0f, 0.9f, 2, false},
+        {0.5f, 0.0f, 2, true},  {-0.5f, 1.0f, 1, true}, {-1.0f, 1.0f, 1, false},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::to_string(entry.value) + " " + std::to_string(entry.time) + " " +

@@ -4,15 +4,15 @@
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeShape.h"
-#include "models/resources/VxModelAnimation.h"
-#include "models/resources/VxModelPolygon.h"
-#include "models/resources/VxModelSound.h"
 #include "models/components/VxBaseModelComponentCharacterGameplaySettings.h"
 #include "models/components/VxBaseModelComponentIsoJump.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentCharacterGameplaySettings.h"
 #include "models/components/VxModelComponentIsoJump.h"
 #include "models/components/VxModelComponentMove.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSound.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 
@@ -26,9 +26,8 @@ namespace {
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
-class VxCharacterComponentModelsTest : public testing::Test
-{
-  protected:
+class VxCharacterComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();

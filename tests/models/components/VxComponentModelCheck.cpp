@@ -13,12 +13,12 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "models/components/VxModelComponent.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelFont.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
 #include "models/resources/VxModelSpriteContainer.h"
-#include "models/components/VxModelComponent.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 
@@ -71,7 +71,8 @@ std::string shown(const std::shared_ptr<VxModel>& model)
 
 namespace {
 
-template <typename A> A* as(VxBaseAttribute& attribute)
+template <typename A>
+A* as(VxBaseAttribute& attribute)
 {
     return attribute.typeHash() == A::staticTypeHash() ? static_cast<A*>(&attribute) : nullptr;
 }
@@ -80,7 +81,8 @@ template <typename A> A* as(VxBaseAttribute& attribute)
 
 namespace {
 
-template <typename M> std::shared_ptr<M> pokedModel(bool registered)
+template <typename M>
+std::shared_ptr<M> pokedModel(bool registered)
 {
     return registered ? addNewModel<M>("poked") : makeModel<M>("poked");
 }

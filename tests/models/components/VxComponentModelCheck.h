@@ -25,14 +25,14 @@ std::string shown(const engine::Vec3& value);
 std::string shown(const engine::Color4F& value);
 // A referenced model: its class and name, or "none".
 std::string shown(const std::shared_ptr<VxModel>& model);
-template <typename M> std::string shown(const std::shared_ptr<M>& model)
+template <typename M>
+std::string shown(const std::shared_ptr<M>& model)
 {
     return shown(std::static_pointer_cast<VxModel>(model));
 }
 
 // A getter of the class, shown, and the attribute it answers.
-struct GetterProbe
-{
+struct GetterProbe {
     std::string attribute;
     std::function<std::string(const VxModel&)> read;
 };
@@ -43,8 +43,7 @@ struct GetterProbe
         attributeName, [](const VxModel& model) { return shown(static_cast<const Class&>(model).getter()); }           \
     }
 
-struct ComponentModelCase
-{
+struct ComponentModelCase {
     const char* className;
     const char* defaultName;
     std::uint32_t (*typeHash)();

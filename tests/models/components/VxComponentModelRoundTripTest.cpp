@@ -31,9 +31,8 @@ const char* const kClasses[] = {
     "VxModelComponentSpawner",       "VxModelComponentWakeup",         "VxModelComponentScore",
 };
 
-class VxComponentModelRoundTripTest : public testing::Test
-{
-  protected:
+class VxComponentModelRoundTripTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
@@ -71,8 +70,7 @@ nlohmann::json toJson(const msgpack::object& object)
     }
 }
 
-struct Records
-{
+struct Records {
     nlohmann::json attributes;
     nlohmann::json connections;
     msgpack::object_handle attributesRecord;

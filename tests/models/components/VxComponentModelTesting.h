@@ -60,4 +60,4 @@ inline engine::Color4F colorOf(const VxModel& model, const std::string& name)
     return color ? color->value() : engine::Color4F(-1.0f, -1.0f, -1.0f, -1.0f);
 }
 
-}  // namespace componenttest
+} // namespace componenttest

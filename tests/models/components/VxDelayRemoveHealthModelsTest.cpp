@@ -37,7 +37,7 @@ void storeAsRead(VxBaseAttribute* attribute, float value)
     attribute->unpackAttributes(VxPackContext::fromObject(record.get()));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxDelayRemoveHealthModelsTest, FreshModelsListTheirAttributes)
 {

@@ -4,9 +4,9 @@
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributeSprite.h"
+#include "models/components/VxModelComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
 #include "models/resources/VxModelSprite.h"
-#include "models/components/VxModelComponentAnimation3D.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -93,7 +93,7 @@ protected:
     std::shared_ptr<VxModelSprite> sprite;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxDisplay3DModelsTest, FreshModelsListTheirAttributes)
 {
@@ -164,7 +164,8 @@ TEST_F(VxDisplay3DModelsTest, FreshModelsListTheirAttributes)
         {"VxModelComponentAnimation", "Rotation 3D", kZero},
         {"VxModelComponentTrail", "Position", kZero},
     });
-    for (const char* className : {"VxModelComponentAnimation3D", "VxModelComponentAnimation", "VxModelComponentTrail"}) {
+    for (const char* className :
+         {"VxModelComponentAnimation3D", "VxModelComponentAnimation", "VxModelComponentTrail"}) {
         SCOPED_TRACE(className);
         std::shared_ptr<VxModel> model = created(className);
         EXPECT_EQ(componenttest::colorOf(*model, "Color"), kWhite);

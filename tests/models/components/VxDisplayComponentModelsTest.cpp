@@ -4,14 +4,14 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/resources/VxModelFont.h"
-#include "models/resources/VxModelSound.h"
-#include "models/resources/VxModelSpriteContainer.h"
 #include "models/components/VxBaseModelComponentParticles.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentBillboardIcon.h"
 #include "models/components/VxModelComponentLabel.h"
 #include "models/components/VxModelComponentParticles.h"
+#include "models/resources/VxModelFont.h"
+#include "models/resources/VxModelSound.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 
@@ -21,11 +21,10 @@
 #include <string>
 
 // A font model of a class of its own below the font model.
-class VxTestDerivedFont : public VxModelFont
-{
+class VxTestDerivedFont : public VxModelFont {
     VX_DECLARE_MODEL_IDENTITY(VxTestDerivedFont)
 
-  public:
+public:
     explicit VxTestDerivedFont(const std::string& name) : VxModelFont(name) {}
 };
 
@@ -35,9 +34,8 @@ namespace {
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
-class VxDisplayComponentModelsTest : public testing::Test
-{
-  protected:
+class VxDisplayComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -139,8 +137,7 @@ TEST_F(VxDisplayComponentModelsTest, LabelFontIsTheExactFontOfTheLeadingNumber)
     auto sound = addNewModel<VxModelSound>("Sound");
     sound->setId(14);
 
-    const struct
-    {
+    const struct {
         const char* text;
         std::shared_ptr<VxModel> font;
     } cases[] = {
@@ -232,8 +229,7 @@ TEST_F(VxDisplayComponentModelsTest, ParticlesPackTheirScriptEvenWhenEmpty)
 TEST_F(VxDisplayComponentModelsTest, ParticlesEffectFileIsNamedAfterTheId)
 {
     auto particles = newParticles();
-    const struct
-    {
+    const struct {
         std::uint32_t id;
         const char* path;
     } cases[] = {

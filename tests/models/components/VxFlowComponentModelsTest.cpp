@@ -2,12 +2,12 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
-#include "models/resources/VxModelSound.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentAttraction.h"
 #include "models/components/VxModelComponentEvent.h"
 #include "models/components/VxModelComponentLinker.h"
 #include "models/components/VxModelComponentSound.h"
+#include "models/resources/VxModelSound.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxTestModel.h"
 
@@ -23,9 +23,8 @@ namespace {
 using Packer = msgpack::packer<msgpack::sbuffer>;
 using EntryWriter = std::function<void(Packer&)>;
 
-class VxFlowComponentModelsTest : public testing::Test
-{
-  protected:
+class VxFlowComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -119,8 +118,7 @@ TEST_F(VxFlowComponentModelsTest, EventReadsTheOlderPauseEntryLast)
         p.pack(keyIdForUnpacking("value"));
         p.pack(0);
     };
-    const struct
-    {
+    const struct {
         const char* what;
         EntryWriter current;
         EntryWriter legacy;

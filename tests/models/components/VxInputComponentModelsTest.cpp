@@ -18,9 +18,8 @@
 
 namespace {
 
-class VxInputComponentModelsTest : public testing::Test
-{
-  protected:
+class VxInputComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
@@ -93,8 +92,7 @@ TEST_F(VxInputComponentModelsTest, EveryClassHasItsAttributesIdentityAndGetters)
 
 TEST_F(VxInputComponentModelsTest, MouseButtonReadsTheLeadingNumberOfItsText)
 {
-    const struct
-    {
+    const struct {
         const char* text;
         std::int32_t button;
     } cases[] = {

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxLogicModelsTest, FreshModelsListTheirAttributes)
 {
@@ -100,8 +100,8 @@ TEST_F(VxLogicModelsTest, RandomTimerSpreadsTheValueByItsVariance)
         int draw;
         float period;
     } cases[] = {
-        {2.0f, 0.5f, 0, 1.5f},      {2.0f, 0.5f, 32767, 2.5f}, {2.0f, 0.0f, 0, 2.0f},
-        {2.0f, 0.0f, 32767, 2.0f},  {0.25f, 1.0f, 0, -0.75f},  {0.0f, 0.0f, 123, 0.0f},
+        {2.0f, 0.5f, 0, 1.5f},     {2.0f, 0.5f, 32767, 2.5f}, {2.0f, 0.0f, 0, 2.0f},
+        {2.0f, 0.0f, 32767, 2.0f}, {0.25f, 1.0f, 0, -0.75f},  {0.0f, 0.0f, 123, 0.0f},
     };
     auto timer = created<VxModelComponentTimer>("VxModelComponentTimer");
     auto* attribute = static_cast<VxAttributeFloat*>(timer->attribute("Timer"));

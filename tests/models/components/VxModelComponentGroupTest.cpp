@@ -59,7 +59,7 @@ protected:
     std::shared_ptr<VxModel> outside;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelComponentGroupTest, AFreshGroupHasOnlyNameAndSelf)
 {

@@ -22,8 +22,7 @@ namespace {
 
 // One declared attribute as a model file stores it (the five entries the
 // player reads, plus the editor's entries).
-struct Descriptor
-{
+struct Descriptor {
     std::string name;
     std::string className;
     std::int64_t connectionType = 0;
@@ -59,9 +58,8 @@ void packDescriptor(msgpack::packer<msgpack::sbuffer>& p, const Descriptor& desc
 
 const char* const kFloatRange = " in [-3.40282e+38, 3.40282e+38]";
 
-class VxModelComponentScriptTest : public testing::Test
-{
-  protected:
+class VxModelComponentScriptTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -106,16 +104,14 @@ class VxModelComponentScriptTest : public testing::Test
     std::shared_ptr<VxModelComponentScript> model;
 };
 
-struct DescriptorCase
-{
+struct DescriptorCase {
     const char* what;
     std::vector<Descriptor> descriptors;
     std::vector<std::string> lines;
 };
 
 class VxModelComponentScriptDescriptors : public VxModelComponentScriptTest,
-                                          public testing::WithParamInterface<DescriptorCase>
-{};
+                                          public testing::WithParamInterface<DescriptorCase> {};
 
 void PrintTo(const DescriptorCase& c, std::ostream* os)
 {
@@ -138,9 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"InputPort",
                        {{"Hit", "VxAttributeBool", 1, false, false}},
                        {"Hit: VxAttributeBool = false role 1 overridable"}},
-        DescriptorCase{"OutputPort",
-                       {{"Out", "VxAttribute", 2, false, false}},
-                       {"Out: VxAttribute role 2 overridable"}},
+        DescriptorCase{
+            "OutputPort", {{"Out", "VxAttribute", 2, false, false}}, {"Out: VxAttribute role 2 overridable"}},
         DescriptorCase{"UnknownRolesAreSettings",
                        {{"Go", "VxAttributeBool", 7, false, false}, {"Hit", "VxAttributeBool", -1, false, false}},
                        {"Go: VxAttributeBool = false overridable", "Hit: VxAttributeBool = false overridable"}},
@@ -170,8 +165,8 @@ TEST_F(VxModelComponentScriptTest, TheSpeedRecordGivesAVariableOverridableFloat)
         p.pack(3.0f);
     });
     EXPECT_EQ(attributeNames(*model), (std::vector<std::string>{"Name", "Self", "Speed"}));
-    EXPECT_EQ(declaredLines(),
-              std::vector<std::string>{std::string("Speed: VxAttributeFloat = 3") + kFloatRange + " flag 1 overridable"});
+    EXPECT_EQ(declaredLines(), std::vector<std::string>{std::string("Speed: VxAttributeFloat = 3") + kFloatRange +
+                                                        " flag 1 overridable"});
     ASSERT_NE(declared<VxAttributeFloat>("Speed"), nullptr);
     EXPECT_FALSE(declared<VxAttributeFloat>("Speed")->emptyAllowed());
 }

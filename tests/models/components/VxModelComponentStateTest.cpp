@@ -19,9 +19,8 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class VxModelComponentStateTest : public testing::Test
-{
-  protected:
+class VxModelComponentStateTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -60,16 +59,15 @@ class VxModelComponentStateTest : public testing::Test
     std::shared_ptr<VxModelComponentState> model;
 };
 
-struct StatesCase
-{
+struct StatesCase {
     const char* what;
     std::vector<std::string> states;
     Pairs pairs;
     std::vector<std::string> attributes;
 };
 
-class VxModelComponentStateLoading : public VxModelComponentStateTest, public testing::WithParamInterface<StatesCase>
-{};
+class VxModelComponentStateLoading : public VxModelComponentStateTest,
+                                     public testing::WithParamInterface<StatesCase> {};
 
 void PrintTo(const StatesCase& c, std::ostream* os)
 {

@@ -5,9 +5,6 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/resources/VxModelAnimation.h"
-#include "models/resources/VxModelPolygon.h"
-#include "models/resources/VxModelSound.h"
 #include "models/components/VxBaseModelComponentMotor.h"
 #include "models/components/VxBaseModelComponentMove.h"
 #include "models/components/VxComponentModelCheck.h"
@@ -16,6 +13,9 @@
 #include "models/components/VxModelComponentMove.h"
 #include "models/components/VxModelComponentRotationMapper.h"
 #include "models/components/VxModelComponentSlide.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSound.h"
 #include "support/KeyTableSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +28,8 @@ namespace {
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
-class VxMovementComponentModelsTest : public testing::Test
-{
-  protected:
+class VxMovementComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -129,8 +128,7 @@ TEST_F(VxMovementComponentModelsTest, MoveVelocitiesArePresentOnceTheDataGivesTh
     EXPECT_TRUE(linear->isXEmpty() && linear->isYEmpty());
 
     // Records whose empty flags are cleared, each part alone and all.
-    const struct
-    {
+    const struct {
         const char* what;
         bool xEmpty, yEmpty, angularEmpty;
         const char* presence;
@@ -181,8 +179,7 @@ TEST_F(VxMovementComponentModelsTest, MoveVelocitiesArePresentOnceTheDataGivesTh
 
 TEST_F(VxMovementComponentModelsTest, AffectedAssetIdIsTheLeadingNumberOfItsText)
 {
-    const struct
-    {
+    const struct {
         const char* text;
         std::int32_t id;
     } cases[] = {

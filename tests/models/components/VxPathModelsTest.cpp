@@ -22,7 +22,7 @@ protected:
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxPathModelsTest, FreshModelsListTheirAttributes)
 {

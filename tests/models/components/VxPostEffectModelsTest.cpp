@@ -20,7 +20,7 @@ protected:
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxPostEffectModelsTest, FreshModelsListTheirAttributes)
 {

@@ -43,7 +43,7 @@ std::vector<std::string> withShape(const std::string& name, const std::vector<st
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(VxShapeModelsTest, FreshModelsListTheirAttributes)
 {
@@ -111,8 +111,8 @@ TEST_F(VxShapeModelsTest, ObjectTypeTakesOnlyTheExactTexts)
         const char* text;
         int type;
     } cases[] = {
-        {"", 0},          {"kNone", 0},       {"kStatic", 1},   {"kDynamic", 2}, {"kKinematic", 3},
-        {"kdynamic", 0},  {" kDynamic", 0},   {"kDynamic ", 0}, {"KSTATIC", 0},  {"Dynamic", 0},
+        {"", 0},         {"kNone", 0},     {"kStatic", 1},   {"kDynamic", 2}, {"kKinematic", 3},
+        {"kdynamic", 0}, {" kDynamic", 0}, {"kDynamic ", 0}, {"KSTATIC", 0},  {"Dynamic", 0},
     };
     auto physics = created<VxModelComponentPhysics3D>("VxModelComponentPhysics3D");
     EXPECT_EQ(physics->objectType(), 0);
@@ -133,10 +133,8 @@ TEST_F(VxShapeModelsTest, CollisionAndPhysicsAreShapesTheMoversAreNot)
         bool physics;
         bool collision;
     } cases[] = {
-        {"VxModelComponentShape", true, false, false},
-        {"VxModelComponentCollision", true, false, true},
-        {"VxModelComponentPhysics3D", true, true, false},
-        {"VxModelComponentPhysics3DMove", false, false, false},
+        {"VxModelComponentShape", true, false, false},    {"VxModelComponentCollision", true, false, true},
+        {"VxModelComponentPhysics3D", true, true, false}, {"VxModelComponentPhysics3DMove", false, false, false},
         {"VxModelComponentMove3D", false, false, false},
     };
     for (const auto& c : cases) {

@@ -5,10 +5,10 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeKeyframeAnimation.h"
 #include "core/attributes/VxAttributeSubScene.h"
-#include "models/resources/VxModelKeyframeAnimation.h"
-#include "models/resources/VxModelSubScene.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/components/VxModelComponentSubScene.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelSubScene.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -33,7 +33,7 @@ protected:
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxSubSceneModelsTest, FreshModelsListTheirAttributes)
 {

@@ -1,7 +1,6 @@
 #include "core/VxModelController.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/components/VxComponentModelCheck.h"
 #include "models/components/VxModelComponentCharacterIcon.h"
 #include "models/components/VxModelComponentDamage.h"
@@ -9,6 +8,7 @@
 #include "models/components/VxModelComponentScore.h"
 #include "models/components/VxModelComponentSpawner.h"
 #include "models/components/VxModelComponentWakeup.h"
+#include "models/resources/VxModelAnimation.h"
 #include "support/VxTestModel.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,8 @@
 
 namespace {
 
-class VxWorldSettingComponentModelsTest : public testing::Test
-{
-  protected:
+class VxWorldSettingComponentModelsTest : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override
     {
@@ -103,8 +102,7 @@ TEST_F(VxWorldSettingComponentModelsTest, EveryClassHasItsAttributesIdentityAndG
 
 TEST_F(VxWorldSettingComponentModelsTest, SettersStoreAndNotifyOnlyChanges)
 {
-    const struct
-    {
+    const struct {
         const char* attribute;
         std::function<std::shared_ptr<VxModel>()> create;
         std::function<void(VxModel&)> set;
@@ -151,8 +149,7 @@ TEST_F(VxWorldSettingComponentModelsTest, SpawnRateSpreadsByItsVarianceWithOneDr
     auto* rate = static_cast<VxAttributeFloat*>(spawner->attribute("Spawn Rate"));
     rate->setValue(2.0f, true);
 
-    const struct
-    {
+    const struct {
         float variance;
         int draw;
         float rate;

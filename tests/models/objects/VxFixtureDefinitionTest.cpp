@@ -40,10 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         PolygonCase{"Triangle", {{0, 0}, {1, 0}, {0, 1}}, true},
         PolygonCase{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
         PolygonCase{"ConcaveArrowWrapsToHull", {{0, 0}, {2, 1}, {0, 2}, {0.5f, 1}}, true},
-        PolygonCase{"EightCorners", {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f}, {0, -2}, {1.4f, -1.4f}}, true},
-        PolygonCase{"NineCorners", {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f}, {0, -2}, {1.4f, -1.4f}, {2, -0.5f}}, false},
-        PolygonCase{"TwoPoints", {{0, 0}, {1, 1}}, false},
-        PolygonCase{"NoPoints", {}, false},
+        PolygonCase{"EightCorners",
+                    {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f}, {0, -2}, {1.4f, -1.4f}},
+                    true},
+        PolygonCase{
+            "NineCorners",
+            {{2, 0}, {1.4f, 1.4f}, {0, 2}, {-1.4f, 1.4f}, {-2, 0}, {-1.4f, -1.4f}, {0, -2}, {1.4f, -1.4f}, {2, -0.5f}},
+            false},
+        PolygonCase{"TwoPoints", {{0, 0}, {1, 1}}, false}, PolygonCase{"NoPoints", {}, false},
         PolygonCase{"ThreeCollinear", {{0, 0}, {1, 1}, {2, 2}}, false},
         PolygonCase{"FourCollinear", {{0, 0}, {1, 0}, {3, 0}, {2, 0}}, false},
         PolygonCase{"AllEqual", {{1, 1}, {1, 1}, {1, 1}}, false},
@@ -115,4 +119,4 @@ TEST(FixtureDefinition, StartsWithBox2DDefaultsAndKeepsItsShapeWhenMoved)
     EXPECT_FLOAT_EQ(fixture->GetShape()->m_radius, 2.0f);
 }
 
-}  // namespace
+} // namespace

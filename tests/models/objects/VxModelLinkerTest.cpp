@@ -1,6 +1,6 @@
+#include "models/objects/VxModelLinker.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeObject.h"
-#include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelObject.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxTestModel.h"
@@ -51,7 +51,7 @@ protected:
     std::vector<Linker> linkers;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelLinkerTest, FreshLinker)
 {
@@ -87,12 +87,8 @@ TEST_F(VxModelLinkerTest, LinkersOfAnObjectDirectlyAndThroughTheChain)
         std::set<std::string> expected;
     };
     const Case chain[] = {
-        {"P", false, {"L1"}},
-        {"P", true, {"L1", "L2"}},
-        {"Q", false, {"L1", "L2"}},
-        {"R", true, {"L1", "L2"}},
-        {"Alone", false, {}},
-        {"Alone", true, {}},
+        {"P", false, {"L1"}},      {"P", true, {"L1", "L2"}}, {"Q", false, {"L1", "L2"}},
+        {"R", true, {"L1", "L2"}}, {"Alone", false, {}},      {"Alone", true, {}},
     };
     for (const Case& entry : chain) {
         SCOPED_TRACE(std::string(entry.object) + (entry.recursive ? " recursive" : " direct"));

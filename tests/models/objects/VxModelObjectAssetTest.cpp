@@ -1,10 +1,10 @@
+#include "models/objects/VxModelObjectAsset.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeShape.h"
 #include "models/objects/VxModelAssetObstacle.h"
-#include "models/objects/VxModelObjectAsset.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<VxModelAsset> asset;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelObjectAssetTest, AppendsItsAssetToTheObjectAndAnswersEmptyWithoutOne)
 {

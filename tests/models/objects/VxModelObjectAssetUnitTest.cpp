@@ -8,13 +8,13 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/components/VxModelComponentSpawner.h"
+#include "models/components/VxModelComponentWakeup.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/objects/VxModelAssetPowerup.h"
 #include "models/objects/VxModelObjectAsset.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
-#include "models/components/VxModelComponentSpawner.h"
-#include "models/components/VxModelComponentWakeup.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 
@@ -26,20 +26,18 @@
 #include <vector>
 
 // Test-only subclasses of the two component classes a unit keeps.
-class VxTestWakeupKind : public VxModelComponentWakeup
-{
+class VxTestWakeupKind : public VxModelComponentWakeup {
     VX_DECLARE_MODEL_IDENTITY(VxTestWakeupKind)
 
-  public:
+public:
     explicit VxTestWakeupKind(const std::string& name) : VxModelComponentWakeup(name) {}
 };
 VX_DEFINE_MODEL_CLASS(VxTestWakeupKind, VxModelComponentWakeup)
 
-class VxTestSpawnerKind : public VxModelComponentSpawner
-{
+class VxTestSpawnerKind : public VxModelComponentSpawner {
     VX_DECLARE_MODEL_IDENTITY(VxTestSpawnerKind)
 
-  public:
+public:
     explicit VxTestSpawnerKind(const std::string& name) : VxModelComponentSpawner(name) {}
 };
 VX_DEFINE_MODEL_CLASS(VxTestSpawnerKind, VxModelComponentSpawner)
@@ -50,9 +48,8 @@ const std::string kFull = " in [-3.40282e+38, 3.40282e+38]";
 
 // Records each attribute change as "Name=value" with the value at the time
 // of the notification.
-class ValueRecorder : public VxModelConsumer
-{
-  public:
+class ValueRecorder : public VxModelConsumer {
+public:
     void modelChanged(const std::shared_ptr<VxModel>&) override {}
     void attributeChanged(VxBaseAttribute* attribute, VxAttributeChange) override
     {
@@ -74,9 +71,8 @@ class ValueRecorder : public VxModelConsumer
     std::vector<std::string> events;
 };
 
-class VxModelObjectAssetUnitTest : public testing::Test
-{
-  protected:
+class VxModelObjectAssetUnitTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelController::getInstance()->clearAllModels();
@@ -127,15 +123,12 @@ TEST_F(VxModelObjectAssetUnitTest, KindsComeFirstAndTheVelocitiesAreVariable)
     EXPECT_EQ(base->clone(false, false)->className(), "VxModelObjectAsset");
 }
 
-struct PresetCase
-{
+struct PresetCase {
     const char* objectType;
     std::vector<std::string> settings;
 };
 
-class UnitPresets : public VxModelObjectAssetUnitTest, public testing::WithParamInterface<PresetCase>
-{
-};
+class UnitPresets : public VxModelObjectAssetUnitTest, public testing::WithParamInterface<PresetCase> {};
 
 TEST_P(UnitPresets, SetInTheirOrderLeavingTheVariances)
 {

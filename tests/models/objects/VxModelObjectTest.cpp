@@ -1,3 +1,4 @@
+#include "models/objects/VxModelObject.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
@@ -7,10 +8,9 @@
 #include "core/attributes/VxAttributeSize.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
-#include "models/objects/VxModelObject.h"
+#include "models/VxModelSdk.h"
 #include "models/objects/VxModelObjectAccelerometer.h"
 #include "models/objects/VxModelObjectManipulator.h"
-#include "models/VxModelSdk.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 #include "support/VxAttributeDescription.h"
@@ -27,7 +27,9 @@ namespace {
 // An object kind that shows the frames of a given model.
 class VxFramedTestObject : public VxModelObject {
 public:
-    explicit VxFramedTestObject(std::shared_ptr<VxModel> frames) : VxModelObject("Framed"), m_frames(std::move(frames)) {}
+    explicit VxFramedTestObject(std::shared_ptr<VxModel> frames) : VxModelObject("Framed"), m_frames(std::move(frames))
+    {
+    }
     std::shared_ptr<VxModel> frameSource() const override { return m_frames; }
 
 private:
@@ -96,7 +98,7 @@ protected:
     std::shared_ptr<VxModelObject> object;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelObjectTest, AttributeListsInOrder)
 {
@@ -176,14 +178,10 @@ TEST_F(VxModelObjectTest, StickToEdgeKeepsTheDistanceToTheNearEdge)
         engine::Vec2 expected;
     };
     const Case cases[] = {
-        {{1000, 640}, {1100, 320}, {1032, 320}},
-        {{1000, 640}, {100, 320}, {168, 320}},
-        {{1000, 640}, {568, 600}, {568, 600}},
-        {{1000, 640}, {795, 100}, {795, 100}},
-        {{1000, 640}, {796, 100}, {728, 100}},
-        {{1136, 640}, {1100, 20}, {1100, 20}},
-        {{1400, 640}, {1136, 0}, {1268, 0}},
-        {{1400, 640}, {0, 640}, {-132, 640}},
+        {{1000, 640}, {1100, 320}, {1032, 320}}, {{1000, 640}, {100, 320}, {168, 320}},
+        {{1000, 640}, {568, 600}, {568, 600}},   {{1000, 640}, {795, 100}, {795, 100}},
+        {{1000, 640}, {796, 100}, {728, 100}},   {{1136, 640}, {1100, 20}, {1100, 20}},
+        {{1400, 640}, {1136, 0}, {1268, 0}},     {{1400, 640}, {0, 640}, {-132, 640}},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::to_string(entry.frame.width) + " " + std::to_string(entry.position.x));
@@ -268,9 +266,9 @@ TEST_F(VxModelObjectTest, ContentSizeIsTheSourceSizeOfTheFrameShown)
 TEST_F(VxModelObjectTest, KindTests)
 {
     auto accelerometer = createVxModelObjectAccelerometer();
-    for (std::uint32_t hash : {VxModelObjectAccelerometer::staticTypeHash(), VxModelObjectManipulator::staticTypeHash(),
-                               VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash(),
-                               VxModel::staticTypeHash()}) {
+    for (std::uint32_t hash :
+         {VxModelObjectAccelerometer::staticTypeHash(), VxModelObjectManipulator::staticTypeHash(),
+          VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash(), VxModel::staticTypeHash()}) {
         EXPECT_TRUE(accelerometer->isKindOf(hash));
     }
     EXPECT_FALSE(accelerometer->isKindOf(VxModelSdk::staticTypeHash()));

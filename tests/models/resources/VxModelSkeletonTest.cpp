@@ -1,8 +1,8 @@
+#include "models/resources/VxModelSkeleton.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "engine/3d/NodeData.h"
-#include "models/resources/VxModelSkeleton.h"
 #include "support/KeyTableSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ protected:
     msgpack::object_handle handle;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelSkeletonTest, ReadsRootsAndChildrenInOrder)
 {
@@ -163,9 +163,21 @@ TEST_F(VxModelSkeletonTest, MalformedNodesAreTypeErrorsAndEarlierRootsStay)
 {
     const std::vector<std::pair<std::string, std::function<void(Packer&)>>> cases = {
         {"nodes not an array", [](Packer& p) { p.pack_map(0); }},
-        {"node not a map", [](Packer& p) { p.pack_array(1); p.pack(3); }},
-        {"15 numbers", [](Packer& p) { p.pack_array(1); packNode(p, {"a", counting(15), {}}); }},
-        {"17 numbers", [](Packer& p) { p.pack_array(1); packNode(p, {"a", counting(17), {}}); }},
+        {"node not a map",
+         [](Packer& p) {
+             p.pack_array(1);
+             p.pack(3);
+         }},
+        {"15 numbers",
+         [](Packer& p) {
+             p.pack_array(1);
+             packNode(p, {"a", counting(15), {}});
+         }},
+        {"17 numbers",
+         [](Packer& p) {
+             p.pack_array(1);
+             packNode(p, {"a", counting(17), {}});
+         }},
         {"id not a text",
          [](Packer& p) {
              p.pack_array(1);

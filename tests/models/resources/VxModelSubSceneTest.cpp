@@ -1,10 +1,10 @@
+#include "models/resources/VxModelSubScene.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelSkeleton.h"
-#include "models/resources/VxModelSubScene.h"
-#include "models/entities/VxModelEntityAsset.h"
 #include "support/KeyTableSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +87,7 @@ protected:
     Entity root, left, right;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(VxModelSubSceneTest, ShallowCloneSharesEntitiesAndAssets)
 {
@@ -102,7 +102,8 @@ TEST_F(VxModelSubSceneTest, ShallowCloneSharesEntitiesAndAssets)
     // The source still holds the shared root: destroying the copy leaves the
     // store as it was.
     copy.reset();
-    for (const std::shared_ptr<VxModel>& shared : {asset, std::shared_ptr<VxModel>(root), std::shared_ptr<VxModel>(left)}) {
+    for (const std::shared_ptr<VxModel>& shared :
+         {asset, std::shared_ptr<VxModel>(root), std::shared_ptr<VxModel>(left)}) {
         EXPECT_TRUE(registered(shared));
     }
 }
@@ -149,8 +150,8 @@ TEST_F(VxModelSubSceneTest, DestroyingADeepCloneTakesItsRootAndAssetsOutOfTheSto
     // other registered model holds: the child entities go with their root.
     EXPECT_FALSE(registered(entities[1]));
     EXPECT_FALSE(registered(entities[2]));
-    for (const std::shared_ptr<VxModel>& original : {std::shared_ptr<VxModel>(subScene), asset,
-                                                      std::shared_ptr<VxModel>(root), std::shared_ptr<VxModel>(left)}) {
+    for (const std::shared_ptr<VxModel>& original :
+         {std::shared_ptr<VxModel>(subScene), asset, std::shared_ptr<VxModel>(root), std::shared_ptr<VxModel>(left)}) {
         EXPECT_TRUE(registered(original));
     }
 }

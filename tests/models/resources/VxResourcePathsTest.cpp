@@ -16,13 +16,14 @@ TEST_P(ResourceExtension, KeepsShortAlphanumericTextsOnly)
     EXPECT_EQ(resourceExtension(GetParam().stored, "png"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResourceExtension,
-    testing::Values(ExtensionCase{"jpg", "jpg"}, ExtensionCase{"PNG", "PNG"}, ExtensionCase{"mp3", "mp3"},
-                    ExtensionCase{"abcdefgh", "abcdefgh"}, ExtensionCase{"abcdefghi", "png"}, ExtensionCase{"", "png"},
-                    ExtensionCase{"png/../../x", "png"}, ExtensionCase{"../etc", "png"}, ExtensionCase{"p g", "png"},
-                    ExtensionCase{".png", "png"}, ExtensionCase{"png\n", "png"}, ExtensionCase{"j\xc3\xa9g", "png"},
-                    ExtensionCase{"a/b", "png"}, ExtensionCase{"a\\b", "png"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ResourceExtension,
+                         testing::Values(ExtensionCase{"jpg", "jpg"}, ExtensionCase{"PNG", "PNG"},
+                                         ExtensionCase{"mp3", "mp3"}, ExtensionCase{"abcdefgh", "abcdefgh"},
+                                         ExtensionCase{"abcdefghi", "png"}, ExtensionCase{"", "png"},
+                                         ExtensionCase{"png/../../x", "png"}, ExtensionCase{"../etc", "png"},
+                                         ExtensionCase{"p g", "png"}, ExtensionCase{".png", "png"},
+                                         ExtensionCase{"png\n", "png"}, ExtensionCase{"j\xc3\xa9g", "png"},
+                                         ExtensionCase{"a/b", "png"}, ExtensionCase{"a\\b", "png"}));
 
 TEST(ResourcePath, ConcatenatesFolderStemIdAndExtension)
 {
@@ -30,4 +31,4 @@ TEST(ResourcePath, ConcatenatesFolderStemIdAndExtension)
     EXPECT_EQ(resourcePath("x/", "atlas_ID", 4294967295u, "plist"), "x/atlas_ID4294967295.plist");
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
+#include "models/screens/VxModelLevelSection.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelObject.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
+#include "models/objects/VxModelObject.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -191,4 +191,4 @@ TEST_F(LevelSection, SectionsOfAModelAreItsDirectSectionChildrenInStoreOrder)
     EXPECT_TRUE(levelSectionsOf(nullptr).empty());
 }
 
-}  // namespace
+} // namespace

@@ -1,3 +1,4 @@
+#include "models/screens/VxModelScene.h"
 #include "core/VxGameWriter.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
@@ -5,10 +6,9 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeVector3D.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/screens/VxModelScene.h"
 #include "models/components/VxModelComponentTimer.h"
 #include "models/entities/VxModelCamera.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
@@ -195,4 +195,4 @@ TEST_F(SceneModel, AVectorClonedForAnotherOwnerKeepsItsSettings)
     EXPECT_TRUE(typed->curves(0).empty());
 }
 
-}  // namespace
+} // namespace

@@ -5,13 +5,13 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeFrameEdgeState.h"
 #include "core/attributes/VxAttributeString.h"
-#include "models/screens/VxModelLevelSection.h"
+#include "models/components/VxModelComponentDeletionThreshold.h"
+#include "models/components/VxModelComponentForcedMovement.h"
 #include "models/objects/VxModelObject.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectGroup.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreen.h"
-#include "models/components/VxModelComponentDeletionThreshold.h"
-#include "models/components/VxModelComponentForcedMovement.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 
@@ -27,9 +27,8 @@ namespace {
 using World = std::shared_ptr<VxModelScreenScene>;
 using Models = std::vector<std::shared_ptr<VxModel>>;
 
-class WorldModel : public testing::Test
-{
-  protected:
+class WorldModel : public testing::Test {
+protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
     void TearDown() override { VxModelController::getInstance()->clearAllModels(); }
 

@@ -1,3 +1,4 @@
+#include "models/screens/VxModelScreen.h"
 #include "core/VxGameWriter.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
@@ -8,11 +9,10 @@
 #include "core/attributes/VxAttributeString.h"
 #include "models/objects/VxModelObjectBackground.h"
 #include "models/objects/VxModelObjectImage.h"
-#include "models/screens/VxModelScreen.h"
-#include "models/screens/VxModelScreenScene.h"
-#include "models/screens/VxModelScreenStart.h"
 #include "models/resources/VxModelSound.h"
 #include "models/resources/VxModelSprite.h"
+#include "models/screens/VxModelScreenScene.h"
+#include "models/screens/VxModelScreenStart.h"
 #include "player/services/VxPSettingsController.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
@@ -166,14 +166,13 @@ TEST_P(BannerDecision, FollowsTheCountFrequencyAndSwitches)
     EXPECT_EQ(log, expectedLog);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BannerDecision,
-    testing::Values(BannerCase{"FirstCall", 1.0f, true, false, {true, true}, 2},
-                    BannerCase{"Disabled", 1.0f, false, false, {false, false, false}, 3},
-                    BannerCase{"EveryThird", 3.0f, true, false, {false, false, true, true}, 4},
-                    BannerCase{"FractionCut", 2.9f, true, false, {false, true}, 2},
-                    BannerCase{"AdsRemoved", 1.0f, true, true, {false, false}, 0}),
-    [](const testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BannerDecision,
+                         testing::Values(BannerCase{"FirstCall", 1.0f, true, false, {true, true}, 2},
+                                         BannerCase{"Disabled", 1.0f, false, false, {false, false, false}, 3},
+                                         BannerCase{"EveryThird", 3.0f, true, false, {false, false, true, true}, 4},
+                                         BannerCase{"FractionCut", 2.9f, true, false, {false, true}, 2},
+                                         BannerCase{"AdsRemoved", 1.0f, true, true, {false, false}, 0}),
+                         [](const testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenModel, NavigationLinksAreBoundMadeAndWrittenBack)
 {
@@ -343,4 +342,4 @@ TEST_F(ScreenModel, MusicAndMutedNotifyOnlyChangesAndCopiesKeepMutedAndCounts)
     EXPECT_EQ(copy->interstitialShowCount(), 5);
 }
 
-}  // namespace
+} // namespace

@@ -20,8 +20,7 @@ TEST(VxEditorKeyMapTest, HoldsEightyFourEntries)
 
 TEST(VxEditorKeyMapTest, TranslatesEditorCodesToEngineCodes)
 {
-    struct Case
-    {
+    struct Case {
         int editorCode;
         std::optional<int> engineCode;
     };

@@ -17,9 +17,8 @@ using engine::Vec2;
 namespace {
 
 // The record listens on the director's dispatcher of a 1136 × 640 design area.
-class VxInputHandlerTest : public testing::Test
-{
-  protected:
+class VxInputHandlerTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -56,9 +55,8 @@ class VxInputHandlerTest : public testing::Test
 };
 
 // Counts what reaches it; registers as often as a test asks.
-class CountingHandler : public VxPObjectTouchHandler, public VxMouseHandler
-{
-  public:
+class CountingHandler : public VxPObjectTouchHandler, public VxMouseHandler {
+public:
     using VxMouseHandler::registerMouse;
     using VxPObjectTouchHandler::registerTouch;
 

@@ -11,14 +11,14 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "models/objects/VxModelAssetCharacter.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
-#include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelObjectImage.h"
-#include "models/components/VxModelComponentHealth.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "player/interface/VxObjectModelHolder.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/world2d/VxPGameplaySettings.h"
@@ -42,21 +42,19 @@ using KeyCode = engine::EventKeyboard::KeyCode;
 namespace {
 
 // An interface screen that records what the input controller asks of it.
-class RecordingScreen : public VxPScreenUi
-{
-  public:
+class RecordingScreen : public VxPScreenUi {
+public:
     explicit RecordingScreen(std::vector<std::string>* journal) : VxPScreenUi(nullptr), m_journal(journal) {}
     void keyBackClicked() override { m_journal->push_back("back"); }
     void pressHighlightedButton() override { m_journal->push_back("press"); }
     void highlightButton(int direction) override { m_journal->push_back("focus " + std::to_string(direction)); }
 
-  private:
+private:
     std::vector<std::string>* m_journal;
 };
 
-class VxPInputControllerTest : public testing::Test
-{
-  protected:
+class VxPInputControllerTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxPInputController::destroyInstance();
@@ -120,8 +118,7 @@ class VxPInputControllerTest : public testing::Test
     bool sceneRunning = false;
 };
 
-struct KeyCase
-{
+struct KeyCase {
     KeyCode key;
     bool pressed;
     const char* effect; // empty: nothing but the log line
@@ -281,8 +278,7 @@ TEST_F(VxPInputControllerTest, MotorSpeedsFollowTheHeldMotorCodes)
     boundAttribute<VxAttributeFloat>(*linker, "Speed")->setValue(3.0f, true);
     controller->addMotor({joint, linker});
 
-    struct Case
-    {
+    struct Case {
         std::vector<int> held;
         float speed;
     };
@@ -330,8 +326,7 @@ TEST_F(VxPInputControllerTest, BindingsHearTheirCodeFromTheirModelOrAnySource)
     controller->bindKey(
         11, &fireTarget, [&heard](engine::Node*) { heard.push_back("fire"); }, 42);
 
-    struct Case
-    {
+    struct Case {
         engine::Node* source;
         std::vector<std::string> heard;
     };

@@ -5,11 +5,11 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/platform/FileUtils.h"
-#include "models/resources/VxModelFont.h"
 #include "models/buttons/VxModelObjectButtonPowerup.h"
+#include "models/resources/VxModelFont.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxScoreTable.h"
 #include "support/Scene2DGLTest.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,8 @@ using playertest::StoreWorldScreen;
 // Power-up buttons over a font the test writes under <folder>/data/fonts,
 // a settings controller on a clock the test sets, and an interface or world
 // screen as the running screen.
-class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();
@@ -60,7 +59,8 @@ class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest
         Scene2DGLTest::TearDown();
     }
 
-    template <typename A, typename V> void set(const char* name, V value)
+    template <typename A, typename V>
+    void set(const char* name, V value)
     {
         boundAttribute<A>(*model, name)->setValue(value, true);
     }
@@ -77,7 +77,8 @@ class VxPObjectButtonPowerupGLTest : public testsupport::Scene2DGLTest
     }
 
     // Puts the screen under the running scene as its screen layer.
-    template <typename S> S* showScreen()
+    template <typename S>
+    S* showScreen()
     {
         auto* screen = new S(addNewModel<VxModelScreen>("Screen"));
         holds.push_back(screen);

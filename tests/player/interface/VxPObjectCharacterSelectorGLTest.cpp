@@ -9,11 +9,11 @@
 #include "engine/label/LabelBMFont.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/platform/FileUtils.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetCharacter.h"
-#include "models/resources/VxModelFont.h"
 #include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
+#include "models/resources/VxModelFont.h"
 #include "player/services/VxPSettingsController.h"
 #include "support/Scene2DGLTest.h"
 #include "support/VxModelSupport.h"
@@ -27,9 +27,8 @@
 namespace {
 
 // A selector whose label font the test writes under <folder>/data.
-class VxPObjectCharacterSelectorGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPObjectCharacterSelectorGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();
@@ -61,7 +60,8 @@ class VxPObjectCharacterSelectorGLTest : public testsupport::Scene2DGLTest
         Scene2DGLTest::TearDown();
     }
 
-    template <typename A, typename V> void set(const char* name, V value)
+    template <typename A, typename V>
+    void set(const char* name, V value)
     {
         boundAttribute<A>(*model, name)->setValue(value, true);
     }
@@ -98,8 +98,7 @@ TEST_F(VxPObjectCharacterSelectorGLTest, ALockedCoinCharacterShowsItsTruncatedPr
     EXPECT_FLOAT_EQ(selector->priceLabel()->getScale(), 0.9f);
     EXPECT_EQ(selector->nameLabel()->getPosition(), engine::Vec2(0.0f, 60.0f));
 
-    const struct
-    {
+    const struct {
         std::int32_t position;
         bool price;
         bool unlockButton;

@@ -1,6 +1,5 @@
 #include "player/interface/VxPObjectCharacterSelector.h"
 
-#include "player/VxCharacterStoreFixture.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
@@ -8,6 +7,7 @@
 #include "engine/menu/MenuItemSprite.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelObjectCharacterSelector.h"
+#include "player/VxCharacterStoreFixture.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/services/VxPurchaseBridge.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -21,9 +21,8 @@ namespace {
 using playertest::StoreMenuScreen;
 
 // A finger on the design area (bottom-left origin, 640 high).
-class Finger
-{
-  public:
+class Finger {
+public:
     explicit Finger(VxPObjectCharacterSelector* selector) : m_selector(selector) {}
     bool down(float x)
     {
@@ -37,16 +36,15 @@ class Finger
     }
     void up() { m_selector->onTouchEnded(&m_touch, nullptr); }
 
-  private:
+private:
     void move(float x) { m_touch.setTouchInfo(0, engine::Vec2(x, 640.0f), 640.0f); }
 
     VxPObjectCharacterSelector* m_selector;
     engine::Touch m_touch;
 };
 
-class VxPObjectCharacterSelectorTest : public playertest::VxCharacterStoreFixture
-{
-  protected:
+class VxPObjectCharacterSelectorTest : public playertest::VxCharacterStoreFixture {
+protected:
     void SetUp() override
     {
         VxCharacterStoreFixture::SetUp();
@@ -122,8 +120,7 @@ TEST_F(VxPObjectCharacterSelectorTest, AFlickDecaysFasterAtTheEndsAndSettlesOnTh
 TEST_F(VxPObjectCharacterSelectorTest, ADragStepMovesTheTargetBy1Point2ItsLengthAndLimitsTheSpeed)
 {
     freeCharacters(3);
-    const struct
-    {
+    const struct {
         float step;
         float targetMove;
         float velocity;
@@ -144,8 +141,7 @@ TEST_F(VxPObjectCharacterSelectorTest, ADragStepMovesTheTargetBy1Point2ItsLength
 TEST_F(VxPObjectCharacterSelectorTest, ATapMovesByTheItemsBetweenItAndTheMiddle)
 {
     freeCharacters(5);
-    const struct
-    {
+    const struct {
         std::int32_t from;
         float x;
         std::int32_t to;
@@ -317,8 +313,7 @@ TEST_F(VxPObjectCharacterSelectorTest, ACoinPriceIsComparedAsAFloatAndPaidTrunca
     set<VxAttributeSound>(model, "Unlock No", tone());
     character("Free", "kFree");
     character("Priced", "kInGameCurrency", 30.9f);
-    const struct
-    {
+    const struct {
         std::int32_t balance;
         bool unlocks;
         std::int32_t left;

@@ -15,9 +15,8 @@ namespace {
 
 const Color4B kBlack(0, 0, 0, 255);
 
-class VxPObjectLoadingBarGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPObjectLoadingBarGLTest : public testsupport::Scene2DGLTest {
+protected:
     void TearDown() override
     {
         setProgress(0);

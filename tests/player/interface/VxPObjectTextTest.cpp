@@ -12,9 +12,8 @@
 namespace {
 
 // Score labels read a score table of two scenes and the game-wide entry.
-class VxPObjectTextTest : public testing::Test
-{
-  protected:
+class VxPObjectTextTest : public testing::Test {
+protected:
     void SetUp() override
     {
         readScores("", "");
@@ -49,8 +48,7 @@ class VxPObjectTextTest : public testing::Test
 
 TEST_F(VxPObjectTextTest, ScoreTextsChooseTheirRecordGroupAndAmount)
 {
-    const struct
-    {
+    const struct {
         const char* world;
         const char* type;
         const char* amount;

@@ -13,9 +13,7 @@ using engine::Texture2D;
 
 namespace {
 
-class VxSolidColorSpriteGLTest : public testsupport::Scene2DGLTest
-{
-};
+class VxSolidColorSpriteGLTest : public testsupport::Scene2DGLTest {};
 
 } // namespace
 

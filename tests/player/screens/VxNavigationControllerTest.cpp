@@ -2,22 +2,22 @@
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeSize.h"
+#include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
 #include "models/screens/VxModelScene.h"
-#include "core/attributes/VxAttributeString.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "models/screens/VxNodeScene.h"
-#include "player/screens/VxScreenNavigator.h"
-#include "player/world2d/VxPScreenScene.h"
-#include "support/VxModelSupport.h"
 #include "player/input/VxPInputController.h"
 #include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,8 @@ namespace {
 
 // The controller is one per process and a 3D scene, once opened, stays: the
 // whole path runs as one story on a 1280 × 720 window of a 1136 × 640 design.
-class VxNavigationControllerTest : public testing::Test
-{
-  protected:
+class VxNavigationControllerTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();

@@ -8,12 +8,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "models/resources/VxModelFont.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/objects/VxModelObjectLabel.h"
-#include "models/screens/VxModelScreen.h"
+#include "models/resources/VxModelFont.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "models/screens/VxModelScreen.h"
 #include "player/interface/VxPObjectImage.h"
 #include "player/interface/VxPObjectText.h"
 #include "support/Scene2DGLTest.h"
@@ -33,17 +33,15 @@ namespace {
 
 const Color4B kBlack(0, 0, 0, 255);
 
-class ShownScreen : public VxPScreen
-{
-  public:
+class ShownScreen : public VxPScreen {
+public:
     explicit ShownScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
 };
 
 // Screens built from a model whose pictures and fonts the test writes under
 // <folder>/data.
-class VxPScreenGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPScreenGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -124,7 +122,8 @@ class VxPScreenGLTest : public testsupport::Scene2DGLTest
         return screen;
     }
 
-    template <typename T> static T* nodeOf(VxPScreen* screen, const std::shared_ptr<VxModelObject>& model)
+    template <typename T>
+    static T* nodeOf(VxPScreen* screen, const std::shared_ptr<VxModelObject>& model)
     {
         auto entry = screen->registeredObjects().find(model);
         return entry == screen->registeredObjects().end() ? nullptr : dynamic_cast<T*>(entry->second);

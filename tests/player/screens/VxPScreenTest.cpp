@@ -12,18 +12,18 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
-#include "models/objects/VxModelAssetPowerup.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/resources/VxModelSound.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenStart.h"
-#include "models/resources/VxModelSound.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
 #include "player/sound/VxSound.h"
+#include "player/sound/VxSoundController.h"
 #include "support/KeyTableSupport.h"
 #include "support/TestSounds.h"
-#include "player/sound/VxSoundController.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,10 @@ protected:
         VxModelController::getInstance()->clearAllModels();
     }
 
-    void setScreenInt(const char* name, int value) { attributeOf<VxAttributeInt>(screenModel, name)->setValue(value, true); }
+    void setScreenInt(const char* name, int value)
+    {
+        attributeOf<VxAttributeInt>(screenModel, name)->setValue(value, true);
+    }
 
     std::shared_ptr<VxModelObjectButton> button(const char* name, float x, float y, int zDepth = 0,
                                                 const char* action = "")
@@ -189,7 +192,7 @@ TEST_F(VxPScreenTest, ShowingAScreenCountsItsAdsUnlessRemoved)
         int banner;
         int interstitial;
     } steps[] = {
-        {true, false, 0, 0}, {false, false, 1, 1}, {false, true, 0, 1},
+        {true, false, 0, 0},  {false, false, 1, 1}, {false, true, 0, 1},
         {false, false, 1, 2}, {false, false, 0, 0}, {true, true, 0, 0},
     };
     RecordingScreen* screen = build();

@@ -1,7 +1,5 @@
 #include "player/screens/VxPScreenUi.h"
 
-#include "player/VxSettingsFixture.h"
-#include "player/VxWindowFixture.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -16,16 +14,18 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Camera.h"
+#include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetUnitActor.h"
-#include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelSound.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
-#include "models/resources/VxModelSound.h"
-#include "player/screens/VxNavigationController.h"
+#include "player/VxSettingsFixture.h"
+#include "player/VxWindowFixture.h"
 #include "player/interface/VxPObjectButton.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "player/sound/VxSound.h"
@@ -63,9 +63,8 @@ public:
 // Interface screens on a 1280 × 720 window of a 1136 × 640 design, with
 // saved progress in a folder of their own, a navigation controller of their
 // own and message boxes that answer yes and are recorded.
-class VxPScreenUiTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxPScreenUiTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     VxPScreenUiTest() : VxWindowFixture(1280.0f, 720.0f) {}
 
     void SetUp() override
@@ -97,7 +96,7 @@ class VxPScreenUiTest : public playertest::VxWindowFixture<playertest::VxSetting
         return model;
     }
     static std::shared_ptr<VxModelObjectButton> button(const std::shared_ptr<VxModelScreen>& screen,
-                                                      const std::string& name, const std::string& action)
+                                                       const std::string& name, const std::string& action)
     {
         auto model = addNewModel<VxModelObjectButton>(name);
         attributeOf<VxAttributeStringList>(model, "Action")->setValue(action, true);

@@ -141,8 +141,10 @@ TEST_F(VxSoundTest, ReplayingStopsTheFirstEffectAndOnlyTheSecondFinishCounts)
     EXPECT_EQ(AudioEngine::getState(first), AudioEngine::AudioState::ERROR);
     EXPECT_EQ(releases, 0);
 
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return releases > 0; }, 3000));
-    testsupport::pumpUntil(frame, [] { return false; }, 150);
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return releases > 0; }, 3000));
+    testsupport::pumpUntil(
+        frame, [] { return false; }, 150);
     EXPECT_EQ(releases, 1);
     EXPECT_TRUE(VxSound::sounds().empty());
 }
@@ -152,7 +154,8 @@ TEST_F(VxSoundTest, FinishedEffectStopsAndStaysWhenNotSelfReleasing)
     VxSound sound(shortTone, 1);
     sound.play(false, false);
     ASSERT_EQ(sound.state(), 1);
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return sound.state() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return sound.state() == 0; }, 3000));
     EXPECT_EQ(sound.audioId(), -1);
     EXPECT_TRUE(listed(&sound));
 }
@@ -229,7 +232,8 @@ TEST_F(VxSoundTest, WrongStatesDoNothingAndLoopingEffectsCanBeToldToEnd)
     EXPECT_EQ(sound.state(), 1);
     sound.stopLooping();
     EXPECT_FALSE(sound.isLoop());
-    ASSERT_TRUE(testsupport::pumpUntil(frame, [&] { return sound.state() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::pumpUntil(
+        frame, [&] { return sound.state() == 0; }, 3000));
 }
 
 } // namespace

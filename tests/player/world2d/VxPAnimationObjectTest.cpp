@@ -8,14 +8,14 @@
 #include "engine/action/FadeTo.h"
 #include "engine/director/Director.h"
 #include "engine/sprite/Sprite.h"
-#include "models/resources/VxBaseModelSpriteContainer.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectGroup.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/objects/VxModelObjectLabel.h"
+#include "models/resources/VxBaseModelSpriteContainer.h"
+#include "models/resources/VxModelAnimation.h"
 #include "player/interface/VxPObjectImage.h"
 #include "player/interface/VxPObjectText.h"
 #include "player/world2d/VxPObject.h"
@@ -163,8 +163,7 @@ TEST(VxPAnimationObjectTest, ANonLoopingAnimationPausesItsImagesAtTheWrapAndKeep
 
 TEST(VxPAnimationObjectTest, FrameCountIsTheDurationInThirtiethsOfASecondTruncated)
 {
-    const struct
-    {
+    const struct {
         float duration;
         int frames;
     } cases[] = {{2.5f, 75}, {0.05f, 1}, {0.0f, 0}};
@@ -354,9 +353,8 @@ TEST(VxPAnimationObjectTest, TheGameFieldDepthIsTheDepthOfTheWorldObjectThatHold
 namespace {
 
 // Units and power-ups come from stand-in rows of the asset object factory.
-class VxPAnimationObjectWorldChildTest : public testing::Test
-{
-  protected:
+class VxPAnimationObjectWorldChildTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_unitRow = setAssetObjectCreator(VxModelObjectAssetUnit::staticTypeHash(), &plainObject);

@@ -27,9 +27,8 @@ using engine::Vec2;
 namespace {
 
 // An actor that counts how often it was told to die.
-class CountingActor : public VxPObjectAsset
-{
-  public:
+class CountingActor : public VxPObjectAsset {
+public:
     CountingActor() : VxPObjectAsset(makeModel<VxModelObjectAssetCharacter>("Actor")) {}
     void setState(std::int32_t state) override
     {
@@ -45,9 +44,8 @@ class CountingActor : public VxPObjectAsset
 // window; the game speed is 0 unless a test sets it, so only the follow
 // correction moves the camera. One actor with a body at (0, 0) is registered
 // with the input controller and shows the characters' shifts and deaths.
-class VxPGameFieldCameraTest : public testing::Test
-{
-  protected:
+class VxPGameFieldCameraTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -142,8 +140,7 @@ TEST_F(VxPGameFieldCameraTest, StartsEmptyAndSizesItsFrameFromTheModelInWindowPi
 
 TEST_F(VxPGameFieldCameraTest, ScrollsAgainstTheGameplayDirectionAtTheGameSpeed)
 {
-    struct Case
-    {
+    struct Case {
         float angle;
         Vec2 position;
     };
@@ -180,8 +177,7 @@ TEST_F(VxPGameFieldCameraTest, EdgeRulesFollowHoldOrKillOnEachSide)
 {
     // Rules are for "Object Frame State 1" to "4": above, right, below, left.
     // The frame reaches from y -40 (no banner) to 640.
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::array<int, 4> rules;
         Vec2 target;
@@ -253,8 +249,7 @@ TEST_F(VxPGameFieldCameraTest, WithoutABannerTheFrameReaches40PixelsLowerAndKeep
 {
     dynamic_cast<VxAttributeRect*>(model->attribute("Object Frame Rect"))->value() = Rect(0.0f, 0.25f, 1.0f, 0.5f);
     camera->setModel(model);
-    struct Case
-    {
+    struct Case {
         Vec2 target;
         Vec2 position;
     };

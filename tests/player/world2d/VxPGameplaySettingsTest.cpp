@@ -3,11 +3,11 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxBaseAttributeFundamental.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/screens/VxModelScreenScene.h"
 #include "models/components/VxModelComponentCharacterGameplaySettings.h"
 #include "models/components/VxModelComponentDeletionThreshold.h"
 #include "models/components/VxModelComponentForcedMovement.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/screens/VxModelScreenScene.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,8 @@ using engine::Vec2;
 
 namespace {
 
-class VxPGameplaySettingsTest : public testing::Test
-{
-  protected:
+class VxPGameplaySettingsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxModelGeneralSettings::resetShared();
@@ -43,7 +42,8 @@ void expectVec(const Vec2& actual, float x, float y, float tolerance = 1e-6f)
     EXPECT_NEAR(actual.y, y, tolerance);
 }
 
-template <typename Attribute, typename Value> void setAttribute(VxModel& model, const char* name, const Value& value)
+template <typename Attribute, typename Value>
+void setAttribute(VxModel& model, const char* name, const Value& value)
 {
     auto* attribute = dynamic_cast<Attribute*>(model.attribute(name));
     ASSERT_NE(attribute, nullptr) << name;
@@ -73,8 +73,7 @@ std::shared_ptr<VxModelScreenScene> worldModel()
 }
 
 // Numbers with a decimal comma, for the streams of the process.
-struct CommaPunctuation : std::numpunct<char>
-{
+struct CommaPunctuation : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
@@ -180,8 +179,7 @@ TEST_F(VxPGameplaySettingsTest, PoppedValuesKeepTheirTextPrecisionWhateverTheLoc
 
 TEST_F(VxPGameplaySettingsTest, GameplayDirectionTurnsClockwise)
 {
-    const struct
-    {
+    const struct {
         float angle;
         float x;
         float y;

@@ -16,7 +16,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/components/VxModelComponentCharacterGameplaySettings.h"
+#include "models/components/VxModelComponentDamage.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetObstacle.h"
@@ -24,10 +25,9 @@
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
-#include "models/components/VxModelComponentCharacterGameplaySettings.h"
-#include "models/components/VxModelComponentDamage.h"
 #include "player/input/VxPInputController.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/sound/VxSound.h"
@@ -63,17 +63,15 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // A sound model whose file is a generated tone.
-class ToneSound : public VxModelSound
-{
-  public:
+class ToneSound : public VxModelSound {
+public:
     explicit ToneSound(const std::string& name) : VxModelSound(name) {}
     std::string filePath() const override { return tonePath; }
     std::string tonePath;
 };
 
 // The character gameplay settings a test gives the character asset.
-struct Gameplay
-{
+struct Gameplay {
     Vec2 maxSpeed;
     Vec2 bounceForce;
     Vec2 jumpForce{0.0f, 10.0f};
@@ -104,9 +102,8 @@ int soundsOfGroup(std::int32_t group)
 // Player characters (20 × 20 pixels) above a 400-pixel-wide static ground
 // whose top is at y = 0, in a real physics world with gravity, stepped at
 // 1/60 s.
-class VxPObjectAssetCharacterTest : public playertest::VxWorldSettingsFixture
-{
-  protected:
+class VxPObjectAssetCharacterTest : public playertest::VxWorldSettingsFixture {
+protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
@@ -385,11 +382,7 @@ TEST_F(VxPObjectAssetCharacterTest, TheBulletDamageOfAnyStoredNumberIsAWholeNumb
         float stored;
         float copied;
     } cases[] = {
-        {2.75f, 2.0f},
-        {-1.5f, -1.0f},
-        {std::nanf(""), 0.0f},
-        {1e30f, 2147483647.0f},
-        {-INFINITY, -2147483648.0f},
+        {2.75f, 2.0f}, {-1.5f, -1.0f}, {std::nanf(""), 0.0f}, {1e30f, 2147483647.0f}, {-INFINITY, -2147483648.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -439,8 +432,7 @@ TEST_F(VxPObjectAssetCharacterTest, JumpCounterFromGroundTable)
     VxPObjectAssetCharacter* object = character(gameplay, Vec2(300.0f, 60.0f));
 
     enum Step { kJump, kFly, kLand };
-    struct Row
-    {
+    struct Row {
         Step step;
         std::int32_t count;
         bool force;
@@ -572,8 +564,7 @@ TEST_F(VxPObjectAssetCharacterTest, ALandingWithABounceForceSetsThatVelocityAtTh
 
 TEST_F(VxPObjectAssetCharacterTest, LeaningTable)
 {
-    struct Row
-    {
+    struct Row {
         bool left;
         bool right;
         float omega;
@@ -673,8 +664,7 @@ TEST_F(VxPObjectAssetCharacterTest, ApplyVelocitySetsTheBodyVelocityOrMovesTheDr
 
 TEST_F(VxPObjectAssetCharacterTest, GroundRayTable)
 {
-    struct Row
-    {
+    struct Row {
         std::int32_t destroyType;
         std::int32_t collisionType;
         bool grounds;
@@ -920,8 +910,7 @@ TEST_F(VxPObjectAssetCharacterTest, TheDriveJointFollowsTheDrivePositionAndTheMo
 
 TEST_F(VxPObjectAssetCharacterTest, PreSolveTable)
 {
-    struct Row
-    {
+    struct Row {
         std::int32_t type;
         bool spawner;
         bool enabled;
@@ -968,8 +957,7 @@ TEST_F(VxPObjectAssetCharacterTest, AWallGivesNoFriction)
 TEST_F(VxPObjectAssetCharacterTest, VisibleAnimationTable)
 {
     enum Shown { kDefault, kShooting, kJump, kMove };
-    struct Row
-    {
+    struct Row {
         std::int32_t state;
         bool grounded;
         bool moving;

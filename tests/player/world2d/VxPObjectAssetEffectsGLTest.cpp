@@ -16,16 +16,16 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelObjectFlag.h"
 #include "models/objects/VxModelObjectLight.h"
 #include "models/objects/VxModelObjectMirror.h"
 #include "models/objects/VxModelObjectParticles.h"
 #include "models/objects/VxModelObjectParticlesEmitter.h"
 #include "models/objects/VxModelObjectTrail.h"
-#include "models/screens/VxModelScreen.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "models/screens/VxModelScreen.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameplaySettings.h"
@@ -66,25 +66,22 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 
-class WorldScreen : public VxPScreenScene
-{
-  public:
+class WorldScreen : public VxPScreenScene {
+public:
     explicit WorldScreen(const std::shared_ptr<VxModelScreen>& model) : VxPScreenScene(model) {}
 };
 
 // A world object that casts shadows, for bodies a test makes.
-class Caster : public VxPObject
-{
-  public:
+class Caster : public VxPObject {
+public:
     Caster() : VxPObject(nullptr) {}
     bool castsShadow() const override { return true; }
 };
 
 // The asset objects drawn in an offscreen window, with the built-in effect
 // files the test writes under <folder>/data.
-class VxPObjectAssetEffectsGLTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPObjectAssetEffectsGLTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -241,8 +238,7 @@ TEST_F(VxPObjectAssetEffectsGLTest, OpacityScalesAllFourColours)
 
 TEST_F(VxPObjectAssetEffectsGLTest, WithoutAGameFieldTheObjectUndoesItsAncestorScale)
 {
-    struct Row
-    {
+    struct Row {
         float ancestorX, ancestorY, scaleX, scaleY;
     };
     for (const Row& row : {Row{2, 2, 0.5f, 0.5f}, Row{0.5f, 0.5f, 1.5f, 1.5f}, Row{-2, 2, -0.5f, 0.5f}}) {
@@ -304,9 +300,8 @@ TEST_F(VxPObjectAssetEffectsGLTest, AMirrorSizesItsTextureByItsScaleAndHidesDuri
 
 // A world screen holds a mirror under a red box and a green box above it:
 // after two frames the boxes appear upside down at the mirror's place.
-class VxPObjectAssetMirrorGLTest : public VxPObjectAssetEffectsGLTest
-{
-  protected:
+class VxPObjectAssetMirrorGLTest : public VxPObjectAssetEffectsGLTest {
+protected:
     VxPObjectAssetMirror* worldWithMirror(const Color4F& colour)
     {
         auto* screen = new WorldScreen(addNewModel<VxModelScreen>());

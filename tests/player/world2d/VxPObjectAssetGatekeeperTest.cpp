@@ -1,9 +1,9 @@
 #include "player/world2d/VxPObjectAssetGatekeeper.h"
 
+#include "VxRunningWorldFixture.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "models/objects/VxModelObjectAsset.h"
 #include "models/objects/VxModelObjectGatekeeper.h"
-#include "VxRunningWorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,8 @@ using playertest::attributeNamed;
 namespace {
 
 // Gatekeepers in the running world, with characters passing them.
-class VxPObjectAssetGatekeeperTest : public playertest::VxRunningWorldFixture
-{
-  protected:
+class VxPObjectAssetGatekeeperTest : public playertest::VxRunningWorldFixture {
+protected:
     VxPObjectAssetGatekeeper* gatekeeper(float amount, const Vec2& position)
     {
         auto model = makeModel<VxModelObjectGatekeeper>("Gate");

@@ -37,19 +37,17 @@ using engine::Vec2;
 namespace {
 
 // A world object whose shadow flag a test sets.
-class Obstacle : public VxPObject
-{
-  public:
+class Obstacle : public VxPObject {
+public:
     explicit Obstacle(bool casts) : VxPObject(nullptr), m_casts(casts) {}
     bool castsShadow() const override { return m_casts; }
 
-  private:
+private:
     bool m_casts;
 };
 
-class VxPObjectAssetLightTest : public testing::Test
-{
-  protected:
+class VxPObjectAssetLightTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -134,8 +132,7 @@ class VxPObjectAssetLightTest : public testing::Test
 
 TEST_F(VxPObjectAssetLightTest, TheFactoryMakesTheEffectKindsOfTheirModels)
 {
-    struct Row
-    {
+    struct Row {
         std::shared_ptr<VxModelObject> model;
         std::int32_t type;
     };

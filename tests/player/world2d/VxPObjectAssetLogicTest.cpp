@@ -8,11 +8,11 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectLogic.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "player/input/VxPInputController.h"
 #include "player/world2d/VxPContactListener.h"
@@ -39,9 +39,8 @@ namespace {
 
 // Logic assets and units of one obstacle asset in a physics world without
 // gravity, measured against a 1136 × 640 window.
-class VxPObjectAssetLogicTest : public playertest::VxWorldSettingsFixture
-{
-  protected:
+class VxPObjectAssetLogicTest : public playertest::VxWorldSettingsFixture {
+protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
@@ -62,7 +61,8 @@ class VxPObjectAssetLogicTest : public playertest::VxWorldSettingsFixture
         VxWorldSettingsFixture::TearDown();
     }
 
-    template <typename T> T* onField(T* object)
+    template <typename T>
+    T* onField(T* object)
     {
         m_field->addChild(object);
         object->release();
@@ -219,8 +219,7 @@ TEST_F(VxPObjectAssetLogicTest, PositionAndRotationWaitForTheUnitsUpdateAndNeutr
 TEST_F(VxPObjectAssetLogicTest, OnlyUnitsOfTheAffectedAssetChange)
 {
     VxPObjectAssetUnit* target = unit("kMovementLinear", Vec2(3.0f, 0.0f));
-    struct Case
-    {
+    struct Case {
         const char* affected;
         const char* operation;
     };

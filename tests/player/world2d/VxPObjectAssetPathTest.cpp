@@ -32,8 +32,7 @@ const Vec2 kP0(100.0f, 0.0f);
 const Vec2 kP1(100.0f, 100.0f);
 
 // A path model's settings.
-struct Settings
-{
+struct Settings {
     std::vector<Vec2> points{kP0, kP1};
     std::string playMode = "kPlayModeSingle";
     std::string affected = "kAll";
@@ -49,9 +48,8 @@ struct Settings
 // Paths and their passengers on a game field, with real bodies in a world
 // without gravity. Passengers are moved by hand unless a test steps the
 // world.
-class VxPObjectAssetPathTest : public testing::Test
-{
-  protected:
+class VxPObjectAssetPathTest : public testing::Test {
+protected:
     void SetUp() override
     {
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
@@ -189,8 +187,7 @@ TEST_F(VxPObjectAssetPathTest, APassengerVisitsThePositionAndThePointsThenEachPl
     const Vec2 p0 = kOrigin + kP0;
     const Vec2 p1 = kOrigin + kP1;
     const Vec2 dropped(-1.0f, -1.0f);
-    struct Case
-    {
+    struct Case {
         const char* mode;
         std::vector<Vec2> targets; // after each arrival
     };
@@ -264,8 +261,7 @@ TEST_F(VxPObjectAssetPathTest, WithoutPointsAPassengerIsDroppedAtThePathsPositio
 
 TEST_F(VxPObjectAssetPathTest, TheVelocityBlendsTheBodysOwnWithThePullByTheAttractionForce)
 {
-    struct Case
-    {
+    struct Case {
         float force;
         b2Vec2 expected;
     };
@@ -333,17 +329,14 @@ TEST_F(VxPObjectAssetPathTest, OnlyEligibleLiveObjectsWithBodiesWithinTheRadiusA
     auto placedModel = makeModel<VxModelObjectAsset>();
     placedModel->setAsset(asset);
 
-    struct Case
-    {
+    struct Case {
         const char* affected;
         const char* objectAsset;
         std::vector<bool> caught; // character, unit of asset 12, plain unit, power-up
     };
     const Case cases[] = {
-        {"kAll", "", {true, true, true, true}},
-        {"kCharacter", "", {true, false, false, false}},
-        {"kAssets", "12", {false, true, false, false}},
-        {"kAssets", "-1", {false, true, true, false}},
+        {"kAll", "", {true, true, true, true}},         {"kCharacter", "", {true, false, false, false}},
+        {"kAssets", "12", {false, true, false, false}}, {"kAssets", "-1", {false, true, true, false}},
         {"kAssets", "x", {false, false, false, false}}, // id 0 only
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "models/objects/VxModelAssetPowerup.h"
-#include "models/resources/VxModelFont.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
+#include "models/resources/VxModelFont.h"
 #include "player/input/VxPInputController.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "support/Scene2DGLTest.h"
@@ -28,9 +28,8 @@ using engine::Vec2;
 namespace {
 
 // Power-ups whose reward labels are drawn with a font of the game.
-class VxPObjectAssetPowerupLabelTest : public testsupport::Scene2DGLTest
-{
-  protected:
+class VxPObjectAssetPowerupLabelTest : public testsupport::Scene2DGLTest {
+protected:
     void SetUp() override
     {
         Scene2DGLTest::SetUp();

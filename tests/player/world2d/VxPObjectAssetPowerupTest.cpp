@@ -15,13 +15,13 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetPowerup.h"
 #include "models/objects/VxModelObjectAsset.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
 #include "player/input/VxPInputController.h"
@@ -57,9 +57,8 @@ using engine::Vec2;
 namespace {
 
 // The running world as the power-ups see it: every call is written to a log.
-class StandInWorld : public VxPPowerupWorld
-{
-  public:
+class StandInWorld : public VxPPowerupWorld {
+public:
     b2World* physicsWorld() const override { return world; }
     void setMagnet(bool active) override
     {
@@ -89,24 +88,23 @@ class StandInWorld : public VxPPowerupWorld
 };
 
 // A sound model whose file is a generated tone.
-class ToneSound : public VxModelSound
-{
-  public:
+class ToneSound : public VxModelSound {
+public:
     explicit ToneSound(const std::string& name) : VxModelSound(name) {}
     std::string filePath() const override { return tonePath; }
     std::string tonePath;
 };
 
-template <typename A> A* attr(const std::shared_ptr<VxModel>& model, const char* name)
+template <typename A>
+A* attr(const std::shared_ptr<VxModel>& model, const char* name)
 {
     return boundAttribute<A>(*model, name);
 }
 
 // Power-ups on a game field in a real physics world, with registered
 // characters and a stand-in world screen.
-class VxPObjectAssetPowerupTest : public playertest::VxWorldSettingsFixture
-{
-  protected:
+class VxPObjectAssetPowerupTest : public playertest::VxWorldSettingsFixture {
+protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
@@ -246,8 +244,7 @@ class VxPObjectAssetPowerupTest : public playertest::VxWorldSettingsFixture
 
 TEST_F(VxPObjectAssetPowerupTest, TheFactoryBuildsByAppearanceChanceAgainstTheDrawModuloHundred)
 {
-    struct Case
-    {
+    struct Case {
         float chance;
         int draw;
         bool built;
@@ -354,8 +351,7 @@ TEST_F(VxPObjectAssetPowerupTest, VisibilityMovabilityShadowAndTheIdleScale)
 
 TEST_F(VxPObjectAssetPowerupTest, OnlyALiveCharacterOrActorTakesAWaitingPowerup)
 {
-    struct Case
-    {
+    struct Case {
         const char* who;
         std::int32_t bits;
         std::int32_t otherState;
@@ -478,8 +474,7 @@ TEST_F(VxPObjectAssetPowerupTest, AStrikeProtectsEveryCharacterAndSetsItsVelocit
     auto* orientation = static_cast<VxModelGeneralSettings::VxAttributeOrientation*>(
         VxModelGeneralSettings::shared()->attribute("Orientation"));
     const auto saved = orientation->value();
-    struct Case
-    {
+    struct Case {
         VxModelGeneralSettings::Orientation orientation;
         b2Vec2 velocity;
     };
@@ -511,8 +506,7 @@ TEST_F(VxPObjectAssetPowerupTest, TheWorldKindsReachTheWorldAndTheCameraEffectsC
 {
     // The pending kinds are handled at the end of the update that
     // activates them.
-    struct Case
-    {
+    struct Case {
         const char* type;
         std::vector<std::string> calls;
     };

@@ -20,8 +20,8 @@
 #include "models/screens/VxNodeScene.h"
 #include "models/screens/VxNodeUI.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxScoreTable.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
@@ -44,9 +44,8 @@ namespace {
 // The world "Field" run by the director as the game flow runs it: its
 // node's "UI" leads to the "Hud" screen, its "Bonus" link to the "Bonus"
 // screen and its "Sea" link to the world "Sea".
-class VxPObjectAssetScreenJumpTest : public playertest::VxScreenFlowFixture
-{
-  protected:
+class VxPObjectAssetScreenJumpTest : public playertest::VxScreenFlowFixture {
+protected:
     void SetUp() override
     {
         VxScreenFlowFixture::SetUp();

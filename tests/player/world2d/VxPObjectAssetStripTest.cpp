@@ -21,9 +21,8 @@ using engine::Vec2;
 
 namespace {
 
-class VxPObjectAssetStripTest : public testing::Test
-{
-  protected:
+class VxPObjectAssetStripTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -42,7 +41,8 @@ class VxPObjectAssetStripTest : public testing::Test
         m_view->release();
     }
 
-    template <typename Model> static std::shared_ptr<Model> stripModel(float length)
+    template <typename Model>
+    static std::shared_ptr<Model> stripModel(float length)
     {
         auto model = makeModel<Model>();
         const std::pair<const char*, float> values[] = {

@@ -1,11 +1,11 @@
 #include "player/world2d/VxPObjectAssetTeleport.h"
 
+#include "VxRunningWorldFixture.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "models/objects/VxModelObjectAsset.h"
 #include "models/objects/VxModelObjectTeleport.h"
 #include "player/input/VxPInputController.h"
-#include "VxRunningWorldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,7 @@ using playertest::attributeNamed;
 namespace {
 
 // The settings of one teleport.
-struct Portal
-{
+struct Portal {
     float group = 1.0f;
     Vec2 position;
     float radius = 400.0f;
@@ -32,9 +31,8 @@ struct Portal
 };
 
 // Teleports in the running world, with characters to send.
-class VxPObjectAssetTeleportTest : public playertest::VxRunningWorldFixture
-{
-  protected:
+class VxPObjectAssetTeleportTest : public playertest::VxRunningWorldFixture {
+protected:
     VxPObjectAssetTeleport* teleport(const Portal& portal)
     {
         auto model = makeModel<VxModelObjectTeleport>("Portal");
@@ -154,8 +152,7 @@ TEST_F(VxPObjectAssetTeleportTest, WithDeleteInputObjectTheOriginalGoesAndTheTel
 
 TEST_F(VxPObjectAssetTeleportTest, ASendNeedsAnotherTeleportOfTheGroupWithinReach)
 {
-    const struct
-    {
+    const struct {
         const char* what;
         float otherGroup;
         float radius;
@@ -179,8 +176,8 @@ TEST_F(VxPObjectAssetTeleportTest, ASendNeedsAnotherTeleportOfTheGroupWithinReac
         EXPECT_TRUE(other->isMovable());
         EXPECT_EQ(runner->state(), VxPObject::kStateIdle);
         EXPECT_TRUE(charactersBesides(runner).empty());
-        for (VxPObject* object : {static_cast<VxPObject*>(entry), static_cast<VxPObject*>(other),
-                                  static_cast<VxPObject*>(runner)})
+        for (VxPObject* object :
+             {static_cast<VxPObject*>(entry), static_cast<VxPObject*>(other), static_cast<VxPObject*>(runner)})
             object->setState(VxPObject::kStateRemoved);
         frame();
     }
@@ -213,8 +210,7 @@ TEST_F(VxPObjectAssetTeleportTest, OnlyAReadyTeleportTakesALiveCharacterThatIsNo
     exitOnly->beginContact(runner, nullptr, 1);
     EXPECT_EQ(exitOnly->target(), nullptr);
 
-    const struct
-    {
+    const struct {
         const char* what;
         bool movable;
         std::int32_t teleportState;

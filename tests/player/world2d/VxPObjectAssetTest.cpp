@@ -12,7 +12,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/components/VxModelComponentDamage.h"
+#include "models/components/VxModelComponentHealth.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelObjectAsset.h"
@@ -20,10 +21,9 @@
 #include "models/objects/VxModelObjectGatekeeper.h"
 #include "models/objects/VxModelObjectInstance.h"
 #include "models/objects/VxModelObjectPath.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
-#include "models/components/VxModelComponentDamage.h"
-#include "models/components/VxModelComponentHealth.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/sound/VxSound.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -58,9 +58,8 @@ namespace {
 
 // An asset object whose movement fields a test sets and whose contact
 // handlers write into a log.
-class TestObject : public VxPObjectAsset
-{
-  public:
+class TestObject : public VxPObjectAsset {
+public:
     explicit TestObject(const std::shared_ptr<VxModelObject>& model, std::vector<std::string>* log = nullptr,
                         const std::string& name = "")
         : VxPObjectAsset(model), m_log(log), m_name(name)
@@ -102,7 +101,7 @@ class TestObject : public VxPObjectAsset
 
     bool m_disableNextPreSolve = false;
 
-  private:
+private:
     void record(const std::string& what, VxPObjectAsset* other, const std::string& extra)
     {
         if (!m_log)
@@ -117,9 +116,8 @@ class TestObject : public VxPObjectAsset
 };
 
 // A health component that records the damage it is given.
-class TestHealth : public VxComponentHealth
-{
-  public:
+class TestHealth : public VxComponentHealth {
+public:
     static VxComponent* create(const std::shared_ptr<VxModelComponent>&) { return new TestHealth(); }
     bool takeDamage(std::int32_t amount, float delay) override
     {
@@ -130,18 +128,16 @@ class TestHealth : public VxComponentHealth
 };
 
 // An object model that names a sound, as power-ups and units do.
-class SoundingObjectModel : public VxModelObjectAsset
-{
-  public:
+class SoundingObjectModel : public VxModelObjectAsset {
+public:
     explicit SoundingObjectModel(const std::string& name) : VxModelObjectAsset(name) {}
     std::shared_ptr<VxModel> idleSound() const override { return sound; }
     std::shared_ptr<VxModel> sound;
 };
 
 // A sound model whose file is a generated tone.
-class ToneSound : public VxModelSound
-{
-  public:
+class ToneSound : public VxModelSound {
+public:
     explicit ToneSound(const std::string& name) : VxModelSound(name) {}
     std::string filePath() const override { return tonePath; }
     std::string tonePath;
@@ -166,9 +162,8 @@ VxPObjectAsset* makeLoggedObject(const std::shared_ptr<VxModelObject>& model)
 
 // Asset objects in a real physics world with the contact listener, measured
 // against a 1136 × 640 window.
-class VxPObjectAssetTest : public playertest::VxWorldSettingsFixture
-{
-  protected:
+class VxPObjectAssetTest : public playertest::VxWorldSettingsFixture {
+protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
@@ -287,12 +282,12 @@ TEST_F(VxPObjectAssetTest, FactoryTriesItsRowsByExactClassAndGivesNullForAnyOthe
     EXPECT_NE(dynamic_cast<TestObject*>(made), nullptr);
     EXPECT_EQ(made->getReferenceCount(), 1u); // held by the pool only
 
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr);       // the kind declines
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectPath>()), nullptr); // the kind declines
     const auto gatekeeperHash = VxModelObjectGatekeeper::staticTypeHash();
     const VxAssetObjectCreator gatekeepers = setAssetObjectCreator(gatekeeperHash, nullptr);
     EXPECT_EQ(createAssetObject(makeModel<VxModelObjectGatekeeper>()), nullptr); // an empty row
     setAssetObjectCreator(gatekeeperHash, gatekeepers);
-    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr);      // no row of that class
+    EXPECT_EQ(createAssetObject(makeModel<VxModelObjectAsset>()), nullptr); // no row of that class
     EXPECT_EQ(createAssetObject(makeModel<VxModelObject>()), nullptr);
     EXPECT_EQ(createAssetObject(nullptr), nullptr);
 
@@ -385,8 +380,7 @@ TEST_F(VxPObjectAssetTest, MakesAStaticSensorOrSolidBodyFromTheAssetPolygon)
 
 TEST_F(VxPObjectAssetTest, BodyTable)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool shape;
         Vec2 scale;
@@ -719,8 +713,7 @@ TEST_F(VxPObjectAssetTest, OverlaysAreAttachedOnceShownAndDetached)
 
 TEST_F(VxPObjectAssetTest, ContactRule)
 {
-    struct Case
-    {
+    struct Case {
         std::int32_t attackerDestroyType;
         std::int32_t victimBits;
         std::int32_t victimDestroyType;
@@ -761,8 +754,7 @@ TEST_F(VxPObjectAssetTest, ContactRule)
 TEST_F(VxPObjectAssetTest, ContactRuleNeedsALiveAttackerWithAnAssetAndNoSpawner)
 {
     auto attackerModel = placed(assetWithShape(box(40.0f)), Vec2());
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool attackerSpawner;
         bool victimSpawner;
@@ -800,8 +792,7 @@ TEST_F(VxPObjectAssetTest, TheDamageComponentSetsAmountAndDelayForTheVictimHealt
     auto* health = dynamic_cast<TestHealth*>(victim.healthComponent());
     ASSERT_NE(health, nullptr);
 
-    struct Case
-    {
+    struct Case {
         float damage;
         std::vector<std::pair<std::int32_t, float>> taken;
     };

@@ -8,9 +8,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "player/input/VxPInputController.h"
@@ -38,9 +38,8 @@ namespace {
 
 // A spawning unit in a running 2D world "Field", measured against a
 // 1136 × 640 window.
-class VxPObjectAssetUnitSpawnTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxPObjectAssetUnitSpawnTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     void SetUp() override
     {
         VxWindowFixture::SetUp();
@@ -168,8 +167,7 @@ TEST_F(VxPObjectAssetUnitSpawnTest, NothingSpawnsInsideThePhysicsStepAndTheNextU
     VxPObjectAssetUnit* unit = spawner("kPermanentSpawning");
     EXPECT_TRUE(unit->isSpawning());
     // A contact inside the step asks for a copy.
-    struct SpawningListener : b2ContactListener
-    {
+    struct SpawningListener : b2ContactListener {
         VxPObjectAssetUnit* unit = nullptr;
         bool asked = false;
         void BeginContact(b2Contact*) override

@@ -12,12 +12,12 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/director/Director.h"
-#include "models/resources/VxModelAnimation.h"
+#include "models/components/VxModelComponentWakeup.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
-#include "models/components/VxModelComponentWakeup.h"
 #include "player/input/VxPInputController.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPContactListener.h"
@@ -49,9 +49,8 @@ constexpr int kMinusOne = 0;
 
 // Units and plain asset objects in a real physics world with the contact
 // listener, measured against a 1136 × 640 window.
-class VxPObjectAssetUnitTest : public playertest::VxWorldSettingsFixture
-{
-  protected:
+class VxPObjectAssetUnitTest : public playertest::VxWorldSettingsFixture {
+protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
@@ -235,8 +234,7 @@ TEST_F(VxPObjectAssetUnitTest, APhysicsMoverTakesItsVelocityTurnedByTheBodyAngle
 
 TEST_F(VxPObjectAssetUnitTest, KindsComeFromTheModelTextsAndAnUnknownWakeUpMakesADecoration)
 {
-    struct Case
-    {
+    struct Case {
         const char* objectType;
         const char* collision;
         const char* destroy;
@@ -313,8 +311,7 @@ TEST_F(VxPObjectAssetUnitTest, ATouchWakesACollisionWakeupUnitThatNeverWakesByDi
 
 TEST_F(VxPObjectAssetUnitTest, WakingTurnsTheStaticBodyIntoAMovingOneByKind)
 {
-    struct Case
-    {
+    struct Case {
         const char* movement;
         const char* destroy;
         b2BodyType type;
@@ -423,8 +420,7 @@ TEST_F(VxPObjectAssetUnitTest, DyingEndsAtOnceWithoutADefeatedAnimationAndAtItsE
 
 TEST_F(VxPObjectAssetUnitTest, SpawnersRegisterForTheirActionAndLeaveTheList)
 {
-    struct Case
-    {
+    struct Case {
         const char* action;
         std::int32_t code; // 0: none
         bool resets;

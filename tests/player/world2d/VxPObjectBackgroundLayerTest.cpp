@@ -16,9 +16,9 @@
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "models/objects/VxModelObjectBackground.h"
-#include "models/screens/VxModelScreenScene.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "models/screens/VxModelScreenScene.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/CCParallaxScrollNode.h"
 #include "player/world2d/CCParallaxScrollOffset.h"
@@ -49,9 +49,8 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 
 // Background layers on a 1136 × 640 window and design area, their images
 // frames of a texture that is never drawn.
-class VxPObjectBackgroundLayerTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxPObjectBackgroundLayerTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     void SetUp() override
     {
         VxWindowFixture::SetUp();
@@ -99,8 +98,7 @@ class VxPObjectBackgroundLayerTest : public playertest::VxWindowFixture<playerte
 
 TEST_F(VxPObjectBackgroundLayerTest, TheDistanceToTheEdgeOfTheDesignAreaFollowsTheRotation)
 {
-    struct Case
-    {
+    struct Case {
         Vec2 point;
         float rotation;
         float left;
@@ -183,8 +181,7 @@ TEST_F(VxPObjectBackgroundLayerTest, AFixedRotationKeepsTheTilesUprightAlongTheT
 TEST_F(VxPObjectBackgroundLayerTest, TilesThatDoNotAdvanceOrNeverEndTheStripLeaveABoundedStrip)
 {
     engine::AutoreleasePool pool;
-    struct Case
-    {
+    struct Case {
         float tilingOffset;
         std::size_t tiles;
     };
@@ -242,8 +239,7 @@ TEST_F(VxPObjectBackgroundLayerTest, UpdatesDriftScrollsFollowTheCameraAndResetM
 TEST_F(VxPObjectBackgroundLayerTest, AChildWrapsOnlyOnceItHasWhollyLeftTheRange)
 {
     engine::AutoreleasePool pool;
-    struct Case
-    {
+    struct Case {
         float x;
         float velocity;
         float expected;

@@ -11,16 +11,16 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "models/screens/VxModelLevelSection.h"
 #include "models/objects/VxModelObjectEventObserver.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
-#include "player/screens/VxScreenNavigator.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "support/VxModelSupport.h"
 
@@ -37,9 +37,8 @@ namespace {
 // Observers watching over the interface screen "Menu", leading to the
 // screen "Next", on a 1280 × 720 window with a navigation controller of
 // their own.
-class VxPObjectEventObserverTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxPObjectEventObserverTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     VxPObjectEventObserverTest() : VxWindowFixture(1280.0f, 720.0f) {}
 
     void SetUp() override
@@ -172,8 +171,7 @@ TEST_F(VxPObjectEventObserverTest, SecondPlayFiresFromTheGivenShowingOnAndEveryO
 
 TEST_F(VxPObjectEventObserverTest, AReviewIsDueAtEveryNthShowingOfAWholeNumber)
 {
-    struct Case
-    {
+    struct Case {
         float plays;
         std::vector<std::int32_t> due;
     };
@@ -242,8 +240,7 @@ TEST_F(VxPObjectEventObserverTest, ScoreEventsFireOnceTheirLimitIsReachedAndNeve
 {
     engine::AutoreleasePool pool;
     showMenu();
-    struct Case
-    {
+    struct Case {
         const char* type;
         float limit;
         bool firesAtOnce;
@@ -343,8 +340,7 @@ TEST_F(VxPObjectEventObserverTest, LastSceneFiresOnlyForTheLastSectionOfItsParen
     other->addChild(elsewhere, false);
     world->addChild(last, false);
     auto orphan = addNewModel<VxModelLevelSection>("Orphan");
-    struct Case
-    {
+    struct Case {
         std::uint32_t destination;
         bool fires;
     };

@@ -21,9 +21,8 @@ using engine::Vec2;
 namespace {
 
 // A group and plain world objects on a game field.
-class VxPObjectGroupTest : public testing::Test
-{
-  protected:
+class VxPObjectGroupTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_field = new Node();
@@ -75,8 +74,7 @@ class VxPObjectGroupTest : public testing::Test
 
 TEST_F(VxPObjectGroupTest, MembersGetConsecutiveZOrdersByTheirPositions)
 {
-    struct Case
-    {
+    struct Case {
         const char* direction;
         const char* order;
         std::vector<int> expected;

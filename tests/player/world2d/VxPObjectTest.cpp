@@ -22,23 +22,21 @@ using engine::Node;
 namespace {
 
 // A component that writes its hooks into a log.
-class LoggingComponent : public VxComponent
-{
-  public:
+class LoggingComponent : public VxComponent {
+public:
     LoggingComponent(std::vector<std::string>* log, const std::string& name) : m_log(log), m_name(name) {}
     void stateChanged() override { m_log->push_back(m_name + " stateChanged"); }
     void update(float) override { m_log->push_back(m_name + " update"); }
     void reset() override { m_log->push_back(m_name + " reset"); }
 
-  private:
+private:
     std::vector<std::string>* m_log;
     std::string m_name;
 };
 
 // A world object that records its state changes and updates in one log.
-class RecordingObject : public VxPObject
-{
-  public:
+class RecordingObject : public VxPObject {
+public:
     RecordingObject(std::vector<std::string>* log, const std::string& name)
         : VxPObject(nullptr), m_log(log), m_name(name)
     {
@@ -59,15 +57,14 @@ class RecordingObject : public VxPObject
 
     bool m_removeOnUpdate = false;
 
-  private:
+private:
     std::vector<std::string>* m_log;
     std::string m_name;
 };
 
 // World objects measured against a 1136 × 640 window.
-class VxPObjectTest : public testing::Test
-{
-  protected:
+class VxPObjectTest : public testing::Test {
+protected:
     void SetUp() override
     {
         m_view = new engine::GLView();
@@ -167,8 +164,7 @@ TEST_F(VxPObjectTest, TheVisibleRegionFollowsTheGameFieldAndTheDeletionMargins)
     VxPGameplaySettings::getInstance()->setSidesDeletionThreshold(550);
     Node* field = Node::create();
     field->setPosition(-500, 0);
-    const struct
-    {
+    const struct {
         float x;
         float y;
         bool onScreen;

@@ -13,9 +13,7 @@ using engine::Color4B;
 
 namespace {
 
-class VxPScreenEffectsGLTest : public testsupport::Scene2DGLTest
-{
-};
+class VxPScreenEffectsGLTest : public testsupport::Scene2DGLTest {};
 
 } // namespace
 

@@ -18,9 +18,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Effects on a plain screen node and a plain node standing for the flash
 // sprite.
-class VxPScreenEffectsTest : public testing::Test
-{
-  protected:
+class VxPScreenEffectsTest : public testing::Test {
+protected:
     void SetUp() override
     {
         screen = engine::Node::create();
@@ -138,8 +137,7 @@ TEST(VxNoiseTest, IsZeroAtWholeNumbersAndBoundedBetween)
 
 TEST(VxLineProjectionTest, GivesTheFootOfThePerpendicularAlsoOnVerticalLines)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Vec2 a;
         Vec2 b;

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPScreenScene.h"
 
+#include "VxScreenFlowFixture.h"
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttribute.h"
@@ -12,33 +13,32 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/menu/MenuItem.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
-#include "models/objects/VxModelAssetCharacter.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/components/VxModelComponentHealth.h"
+#include "models/components/VxModelComponentScore.h"
+#include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/objects/VxModelObjectAssetCharacter.h"
+#include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/resources/VxModelPolygon.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "models/screens/VxNodeScene.h"
 #include "models/screens/VxNodeUI.h"
-#include "models/components/VxModelComponentHealth.h"
-#include "models/components/VxModelComponentScore.h"
-#include "engine/menu/MenuItem.h"
-#include "engine/platform/UserDefault.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/objects/VxModelObjectAssetPowerup.h"
 #include "player/VxPAppDelegate.h"
 #include "player/input/VxPInputController.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxScoreTable.h"
+#include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
-#include "player/world2d/VxPGameFieldCamera.h"
-#include "VxScreenFlowFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +65,8 @@ std::size_t countOf(const std::string& text, const std::string& part)
 // to the "Hud" screen, whose "Pause" and "Shop" links lead to screens of
 // those names; "Pause" leads on ("Options") to an options screen. The
 // director runs the world's scene, so the world is the running screen.
-class VxPScreenSceneFlowTest : public playertest::VxScreenFlowFixture
-{
-  protected:
+class VxPScreenSceneFlowTest : public playertest::VxScreenFlowFixture {
+protected:
     void SetUp() override
     {
         VxScreenFlowFixture::SetUp();
@@ -340,7 +339,7 @@ TEST_F(VxPScreenSceneFlowTest, TheDirectionKeysDriveTheCharactersActions)
         int pressed;
         int released; // 0: nothing
     } cases[] = {
-        {19, 1, 1}, {20, 2, 2}, {21, 4, 4}, {22, 3, 3}, {23, 5, 5}, {96, 5, 0},  {99, 5, 0},  {100, 5, 0},
+        {19, 1, 1}, {20, 2, 2}, {21, 4, 4}, {22, 3, 3}, {23, 5, 5},  {96, 5, 0}, {99, 5, 0}, {100, 5, 0},
         {28, 1, 1}, {29, 2, 2}, {26, 4, 4}, {27, 3, 3}, {164, 5, 5}, {59, 5, 5}, {24, 0, 0}, {7, 0, 0},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "player/world2d/VxPScreenScene.h"
 
+#include "../VxSettingsFixture.h"
+#include "../VxWindowFixture.h"
 #include "core/VxModelController.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -14,30 +16,28 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
-#include "models/resources/VxModelAnimation.h"
 #include "models/objects/VxModelAsset.h"
-#include "models/objects/VxModelAssetPowerup.h"
-#include "models/screens/VxModelLevelSection.h"
-#include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelAssetCharacter.h"
+#include "models/objects/VxModelAssetPowerup.h"
+#include "models/objects/VxModelLinker.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectGroup.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "player/input/VxPInputController.h"
 #include "player/screens/VxPScreenUi.h"
-#include "player/services/VxScoreTable.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxScoreTable.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPObjectGroup.h"
-#include "../VxSettingsFixture.h"
-#include "../VxWindowFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +82,8 @@ VxPObjectAsset* makePowerup(const std::shared_ptr<VxModelObject>& model)
 
 // A 2D world "Field" played through the screen navigator, with units and
 // power-ups as plain asset objects, measured against a 1136 × 640 window.
-class VxPScreenSceneTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxPScreenSceneTest : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     void SetUp() override
     {
         VxWindowFixture::SetUp();
@@ -638,13 +637,13 @@ TEST_F(VxPScreenSceneTest, AnObjectGoesOnceItLiesWhollyBeyondAnEnabledEdge)
         bool removed;
     };
     const Case cases[] = {
-        {300.0f, 200.0f, Vec2(-400, 320), true},   // wholly behind the back edge at -300
-        {300.0f, 200.0f, Vec2(-250, 320), false},  // still reaching over it
-        {-1.0f, 200.0f, Vec2(-400, 320), false},   // back edge disabled
-        {300.0f, 200.0f, Vec2(568, 900), true},    // wholly above the top edge at 840
-        {300.0f, 200.0f, Vec2(568, -260), true},   // wholly below the bottom edge at -200
-        {300.0f, -1.0f, Vec2(568, 900), false},    // side edges disabled
-        {300.0f, 200.0f, Vec2(3000, 320), false},  // ahead: never removed
+        {300.0f, 200.0f, Vec2(-400, 320), true},  // wholly behind the back edge at -300
+        {300.0f, 200.0f, Vec2(-250, 320), false}, // still reaching over it
+        {-1.0f, 200.0f, Vec2(-400, 320), false},  // back edge disabled
+        {300.0f, 200.0f, Vec2(568, 900), true},   // wholly above the top edge at 840
+        {300.0f, 200.0f, Vec2(568, -260), true},  // wholly below the bottom edge at -200
+        {300.0f, -1.0f, Vec2(568, 900), false},   // side edges disabled
+        {300.0f, 200.0f, Vec2(3000, 320), false}, // ahead: never removed
     };
     for (const Case& c : cases) {
         gameplay->setBackDeletionThreshold(c.back);
@@ -657,7 +656,8 @@ TEST_F(VxPScreenSceneTest, AnObjectGoesOnceItLiesWhollyBeyondAnEnabledEdge)
     // Turned by the gameplay angle: at 90 the back edge is the top one.
     gameplay->setBackDeletionThreshold(300.0f);
     gameplay->setGameplayAngleDirection(90.0f);
-    VxPObjectAsset* above = screen->createObjectFromModel(unit(nullptr, Vec2(568, 1300)), nullptr, Vec2(568, 1300), 0.0f);
+    VxPObjectAsset* above =
+        screen->createObjectFromModel(unit(nullptr, Vec2(568, 1300)), nullptr, Vec2(568, 1300), 0.0f);
     screen->removeIfBehind(above);
     EXPECT_EQ(above->state(), VxPObject::kStateRemoved);
 }

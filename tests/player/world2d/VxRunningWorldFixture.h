@@ -27,7 +27,8 @@
 
 namespace playertest {
 
-template <typename A> A* attributeNamed(const std::shared_ptr<VxModel>& model, const char* name)
+template <typename A>
+A* attributeNamed(const std::shared_ptr<VxModel>& model, const char* name)
 {
     return boundAttribute<A>(*model, name);
 }
@@ -35,9 +36,8 @@ template <typename A> A* attributeNamed(const std::shared_ptr<VxModel>& model, c
 // The 2D world "Field" run by the screen navigator (the running world
 // screen of the world objects), against a 1136 × 640 window, without gravity
 // and game speed, with player characters of 20 × 20 pixels.
-class VxRunningWorldFixture : public playertest::VxWindowFixture<playertest::VxSettingsFixture>
-{
-  protected:
+class VxRunningWorldFixture : public playertest::VxWindowFixture<playertest::VxSettingsFixture> {
+protected:
     void SetUp() override
     {
         VxWindowFixture::SetUp();
@@ -73,7 +73,8 @@ class VxRunningWorldFixture : public playertest::VxWindowFixture<playertest::VxS
         screen->physicsWorld()->SetGravity(b2Vec2(0.0f, 0.0f));
     }
     // A world object built by the world from the model, on the game field.
-    template <typename T> T* place(const std::shared_ptr<VxModelObject>& model, const engine::Vec2& position)
+    template <typename T>
+    T* place(const std::shared_ptr<VxModelObject>& model, const engine::Vec2& position)
     {
         engine::AutoreleasePool pool;
         return dynamic_cast<T*>(screen->createObjectFromModel(model, nullptr, position, 0.0f));

@@ -21,9 +21,8 @@ namespace playertest {
 // The game flow played by the director on a 1136 × 640 window, with the
 // progress loaded and the gameplay settings taken anew; screens are built
 // as graph nodes joined by named links.
-class VxScreenFlowFixture : public VxWindowFixture<VxSettingsFixture>
-{
-  protected:
+class VxScreenFlowFixture : public VxWindowFixture<VxSettingsFixture> {
+protected:
     void SetUp() override
     {
         VxWindowFixture::SetUp();
@@ -41,7 +40,8 @@ class VxScreenFlowFixture : public VxWindowFixture<VxSettingsFixture>
     }
 
     // Sets a declared attribute of the model.
-    template <typename A, typename V> static void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
+    template <typename A, typename V>
+    static void set(const std::shared_ptr<VxModel>& model, const char* name, V value)
     {
         A* attribute = boundAttribute<A>(*model, name);
         ASSERT_NE(attribute, nullptr) << name;

@@ -10,9 +10,8 @@ namespace playertest {
 
 // A 1136 × 640 window, silent audio, and the general settings and the
 // gameplay settings taken anew from their defaults.
-class VxWorldSettingsFixture : public VxWindowFixture<>
-{
-  protected:
+class VxWorldSettingsFixture : public VxWindowFixture<> {
+protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
