@@ -4,12 +4,17 @@
 #include "engine/scene/Camera.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxPScreenUi.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxServices.h"
 
 VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model) : m_model(model) {}
 
 bool VxScreenScene3D::init()
 {
+    // The scene is the game flow's world now, its "UI" screen the stack.
+    if (m_model) {
+        VxScreenNavigator::getInstance()->resetFrom(m_model->name());
+    }
     return engine::Node::init();
 }
 

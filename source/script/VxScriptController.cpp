@@ -344,6 +344,10 @@ struct VxScriptController::State {
     std::uint64_t callStartMemory = 0;
     std::chrono::milliseconds timeLimit{static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000)};
     std::atomic<int> interruptReason{kNotInterrupted};
+    // Calls at exit: run despite a stop request, under a limit of their own.
+    bool exitCalls = false;
+    std::chrono::milliseconds exitLimit{0};
+    bool exitCallTimedOut = false;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -366,7 +370,7 @@ public:
         s.callStart = std::chrono::steady_clock::now();
         s.callStartMemory = memory;
         s.interruptReason = kNotInterrupted;
-        if (engine::Application::stopRequested()) {
+        if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
             JS_RequestInterruptCallback(s.cx);
         }
@@ -812,6 +816,26 @@ void VxScriptController::setTimeLimit(std::chrono::milliseconds limit)
     state_->timeLimit = limit;
 }
 
+VxScriptController::ExitCalls::ExitCalls(VxScriptController& host, std::chrono::milliseconds limit) : m_host(host)
+{
+    std::lock_guard<std::mutex> lock(host.state_->mutex);
+    host.state_->exitCalls = true;
+    host.state_->exitLimit = limit;
+    host.state_->exitCallTimedOut = false;
+}
+
+VxScriptController::ExitCalls::~ExitCalls()
+{
+    std::lock_guard<std::mutex> lock(m_host.state_->mutex);
+    m_host.state_->exitCalls = false;
+}
+
+bool VxScriptController::ExitCalls::timedOut() const
+{
+    std::lock_guard<std::mutex> lock(m_host.state_->mutex);
+    return m_host.state_->exitCallTimedOut;
+}
+
 bool VxScriptController::onInterrupt(JSContext* cx)
 {
     VxScriptController* host = fromContext(cx);
@@ -843,11 +867,11 @@ void VxScriptController::watch()
         if (!s.callRunning || s.interruptReason == kStopRequested) {
             continue;
         }
-        if (engine::Application::stopRequested()) {
+        if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
         } else if (s.interruptReason != kNotInterrupted) {
             continue;
-        } else if (std::chrono::steady_clock::now() - s.callStart > s.timeLimit) {
+        } else if (std::chrono::steady_clock::now() - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
         } else if (s.callStartMemory != 0 && residentBytes() > s.callStartMemory + kCallMemoryGrowthBytes) {
             s.interruptReason = kOutOfMemory;
@@ -889,7 +913,10 @@ void VxScriptController::finishOutermostCall()
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = false;
         reason = s.interruptReason.exchange(kNotInterrupted);
-        limit = s.timeLimit;
+        limit = s.exitCalls ? s.exitLimit : s.timeLimit;
+        if (s.exitCalls && reason == kTimedOut) {
+            s.exitCallTimedOut = true;
+        }
     }
     if (reason == kTimedOut) {
         log("E: script timed out after %g s", static_cast<double>(limit.count()) / 1000.0);

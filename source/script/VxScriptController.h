@@ -100,6 +100,22 @@ public:
     // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
     void setTimeLimit(std::chrono::milliseconds limit);
 
+    // While one lives, calls run although the program is asked to end, each
+    // stopped after the given limit instead of the usual one: the program's
+    // last words with the scripts (the settings saved at exit).
+    class ExitCalls {
+    public:
+        ExitCalls(VxScriptController& host, std::chrono::milliseconds limit);
+        ~ExitCalls();
+        ExitCalls(const ExitCalls&) = delete;
+        ExitCalls& operator=(const ExitCalls&) = delete;
+        // Whether a call made under it was stopped at its limit.
+        bool timedOut() const;
+
+    private:
+        VxScriptController& m_host;
+    };
+
 private:
     struct State;
     class CallScope;

@@ -16,9 +16,14 @@
 #include "models/resources/VxModelSpriteContainer.h"
 #include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
+#include "models/screens/VxModelScreenScene.h"
+#include "models/screens/VxNodeScene.h"
+#include "models/screens/VxNodeUI.h"
 #include "player/interface/VxPObjectCharacterSelector.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPurchaseBridge.h"
 #include "player/world2d/VxPAnimationObject.h"
+#include "player/world2d/VxPScreenScene.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +280,37 @@ TEST_F(VxCharacterUnlockButtonsTest, ShowWhenSelectedShowsALockedButtonOnlyWhile
         button->update(0.0f);
         EXPECT_EQ(button->isVisible(), visible) << position;
     }
+
+    // In a world whose interface screen is that screen, the button sees the
+    // selector there.
+    auto world = addNewModel<VxModelScreenScene>("Field");
+    set<VxAttributeString>(world, "Key", "Field");
+    auto worldNode = addNewModel<VxNodeScene>("Field");
+    worldNode->addChild(world, true);
+    auto hudNode = addNewModel<VxNodeUI>("Hud");
+    hudNode->addChild(start, true);
+    worldNode->attribute("UI")->connect(hudNode->attribute("Load"), true);
+    {
+        engine::AutoreleasePool pool;
+        navigator->enterWorld("Field");
+        ASSERT_NE(navigator->runningScene(), nullptr);
+        ASSERT_NE(navigator->screenScene(), nullptr);
+        VxPObjectCharacterSelector* inWorld = VxPObjectCharacterSelector::findIn(navigator->currentScreenLayer());
+        ASSERT_NE(inWorld, nullptr);
+        inWorld->moveTo(1);
+        button->update(0.0f);
+        EXPECT_TRUE(button->isVisible()) << "in the world";
+        inWorld->moveTo(2);
+        button->update(0.0f);
+        EXPECT_FALSE(button->isVisible()) << "in the world";
+        selector = inWorld;
+    }
+
     selector->moveTo(1);
     settings()->unlockCharacter(1);
     button->update(0.0f);
     EXPECT_FALSE(button->isVisible()) << "unlocked";
+    navigator->reset();
 }
 
 TEST_F(VxCharacterUnlockButtonsTest, AButtonNamingNoCharacterHasNoImagesAndFollowsTheFirstPosition)

@@ -100,14 +100,13 @@ TEST_F(VxWindowModeGLTest, PortraitWindowIsUprightAndCentred)
     expectGeometry({690, 60, 540, 960});
 }
 
-// Where the window lands in full screen is the window manager's business
-// (xvfb-run has none): only the view's side is checked.
+// Full screen needs no window manager (xvfb-run has none): the window
+// itself covers the display, as large as the view's frame.
 TEST_F(VxWindowModeGLTest, FullScreenFrameIsTheDisplay)
 {
     applyWindowMode(m_view, true, true);
     EXPECT_TRUE(m_view->isFullScreen());
-    EXPECT_EQ(m_view->getFrameSize().width, 1920.0f);
-    EXPECT_EQ(m_view->getFrameSize().height, 1080.0f);
+    expectGeometry({0, 0, 1920, 1080});
     EXPECT_EQ(m_view->getFrameZoomFactor(), 1.0f);
 }
 
@@ -118,7 +117,7 @@ TEST_F(VxWindowModeGLTest, ThePlatformServicesSwitchTheWindowAtOnce)
     engine::Director::getInstance()->setOpenGLView(m_view);
     VxServices::getInstance()->setFullscreen(true);
     EXPECT_TRUE(m_view->isFullScreen());
-    EXPECT_EQ(m_view->getFrameSize().width, 1920.0f);
+    expectGeometry({0, 0, 1920, 1080});
     VxServices::getInstance()->setFullscreen(false);
     EXPECT_FALSE(m_view->isFullScreen());
     // The general settings' default orientation is portrait.

@@ -1,5 +1,6 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "models/screens/VxModelScene.h"
+#include "player/screens/VxScreenNavigator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,13 @@ TEST(VxScreenScene3DTest, GameOverIsLoggedAndRecorded)
 {
     auto model = std::make_shared<VxModelScene>("World");
     VxScreenScene3D scene(model);
+    VxScreenNavigator* navigator = VxScreenNavigator::getInstance();
+    navigator->reset();
     ASSERT_TRUE(scene.init());
+    // The scene's name is the game flow's world now; it has no "UI" screen.
+    EXPECT_EQ(navigator->worldName(), "World");
+    EXPECT_TRUE(navigator->screenNames().empty());
+    navigator->reset();
     EXPECT_EQ(scene.model(), model);
     EXPECT_FALSE(scene.isGameOver());
 

@@ -270,12 +270,18 @@ void GLView::setFullScreen(bool fullScreen)
     if (_window == nullptr || fullScreen == _fullScreen) {
         return;
     }
-    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log("[GLView] full-screen switch failed: %s", SDL_GetError());
-        return;
-    }
     _fullScreen = fullScreen;
-    if (!fullScreen) {
+    if (fullScreen) {
+        // A borderless window over the whole display, placed by the program
+        // itself: it needs no window manager. The frame is the caller's to
+        // set (the display's size); it is the window's again when it comes
+        // back.
+        const Rect display = getDisplayBounds();
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, static_cast<int>(display.origin.x), static_cast<int>(display.origin.y));
+        SDL_SetWindowSize(_window, std::max(1, static_cast<int>(display.size.width)),
+                          std::max(1, static_cast<int>(display.size.height)));
+    } else {
         SDL_SetWindowBordered(_window, SDL_TRUE);
         setFrameSize(_frameSize.width, _frameSize.height);
     }

@@ -89,8 +89,9 @@ public:
     Rect getDisplayBounds() const;
     void setWindowPosition(int x, int y);
     Vec2 getWindowPosition() const;
-    // Borderless full screen on the display the window is on, or back to a
-    // decorated window.
+    // Full screen: a borderless window placed over the whole display the
+    // window is on (set the frame to the display's size with it); or back
+    // to a decorated window of the current frame size.
     void setFullScreen(bool fullScreen);
     bool isFullScreen() const { return _fullScreen; }
 

@@ -296,4 +296,10 @@ void UserDefault::deleteValueForKey(const std::string& key)
     _values.erase(key);
 }
 
+std::size_t UserDefault::keyCount() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _values.size();
+}
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,6 +39,8 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setDoubleForKey(const std::string& key, double value);
     void deleteValueForKey(const std::string& key);
+    // How many keys the store holds.
+    std::size_t keyCount() const;
 
     // Writes every value to the file; false (and logged) when it could not be written.
     bool flush();

@@ -93,9 +93,10 @@ int main()
 
     const int result = engine::Application::getInstance()->run();
 
-    // A change made just before the window closed is kept too.
+    // A change made just before the window closed is kept too, the
+    // scripts' settings included.
     if (progressLoaded) {
-        VxPSettingsController::getInstance()->save();
+        VxPSettingsController::getInstance()->saveAtExit();
     }
 
     s_delegate.stopLoadingThread();

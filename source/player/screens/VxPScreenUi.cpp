@@ -206,9 +206,15 @@ void VxPScreenUi::bindStandardActions()
     bindAction("kReviewButton", this, CC_MENU_SELECTOR(VxPScreenUi::onNoAction));
     bindAction("kShareButton", this, CC_MENU_SELECTOR(VxPScreenUi::onShareButton));
     bindAction("kExitButton", this, CC_MENU_SELECTOR(VxPScreenUi::onExitButton));
-    // The desktop's services take every custom action and do nothing with it.
-    if (engine::MenuItem* custom = findButtonByAction("kCustom")) {
-        custom->setTarget(this, CC_MENU_SELECTOR(VxPScreenUi::onNoAction));
+    // Each custom button hands its name to the services, which take it or
+    // have the button hidden.
+    for (engine::MenuItem* custom : findButtonsByAction("kCustom")) {
+        const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(custom);
+        if (model && VxServices::getInstance()->acceptsCustomAction(model->name())) {
+            custom->setTarget(this, CC_MENU_SELECTOR(VxPScreenUi::onCustomButton));
+        } else if (auto* button = dynamic_cast<VxPObjectButton*>(custom)) {
+            button->setVisible(false);
+        }
     }
     for (engine::MenuItem* item : findButtonsByAction("kInputControllerActionButton")) {
         const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(item);
@@ -276,6 +282,13 @@ void VxPScreenUi::onBackButton(engine::Ref*)
 }
 
 void VxPScreenUi::onNoAction(engine::Ref*) {}
+
+void VxPScreenUi::onCustomButton(engine::Ref* sender)
+{
+    if (const std::shared_ptr<VxModelObjectButton> model = buttonModelOf(dynamic_cast<engine::Node*>(sender))) {
+        VxServices::getInstance()->customAction(model->name());
+    }
+}
 
 void VxPScreenUi::onResetButton(engine::Ref*)
 {

@@ -123,6 +123,7 @@ private:
     void onRestartCheckpointButton(engine::Ref* sender);
     void onBackButton(engine::Ref* sender);
     void onNoAction(engine::Ref* sender);
+    void onCustomButton(engine::Ref* sender);
     void onResetButton(engine::Ref* sender);
     void onResetConfirmed(bool yes);
     void onShareButton(engine::Ref* sender);

@@ -186,8 +186,9 @@ VxPScreen* VxScreenNavigator::currentScreenLayer() const
         return nullptr;
     }
     if (!m_worldName.empty()) {
-        // The world's interface screen comes with the 2D world screen.
-        return nullptr;
+        // The interface screen shown over the world.
+        VxPScreenScene* world = screenScene();
+        return world != nullptr ? world->getUiScreen() : nullptr;
     }
     if (m_currentScreen >= m_screenNames.size()) {
         return nullptr;

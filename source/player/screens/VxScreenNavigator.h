@@ -37,9 +37,10 @@ public:
     // The running 2D world screen: the running scene's child with tag 0 while
     // a world is played; null otherwise. Never builds a scene.
     VxPScreenScene* screenScene() const;
-    // The screen to update: the running scene's child with tag 0 while no
-    // world is played and a screen is current; null otherwise, and while no
-    // scene has been built. Never builds a scene.
+    // The screen to update: while a world is played, the interface screen
+    // shown over it; else the running scene's child with tag 0 while a
+    // screen is current; null otherwise, and while no scene has been built.
+    // Never builds a scene.
     VxPScreen* currentScreenLayer() const;
 
     // Follows the link of that name of the current screen (viaScreenLink)

@@ -26,11 +26,13 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -164,18 +166,21 @@ bool isOnAScreen(const std::shared_ptr<VxModel>& model)
     return false;
 }
 
-// Hands each stored record (key, text) of a numbered set to `read`. The
-// writer numbers records from 0 without gaps, so reading stops at the first
-// missing one whatever the count says; a negative count reads nothing.
+// Hands each stored record (key, text) of a numbered set to `read`, from 0
+// up to the count. A missing record is skipped (a damaged one loses only
+// itself); the count is not trusted beyond the keys the store holds, so a
+// huge count costs no more than the store's size. A negative count reads
+// nothing.
 template <typename Read>
 void readRecords(engine::UserDefault* store, const char* countKey, const char* keyFormat, Read read)
 {
-    const int count = store->getIntegerForKey(countKey);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = recordKey(keyFormat, i);
+    const std::int64_t count =
+        std::min<std::int64_t>(store->getIntegerForKey(countKey), static_cast<std::int64_t>(store->keyCount()));
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string key = recordKey(keyFormat, static_cast<int>(i));
         const std::string text = store->getStringForKey(key);
         if (text.empty()) {
-            return;
+            continue;
         }
         read(key, text);
     }
@@ -435,6 +440,16 @@ void VxPSettingsController::readCharacters(engine::UserDefault* store)
 
 void VxPSettingsController::save()
 {
+    write(false);
+}
+
+void VxPSettingsController::saveAtExit()
+{
+    write(true);
+}
+
+void VxPSettingsController::write(bool atExit)
+{
     if (!progressLoaded) {
         log("[VxPSettingsController] - save while not loaded  = reset - issue prevented");
         return;
@@ -474,7 +489,7 @@ void VxPSettingsController::save()
     store->setBoolForKey(kFullscreenKey, m_fullscreen);
     store->setBoolForKey(kMuteEffectsKey, muteEffectsSound);
     store->setBoolForKey(kMuteBackgroundKey, muteBackgroundSound);
-    saveScriptSettings(store);
+    saveScriptSettings(store, atExit);
     store->flush();
     log("[VxPSettingsController] - save complete");
 }
@@ -500,15 +515,30 @@ void VxPSettingsController::loadScriptSettings(const std::string& text) const
     host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false);
 }
 
-void VxPSettingsController::saveScriptSettings(engine::UserDefault* store) const
+void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool atExit) const
 {
+    // At exit no script host is started: without one no script has run,
+    // and the stored text stays.
+    if (atExit && !VxScriptController::hasInstance()) {
+        return;
+    }
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();
     JS::RootedObject global(cx, host->global());
     if (cx != nullptr && global) {
         JSAutoRealm realm(cx, global);
         JS::RootedValue result(cx);
-        host->callFunctionWithResult(global, "SettingsToJSON", JS::HandleValueArray::empty(), &result, false);
+        {
+            std::optional<VxScriptController::ExitCalls> exitCalls;
+            if (atExit) {
+                exitCalls.emplace(*host, kExitScriptLimit);
+            }
+            host->callFunctionWithResult(global, "SettingsToJSON", JS::HandleValueArray::empty(), &result, false);
+            // The host has logged the time-out: the stored text stays.
+            if (exitCalls && exitCalls->timedOut()) {
+                return;
+            }
+        }
         if (result.isString()) {
             JS::RootedString string(cx, result.toString());
             JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx, string);

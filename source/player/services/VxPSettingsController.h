@@ -3,6 +3,7 @@
 #include "core/VxCameraState.h"
 #include "engine/base/Ref.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +57,13 @@ public:
     // Writes the progress to the store and flushes it; refused, with a log
     // line, while `progressLoaded` is false.
     virtual void save();
+    // The save as the program ends: the scripts' settings are asked for
+    // although the program is asked to stop, under a short limit of their
+    // own (a script that does not answer in time keeps the stored value);
+    // without a script host none is started.
+    void saveAtExit();
+    // How long the scripts may take to give their settings at exit.
+    static constexpr std::chrono::milliseconds kExitScriptLimit{2000};
     // Reads every saved value into the controller.
     virtual void load();
     // The starting state of characters, refills and inventory; with
@@ -141,7 +149,8 @@ private:
     void readInventory(engine::UserDefault* store);
     void readCharacters(engine::UserDefault* store);
     void loadScriptSettings(const std::string& text) const;
-    void saveScriptSettings(engine::UserDefault* store) const;
+    void write(bool atExit);
+    void saveScriptSettings(engine::UserDefault* store, bool atExit) const;
     void callResetSettings() const;
 
     std::map<std::uint32_t, VxPowerupRefill> m_refills;

@@ -168,3 +168,8 @@ void VxServices::openFacebookPage(const std::string& address, const std::string&
 {
     openUrl(address);
 }
+
+void VxServices::customAction(const std::string& name)
+{
+    log("[VxServices] custom action: %s", name.c_str());
+}

@@ -61,6 +61,10 @@ public:
     // The social-page button: the page's web address is opened as openUrl
     // does; the page id serves the mobile apps only.
     void openFacebookPage(const std::string& address, const std::string& pageId);
+    // A game's own button actions ("kCustom"), by the button's name: the
+    // desktop takes every one and only logs it.
+    bool acceptsCustomAction(const std::string&) const { return true; }
+    void customAction(const std::string& name);
 
     // Stand-ins for the tests; an empty one restores the system's.
     static void setMessageBox(MessageBox messageBox);

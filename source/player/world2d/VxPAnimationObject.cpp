@@ -63,8 +63,12 @@ VxPAnimationObject::VxPAnimationObject(const std::shared_ptr<VxModelAnimation>& 
     : m_model(model)
 {
     if (m_model) {
-        for (const std::shared_ptr<VxModelObject>& child : m_model->frames())
-            buildChild(child, applySpawnerFlags);
+        for (const std::shared_ptr<VxModel>& child : m_model->children()) {
+            if (const auto object = modelKindCast<VxModelObject>(child))
+                buildChild(object, applySpawnerFlags);
+            else
+                log("Warning uknown object type");
+        }
     }
     placeChildren();
     updateBoundingRect();
@@ -368,12 +372,18 @@ void VxPAnimationObject::spawnAssetInWorld()
 
 int VxPAnimationObject::gameFieldDepth() const
 {
+    const VxPAnimationObject* last = this;
     for (const engine::Node* node = getParent(); node;) {
         if (auto* object = dynamic_cast<const VxPObject*>(node))
             return object->gameFieldDepth();
+        // Straight on the game field: the depth the last animation was
+        // placed at there.
+        if (dynamic_cast<const VxPGameFieldCamera*>(node))
+            return last->placedZOrder();
         auto* animation = dynamic_cast<const VxPAnimationObject*>(node);
         if (!animation)
             return 0;
+        last = animation;
         node = animation->getParent();
     }
     return 0;

@@ -72,7 +72,9 @@ public:
     // called; nothing outside a running world or during its physics step.
     void spawnAssetInWorld();
     // The depth in the game field of the world object that holds this
-    // animation (through any animation objects between them); 0 otherwise.
+    // animation (through any animation objects between them); for an
+    // animation straight on the game field, the placed z-order of the
+    // outermost animation (the game field's own); 0 otherwise.
     int gameFieldDepth() const;
 
     // Runs every time the time wraps.

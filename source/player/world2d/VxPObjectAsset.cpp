@@ -139,6 +139,9 @@ VxPObjectAsset* createFromInstance(const std::shared_ptr<VxModelObject>& model)
     VxPObjectAsset* object = createAssetObject(reference);
     if (!object)
         return nullptr;
+    // Like every row's object, handed on owned: the factory autoreleases it
+    // once more.
+    object->retain();
     object->setPosition(instance->positionAt(0.0f, 0));
     object->setRotation(instance->rotationAt(0.0f, 0));
     const engine::Vec2 scale = instance->scaleAt(0.0f, 0);

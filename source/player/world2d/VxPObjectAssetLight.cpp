@@ -278,7 +278,8 @@ void VxPObjectAssetLight::draw()
     const float k = color.a / 255.0f;
     VxPRawGeometry::useProgram(m_program, m_colorLocation, k * color.r / 255.0f * o, k * color.g / 255.0f * o,
                                k * color.b / 255.0f * o, o * k);
-    VxPRawGeometry::bindTexture(m_lightMap);
+    // Without a light map the fan is drawn untextured, in its colour alone.
+    VxPRawGeometry::bindTexture(m_lightMap ? m_lightMap : engine::TextureCache::getInstance()->getWhiteTexture());
     m_geometry.draw(GL_TRIANGLE_FAN, m_fan, m_texCoords, m_fanCount + 1);
     director->popMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

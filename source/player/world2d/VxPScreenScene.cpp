@@ -292,7 +292,7 @@ void VxPScreenScene::releaseQueues()
         }
     }
     for (CreationEntry& entry : m_creationQueue) {
-        for (VxPObject* object : entry.createdObjects) {
+        for (engine::Node* object : entry.createdObjects) {
             object->release();
         }
     }
@@ -784,8 +784,7 @@ void VxPScreenScene::visit(engine::Renderer* renderer, const engine::Mat4& paren
 
 void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (m_capturingMirrors || m_mirrors.empty() || !scene)
+    if (m_capturingMirrors || m_mirrors.empty())
         return;
     m_capturingMirrors = true;
     // A mirror destroyed during a capture leaves the list: walk a copy.
@@ -797,10 +796,12 @@ void VxPScreenScene::captureMirrors(engine::Node* interfaceScreen)
         if (interfaceScreen)
             interfaceScreen->setVisible(false);
         mirror->beginCapture();
-        // A mirror without a texture (scaled to nothing) captures nothing:
-        // the scene is not drawn twice into the window.
+        // The world screen again, under the mirror's transform (the other
+        // layers of the scene stay out of the reflection). A mirror without
+        // a texture (scaled to nothing) captures nothing: the world is not
+        // drawn twice into the window.
         if (mirror->renderTexture() && mirror->renderTexture()->isCapturing())
-            scene->visit();
+            engine::Node::visit();
         mirror->endCapture();
         if (interfaceScreen)
             interfaceScreen->setVisible(interfaceVisible);
@@ -1328,13 +1329,13 @@ bool VxPScreenScene::updateCreationQueue()
 
     CreationEntry done = std::move(m_creationQueue.front());
     m_creationQueue.erase(m_creationQueue.begin());
-    for (VxPObject* object : done.createdObjects) {
-        object->setMovable(true);
-    }
     // The section's linkers join the objects built for it.
     std::map<const VxModelObject*, VxPObject*> byModel;
-    for (VxPObject* object : done.createdObjects) {
-        byModel.emplace(object->getModel().get(), object);
+    for (engine::Node* node : done.createdObjects) {
+        if (auto* object = dynamic_cast<VxPObject*>(node)) {
+            object->setMovable(true);
+            byModel.emplace(object->getModel().get(), object);
+        }
     }
     for (const std::shared_ptr<VxModel>& model : done.section->children()) {
         const std::shared_ptr<VxModelLinker> linker = modelCast<VxModelLinker>(model);
@@ -1347,7 +1348,7 @@ bool VxPScreenScene::updateCreationQueue()
             joinLinked(linker, a->second, b->second);
         }
     }
-    for (VxPObject* object : done.createdObjects) {
+    for (engine::Node* object : done.createdObjects) {
         object->release();
     }
     return true;
@@ -1377,8 +1378,11 @@ void VxPScreenScene::buildSectionChild(CreationEntry& entry, const std::shared_p
         engine::Menu* menu = engine::Menu::create();
         menu->setPosition(engine::Vec2::ZERO);
         menu->addChild(button);
-        button->setPosition(buttonModel->positionAt(0.0f, 0) + entry.offset);
+        // Its place (on the edge it sticks to, when it does) in the section.
+        button->setPosition(button->getPosition() + entry.offset);
         m_gameField->addChild(menu, zDepthOf(*buttonModel));
+        button->retain();
+        entry.createdObjects.push_back(button);
         return;
     }
     if (modelCast<VxModelObjectGroup>(child)) {

@@ -57,8 +57,8 @@ public:
         engine::Vec2 offset;
         std::int32_t nextChild = 0;
         std::shared_ptr<VxModelLevelSection> section;
-        // The objects built so far for the entry, retained.
-        std::vector<VxPObject*> createdObjects;
+        // The objects (and buttons) built so far for the entry, retained.
+        std::vector<engine::Node*> createdObjects;
     };
     // A copy of an object waiting to be created.
     struct SpawnEntry {

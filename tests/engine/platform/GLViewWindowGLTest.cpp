@@ -83,11 +83,20 @@ TEST_F(GLViewWindowGLTest, TitleIconBoundsPositionAndFullScreen)
     view->setWindowPosition(40, 30);
     EXPECT_EQ(view->getWindowPosition(), engine::Vec2(40, 30));
 
+    // Full screen is a borderless window over the whole display.
     view->setFullScreen(true);
     EXPECT_TRUE(view->isFullScreen());
-    EXPECT_NE(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_BORDERLESS, 0u);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(view->getWindow(), &width, &height);
+    const engine::Rect display = view->getDisplayBounds();
+    EXPECT_EQ(width, static_cast<int>(display.size.width));
+    EXPECT_EQ(height, static_cast<int>(display.size.height));
     view->setFullScreen(false);
     EXPECT_FALSE(view->isFullScreen());
-    EXPECT_EQ(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(SDL_GetWindowFlags(view->getWindow()) & SDL_WINDOW_BORDERLESS, 0u);
     EXPECT_EQ(view->getFrameSize(), engine::Size(320, 200));
+    SDL_GetWindowSize(view->getWindow(), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 200);
 }

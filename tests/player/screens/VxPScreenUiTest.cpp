@@ -348,6 +348,25 @@ TEST_F(VxPScreenUiTest, TheExitButtonClosesTheWindow)
     EXPECT_TRUE(m_view->windowShouldClose());
 }
 
+TEST_F(VxPScreenUiTest, EveryCustomButtonHandsItsNameToTheServices)
+{
+    engine::AutoreleasePool pool;
+    auto model = screenModel("Main");
+    button(model, "Rate", "kCustom");
+    button(model, "Gift", "kCustom");
+    VxPScreenUi* screen = build(model);
+    const std::vector<engine::MenuItem*> customs = screen->findButtonsByAction("kCustom");
+    ASSERT_EQ(customs.size(), 2u);
+    testing::internal::CaptureStderr();
+    for (engine::MenuItem* custom : customs) {
+        EXPECT_TRUE(shows(custom));
+        custom->activate();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[VxServices] custom action: Rate\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[VxServices] custom action: Gift\n"), std::string::npos) << log;
+}
+
 TEST_F(VxPScreenUiTest, EntityProxiesJoinOnTheNextFrameAndLeaveWhenTheirEntityIsRemoved)
 {
     engine::AutoreleasePool pool;

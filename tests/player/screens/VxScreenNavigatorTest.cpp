@@ -304,7 +304,11 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         ASSERT_NE(world->model(), nullptr);
         EXPECT_EQ(world->model()->key(), "Desert");
         EXPECT_EQ(navigator()->runningScene(), worldScene);
-        EXPECT_EQ(navigator()->currentScreenLayer(), nullptr);
+        // The screen to update is the world's interface screen, the "Hud".
+        ASSERT_NE(world->getUiScreen(), nullptr);
+        EXPECT_EQ(navigator()->currentScreenLayer(), world->getUiScreen());
+        ASSERT_NE(world->getUiScreen()->model(), nullptr);
+        EXPECT_EQ(world->getUiScreen()->model()->key(), "Hud");
         navigator()->reset();
     }
     engine::Director::getInstance()->setOpenGLView(nullptr);

@@ -489,3 +489,58 @@ TEST_F(VxPSettingsControllerTest, TheGameScriptKeepsItsSettingsAsOneText)
     EXPECT_NE(logged.find("save JS error\n"), std::string::npos) << logged;
     EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
 }
+
+TEST_F(VxPSettingsControllerTest, AtExitNoScriptHostStartsAndAScriptThatHangsKeepsTheStoredText)
+{
+    progressLoaded = true;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    store()->setStringForKey("SettingsJS", "{\"n\":1}");
+    VxScriptController::destroyInstance();
+    testing::internal::CaptureStderr();
+    settings->saveAtExit();
+    std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(VxScriptController::hasInstance());
+    EXPECT_EQ(logged.find("save JS error"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), "{\"n\":1}");
+
+    // A script that never answers is stopped at the exit limit, with one line.
+    ASSERT_TRUE(
+        VxScriptController::getInstance()->evaluate("globalThis.SettingsToJSON = function () { for (;;) {} };"));
+    testing::internal::CaptureStderr();
+    settings->saveAtExit();
+    logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("E: script timed out after 2 s\n"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("save JS error"), std::string::npos) << logged;
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), "{\"n\":1}");
+
+    // One that answers is heard.
+    ASSERT_TRUE(
+        VxScriptController::getInstance()->evaluate("globalThis.SettingsToJSON = function () { return 'x'; };"));
+    settings->saveAtExit();
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), "x");
+}
+
+TEST_F(VxPSettingsControllerTest, AMissingRecordLosesOnlyItselfAndAHugeCountCostsNothing)
+{
+    using Inventory = std::map<std::uint32_t, std::int32_t>;
+    const struct {
+        int count;
+        std::vector<int> stored;
+        Inventory expected;
+    } rows[] = {
+        {3, {0, 2}, {{100, 1}, {102, 3}}},
+        {2147483647, {1, 2}, {{101, 2}, {102, 3}}},
+        {2, {0, 2}, {{100, 1}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.count);
+        VxPSettingsController* settings = restart();
+        store()->setIntegerForKey("VXP_Inventory_count", row.count);
+        for (int i : row.stored) {
+            store()->setStringForKey("VXP_Inventory_" + std::to_string(i),
+                                     std::to_string(100 + i) + ":" + std::to_string(i + 1));
+        }
+        settings->load();
+        EXPECT_EQ(settings->inventory(), row.expected);
+    }
+}

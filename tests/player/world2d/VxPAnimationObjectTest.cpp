@@ -18,6 +18,7 @@
 #include "models/resources/VxModelAnimation.h"
 #include "player/interface/VxPObjectImage.h"
 #include "player/interface/VxPObjectText.h"
+#include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
 
@@ -224,10 +225,12 @@ TEST(VxPAnimationObjectTest, UnknownChildrenAreSkippedWithAWarningAndProxiesWait
     model->addChild(createVxModelObjectGroup(), true);
     model->addChild(createVxModelObjectEntityProxy(), true);
     model->addChild(imageModel(engine::Vec2()), true);
+    // A child that is no object model at all is named too.
+    model->addChild(animationModel(1.0f, 1.0f), true);
     testing::internal::CaptureStderr();
     VxPAnimationObject* animation = animationOf(model);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Warning uknown object type\n");
+    EXPECT_EQ(log, "Warning uknown object type\nWarning uknown object type\n");
     EXPECT_EQ(animation->childCount(), 3u);
     EXPECT_EQ(animation->nodeAt(0), nullptr);
     EXPECT_EQ(animation->nodeAt(1), nullptr);
@@ -346,6 +349,20 @@ TEST(VxPAnimationObjectTest, TheGameFieldDepthIsTheDepthOfTheWorldObjectThatHold
     plain->addChild(inner, 4);
     EXPECT_EQ(inner->gameFieldDepth(), 0) << "any other parent";
     EXPECT_EQ(inner->placedZOrder(), 0);
+
+    // Straight on the game field: the placed z-order of the outermost
+    // animation, which is the game field's own.
+    Node* window = Node::create();
+    window->retain();
+    VxPGameFieldCamera* camera = VxPGameFieldCamera::create();
+    window->addChild(camera, 9);
+    inner->removeFromParent();
+    outer->removeFromParent();
+    camera->addChild(outer, 6);
+    outer->addChild(inner, 2);
+    EXPECT_EQ(outer->gameFieldDepth(), 9);
+    EXPECT_EQ(inner->gameFieldDepth(), 9);
+    window->release();
     inner->release();
     outer->release();
 }

@@ -309,8 +309,14 @@ protected:
         screen->release();
         field->removeFromParent();
         screen->addChild(field);
-        addBox(Color3B(255, 0, 0), 300.0f, 240.0f, 20.0f)->setLocalZOrder(-1);
-        addBox(Color3B(0, 255, 0), 300.0f, 270.0f, 20.0f)->setLocalZOrder(-1);
+        // The boxes belong to the world.
+        for (engine::Sprite* box :
+             {addBox(Color3B(255, 0, 0), 300.0f, 240.0f, 20.0f), addBox(Color3B(0, 255, 0), 300.0f, 270.0f, 20.0f)}) {
+            box->retain();
+            box->removeFromParent();
+            field->addChild(box, -1);
+            box->release();
+        }
         auto model = addNewModel<VxModelObjectMirror>();
         static_cast<VxAttributeColor*>(model->attribute("Color"))->value() = colour;
         auto* mirror = static_cast<VxPObjectAssetMirror*>(createAssetObject(model));
@@ -325,9 +331,18 @@ protected:
 TEST_F(VxPObjectAssetMirrorGLTest, TheWorldScreenCapturesTheAreaAboveTheMirrorAndShowsItUpsideDown)
 {
     worldWithMirror(Color4F(255, 255, 255, 255));
+    // A blue box between them belongs to another layer of the scene, which
+    // the mirror does not reflect.
+    addBox(Color3B(0, 0, 255), 300.0f, 255.0f, 6.0f);
     render();
     render();
-    expectPixels({{300, 240, kRed}, {300, 270, kGreen}, {300, 160, kRed}, {300, 130, kGreen}, {300, 90, kBlack}});
+    expectPixels({{300, 240, kRed},
+                  {300, 270, kGreen},
+                  {300, 255, Color4B(0, 0, 255, 255)},
+                  {300, 160, kRed},
+                  {300, 130, kGreen},
+                  {300, 145, kBlack},
+                  {300, 90, kBlack}});
 }
 
 TEST_F(VxPObjectAssetMirrorGLTest, AMirrorScaledToNothingCapturesNothingAndLeavesTheList)
@@ -335,6 +350,7 @@ TEST_F(VxPObjectAssetMirrorGLTest, AMirrorScaledToNothingCapturesNothingAndLeave
     VxPObjectAssetMirror* mirror = worldWithMirror(Color4F(255, 255, 255, 255));
     mirror->getModel()->setScale(Vec2(0.0f, 1.0f));
     auto* screen = static_cast<VxPScreenScene*>(field->getParent());
+    render();
     render();
     const unsigned int withMirror = engine::Director::getInstance()->getRenderer()->getDrawnBatches();
     EXPECT_EQ(mirror->renderTexture(), nullptr);
@@ -400,6 +416,23 @@ TEST_F(VxPObjectAssetEffectsGLTest, ALightDrawsALitSquareWithAShadowBehindABox)
     EXPECT_TRUE(pixelNear(580, 300, kBlack, 5));
     EXPECT_TRUE(pixelNear(620, 300, kBlack, 5));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(VxPObjectAssetEffectsGLTest, WithoutALightMapTheFanShowsTheLightsColour)
+{
+    b2World world(b2Vec2(0.0f, 0.0f));
+    auto model = addNewModel<VxModelObjectLight>();
+    static_cast<VxAttributeFloat*>(model->attribute("Radius"))->setValue(5.0f, true);
+    static_cast<VxAttributeColor*>(model->attribute("Color"))->value() = Color4F(0, 255, 0, 255);
+    auto* light = static_cast<VxPObjectAssetLight*>(createAssetObject(model));
+    light->setPosition(Vec2(500.0f, 300.0f));
+    field->addChild(light);
+    light->setGameField(field);
+    light->initPhysics(&world, 1, 0);
+    light->update(0.016f);
+    render();
+    // The square of 200 × 200 pixels, in the light's colour; black beyond.
+    expectPixels({{500, 300, kGreen}, {420, 220, kGreen}, {580, 380, kGreen}, {620, 300, kBlack}});
 }
 
 TEST_F(VxPObjectAssetEffectsGLTest, ASmallWorldWithEachAssetRendersWithoutGlErrors)

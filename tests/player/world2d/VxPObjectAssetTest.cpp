@@ -311,11 +311,19 @@ TEST_F(VxPObjectAssetTest, FactoryBuildsAnInstanceFromItsReferenceWithTheInstanc
     engine::AutoreleasePool pool;
     EXPECT_EQ(createAssetObject(instance), nullptr); // no reference yet
     static_cast<VxAttributeObjectAsset*>(instance->attribute("Reference"))->setValue(referenced, true);
+    const std::size_t waiting = pool.getObjectCount();
     VxPObjectAsset* made = createAssetObject(instance);
     setAssetObjectCreator(VxModelObjectAssetPowerup::staticTypeHash(), powerups);
     factoryLog = nullptr;
 
     ASSERT_NE(made, nullptr);
+    // Every release waiting in the pool has its reference: it lives on as a
+    // child once the pool is drained.
+    ASSERT_EQ(made->getReferenceCount(), pool.getObjectCount() - waiting);
+    m_field->addChild(made);
+    pool.clear();
+    EXPECT_EQ(made->getReferenceCount(), 1u);
+    EXPECT_EQ(made->getParent(), m_field);
     EXPECT_EQ(made->getModel(), referenced);
     EXPECT_EQ(made->getPosition(), Vec2(300.0f, 40.0f));
     EXPECT_FLOAT_EQ(made->getRotation(), 45.0f);

@@ -8,8 +8,10 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeShape.h"
+#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -17,6 +19,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/buttons/VxModelObjectButtonPowerup.h"
+#include "models/buttons/VxModelObjectButtonPurchase.h"
 #include "models/components/VxModelComponentHealth.h"
 #include "models/components/VxModelComponentScore.h"
 #include "models/objects/VxModelAssetCharacter.h"
@@ -24,6 +28,7 @@
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/resources/VxModelPolygon.h"
+#include "models/resources/VxModelSound.h"
 #include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreen.h"
 #include "models/screens/VxModelScreenScene.h"
@@ -32,13 +37,18 @@
 #include "player/VxPAppDelegate.h"
 #include "player/input/VxPInputController.h"
 #include "player/interface/VxPObjectButton.h"
+#include "player/interface/VxPObjectButtonPowerup.h"
+#include "player/interface/VxPObjectButtonPurchase.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
+#include "player/sound/VxSound.h"
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
+#include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +70,13 @@ std::size_t countOf(const std::string& text, const std::string& part)
     }
     return count;
 }
+
+// A sound model whose file is a generated tone.
+class ToneModel : public VxModelSound {
+public:
+    explicit ToneModel(const std::string& name) : VxModelSound(name) {}
+    std::string filePath() const override { return testsupport::scratchPath("world-flow-music.wav"); }
+};
 
 // The world "Field" played as the game flow plays it: its node's "UI" leads
 // to the "Hud" screen, whose "Pause" and "Shop" links lead to screens of
@@ -599,4 +616,106 @@ TEST_F(VxPScreenSceneFlowTest, AScreenJumpShowsTheWorldsLinkedScreenOrPlaysTheLi
     EXPECT_EQ(navigator()->worldName(), "Desert");
     EXPECT_EQ(screen->screenModelForKey("Desert"), desert);
     EXPECT_EQ(screen->screenModelForKey("Hud"), nullptr);
+}
+
+TEST_F(VxPScreenSceneFlowTest, TheWorldsInterfaceScreenIsTheScreenItsButtonsAskFor)
+{
+    set<VxAttributeInt>(hudScreen, "Open Animation Frames", 0);
+    // A power-up button; an unlock button and a purchase of nothing for free.
+    auto shield = addNewModel<VxModelAssetPowerup>("Shield");
+    auto use = addNewModel<VxModelObjectButtonPowerup>("Use Shield");
+    set<VxAttributeStringList>(use, "Powerup Selection", std::to_string(shield->id()));
+    hudScreen->addChild(use, true);
+    addButton(hudScreen, "Unlock", "kUnlockCharacter");
+    auto buy = addNewModel<VxModelObjectButtonPurchase>("Buy");
+    set<VxAttributeStringList>(buy, "Type", "kPurchasePowerup");
+    set<VxAttributeStringList>(buy, "Purchase Method", "kInGameCurrency");
+    set<VxAttributeStringList>(buy, "One Time Purchase", "kDefault");
+    hudScreen->addChild(buy, true);
+    // The first character is always unlocked; the second is for sale.
+    addNewModel<VxModelAssetCharacter>("First");
+    auto locked = addNewModel<VxModelAssetCharacter>("Locked");
+    set<VxAttributeStringList>(locked, "Purchase Method", "kInGameCurrency");
+    set<VxAttributeFloat>(locked, "Price", 10.0f);
+    VxPSettingsController::getInstance()->setInventoryCount(shield, 1);
+
+    // Building the world's scene updates its interface screen once.
+    engine::AutoreleasePool pool;
+    navigator()->enterWorld("Field");
+    ASSERT_NE(navigator()->runningScene(), nullptr);
+    VxPScreenScene* screen = navigator()->screenScene();
+    ASSERT_NE(screen, nullptr);
+    VxPScreenUi* hudLayer = screen->getUiScreen();
+    ASSERT_NE(hudLayer, nullptr);
+    EXPECT_EQ(navigator()->currentScreenLayer(), hudLayer);
+    EXPECT_EQ(hudLayer->phase(), 1);
+
+    // With the world's controls off, the power-up button stays disabled.
+    auto* powerupButton = dynamic_cast<VxPObjectButtonPowerup*>(hudLayer->registeredObjects().at(use));
+    ASSERT_NE(powerupButton, nullptr);
+    powerupButton->update(0.0f);
+    EXPECT_TRUE(powerupButton->isEnabled());
+    hudLayer->setControlsEnabled(false);
+    powerupButton->update(0.0f);
+    EXPECT_FALSE(powerupButton->isEnabled());
+    hudLayer->setControlsEnabled(true);
+    powerupButton->update(0.0f);
+    EXPECT_TRUE(powerupButton->isEnabled());
+
+    // A purchase refreshes the unlock button: the character is affordable now.
+    engine::MenuItem* unlock = hudLayer->findButtonByAction("kUnlockCharacter");
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_FALSE(dynamic_cast<VxPObjectButton&>(*unlock).requestedVisible());
+    scoresFor("").coins.total = 20;
+    dynamic_cast<VxPObjectButtonPurchase&>(*hudLayer->registeredObjects().at(buy)).buy();
+    EXPECT_TRUE(dynamic_cast<VxPObjectButton&>(*unlock).requestedVisible());
+}
+
+TEST_F(VxPScreenSceneFlowTest, TheResetRefillsThePowerupsOfScreenButtonsMarkedToRefillAtStart)
+{
+    const struct {
+        bool refillAtStart;
+        bool onScreen;
+        std::int32_t before;
+        std::int32_t after;
+    } rows[] = {{true, true, 1, 3}, {true, true, 5, 5}, {false, true, 1, 1}, {true, false, 1, 1}};
+    std::vector<std::shared_ptr<VxModelAssetPowerup>> powerups;
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    for (const auto& row : rows) {
+        auto powerup = addNewModel<VxModelAssetPowerup>("Shield");
+        auto button = addNewModel<VxModelObjectButtonPowerup>("Use");
+        set<VxAttributeStringList>(button, "Powerup Selection", std::to_string(powerup->id()));
+        set<VxAttributeBool>(button, "Refill At Start", row.refillAtStart);
+        set<VxAttributeFloat>(button, "Max Refill", 3.0f);
+        if (row.onScreen) {
+            addNewModel<VxModelScreen>("Shop")->addChild(button, true);
+        }
+        settings->setInventoryCount(powerup, row.before);
+        powerups.push_back(powerup);
+    }
+    ASSERT_NE(play(), nullptr);
+    for (std::size_t i = 0; i < powerups.size(); ++i) {
+        EXPECT_EQ(settings->inventoryCount(powerups[i]), rows[i].after) << i;
+    }
+}
+
+TEST_F(VxPScreenSceneFlowTest, TheLastDeathStopsTheMusicOnlyWhenTheInterfaceScreenSaysSo)
+{
+    ASSERT_TRUE(testsupport::writeToneWav(testsupport::scratchPath("world-flow-music.wav"), 3.0));
+    set<VxAttributeSound>(hudScreen, "Music", addNewModel<ToneModel>("Tune"));
+    hero();
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        set<VxAttributeBool>(hudScreen, "Stop BGM on Death", stop);
+        VxPScreenScene* screen = play();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(engine::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+        ASSERT_FALSE(screen->inputController()->characters().empty());
+        engine::AutoreleasePool pool;
+        screen->inputController()->characters().front()->setState(VxPObject::kStateDying);
+        screen->update(1.0f / 60.0f);
+        EXPECT_EQ(engine::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying(), !stop);
+    }
+    VxSound::stopSounds(0, true);
+    engine::SimpleAudioEngine::end();
 }

@@ -16,6 +16,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetPowerup.h"
@@ -29,6 +30,7 @@
 #include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScreenScene.h"
 #include "player/input/VxPInputController.h"
+#include "player/interface/VxPObjectButton.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxScoreTable.h"
@@ -380,6 +382,36 @@ TEST_F(VxPScreenSceneTest, ASectionOf45IsBuiltOverThreeFramesAndStartsMovingToge
     }
     EXPECT_EQ(built, 45);
     EXPECT_TRUE(screen->updateCreationQueue());
+}
+
+TEST_F(VxPScreenSceneTest, ASectionsButtonIsOneOfItsObjectsPlacedOnItsEdgeInTheSection)
+{
+    ASSERT_NE(enter(), nullptr);
+    // The button first, then 20 units: the first frame builds it and 19 units.
+    auto withButton = section(100.0f);
+    auto buttonModel = addNewModel<VxModelObjectButton>("Jump");
+    buttonModel->setPosition(Vec2(100.0f, 100.0f));
+    attributeOf<VxAttributeBool>(buttonModel, "Stick To Edge")->setValue(true, true);
+    withButton->addChild(buttonModel, false);
+    for (int i = 0; i < 20; ++i) {
+        unit(withButton, Vec2(static_cast<float>(i), 0.0f));
+    }
+    const Vec2 onEdge = buttonModel->stickToEdgePosition(0.0f, 0);
+    ASSERT_NE(onEdge, buttonModel->positionAt(0.0f, 0)) << "the window shows the edges apart from the design";
+
+    engine::AutoreleasePool pool;
+    screen->addLevelSection(withButton, 2000.0f);
+    EXPECT_FALSE(screen->updateCreationQueue());
+    ASSERT_EQ(screen->creationQueue().size(), 1u);
+    const std::vector<engine::Node*>& created = screen->creationQueue().front().createdObjects;
+    ASSERT_EQ(created.size(), 20u);
+    auto* button = dynamic_cast<VxPObjectButton*>(created.front());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getPosition(), onEdge + Vec2(2000.0f, 0.0f));
+    EXPECT_EQ(button->getParent()->getParent(), screen->getGameField());
+    EXPECT_TRUE(screen->updateCreationQueue());
+    pool.clear();
+    EXPECT_EQ(button->getReferenceCount(), 1u) << "held by its menu alone";
 }
 
 TEST_F(VxPScreenSceneTest, ASectionsGroupIsBuiltWithItsVisibleMembersAndSortsThemAtEachStep)
