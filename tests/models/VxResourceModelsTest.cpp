@@ -1,4 +1,5 @@
 #include "core/VxModelController.h"
+#include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeSize.h"
 #include "core/attributes/VxAttributeString.h"
@@ -171,6 +172,14 @@ TEST_F(ResourceModels, StoredExtensionsThatCouldLeaveTheFolderFallBack)
     EXPECT_EQ(mesh->filePath(), "data/meshes/VxModelMesh_ID9.obj");
     static_cast<VxAttributeString*>(mesh->attribute("Extension"))->setValue("c3b", true);
     EXPECT_EQ(mesh->filePath(), "data/meshes/VxModelMesh_ID9.c3b");
+    // The player's own packs keep their longer extension, other long ones do not.
+    static_cast<VxAttributeString*>(mesh->attribute("Extension"))->setValue("pack_mesh", true);
+    EXPECT_EQ(mesh->filePath(), "data/meshes/VxModelMesh_ID9.pack_mesh");
+    static_cast<VxAttributeString*>(mesh->attribute("Extension"))->setValue("pack_mesh/../x", true);
+    EXPECT_EQ(mesh->filePath(), "data/meshes/VxModelMesh_ID9.obj");
+    EXPECT_FALSE(mesh->hasSkin());
+    static_cast<VxAttributeBool*>(mesh->attribute("Has Skin"))->setValue(true, true);
+    EXPECT_TRUE(mesh->hasSkin());
 }
 
 // ---------------------------------------------------------------------------

@@ -183,24 +183,86 @@ GLProgramState::GLProgramState(GLProgram* program) : _program(program)
 
 GLProgramState::~GLProgramState()
 {
-    for (Value& value : _values) {
-        if (value.texture != nullptr) {
-            value.texture->release();
-        }
-    }
     _program->release();
+}
+
+GLProgramState::Value::Value(const Value& other)
+    : name(other.name), kind(other.kind), ints(other.ints), floats(other.floats), texture(other.texture),
+      textureName(other.textureName), unit(other.unit), callback(other.callback)
+{
+    if (texture != nullptr) {
+        texture->retain();
+    }
+}
+
+GLProgramState::Value::Value(Value&& other) noexcept
+    : name(std::move(other.name)), kind(other.kind), ints(std::move(other.ints)), floats(std::move(other.floats)),
+      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(std::move(other.callback))
+{
+    other.texture = nullptr;
+}
+
+GLProgramState::Value& GLProgramState::Value::operator=(const Value& other)
+{
+    if (this != &other) {
+        name = other.name;
+        kind = other.kind;
+        ints = other.ints;
+        floats = other.floats;
+        assignRetained(texture, other.texture);
+        textureName = other.textureName;
+        unit = other.unit;
+        callback = other.callback;
+    }
+    return *this;
+}
+
+GLProgramState::Value& GLProgramState::Value::operator=(Value&& other) noexcept
+{
+    if (this != &other) {
+        name = std::move(other.name);
+        kind = other.kind;
+        ints = std::move(other.ints);
+        floats = std::move(other.floats);
+        if (texture != nullptr) {
+            texture->release();
+        }
+        texture = other.texture;
+        other.texture = nullptr;
+        textureName = other.textureName;
+        unit = other.unit;
+        callback = std::move(other.callback);
+    }
+    return *this;
+}
+
+GLProgramState::Value::~Value()
+{
+    if (texture != nullptr) {
+        texture->release();
+    }
 }
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView)
 {
+    apply(projection, modelView, _values);
+}
+
+void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values)
+{
     _program->use();
     _program->setUniformsForBuiltins(projection, modelView);
-    applyUniforms();
+    applyValues(values);
 }
 
 void GLProgramState::applyUniforms()
 {
-    for (const Value& value : _values) {
+    applyValues(_values);
+}
+
+void GLProgramState::applyValues(const Values& values)
+{
+    for (const Value& value : values) {
         const GLProgram::Uniform* uniform = _program->getUniform(value.name);
         if (uniform != nullptr) {
             applyValue(value, *uniform);

@@ -26,6 +26,32 @@ public:
     // Called at every `apply` to set the uniform itself (the program is in use).
     using UniformCallback = std::function<void(GLProgram*, const GLProgram::Uniform*)>;
 
+    // One uniform's value. A copy holds its own reference to the texture.
+    struct Value {
+        enum class Kind {
+            INTS,
+            FLOATS,
+            TEXTURE,
+            CALLBACK,
+        };
+        Value() = default;
+        Value(const Value& other);
+        Value(Value&& other) noexcept;
+        Value& operator=(const Value& other);
+        Value& operator=(Value&& other) noexcept;
+        ~Value();
+
+        std::string name;
+        Kind kind = Kind::FLOATS;
+        std::vector<int> ints;
+        std::vector<float> floats;
+        Texture2D* texture = nullptr; // retained
+        unsigned int textureName = 0;
+        int unit = -1; // -1 until the sampler gets its unit
+        UniformCallback callback;
+    };
+    using Values = std::vector<Value>;
+
     // A new state of the program, autoreleased; null without a program.
     static GLProgramState* create(GLProgram* program);
     // The one shared state of the program (made on first request).
@@ -41,8 +67,13 @@ public:
 
     // Uses the program, sets its built-in matrices, then every uniform value.
     void apply(const Mat4& projection, const Mat4& modelView);
+    // The same with values taken from this state earlier (`getValues`) instead of the current ones:
+    // a command queued now and drawn later keeps the values of the moment it was queued.
+    void apply(const Mat4& projection, const Mat4& modelView, const Values& values);
     // Sets every uniform value and runs the callbacks (the program must be in use).
     void applyUniforms();
+    // The values as they stand, in the order first set.
+    const Values& getValues() const { return _values; }
 
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
@@ -66,33 +97,17 @@ public:
     void setUniformCallback(const std::string& name, const UniformCallback& callback);
 
 private:
-    struct Value {
-        enum class Kind {
-            INTS,
-            FLOATS,
-            TEXTURE,
-            CALLBACK,
-        };
-        std::string name;
-        Kind kind = Kind::FLOATS;
-        std::vector<int> ints;
-        std::vector<float> floats;
-        Texture2D* texture = nullptr; // retained
-        unsigned int textureName = 0;
-        int unit = -1; // -1 until the sampler gets its unit
-        UniformCallback callback;
-    };
-
     explicit GLProgramState(GLProgram* program);
     // The value slot of a uniform the program uses, else null.
     Value* slot(const std::string& name, Value::Kind kind);
     void setFloats(const std::string& name, const float* values, std::size_t count);
     // A unit of -1 keeps the sampler's unit, or gives it one of its own.
     void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit);
+    void applyValues(const Values& values);
     void applyValue(const Value& value, const GLProgram::Uniform& uniform);
 
-    GLProgram* _program;        // retained
-    std::vector<Value> _values; // in the order first set
+    GLProgram* _program; // retained
+    Values _values;      // in the order first set
     int _nextTextureUnit = 1;
 };
 

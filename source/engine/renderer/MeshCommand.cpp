@@ -20,6 +20,17 @@ void MeshCommand::init(float globalZOrder, Material* material, unsigned int vert
     _indexCount = indexCount;
     _firstIndexByte = firstIndexByte;
     _modelView = modelView;
+    Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
+    const std::size_t passCount = technique != nullptr ? technique->getPasses().size() : 0;
+    _passValues.resize(passCount);
+    for (std::size_t i = 0; i < passCount; ++i) {
+        const GLProgramState* state = technique->getPasses()[i]->getGLProgramState();
+        if (state != nullptr) {
+            _passValues[i] = state->getValues();
+        } else {
+            _passValues[i].clear();
+        }
+    }
 }
 
 unsigned int MeshCommand::execute(bool depthTestAllowed) const
@@ -29,8 +40,13 @@ unsigned int MeshCommand::execute(bool depthTestAllowed) const
     }
     unsigned int draws = 0;
     glBindVertexArray(_vertexArray);
-    for (Pass* pass : _material->getTechnique()->getPasses()) {
-        pass->bind(_modelView, depthTestAllowed);
+    const std::vector<Pass*>& passes = _material->getTechnique()->getPasses();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        if (i < _passValues.size()) {
+            passes[i]->bind(_modelView, depthTestAllowed, _passValues[i]);
+        } else {
+            passes[i]->bind(_modelView, depthTestAllowed);
+        }
         glDrawElements(_primitive, static_cast<GLsizei>(_indexCount), _indexType,
                        reinterpret_cast<const void*>(_firstIndexByte));
         ++draws;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/math/Mat4.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/RenderCommand.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +16,10 @@ class Material;
 // technique in use of a material. The command keeps the model-view matrix of
 // the moment it is queued; the projection is read from the director's
 // projection stack when the renderer executes it, so that commands queued
-// before it can change what it is drawn with.
+// before it can change what it is drawn with. It also keeps a copy of the
+// uniform values of each pass's program state as they are when it is queued
+// (tint, texture, matrix palette, lights …), so meshes sharing one program
+// state each draw with their own values.
 //
 // The vertex array object holds the vertex attribute layout and the index
 // buffer; it belongs to the mesh, which must keep it (and the material)
@@ -51,6 +56,7 @@ private:
     std::size_t _indexCount = 0;
     std::size_t _firstIndexByte = 0;
     Mat4 _modelView;
+    std::vector<GLProgramState::Values> _passValues; // per pass of the technique in use, when queued
 };
 
 } // namespace engine

@@ -40,6 +40,20 @@ void Pass::bind(const Mat4& modelView, bool depthTestAllowed)
     if (_programState != nullptr) {
         _programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView);
     }
+    applySwitches(depthTestAllowed);
+}
+
+void Pass::bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values)
+{
+    if (_programState != nullptr) {
+        _programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView,
+                             values);
+    }
+    applySwitches(depthTestAllowed);
+}
+
+void Pass::applySwitches(bool depthTestAllowed)
+{
     Switches switches = resolveSwitches();
     if (!depthTestAllowed) {
         switches.depthTestEnabled = false;

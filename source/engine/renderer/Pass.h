@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/RenderState.h"
 
 namespace engine {
 
-class GLProgramState;
 class Mat4;
 class Technique;
 
@@ -25,10 +25,13 @@ public:
     // projection and the given model-view), its uniforms, then the switches; the depth test stays off
     // when `depthTestAllowed` is false.
     void bind(const Mat4& modelView, bool depthTestAllowed = true);
+    // The same with uniform values taken from the pass's state earlier instead of its current ones.
+    void bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values);
 
 private:
     friend class Technique;
     Pass() = default;
+    void applySwitches(bool depthTestAllowed);
 
     GLProgramState* _programState = nullptr; // retained
 };

@@ -25,10 +25,17 @@ VxBaseModelMesh::VxBaseModelMesh(const VxBaseModelMesh& source)
 
 std::string VxBaseModelMesh::filePath() const
 {
-    return resourcePath("data/meshes/", "VxModelMesh_ID", id(), resourceExtension(extension(), "obj"));
+    const std::string stored = extension();
+    return resourcePath("data/meshes/", "VxModelMesh_ID", id(),
+                        stored == "pack_mesh" ? stored : resourceExtension(stored, "obj"));
 }
 
 std::string VxBaseModelMesh::extension() const
 {
     return valueOf(m_extension);
+}
+
+bool VxBaseModelMesh::hasSkin() const
+{
+    return valueOf(m_hasSkin);
 }

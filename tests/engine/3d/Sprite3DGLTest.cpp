@@ -396,3 +396,23 @@ TEST_F(Sprite3DGLTest, ASpriteOfACachedModelIsBuiltFromTheCacheEntry)
     EXPECT_EQ(Sprite3D::create("meshes/none.c3b"), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Sprite3D] no reader for the model file: meshes/none.c3b\n");
 }
+
+TEST_F(Sprite3DGLTest, MeshesSharingOneProgramStateEachDrawWithTheirOwnTintAndTexture)
+{
+    Sprite3D* red = addSprite(rectangle(2, 2), Vec3(-2, 0, -10));
+    Sprite3D* blue = addSprite(rectangle(2, 2), Vec3(2, 0, -10));
+    Sprite3D* textured = addSprite(rectangle(2, 2), Vec3(0, 2, -10));
+    blue->setGLProgramState(red->getGLProgramState());
+    textured->setGLProgramState(red->getGLProgramState());
+    ASSERT_EQ(blue->getGLProgramState(), red->getGLProgramState());
+    red->setColor(Color3B(255, 0, 0));
+    blue->setColor(Color3B(0, 0, 255));
+    textured->setTexture(redGreenTexture());
+    render();
+    EXPECT_TRUE(seenAs(Vec3(-2, 0, -10), kRed));
+    EXPECT_TRUE(seenAs(Vec3(2, 0, -10), kBlue));
+    EXPECT_TRUE(seenAs(Vec3(0.5f, 2, -10), kGreen));
+    // The two untextured ones keep the white texture although the last one queued set another.
+    EXPECT_TRUE(seenAs(Vec3(-1.5f, 0, -10), kRed));
+    EXPECT_TRUE(seenAs(Vec3(2.5f, 0, -10), kBlue));
+}

@@ -1,0 +1,2 @@
+// The ground: lit like any surface.
+#pragma include VxTextureShadow.fsh

@@ -1,0 +1,382 @@
+#include "scene3d/rendering/VxMaterial.h"
+
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "engine/base/Color4F.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec4.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "models/entities/VxModelLightSun.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
+#include "scene3d/VxScreenScene3D.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <unistd.h>
+#include <vector>
+
+using engine::GLProgram;
+using engine::GLProgramState;
+
+namespace {
+
+const std::string kIncludeDirective = "#pragma include ";
+const std::string kShaderFolder = "shaders/";
+constexpr std::size_t kMaxIncludeDepth = 16;
+constexpr std::size_t kMaxShaderText = 1 << 20;
+constexpr int kShadowMapUnit = 4;
+
+std::string& rootFolderSetting()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string executableFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) {
+        return ".";
+    }
+    path[length] = '\0';
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The file under the shader root, or "" when it cannot be read.
+std::string readShaderFile(const std::string& relative)
+{
+    std::ifstream in(shaderRootFolder() + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class IncludeExpander {
+public:
+    std::string expand(std::string text)
+    {
+        std::size_t p = text.find(kIncludeDirective);
+        while (p != std::string::npos) {
+            if (p != 0 && text[p - 1] != '\n') {
+                p = text.find(kIncludeDirective, p + 1);
+                continue;
+            }
+            std::size_t e = text.find('\n', p);
+            if (e == std::string::npos) {
+                e = text.size();
+            } else if (text[e - 1] == '\r') {
+                --e;
+            }
+            const std::size_t nameStart = p + kIncludeDirective.size();
+            const std::string name = text.substr(nameStart, e - nameStart);
+            const char* refusal = nullptr;
+            if (!engine::FileUtils::isPlainRelativePath(name)) {
+                refusal = "not a plain relative path";
+            } else if (std::find(m_open.begin(), m_open.end(), name) != m_open.end()) {
+                refusal = "already being included";
+            } else if (m_open.size() > kMaxIncludeDepth) {
+                refusal = "nested too deep";
+            }
+            if (refusal == nullptr) {
+                std::string included = file(name);
+                if (included.empty()) {
+                    p = text.find(kIncludeDirective, p + 1);
+                    continue;
+                }
+                m_open.push_back(name);
+                included = expand(std::move(included));
+                m_open.pop_back();
+                if (text.size() - (e - p) + included.size() <= kMaxShaderText) {
+                    text.replace(p, e - p, included);
+                    p = text.find(kIncludeDirective, p + included.size());
+                    continue;
+                }
+                refusal = "the text grows past 1 MiB";
+            }
+            log("[VxMaterial] shader include left in place: %s: %s", name.c_str(), refusal);
+            p = text.find(kIncludeDirective, p + 1);
+        }
+        return text;
+    }
+
+    // The file being expanded first.
+    void open(const std::string& name) { m_open.push_back(name); }
+
+private:
+    const std::string& file(const std::string& name)
+    {
+        auto found = m_files.find(name);
+        if (found == m_files.end()) {
+            found = m_files.emplace(name, readShaderFile(kShaderFolder + name)).first;
+        }
+        return found->second;
+    }
+
+    std::vector<std::string> m_open;
+    std::map<std::string, std::string> m_files;
+};
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Programs whose sources did not build, by material name.
+std::set<std::string>& failedPrograms()
+{
+    static std::set<std::string> failed;
+    return failed;
+}
+
+GLProgramState*& shadowmapProgramState()
+{
+    static GLProgramState* state = nullptr;
+    return state;
+}
+
+bool& shadowmapFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
+GLProgram* buildProgram(const char* vertexPath, const char* fragmentPath)
+{
+    const std::string header = usePcfShadows() ? "#define VX_PCF_SHADOWS\n" : "";
+    const std::string vertex = loadShaderSource(vertexPath);
+    const std::string fragment = loadShaderSource(fragmentPath);
+    return GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), header, "");
+}
+
+struct MaterialSources {
+    const char* name;
+    const char* logName;
+    const char* vertex;
+    const char* fragment;
+};
+
+// The cached program of the material, built on its first request; null when it does not build.
+GLProgram* materialProgram(const MaterialSources& sources)
+{
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    if (GLProgram* program = cache->getGLProgram(sources.name)) {
+        return program;
+    }
+    if (failedPrograms().count(sources.name) != 0) {
+        return nullptr;
+    }
+    log("Compiling Shader for: %s", sources.logName);
+    GLProgram* program = buildProgram(sources.vertex, sources.fragment);
+    if (program == nullptr) {
+        failedPrograms().insert(sources.name);
+        return nullptr;
+    }
+    cache->addGLProgram(program, sources.name);
+    return program;
+}
+
+// Scene services the lit uniforms read at every draw. Until the 3D scene has
+// its main camera, its sun entity and its render passes, these give the
+// answers of a scene without them: the fog takes the scene's background
+// colour, the eye sits at the origin, the shadow matrix is the identity and
+// no shadow map is bound.
+void applyFogColor(const std::weak_ptr<VxModelScene>& scene, GLProgram* program, const GLProgram::Uniform* uniform)
+{
+    const std::shared_ptr<VxModelScene> model = scene.lock();
+    // Model colours run from 0 to 255.
+    const engine::Color4F colour = model ? model->backgroundColor() : engine::Color4F(0, 0, 0, 255);
+    program->setUniformLocationWith4f(uniform->location, colour.r / 255, colour.g / 255, colour.b / 255,
+                                      colour.a / 255);
+}
+
+void applyEyePosition(GLProgram* program, const GLProgram::Uniform* uniform)
+{
+    program->setUniformLocationWith3f(uniform->location, 0, 0, 0);
+}
+
+void applyShadowMatrix(GLProgram* program, const GLProgram::Uniform* uniform)
+{
+    program->setUniformLocationWithMatrix4fv(uniform->location, engine::Mat4::IDENTITY.m, 1);
+}
+
+// The sun model of the scene: its first entity of that class.
+std::shared_ptr<VxModelLightSun> sunOf(const std::shared_ptr<VxModelScene>& scene)
+{
+    if (!scene) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<VxModel>& entity : scene->entities()) {
+        if (std::shared_ptr<VxModelLightSun> sun = modelCast<VxModelLightSun>(entity)) {
+            return sun;
+        }
+    }
+    return nullptr;
+}
+
+void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
+{
+    const std::shared_ptr<VxModelScene>& model = scene->model();
+    const std::shared_ptr<VxModelLightSun> sun = sunOf(model);
+    // Without a sun, the values a new sun model has.
+    const std::shared_ptr<VxModelLightSun> light = sun ? sun : modelCast<VxModelLightSun>(createVxModelLightSun());
+    const engine::Color4F ambient = light->ambientColor();
+    state->setUniformVec3("lightAmbientColor", engine::Vec3(ambient.r / 255, ambient.g / 255, ambient.b / 255));
+    state->setUniformInt("fogEnabled", model && model->fog() ? 1 : 0);
+    if (kind != kMaterialUnlit) {
+        state->setUniformFloat("fogStartDistance", model ? model->fogStartDistance() : 0.0f);
+        state->setUniformFloat("fogEndDistance", model ? model->fogEndDistance() : 0.0f);
+    }
+    state->setUniformFloat("shadowFarPlane", light->shadowDistance());
+    state->setUniformFloat("shadowIntensity", light->shadowIntensity());
+    const std::weak_ptr<VxModelScene> weakScene = model;
+    state->setUniformCallback("fogColor", [weakScene](GLProgram* program, const GLProgram::Uniform* uniform) {
+        applyFogColor(weakScene, program, uniform);
+    });
+    state->setUniformCallback("worldToLightViewportTexCoord", applyShadowMatrix);
+    state->setUniformCallback("eyePosition", applyEyePosition);
+    // No shadow pass yet: the sampler keeps its own unit, empty.
+    state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
+    state->setUniformInt("hasShadowmapTexture", 0);
+}
+
+// Every state of a surface holds its own material values from the start: uniforms a state does
+// not hold keep whatever another state of the same program sent last.
+void setSurfaceDefaults(GLProgramState* state)
+{
+    state->setUniformInt("hasTexture", 0);
+    state->setUniformVec2("textureScale", engine::Vec2(1, 1));
+    state->setUniformVec2("textureOffset", engine::Vec2(0, 0));
+    state->setUniformVec4("diffuseColor", engine::Vec4(1, 1, 1, 255));
+    state->setUniformFloat("alphaTestThreshold", -1);
+    state->setUniformInt("opacityState", 0);
+    state->setUniformInt("multiplyAlpha", 0);
+    state->setUniformInt("receiveShadows", 0);
+    state->setUniformInt("is2dMode", 0);
+    state->setUniformFloat("incandescence", 0);
+    state->setUniformFloat("specularIntensity", 0);
+    state->setUniformFloat("specularHardness", 0);
+    state->setUniformInt("lightCount", 0);
+}
+
+void setPlainUniforms(GLProgramState* state, int kind)
+{
+    if (kind != kMaterialUnlit) {
+        state->setUniformInt("fogEnabled", 0);
+    }
+    state->setUniformVec3("eyePosition", engine::Vec3(0, 0, 0));
+    // The shadow sampler always names its own unit: left on unit 0 beside CC_Texture0, a
+    // sampler2DShadow would make OpenGL refuse the draw.
+    state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
+    state->setUniformInt("hasShadowmapTexture", 0);
+}
+
+} // namespace
+
+void setShaderRootFolder(const std::string& folder)
+{
+    rootFolderSetting() = folder;
+}
+
+std::string shaderRootFolder()
+{
+    return rootFolderSetting().empty() ? executableFolder() : rootFolderSetting();
+}
+
+std::string loadShaderSource(const std::string& path)
+{
+    IncludeExpander expander;
+    expander.open(path.compare(0, kShaderFolder.size(), kShaderFolder) == 0 ? path.substr(kShaderFolder.size()) : path);
+    return expander.expand(readShaderFile(path));
+}
+
+bool pcfShadowsFor(const std::string& vendor, const std::string& renderer)
+{
+    return lowerCase(vendor).find("intel") == std::string::npos ||
+           lowerCase(renderer).find("nvs 3100m") == std::string::npos;
+}
+
+bool usePcfShadows()
+{
+    static int state = 0; // 0 not yet asked, 1 on, -1 off
+    if (state == 0) {
+        const auto text = [](GLenum name) {
+            const GLubyte* value = glGetString(name);
+            return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+        };
+        state = pcfShadowsFor(text(GL_VENDOR), text(GL_RENDERER)) ? 1 : -1;
+    }
+    return state == 1;
+}
+
+GLProgramState* createMaterial(int kind, bool lit, bool skinned)
+{
+    static const MaterialSources kSources[] = {
+        {"MaterialDefault", "MaterialDefault", "shaders/VxGenericPos.vsh", "shaders/VxTextureShadow.fsh"},
+        {"MaterialUnlit", "MaterialUnlit", "shaders/VxGenericPos.vsh", "shaders/VxTextureUnlitShadow.fsh"},
+        {"MaterialDefaultSkin", "MaterialDefaultSkin", "shaders/VxGenericPosSkin.vsh", "shaders/VxTextureShadow.fsh"},
+        {"MaterialUnlitSkin", "MaterialUnlitSkin", "shaders/VxGenericPosSkin.vsh", "shaders/VxTextureUnlitShadow.fsh"},
+        {"SimplePostEffect", "SimplePostEffect", "shaders/VxTextureOverlay.vsh", "shaders/VxTextureSimpleEffects.fsh"},
+        {"GaussianBlurPostEffect", "GaussianBlurPostEffect", "shaders/VxTextureOverlay.vsh",
+         "shaders/VxTextureGaussianBlur.fsh"},
+        {"MaterialGround", "Ground", "shaders/VxTextureGround.vsh", "shaders/VxTextureGround.fsh"},
+    };
+    const MaterialSources* sources = nullptr;
+    switch (kind) {
+    case kMaterialDefault:
+    case kMaterialUnlit:
+        sources = &kSources[kind + (skinned ? 2 : 0)];
+        break;
+    case kMaterialSimplePostEffect:
+        sources = &kSources[4];
+        break;
+    case kMaterialGaussianBlurPostEffect:
+        sources = &kSources[5];
+        break;
+    case kMaterialGround:
+        sources = &kSources[6];
+        break;
+    case kMaterialShadowmap:
+        if (shadowmapProgramState() == nullptr && !shadowmapFailed()) {
+            GLProgram* program = buildProgram("shaders/VxShadowmap.vsh", "shaders/VxShadowmap.fsh");
+            GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);
+            if (state != nullptr) {
+                state->retain();
+                shadowmapProgramState() = state;
+            } else {
+                shadowmapFailed() = true;
+            }
+        }
+        return shadowmapProgramState();
+    default:
+        return nullptr;
+    }
+    GLProgram* program = materialProgram(*sources);
+    GLProgramState* state = GLProgramState::create(program);
+    if (state == nullptr || kind == kMaterialSimplePostEffect || kind == kMaterialGaussianBlurPostEffect) {
+        return state;
+    }
+    setSurfaceDefaults(state);
+    VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
+    if (lit && scene != nullptr) {
+        setLitUniforms(state, kind, scene);
+    } else {
+        setPlainUniforms(state, kind);
+    }
+    return state;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class GLProgramState;
+}
+
+// The kinds of surface `createMaterial` makes.
+enum VxMaterialKind {
+    kMaterialDefault = 0,          // lit surface
+    kMaterialUnlit = 1,            // shadeless surface
+    kMaterialMatCap = 2,           // not supported: no material
+    kMaterialShadowmap = 3,        // depth only, one shared state
+    kMaterialSimplePostEffect = 4, // full-screen colour effects
+    kMaterialGaussianBlurPostEffect = 5,
+    kMaterialGround = 6, // the ground plane (never skinned)
+};
+
+// A new program state (autoreleased) of the player's material of that kind,
+// drawing with the player's shader files; the program of each material is
+// compiled once and kept in the engine's program cache ("Compiling Shader
+// for: <name>" logged then). Lit and ground surfaces carry the running 3D
+// scene's ambient light, fog and shadow values when `lit` is set and a 3D
+// scene runs, else plain values; `skinned` picks the skinning vertex shader
+// for kinds 0 and 1. Kind 3 gives its one shared state; kind 2 and unknown
+// kinds give null, and so does a material whose program does not build (then
+// and at every later request, without building it again).
+engine::GLProgramState* createMaterial(int kind, bool lit, bool skinned);
+
+// The text of a shader file (a path such as "shaders/VxGenericPos.vsh", taken
+// from the player's folder of shader files, never from a game's data), each
+// line that starts with "#pragma include NAME" replaced by the text of
+// "shaders/NAME", expanded in turn. A missing or empty file reads as empty
+// text and leaves its directive in place; so does, with one log line, a
+// directive naming a file already being expanded, nested more than 16 deep,
+// naming a path that leaves the folder, or making the text longer than 1 MiB.
+std::string loadShaderSource(const std::string& path);
+
+// The folder holding the "shaders" folder: beside the executable unless set
+// otherwise ("" returns to that).
+void setShaderRootFolder(const std::string& folder);
+std::string shaderRootFolder();
+
+// Whether shadows are filtered (3 × 3 compared taps, "#define VX_PCF_SHADOWS"
+// in every material): decided once from the OpenGL driver.
+bool usePcfShadows();
+// The decision for a driver: filtering is off only on an Intel driver that
+// names an NVS 3100M renderer (letters compared in any case).
+bool pcfShadowsFor(const std::string& vendor, const std::string& renderer);

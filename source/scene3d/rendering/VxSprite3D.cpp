@@ -1,0 +1,399 @@
+#include "scene3d/rendering/VxSprite3D.h"
+
+#include "engine/3d/MaterialDatas.h"
+#include "engine/3d/Mesh.h"
+#include "engine/3d/MeshDatas.h"
+#include "engine/3d/MeshSkin.h"
+#include "engine/3d/MeshVertexData.h"
+#include "engine/3d/NodeDatas.h"
+#include "engine/3d/Skeleton3D.h"
+#include "engine/3d/Sprite3DCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Material.h"
+#include "engine/renderer/Pass.h"
+#include "engine/renderer/RenderState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Technique.h"
+#include "engine/scene/Camera.h"
+#include "models/resources/VxBaseModelMesh.h"
+#include "models/resources/VxModelSkeleton.h"
+#include "scene3d/VxEntityLightCc.h"
+#include "scene3d/rendering/VxMeshPack.h"
+
+#include <GL/glew.h>
+
+using namespace engine;
+
+namespace {
+
+VxSprite3D::LightSource& lightSource()
+{
+    static VxSprite3D::LightSource source;
+    return source;
+}
+
+// The first model data of the first node, or null.
+const ModelData* firstModelData(const NodeDatas* nodes)
+{
+    if (nodes == nullptr || nodes->nodes.empty() || nodes->nodes.front()->modelNodeDatas.empty()) {
+        return nullptr;
+    }
+    return nodes->nodes.front()->modelNodeDatas.front();
+}
+
+} // namespace
+
+VxSprite3D* VxSprite3D::create()
+{
+    auto* sprite = new VxSprite3D();
+    if (!sprite->init()) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+VxSprite3D* VxSprite3D::createFromAsset(const std::shared_ptr<VxBaseModelMesh>& mesh)
+{
+    if (!mesh) {
+        return nullptr;
+    }
+    auto* sprite = new VxSprite3D();
+    const bool loaded = sprite->init() &&
+                        (isMeshPack(*mesh) ? sprite->initWithMeshPack(*mesh) : sprite->initWithFile(mesh->filePath()));
+    if (!loaded) {
+        delete sprite;
+        return nullptr;
+    }
+    const AABB& box = sprite->getAABB();
+    if (!box.isEmpty()) {
+        sprite->setContentSize(Size(box._max.x - box._min.x, box._max.y - box._min.y));
+    }
+    sprite->setName(mesh->name());
+    sprite->autorelease();
+    return sprite;
+}
+
+VxSprite3D::~VxSprite3D() = default;
+
+void VxSprite3D::setLightSource(LightSource source)
+{
+    lightSource() = std::move(source);
+}
+
+bool VxSprite3D::initWithMeshPack(const VxBaseModelMesh& mesh)
+{
+    clearModel();
+    m_packModelData = ModelData();
+    const std::string path = mesh.filePath();
+    if (loadFromCache(path)) {
+        Sprite3DData* cached = Sprite3DCache::getInstance()->getSpriteData(path);
+        if (const ModelData* model = firstModelData(cached->nodedatas)) {
+            m_packModelData = *model;
+        }
+        return true;
+    }
+    VxMeshPackRecords records;
+    if (!readMeshPack(mesh, records) || !initFrom(*records.nodes, *records.meshes, *records.materials)) {
+        clearModel();
+        return false;
+    }
+    if (const ModelData* model = firstModelData(records.nodes.get())) {
+        m_packModelData = *model;
+    }
+    auto* data = new Sprite3DData();
+    for (MeshVertexData* vertexData : _meshVertexDatas) {
+        vertexData->retain();
+        data->meshVertexDatas.push_back(vertexData);
+    }
+    for (Mesh* each : _meshes) {
+        if (GLProgramState* state = each->getGLProgramState()) {
+            state->retain();
+            data->glProgramStates.push_back(state);
+        }
+    }
+    data->nodedatas = records.nodes.release();
+    data->materialdatas = records.materials.release();
+    data->meshDatas = records.meshes.release();
+    _meshDatas = data->meshDatas;
+    if (!Sprite3DCache::getInstance()->addSprite3DData(path, data)) {
+        _meshDatas = nullptr;
+    }
+    return true;
+}
+
+void VxSprite3D::setAlwaysVisible()
+{
+    m_alwaysVisible = true;
+    setForce2DQueue(true);
+    for (Mesh* mesh : firstMeshes()) {
+        if (Material* material = mesh->getMaterial()) {
+            material->getStateBlock()->setDepthTest(false);
+            material->getStateBlock()->setDepthWrite(false);
+        }
+    }
+}
+
+void VxSprite3D::setCullFaceEnabled(bool enabled)
+{
+    m_cullFaceEnabled = enabled;
+    Sprite3D::setCullFaceEnabled(enabled);
+}
+
+std::vector<Sprite3D*> VxSprite3D::selfAndChildSprites() const
+{
+    std::vector<Sprite3D*> sprites{const_cast<VxSprite3D*>(this)};
+    for (Node* child : getChildren()) {
+        if (auto* sprite = dynamic_cast<Sprite3D*>(child)) {
+            sprites.push_back(sprite);
+        }
+    }
+    return sprites;
+}
+
+std::vector<Mesh*> VxSprite3D::firstMeshes() const
+{
+    std::vector<Mesh*> meshes;
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (Mesh* mesh = sprite->getMesh()) {
+            meshes.push_back(mesh);
+        }
+    }
+    return meshes;
+}
+
+AABB VxSprite3D::meshAABB()
+{
+    AABB box;
+    if (Mesh* mesh = getMesh()) {
+        box.merge(mesh->getAABB());
+    }
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (sprite != this) {
+            box.merge(sprite->getAABBRecursively());
+        }
+    }
+    return box;
+}
+
+void VxSprite3D::keepAlwaysVisible()
+{
+    if (!m_alwaysVisible) {
+        return;
+    }
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        for (Mesh* mesh : sprite->getMeshes()) {
+            if (Material* material = mesh->getMaterial()) {
+                material->getStateBlock()->setDepthTest(false);
+                material->getStateBlock()->setDepthWrite(false);
+            }
+        }
+    }
+}
+
+void VxSprite3D::setTexture(Texture2D* texture)
+{
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (sprite == this) {
+            Sprite3D::setTexture(texture);
+        } else {
+            sprite->Sprite3D::setTexture(texture);
+        }
+    }
+    keepAlwaysVisible();
+}
+
+void VxSprite3D::setMaterialFromState(GLProgramState* programState)
+{
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (Material* material = Material::createWithGLStateProgram(programState)) {
+            sprite->Sprite3D::setMaterial(material);
+        }
+    }
+    keepAlwaysVisible();
+}
+
+void VxSprite3D::setBlendFunc(const BlendFunc& blendFunc)
+{
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (sprite == this) {
+            Sprite3D::setBlendFunc(blendFunc);
+        } else {
+            sprite->setBlendFunc(blendFunc);
+        }
+    }
+    keepAlwaysVisible();
+}
+
+void VxSprite3D::setGLProgramState(GLProgramState* programState)
+{
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        if (sprite == this) {
+            Sprite3D::setGLProgramState(programState);
+        } else {
+            sprite->setGLProgramState(programState);
+        }
+    }
+    keepAlwaysVisible();
+}
+
+void VxSprite3D::setSkeleton(const std::shared_ptr<VxModelSkeleton>& skeleton)
+{
+    if (_skeleton != nullptr) {
+        _skeleton->release();
+        _skeleton = nullptr;
+    }
+    if (skeleton) {
+        _skeleton = Skeleton3D::create(skeleton->nodes());
+        if (_skeleton != nullptr) {
+            _skeleton->retain();
+        }
+    }
+    std::vector<Node*> pending{this};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        auto* sprite = dynamic_cast<VxSprite3D*>(node);
+        if (sprite != nullptr && !sprite->m_packModelData.bones.empty()) {
+            for (Mesh* mesh : sprite->getMeshes()) {
+                mesh->setSkin(_skeleton != nullptr ? MeshSkin::create(_skeleton, sprite->m_packModelData.bones,
+                                                                      sprite->m_packModelData.invBindPose)
+                                                   : nullptr);
+            }
+        }
+        // Parents before children, children in order.
+        pending.insert(pending.end(), node->getChildren().rbegin(), node->getChildren().rend());
+    }
+}
+
+void VxSprite3D::addLight(const VxLightRecord& light)
+{
+    m_lightTypes.push_back(static_cast<float>(light.kind));
+    m_lightPositions.push_back(light.position);
+    m_lightColors.push_back(light.color);
+    m_lightIntensities.push_back(light.intensity);
+    m_lightDirections.push_back(light.worldDirection);
+    m_lightCutOffAngles.push_back(light.cutOffAngle);
+    m_lightInvertedRanges.push_back(1.0f / (light.range * 50.0f));
+}
+
+void VxSprite3D::applyLightUniforms(Sprite3D* sprite) const
+{
+    const std::size_t count = m_lightTypes.size();
+    for (Mesh* mesh : sprite->getMeshes()) {
+        Material* material = mesh->getMaterial();
+        Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
+        if (technique == nullptr) {
+            continue;
+        }
+        for (Pass* pass : technique->getPasses()) {
+            GLProgramState* state = pass->getGLProgramState();
+            if (state == nullptr) {
+                continue;
+            }
+            state->setUniformInt("lightCount", static_cast<int>(count));
+            if (count == 0) {
+                continue;
+            }
+            state->setUniformFloatv("lightType", count, m_lightTypes.data());
+            state->setUniformVec3v("lightPosition", count, m_lightPositions.data());
+            state->setUniformVec3v("lightColor", count, m_lightColors.data());
+            state->setUniformFloatv("lightIntensity", count, m_lightIntensities.data());
+            state->setUniformVec3v("lightDirection", count, m_lightDirections.data());
+            state->setUniformFloatv("lightCutOffAngle", count, m_lightCutOffAngles.data());
+            state->setUniformFloatv("lightInvertedRange", count, m_lightInvertedRanges.data());
+        }
+    }
+}
+
+void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    m_lightTypes.clear();
+    m_lightPositions.clear();
+    m_lightColors.clear();
+    m_lightIntensities.clear();
+    m_lightDirections.clear();
+    m_lightCutOffAngles.clear();
+    m_lightInvertedRanges.clear();
+    std::vector<VxLightRecord> lights;
+    if (lightSource()) {
+        lightSource()(lights);
+    } else {
+        VxEntityLightCc::listRecords(lights);
+    }
+    const Vec3 position(transform.m[12], transform.m[13], transform.m[14]);
+    for (const VxLightRecord* light : selectLights(lights, position, getLightMask())) {
+        addLight(*light);
+    }
+    for (Sprite3D* sprite : selfAndChildSprites()) {
+        applyLightUniforms(sprite);
+    }
+    Sprite3D::draw(renderer, transform, flags);
+}
+
+Mat4 VxSprite3D::deepestTransform() const
+{
+    const Camera* camera = Camera::getVisitingCamera();
+    Mat4 deepest = getNodeToWorldTransform();
+    if (camera == nullptr) {
+        return deepest;
+    }
+    float deepestDepth = camera->getDepthInView(deepest);
+    std::vector<const Node*> pending(getChildren().rbegin(), getChildren().rend());
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        const Mat4 transform = node->getNodeToWorldTransform();
+        const float depth = camera->getDepthInView(transform);
+        if (depth > deepestDepth) {
+            deepestDepth = depth;
+            deepest = transform;
+        }
+        pending.insert(pending.end(), node->getChildren().rbegin(), node->getChildren().rend());
+    }
+    return deepest;
+}
+
+void VxSprite3D::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!isVisible()) {
+        return;
+    }
+    const bool aroundDraw = !m_cullFaceEnabled && m_alwaysVisible;
+    if (aroundDraw) {
+        m_beforeDrawCommand.init(0, deepestTransform(), 0);
+        m_beforeDrawCommand.setTransparent(false);
+        m_beforeDrawCommand.set3D(false);
+        m_beforeDrawCommand.func = [this]() { onBeforeDraw(); };
+        renderer->addCommand(&m_beforeDrawCommand);
+    } else if (!m_cullFaceEnabled) {
+        Sprite3D::setCullFaceEnabled(false);
+    }
+    Sprite3D::visit(renderer, parentTransform, parentFlags);
+    if (aroundDraw) {
+        m_afterDrawCommand.init(0);
+        m_afterDrawCommand.setTransparent(false);
+        m_afterDrawCommand.set3D(false);
+        m_afterDrawCommand.func = [this]() { onAfterDraw(); };
+        renderer->addCommand(&m_afterDrawCommand);
+    }
+}
+
+void VxSprite3D::onBeforeDraw()
+{
+    if (glIsEnabled(GL_CULL_FACE)) {
+        m_cullFaceWasEnabled = true;
+        glDisable(GL_CULL_FACE);
+        RenderState::StateBlock::getDefaultState()->setCullFace(false);
+    }
+}
+
+void VxSprite3D::onAfterDraw()
+{
+    if (m_cullFaceWasEnabled) {
+        glEnable(GL_CULL_FACE);
+        RenderState::StateBlock::getDefaultState()->setCullFace(true);
+        m_cullFaceWasEnabled = false;
+    }
+}

@@ -1,0 +1,368 @@
+#include "scene3d/rendering/MeshSceneGLTest.h"
+
+#include "core/VxLog.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeColor.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "engine/3d/Mesh.h"
+#include "engine/base/BlendFunc.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "models/entities/VxModelLightSun.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+using namespace testsupport;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+
+std::vector<std::string> capturing(const std::function<void()>& run)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    run();
+    captureLogLines(before);
+    return lines;
+}
+
+const GLProgramState::Value* valueNamed(const GLProgramState* state, const std::string& name)
+{
+    for (const GLProgramState::Value& value : state->getValues()) {
+        if (value.name == name) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+class VxMaterialGLTest : public MeshSceneGLTest {
+protected:
+    void TearDown() override
+    {
+        VxNavigationController::installInstance(nullptr);
+        MeshSceneGLTest::TearDown();
+    }
+};
+
+const std::vector<const char*> kSurface = {"CC_PMatrix",
+                                           "CC_MVMatrix",
+                                           "CC_Texture0",
+                                           "u_color",
+                                           "hasTexture",
+                                           "textureScale",
+                                           "textureOffset",
+                                           "diffuseColor",
+                                           "alphaTestThreshold",
+                                           "opacityState",
+                                           "multiplyAlpha",
+                                           "shadowMapTexture",
+                                           "hasShadowmapTexture",
+                                           "receiveShadows",
+                                           "is2dMode",
+                                           "shadowFarPlane",
+                                           "shadowIntensity",
+                                           "worldToLightViewportTexCoord",
+                                           "eyePosition"};
+const std::vector<const char*> kLit = {
+    "CC_NormalMatrix", "lightAmbientColor", "incandescence",      "specularIntensity", "specularHardness",
+    "lightCount",      "lightType",         "lightPosition",      "lightColor",        "lightIntensity",
+    "lightDirection",  "lightCutOffAngle",  "lightInvertedRange", "fogEnabled",        "fogStartDistance",
+    "fogEndDistance",  "fogColor"};
+
+std::vector<const char*> joined(std::initializer_list<std::vector<const char*>> lists)
+{
+    std::vector<const char*> all;
+    for (const std::vector<const char*>& list : lists) {
+        all.insert(all.end(), list.begin(), list.end());
+    }
+    return all;
+}
+
+} // namespace
+
+TEST_F(VxMaterialGLTest, EveryProgramLinksWithAndWithoutFilteredShadowsAndUsesItsContractUniforms)
+{
+    struct Program {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+        std::vector<const char*> uniforms;
+    };
+    const Program programs[] = {
+        {"Default", "VxGenericPos.vsh", "VxTextureShadow.fsh", joined({kSurface, kLit})},
+        {"DefaultSkin", "VxGenericPosSkin.vsh", "VxTextureShadow.fsh", joined({kSurface, kLit, {"u_matrixPalette"}})},
+        {"Unlit", "VxGenericPos.vsh", "VxTextureUnlitShadow.fsh", kSurface},
+        {"UnlitSkin", "VxGenericPosSkin.vsh", "VxTextureUnlitShadow.fsh", joined({kSurface, {"u_matrixPalette"}})},
+        {"Ground", "VxTextureGround.vsh", "VxTextureGround.fsh", joined({kSurface, kLit, {"size", "borderCorners"}})},
+        {"shadow map", "VxShadowmap.vsh", "VxShadowmap.fsh", {"CC_PMatrix", "CC_MVMatrix"}},
+        {"simple effects",
+         "VxTextureOverlay.vsh",
+         "VxTextureSimpleEffects.fsh",
+         {"texture", "kernelEffectType", "grayscaleState", "kernelOffset", "pixelateAmount"}},
+        {"Gaussian blur",
+         "VxTextureOverlay.vsh",
+         "VxTextureGaussianBlur.fsh",
+         {"texture", "pixelSize", "weights", "passesCount", "horizontalOffset", "verticalOffset", "horizontal"}},
+    };
+    for (const char* header : {"#define VX_PCF_SHADOWS\n", ""}) {
+        for (const Program& p : programs) {
+            const std::string vertex = loadShaderSource(std::string("shaders/") + p.vertex);
+            const std::string fragment = loadShaderSource(std::string("shaders/") + p.fragment);
+            ASSERT_FALSE(vertex.empty()) << p.vertex;
+            ASSERT_EQ(vertex.find("#pragma include"), std::string::npos) << p.vertex;
+            ASSERT_EQ(fragment.find("#pragma include"), std::string::npos) << p.fragment;
+            GLProgram* program = GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), header);
+            ASSERT_NE(program, nullptr) << p.name << " " << header;
+            for (const char* uniform : p.uniforms) {
+                EXPECT_NE(program->getUniform(uniform), nullptr) << p.name << ": " << uniform << " " << header;
+            }
+            EXPECT_EQ(program->getUniform("viewProjectionMatrix"), nullptr) << p.name;
+            if (const GLProgram::Uniform* shadow = program->getUniform("shadowMapTexture")) {
+                EXPECT_EQ(shadow->type, *header ? GLenum(GL_SAMPLER_2D_SHADOW) : GLenum(GL_SAMPLER_2D)) << p.name;
+            }
+        }
+    }
+}
+
+TEST_F(VxMaterialGLTest, MaterialsAreMadeByKindCompiledOnceAndCarryTheSceneValues)
+{
+    std::vector<std::string> log = capturing([] {
+        for (int kind : {int(kMaterialMatCap), 7, -1}) {
+            EXPECT_EQ(createMaterial(kind, true, false), nullptr) << kind;
+        }
+    });
+    EXPECT_TRUE(log.empty());
+    GLProgramState* shadowmap = createMaterial(kMaterialShadowmap, true, false);
+    ASSERT_NE(shadowmap, nullptr);
+    EXPECT_EQ(createMaterial(kMaterialShadowmap, false, true), shadowmap);
+
+    GLProgramState* first = nullptr;
+    GLProgramState* second = nullptr;
+    log = capturing([&] {
+        first = createMaterial(kMaterialGround, true, false);
+        second = createMaterial(kMaterialGround, false, true);
+    });
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->getGLProgram(), second->getGLProgram());
+    EXPECT_EQ(log, std::vector<std::string>{"Compiling Shader for: Ground\n"});
+    for (int kind : {kMaterialDefault, kMaterialUnlit}) {
+        for (bool skinned : {false, true}) {
+            EXPECT_EQ(capturing([&] { EXPECT_NE(createMaterial(kind, false, skinned), nullptr); }).size(), 1u);
+            EXPECT_TRUE(capturing([&] { EXPECT_NE(createMaterial(kind, true, skinned), nullptr); }).empty());
+        }
+    }
+    for (int kind : {kMaterialSimplePostEffect, kMaterialGaussianBlurPostEffect}) {
+        GLProgramState* effect = createMaterial(kind, true, false);
+        ASSERT_NE(effect, nullptr) << kind;
+        EXPECT_TRUE(effect->getValues().empty()) << kind;
+    }
+
+    // Lit without a running 3D scene: the plain values; the shadow sampler always on unit 4.
+    for (int kind : {kMaterialDefault, kMaterialUnlit, kMaterialGround}) {
+        GLProgramState* state = createMaterial(kind, true, false);
+        EXPECT_EQ(uniformValue(state, "fogEnabled"),
+                  kind == kMaterialUnlit ? std::vector<float>{} : std::vector<float>{0});
+        EXPECT_EQ(uniformValue(state, "eyePosition"), (std::vector<float>{0, 0, 0}));
+        EXPECT_EQ(uniformValue(state, "hasShadowmapTexture"), std::vector<float>{0});
+        ASSERT_NE(valueNamed(state, "shadowMapTexture"), nullptr);
+        EXPECT_EQ(valueNamed(state, "shadowMapTexture")->unit, 4);
+        EXPECT_TRUE(uniformValue(state, "lightAmbientColor").empty());
+    }
+
+    // A running scene with fog from 100 to 200 and, when it has one, its sun's ambient colour and shadows.
+    for (bool withSun : {true, false}) {
+        auto model = std::make_shared<VxModelScene>("World");
+        static_cast<VxAttributeBool*>(model->attribute("Fog"))->setValue(true, true);
+        static_cast<VxAttributeFloat*>(model->attribute("Fog Start Distance"))->setValue(100, true);
+        static_cast<VxAttributeFloat*>(model->attribute("Fog End Distance"))->setValue(200, true);
+        if (withSun) {
+            auto sun = std::static_pointer_cast<VxModelLightSun>(createVxModelLightSun());
+            static_cast<VxAttributeColor*>(sun->attribute("Ambient Color"))->value() = Color4F(51, 102, 153, 255);
+            static_cast<VxAttributeFloat*>(sun->attribute("Shadow Distance"))->setValue(300, true);
+            static_cast<VxAttributeFloat*>(sun->attribute("Shadow Intensity"))->setValue(0.5f, true);
+            model->addChild(sun, true);
+        }
+        VxNavigationController::getInstance()->openScene3D(model);
+        ASSERT_NE(VxNavigationController::getInstance()->scene3D(), nullptr);
+        for (int kind : {kMaterialDefault, kMaterialUnlit, kMaterialGround}) {
+            GLProgramState* state = createMaterial(kind, true, false);
+            const std::vector<float> ambient = uniformValue(state, "lightAmbientColor");
+            if (kind == kMaterialUnlit) {
+                EXPECT_TRUE(ambient.empty()); // the shadeless program has no such uniform
+                EXPECT_TRUE(uniformValue(state, "fogStartDistance").empty());
+            } else {
+                ASSERT_EQ(ambient.size(), 3u);
+                EXPECT_FLOAT_EQ(ambient[0], withSun ? 0.2f : 0.0f);
+                EXPECT_FLOAT_EQ(ambient[2], withSun ? 0.6f : 0.0f);
+                EXPECT_EQ(uniformValue(state, "fogEnabled"), std::vector<float>{1});
+                EXPECT_EQ(uniformValue(state, "fogStartDistance"), std::vector<float>{100});
+                EXPECT_EQ(uniformValue(state, "fogEndDistance"), std::vector<float>{200});
+                ASSERT_NE(valueNamed(state, "fogColor"), nullptr);
+                EXPECT_EQ(valueNamed(state, "fogColor")->kind, GLProgramState::Value::Kind::CALLBACK);
+            }
+            EXPECT_EQ(uniformValue(state, "shadowFarPlane"), std::vector<float>{withSun ? 300.0f : 2500.0f});
+            EXPECT_EQ(uniformValue(state, "shadowIntensity"), std::vector<float>{withSun ? 0.5f : 0.65f});
+            ASSERT_NE(valueNamed(state, "eyePosition"), nullptr);
+            EXPECT_EQ(valueNamed(state, "eyePosition")->kind, GLProgramState::Value::Kind::CALLBACK);
+            EXPECT_EQ(valueNamed(state, "shadowMapTexture")->unit, 4);
+        }
+    }
+}
+
+TEST_F(VxMaterialGLTest, SurfacesAreColouredLitAlphaTestedBlendedFoggedAndTextured)
+{
+    // Left half transparent, right half opaque white; and a red and green checker of 2 × 2 texels.
+    std::vector<uint8_t> halves;
+    std::vector<uint8_t> checker;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            const uint8_t a = x == 0 ? 0 : 255;
+            halves.insert(halves.end(), {a, a, a, a});
+            checker.insert(checker.end(),
+                           {static_cast<uint8_t>(x == 0 ? 255 : 0), static_cast<uint8_t>(x == 0 ? 0 : 255), 0, 255});
+        }
+    }
+    Texture2D* halvesTexture = TextureCache::getInstance()->addImage(writePng("halves.png", 2, 2, halves));
+    Texture2D* checkerTexture = TextureCache::getInstance()->addImage(writePng("checker.png", 2, 2, checker));
+    ASSERT_NE(halvesTexture, nullptr);
+    ASSERT_NE(checkerTexture, nullptr);
+    checkerTexture->setTexParameters({GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT});
+    halvesTexture->setTexParameters({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+
+    const std::shared_ptr<VxModelMesh> quad = meshModel(100, meshPackBytes(quadPack()));
+    VxSprite3D* background = addSprite(quad, Vec3(0, 0, -20));
+    ASSERT_NE(background, nullptr);
+    background->setScale(5);
+    background->setColor(Color3B(0, 0, 255));
+
+    const auto light = [](int kind, const Vec3& position, const Vec3& direction, float range) {
+        VxLightRecord record;
+        record.kind = kind;
+        record.position = position;
+        record.worldDirection = direction;
+        record.color = Vec3(0, 1, 0);
+        record.range = range;
+        record.cutOffAngle = 30;
+        return record;
+    };
+    struct Expected {
+        float x; // on the quad, from −1 to 1
+        Color4B colour;
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::vector<VxLightRecord> lights;
+        std::function<void(VxSprite3D*, GLProgramState*)> setUp;
+        std::vector<Expected> expected;
+    };
+    const Vec3 towards(0, 0, -1);
+    const Case cases[] = {
+        {"unlit red",
+         kMaterialUnlit,
+         {},
+         [](VxSprite3D*, GLProgramState* s) { s->setUniformVec4("diffuseColor", Vec4(1, 0, 0, 255)); },
+         {{0, Color4B(255, 0, 0, 255)}}},
+        {"sun facing",
+         kMaterialDefault,
+         {light(VxLightRecord::DIRECTIONAL, Vec3(), towards, 0)},
+         nullptr,
+         {{0, Color4B(0, 255, 0, 255)}}},
+        {"sun behind",
+         kMaterialDefault,
+         {light(VxLightRecord::DIRECTIONAL, Vec3(), Vec3(0, 0, 1), 0)},
+         nullptr,
+         {{0, kBlack}}},
+        // Two units in front: 1 − 2 / 50 of the light within range 1, nothing within range 0.02.
+        {"point in range",
+         kMaterialDefault,
+         {light(VxLightRecord::POINT, Vec3(0, 0, -8), towards, 1)},
+         nullptr,
+         {{0, Color4B(0, 245, 0, 255)}}},
+        {"point out of range",
+         kMaterialDefault,
+         {light(VxLightRecord::POINT, Vec3(0, 0, -8), towards, 0.02f)},
+         nullptr,
+         {{0, kBlack}}},
+        {"spot inside its cut-off",
+         kMaterialDefault,
+         {light(VxLightRecord::SPOT, Vec3(0, 0, -5), towards, 10)},
+         nullptr,
+         {{0, Color4B(0, 252, 0, 255)}}},
+        {"spot outside its cut-off",
+         kMaterialDefault,
+         {light(VxLightRecord::SPOT, Vec3(0, 0, -5), Vec3(1, 0, -1), 10)},
+         nullptr,
+         {{0, kBlack}}},
+        {"alpha test",
+         kMaterialUnlit,
+         {},
+         [&](VxSprite3D* sprite, GLProgramState* s) {
+             sprite->setTexture(halvesTexture);
+             s->setUniformInt("hasTexture", 1);
+             s->setUniformFloat("alphaTestThreshold", 127.5f);
+         },
+         {{-0.5f, kBlue}, {0.5f, Color4B(255, 255, 255, 255)}}},
+        {"alpha 0.5 blended",
+         kMaterialUnlit,
+         {},
+         [](VxSprite3D* sprite, GLProgramState* s) {
+             sprite->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+             sprite->getMesh()->setTransparent(true);
+             s->setUniformVec4("diffuseColor", Vec4(1, 0, 0, 0.5f));
+             s->setUniformInt("opacityState", 1);
+         },
+         {{0, Color4B(128, 0, 127, 255)}}},
+        // Fog from 5 to 15 at 10 from the eye: half the fog's blue over the lit green.
+        {"fog",
+         kMaterialDefault,
+         {light(VxLightRecord::DIRECTIONAL, Vec3(), towards, 0)},
+         [](VxSprite3D*, GLProgramState* s) {
+             s->setUniformInt("fogEnabled", 1);
+             s->setUniformFloat("fogStartDistance", 5);
+             s->setUniformFloat("fogEndDistance", 15);
+             s->setUniformVec4("fogColor", Vec4(0, 0, 1, 1));
+         },
+         {{0, Color4B(0, 128, 128, 255)}}},
+        {"texture scale",
+         kMaterialUnlit,
+         {},
+         [&](VxSprite3D* sprite, GLProgramState* s) {
+             sprite->setTexture(checkerTexture);
+             s->setUniformInt("hasTexture", 1);
+             s->setUniformVec2("textureScale", Vec2(2, 2));
+         },
+         {{-0.75f, Color4B(255, 0, 0, 255)},
+          {-0.25f, Color4B(0, 255, 0, 255)},
+          {0.25f, Color4B(255, 0, 0, 255)},
+          {0.75f, Color4B(0, 255, 0, 255)}}},
+    };
+    for (const Case& c : cases) {
+        VxSprite3D::setLightSource([&c](std::vector<VxLightRecord>& out) { out = c.lights; });
+        VxSprite3D* sprite = addSprite(quad, Vec3(0, 0, -10));
+        ASSERT_NE(sprite, nullptr);
+        GLProgramState* state = createMaterial(c.kind, false, false);
+        ASSERT_NE(state, nullptr);
+        sprite->setMaterialFromState(state);
+        if (c.setUp) {
+            c.setUp(sprite, state);
+        }
+        render();
+        for (const Expected& e : c.expected) {
+            EXPECT_TRUE(seenAs(Vec3(e.x, 0.1f, -10), e.colour, 4)) << c.what << " at " << e.x;
+        }
+        sprite->removeFromParent();
+    }
+}

@@ -1,0 +1,272 @@
+#include "scene3d/rendering/MeshSceneGLTest.h"
+
+#include "core/VxKeyTable.h"
+#include "core/VxLog.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "engine/3d/Mesh.h"
+#include "engine/3d/MeshSkin.h"
+#include "engine/renderer/Material.h"
+#include "engine/renderer/RenderState.h"
+#include "models/resources/VxModelSkeleton.h"
+#include "scene3d/rendering/VxMeshPack.h"
+#include "support/KeyTableSupport.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace engine;
+using namespace testsupport;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+std::vector<std::string> capturing(const std::function<void()>& run)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    run();
+    captureLogLines(before);
+    return lines;
+}
+
+// The quad of quadPack with its bottom vertices on bone "root" and its top ones on bone "tip" (one
+// unit above the root when bound).
+MeshPack twoBoneQuad()
+{
+    std::vector<float> vertices;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+        vertices.insert(vertices.end(), {c[0], c[1], 0, 0, 0, 1, 1, 0, 0, 0, c[1] > 0 ? 1.0f : 0.0f, 0, 0, 0});
+    }
+    MeshPack pack;
+    pack.buffers = {floatBytes(vertices), indexBytes({0, 1, 2, 0, 2, 3})};
+    pack.attributes = {{0, 0, "vertexPosition", 3},
+                       {0, 0, "vertexNormal", 3},
+                       {0, 0, "vertexJointWeights", 4},
+                       {0, 0, "vertexJointIndices", 4},
+                       {1, 1, "", 0}};
+    pack.hasBones = true;
+    pack.bones = {{"root", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+                  {"tip", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}}};
+    return pack;
+}
+
+void packNode(msgpack::packer<msgpack::sbuffer>& p, const std::string& id, float y, bool withChild)
+{
+    p.pack_map(withChild ? 3 : 2);
+    p.pack(keyIdForUnpacking("id"));
+    p.pack(id);
+    p.pack(keyIdForUnpacking("transform"));
+    const float transform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, y, 0, 1};
+    p.pack_array(16);
+    for (float v : transform) {
+        p.pack_float(v);
+    }
+    if (withChild) {
+        p.pack(keyIdForUnpacking("children"));
+        p.pack_array(1);
+        packNode(p, "tip", 3, false);
+    }
+}
+
+// A skeleton "root" at the origin with its child "tip" three units up.
+std::shared_ptr<VxModelSkeleton> raisedSkeleton()
+{
+    VxModelController::getInstance()->clearAllModels();
+    setCollectingKeys(false);
+    installStandardKeys({"nodes", "transform"});
+    auto skeleton = std::static_pointer_cast<VxModelSkeleton>(createVxModelSkeleton());
+    msgpack::object_handle handle = packed([](msgpack::packer<msgpack::sbuffer>& p) {
+        p.pack_map(1);
+        p.pack(keyIdForUnpacking("nodes"));
+        p.pack_array(1);
+        packNode(p, "root", 0, true);
+    });
+    skeleton->unpackAttributes(VxPackContext::fromObject(handle.get()));
+    return skeleton;
+}
+
+class VxSprite3DGLTest : public MeshSceneGLTest {};
+
+} // namespace
+
+TEST_F(VxSprite3DGLTest, OnlySoundMeshPacksBecomeSpritesAndEveryOtherFileGivesOneLine)
+{
+    const std::string quad = meshPackBytes(quadPack());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string extension;
+        bool made;
+    };
+    const Case cases[] = {
+        {"a sound pack", quad, "pack_mesh", true}, {"a refused pack", "\xc0", "pack_mesh", false},
+        {"capitals", quad, "PACK_MESH", false},    {"a longer extension", quad, "pack_mesh2", false},
+        {"another format", quad, "obj", false},
+    };
+    std::uint32_t id = 40;
+    for (const Case& c : cases) {
+        const std::shared_ptr<VxModelMesh> mesh = meshModel(++id, c.bytes, c.extension);
+        VxSprite3D* sprite = nullptr;
+        const std::vector<std::string> log = capturing([&] { sprite = VxSprite3D::createFromAsset(mesh); });
+        EXPECT_EQ(sprite != nullptr, c.made) << c.what;
+        EXPECT_EQ(log.size(), c.made ? 0u : 1u) << c.what;
+        if (!c.made && !log.empty()) {
+            EXPECT_NE(log[0].find("VxModelMesh_ID" + std::to_string(id) + "."), std::string::npos) << log[0];
+        }
+        if (sprite != nullptr) {
+            EXPECT_EQ(sprite->getName(), mesh->name());
+            EXPECT_EQ(sprite->getMeshCount(), 1u);
+            EXPECT_EQ(sprite->getContentSize(), Size(2, 2));
+            EXPECT_TRUE(sprite->packModelData().bones.empty());
+        }
+    }
+}
+
+TEST_F(VxSprite3DGLTest, ASecondSpriteOfTheSameFileComesFromTheCacheAfterTheFileIsGone)
+{
+    const std::shared_ptr<VxModelMesh> mesh = meshModel(50, meshPackBytes(quadPack()));
+    Sprite3D* first = addSprite(mesh, Vec3(-2, 0, -10));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(std::remove((folder.path() + mesh->filePath()).c_str()), 0);
+    Sprite3D* second = addSprite(mesh, Vec3(2, 0, -10));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getMeshCount(), 1u);
+    EXPECT_EQ(meshTriangleVertices(mesh).size(), 6u);
+    EXPECT_EQ(meshTriangleVertices(mesh)[1], Vec3(1, -1, 0));
+    render();
+    EXPECT_TRUE(seenAs(Vec3(-2, 0, -10), kWhite));
+    EXPECT_TRUE(seenAs(Vec3(2, 0, -10), kWhite));
+}
+
+TEST_F(VxSprite3DGLTest, ASkeletonPosesTheMeshesOfPacksWithBonesOnly)
+{
+    const std::shared_ptr<VxModelSkeleton> skeleton = raisedSkeleton();
+    ASSERT_EQ(skeleton->nodes().size(), 1u);
+    VxSprite3D* plain = addSprite(meshModel(60, meshPackBytes(quadPack())), Vec3(-3, 0, -10));
+    VxSprite3D* skinned = addSprite(meshModel(61, meshPackBytes(twoBoneQuad())), Vec3(2, 0, -10));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_EQ(skinned->packModelData().bones, (std::vector<std::string>{"root", "tip"}));
+
+    plain->setSkeleton(skeleton);
+    EXPECT_EQ(plain->getMesh()->getSkin(), nullptr);
+    skinned->setSkeleton(skeleton);
+    MeshSkin* skin = skinned->getMesh()->getSkin();
+    ASSERT_NE(skin, nullptr);
+    skinned->genMaterial();
+    render();
+    // The tip bone stands two units above its bind pose: the top edge rises from 1 to 3.
+    const std::vector<Mat4>& palette = skin->getMatrixPalette();
+    ASSERT_EQ(palette.size(), 2u);
+    EXPECT_EQ(palette[1].m[13], 2.0f);
+    EXPECT_TRUE(seenAs(Vec3(2, 2.5f, -10), kWhite));
+    EXPECT_TRUE(seenAs(Vec3(2, -1.3f, -10), kBlack));
+
+    skinned->setSkeleton(nullptr);
+    EXPECT_EQ(skinned->getMesh()->getSkin(), nullptr);
+    EXPECT_EQ(skinned->getSkeleton(), nullptr);
+}
+
+TEST_F(VxSprite3DGLTest, ATwoSidedAlwaysVisibleSpriteLeavesFaceCullingAsItFoundIt)
+{
+    VxSprite3D* sprite = addSprite(meshModel(70, meshPackBytes(quadPack())), Vec3(0, 0, -10));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setRotation3D(Vec3(0, 180, 0)); // its back faces the camera
+    sprite->setCullFaceEnabled(false);
+    sprite->setAlwaysVisible();
+    sprite->setMaterialFromState(createMaterial(kMaterialUnlit, false, false));
+    for (Mesh* mesh : sprite->firstMeshes()) {
+        EXPECT_FALSE(mesh->getMaterial()->getStateBlock()->isDepthTest());
+        EXPECT_FALSE(mesh->getMaterial()->getStateBlock()->isDepthWrite());
+    }
+    RenderState::StateBlock* defaults = RenderState::StateBlock::getDefaultState();
+    for (bool culling : {false, true, false}) {
+        defaults->setCullFace(culling);
+        render();
+        EXPECT_EQ(defaults->isCullFace(), culling);
+        EXPECT_TRUE(seenAs(Vec3(0, 0, -10), kWhite)) << culling;
+    }
+    defaults->setCullFace(true);
+}
+
+TEST_F(VxSprite3DGLTest, TheNearestLightsReachTheMeshesOfTheSpriteAndItsChildSprites)
+{
+    std::vector<VxLightRecord> lights;
+    for (int i = 8; i >= 1; --i) {
+        VxLightRecord point;
+        point.position = Vec3(0, 0, -10.0f + static_cast<float>(i));
+        point.color = lightColorFromModel(255, 128, 0);
+        point.range = static_cast<float>(i);
+        lights.push_back(point);
+    }
+    VxLightRecord sun;
+    sun.kind = VxLightRecord::DIRECTIONAL;
+    sun.worldDirection = Vec3(0, 0, -1);
+    lights.push_back(sun);
+    VxSprite3D::setLightSource([&lights](std::vector<VxLightRecord>& out) { out = lights; });
+
+    VxSprite3D* sprite = addSprite(meshModel(80, meshPackBytes(quadPack())), Vec3(0, 0, -10));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setMaterialFromState(createMaterial(kMaterialDefault, false, false));
+    VxSprite3D* child = VxSprite3D::createFromAsset(meshModel(81, meshPackBytes(quadPack())));
+    child->setMaterialFromState(createMaterial(kMaterialDefault, false, false));
+    sprite->addChild(child);
+    render();
+    for (Sprite3D* drawn : std::vector<Sprite3D*>{sprite, child}) {
+        const GLProgramState* state = drawn->getGLProgramState();
+        EXPECT_EQ(uniformValue(state, "lightCount"), std::vector<float>{7});
+        EXPECT_EQ(uniformValue(state, "lightType"), (std::vector<float>{1, 0, 0, 0, 0, 0, 0}));
+        const std::vector<float> positions = uniformValue(state, "lightPosition");
+        ASSERT_EQ(positions.size(), 21u);
+        for (int i = 1; i < 7; ++i) {
+            EXPECT_EQ(positions[i * 3 + 2], -10.0f + static_cast<float>(i)) << i;
+        }
+        EXPECT_NEAR(uniformValue(state, "lightColor").at(4), 0.50196f, 1e-5f);
+        EXPECT_FLOAT_EQ(uniformValue(state, "lightInvertedRange").at(1), 1.0f / 50.0f);
+        EXPECT_EQ(uniformValue(state, "lightDirection").at(2), -1.0f);
+    }
+    // Six orange lights straight in front, nearly at full strength.
+    EXPECT_TRUE(seenAs(Vec3(0, 0, -10), Color4B(255, 255, 0, 255), 3));
+
+    // Nothing to choose: only the count changes.
+    sprite->setLightMask(1);
+    for (VxLightRecord& light : lights) {
+        light.lightMask = 2;
+    }
+    render();
+    const GLProgramState* state = sprite->getGLProgramState();
+    EXPECT_EQ(uniformValue(state, "lightCount"), std::vector<float>{0});
+    EXPECT_EQ(uniformValue(state, "lightType").size(), 7u);
+}
+
+TEST_F(VxSprite3DGLTest, SpritesMaterialsAndLightsMadeAndDrawnManyTimesLeaveNothingBehind)
+{
+    std::vector<VxLightRecord> lights(3);
+    lights[1].kind = VxLightRecord::DIRECTIONAL;
+    VxSprite3D::setLightSource([&lights](std::vector<VxLightRecord>& out) { out = lights; });
+    const std::shared_ptr<VxModelMesh> mesh = meshModel(90, meshPackBytes(quadPack()));
+    const std::shared_ptr<VxModelMesh> skinned = meshModel(91, meshPackBytes(twoBoneQuad()));
+    const std::shared_ptr<VxModelSkeleton> skeleton = raisedSkeleton();
+    for (int i = 0; i < 100; ++i) {
+        VxSprite3D* sprite = addSprite(i % 2 == 0 ? mesh : skinned, Vec3(0, 0, -10));
+        ASSERT_NE(sprite, nullptr);
+        sprite->setSkeleton(skeleton);
+        sprite->setMaterialFromState(createMaterial(i % 3 == 0 ? kMaterialUnlit : kMaterialDefault, true, i % 2 == 1));
+        sprite->setCullFaceEnabled(i % 4 == 0);
+        if (i % 5 == 0) {
+            sprite->setAlwaysVisible();
+        }
+        render();
+        sprite->removeFromParent();
+        if (i % 10 == 9) {
+            Sprite3DCache::getInstance()->removeAllSprite3DData();
+        }
+    }
+    Sprite3DCache::getInstance()->removeAllSprite3DData();
+}
