@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -233,7 +234,7 @@ void VxArchiveReader::failRead(int code, int systemCode)
 }
 
 bool VxArchiveReader::readFile(const std::string& name, std::unique_ptr<char[]>& buffer, std::uint32_t& size,
-                               const std::string& password)
+                               const std::string& password, const InflationBound* bound)
 {
     buffer.reset();
     size = 0;
@@ -252,6 +253,15 @@ bool VxArchiveReader::readFile(const std::string& name, std::unique_ptr<char[]>&
     }
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntrySize) {
         failRead(ZIP_ER_INCONS, 0);
+    }
+    if (bound != nullptr) {
+        const std::uint64_t stored = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size;
+        if (st.size > bound->maxSize || (bound->maxRatio != 0 && st.size / bound->maxRatio > stored)) {
+            closeEntry();
+            throw BadArchive("refused: it inflates to " + std::to_string(st.size) + " bytes from " +
+                             std::to_string(stored) + ", beyond " + std::to_string(bound->maxSize) + " bytes or " +
+                             std::to_string(bound->maxRatio) + " times its stored size");
+        }
     }
     std::unique_ptr<char[]> data;
     if (isAes(st) && (st.valid & ZIP_STAT_COMP_METHOD) &&

@@ -41,6 +41,14 @@ public:
     // The largest entry readFile() reads; a larger one is a bad archive.
     static constexpr std::uint32_t kMaxEntrySize = 512u * 1024u * 1024u;
 
+    // What an entry may inflate to, checked from the directory before any of
+    // it is read: at most maxSize bytes and at most maxRatio times its stored
+    // size (0: any ratio).
+    struct InflationBound {
+        std::uint64_t maxSize;
+        std::uint64_t maxRatio;
+    };
+
     // Opens the archive, checking its consistency. A file that cannot be
     // opened gives a std::system_error "Unable to open the archive"; one that
     // is no sound zip archive the runtime error "Unable to open the archive:"
@@ -73,8 +81,10 @@ public:
     // such entry. An empty entry gives true, no buffer and size 0. A WinZip
     // AES entry, stored or deflated, is decrypted and authenticated in one
     // pass: a wrong authentication code rejects it as a bad archive.
+    // With a bound, an entry that would inflate beyond it is a bad archive
+    // ("inflates to N bytes from M").
     bool readFile(const std::string& name, std::unique_ptr<char[]>& buffer, std::uint32_t& size,
-                  const std::string& password);
+                  const std::string& password, const InflationBound* bound = nullptr);
 
     // The name of the open entry; empty when idle.
     const std::string& currentEntry() const { return current; }

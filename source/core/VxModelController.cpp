@@ -798,14 +798,19 @@ private:
     std::string& m_text;
 };
 
+// What a model file of a package may inflate to: MessagePack packs many
+// elements into few bytes, and a deflated run of them into fewer still.
+constexpr VxArchiveReader::InflationBound kModelFileBound = {256u * 1024u * 1024u, 1000u};
+
 // Reads a whole package entry with the password unscrambled for this read
-// only; false when there is no such entry.
+// only; false when there is no such entry. A model file (`bounded`) is
+// refused when it would inflate beyond kModelFileBound.
 bool readArchiveEntry(VxArchiveReader& archive, const std::string& entryName, std::unique_ptr<char[]>& bytes,
-                      std::uint32_t& size, const std::string& scrambledPassword)
+                      std::uint32_t& size, const std::string& scrambledPassword, bool bounded = false)
 {
     std::string password = unscrambleArchiveString(scrambledPassword);
     ErasedOnExit erase(password);
-    return archive.readFile(entryName, bytes, size, password);
+    return archive.readFile(entryName, bytes, size, password, bounded ? &kModelFileBound : nullptr);
 }
 
 // How many records a file's reading goes through between two looks at the
@@ -932,7 +937,7 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
             }
             bytes = std::move(entry.bytes);
             size = entry.size;
-        } else if (!readArchiveEntry(*m_archive, entryName, bytes, size, scrambledPassword)) {
+        } else if (!readArchiveEntry(*m_archive, entryName, bytes, size, scrambledPassword, true)) {
             return 1;
         }
     } catch (const VxArchiveReader::BadArchive& error) {
@@ -975,6 +980,7 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         }
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size), offset);
+    reader.setStopFlag(loadStopFlag);
     for (; reader.next(); ++count) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
@@ -1571,7 +1577,7 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
         m_prefetch->start(m_archivePath, scrambledPassword,
                           [](VxArchiveReader& reader, const std::string& name, const std::string& password) {
                               VxArchivePrefetch::Entry entry;
-                              entry.found = readArchiveEntry(reader, name, entry.bytes, entry.size, password);
+                              entry.found = readArchiveEntry(reader, name, entry.bytes, entry.size, password, true);
                               return entry;
                           });
     }

@@ -3,6 +3,8 @@
 #include "core/VxLog.h"
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +50,10 @@ std::uint64_t bigEndian(const char* bytes, int length)
     return value;
 }
 
+// How many elements of one record are walked between two looks at the stop
+// flag.
+constexpr std::uint64_t kElementsBetweenStopChecks = 1u << 20;
+
 // Where an object that holds a byte the format does not use ends: unknown.
 constexpr std::size_t kUnknownEnd = static_cast<std::size_t>(-1);
 
@@ -58,13 +64,19 @@ constexpr std::size_t kUnknownEnd = static_cast<std::size_t>(-1);
 // unchecked, claims nested in a few bytes would add up to gigabytes. A byte
 // the format does not use is left for the library to report (kUnknownEnd);
 // otherwise the object's end is returned.
-std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth)
+std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth,
+                        const std::atomic<bool>* stop = nullptr)
 {
     // The elements still to walk in each open container, innermost last.
     PendingElements pending;
     pending.push_back(1);
     std::size_t at = offset;
+    std::uint64_t claimed = 0;
+    std::uint64_t walked = 0;
     while (!pending.empty()) {
+        if (stop != nullptr && ++walked % kElementsBetweenStopChecks == 0 && stop->load()) {
+            throw std::runtime_error("reading stopped");
+        }
         if (pending.back() == 0) {
             pending.pop_back();
             continue;
@@ -181,6 +193,11 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
         }
         at += static_cast<std::size_t>(head + payload);
         if (elements != 0) {
+            claimed += elements;
+            if (claimed > VxPackRecordReader::kMaxElements) {
+                throw std::length_error("a record holds more than " + std::to_string(VxPackRecordReader::kMaxElements) +
+                                        " elements");
+            }
             if (pending.size() >= maxDepth) {
                 throw msgpack::depth_size_overflow("depth size overflow");
             }
@@ -213,7 +230,7 @@ bool VxPackRecordReader::next()
     // Release the previous record before the next one is made.
     m_record = msgpack::object();
     m_zone.clear();
-    checkClaims(m_bytes, m_size, m_offset, kMaxDepth);
+    checkClaims(m_bytes, m_size, m_offset, kMaxDepth, m_stop);
     const std::size_t remaining = m_size - m_offset;
     const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining, kMaxDepth);
     m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, nullptr, nullptr, limit);

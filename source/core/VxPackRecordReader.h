@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include <msgpack.hpp>
 
@@ -15,7 +17,9 @@
 // is made, so a damaged file can neither make the reader allocate more than
 // its bytes could hold nor nest deeper than kMaxDepth. Damaged data throws
 // the MessagePack library's errors (parse errors, size overflows,
-// "insufficient bytes").
+// "insufficient bytes"); a record of more than kMaxElements elements throws
+// a std::length_error, and a stop flag that is set while a large record is
+// walked a std::runtime_error ("reading stopped").
 class VxPackRecordReader {
 public:
     // Well above the deepest record the models read: a skeleton's node tree
@@ -23,6 +27,9 @@ public:
     // deeper than that is refused by the skeleton itself, costing only its
     // own record.
     static constexpr std::size_t kMaxDepth = 1024;
+    // The most elements one record may hold at all its levels together: each
+    // costs the library a few dozen bytes of memory, whatever its bytes.
+    static constexpr std::uint64_t kMaxElements = 16u * 1024u * 1024u;
 
     // Reads from the offset on (the start of a record).
     VxPackRecordReader(const char* bytes, std::size_t size, std::size_t offset = 0)
@@ -38,6 +45,8 @@ public:
 
     // Reads the next object; false at the end of the bytes or at a nil.
     bool next();
+    // The flag looked at inside large records (none by default).
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
     // The object last read.
     const msgpack::object& record() const { return m_record; }
     // Where the next object starts.
@@ -48,6 +57,7 @@ private:
     std::size_t m_size;
     std::size_t m_offset = 0;
     bool m_ended = false;
+    const std::atomic<bool>* m_stop = nullptr;
     msgpack::zone m_zone;
     msgpack::object m_record;
 };

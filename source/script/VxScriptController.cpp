@@ -348,6 +348,15 @@ struct VxScriptController::State {
     bool exitCalls = false;
     std::chrono::milliseconds exitLimit{0};
     bool exitCallTimedOut = false;
+    // What the scripts may keep in all, and what the program grew by while
+    // calls ran (less what collections gave back): the memory they keep.
+    std::uint64_t heapLimit = static_cast<std::uint64_t>(VX_SCRIPT_HEAP_LIMIT_MEBIBYTES) * 1024 * 1024;
+    std::uint64_t retained = 0;
+    // Functions the watchdog stopped for running too long, by object: never
+    // called again.
+    std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
+    // Main thread: the last outermost call was stopped for running too long.
+    bool lastCallTimedOut = false;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -364,7 +373,16 @@ public:
         if (s.callDepth++ != 0) {
             return;
         }
-        const std::uint64_t memory = residentBytes();
+        std::uint64_t memory = residentBytes();
+        if (s.retained > s.heapLimit && memory != 0) {
+            // What the scripts let go of counts no more once collected.
+            JS_GC(s.cx);
+            const std::uint64_t collected = residentBytes();
+            if (collected != 0 && collected < memory) {
+                s.retained -= std::min(s.retained, memory - collected);
+                memory = collected;
+            }
+        }
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = true;
         s.callStart = std::chrono::steady_clock::now();
@@ -445,6 +463,7 @@ VxScriptController::~VxScriptController()
         s.watchdog.join();
     }
     s.unhandledRejections.clear();
+    s.timedOut.clear();
     // Every root goes before the context.
     s.currentObject.reset();
     s.compiledScripts.clear();
@@ -480,6 +499,7 @@ void VxScriptController::start()
         JS_SetContextPrivate(s.cx, this);
         JS::SetWarningReporter(s.cx, reportWarning);
         JS_AddInterruptCallback(s.cx, onInterrupt);
+        JS_SetGCCallback(s.cx, onGarbageCollection, this);
         JS::SetPromiseRejectionTrackerCallback(s.cx, onPromiseRejection, this);
         s.watchdog = std::thread(&VxScriptController::watch, this);
         JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
@@ -656,17 +676,28 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         }
         return false;
     }
+    for (const auto& [stopped, function] : state_->timedOut) {
+        if (stopped->get() == object && function == name) {
+            return false;
+        }
+    }
     // A call made from inside another one gives the outer object back after.
     JS::RootedObject outer(cx, state_->currentObject->get());
     state_->currentObject->set(object);
     JS::RootedValue value(cx);
     bool ok = false;
+    const bool outermost = state_->callDepth == 0;
     {
         CallScope call(*this);
         ok = JS_CallFunctionName(cx, object, name, args, &value);
         if (!ok) {
             reportPendingException();
         }
+    }
+    if (outermost && state_->lastCallTimedOut) {
+        // Called again, it would stop the game for as long once more.
+        log("E: \"%s\" is not called again for this component", name);
+        state_->timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, object), name);
     }
     state_->currentObject->set(outer);
     result.set(value);
@@ -836,6 +867,38 @@ bool VxScriptController::ExitCalls::timedOut() const
     return m_host.state_->exitCallTimedOut;
 }
 
+bool VxScriptController::scriptMemoryExceeded(const State& s)
+{
+    if (!s.callRunning || s.callStartMemory == 0) {
+        return false;
+    }
+    const std::uint64_t memory = residentBytes();
+    const std::uint64_t grown = memory > s.callStartMemory ? memory - s.callStartMemory : 0;
+    return grown > kCallMemoryGrowthBytes || s.retained + grown > s.heapLimit;
+}
+
+void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void* data)
+{
+    // Collections come with growth: the limit is looked at between the
+    // watchdog's looks too, before a fast-growing call gets far past it.
+    auto* host = static_cast<VxScriptController*>(data);
+    State& s = *host->state_;
+    if (status != JSGC_BEGIN) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.interruptReason == kNotInterrupted && scriptMemoryExceeded(s)) {
+        s.interruptReason = kOutOfMemory;
+        JS_RequestInterruptCallback(cx);
+    }
+}
+
+void VxScriptController::setHeapLimit(std::uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->heapLimit = bytes;
+}
+
 bool VxScriptController::onInterrupt(JSContext* cx)
 {
     VxScriptController* host = fromContext(cx);
@@ -873,7 +936,7 @@ void VxScriptController::watch()
             continue;
         } else if (std::chrono::steady_clock::now() - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
-        } else if (s.callStartMemory != 0 && residentBytes() > s.callStartMemory + kCallMemoryGrowthBytes) {
+        } else if (scriptMemoryExceeded(s)) {
             s.interruptReason = kOutOfMemory;
         } else {
             continue;
@@ -909,6 +972,8 @@ void VxScriptController::finishOutermostCall()
     }
     std::chrono::milliseconds limit;
     int reason;
+    const std::uint64_t memory = residentBytes();
+    s.lastCallTimedOut = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = false;
@@ -917,8 +982,13 @@ void VxScriptController::finishOutermostCall()
         if (s.exitCalls && reason == kTimedOut) {
             s.exitCallTimedOut = true;
         }
+        if (memory != 0 && s.callStartMemory != 0) {
+            s.retained = memory > s.callStartMemory ? s.retained + (memory - s.callStartMemory)
+                                                    : s.retained - std::min(s.retained, s.callStartMemory - memory);
+        }
     }
     if (reason == kTimedOut) {
+        s.lastCallTimedOut = true;
         log("E: script timed out after %g s", static_cast<double>(limit.count()) / 1000.0);
     } else if (reason == kOutOfMemory) {
         reportHostError("out of memory");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <js/GCAPI.h>
 #include <js/Promise.h>
 #include <js/TypeDecls.h>
 
@@ -99,6 +100,11 @@ public:
     // may run before the watchdog stops it with "E: script timed out after
     // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
     void setTimeLimit(std::chrono::milliseconds limit);
+    // What the scripts may keep in all (the memory the program grew by while
+    // calls ran, less what collections gave back) before the running call is
+    // stopped with "E: out of memory"; the build setting
+    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed.
+    void setHeapLimit(std::uint64_t bytes);
 
     // While one lives, calls run although the program is asked to end, each
     // stopped after the given limit instead of the usual one: the program's
@@ -123,6 +129,9 @@ private:
     // The engine's interrupt callback: false (the script ends, uncatchably)
     // once the watchdog stopped the running call.
     static bool onInterrupt(JSContext* cx);
+    static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
+    // Whether the running call is to be stopped for memory; under the mutex.
+    static bool scriptMemoryExceeded(const State& s);
     static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                    JS::PromiseRejectionHandlingState state, void* data);
     // The watchdog thread: stops a call that runs too long or while the

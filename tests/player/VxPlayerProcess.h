@@ -33,6 +33,16 @@
 namespace playertest {
 
 using Clock = std::chrono::steady_clock;
+
+// A sanitized player is several times slower and keeps freed memory in
+// quarantine: its limits of time are wider and its memory is not measured.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+constexpr int kSlowdown = 10;
+#else
+constexpr bool kSanitized = false;
+constexpr int kSlowdown = 1;
+#endif
 // A game's saved settings, key by key.
 using Store = std::map<std::string, std::string>;
 
@@ -197,6 +207,18 @@ protected:
         }
         ADD_FAILURE() << "the player was still running after " << limit.count() << " ms\n" << logText();
         return -1;
+    }
+
+    // The player's peak resident memory so far.
+    std::uint64_t peakMemory() const
+    {
+        std::istringstream status(testsupport::readFile("/proc/" + std::to_string(pid) + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stoull(line.substr(6)) * 1024;
+            }
+        }
+        return 0;
     }
 
     bool hasExited()

@@ -1,9 +1,11 @@
 #include "ScriptHostFixture.h"
 #include "support/TempFolder.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -76,14 +78,44 @@ TEST(Vxjs, RejectsBadArguments)
     EXPECT_EQ(runTool("/no/such/file.js").status, 1);
 }
 
-TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOn)
+TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOnWithoutCallingItAgain)
 {
     testsupport::TempFolder folder;
     testsupport::writeFile(folder.path() + "stuck.js", "function update(dt) { while (true) {} }\n"
                                                        "function onRemove() { log('removed'); }\n");
-    ToolRun run = runTool("--time-limit 0.2 --component --updates 2 '" + folder.path() + "stuck.js" + "'");
+    ToolRun run = runTool("--time-limit 0.2 --component --updates 3 '" + folder.path() + "stuck.js" + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nE: script timed out after 0.2 s\n"
-                          "E: script timed out after 0.2 s\nJS Log: removed \n");
+                          "E: \"update\" is not called again for this component\nJS Log: removed \n");
     EXPECT_EQ(runTool("--time-limit 0 a.js").status, 2);
+}
+
+TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndTheNextCallWorks)
+{
+    testsupport::TempFolder folder;
+    // About 50 MB kept per update, touched so that it is resident.
+    testsupport::writeFile(folder.path() + "hoard.js", "var kept = [];\n"
+                                                       "function update(dt) {\n"
+                                                       "    var block = new Float64Array(6553600);\n"
+                                                       "    block.fill(1.5);\n"
+                                                       "    kept.push(block);\n"
+                                                       "}\n"
+                                                       "function onRemove() { log('kept', kept.length); }\n");
+    ToolRun run = runTool("--heap-limit 256 --component --updates 16 '" + folder.path() + "hoard.js" + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("JS Error [scene: vxjs, component: hoard.js, line: 0] - out of memory\n"),
+              std::string::npos)
+        << run.output;
+    // The limit holds about five blocks; one or two more may be made before
+    // the host sees them.
+    const std::size_t kept = run.output.find("JS Log: kept ");
+    ASSERT_NE(kept, std::string::npos) << run.output;
+    const int blocks = std::atoi(run.output.c_str() + kept + 13);
+    EXPECT_GE(blocks, 3);
+    EXPECT_LE(blocks, 8);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    rusage usage = {};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 768L * 1024); // kilobytes
+#endif
 }

@@ -393,6 +393,9 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
          R"({"models": [{"class": "VxModelLevelPath", "id": 4,
                          "fields": {"childrenPosMap": {"$ids": {"4294967296": 1}}}}]})",
          "vxpack: \"$ids\" takes whole numbers from 0 to 4294967295 as keys, not \"4294967296\"\n"},
+        {"value of the wrong kind",
+         R"({"models": [{"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Application Name": [5]}}]})",
+         "vxpack: model 1 (VxModelGeneralSettings): \"Application Name\" takes a text, not {\"value\":[5]}\n"},
         {"escaping resource", R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
          "vxpack: a resource target must stay inside the output folder: ../outside.json\n"},
     };
@@ -404,6 +407,14 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
         EXPECT_EQ(run.log, c.message);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "outside.json"));
+
+    // A description nested far deeper than the writer walks.
+    const std::string deep = "{\"models\": [], \"deep\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json", deep));
+    const ToolRun nested = pack("", "out");
+    EXPECT_EQ(nested.status, 1);
+    EXPECT_EQ(nested.log, "vxpack: " + folder.path() +
+                              "game.json: containers nested deeper than 256 levels at /deep/0/0/0/0/0/0/0/...\n");
 
     // A package of random bytes, and one with another password.
     std::filesystem::create_directories(folder.path() + "bad/data");

@@ -13,6 +13,9 @@
 //   --time-limit SECONDS
 //       Stops a call into the script that runs longer (default: the
 //       player's own limit).
+//   --heap-limit MEBIBYTES
+//       What the script may keep in all before a call is stopped as out of
+//       memory (default: the player's own limit).
 //
 // Exit status: 0 on success, 1 when the script failed, 2 for a usage error.
 
@@ -53,7 +56,8 @@ struct FileComponentModel : VxModelComponent, VxComponentScriptSource {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--component [--updates N]] FILE.js\n");
+    std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--heap-limit MEBIBYTES] [--component "
+                         "[--updates N]] FILE.js\n");
     return 2;
 }
 
@@ -87,6 +91,7 @@ int main(int argc, char** argv)
     bool component = false;
     long updates = 1;
     double timeLimit = 0;
+    double heapLimit = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
             VxScriptController::setStartupScriptFolder(argv[++i]);
@@ -96,6 +101,12 @@ int main(int argc, char** argv)
             char* end = nullptr;
             updates = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || updates < 0) {
+                return usage();
+            }
+        } else if (std::strcmp(argv[i], "--heap-limit") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            heapLimit = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(heapLimit > 0)) {
                 return usage();
             }
         } else if (std::strcmp(argv[i], "--time-limit") == 0 && i + 1 < argc) {
@@ -123,6 +134,9 @@ int main(int argc, char** argv)
     VxScriptController* host = VxScriptController::getInstance();
     if (timeLimit > 0) {
         host->setTimeLimit(std::chrono::milliseconds(static_cast<long long>(timeLimit * 1000)));
+    }
+    if (heapLimit > 0) {
+        host->setHeapLimit(static_cast<std::uint64_t>(heapLimit * 1024 * 1024));
     }
     bool ok = false;
     if (component) {

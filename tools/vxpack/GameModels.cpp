@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -214,6 +215,66 @@ VxPackContext readRecord(const json& record, msgpack::zone& zone)
     return VxPackContext::fromObject(toObject(record, zone));
 }
 
+// What a value of an attribute of that class is written as, in words.
+std::string expectedKind(const VxBaseAttribute* attribute)
+{
+    if (attribute == nullptr) {
+        return "a value of another kind";
+    }
+    static const std::map<std::string, const char*> kinds = {
+        {"VxAttributeBool", "true or false"},
+        {"VxAttributeInt", "a whole number"},
+        {"VxAttributeUInt", "a whole number from 0"},
+        {"VxAttributeFloat", "a number"},
+        {"VxAttributeDouble", "a number"},
+        {"VxAttributeString", "a text"},
+        {"VxAttributeKey", "a text"},
+        {"VxAttributePoint", "a list of two numbers"},
+        {"VxAttributeSize", "a list of two numbers"},
+        {"VxAttributeVector3D", "a list of three numbers"},
+        {"VxAttributeRect", "a list of four numbers"},
+        {"VxAttributeStringList", "a list of texts"},
+    };
+    const std::string className = attribute->className();
+    const auto found = kinds.find(className);
+    return found != kinds.end() ? found->second : "the stored form of a " + className;
+}
+
+// Reads the attributes' record into the model. A value of the wrong kind
+// somewhere in it (the MessagePack library's std::bad_cast) is looked for
+// entry by entry in a model made for the purpose, so that the error names
+// the model, the attribute and what it takes.
+void unpackAttributesOf(VxModel& model, const json& record, std::uint32_t id)
+{
+    try {
+        msgpack::zone zone;
+        model.unpackAttributes(readRecord(record, zone));
+        return;
+    } catch (const std::bad_cast&) {
+    }
+    const std::string where = "model " + std::to_string(id) + " (" + model.className() + ")";
+    VxModelController* store = VxModelController::getInstance();
+    const auto creator = store->classFactory.find(model.className());
+    for (const auto& item : record.items()) {
+        if (item.key() == "id" || item.key() == "Class Name" || creator == store->classFactory.end()) {
+            continue;
+        }
+        json single = {{"id", id}, {"Class Name", model.className()}, {item.key(), item.value()}};
+        try {
+            msgpack::zone zone;
+            creator->second()->unpackAttributes(readRecord(single, zone));
+        } catch (const std::bad_cast&) {
+            std::string given = item.value().dump();
+            if (given.size() > 80) {
+                given = given.substr(0, 77) + "...";
+            }
+            fail(where + ": \"" + item.key() + "\" takes " + expectedKind(model.attribute(item.key())) + ", not " +
+                 given);
+        }
+    }
+    fail(where + ": a value of the wrong kind");
+}
+
 void fillAttributes(VxModel& model, const json& entry)
 {
     const std::uint32_t id = modelId(entry);
@@ -244,8 +305,7 @@ void fillAttributes(VxModel& model, const json& entry)
     }
     record["id"] = id;
     record["Class Name"] = model.className();
-    msgpack::zone zone;
-    model.unpackAttributes(readRecord(record, zone));
+    unpackAttributesOf(model, record, id);
 }
 
 void linkModel(VxModel& model, const json& entry)
@@ -308,8 +368,13 @@ void linkModel(VxModel& model, const json& entry)
             record[item.key()]["value"] = item.value();
         }
     }
-    msgpack::zone zone;
-    model.unpackConnections(readRecord(record, zone));
+    try {
+        msgpack::zone zone;
+        model.unpackConnections(readRecord(record, zone));
+    } catch (const std::bad_cast&) {
+        fail("model " + std::to_string(id) + " (" + model.className() +
+             "): a child, connection or reference of the wrong kind");
+    }
 }
 
 } // namespace

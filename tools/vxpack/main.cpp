@@ -100,16 +100,94 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// How deep the containers of a description may nest: the writer walks them
+// recursively.
+constexpr std::size_t kMaxDescriptionDepth = 256;
+
+// Where the parser is in a description: the key or index of every open
+// container, for an error that names the place.
+class DescriptionPlace {
+public:
+    // Follows one parse event; false when a container opens deeper than the
+    // limit.
+    bool follow(json::parse_event_t event, const json& parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start:
+        case json::parse_event_t::array_start:
+            if (m_levels.size() >= kMaxDescriptionDepth) {
+                return false;
+            }
+            m_levels.push_back({event == json::parse_event_t::array_start, 0, std::string()});
+            break;
+        case json::parse_event_t::key:
+            m_levels.back().key = parsed.get<std::string>();
+            break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            m_levels.pop_back();
+            countElement();
+            break;
+        case json::parse_event_t::value:
+            countElement();
+            break;
+        }
+        return true;
+    }
+
+    // The path of keys and indices to the open container, its first levels
+    // only.
+    std::string path() const
+    {
+        constexpr std::size_t kShownLevels = 8;
+        std::string text;
+        for (std::size_t i = 0; i < m_levels.size() && i < kShownLevels; ++i) {
+            text += "/" + (m_levels[i].array ? std::to_string(m_levels[i].index) : m_levels[i].key);
+        }
+        return m_levels.size() > kShownLevels ? text + "/..." : text;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::size_t index;
+        std::string key;
+    };
+
+    void countElement()
+    {
+        if (!m_levels.empty() && m_levels.back().array) {
+            ++m_levels.back().index;
+        }
+    }
+
+    std::vector<Level> m_levels;
+};
+
 json readDescription(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
+    DescriptionPlace place;
+    bool tooDeep = false;
     try {
-        return json::parse(in);
+        return json::parse(in, [&](int, json::parse_event_t event, json& parsed) {
+            if (!place.follow(event, parsed)) {
+                tooDeep = true;
+                throw std::runtime_error("");
+            }
+            return true;
+        });
     } catch (const json::exception& error) {
         throw std::runtime_error(path + ": " + error.what());
+    } catch (const std::runtime_error&) {
+        if (!tooDeep) {
+            throw;
+        }
+        throw std::runtime_error(path + ": containers nested deeper than " + std::to_string(kMaxDescriptionDepth) +
+                                 " levels at " + place.path());
     }
 }
 

@@ -57,6 +57,16 @@ std::string directoryOf(const std::string& path)
 }
 
 // Moves an unreadable settings file out of the way under a free name; returns that name or "".
+// Whether the path names a regular file (through links) or nothing at all.
+bool isRegularOrMissing(const std::string& path)
+{
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(status.st_mode);
+}
+
 std::string keepAside(const std::string& path)
 {
     std::string aside = path + ".corrupt";
@@ -116,6 +126,11 @@ void UserDefault::load()
     if (::access(path.c_str(), F_OK) != 0) {
         return; // first run
     }
+    if (!isRegularOrMissing(path)) {
+        log("[UserDefault] settings file %s is not a regular file; playing without saved progress", path.c_str());
+        _unusable = true;
+        return;
+    }
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_file(path.c_str(), kParseOptions);
     pugi::xml_node root = doc.child(kRootName);
@@ -142,6 +157,9 @@ void UserDefault::load()
 
 bool UserDefault::flush()
 {
+    if (_unusable) {
+        return false;
+    }
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(kRootName);
     {
@@ -166,6 +184,10 @@ bool UserDefault::flush()
     std::string path = getXMLFilePath();
     if (path.empty()) {
         log("[UserDefault] no per-user data folder; settings not saved");
+        return false;
+    }
+    if (!isRegularOrMissing(path)) {
+        log("[UserDefault] settings file %s is not a regular file; settings not saved", path.c_str());
         return false;
     }
     // Write beside the file, make it durable, then replace the file in one step.

@@ -13,6 +13,8 @@ namespace engine {
 // old one, so a crash at any moment leaves either the previous or the new settings on disk. A file
 // that cannot be read is kept aside under another name (logged) and the store starts empty.
 // Unflushed changes are lost when the instance is destroyed.
+// A settings path that names something other than a regular file (a pipe, a device, a folder) is neither read
+// nor replaced (logged once): the store then keeps its values in memory only.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -52,6 +54,9 @@ private:
 
     mutable std::mutex _mutex;
     std::map<std::string, std::string> _values;
+    // The settings path names something other than a file (a pipe, a device, a folder): it is neither read nor
+    // written.
+    bool _unusable = false;
 };
 
 } // namespace engine

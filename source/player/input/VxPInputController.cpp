@@ -20,6 +20,7 @@
 #include "player/world2d/VxPObjectAsset.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_joint.h>
@@ -102,6 +103,11 @@ bool sourceModelId(const engine::Node* source, std::uint32_t& id)
 
 VxPInputController::VxPInputController()
 {
+    // A controller that getInstance made on demand (an interface screen
+    // asking before a world made its own) is held by nothing else.
+    if (s_instance != nullptr && !s_instance->m_ownedByScreen) {
+        s_instance->release();
+    }
     s_instance = this;
 }
 
@@ -381,7 +387,7 @@ void VxPInputController::applyMotorSpeeds()
                 total += speed;
             }
         }
-        motor.joint->SetMotorSpeed(total);
+        VxPhysicsGuard::setMotorSpeed(motor.joint, total);
     }
 }
 
@@ -558,7 +564,7 @@ void VxPInputController::shiftCharacters(float dx, float dy, bool)
             }
         } else if (b2Body* body = object->getBody()) {
             const engine::Vec2 target = (object->getPosition() + offset) * 0.05f;
-            body->SetTransform(b2Vec2(target.x, target.y), body->GetAngle());
+            VxPhysicsGuard::setTransform(body, b2Vec2(target.x, target.y), body->GetAngle());
         }
     }
 }

@@ -171,12 +171,21 @@ bool isOnAScreen(const std::shared_ptr<VxModel>& model)
 // itself); the count is not trusted beyond the keys the store holds, so a
 // huge count costs no more than the store's size. A negative count reads
 // nothing.
+// The most records of one numbered set, and the most lock states, a store
+// may hold: a count or a list beyond them is clamped (logged once per key).
+constexpr int kMaxStoredRecords = 65536;
+
 template <typename Read>
 void readRecords(engine::UserDefault* store, const char* countKey, const char* keyFormat, Read read)
 {
-    const std::int64_t count =
-        std::min<std::int64_t>(store->getIntegerForKey(countKey), static_cast<std::int64_t>(store->keyCount()));
-    for (std::int64_t i = 0; i < count; ++i) {
+    int count = store->getIntegerForKey(countKey);
+    if (count > kMaxStoredRecords) {
+        log("[VxPSettingsController] %s: %d is out of range; at most %d records are read", countKey, count,
+            kMaxStoredRecords);
+        count = kMaxStoredRecords;
+    }
+    const std::int64_t limit = std::min<std::int64_t>(count, static_cast<std::int64_t>(store->keyCount()));
+    for (std::int64_t i = 0; i < limit; ++i) {
         const std::string key = recordKey(keyFormat, static_cast<int>(i));
         const std::string text = store->getStringForKey(key);
         if (text.empty()) {
@@ -605,6 +614,11 @@ void VxPSettingsController::readLockStates(const std::string& text)
         for (const std::string& piece : splitAt(text, ';')) {
             if (piece.empty()) {
                 continue;
+            }
+            if (unlockFlags.size() >= static_cast<std::size_t>(kMaxStoredRecords)) {
+                log("[VxPSettingsController] %s: more than %d lock states; the rest are not read", kLockStatesKey,
+                    kMaxStoredRecords);
+                break;
             }
             const VxSavedEntry entry = savedEntry(piece);
             std::istringstream flagText(entry.values);

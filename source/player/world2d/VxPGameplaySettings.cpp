@@ -10,6 +10,7 @@
 #include "models/components/VxModelComponentForcedMovement.h"
 #include "models/objects/VxGameplayOverrides.h"
 #include "models/screens/VxModelScreenScene.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
@@ -36,13 +37,13 @@ VxPGameplaySettings* g_instance = nullptr;
 void readFloat(const VxModel& model, const char* name, float& target)
 {
     if (auto* attribute = dynamic_cast<const VxAttributeFloat*>(model.attribute(name)))
-        target = attribute->value();
+        target = VxPhysicsGuard::fromData(attribute->value(), target, model, name);
 }
 
 void readVector(const VxModel& model, const char* name, engine::Vec2& target)
 {
     if (auto* attribute = dynamic_cast<const VxBaseAttributePoint*>(model.attribute(name)))
-        target = attribute->value();
+        target = VxPhysicsGuard::fromData(attribute->value(), target, model, name);
 }
 
 } // namespace
@@ -101,9 +102,10 @@ void VxPGameplaySettings::applyWorldModel(const VxModelScreenScene& world)
     readVector(world, "Gravity", m_gravity);
     readFloat(world, "Time Warp", m_simulationTimeScale);
     if (auto forced = world.firstChildOfClass<VxModelComponentForcedMovement>()) {
-        m_gameSpeedMin = forced->forceMin();
-        m_gameSpeedMax = forced->forceMax();
-        m_gameSpeedIncrease = forced->forceIncrease();
+        m_gameSpeedMin = VxPhysicsGuard::fromData(forced->forceMin(), m_gameSpeedMin, *forced, "Froce Min");
+        m_gameSpeedMax = VxPhysicsGuard::fromData(forced->forceMax(), m_gameSpeedMax, *forced, "Force Max");
+        m_gameSpeedIncrease =
+            VxPhysicsGuard::fromData(forced->forceIncrease(), m_gameSpeedIncrease, *forced, "Force Increase");
     } else {
         readFloat(world, "Game Speed Min", m_gameSpeedMin);
         readFloat(world, "Game Speed Max", m_gameSpeedMax);
@@ -128,18 +130,22 @@ void VxPGameplaySettings::applyCharacterSettings(const std::shared_ptr<VxModel>&
     auto settings = modelKindCast<VxModelComponentCharacterGameplaySettings>(component);
     if (!settings)
         return;
-    m_moveSpeed = settings->maxSpeed();
-    m_bounceForce = settings->bounceForce();
-    m_upForce = settings->jumpForce();
-    m_upForceDuration = settings->jumpTimeout();
+    const VxModel& model = *settings;
+    m_moveSpeed = VxPhysicsGuard::fromData(settings->maxSpeed(), m_moveSpeed, model, "Max Speed");
+    m_bounceForce = VxPhysicsGuard::fromData(settings->bounceForce(), m_bounceForce, model, "Bounce Force");
+    m_upForce = VxPhysicsGuard::fromData(settings->jumpForce(), m_upForce, model, "Jump Force");
+    m_upForceDuration = VxPhysicsGuard::fromData(settings->jumpTimeout(), m_upForceDuration, model, "Jump Timeout");
     m_upForceCounter = settings->jumpCounter();
-    m_groundThreshold = settings->groundThreshold();
+    m_groundThreshold =
+        VxPhysicsGuard::fromData(settings->groundThreshold(), m_groundThreshold, model, "Ground Threshold");
     m_upForceFromGround = settings->jumpFromGround();
-    m_rightLeanForce = settings->rightLeanForce();
-    m_leftLeanForce = settings->leftLeanForce();
-    m_platformFriction = settings->platformFriction();
-    m_rotationScale = settings->rotationDrag();
-    m_characterFriction = settings->airDrag();
+    m_rightLeanForce =
+        VxPhysicsGuard::fromData(settings->rightLeanForce(), m_rightLeanForce, model, "Right Lean Force");
+    m_leftLeanForce = VxPhysicsGuard::fromData(settings->leftLeanForce(), m_leftLeanForce, model, "Left Lean Force");
+    m_platformFriction =
+        VxPhysicsGuard::fromData(settings->platformFriction(), m_platformFriction, model, "Platform Friction");
+    m_rotationScale = VxPhysicsGuard::fromData(settings->rotationDrag(), m_rotationScale, model, "Rotation Drag");
+    m_characterFriction = VxPhysicsGuard::fromData(settings->airDrag(), m_characterFriction, model, "Air Drag");
     m_fixedPosition = settings->directMovement();
     m_forcedMovement = settings->forcedMovement();
     m_fixedRotation = settings->fixedRotation();

@@ -50,6 +50,7 @@
 #include "player/world2d/VxPObjectAssetTeleport.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "player/world2d/VxPObjectAssetUnitActor.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -342,7 +343,7 @@ void VxPObjectAsset::initPhysics(b2World* world, std::int32_t flag, std::int32_t
     bodyDef.position.Set(transform.m[12] * kPixelsToMetres, transform.m[13] * kPixelsToMetres);
     bodyDef.angle = -getRotation() * kDegreesToRadians;
     bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<VxPObject*>(this));
-    b2Body* body = world->CreateBody(&bodyDef);
+    b2Body* body = VxPhysicsGuard::createBody(world, bodyDef);
     if (!body)
         return;
     body->CreateFixture(&fixture.def());
@@ -661,8 +662,8 @@ void VxPObjectAsset::update(float dt)
     if (!m_stopped && m_sleepType == 1 && m_travelled > sleepDistance())
         m_stopped = true;
     if (m_stopped) {
-        body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
-        body->SetAngularVelocity(0.0f);
+        VxPhysicsGuard::setLinearVelocity(body, b2Vec2(0.0f, 0.0f));
+        VxPhysicsGuard::setAngularVelocity(body, 0.0f);
     }
 
     if (!m_carried) {
@@ -671,8 +672,8 @@ void VxPObjectAsset::update(float dt)
                 m_moveVector.rotateByAngle(engine::Vec2(0.0f, 0.0f), -getRotation() * kDegreesToRadians);
             m_travelled += v.length() * dt * 32.0f;
             const engine::Vec2 velocity = v * (kPixelsToMetres * 32.0f);
-            body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
-            body->SetAngularVelocity(m_angularSpeed * 0.03125f);
+            VxPhysicsGuard::setLinearVelocity(body, b2Vec2(velocity.x, velocity.y));
+            VxPhysicsGuard::setAngularVelocity(body, m_angularSpeed * 0.03125f);
         } else {
             m_travelled += body->GetLinearVelocity().Length() / kPixelsToMetres * dt;
         }
@@ -683,12 +684,12 @@ void VxPObjectAsset::update(float dt)
         const engine::Mat4 relative = gameField()->getWorldToNodeTransform() * getNodeToWorldTransform();
         const float a = relative.m[0];
         const float b = relative.m[1];
-        body->SetTransform(b2Vec2(relative.m[12] * kPixelsToMetres, relative.m[13] * kPixelsToMetres),
-                           -std::atan2(-b, a));
+        VxPhysicsGuard::setTransform(body, b2Vec2(relative.m[12] * kPixelsToMetres, relative.m[13] * kPixelsToMetres),
+                                     -std::atan2(-b, a));
     }
 
     const float scale = m_gameplaySettings->velocityScale();
-    body->SetLinearVelocity(scale * body->GetLinearVelocity());
+    VxPhysicsGuard::setLinearVelocity(body, scale * body->GetLinearVelocity());
 
     if (m_pendingDeath) {
         m_pendingDeath = false;

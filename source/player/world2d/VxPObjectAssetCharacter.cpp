@@ -23,6 +23,7 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -186,12 +187,15 @@ void VxPObjectAssetCharacter::initPhysics(b2World* world, std::int32_t flag, std
 
     if (m_gameplaySettings->fixedPosition() && !m_driveBody) {
         b2BodyDef def;
-        m_driveBody = world->CreateBody(&def);
+        m_driveBody = VxPhysicsGuard::createBody(world, def);
         b2MouseJointDef joint;
         joint.bodyA = m_driveBody;
         joint.bodyB = body;
         joint.collideConnected = false;
         joint.target.Set(m_drivePosition.x * kPixelsToMetres, m_drivePosition.y * kPixelsToMetres);
+        if (!VxPhysicsGuard::usable(joint.target)) {
+            joint.target = body->GetPosition();
+        }
         joint.maxForce = kDriveMaxForce;
         b2LinearStiffness(joint.stiffness, joint.damping, 10.0f, 1.0f, m_driveBody, body);
         m_driveJoint = static_cast<b2MouseJoint*>(world->CreateJoint(&joint));
@@ -328,10 +332,10 @@ void VxPObjectAssetCharacter::moveDriveTarget(const engine::Vec2& position)
     }
     const b2Vec2 target(position.x * kPixelsToMetres, position.y * kPixelsToMetres);
     const b2Vec2 offset = target - body->GetPosition();
-    body->SetTransform(target, body->GetAngle());
+    VxPhysicsGuard::setTransform(body, target, body->GetAngle());
     for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next) {
         b2Body* other = edge->other;
-        other->SetTransform(other->GetPosition() + offset, other->GetAngle());
+        VxPhysicsGuard::setTransform(other, other->GetPosition() + offset, other->GetAngle());
     }
 }
 
@@ -459,7 +463,7 @@ void VxPObjectAssetCharacter::applyVelocity(float x, float y)
         return;
     }
     if (b2Body* body = getBody())
-        body->SetLinearVelocity(b2Vec2(x, y));
+        VxPhysicsGuard::setLinearVelocity(body, b2Vec2(x, y));
 }
 
 // --- ground -------------------------------------------------------------------------------------------
@@ -506,9 +510,9 @@ void VxPObjectAssetCharacter::checkGround()
     const float ly = box.lowerBound.y;
     const float ux = box.upperBound.x;
     RaycastCallback callback(this);
-    world->RayCast(&callback, b2Vec2(lx, ly + t), b2Vec2(ux, ly - t));
+    VxPhysicsGuard::rayCast(world, &callback, b2Vec2(lx, ly + t), b2Vec2(ux, ly - t));
     if (!callback.hit())
-        world->RayCast(&callback, b2Vec2(ux, ly + t), b2Vec2(lx, ly - t));
+        VxPhysicsGuard::rayCast(world, &callback, b2Vec2(ux, ly + t), b2Vec2(lx, ly - t));
     VxPObjectAsset* hit = callback.hit();
     if (!hit) {
         m_controlFlags &= ~static_cast<std::uint32_t>(kGrounded);
@@ -546,7 +550,7 @@ void VxPObjectAssetCharacter::update(float dt)
 
     if ((m_controlFlags & kJumpForce) != 0) {
         if (body)
-            body->SetLinearVelocity(b2Vec2(body->GetLinearVelocity().x, settings.upForce().y));
+            VxPhysicsGuard::setLinearVelocity(body, b2Vec2(body->GetLinearVelocity().x, settings.upForce().y));
         m_frameVelocity += settings.upForce();
         m_jumpTime += dt;
         if (m_jumpTime >= settings.upForceDuration())
@@ -554,7 +558,7 @@ void VxPObjectAssetCharacter::update(float dt)
     }
     if ((m_controlFlags & kBouncePending) != 0) {
         if (body)
-            body->SetLinearVelocity(b2Vec2(settings.bounceForce().x, settings.bounceForce().y));
+            VxPhysicsGuard::setLinearVelocity(body, b2Vec2(settings.bounceForce().x, settings.bounceForce().y));
         m_controlFlags &= ~static_cast<std::uint32_t>(kBouncePending | kJumpForce);
     }
     if (!settings.fixedPosition())
@@ -570,7 +574,7 @@ void VxPObjectAssetCharacter::update(float dt)
             omega -= settings.rightLeanForce() * m_leanFactor;
         if (!left && !right)
             omega *= settings.rotationScale();
-        body->SetAngularVelocity(omega);
+        VxPhysicsGuard::setAngularVelocity(body, omega);
     }
 
     const engine::Vec2 d = engine::Vec2::forAngle(-settings.gameplayAngleDirection() * kDegreesToRadians);
@@ -580,13 +584,13 @@ void VxPObjectAssetCharacter::update(float dt)
                 engine::Vec2(m_moveInput.x * settings.moveSpeed().x, m_moveInput.y * settings.moveSpeed().y) +
                 d * (settings.gameSpeed() * dt * 60.0f);
         }
-        if (m_driveJoint)
-            m_driveJoint->SetTarget(b2Vec2(m_drivePosition.x * kPixelsToMetres, m_drivePosition.y * kPixelsToMetres));
+        VxPhysicsGuard::setTarget(m_driveJoint,
+                                  b2Vec2(m_drivePosition.x * kPixelsToMetres, m_drivePosition.y * kPixelsToMetres));
         const auto model = characterModel(*this);
         if (body && model && model->autoTilt()) {
             const float v = std::clamp(body->GetLinearVelocity().x, -20.0f, 20.0f);
             m_tilt = m_tilt * 0.4f + (v / -20.0f * 1.57079632679f) * 0.6f;
-            body->SetAngularVelocity((m_tilt - body->GetAngle()) * 20.0f);
+            VxPhysicsGuard::setAngularVelocity(body, (m_tilt - body->GetAngle()) * 20.0f);
         }
     } else if (body) {
         if (settings.gameSpeed() != 0.0f && settings.forcedMovement())
@@ -602,7 +606,7 @@ void VxPObjectAssetCharacter::update(float dt)
             v.x *= settings.characterFriction().x;
             v.y *= settings.characterFriction().y;
         }
-        body->SetLinearVelocity(v);
+        VxPhysicsGuard::setLinearVelocity(body, v);
     }
 
     if (m_falling) {
@@ -611,7 +615,7 @@ void VxPObjectAssetCharacter::update(float dt)
             if (b2Fixture* fixture = body->GetFixtureList())
                 fixture->SetSensor(true);
             const auto model = characterModel(*this);
-            body->SetLinearVelocity(b2Vec2(0.0f, (model ? model->fallAttribute() : 0.0f) * 20.0f));
+            VxPhysicsGuard::setLinearVelocity(body, b2Vec2(0.0f, (model ? model->fallAttribute() : 0.0f) * 20.0f));
             for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next) {
                 if (b2Fixture* fixture = edge->other->GetFixtureList())
                     fixture->SetSensor(true);
@@ -630,7 +634,8 @@ void VxPObjectAssetCharacter::update(float dt)
     if (body && body->IsFixedRotation() != settings.fixedRotation()) {
         body->SetFixedRotation(settings.fixedRotation());
         if (settings.fixedRotation())
-            body->SetTransform(body->GetPosition(), -getModel()->rotationAt(0.0f, 0) * kDegreesToRadians);
+            VxPhysicsGuard::setTransform(body, body->GetPosition(),
+                                         -getModel()->rotationAt(0.0f, 0) * kDegreesToRadians);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/renderer/TextureCache.h"
 #include "models/objects/VxModelObjectLight.h"
 #include "player/services/VxPSettingsController.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -230,7 +231,7 @@ void VxPObjectAssetLight::update(float dt)
         const b2Vec2 end = m_centre + direction;
         // Box2D asserts on a ray of zero length.
         if ((end - m_centre).LengthSquared() > 0.0f)
-            m_world->RayCast(&ray, m_centre, end);
+            VxPhysicsGuard::rayCast(m_world, &ray, m_centre, end);
         if (!ray.hit) {
             addFanVertex(target);
             addFanVertex(offset + direction);

@@ -5,6 +5,7 @@
 #include "models/objects/VxModelObjectAssetUnit.h"
 #include "models/objects/VxModelObjectLogic.h"
 #include "player/world2d/VxPObjectAssetUnit.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 
@@ -89,8 +90,8 @@ void VxPObjectAssetLogic::beginContact(VxPObjectAsset* other, b2Contact*, std::i
                 v.x = operate(operation, m.x, v.x);
             if (y)
                 v.y = operate(operation, m.y, v.y);
-            body->SetLinearVelocity(
-                b2Vec2(v.x * kPixelsToMetres * kStepsPerSecond, v.y * kPixelsToMetres * kStepsPerSecond));
+            VxPhysicsGuard::setLinearVelocity(
+                body, b2Vec2(v.x * kPixelsToMetres * kStepsPerSecond, v.y * kPixelsToMetres * kStepsPerSecond));
         }
     }
 
@@ -102,11 +103,11 @@ void VxPObjectAssetLogic::beginContact(VxPObjectAsset* other, b2Contact*, std::i
             } else if (b2Body* body = unit->getBody()) {
                 const float p = body->GetAngularVelocity();
                 if (operation == "kAdd")
-                    body->SetAngularVelocity(m / kStepsPerSecond + p);
+                    VxPhysicsGuard::setAngularVelocity(body, m / kStepsPerSecond + p);
                 else if (operation == "kMultiply")
-                    body->SetAngularVelocity(p * m);
+                    VxPhysicsGuard::setAngularVelocity(body, p * m);
                 else if (operation == "kReplace")
-                    body->SetAngularVelocity(m / kStepsPerSecond);
+                    VxPhysicsGuard::setAngularVelocity(body, m / kStepsPerSecond);
             }
         }
     }

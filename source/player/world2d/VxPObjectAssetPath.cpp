@@ -3,6 +3,7 @@
 #include "core/VxModelCast.h"
 #include "models/objects/VxModelObjectAsset.h"
 #include "models/objects/VxModelObjectPath.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 
@@ -212,14 +213,15 @@ void VxPObjectAssetPath::movePassengers()
         const engine::Vec2 pull = normalised(passenger.target - position) * (speed * force);
         const b2Vec2 velocity = body->GetLinearVelocity();
         // A static body ignores the change; a non-zero one wakes the body.
-        body->SetLinearVelocity(b2Vec2(velocity.x * (1.0f - force) + pull.x, velocity.y * (1.0f - force) + pull.y));
+        VxPhysicsGuard::setLinearVelocity(
+            body, b2Vec2(velocity.x * (1.0f - force) + pull.x, velocity.y * (1.0f - force) + pull.y));
 
         if (turn) {
             const float angle = body->GetAngle();
             engine::Vec2 facing(std::cos(angle), std::sin(angle));
             if (passenger.direction < 0 && flip)
                 facing = -facing;
-            body->SetAngularVelocity(10.0f * facing.getAngle(pull));
+            VxPhysicsGuard::setAngularVelocity(body, 10.0f * facing.getAngle(pull));
         }
 
         const float distance = passenger.target.distance(position);
@@ -240,7 +242,7 @@ void VxPObjectAssetPath::movePassengers()
                 passenger.targetIndex = 0;
                 passenger.target = pointPosition(0);
                 const engine::Vec2 start = getPosition() * kPixelsToMetres;
-                body->SetTransform(b2Vec2(start.x, start.y), body->GetAngle());
+                VxPhysicsGuard::setTransform(body, b2Vec2(start.x, start.y), body->GetAngle());
                 break;
             }
             case kPlayModePingPong:
@@ -250,7 +252,7 @@ void VxPObjectAssetPath::movePassengers()
                 break;
             default:
                 if (!keepVelocity)
-                    body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+                    VxPhysicsGuard::setLinearVelocity(body, b2Vec2(0.0f, 0.0f));
                 markForRelease(object);
                 break;
             }

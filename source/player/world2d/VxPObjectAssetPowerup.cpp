@@ -20,6 +20,7 @@
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPPowerupWorld.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -317,7 +318,7 @@ void VxPObjectAssetPowerup::activatePowerup()
         for (VxPObjectAssetCharacter* character : input->playerCharacters()) {
             character->addProtector(this);
             if (b2Body* body = character->getBody())
-                body->SetLinearVelocity(velocity);
+                VxPhysicsGuard::setLinearVelocity(body, velocity);
         }
     } else if (type == "kPowerupInvincibility") {
         protectCharacters(true);
@@ -339,7 +340,7 @@ void VxPObjectAssetPowerup::activatePowerup()
             b2World* physics = world ? world->physicsWorld() : nullptr;
             if (physics) {
                 const engine::Vec2& gravity = m_gameplaySettings->gravity();
-                physics->SetGravity(b2Vec2(gravity.x, gravity.y));
+                VxPhysicsGuard::setGravity(physics, b2Vec2(gravity.x, gravity.y));
             }
             if (m_target) {
                 m_target->update(0.0f);
@@ -374,7 +375,7 @@ void VxPObjectAssetPowerup::deactivatePowerup()
             b2World* physics = world ? world->physicsWorld() : nullptr;
             if (physics) {
                 const engine::Vec2& gravity = m_gameplaySettings->gravity();
-                physics->SetGravity(b2Vec2(gravity.x, gravity.y));
+                VxPhysicsGuard::setGravity(physics, b2Vec2(gravity.x, gravity.y));
             }
         }
     }
@@ -461,7 +462,8 @@ void VxPObjectAssetPowerup::update(float dt)
             position = parent->convertToNodeSpace(m_target->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
         setPosition(position);
         if (b2Body* body = getBody())
-            body->SetTransform(b2Vec2(position.x * kPixelsToMetres, position.y * kPixelsToMetres), body->GetAngle());
+            VxPhysicsGuard::setTransform(body, b2Vec2(position.x * kPixelsToMetres, position.y * kPixelsToMetres),
+                                         body->GetAngle());
         float scaleX = m_target->getScaleX();
         float scaleY = m_target->getScaleY();
         if (foreignParent) {

@@ -17,10 +17,14 @@ class VxModelObjectTeleport;
 //
 // A teleport that keeps its target (neither deleted nor removed) would copy
 // it on every frame without end: it queues no further copy while
-// `kMaxLiveCopies` copies it made are alive, and logs that once.
+// `kMaxLiveCopies` copies it made are alive, and logs that once. Many
+// teleports together queue none while `kMaxWorldCopies` copies made by the
+// teleports of one world are alive (one line too). A "Search Radius" that is
+// not a finite number above 0 reaches no teleport.
 class VxPObjectAssetTeleport : public VxPObjectAsset {
 public:
     static constexpr std::int32_t kMaxLiveCopies = 256;
+    static constexpr std::int32_t kMaxWorldCopies = 1024;
 
     explicit VxPObjectAssetTeleport(const std::shared_ptr<VxModelObject>& model);
     // Takes its removal callback off the target.
@@ -55,8 +59,13 @@ private:
     };
 
     void releaseTarget();
+    // Whether the other teleport lies within the search radius.
+    bool reaches(const VxPObject& other) const;
+    // The count of the copies made by all teleports of that world.
+    static std::shared_ptr<CopyCount> worldCopies(const void* world);
 
     std::shared_ptr<VxModelObjectTeleport> m_teleport;
     VxPObjectAsset* m_target = nullptr;
     std::shared_ptr<CopyCount> m_copies;
+    std::shared_ptr<CopyCount> m_worldCopies;
 };

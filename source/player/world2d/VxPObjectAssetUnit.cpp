@@ -16,6 +16,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -270,10 +271,10 @@ void VxPObjectAssetUnit::startMoving(b2Body* body)
     const float y = m_moveVector.y + variance.y * VxRandom::nextSignedUnit();
     const float x = m_moveVector.x + variance.x * VxRandom::nextSignedUnit();
     const b2Vec2 v = b2Mul(b2Rot(body->GetAngle()), b2Vec2(x, y));
-    body->SetLinearVelocity(body->GetLinearVelocity() + v);
+    VxPhysicsGuard::setLinearVelocity(body, body->GetLinearVelocity() + v);
     const float angular =
         unit ? unit->angularVelocity() + unit->angularVelocityVariance() * VxRandom::nextSignedUnit() : 0.0f;
-    body->SetAngularVelocity(angular);
+    VxPhysicsGuard::setAngularVelocity(body, angular);
 }
 
 void VxPObjectAssetUnit::applyChanges(b2Body* body)
@@ -288,7 +289,8 @@ void VxPObjectAssetUnit::applyChanges(b2Body* body)
     m_changeY = Change();
     m_changeRotation = Change();
     if (body)
-        body->SetTransform(b2Vec2(x * kPixelsToMetres, y * kPixelsToMetres), -rotation * kDegreesToRadians);
+        VxPhysicsGuard::setTransform(body, b2Vec2(x * kPixelsToMetres, y * kPixelsToMetres),
+                                     -rotation * kDegreesToRadians);
 }
 
 void VxPObjectAssetUnit::setState(std::int32_t state)

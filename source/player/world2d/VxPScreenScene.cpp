@@ -10,6 +10,7 @@
 #include "core/attributes/VxMemberValue.h"
 #include "engine/director/Director.h"
 #include "engine/menu/Menu.h"
+#include "engine/platform/Application.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +53,7 @@
 #include "player/world2d/VxPObjectBackgroundLayer.h"
 #include "player/world2d/VxPObjectGroup.h"
 #include "player/world2d/VxPScreenEffects.h"
+#include "player/world2d/VxPhysicsGuard.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
@@ -65,6 +67,11 @@ namespace {
 
 // Pixels to metres and back.
 constexpr float kMetresPerPixel = 0.05f;
+// A section narrower than this is never laid: the camera would pass many
+// of them each frame.
+constexpr float kNarrowestSection = 1.0f;
+// At most this many sections are laid before the first frame shows.
+constexpr int kPreRollSections = 256;
 // The distance the camera is ahead of the first section at the start.
 constexpr float kStartProgress = 1400.0f;
 // At most this many section objects are built per frame.
@@ -319,7 +326,8 @@ bool VxPScreenScene::init()
     }
 
     const engine::Vec2 gravity = m_gameplaySettings->gravity();
-    m_physicsWorld = new b2World(b2Vec2(gravity.x, gravity.y));
+    const b2Vec2 physicsGravity(gravity.x, gravity.y);
+    m_physicsWorld = new b2World(VxPhysicsGuard::usable(physicsGravity) ? physicsGravity : b2Vec2(0.0f, 0.0f));
     m_contactListener = new VxPContactListener();
     m_physicsWorld->SetContactListener(m_contactListener);
 
@@ -356,7 +364,7 @@ bool VxPScreenScene::init()
     bindAction("kRestartButton", this, CC_MENU_SELECTOR(VxPScreenScene::onRestartButton));
 
     if (world) {
-        m_levelSections = world->sections();
+        m_levelSections = usableSections(world->sections());
         addBackgroundLayers(*world);
     }
 
@@ -550,10 +558,12 @@ void VxPScreenScene::resetWorld()
     // Pre-roll: whole frames until the sections reach the camera or stop
     // growing.
     float remembered = 0.0f;
+    int preRolled = 0;
     do {
         remembered = m_laidLength;
         update(0.0f);
-    } while (m_progress > m_laidLength && remembered != m_laidLength);
+    } while (m_progress > m_laidLength && remembered != m_laidLength && ++preRolled < kPreRollSections &&
+             !engine::Application::stopRequested());
 
     drainCreationQueue("updaing object creation queue");
     placeCharactersAtDestination(navigator->destinationSceneId());
@@ -567,7 +577,23 @@ void VxPScreenScene::drainCreationQueue(const char* line)
 {
     do {
         log("%s", line);
-    } while (!updateCreationQueue());
+    } while (!updateCreationQueue() && !engine::Application::stopRequested());
+}
+
+std::vector<std::shared_ptr<VxModelLevelSection>>
+VxPScreenScene::usableSections(const std::vector<std::shared_ptr<VxModelLevelSection>>& sections)
+{
+    std::vector<std::shared_ptr<VxModelLevelSection>> usable;
+    for (const std::shared_ptr<VxModelLevelSection>& section : sections) {
+        const float width = section->width();
+        if (std::isfinite(width) && width >= kNarrowestSection) {
+            usable.push_back(section);
+        } else {
+            log("[VxPScreenScene] level section %u \"%s\" refused: width %g, a section is at least 1 px wide",
+                section->id(), section->name().c_str(), static_cast<double>(width));
+        }
+    }
+    return usable;
 }
 
 // ---------------------------------------------------------------------------
@@ -603,7 +629,7 @@ void VxPScreenScene::update(float dt)
     m_gameField->setCharacterBounds(m_inputController->charactersBounds());
     m_gameField->update(kFixedStep);
 
-    m_physicsWorld->Step(m_gameplaySettings->simulationTimeScale() / 60.0f, 6, 6);
+    VxPhysicsGuard::step(m_physicsWorld, m_gameplaySettings->simulationTimeScale() / 60.0f, 6, 6);
     fixedStep(kFixedStep);
 
     m_effects.update(dt);
@@ -708,7 +734,8 @@ void VxPScreenScene::fixedStep(float dt)
             const engine::Vec2 p(static_cast<float>(centre.x + offset.x * t),
                                  static_cast<float>(centre.y + offset.y * t));
             if (b2Body* body = object->getBody()) {
-                body->SetTransform(b2Vec2(p.x * kMetresPerPixel, p.y * kMetresPerPixel), body->GetAngle());
+                VxPhysicsGuard::setTransform(body, b2Vec2(p.x * kMetresPerPixel, p.y * kMetresPerPixel),
+                                             body->GetAngle());
             }
         }
     }
@@ -1545,12 +1572,14 @@ void VxPScreenScene::updateSpawnQueue()
     queue.swap(m_spawnQueue);
     for (SpawnEntry& entry : queue) {
         const std::shared_ptr<VxModelObject> model = entry.source->getModel();
-        VxPObjectAsset* copy =
-            model ? createObjectFromModel(model, entry.parent, entry.position, entry.rotation) : nullptr;
+        // Once the player is asked to end, the rest are let go unmade.
+        VxPObjectAsset* copy = model && !engine::Application::stopRequested()
+                                   ? createObjectFromModel(model, entry.parent, entry.position, entry.rotation)
+                                   : nullptr;
         if (copy != nullptr) {
             if (b2Body* body = copy->getBody()) {
                 body->SetLinearDamping(entry.linearDamping);
-                body->SetLinearVelocity(b2Vec2(entry.velocity.x, entry.velocity.y));
+                VxPhysicsGuard::setLinearVelocity(body, b2Vec2(entry.velocity.x, entry.velocity.y));
                 if (entry.velocity != engine::Vec2::ZERO) {
                     body->SetAwake(true);
                 }
@@ -1686,7 +1715,9 @@ VxPObjectAsset* VxPScreenScene::createSectionObject(const std::shared_ptr<VxMode
     }
     object->setSpawner(model->kindQueryFlag());
     object->setCheckpointValue(sectionId);
-    object->setPosition(object->getPosition() + offset);
+    object->setPosition(
+        VxPhysicsGuard::fromData(object->getPosition(), engine::Vec2::ZERO, *model, "Position", kMetresPerPixel) +
+        offset);
     object->setTag(static_cast<int>(model->id()));
     if (isCheckpointPowerup(object)) {
         const CameraState* record = VxPSettingsController::checkpointForWorld();

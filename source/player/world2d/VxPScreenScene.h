@@ -290,6 +290,9 @@ private:
     // Runs the creation queue until it is empty, logging the line before
     // every call.
     void drainCreationQueue(const char* line);
+    // The sections that can be laid; one line for each refused.
+    static std::vector<std::shared_ptr<VxModelLevelSection>>
+    usableSections(const std::vector<std::shared_ptr<VxModelLevelSection>>& sections);
     void buildSectionChild(CreationEntry& entry, const std::shared_ptr<VxModelObject>& child);
     // Joins the two objects as the linker says.
     void joinLinked(const std::shared_ptr<VxModelLinker>& linker, VxPObject* a, VxPObject* b);

@@ -7,11 +7,14 @@
 #include <pugixml.hpp>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -183,6 +186,37 @@ TEST_F(UserDefaultTest, GarbageFileGivesDefaultsIsKeptAsideAndTheNextFlushWrites
         EXPECT_TRUE(doc.load_file(path.c_str()));
         EXPECT_EQ(reload()->getIntegerForKey("a"), 5);
         ++round;
+    }
+}
+
+TEST_F(UserDefaultTest, APathThatIsNoRegularFileIsNeitherReadNorReplaced)
+{
+    const std::string path = UserDefault::getXMLFilePath();
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"named pipe", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, S_IFIFO},
+        {"folder", [&] { return ::mkdir(path.c_str(), 0700) == 0; }, S_IFDIR},
+        {"link to a device", [&] { return ::symlink("/dev/zero", path.c_str()) == 0; }, S_IFLNK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        testing::internal::CaptureStderr();
+        UserDefault* store = reload();
+        store->setIntegerForKey("a", 5);
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(store->getIntegerForKey("a"), 5);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(logged,
+                  "[UserDefault] settings file " + path + " is not a regular file; playing without saved progress\n");
+        struct stat status = {};
+        ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+        std::filesystem::remove(path);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -158,9 +160,9 @@ TEST_F(VxPObjectAssetTeleportTest, ASendNeedsAnotherTeleportOfTheGroupWithinReac
         float radius;
         bool singleUse;
     } cases[] = {
-        {"out of reach", 1.0f, 300.0f, false},
-        {"out of reach, single use", 1.0f, 300.0f, true},
-        {"another group", 2.0f, 400.0f, true},
+        {"out of reach", 1.0f, 300.0f, false}, {"out of reach, single use", 1.0f, 300.0f, true},
+        {"another group", 2.0f, 400.0f, true}, {"radius not a number", 1.0f, std::nanf(""), false},
+        {"radius 0", 1.0f, 0.0f, false},       {"negative radius", 1.0f, -400.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,4 +301,33 @@ TEST_F(VxPObjectAssetTeleportTest, ATeleportThatKeepsItsTargetStopsAt256LiveCopi
     frame();
     EXPECT_EQ(entry->liveCopies(), 256);
     EXPECT_EQ(charactersBesides(runner).size(), 256u);
+}
+
+TEST_F(VxPObjectAssetTeleportTest, TheTeleportsOfAWorldStopTogetherAt1024LiveCopies)
+{
+    // Five teleports that keep their targets, each reaching the four others
+    // and a sixth: 25 copies a frame, at most 256 per teleport.
+    std::vector<VxPObjectAssetTeleport*> entries;
+    for (int i = 0; i < 5; ++i) {
+        VxPObjectAssetTeleport* entry = teleport({1.0f, Vec2(300.0f + 20.0f * i, 300)});
+        VxPObjectAssetCharacter* runner = hero(Vec2(100.0f, 100.0f + 50.0f * i));
+        ASSERT_TRUE(entry && runner);
+        entry->beginContact(runner, nullptr, 1);
+        entries.push_back(entry);
+    }
+    ASSERT_NE(teleport({1.0f, Vec2(400, 300)}), nullptr);
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    int live = 0;
+    for (VxPObjectAssetTeleport* entry : entries)
+        live += entry->liveCopies();
+    EXPECT_EQ(live, VxPObjectAssetTeleport::kMaxWorldCopies);
+    EXPECT_EQ(charactersBesides(nullptr).size(), 1024u + 5u);
+    const std::string line = "[VxPObjectAssetTeleport] 1024 teleported copies are alive in the world: no further copy";
+    const std::size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos); // once
 }

@@ -1,0 +1,240 @@
+// Plays hostile 2D worlds in the real player, one world a row: numbers that
+// are not finite or far too large where the physics takes them, a section too
+// narrow to lay, teleports that reach everything, ten thousand objects in one
+// section. Each world runs for ten seconds: the player must not abort, must
+// log what it refused, stay within its memory and end with 0 on SIGTERM
+// within a second.
+
+// Last: it brings Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::uint64_t kMebibyte = 1024 * 1024;
+
+using playertest::Clock;
+using playertest::kSanitized;
+using playertest::kSlowdown;
+
+constexpr std::uint64_t kMemoryLimit = 1024 * kMebibyte;
+constexpr auto kPlayTime = std::chrono::seconds(10);
+
+// Numbers that JSON cannot hold are written as these stand-ins, exact in a
+// float, then replaced in the model files the writer made.
+constexpr float kNotANumber = 12345.5f;
+constexpr float kInfinity = 23456.5f;
+constexpr float kMinusInfinity = 34567.5f;
+
+// A small world: a character above a ground unit, with its movement
+// settings, on one section.
+json world()
+{
+    return {{"models",
+             {{{"class", "VxModelGeneralSettings"},
+               {"id", 1},
+               {"attributes", {{"Application Name", "Hostile"}, {"Orientation", 1}, {"Design Size", {1136, 640}}}}},
+              {{"class", "VxModelScreenStart"},
+               {"id", 2},
+               {"name", "Start"},
+               {"connections", {{"Load", {{{"model", 4}, {"attribute", "Load"}}}}}}},
+              {{"class", "VxModelScreenScene"},
+               {"id", 3},
+               {"name", "Field"},
+               {"attributes", {{"Key", "Field"}, {"Gravity", {0, -50}}, {"Game Speed Min", 3}, {"Game Speed Max", 3}}},
+               {"children", {5}}},
+              {{"class", "VxNodeScene"}, {"id", 4}, {"name", "Field"}, {"children", {3}}},
+              {{"class", "VxModelLevelSection"},
+               {"id", 5},
+               {"name", "First"},
+               {"attributes", {{"Width", 3000}, {"Start Distance", 0}, {"End Distance", -1}}},
+               {"children", {32, 34}}},
+              {{"class", "VxModelPolygon"},
+               {"id", 17},
+               {"name", "Box"},
+               {"fields", {{"points", {{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}}}}},
+              {{"class", "VxModelAssetCharacter"},
+               {"id", 19},
+               {"name", "Hero"},
+               {"attributes", {{"Purchase Method", "kFree"}}},
+               {"references", {{"Collision Shape", 17}}},
+               {"children", {21}}},
+              {{"class", "VxModelComponentCharacterGameplaySettings"},
+               {"id", 21},
+               {"name", "Moves"},
+               {"attributes", {{"Max Speed", {8, 8}}, {"Jump Force", {0, 8}}}}},
+              {{"class", "VxModelAssetObstacle"},
+               {"id", 22},
+               {"name", "Ground"},
+               {"references", {{"Collision Shape", 17}}}},
+              {{"class", "VxModelObjectAssetCharacter"},
+               {"id", 32},
+               {"name", "Hero"},
+               {"attributes", {{"Position", {300, 400}}}},
+               {"references", {{"Asset", 19}}}},
+              {{"class", "VxModelObjectAssetUnit"},
+               {"id", 34},
+               {"name", "Ground"},
+               {"attributes", {{"Position", {300, 200}}, {"Object Type", "kPlatformObjectType"}}},
+               {"references", {{"Asset", 22}}}}}}};
+}
+
+json& model(json& game, std::uint32_t id)
+{
+    for (json& entry : game["models"]) {
+        if (entry["id"] == id) {
+            return entry;
+        }
+    }
+    throw std::runtime_error("no model " + std::to_string(id));
+}
+
+// One hostile world: how it differs from the small one, and a text its log
+// must hold.
+struct HostileWorld {
+    const char* name;
+    std::function<void(json&)> change;
+    const char* expected;
+};
+
+std::function<void(json&)> setAttribute(std::uint32_t id, const char* attribute, json value)
+{
+    return [=](json& game) { model(game, id)["attributes"][attribute] = value; };
+}
+
+const char* const kGravityLine =
+    "[VxPhysicsGuard] VxModelScreenScene 3 \"Field\": \"Gravity\" is not a usable number; its default is used instead";
+const char* const kHeroLine = "[VxPhysicsGuard] VxModelObjectAssetCharacter 32 \"Hero\": \"Position\" is not a usable "
+                              "number; its default is used instead";
+const char* const kGroundLine = "[VxPhysicsGuard] VxModelObjectAssetUnit 34 \"Ground\": \"Position\" is not a usable "
+                                "number; its default is used instead";
+
+const HostileWorld kWorlds[] = {
+    {"GravityNotANumber", setAttribute(3, "Gravity", {0, kNotANumber}), kGravityLine},
+    {"GravityInfinite", setAttribute(3, "Gravity", {kInfinity, -50}), kGravityLine},
+    {"GravityMinusInfinite", setAttribute(3, "Gravity", {0, kMinusInfinity}), kGravityLine},
+    {"CharacterNotANumber", setAttribute(32, "Position", {kNotANumber, 400}), kHeroLine},
+    {"CharacterInfinite", setAttribute(32, "Position", {300, kInfinity}), kHeroLine},
+    {"CharacterMinusInfinite", setAttribute(32, "Position", {kMinusInfinity, 400}), kHeroLine},
+    {"CharacterHuge", setAttribute(32, "Position", {3e38, 400}), kHeroLine},
+    {"UnitNotANumber", setAttribute(34, "Position", {300, kNotANumber}), kGroundLine},
+    {"UnitInfinite", setAttribute(34, "Position", {kInfinity, 200}), kGroundLine},
+    {"UnitMinusInfinite", setAttribute(34, "Position", {300, kMinusInfinity}), kGroundLine},
+    {"UnitHuge", setAttribute(34, "Position", {300, -3e38}), kGroundLine},
+    {"GameSpeedInfinite", setAttribute(3, "Game Speed Max", kInfinity),
+     "[VxPhysicsGuard] VxModelScreenScene 3 \"Field\": \"Game Speed Max\" is not a usable number"},
+    {"MaxSpeedNotANumber", setAttribute(21, "Max Speed", {kNotANumber, 8}),
+     "[VxPhysicsGuard] VxModelComponentCharacterGameplaySettings 21 \"Moves\": \"Max Speed\" is not a usable number"},
+    {"JumpForceNotANumber", setAttribute(21, "Jump Force", {0, kNotANumber}),
+     "[VxPhysicsGuard] VxModelComponentCharacterGameplaySettings 21 \"Moves\": \"Jump Force\" is not a usable number"},
+    {"SectionOneHundredthWide",
+     [](json& game) {
+         game["models"].push_back({{"class", "VxModelLevelSection"},
+                                   {"id", 6},
+                                   {"name", "Thin"},
+                                   {"attributes", {{"Width", 0.01}, {"Start Distance", 0}, {"End Distance", -1}}},
+                                   {"children", {33}}});
+         game["models"].push_back({{"class", "VxModelObjectAssetCharacter"},
+                                   {"id", 33},
+                                   {"name", "Thin Hero"},
+                                   {"attributes", {{"Position", {300, 400}}}},
+                                   {"references", {{"Asset", 19}}}});
+         model(game, 3)["children"] = {6};
+     },
+     "[VxPScreenScene] level section 6 \"Thin\" refused: width 0.01, a section is at least 1 px wide"},
+    {"ThreeHundredTeleportsReachingEverything",
+     [](json& game) {
+         json& section = model(game, 5);
+         for (std::uint32_t i = 0; i < 300; ++i) {
+             game["models"].push_back(
+                 {{"class", "VxModelObjectTeleport"},
+                  {"id", 1000 + i},
+                  {"name", "Portal"},
+                  {"attributes",
+                   {{"Position", {300, 300 + (i % 3) * 40}}, {"Group ID", 1}, {"Search Radius", kNotANumber}}}});
+             section["children"].push_back(1000 + i);
+         }
+     },
+     "\"Search Radius\" nan is no finite number above 0; it reaches no teleport"},
+    {"TenThousandObjectsInOneSection",
+     [](json& game) {
+         json& section = model(game, 5);
+         for (std::uint32_t i = 0; i < 10000; ++i) {
+             game["models"].push_back({{"class", "VxModelObjectAssetUnit"},
+                                       {"id", 10000 + i},
+                                       {"name", "Block"},
+                                       {"attributes", {{"Position", {100 + (i % 100) * 90, 100 + (i / 100) * 90}}}},
+                                       {"references", {{"Asset", 22}}}});
+             section["children"].push_back(10000 + i);
+         }
+     },
+     "[start] updaing object creation queue"},
+};
+
+// Replaces every stored stand-in, as a 32-bit or a 64-bit float, by the
+// value it stands for.
+void replaceStandIns(std::string& bytes)
+{
+    const std::pair<float, float> standIns[] = {{kNotANumber, std::numeric_limits<float>::quiet_NaN()},
+                                                {kInfinity, std::numeric_limits<float>::infinity()},
+                                                {kMinusInfinity, -std::numeric_limits<float>::infinity()}};
+    auto encoded = [](char type, const void* value, std::size_t size) {
+        std::string text(1, type);
+        const auto* raw = static_cast<const unsigned char*>(value);
+        for (std::size_t i = size; i-- > 0;) {
+            text += static_cast<char>(raw[i]);
+        }
+        return text;
+    };
+    for (const auto& [standIn, value] : standIns) {
+        const double wide[2] = {standIn, value};
+        const std::pair<std::string, std::string> forms[] = {
+            {encoded('\xca', &standIn, 4), encoded('\xca', &value, 4)},
+            {encoded('\xcb', &wide[0], 8), encoded('\xcb', &wide[1], 8)}};
+        for (const auto& [from, to] : forms) {
+            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+                bytes.replace(at, from.size(), to);
+            }
+        }
+    }
+}
+
+class VxHostileWorld : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileWorld> {};
+
+} // namespace
+
+TEST_P(VxHostileWorld, PlaysTenSecondsLogsWhatItRefusedAndEndsOnSigterm)
+{
+    json game = world();
+    GetParam().change(game);
+    writeGame(game);
+    for (const auto& entry : std::filesystem::directory_iterator(workFolder + "/data")) {
+        std::string bytes = testsupport::readFile(entry.path().string());
+        replaceStandIns(bytes);
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    start();
+    ASSERT_TRUE(
+        waitForLogLine("[VxNavigationController] open 2D world: Field", false, std::chrono::seconds(30 * kSlowdown)));
+    const auto end = Clock::now() + kPlayTime;
+    while (Clock::now() < end && !hasExited()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(hasExited()) << "status " << status << "\n" << logText().substr(0, 20000);
+    EXPECT_NE(logText().find(GetParam().expected), std::string::npos) << logText().substr(0, 20000);
+    if (!kSanitized) {
+        EXPECT_LT(peakMemory(), kMemoryLimit);
+    }
+    kill(pid, SIGTERM);
+    // A second on an idle machine; the suite runs beside other work.
+    EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VxHostileWorld, testing::ValuesIn(kWorlds),
+                         [](const testing::TestParamInfo<HostileWorld>& info) { return info.param.name; });
