@@ -1,6 +1,12 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
+#include "components/VxComponentHealth.h"
+#include "components/VxComponentIsoJump.h"
+#include "components/VxComponentMotor.h"
+#include "components/VxComponentMove.h"
+#include "components/VxComponentRotationMapper.h"
+#include "components/VxComponentSlide.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -63,6 +69,13 @@ VxComponent* createPlainComponent(const std::shared_ptr<VxModelComponent>&)
     return new VxComponent();
 }
 
+// A kind written so far: a new component of that kind.
+template <typename Kind>
+VxComponent* createKind(const std::shared_ptr<VxModelComponent>&)
+{
+    return new Kind();
+}
+
 // The script host compiles and runs the model's script and hands over the
 // component the script made (null after a logged failure).
 VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
@@ -78,12 +91,12 @@ VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& mode
 const std::array<Row, 42>& rows()
 {
     static const std::array<Row, 42> table = {{
-        {VxModelComponentMotor::staticTypeHash(), createPlainComponent},          // VxComponentMotor
-        {VxModelComponentIsoJump::staticTypeHash(), createPlainComponent},        // VxComponentIsoJump
-        {VxModelComponentSlide::staticTypeHash(), createPlainComponent},          // VxComponentSlide
-        {VxModelComponentMove::staticTypeHash(), createPlainComponent},           // VxComponentMove
-        {VxModelComponentRotationMapper::staticTypeHash(), createPlainComponent}, // VxComponentRotationMapper
-        {VxModelComponentHealth::staticTypeHash(), createPlainComponent},         // VxComponentHealth
+        {VxModelComponentMotor::staticTypeHash(), createKind<VxComponentMotor>},
+        {VxModelComponentIsoJump::staticTypeHash(), createKind<VxComponentIsoJump>},
+        {VxModelComponentSlide::staticTypeHash(), createKind<VxComponentSlide>},
+        {VxModelComponentMove::staticTypeHash(), createKind<VxComponentMove>},
+        {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
+        {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
         {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent},    // VxComponentAnimation3D
         {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},      // VxComponentPhysics3D
         {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove

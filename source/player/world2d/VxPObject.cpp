@@ -2,6 +2,7 @@
 
 #include "components/VxComponent.h"
 #include "components/VxComponentHealth.h"
+#include "components/VxComponentMove.h"
 #include "engine/director/Director.h"
 #include "models/objects/VxModelObject.h"
 #include "player/world2d/VxPAnimationObject.h"
@@ -53,8 +54,13 @@ void VxPObject::copyComponentStates(const VxPObject& other)
     std::vector<bool> enabled;
     for (VxComponent* component : other.m_components)
         enabled.push_back(component->isEnabled());
-    for (std::size_t i = 0; i < m_components.size() && i < enabled.size(); ++i)
-        m_components[i]->setEnabled(enabled[i]);
+    // A copied move keeps the velocity the copy's body has.
+    for (std::size_t i = 0; i < m_components.size() && i < enabled.size(); ++i) {
+        if (auto* move = dynamic_cast<VxComponentMove*>(m_components[i]))
+            move->setActive(enabled[i], true);
+        else
+            m_components[i]->setEnabled(enabled[i]);
+    }
 }
 
 engine::Rect VxPObject::boundingRect() const

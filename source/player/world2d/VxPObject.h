@@ -98,7 +98,8 @@ public:
     // The first health component, in list order, or null.
     VxComponentHealth* healthComponent() const;
     // Gives the i-th component the enabled flag of the other object's i-th
-    // component; components without a partner keep theirs.
+    // component (a move is switched keeping the body's velocity);
+    // components without a partner keep theirs.
     void copyComponentStates(const VxPObject& other);
 
     // The local z order of the outermost world object of this object's

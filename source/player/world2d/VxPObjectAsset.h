@@ -160,7 +160,14 @@ public:
     // The shown visual's node, or null.
     engine::Node* currentVisualNode() const;
     bool hasOverlay(engine::Node* node) const { return m_overlays.count(node) != 0; }
+    // The overlay nodes, in no particular order.
+    std::vector<engine::Node*> overlays() const { return {m_overlays.begin(), m_overlays.end()}; }
     const std::vector<Callback>& callbacks() const { return m_callbacks; }
+
+    // Replaces the body's first fixture with the polygon's shape, or with
+    // the asset's own fixture (own); the character filter for characters;
+    // later when the world is locked; nothing without a shape.
+    void replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own);
 
 protected:
     // The trigger body of invisible trigger areas (logic assets, teleports,
@@ -171,9 +178,6 @@ protected:
     // The asset's collision polygon as a fixture at the node's scale with
     // the body-creation settings; no shape when there is none.
     VxFixtureDefinition ownFixtureDefinition() const;
-    // Replaces the body's first fixture with the definition's shape (the
-    // character filter for characters); later when the world is locked.
-    void replaceFixture(const std::shared_ptr<VxModelPolygon>& polygon, bool own);
     // Destroys the body outside the step; nothing without one.
     void destroyBody();
     // Makes the fixture change asked for while the world was locked.
