@@ -4,6 +4,8 @@
 # Extra arguments go to ctest (for example: ./test.sh -L gl, ./test.sh -R VxLog).
 # VX_BUILD_DIR picks the build folder (default: build); VX_CMAKE_ARGS adds
 # configuration options (for example: VX_CMAKE_ARGS=-DVX_SANITIZE=ON).
+# The tests are always configured in (a folder configured without them gets
+# them back), and finding no test at all is a failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +14,7 @@ bash scripts/install-deps.sh
 build_dir=${VX_BUILD_DIR:-build}
 jobs=$(nproc)
 # shellcheck disable=SC2086
-cmake -S . -B "$build_dir" -G Ninja ${VX_CMAKE_ARGS:-}
+cmake -S . -B "$build_dir" -G Ninja -DVX_BUILD_TESTS=ON ${VX_CMAKE_ARGS:-}
 cmake --build "$build_dir" -j "$jobs"
 
 cd "$build_dir"
@@ -22,4 +24,4 @@ if [ "${VX_SANITIZE_RUN:-}" = 1 ] || grep -q '^VX_SANITIZE:BOOL=ON' CMakeCache.t
   export ASAN_OPTIONS=detect_leaks=0
 fi
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --output-on-failure --timeout 300 -j "$jobs" "$@"
+  ctest --output-on-failure --no-tests=error --timeout 300 -j "$jobs" "$@"

@@ -15,6 +15,16 @@ find_package(nlohmann_json REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
+# mozjs-102.pc names its headers' folder with "-isystem", which the first
+# configuration puts among the include folders and every later one among the
+# compile options: every compile command changed once, and the first build
+# after reconfiguring a build folder compiled everything again. Named as the
+# target's include folder (a system one, as it is imported), the commands
+# stay the same however often the folder is configured.
+pkg_get_variable(MOZJS_INCLUDEDIR mozjs-102 includedir)
+set_target_properties(PkgConfig::MOZJS PROPERTIES
+  INTERFACE_COMPILE_OPTIONS ""
+  INTERFACE_INCLUDE_DIRECTORIES "${MOZJS_INCLUDEDIR}/mozjs-102")
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # libstb-dev ships the stb implementations compiled in one static library.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-# Draws the sample game's world frames (a hero, a coin and a ground block)
-# into the 64 rows below the menu's two frames (logo and Play) of
-# games/sample/atlas.png.
+# Draws the sample game's world frames (a hero, a coin, a ground block and a
+# heart) into the 64 rows below the menu's two frames (logo and Play) of
+# games/sample/atlas.png, and writes the game's bitmap font (a BMFont text
+# description and its page picture, upper-case letters, digits and a few
+# signs) beside it as font.fnt and font.png.
 #   python3 scripts/sample-atlas.py games/sample/atlas.png games/sample/atlas.png
 import struct, zlib, sys, math
 
@@ -106,4 +108,74 @@ for y in range(64):
     for x in range(64):
         put(128 + x, 128 + y, (*color, 255))
 
+# Heart: a red heart with a light spot, 32x32 at (192, 128) (the lives of
+# the head-up display).
+def heart(x, y):
+    u, v = (x - 16) / 13.0, (12 - y) / 13.0
+    return (u * u + v * v - 1) ** 3 - u * u * v * v * v <= 0
+for y in range(32):
+    for x in range(32):
+        a = cover(heart, x, y)
+        if a == 0: continue
+        color = (255, 150, 160) if (x - 10) ** 2 + (y - 10) ** 2 <= 9 else (220, 40, 60)
+        put(192 + x, 128 + y, (*color, int(255 * a)))
+
 write_png(sys.argv[2], w, H, rows)
+
+# The font: 5 by 7 cell glyphs drawn 4 pixels a cell, white with a dark
+# edge so that they read on the black menu and on the grass alike.
+GLYPHS = {
+    'A': ".###.#...##...#######...##...##...#", 'B': "####.#...##...#####.#...##...#####.",
+    'C': ".#####....#....#....#....#.....####", 'D': "####.#...##...##...##...##...#####.",
+    'E': "######....#....####.#....#....#####", 'F': "######....#....####.#....#....#....",
+    'G': ".#####....#....#..###...##...#.####", 'H': "#...##...##...#######...##...##...#",
+    'I': "#####..#....#....#....#....#..#####", 'J': "..###...#....#....#....#.#..#..##..",
+    'K': "#...##..#.#.#..##...#.#..#..#.#...#", 'L': "#....#....#....#....#....#....#####",
+    'M': "#...###.###.#.##...##...##...##...#", 'N': "#...###..##.#.##..###...##...##...#",
+    'O': ".###.#...##...##...##...##...#.###.", 'P': "####.#...##...#####.#....#....#....",
+    'Q': ".###.#...##...##...##.#.##..#..##.#", 'R': "####.#...##...#####.#.#..#..#.#...#",
+    'S': ".#####....#.....###.....#....#####.", 'T': "#####..#....#....#....#....#....#..",
+    'U': "#...##...##...##...##...##...#.###.", 'V': "#...##...##...##...##...#.#.#...#..",
+    'W': "#...##...##...##.#.##.#.##.#.#.#.#.", 'X': "#...##...#.#.#...#...#.#.#...##...#",
+    'Y': "#...##...#.#.#...#....#....#....#..", 'Z': "#####....#...#...#...#...#....#####",
+    '0': ".###.#...##..###.#.###..##...#.###.", '1': "..#...##....#....#....#....#...###.",
+    '2': ".###.#...#....#...#...#...#...#####", '3': "####.....#....#.###.....#....#####.",
+    '4': "#...##...##...######....#....#....#", '5': "######....####.....#....##...#.###.",
+    '6': ".###.#....#....####.#...##...#.###.", '7': "#####....#...#...#...#....#....#...",
+    '8': ".###.#...##...#.###.#...##...#.###.", '9': ".###.#...##...#.####....#....#.###.",
+    ':': "......##...##........##...##.......", '!': "..#....#....#....#....#.........#..",
+    '-': "................###................", '.': "..............................##...",
+    '+': ".......#....#..#####..#....#.......",
+}
+CELL, GW, GH = 4, 5, 7
+CW, CH = GW * CELL + 2, GH * CELL + 2
+order = [' '] + sorted(GLYPHS)
+columns = 16
+FW = columns * CW
+FH = ((len(order) + columns - 1) // columns) * CH
+page = [bytearray(FW * 4) for _ in range(FH)]
+lines = []
+for i, ch in enumerate(order):
+    gx, gy = (i % columns) * CW, (i // columns) * CH
+    bits = GLYPHS.get(ch, '.' * 35).ljust(35, '.')[:35]
+    ink = lambda cx, cy: 0 <= cx < GW and 0 <= cy < GH and bits[cy * GW + cx] == '#'
+    for y in range(CH):
+        for x in range(CW):
+            cx, cy = (x - 1) // CELL, (y - 1) // CELL
+            inside = 1 <= x < CW - 1 and 1 <= y < CH - 1 and ink(cx, cy)
+            edge = not inside and any(ink((x - 1 + dx) // CELL, (y - 1 + dy) // CELL)
+                                      for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                                      if 1 <= x + dx < CW - 1 and 1 <= y + dy < CH - 1)
+            if inside: page[gy + y][(gx + x) * 4:(gx + x) * 4 + 4] = bytes((255, 255, 255, 255))
+            elif edge: page[gy + y][(gx + x) * 4:(gx + x) * 4 + 4] = bytes((30, 20, 40, 255))
+    lines.append('char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15'
+                 % (ord(ch), gx, gy, CW, CH, CW + 2))
+folder = sys.argv[2].rsplit('/', 1)[0] if '/' in sys.argv[2] else '.'
+write_png(folder + '/font.png', FW, FH, page)
+with open(folder + '/font.fnt', 'w') as out:
+    out.write('info face="VX Sample" size=%d\n' % CH)
+    out.write('common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1\n' % (CH + 4, CH, FW, FH))
+    # The player finds the page beside the description under the font model's id.
+    out.write('page id=0 file="VxModelFont_ID90.png"\n')
+    out.write('chars count=%d\n' % len(order))
+    out.write('\n'.join(lines) + '\n')

@@ -361,6 +361,8 @@ struct VxScriptController::State {
     int callDepth = 0;
     // Promises rejected with no handler yet.
     std::vector<std::unique_ptr<JS::PersistentRootedObject>> unhandledRejections;
+    // Script error lines logged so far.
+    std::atomic<std::uint64_t> errorCount{0};
 };
 
 // Around every call from native code into the scripts: the outermost one is
@@ -802,7 +804,13 @@ void VxScriptController::reportError(const char* message, const JSErrorReport* r
     } else {
         text = std::string("E: ") + message;
     }
+    ++state_->errorCount;
     log("%s", text.c_str());
+}
+
+std::uint64_t VxScriptController::errorCount() const
+{
+    return state_->errorCount;
 }
 
 void VxScriptController::reportPendingException()
@@ -989,6 +997,7 @@ void VxScriptController::finishOutermostCall()
     }
     if (reason == kTimedOut) {
         s.lastCallTimedOut = true;
+        ++s.errorCount;
         log("E: script timed out after %g s", static_cast<double>(limit.count()) / 1000.0);
     } else if (reason == kOutOfMemory) {
         reportHostError("out of memory");

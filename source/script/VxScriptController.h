@@ -95,6 +95,9 @@ public:
     // Takes the exception that a failed engine call left pending and reports
     // it. A call that failed without an exception reports nothing.
     void reportPendingException();
+    // How many script error lines (errors, warnings, time-outs) the host has
+    // logged since it started.
+    std::uint64_t errorCount() const;
 
     // How long one call into the scripts (with the promise jobs it leaves)
     // may run before the watchdog stops it with "E: script timed out after

@@ -248,17 +248,24 @@ protected:
     void typeKey(Window window, KeySym symbol)
     {
         for (int type : {KeyPress, KeyRelease}) {
-            XEvent event = {};
-            event.xkey.type = type;
-            event.xkey.display = display;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.keycode = XKeysymToKeycode(display, symbol);
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-            XFlush(display);
+            sendKey(window, symbol, type);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+    }
+
+    // Sends one key event (KeyPress or KeyRelease) of that X key symbol to
+    // the window: a key held down between the two.
+    void sendKey(Window window, KeySym symbol, int type)
+    {
+        XEvent event = {};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.keycode = XKeysymToKeycode(display, symbol);
+        event.xkey.same_screen = True;
+        XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(display);
     }
 
     // The saved settings file of the game kept in that folder (the game's

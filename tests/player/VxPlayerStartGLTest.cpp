@@ -8,6 +8,7 @@
 
 #include <X11/Xutil.h>
 
+#include <cmath>
 #include <random>
 
 using nlohmann::json;
@@ -89,7 +90,7 @@ protected:
     // none.
     Window startSampleAtItsMenu()
     {
-        for (const char* file : {"atlas.png", "atlas.plist"}) {
+        for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
             writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
         }
         writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
@@ -102,33 +103,97 @@ protected:
         return window;
     }
 
+    // The window's picture: 0xRRGGBB pixels, rows from the top.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    };
+
+    Picture grab(Window window)
+    {
+        const playertest::WindowGeometry geometry = geometryOf(window);
+        Picture picture;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(std::max(geometry.width, 1)),
+                                  static_cast<unsigned>(std::max(geometry.height, 1)), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            ADD_FAILURE() << "cannot read the window's pixels";
+            return picture;
+        }
+        picture.width = geometry.width;
+        picture.height = geometry.height;
+        for (int y = 0; y < geometry.height; ++y) {
+            for (int x = 0; x < geometry.width; ++x) {
+                picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+            }
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
     // The rows and columns of the window's picture holding anything but the
     // black the player clears to.
     struct DrawnPixels {
         std::vector<bool> rows, columns;
     };
 
-    DrawnPixels drawnPixels(Window window)
+    // Only the rows between two heights of the design (1136 × 640, shown
+    // at 960 × 540) count.
+    static DrawnPixels drawnPixels(const Picture& picture, double bottom, double top)
     {
-        const playertest::WindowGeometry geometry = geometryOf(window);
-        DrawnPixels drawn{std::vector<bool>(std::max(geometry.height, 0)),
-                          std::vector<bool>(std::max(geometry.width, 0))};
-        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(geometry.width),
-                                  static_cast<unsigned>(geometry.height), AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            ADD_FAILURE() << "cannot read the window's pixels";
-            return drawn;
-        }
-        for (int y = 0; y < geometry.height; ++y) {
-            for (int x = 0; x < geometry.width; ++x) {
-                if ((XGetPixel(image, x, y) & 0xffffff) != 0) {
+        const double scale = 960.0 / 1136.0;
+        DrawnPixels drawn{std::vector<bool>(static_cast<std::size_t>(picture.height)),
+                          std::vector<bool>(static_cast<std::size_t>(picture.width))};
+        for (int y = std::max(0, static_cast<int>(540 - top * scale));
+             y < std::min(picture.height, static_cast<int>(540 - bottom * scale)); ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.at(x, y) != 0) {
                     drawn.rows[static_cast<std::size_t>(y)] = true;
                     drawn.columns[static_cast<std::size_t>(x)] = true;
                 }
             }
         }
-        XDestroyImage(image);
         return drawn;
+    }
+
+    // The pixels of one colour (each channel within 12) inside a rectangle of
+    // the design size (1136 × 640, origin at the bottom left) shown in the
+    // 960 × 540 window: how many, and their centre in design units.
+    struct Spot {
+        int count = 0;
+        double x = 0, y = 0;
+        std::vector<int> where; // the pixels' indices, in order
+    };
+
+    static Spot spot(const Picture& picture, std::uint32_t colour, double left, double bottom, double right, double top)
+    {
+        const double scale = 960.0 / 1136.0;
+        Spot found;
+        const int x0 = std::max(0, static_cast<int>(left * scale));
+        const int x1 = std::min(picture.width, static_cast<int>(right * scale));
+        const int y0 = std::max(0, static_cast<int>(540 - top * scale));
+        const int y1 = std::min(picture.height, static_cast<int>(540 - bottom * scale));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t pixel = picture.at(x, y);
+                bool near = true;
+                for (int shift : {0, 8, 16}) {
+                    near = near && std::abs(static_cast<int>((pixel >> shift) & 0xff) -
+                                            static_cast<int>((colour >> shift) & 0xff)) <= 12;
+                }
+                if (near) {
+                    ++found.count;
+                    found.x += x / scale;
+                    found.y += (540 - y) / scale;
+                    found.where.push_back(y * picture.width + x);
+                }
+            }
+        }
+        if (found.count > 0) {
+            found.x /= found.count;
+            found.y /= found.count;
+        }
+        return found;
     }
 
     // The player gives up with the failure line and exit code 1.
@@ -320,15 +385,31 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
     EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();
 }
 
-TEST_F(VxPlayerStart, TheSampleMenuShowsItsLogoAboveItsPlayButtonInTheMiddleOfTheWindow)
+TEST_F(VxPlayerStart, TheSampleMenuShowsItsTitleItsLogoAboveItsPlayButtonAndItsKeys)
 {
-    // Both stand at the middle of the 1136 × 640 design width, the logo at
+    // Logo and button stand at the middle of the 1136 × 640 design width, the logo at
     // height 420 and the button at 200, each 128 units tall.
     const Window window = startSampleAtItsMenu();
     ASSERT_NE(window, 0u);
     ASSERT_EQ(geometryOf(window), (playertest::WindowGeometry{480, 270, 960, 540}));
-    const DrawnPixels drawn = drawnPixels(window);
+    const Picture picture = grab(window);
     stopWithSigterm();
+
+    // Above them the game's title, below them a line on the keys: white
+    // letters centred across the window.
+    for (const auto& [bottom, top] : {std::pair{520.0, 640.0}, std::pair{0.0, 130.0}}) {
+        const Spot letters = spot(picture, 0xffffff, 0, bottom, 1136, top);
+        EXPECT_GT(letters.count, 150) << "no letters between heights " << bottom << " and " << top;
+        int left = picture.width;
+        int right = 0;
+        for (int at : letters.where) {
+            left = std::min(left, at % picture.width);
+            right = std::max(right, at % picture.width);
+        }
+        // The line's ends, not its ink's weight, lie evenly about the middle.
+        EXPECT_NEAR((left + right) * 0.5, 480.0, 8.0);
+    }
+    const DrawnPixels drawn = drawnPixels(picture, 130, 520);
 
     const auto first = [](const std::vector<bool>& lines) {
         return static_cast<int>(std::find(lines.begin(), lines.end(), true) - lines.begin());
@@ -351,4 +432,81 @@ TEST_F(VxPlayerStart, TheSampleMenuShowsItsLogoAboveItsPlayButtonInTheMiddleOfTh
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[1] - starts[0], 186, 4);
     EXPECT_NEAR((first(drawn.rows) + last(drawn.rows)) * 0.5, 540 - (420 + 200) * 0.5 * 960 / 1136, 4.0);
+}
+
+TEST_F(VxPlayerStart, TheSampleGamePlaysFromItsMenuToGameOver)
+{
+    constexpr std::uint32_t kHero = 0x8246c8;  // the hero's body
+    constexpr std::uint32_t kHeart = 0xdc283c; // a heart of the lives
+    constexpr std::uint32_t kWhite = 0xffffff; // the letters
+    const Window window = startSampleAtItsMenu();
+    ASSERT_NE(window, 0u);
+    EXPECT_GT(spot(grab(window), kWhite, 0, 520, 1136, 640).count, 150) << "the menu shows no title";
+    typeKey(window, XK_Right);
+    typeKey(window, XK_space);
+    ASSERT_TRUE(waitForLogLine("character created"));
+
+    const auto hero = [&] { return spot(grab(window), kHero, 0, 0, 1136, 640); };
+    const auto hearts = [&] { return spot(grab(window), kHeart, 880, 530, 1136, 640).count; };
+    const auto coinsLabel = [&] { return spot(grab(window), kWhite, 250, 545, 410, 600).where; };
+    const auto hold = [&](std::chrono::milliseconds time) {
+        sendKey(window, XK_Right, KeyPress);
+        std::this_thread::sleep_for(time);
+        sendKey(window, XK_Right, KeyRelease);
+    };
+
+    // Landed, the hero rests without a key held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Spot resting = hero();
+    ASSERT_GT(resting.count, 500) << "no hero in sight";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const Spot rested = hero();
+    EXPECT_LT(std::hypot(rested.x - resting.x, rested.y - resting.y), 2.0);
+    const int threeHearts = hearts();
+    EXPECT_GT(threeHearts, 300);
+    const std::vector<int> noCoins = coinsLabel();
+
+    // It walks while the right arrow is held and stops within half a
+    // second of its release, on its way taking the first coin.
+    hold(std::chrono::milliseconds(1500));
+    const Spot released = hero();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Spot halfASecondOn = hero();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Spot aSecondOn = hero();
+    EXPECT_GT(released.x - rested.x, 100.0);
+    EXPECT_LT(std::fabs(aSecondOn.x - halfASecondOn.x), 2.0);
+    EXPECT_NE(coinsLabel(), noCoins) << "the coin label did not change";
+
+    // Each fall through the gap costs a heart; after the third the Game
+    // Over screen tells so.
+    for (int fall = 1; fall <= 3; ++fall) {
+        sendKey(window, XK_Right, KeyPress);
+        const auto deadline = playertest::Clock::now() + std::chrono::seconds(20);
+        const auto deaths = [&] {
+            const std::vector<std::string> lines = logLines();
+            return std::count_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.rfind("deathAnimationDidEnd", 0) == 0; });
+        };
+        while (deaths() < fall && playertest::Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        sendKey(window, XK_Right, KeyRelease);
+        ASSERT_EQ(deaths(), fall) << logText();
+        if (fall < 3) {
+            const auto enteredHud = [&] {
+                const std::vector<std::string> lines = logLines();
+                return std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: HUD");
+            };
+            while (enteredHud() < fall + 1 && playertest::Clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            EXPECT_NEAR(hearts(), threeHearts * (3 - fall) / 3.0, threeHearts * 0.1) << "after fall " << fall;
+        }
+    }
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Game Over"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(spot(grab(window), kWhite, 200, 370, 936, 470).count, 300) << "no Game Over title";
+    stopWithSigterm();
 }

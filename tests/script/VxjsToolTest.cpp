@@ -58,8 +58,9 @@ TEST(Vxjs, RunsAComponentScript)
                                                        "function init() { log('init'); }\n"
                                                        "function update(dt) { n++; log('update', n, dt > 0); }\n"
                                                        "function onRemove() { missing(); }\n");
+    // The error logged by onRemove fails the run.
     ToolRun run = runTool("--component --updates 2 '" + folder.path() + "mover.js" + "'");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: init \nJS Log: update 1 true \n"
                           "JS Log: update 2 true \n"
                           "JS Error [scene: vxjs, component: mover.js, line: 4] - ReferenceError: missing is not "
@@ -69,6 +70,32 @@ TEST(Vxjs, RunsAComponentScript)
     run = runTool("--component '" + folder.path() + "bad.js" + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("[JSAPI] ComponentScript compiling error"), std::string::npos) << run.output;
+}
+
+TEST(Vxjs, FailsWhenAnyScriptErrorWasLoggedInBothForms)
+{
+    testsupport::TempFolder folder;
+    // Every hook throws, yet each call returns to the tool; a rejected
+    // promise nobody handles is logged as well; a hook that runs clean
+    // leaves the status at 0.
+    const struct {
+        const char* file;
+        const char* script;
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"hooks.js",
+         "function init() { throw 1; }\nfunction start() { throw 2; }\n"
+         "function update(dt) { throw 3; }\nfunction onRemove() { throw 4; }\n",
+         "--component", 1},
+        {"promise.js", "Promise.reject(new Error('lost'));\nlog('after');\n", "", 1},
+        {"clean.js", "function update(dt) { log('fine'); }\n", "--component", 0},
+    };
+    for (const auto& c : cases) {
+        testsupport::writeFile(folder.path() + c.file, c.script);
+        const ToolRun run = runTool(std::string(c.arguments) + " '" + folder.path() + c.file + "'");
+        EXPECT_EQ(run.status, c.status) << c.file << "\n" << run.output;
+    }
 }
 
 TEST(Vxjs, RejectsBadArguments)
@@ -84,7 +111,7 @@ TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOnWithoutCallingItAgain)
     testsupport::writeFile(folder.path() + "stuck.js", "function update(dt) { while (true) {} }\n"
                                                        "function onRemove() { log('removed'); }\n");
     ToolRun run = runTool("--time-limit 0.2 --component --updates 3 '" + folder.path() + "stuck.js" + "'");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nE: script timed out after 0.2 s\n"
                           "E: \"update\" is not called again for this component\nJS Log: removed \n");
     EXPECT_EQ(runTool("--time-limit 0 a.js").status, 2);
@@ -102,7 +129,8 @@ TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndTheNextCallWorks)
                                                        "}\n"
                                                        "function onRemove() { log('kept', kept.length); }\n");
     ToolRun run = runTool("--heap-limit 256 --component --updates 16 '" + folder.path() + "hoard.js" + "'");
-    EXPECT_EQ(run.status, 0);
+    // The out-of-memory line is a script error: vxjs ends with 1.
+    EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("JS Error [scene: vxjs, component: hoard.js, line: 0] - out of memory\n"),
               std::string::npos)
         << run.output;

@@ -365,6 +365,28 @@ TEST_F(GameToolsTest, InputFlowDisplayAndPlayComponentModelsLoadWithEveryValue)
     EXPECT_EQ(models[19]["name"], "Exit");
 }
 
+TEST_F(GameToolsTest, EachToolsHelpListsEveryOption)
+{
+    const struct {
+        const char* tool;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"vxpack", {"--package", "--encryption", "--compression", "--dictionary"}},
+        {"vxdump", {"--dictionary"}},
+        {"vxjs", {"--startup", "--time-limit", "--component", "--updates"}},
+        {"vxbench", {"--repeat", "--dir", "--threads", "--children"}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool(c.tool, "--help", folder.path());
+        EXPECT_EQ(run.status, 0) << c.tool;
+        EXPECT_EQ(run.output.rfind(std::string("usage: ") + c.tool + " ", 0), 0u) << run.output;
+        for (const std::string& option : c.options) {
+            // Each option is named in the usage line and explained on a line of its own.
+            EXPECT_NE(run.output.find("\n  " + option + " "), std::string::npos) << c.tool << " " << option;
+        }
+    }
+}
+
 TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
 {
     const ToolRun usage = runTool("vxpack", "only-one-argument", folder.path());

@@ -80,6 +80,15 @@ struct Options {
     int threads = -1;
 };
 
+const char kHelp[] = "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N\n"
+                     "Writes a game of about N models in every form and times the player's loading of each.\n"
+                     "  --repeat R       the best of R runs (default 3)\n"
+                     "  --dir FOLDER     write the games there and keep them (default: a temporary folder)\n"
+                     "  --threads T      the loader's helper threads (default: the player's own choice)\n"
+                     "  --children       N objects on one screen against the same spread over screens of 100\n"
+                     "  --help           this text\n"
+                     "Exit status: 0 when every form loaded its models, 1 otherwise, 2 for a usage error.\n";
+
 int usage()
 {
     std::fprintf(stderr, "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N\n");
@@ -699,6 +708,10 @@ int benchmarkChildren(const Options& options, const std::string& root)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     Options options;
     if (!parseOptions(argc, argv, options)) {
         return usage();

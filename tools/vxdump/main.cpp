@@ -252,6 +252,16 @@ void load(VxModelController& store)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs("usage: vxdump [--dictionary] [FOLDER]\n"
+                   "Loads the game in FOLDER (default: the working folder) as the player does and prints each\n"
+                   "model as one JSON line; the loader's log goes to standard error.\n"
+                   "  --dictionary    print each model in its dictionary form instead\n"
+                   "  --help          this text\n"
+                   "Exit status: 0 when the game loaded, 1 with one error line, 2 for a usage error.\n",
+                   stdout);
+        return 0;
+    }
     int first = 1;
     const bool dictionary = argc > 1 && std::strcmp(argv[1], "--dictionary") == 0;
     if (dictionary) {

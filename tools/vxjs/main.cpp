@@ -17,7 +17,8 @@
 //       What the script may keep in all before a call is stopped as out of
 //       memory (default: the player's own limit).
 //
-// Exit status: 0 on success, 1 when the script failed, 2 for a usage error.
+// Exit status: 0 on success, 1 when the script failed or any script error
+// was logged during the run, 2 for a usage error. --help lists the options.
 
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
@@ -53,6 +54,16 @@ struct FileComponentModel : VxModelComponent, VxComponentScriptSource {
     OwnerKind ownerKind() const override { return OwnerKind::kScene; }
     std::string ownerName() const override { return "vxjs"; }
 };
+
+const char kHelp[] =
+    "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--component [--updates N]] FILE.js\n"
+    "Runs FILE.js in the player's script host; the log goes to standard error.\n"
+    "  --startup FOLDER        the folder of init.js and Event.js (default: scripts beside vxjs)\n"
+    "  --time-limit SECONDS    how long one call into the script may run (default: the player's limit)\n"
+    "  --component             run FILE.js as a script component's script: init, start, update, onRemove\n"
+    "  --updates N             with --component: how many times update runs (default 1, 1/60 s each)\n"
+    "  --help                  this text\n"
+    "Exit status: 0 on success, 1 when the script failed or a script error was logged, 2 for a usage error.\n";
 
 int usage()
 {
@@ -93,7 +104,10 @@ int main(int argc, char** argv)
     double timeLimit = 0;
     double heapLimit = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
             VxScriptController::setStartupScriptFolder(argv[++i]);
         } else if (std::strcmp(argv[i], "--component") == 0) {
             component = true;
@@ -147,5 +161,6 @@ int main(int argc, char** argv)
     } else {
         ok = host->evaluate(text);
     }
-    return ok ? 0 : 1;
+    // A script error logged on the way fails the run too, as a test wants.
+    return ok && host->errorCount() == 0 ? 0 : 1;
 }

@@ -50,6 +50,17 @@ struct Options {
     std::string output;
 };
 
+const char kHelp[] =
+    "usage: vxpack [--package] [--encryption aes256|traditional|none] [--compression deflated|stored]\n"
+    "              [--dictionary] GAME.json OUTPUT\n"
+    "Writes the game that GAME.json describes into OUTPUT/data/ as the player reads it.\n"
+    "  --package        one encrypted package, OUTPUT/data/data.pkg, instead of loose files\n"
+    "  --encryption     the package's encryption (default aes256)\n"
+    "  --compression    the package's compression (default deflated)\n"
+    "  --dictionary     GAME.json holds the dictionary form that vxdump --dictionary prints\n"
+    "  --help           this text\n"
+    "Exit status: 0 when the game is written, 1 with one error line, 2 for a usage error.\n";
+
 int usage()
 {
     std::fprintf(stderr, "usage: vxpack [--package] [--encryption aes256|traditional|none] "
@@ -267,6 +278,10 @@ void writeGame(const Options& options)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     Options options;
     if (!parseOptions(argc, argv, options)) {
         return usage();
