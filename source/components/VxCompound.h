@@ -102,6 +102,10 @@ public:
     // Whether the scene the container belongs to is paused: every emit tests
     // it first.
     virtual bool isScenePaused() const;
+    // True once the owner has begun to tear down (set first thing in its
+    // destructor): calls out of a component, such as a script's "onRemove",
+    // must not reach the half-destroyed owner.
+    bool isTearingDown() const { return tearingDown_; }
 
 protected:
     // For owners whose owner operations must answer while the components are
@@ -110,6 +114,7 @@ protected:
     struct Deferred {};
     VxCompound(std::shared_ptr<VxModel> model, Deferred);
     void buildComponents();
+    void setTearingDown() { tearingDown_ = true; }
 
 private:
     // Calls deliver(receiver, port) for every linked input of this container.
@@ -122,4 +127,5 @@ private:
     std::unordered_map<const VxBaseAttribute*, VxComponent*> portMap_;
     int emitDepth_ = 0;
     bool reportedDeepEmit_ = false;
+    bool tearingDown_ = false;
 };

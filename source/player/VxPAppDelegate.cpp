@@ -236,6 +236,11 @@ void VxPAppDelegate::applicationDidEnterBackground()
     engine::experimental::AudioEngine::pauseAll();
 }
 
+void VxPAppDelegate::applicationWillEnd()
+{
+    VxNavigationController::installInstance(nullptr);
+}
+
 void VxPAppDelegate::applicationWillEnterForeground()
 {
     VxPSettingsController* settings = VxPSettingsController::getInstance();

@@ -35,6 +35,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Ends the navigation controller, so that a running 3D scene ends
+    // through its destructor while the OpenGL context lives.
+    void applicationWillEnd() override;
 
     // Clears the model store and starts the loader thread.
     void startLoadingThread();

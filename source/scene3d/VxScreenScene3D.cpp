@@ -1,21 +1,467 @@
 #include "scene3d/VxScreenScene3D.h"
 
 #include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "core/attributes/VxBaseAttribute.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelEntityGround.h"
+#include "models/entities/VxModelEntityLabel.h"
+#include "models/entities/VxModelEntityLinker.h"
+#include "models/entities/VxModelEntityPointLight.h"
+#include "models/entities/VxModelEntitySpotLight.h"
+#include "models/entities/VxModelLevelPath.h"
+#include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAssetActor.h"
 #include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
+#include "scene3d/VxMath3D.h"
+#include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/physics/VxOverlapFilterCallback.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsScene.h"
 
-VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model) : m_model(model) {}
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+#include <jsapi.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// The first model of the class in the tree: the model itself, then each
+// child in order, depth first.
+template <typename T>
+std::shared_ptr<T> findFirstInTree(const std::shared_ptr<VxModel>& model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    if (std::shared_ptr<T> found = modelCast<T>(model)) {
+        return found;
+    }
+    for (const std::shared_ptr<VxModel>& child : model->children()) {
+        if (std::shared_ptr<T> found = findFirstInTree<T>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool isLinker(const VxEntityCc* entity)
+{
+    return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
+}
+
+// An entity that holds components (an asset entity).
+VxCompound* containerOf(engine::Node* node)
+{
+    return dynamic_cast<VxEntityCc*>(node) != nullptr ? dynamic_cast<VxCompound*>(node) : nullptr;
+}
+
+bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)
+{
+    for (const engine::Node* at = node; at != nullptr; at = at->getParent()) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
+    : VxCompound(model, Deferred{}), model_(model)
+{
+    buildComponents();
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    if (cx != nullptr && host->global() != nullptr) {
+        JSAutoRealm realm(cx, host->global());
+        JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsScene::jsClass()));
+        createJsObject(prototype, VxJsScene::jsClass(), this);
+    }
+}
+
+VxScreenScene3D::~VxScreenScene3D()
+{
+    setTearingDown();
+    log("Scene 3D dealloc");
+    unscheduleUpdate();
+
+    entities_.clear();
+    listedEntities_.clear();
+    characters_.clear();
+    std::vector<PendingEntity> pending;
+    pending.swap(pendingEntities_);
+    for (const PendingEntity& record : pending) {
+        if (record.listenerRegistered) {
+            record.entity->removeDestroyListeners(this);
+        } else {
+            record.entity->release();
+        }
+    }
+    camera_ = nullptr;
+    sun_ = nullptr;
+    ground_ = nullptr;
+    // While the world lives: every body's owner takes its body out.
+    removeAllChildren();
+
+    delete world_;
+    world_ = nullptr;
+    delete overlapFilter_;
+    delete ghostPairCallback_;
+    delete solver_;
+    delete dispatcher_;
+    delete collisionConfiguration_;
+    delete broadphase_;
+    releaseJsObject();
+}
+
+VxScreenScene3D* VxScreenScene3D::asScene() const
+{
+    return const_cast<VxScreenScene3D*>(this);
+}
+
+VxScreenScene3D* VxScreenScene3D::scene() const
+{
+    return const_cast<VxScreenScene3D*>(this);
+}
+
+engine::Camera* VxScreenScene3D::mainCamera() const
+{
+    return entityCamera(camera_);
+}
 
 bool VxScreenScene3D::init()
 {
-    // The scene is the game flow's world now, its "UI" screen the stack.
-    if (m_model) {
-        VxScreenNavigator::getInstance()->resetFrom(m_model->name());
+    if (!engine::Layer::init()) {
+        return true;
     }
-    return engine::Node::init();
+    const std::string name = model_ ? model_->name() : std::string();
+    VxScreenNavigator::getInstance()->resetFrom(name);
+    settleScores();
+
+    if (model_) {
+        const engine::Color4F color = model_->backgroundColor();
+        backgroundColor_ = engine::Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+        speed_ = model_->speed();
+    }
+    engine::Director::getInstance()->getRenderer()->setClearColor(backgroundColor_);
+
+    sun_ = nullptr;
+    camera_ = nullptr;
+    initPhysics();
+    createEntities(model_, this, 0);
+    initComponents();
+    scheduleUpdate();
+    setCameraMask(kEntityCameraMask, true);
+    openUiScreen();
+    attachCameraDummySprite();
+    startComponents();
+    refreshCameras_ = true;
+    if (model_ && model_->muted()) {
+        setVisible(false);
+    }
+    return true;
+}
+
+void VxScreenScene3D::settleScores()
+{
+    const std::string name = model_ ? model_->name() : std::string();
+    VxScoreEntry& global = scoresFor(std::string());
+    global.restoreSnapshot();
+    if (name.empty()) {
+        // The scene's record is the game-wide one.
+        return;
+    }
+    VxScoreEntry& own = scoresFor(name);
+    own.restoreSnapshot();
+    global.distance.current = std::max(global.distance.current - own.distance.current, 0.0f);
+    // In 64 bits: no pair of 32-bit values overflows.
+    auto difference = [](std::int32_t a, std::int32_t b) {
+        const std::int64_t value = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(b);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
+    };
+    global.coins.current = difference(global.coins.current, own.coins.current);
+    global.points.current = difference(global.points.current, own.points.current);
+    own.reset(false);
+    global.storeSnapshot();
+}
+
+void VxScreenScene3D::initPhysics()
+{
+    restartRequested_ = false;
+    refreshCameras_ = false;
+    ground_ = nullptr;
+
+    broadphase_ = new btDbvtBroadphase();
+    btDefaultCollisionConstructionInfo info;
+    info.m_persistentManifoldPool = nullptr;
+    info.m_collisionAlgorithmPool = nullptr;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+    info.m_customCollisionAlgorithmMaxElementSize = 0;
+    info.m_useEpaPenetrationAlgorithm = true;
+    collisionConfiguration_ = new btDefaultCollisionConfiguration(info);
+    dispatcher_ = new btCollisionDispatcher(collisionConfiguration_);
+    solver_ = new btSequentialImpulseConstraintSolver();
+    world_ = new VxDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, collisionConfiguration_);
+
+    if (model_) {
+        const engine::Vec3 gravity = model_->gravity();
+        world_->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+        world_->timeWarp = model_->timeWarp();
+        world_->subSteps = static_cast<float>(model_->subSteps());
+        world_->timeStep = model_->timeWarp();
+    }
+
+    ghostPairCallback_ = new btGhostPairCallback();
+    world_->getPairCache()->setInternalGhostPairCallback(ghostPairCallback_);
+    overlapFilter_ = new VxOverlapFilterCallback();
+    world_->getPairCache()->setOverlapFilterCallback(overlapFilter_);
+}
+
+void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId)
+{
+    if (!model) {
+        return;
+    }
+    if (std::shared_ptr<VxModelLightSun> sun = findFirstInTree<VxModelLightSun>(model)) {
+        buildEntity(sun, parent, sectorId, true);
+    }
+    if (std::shared_ptr<VxModelCamera> camera = findFirstInTree<VxModelCamera>(model)) {
+        buildEntity(camera, parent, sectorId, true);
+    }
+    if (std::shared_ptr<VxModelEntityGround> ground = findFirstInTree<VxModelEntityGround>(model)) {
+        buildEntity(ground, parent, sectorId, true);
+    }
+    // A copy: building may change the model's children.
+    const std::vector<std::shared_ptr<VxModel>> children = model->children();
+    for (const std::shared_ptr<VxModel>& child : children) {
+        if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
+            buildEntity(entity, parent, sectorId, true);
+        }
+    }
+}
+
+VxEntityCc* VxScreenScene3D::buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent)
+{
+    if (camera_ != nullptr) {
+        if (isDescendantOrSelf(parent, camera_)) {
+            log("[VxScreenScene3D] the camera cannot move under a node of its own");
+            return camera_;
+        }
+        camera_->retain();
+        camera_->removeFromParent();
+        parent->addChild(camera_);
+        camera_->release();
+        return camera_;
+    }
+    VxEntityCc* camera = createEntity(model, this);
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    camera->autorelease();
+    camera_ = camera;
+    parent->addChild(camera);
+    listEntity(camera);
+    engine::Node* childParent = entityCamera(camera);
+    const std::vector<std::shared_ptr<VxModel>> children = model->children();
+    for (const std::shared_ptr<VxModel>& child : children) {
+        if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
+            buildEntity(entity, childParent != nullptr ? childParent : camera, 0, true);
+        }
+    }
+    return nullptr;
+}
+
+VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent,
+                                         std::int32_t sectorId, bool retain)
+{
+    if (!model) {
+        return nullptr;
+    }
+    if (parent == nullptr) {
+        parent = this;
+    }
+    const std::uint32_t kind = model->typeHash();
+    if (kind == VxModelCamera::staticTypeHash()) {
+        return buildCamera(model, parent);
+    }
+    if (kind == VxModelLightSun::staticTypeHash()) {
+        if (sun_ != nullptr) {
+            return sun_;
+        }
+        VxEntityCc* sun = createEntity(model, this);
+        if (sun == nullptr) {
+            return nullptr;
+        }
+        sun->autorelease();
+        sun_ = sun;
+        parent->addChild(sun);
+        listEntity(sun);
+        buildChildren(model, sun, sectorId);
+        return sun;
+    }
+    if (kind == VxModelEntityLinker::staticTypeHash()) {
+        VxEntityCc* linker = createEntity(model, this);
+        if (linker == nullptr) {
+            return nullptr;
+        }
+        // The creator's reference becomes the record's.
+        pendingEntities_.push_back({parent, linker, false});
+        listEntity(linker);
+        buildChildren(model, linker, sectorId);
+        return linker;
+    }
+    if (kind == VxModelLevelPath::staticTypeHash()) {
+        VxEntityCc* path = createEntity(model, this);
+        if (path == nullptr) {
+            return nullptr;
+        }
+        path->setSectorId(sectorId);
+        path->setGlobalZOrder(-model->globalZ());
+        pendingEntities_.push_back({parent, path, false});
+        buildChildren(model, path, sectorId);
+        return path;
+    }
+    VxEntityCc* entity = nullptr;
+    if (kind == VxModelEntityAsset::staticTypeHash()) {
+        entity = createEntity(model, this);
+        const std::shared_ptr<VxModelEntityAsset> asset = std::static_pointer_cast<VxModelEntityAsset>(model);
+        if (entity != nullptr && modelCast<VxModelAssetActor>(asset->asset())) {
+            characters_.push_back(entity);
+            sectorId = 0;
+        }
+    } else if (kind == VxModelEntityLabel::staticTypeHash() || kind == VxModelEntityPointLight::staticTypeHash() ||
+               kind == VxModelEntitySpotLight::staticTypeHash()) {
+        entity = createEntity(model, this);
+    } else if (kind == VxModelEntityGround::staticTypeHash()) {
+        if (ground_ == nullptr) {
+            entity = createEntity(model, this);
+            ground_ = entity;
+        }
+    }
+    if (entity == nullptr) {
+        return nullptr;
+    }
+    listPending(entity, parent, sectorId, retain);
+    buildChildren(model, entity, sectorId);
+    return entity;
+}
+
+void VxScreenScene3D::listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain)
+{
+    entity->setSectorId(sectorId);
+    if (const std::shared_ptr<VxModelEntity> model = entity->model()) {
+        entity->setGlobalZOrder(-model->globalZ());
+    }
+    if (retain) {
+        // The creator's reference becomes the record's.
+        pendingEntities_.push_back({parent, entity, false});
+        return;
+    }
+    entity->autorelease();
+    parent->addChild(entity);
+    entity->addDestroyListener(this, [this](VxEntityCc* dying) { removePendingRecord(dying); });
+    pendingEntities_.push_back({parent, entity, true});
+}
+
+void VxScreenScene3D::listEntity(VxEntityCc* entity)
+{
+    if (listedEntities_.insert(entity).second) {
+        entities_.push_back(entity);
+    }
+}
+
+void VxScreenScene3D::buildChildren(const std::shared_ptr<VxModel>& model, VxEntityCc* entity, std::int32_t sectorId)
+{
+    createEntities(model, entity, sectorId);
+}
+
+void VxScreenScene3D::removePendingRecord(VxEntityCc* entity)
+{
+    auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
+                              [entity](const PendingEntity& record) { return record.entity == entity; });
+    if (found != pendingEntities_.end()) {
+        pendingEntities_.erase(found);
+    }
+}
+
+void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
+{
+    if (node == nullptr) {
+        return;
+    }
+    auto character = std::find(characters_.begin(), characters_.end(), node);
+    if (character != characters_.end()) {
+        characters_.erase(character);
+    }
+    const std::vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) {
+        removeEntity(child, false);
+    }
+    if (auto* entity = dynamic_cast<VxEntityCc*>(node)) {
+        if (listedEntities_.erase(entity) != 0) {
+            entities_.remove(entity);
+        }
+    }
+    if (removeFromParent) {
+        node->removeFromParent();
+    }
+}
+
+void VxScreenScene3D::openUiScreen()
+{
+    if (!model_) {
+        return;
+    }
+    for (VxBaseAttribute* attribute : model_->attributes()) {
+        if (attribute == nullptr || attribute->connectionType() != kConnectionOutput || attribute->name() != "UI" ||
+            attribute->connections().empty()) {
+            continue;
+        }
+        VxBaseAttribute* target = attribute->connections().front();
+        VxModel* owner = target != nullptr ? target->model() : nullptr;
+        if (owner != nullptr) {
+            if (std::shared_ptr<VxModel> screen = owner->sharedFromThis()) {
+                VxNavigationController::getInstance()->open(screen);
+            }
+        }
+        return;
+    }
+}
+
+void VxScreenScene3D::attachCameraDummySprite()
+{
+    engine::Camera* camera = mainCamera();
+    if (camera == nullptr) {
+        return;
+    }
+    engine::Texture2D* texture = dummyTexture();
+    engine::Sprite* sprite = texture != nullptr ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    sprite->setPosition3D(engine::Vec3(0.0f, 0.0f, -2.0f));
+    sprite->setOpacity(0);
+    sprite->setCameraMask(kEntityCameraMask);
+    camera->addChild(sprite);
 }
 
 void VxScreenScene3D::attachUiScreen(VxPScreenUi* screen)
@@ -40,6 +486,143 @@ void VxScreenScene3D::attachUiScreen(VxPScreenUi* screen)
 void VxScreenScene3D::gameOver(bool over)
 {
     log("GAME OVER from World3d");
-    m_gameOver = over;
+    gameOver_ = over;
     VxServices::getInstance()->submitScore();
+}
+
+void VxScreenScene3D::update(float)
+{
+    if (refreshCameras_) {
+        refreshCameras_ = false;
+        if (auto* top = dynamic_cast<engine::Scene*>(getParent())) {
+            for (engine::Camera* camera : top->getCameras()) {
+                if (camera->getCameraFlag() == engine::CameraFlag::DEFAULT) {
+                    camera->setVisible(false);
+                }
+            }
+        }
+    }
+    if (restartRequested_) {
+        restartRequested_ = false;
+        // The controller replaces this scene and releases it a frame later.
+        VxNavigationController::getInstance()->open(model_);
+        return;
+    }
+    if (paused_) {
+        return;
+    }
+    joinPendingEntities();
+    VxCompound::update(kFixedStep);
+    updateEntities();
+    if (world_ != nullptr) {
+        world_->step(kFixedStep);
+    }
+}
+
+void VxScreenScene3D::joinPendingEntities()
+{
+    std::vector<PendingEntity> records;
+    records.swap(pendingEntities_);
+    for (const PendingEntity& record : records) {
+        VxEntityCc* entity = record.entity;
+        const bool linker = isLinker(entity);
+        if (record.listenerRegistered) {
+            entity->removeDestroyListeners(this);
+        } else {
+            engine::Node* parent = linker || record.parent == nullptr ? this : record.parent;
+            // An entity handed on while pending stays where it was put.
+            if (entity->getParent() == nullptr) {
+                parent->addChild(entity);
+            }
+            entity->release();
+        }
+        if (!linker) {
+            listEntity(entity);
+        }
+    }
+    // Held through the passes: one entity's set-up may take out another.
+    for (const PendingEntity& record : records) {
+        record.entity->retain();
+    }
+    for (const PendingEntity& record : records) {
+        record.entity->setCameraMask(kEntityCameraMask, true);
+        if (!isLinker(record.entity)) {
+            record.entity->initEntity();
+        }
+    }
+    for (const PendingEntity& record : records) {
+        if (isLinker(record.entity)) {
+            record.entity->initEntity();
+        }
+        if (VxCompound* container = containerOf(record.entity)) {
+            container->startComponents();
+        }
+    }
+    for (const PendingEntity& record : records) {
+        record.entity->release();
+    }
+}
+
+void VxScreenScene3D::updateEntities()
+{
+    // The entities present now, held for the step: one may take out another.
+    const std::vector<VxEntityCc*> present(entities_.begin(), entities_.end());
+    for (VxEntityCc* entity : present) {
+        entity->retain();
+    }
+    engine::Camera* camera = mainCamera();
+    std::unordered_set<std::int32_t> keep;
+    std::unordered_set<VxEntityCc*> removal;
+    for (VxEntityCc* entity : present) {
+        if (listedEntities_.count(entity) == 0) {
+            continue;
+        }
+        entity->update(kFixedStep);
+        const bool retiring = retiringSectors_.count(entity->sectorId()) != 0;
+        if (retiring) {
+            engine::Node* parent = entity->getParent();
+            if (parent != nullptr && (parent->getTag() == kHolderNodeTag || containerOf(parent) != nullptr)) {
+                continue;
+            }
+            if (!entity->isRemoved() && entity->isVisibleFromCamera(camera)) {
+                keep.insert(entity->sectorId());
+            } else {
+                removal.insert(entity);
+            }
+        } else if (entity->isRemoved()) {
+            removal.insert(entity);
+        }
+    }
+    retiringSectors_ = std::move(keep);
+
+    const std::vector<VxEntityCc*> candidates(removal.begin(), removal.end());
+    for (VxEntityCc* entity : candidates) {
+        for (engine::Node* at = entity->getParent(); at != nullptr; at = at->getParent()) {
+            auto* ancestor = dynamic_cast<VxEntityCc*>(at);
+            if (ancestor != nullptr && removal.count(ancestor) != 0) {
+                removal.erase(entity);
+                break;
+            }
+        }
+    }
+    for (VxEntityCc* entity : candidates) {
+        if (removal.count(entity) != 0) {
+            removeEntity(entity, true);
+        }
+    }
+    for (VxEntityCc* entity : present) {
+        entity->release();
+    }
+}
+
+void VxScreenScene3D::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
+{
+    const bool only2D = model_ && model_->essentialMode() && model_->mode2D();
+    if (renderer != nullptr) {
+        renderer->set2DOnly(only2D);
+    }
+    engine::Layer::visit(renderer, parentTransform, parentFlags);
+    if (renderer != nullptr) {
+        renderer->set2DOnly(false);
+    }
 }

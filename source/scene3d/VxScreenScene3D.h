@@ -1,50 +1,224 @@
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "components/VxCompound.h"
+#include "engine/base/Color4F.h"
+#include "engine/scene/Layer.h"
+#include "script/VxJsObject.h"
 
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btGhostPairCallback;
+class btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
+class VxDiscreteDynamicsWorld;
+class VxEntityCc;
+class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
 
-// The running 3D scene: a node of its top-level scene, built on a 3D scene
-// model. It holds the scene's flags and its interface layer; the 3D content
-// itself (entities, physics, drawing) is not set up yet, so the scene shows
-// nothing but its interface layer.
-class VxScreenScene3D : public engine::Node {
+namespace engine {
+class Camera;
+}
+
+// The running 3D scene: an engine layer whose children are the scene's
+// entities and cameras, the component container of the scene model's own
+// components (script twin of class "Scene"), the owner of the Bullet world,
+// and the builder of the scene's entities.
+//
+// The navigation controller makes it on a scene model, adds it as the only
+// child of a new top-level scene and calls init. From then on every engine
+// frame calls update, which advances the scene by exactly one fixed step of
+// 1/60 s whatever time passed:
+//   1. once after init: hide the top-level scene's default cameras (flag 1);
+//   2. a requested restart opens the scene model again (this scene is
+//      replaced) and ends the frame;
+//   3. a paused scene stops here;
+//   4. join the entities built since the last frame (see pending entities);
+//   5. update the scene's own components;
+//   6. update every entity present when this step begins (keyframes and
+//      kind work), and retire entities of sectors the scene path dropped:
+//      a retiring sector stays while one of its entities is visible from the
+//      main camera and not flagged removed; its other entities go (entities
+//      under a node tagged kHolderNodeTag or under an entity that is a
+//      component container stay: they leave with their parent);
+//   7. take out the flagged and retired entities (only the top-most of a
+//      removed subtree is named to removeEntity);
+//   8. step the Bullet world once.
+//
+// Pending entities. buildEntity (and createEntities) make entities at any
+// time; they join the scene at the start of the next frame, in three passes
+// over the records in order: (1) each entity goes under its record's parent
+// (the scene when null), unless it already has a parent (an entity handed on
+// while pending stays where it was put) or is a linker (under the scene); the
+// record's reference is released and the entity listed in entities (linkers
+// are listed when built); (2) camera mask 2 and initEntity, linkers not yet;
+// (3) record by record: a linker's initEntity, a container entity's
+// startComponents. An entity built with retain false is in the node tree at
+// once and carries a destroy listener keyed by the scene that drops its
+// record, so an entity that dies before its frame is never touched.
+//
+// Teardown. The destructor first marks the container as tearing down (no
+// component's removal reaches a half-destroyed scene), logs "Scene 3D
+// dealloc", stops the update, empties entities, characters and the pending
+// records (releasing entities that never joined), removes every child while
+// the world still lives (each body owner takes its body out) and then deletes
+// the world and its Bullet parts.
+//
+// Entity kinds come from the entity table (scene3d/entities/VxEntityFactory.h);
+// the main camera's engine camera comes from its row.
+class VxScreenScene3D : public engine::Layer, public VxCompound, public VxJsObject {
 public:
     // The engine tag of the interface screen beside the 3D scene.
     static constexpr int kUiScreenTag = 666;
+    // Entities parented to a node of this tag are never retired by sector.
+    static constexpr int kHolderNodeTag = 456;
+    // The time every frame advances by, whatever the engine's dt.
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // The camera flag of the scene's cameras and the mask of every entity.
+    static constexpr unsigned short kEntityCameraMask = 2;
+
+    // One entity built and not yet joined to the running scene.
+    struct PendingEntity {
+        // Where the entity goes; null means the scene itself.
+        engine::Node* parent = nullptr;
+        VxEntityCc* entity = nullptr;
+        // False: the record holds one reference and the entity is not in
+        // the node tree yet. True: the entity is in the tree and carries the
+        // scene's destroy listener.
+        bool listenerRegistered = false;
+    };
 
     // A new scene on the model (which may be empty), not yet initialised and
     // not autoreleased: its creator autoreleases it, adds it to its top-level
     // scene and then calls init.
     explicit VxScreenScene3D(const std::shared_ptr<VxModelScene>& model);
+    ~VxScreenScene3D() override;
 
+    // The set-up: the navigator enters the scene's world, the score records
+    // are settled, the clear colour, the world and the entities are made,
+    // the scene's components initialised, the update scheduled, the "UI"
+    // screen opened, the camera's dummy sprite attached, the components
+    // started; "Muted" hides the layer. Always true.
     bool init() override;
 
+    // The fixed-step frame (dt unused); see above.
+    void update(float dt) override;
+    // Draws the node tree, 2D-only in scenes with both "Essential Mode" and
+    // "2D Mode".
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+
+    // Builds the sun, the camera and the ground found first in the model's
+    // tree (depth first, the model itself first), then every entity child of
+    // the model, all with retain true.
+    void createEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
+    // Builds the entity of the model's exact class (and the entities of its
+    // children): the camera once (a later camera model moves it under the
+    // parent and returns it; the first call returns null), the sun once (a
+    // later sun model returns it), the ground once (a later one builds
+    // nothing), linkers listed at once, actors' asset entities listed as
+    // characters in sector 0; null for a class without a filled row, its
+    // children then unbuilt. A null parent means the scene.
+    VxEntityCc* buildEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId,
+                            bool retain);
+    // Takes the node and its whole subtree out of entities and characters;
+    // with removeFromParent the node leaves its parent too (its destroy
+    // listeners run when the engine releases it).
+    void removeEntity(engine::Node* node, bool removeFromParent);
+    // Drops the pending record of the entity, if any (the destroy listener
+    // of entities built with retain false).
+    void removePendingRecord(VxEntityCc* entity);
+
+    // The scene path dropped the sector's section: its entities retire.
+    void retireSector(std::int32_t sectorId) { retiringSectors_.insert(sectorId); }
+    // Whether the sector's entities are still retiring (one still in view).
+    bool isSectorRetiring(std::int32_t sectorId) const { return retiringSectors_.count(sectorId) != 0; }
+
     // Pauses or resumes the scene.
-    void setPaused(bool paused) { m_paused = paused; }
-    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused) { paused_ = paused; }
+    bool isPaused() const { return paused_; }
     // Makes the next update reopen the scene model.
-    void restart() { m_restartRequested = true; }
-    bool isRestartRequested() const { return m_restartRequested; }
+    void restart() { restartRequested_ = true; }
+    bool isRestartRequested() const { return restartRequested_; }
 
     // Makes the screen the scene's interface layer: the previous one (tag
     // 666) and its camera leave the top-level scene, the screen's camera and
     // then the screen (tag 666, global z-order 1) join it. Nothing while the
     // scene has no parent.
     void attachUiScreen(VxPScreenUi* screen);
+    // Opens the screen the scene model's "UI" output leads to, if any.
+    void openUiScreen();
+    // Puts an invisible sprite of the dummy texture before the main camera.
+    void attachCameraDummySprite();
 
     // Records the game-over flag and hands the score to the platform services.
     void gameOver(bool over);
-    bool isGameOver() const { return m_gameOver; }
+    bool isGameOver() const { return gameOver_; }
 
-    const std::shared_ptr<VxModelScene>& model() const { return m_model; }
+    float speed() const { return speed_; }
+    void setSpeed(float speed) { speed_ = speed; }
+    bool shadowsEnabled() const { return shadowsEnabled_; }
+    const engine::Color4F& backgroundColor() const { return backgroundColor_; }
+
+    const std::shared_ptr<VxModelScene>& model() const { return model_; }
+    VxDiscreteDynamicsWorld* physicsWorld() const { return world_; }
+    // The main camera entity, its engine camera (null without one), the sun
+    // and the ground entities.
+    VxEntityCc* camera() const { return camera_; }
+    engine::Camera* mainCamera() const;
+    VxEntityCc* sun() const { return sun_; }
+    VxEntityCc* ground() const { return ground_; }
+    // Every live entity in joining order, the actors' entities in building
+    // order, and the entities waiting for the next frame.
+    const std::list<VxEntityCc*>& entities() const { return entities_; }
+    std::vector<VxEntityCc*> characters() const { return characters_; }
+    const std::vector<PendingEntity>& pendingEntities() const { return pendingEntities_; }
+
+    // The container's owner operations: this scene, paused or not.
+    VxScreenScene3D* asScene() const override;
+    VxScreenScene3D* scene() const override;
+    bool isScenePaused() const override { return paused_; }
 
 private:
-    std::shared_ptr<VxModelScene> m_model;
-    bool m_paused = false;
-    bool m_restartRequested = false;
-    bool m_gameOver = false;
+    void initPhysics();
+    void settleScores();
+    void joinPendingEntities();
+    void updateEntities();
+    // The common end of building an asset, label, light or ground entity.
+    void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);
+    // Appends the entity to entities once.
+    void listEntity(VxEntityCc* entity);
+    void buildChildren(const std::shared_ptr<VxModel>& model, VxEntityCc* entity, std::int32_t sectorId);
+    VxEntityCc* buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent);
+
+    btBroadphaseInterface* broadphase_ = nullptr;
+    btDefaultCollisionConfiguration* collisionConfiguration_ = nullptr;
+    btCollisionDispatcher* dispatcher_ = nullptr;
+    btSequentialImpulseConstraintSolver* solver_ = nullptr;
+    VxDiscreteDynamicsWorld* world_ = nullptr;
+    btGhostPairCallback* ghostPairCallback_ = nullptr;
+    btOverlapFilterCallback* overlapFilter_ = nullptr;
+    std::shared_ptr<VxModelScene> model_;
+    VxEntityCc* camera_ = nullptr;
+    std::vector<VxEntityCc*> characters_;
+    std::vector<PendingEntity> pendingEntities_;
+    std::list<VxEntityCc*> entities_;
+    // The same entities, for membership tests.
+    std::unordered_set<const VxEntityCc*> listedEntities_;
+    std::unordered_set<std::int32_t> retiringSectors_;
+    VxEntityCc* sun_ = nullptr;
+    VxEntityCc* ground_ = nullptr;
+    engine::Color4F backgroundColor_;
+    bool shadowsEnabled_ = true;
+    float speed_ = 0.0f;
+    bool gameOver_ = false;
+    bool paused_ = false;
+    bool restartRequested_ = false;
+    bool refreshCameras_ = false;
 };

@@ -12,6 +12,7 @@
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsScene.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -578,6 +579,7 @@ void VxScriptController::initClasses()
     using Declaration = bool (*)(JSContext*, JS::HandleObject);
     static const Declaration kDeclarations[] = {
         VxJsComponent::init,
+        VxJsScene::init,
         VxJsComponentScript::init,
         VxJsModelWrapper::initAnimationModel,
         VxJsModelWrapper::initMeshModel,

@@ -120,6 +120,7 @@ int Application::run()
         }
     }
 
+    applicationWillEnd();
     director->end();
     director->mainLoop();
     view->release();

@@ -24,6 +24,10 @@ public:
     virtual void applicationDidEnterBackground() {}
     // The window was restored after being minimised.
     virtual void applicationWillEnterForeground() {}
+    // The main loop has ended in order (window closed, close requested,
+    // SIGTERM or SIGINT): called once, before the director ends, while the
+    // window and its OpenGL context still live.
+    virtual void applicationWillEnd() {}
 
     // Runs the main loop until the window closes, a close is requested or the
     // process gets SIGTERM (or SIGINT: both are caught for as long as the

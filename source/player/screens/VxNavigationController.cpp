@@ -45,6 +45,11 @@ VxNavigationController* VxNavigationController::getInstance()
     return s_instance;
 }
 
+VxNavigationController* VxNavigationController::existingInstance()
+{
+    return s_instance;
+}
+
 void VxNavigationController::installInstance(VxNavigationController* instance)
 {
     if (instance == s_instance) {
@@ -67,6 +72,11 @@ VxNavigationController::~VxNavigationController()
     releaseRetiredNodes();
     if (m_uiScreen != nullptr) {
         m_uiScreen->release();
+    }
+    if (m_scene3D != nullptr) {
+        VxScreenScene3D* scene3D = m_scene3D;
+        m_scene3D = nullptr;
+        scene3D->release();
     }
     if (s_instance == this) {
         s_instance = nullptr;
@@ -155,6 +165,7 @@ void VxNavigationController::openScene3D(const std::shared_ptr<VxModelScene>& mo
     retireUiScreen();
     m_screenStack.clear();
     retireScene3D();
+    log("[VxNavigationController] open 3D scene: %s", model ? model->name().c_str() : "");
     auto* scene3D = new VxScreenScene3D(model);
     scene3D->autorelease();
     scene3D->retain();

@@ -21,11 +21,14 @@ class VxScreenScene3D;
 class VxNavigationController {
 public:
     static VxNavigationController* getInstance();
+    // The instance when one exists, else null (none is made).
+    static VxNavigationController* existingInstance();
     // Deletes the instance, when there is one, and puts this one in its
     // place (taking ownership; null leaves none, the next getInstance makes
     // a fresh one): the tests' way to stand in a navigator of their own.
     static void installInstance(VxNavigationController* instance);
 
+    // Releases the screens it holds and its running 3D scene.
     virtual ~VxNavigationController();
     VxNavigationController(const VxNavigationController&) = delete;
     VxNavigationController& operator=(const VxNavigationController&) = delete;
@@ -50,7 +53,8 @@ public:
     // running 3D scene the screen becomes its interface layer.
     void showScreen(const std::shared_ptr<VxModelScreen>& model);
     // Replaces whatever runs by a new 3D scene on the model; the interface
-    // screen and the stack of screens are dropped.
+    // screen and the stack of screens are dropped. Logs
+    // "[VxNavigationController] open 3D scene: <name>".
     void openScene3D(const std::shared_ptr<VxModelScene>& model);
     // Plays the 2D world: the interface screen and the 3D scene are retired
     // (the stack stays) and the world's scene replaces the running one.

@@ -1,7 +1,10 @@
 #include "player/services/VxScoreTable.h"
 
 #include "core/VxSharedContainers.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/services/VxSavedText.h"
+#include "scene3d/VxScreenScene3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +114,11 @@ VxScoreEntry& scoresFor(const std::string& name)
 
 VxScoreEntry& currentScores()
 {
+    VxNavigationController* navigation = VxNavigationController::existingInstance();
+    VxScreenScene3D* scene = navigation != nullptr ? navigation->scene3D() : nullptr;
+    if (scene != nullptr && scene->model()) {
+        return scoresFor(scene->model()->name());
+    }
     return scoresFor(std::string());
 }
 

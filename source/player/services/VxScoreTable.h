@@ -11,8 +11,9 @@
 
 // The entry of that name, made empty when missing.
 VxScoreEntry& scoresFor(const std::string& name);
-// The entry of the running scene: the game-wide entry while no 3D scene
-// runs.
+// The entry of the running scene: the entry named after the navigation
+// controller's 3D scene (made when missing; the game-wide entry for a scene
+// of empty name), the game-wide entry while no 3D scene runs.
 VxScoreEntry& currentScores();
 // Pays the price from the player's coin balance (the game-wide coin total)
 // when the balance, as a float, is at least the price: the total loses the

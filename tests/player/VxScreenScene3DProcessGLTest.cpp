@@ -1,0 +1,69 @@
+// The real player opens a 3D scene from a menu button: the scene opens its
+// head-up display through its "UI" link, runs its frames and ends through
+// its destructor when the player is stopped.
+
+#include "support/TempFolder.h"
+
+// Last: they bring Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <algorithm>
+
+namespace {
+
+using json = nlohmann::json;
+
+class VxOpenScene3DProcess : public playertest::VxPlayerProcess {
+protected:
+    // The bundled sample game whose Play button opens the 3D scene "Arena"
+    // instead of its world; the scene's "UI" leads to the sample's HUD.
+    json sampleWithScene()
+    {
+        json game = json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
+        for (json& model : game["models"]) {
+            if (model["id"] == 1) {
+                model["attributes"]["Last ID"] = 100;
+            }
+            if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
+                model["connections"]["Play"] = json::array({{{"model", 90}, {"attribute", "Load"}}});
+            }
+        }
+        game["models"].push_back({{"class", "VxModelScene"},
+                                  {"id", 90},
+                                  {"name", "Arena"},
+                                  {"connections", {{"UI", json::array({{{"model", 52}, {"attribute", "Load"}}})}}}});
+        return game;
+    }
+};
+
+} // namespace
+
+TEST_F(VxOpenScene3DProcess, AMenuButtonOpensTheSceneWithItsHudAndSigtermEndsItInOrder)
+{
+    for (const char* file : {"atlas.png", "atlas.plist"}) {
+        writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
+    }
+    writeGame(sampleWithScene(), {"--package"});
+    start();
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
+    const Window window = waitForWindow("VX Sample");
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    typeKey(window, XK_Right);
+    typeKey(window, XK_space);
+    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Arena")) << logText();
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: HUD")) << logText();
+    // The scene's frames run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(hasExited()) << logText();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(3000)), 0) << logText();
+
+    const std::vector<std::string> lines = logLines();
+    const int opened = find(lines, "[VxNavigationController] open 3D scene: Arena");
+    ASSERT_GE(opened, 0);
+    EXPECT_GE(find(lines, "[VxServices] Screen On Enter: HUD", opened), 0) << logText();
+    EXPECT_GE(find(lines, "Scene 3D dealloc", opened), 0) << logText();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Scene 3D dealloc"), 1) << logText();
+    EXPECT_EQ(logText().find("objects left"), std::string::npos) << logText();
+}

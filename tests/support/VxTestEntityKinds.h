@@ -1,0 +1,78 @@
+#pragma once
+
+#include "components/VxCompound.h"
+#include "scene3d/entities/VxEntityCc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class btCollisionShape;
+class btRigidBody;
+
+namespace engine {
+class Camera;
+}
+
+// Entity kinds for scene tests, filling every row of the entity table while
+// an instance of VxTestEntityKinds lives (the rows are emptied again after):
+// the camera row makes a VxTestCameraEntity, the asset row a
+// VxTestContainerEntity, every other row a VxTestEntity.
+//
+// What the entities do goes to testEntityLog() as "<event>:<model name>":
+// "init" (initEntity), "start" (a container's timer component started, see
+// below), "update" and "destroy". An entity whose model name begins with
+// "static" or "dynamic" owns a Bullet body of that kind (a unit sphere of
+// mass 1 when dynamic), which it puts into its scene's world in initEntity
+// and takes out when destroyed.
+//
+// Timer components of containers run as VxTestLoggingComponent, which logs
+// "start:<model name of its container's entity>" when started.
+std::vector<std::string>& testEntityLog();
+
+class VxTestEntity : public VxEntityCc {
+public:
+    VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+    ~VxTestEntity() override;
+
+    void initEntity() override;
+    void update(float dt) override;
+
+    int initCount() const { return initCount_; }
+    btRigidBody* body() const { return body_; }
+
+private:
+    int initCount_ = 0;
+    btCollisionShape* shape_ = nullptr;
+    btRigidBody* body_ = nullptr;
+    bool inWorld_ = false;
+};
+
+// An entity that holds components (built from its asset model's component
+// children), as an asset entity does.
+class VxTestContainerEntity : public VxTestEntity, public VxCompound {
+public:
+    VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+
+    VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
+    bool isScenePaused() const override;
+};
+
+// A camera entity: its engine camera (perspective, flag 2) is its child.
+class VxTestCameraEntity : public VxTestEntity {
+public:
+    VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+
+    engine::Camera* camera() const { return camera_; }
+
+private:
+    engine::Camera* camera_ = nullptr;
+};
+
+class VxTestEntityKinds {
+public:
+    VxTestEntityKinds();
+    ~VxTestEntityKinds();
+    VxTestEntityKinds(const VxTestEntityKinds&) = delete;
+    VxTestEntityKinds& operator=(const VxTestEntityKinds&) = delete;
+};
