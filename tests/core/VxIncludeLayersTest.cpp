@@ -1,7 +1,9 @@
 // The source tree is built in layers, each using only those below it:
 // engine, core, the script host, models, components, then the player and the
 // 3D scene (which use each other: navigation leads from 2D worlds to 3D
-// scenes and back), then the script interface, and the program entry on top.
+// scenes and back, and the behaviour components in the sub-folders of
+// components/ act on 2D objects and 3D entities), then the script interface,
+// and the program entry on top.
 // An include of the project's own headers may only point down.
 
 #include <gtest/gtest.h>
@@ -26,8 +28,10 @@ namespace fs = std::filesystem;
 int layerOf(const std::string& path)
 {
     static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},     {"core/", 1},    {"script/api/", 6},     {"script/", 2}, {"models/", 3},
-        {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7}, {"player/", 5},
+        {"engine/", 0},     {"core/", 1},    {"script/api/", 6},
+        {"script/", 2},     {"models/", 3},  {"components/world2d/", 5},
+        {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7},
+        {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
         if (path.compare(0, prefix.size(), prefix) == 0) {
@@ -41,11 +45,12 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins, and the component factory makes the script component, which
-// lives with the script interface.
+// their twins (the 3D scene makes its own), and the component factory makes
+// the script component, which lives with the script interface, and every
+// behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
 {
-    static const std::map<std::string, std::string> allowed = {
+    static const std::multimap<std::string, std::string> allowed = {
         {"core/VxModelController.cpp", "models/"},
         {"core/VxBaseModelCompound.cpp", "models/"},
         {"core/attributes/VxAttributeAsset.h", "models/"},
@@ -64,9 +69,16 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"script/VxScriptController.cpp", "script/api/"},
         {"components/VxComponent.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "script/api/"},
+        {"components/VxComponentFactory.cpp", "components/world2d/"},
+        {"scene3d/VxScreenScene3D.cpp", "script/api/"},
     };
-    auto it = allowed.find(file);
-    return it != allowed.end() && included.compare(0, it->second.size(), it->second) == 0;
+    const auto [first, last] = allowed.equal_range(file);
+    for (auto it = first; it != last; ++it) {
+        if (included.compare(0, it->second.size(), it->second) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Every include under root that points up a layer, as "file: included".

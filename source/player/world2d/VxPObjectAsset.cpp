@@ -2,7 +2,7 @@
 
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
-#include "components/VxComponentHealth.h"
+#include "components/world2d/VxComponentHealth.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"

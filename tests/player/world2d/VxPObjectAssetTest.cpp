@@ -2,7 +2,7 @@
 
 #include "VxWorldSettingsFixture.h"
 #include "components/VxComponentFactory.h"
-#include "components/VxComponentHealth.h"
+#include "components/world2d/VxComponentHealth.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeFloat.h"

@@ -1,4 +1,4 @@
-#include "components/VxComponentSlide.h"
+#include "components/world2d/VxComponentSlide.h"
 
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentSlide.h"

@@ -1,4 +1,4 @@
-#include "components/VxComponentMotor.h"
+#include "components/world2d/VxComponentMotor.h"
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"

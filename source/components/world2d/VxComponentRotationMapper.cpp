@@ -1,4 +1,4 @@
-#include "components/VxComponentRotationMapper.h"
+#include "components/world2d/VxComponentRotationMapper.h"
 
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentRotationMapper.h"

@@ -1,6 +1,6 @@
-#include "components/VxComponentMove.h"
+#include "components/world2d/VxComponentMove.h"
 
-#include "components/VxComponentIsoJump.h"
+#include "components/world2d/VxComponentIsoJump.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxBaseModelComponentMove.h"
 #include "models/objects/VxModelObjectAsset.h"

@@ -1,4 +1,4 @@
-#include "components/VxBehaviourComponent.h"
+#include "components/world2d/VxBehaviourComponent.h"
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"

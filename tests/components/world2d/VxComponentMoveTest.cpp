@@ -1,7 +1,7 @@
-#include "components/VxComponentMove.h"
+#include "components/world2d/VxComponentMove.h"
 
 #include "VxBehaviourWorldFixture.h"
-#include "components/VxComponentIsoJump.h"
+#include "components/world2d/VxComponentIsoJump.h"
 #include "models/buttons/VxModelObjectButtonSwitch.h"
 #include "models/components/VxModelComponentIsoJump.h"
 #include "models/components/VxModelComponentMove.h"

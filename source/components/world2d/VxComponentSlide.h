@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/VxBehaviourComponent.h"
+#include "components/world2d/VxBehaviourComponent.h"
 
 #include <memory>
 

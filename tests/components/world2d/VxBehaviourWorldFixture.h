@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/VxComponentHealth.h"
+#include "components/world2d/VxComponentHealth.h"
 #include "core/VxDictionaryForm.h"
 #include "core/VxSharedContainers.h"
 #include "core/attributes/VxAttributeAnimation.h"

@@ -1,4 +1,4 @@
-#include "components/VxComponentIsoJump.h"
+#include "components/world2d/VxComponentIsoJump.h"
 
 #include "core/VxModelCast.h"
 #include "models/components/VxBaseModelComponentIsoJump.h"

@@ -1,7 +1,7 @@
-#include "components/VxComponentSlide.h"
+#include "components/world2d/VxComponentSlide.h"
 
 #include "VxBehaviourWorldFixture.h"
-#include "components/VxComponentMove.h"
+#include "components/world2d/VxComponentMove.h"
 #include "models/components/VxModelComponentMove.h"
 #include "models/components/VxModelComponentSlide.h"
 #include "player/world2d/VxPAnimationObject.h"

@@ -1,4 +1,4 @@
-#include "components/VxComponentHealth.h"
+#include "components/world2d/VxComponentHealth.h"
 
 #include "VxBehaviourWorldFixture.h"
 #include "models/components/VxModelComponentDamage.h"

@@ -1,4 +1,4 @@
-#include "components/VxComponentIsoJump.h"
+#include "components/world2d/VxComponentIsoJump.h"
 
 #include "VxBehaviourWorldFixture.h"
 #include "core/VxLog.h"
