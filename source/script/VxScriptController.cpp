@@ -353,8 +353,8 @@ struct VxScriptController::State {
     // calls ran (less what collections gave back): the memory they keep.
     std::uint64_t heapLimit = static_cast<std::uint64_t>(VX_SCRIPT_HEAP_LIMIT_MEBIBYTES) * 1024 * 1024;
     std::uint64_t retained = 0;
-    // Functions the watchdog stopped for running too long, by object: never
-    // called again.
+    // The functions the watchdog stopped for running too long (with their
+    // names): never called again.
     std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
     // Main thread: the last outermost call was stopped for running too long.
     bool lastCallTimedOut = false;
@@ -680,8 +680,15 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         }
         return false;
     }
+    JS::RootedValue callee(cx);
+    if (!JS_GetProperty(cx, object, name, &callee)) {
+        reportPendingException();
+        return false;
+    }
+    // A function the watchdog stopped is never called again; one the script
+    // put in its place is.
     for (const auto& [stopped, function] : state_->timedOut) {
-        if (stopped->get() == object && function == name) {
+        if (callee.isObject() && stopped->get() == &callee.toObject()) {
             return false;
         }
     }
@@ -693,15 +700,15 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
     const bool outermost = state_->callDepth == 0;
     {
         CallScope call(*this);
-        ok = JS_CallFunctionName(cx, object, name, args, &value);
+        ok = JS_CallFunctionValue(cx, object, callee, args, &value);
         if (!ok) {
             reportPendingException();
         }
     }
-    if (outermost && state_->lastCallTimedOut) {
+    if (outermost && state_->lastCallTimedOut && callee.isObject()) {
         // Called again, it would stop the game for as long once more.
         log("E: \"%s\" is not called again for this component", name);
-        state_->timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, object), name);
+        state_->timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, &callee.toObject()), name);
     }
     state_->currentObject->set(outer);
     result.set(value);
