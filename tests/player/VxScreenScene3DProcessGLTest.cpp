@@ -17,19 +17,22 @@ class VxOpenScene3DProcess : public playertest::VxPlayerProcess {
 protected:
     // The bundled sample game whose Play button opens the 3D scene "Arena"
     // instead of its world; the scene's "UI" leads to the sample's HUD.
+    // An id the sample's own models leave free.
+    static constexpr int kSceneId = 1000;
+
     json sampleWithScene()
     {
         json game = json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
         for (json& model : game["models"]) {
             if (model["id"] == 1) {
-                model["attributes"]["Last ID"] = 100;
+                model["attributes"]["Last ID"] = kSceneId;
             }
             if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
-                model["connections"]["Play"] = json::array({{{"model", 90}, {"attribute", "Load"}}});
+                model["connections"]["Play"] = json::array({{{"model", kSceneId}, {"attribute", "Load"}}});
             }
         }
         game["models"].push_back({{"class", "VxModelScene"},
-                                  {"id", 90},
+                                  {"id", kSceneId},
                                   {"name", "Arena"},
                                   {"connections", {{"UI", json::array({{{"model", 52}, {"attribute", "Load"}}})}}}});
         return game;
@@ -40,7 +43,7 @@ protected:
 
 TEST_F(VxOpenScene3DProcess, AMenuButtonOpensTheSceneWithItsHudAndSigtermEndsItInOrder)
 {
-    for (const char* file : {"atlas.png", "atlas.plist"}) {
+    for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
         writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
     }
     writeGame(sampleWithScene(), {"--package"});
