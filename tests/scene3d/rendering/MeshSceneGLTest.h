@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VxLog.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +14,7 @@
 #include "support/Scene2DGLTest.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,16 @@
 // path while the test runs) and the player's shader files of the source tree.
 class MeshSceneGLTest : public testsupport::Scene2DGLTest {
 protected:
+    // The log lines `run` writes, kept from standard error.
+    static std::vector<std::string> capturing(const std::function<void()>& run)
+    {
+        std::vector<std::string> lines;
+        std::vector<std::string>* before = captureLogLines(&lines);
+        run();
+        captureLogLines(before);
+        return lines;
+    }
+
     void SetUp() override
     {
         Scene2DGLTest::SetUp();

@@ -26,15 +26,6 @@ namespace {
 const Color4B kBlack(0, 0, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
 
-std::vector<std::string> capturing(const std::function<void()>& run)
-{
-    std::vector<std::string> lines;
-    std::vector<std::string>* before = captureLogLines(&lines);
-    run();
-    captureLogLines(before);
-    return lines;
-}
-
 const GLProgramState::Value* valueNamed(const GLProgramState* state, const std::string& name)
 {
     for (const GLProgramState::Value& value : state->getValues()) {

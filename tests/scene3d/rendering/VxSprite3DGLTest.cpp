@@ -25,15 +25,6 @@ namespace {
 const Color4B kBlack(0, 0, 0, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
-std::vector<std::string> capturing(const std::function<void()>& run)
-{
-    std::vector<std::string> lines;
-    std::vector<std::string>* before = captureLogLines(&lines);
-    run();
-    captureLogLines(before);
-    return lines;
-}
-
 // The quad of quadPack with its bottom vertices on bone "root" and its top ones on bone "tip" (one
 // unit above the root when bound).
 MeshPack twoBoneQuad()
