@@ -4,10 +4,13 @@
 #include "core/VxModelCast.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/director/Director.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Ray.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
+#include "models/buttons/VxModelObjectButton.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"
@@ -19,12 +22,16 @@
 #include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAssetActor.h"
 #include "models/screens/VxModelScene.h"
+#include "models/screens/VxModelScreen.h"
+#include "player/interface/VxPObjectButton.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
+#include "player/sound/VxSound.h"
 #include "scene3d/VxMath3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -41,6 +48,9 @@
 #include <unordered_set>
 
 namespace {
+
+// The kind of the sounds a 3D scene pauses with itself.
+constexpr std::int32_t kSceneSoundKind = 1;
 
 // The first model of the class in the tree: the model itself, then each
 // child in order, depth first.
@@ -272,8 +282,12 @@ VxEntityCc* VxScreenScene3D::buildCamera(const std::shared_ptr<VxModelEntity>& m
         camera_->release();
         return camera_;
     }
-    VxEntityCc* camera = createEntity(model, this);
+    VxEntityCc* built = createEntity(model, this);
+    auto* camera = dynamic_cast<VxEntityCameraCc*>(built);
     if (camera == nullptr) {
+        if (built != nullptr) {
+            built->release();
+        }
         return nullptr;
     }
     camera->autorelease();
@@ -471,16 +485,105 @@ void VxScreenScene3D::attachUiScreen(VxPScreenUi* screen)
         return;
     }
     if (auto* previous = dynamic_cast<VxPScreenUi*>(parent->getChildByTag(kUiScreenTag))) {
-        if (engine::Camera* camera = previous->uiCamera()) {
+        if (engine::Node* camera = previous->uiCameraEntity()) {
             camera->removeFromParent();
         }
         previous->removeFromParent();
     }
-    if (engine::Camera* camera = screen->uiCamera()) {
+    screen->setGlobalZOrder(1.0f);
+    if (engine::Node* camera = screen->uiCameraEntity()) {
         parent->addChild(camera);
     }
-    parent->addChild(screen, 0, kUiScreenTag);
-    screen->setGlobalZOrder(1.0f);
+    parent->addChild(screen, screen->getLocalZOrder(), kUiScreenTag);
+
+    const VxModel* model = screen->model().get();
+    if (!paused_) {
+        runningUiScreens_.insert(model);
+    } else if (runningUiScreens_.count(model) != 0) {
+        paused_ = false;
+        VxSound::resumeSounds(kSceneSoundKind);
+    }
+}
+
+void VxScreenScene3D::setPaused(bool paused)
+{
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (paused) {
+        VxSound::pauseSounds(kSceneSoundKind);
+    } else {
+        VxSound::resumeSounds(kSceneSoundKind);
+    }
+}
+
+void VxScreenScene3D::pushNavigation(const std::string& name)
+{
+    VxPScreenUi* screen = VxNavigationController::getInstance()->uiScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    for (const char* action : {"kNoAction", "kBackButton"}) {
+        for (engine::MenuItem* item : screen->findButtonsByAction(action)) {
+            auto* button = dynamic_cast<VxPObjectButton*>(item);
+            if (button != nullptr && button->model() && button->model()->name() == name) {
+                button->activate();
+                return;
+            }
+        }
+    }
+}
+
+void VxScreenScene3D::setBackgroundColor(const engine::Color4F& color)
+{
+    backgroundColor_ = color;
+    engine::Director::getInstance()->getRenderer()->setClearColor(backgroundColor_);
+}
+
+engine::Vec3 VxScreenScene3D::screenToWorld(const engine::Vec2& point) const
+{
+    if (camera_ == nullptr) {
+        return engine::Vec3(0.0f, 0.0f, 0.0f);
+    }
+    // The ground plane y = 0 until the scene path gives its own.
+    const engine::Plane ground(engine::Vec3(0.0f, 1.0f, 0.0f), 0.0f);
+    return camera_->screenRay(point, true).intersects(ground) * (1.0f / VxEntityCc::kNodeUnitsPerModelUnit);
+}
+
+engine::Vec2 VxScreenScene3D::worldToScreen(const engine::Vec3& point) const
+{
+    return camera_ != nullptr ? camera_->worldToScreen(point, true) : engine::Vec2(0.0f, 0.0f);
+}
+
+engine::Vec3 VxScreenScene3D::eyePosition() const
+{
+    return camera_ != nullptr ? camera_->viewMatrix().getInversed().getTranslation() : engine::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+engine::Mat4 VxScreenScene3D::shadowMatrix() const
+{
+    // The sun's shadow matrix once the sun entity gives one; a scene
+    // without a sun casts no shadow.
+    return engine::Mat4::IDENTITY;
+}
+
+void VxScreenScene3D::applyFogColor(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const
+{
+    const engine::Color4F& c = backgroundColor_;
+    program->setUniformLocationWith4f(uniform->location, c.r, c.g, c.b, c.a);
+}
+
+void VxScreenScene3D::applyEyePosition(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const
+{
+    const engine::Vec3 eye = eyePosition();
+    program->setUniformLocationWith3f(uniform->location, eye.x, eye.y, eye.z);
+}
+
+void VxScreenScene3D::applyShadowMatrix(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const
+{
+    const engine::Mat4 matrix = shadowMatrix();
+    program->setUniformLocationWithMatrix4fv(uniform->location, matrix.m, 1);
 }
 
 void VxScreenScene3D::gameOver(bool over)

@@ -2,12 +2,17 @@
 
 #include "components/VxCompound.h"
 #include "engine/base/Color4F.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/scene/Layer.h"
 #include "script/VxJsObject.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +23,8 @@ class btGhostPairCallback;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class VxDiscreteDynamicsWorld;
+class VxEntityCameraCc;
+class VxModel;
 class VxEntityCc;
 class VxModelEntity;
 class VxModelScene;
@@ -140,18 +147,26 @@ public:
     // Whether the sector's entities are still retiring (one still in view).
     bool isSectorRetiring(std::int32_t sectorId) const { return retiringSectors_.count(sectorId) != 0; }
 
-    // Pauses or resumes the scene.
-    void setPaused(bool paused) { paused_ = paused; }
+    // Pauses or resumes the scene, and with it the sounds of the scene's
+    // kind (1); nothing when the value is the one it has.
+    void setPaused(bool paused);
     bool isPaused() const { return paused_; }
     // Makes the next update reopen the scene model.
     void restart() { restartRequested_ = true; }
     bool isRestartRequested() const { return restartRequested_; }
 
     // Makes the screen the scene's interface layer: the previous one (tag
-    // 666) and its camera leave the top-level scene, the screen's camera and
-    // then the screen (tag 666, global z-order 1) join it. Nothing while the
-    // scene has no parent.
+    // 666) and its camera entity leave the top-level scene, the screen's
+    // camera entity and then the screen (tag 666, global z-order 1) join it.
+    // A screen attached while the scene runs is remembered as a running
+    // screen; attaching a running screen again while the scene is paused
+    // (the head-up display after a pause menu) resumes the scene and its
+    // sounds. Nothing while the scene has no parent.
     void attachUiScreen(VxPScreenUi* screen);
+    // Presses, as a click does, the first button of the current interface
+    // screen named so whose action is "kNoAction", else the first so named
+    // whose action is "kBackButton"; nothing without a screen or a button.
+    void pushNavigation(const std::string& name);
     // Opens the screen the scene model's "UI" output leads to, if any.
     void openUiScreen();
     // Puts an invisible sprite of the dummy texture before the main camera.
@@ -165,12 +180,34 @@ public:
     void setSpeed(float speed) { speed_ = speed; }
     bool shadowsEnabled() const { return shadowsEnabled_; }
     const engine::Color4F& backgroundColor() const { return backgroundColor_; }
+    // Stores the colour (0 to 1 a channel) and makes it the renderer's clear
+    // colour.
+    void setBackgroundColor(const engine::Color4F& color);
+
+    // The main camera's ray through the window point (measured from the
+    // window's bottom) meeting the ground plane y = 0, in model units; zero
+    // without a main camera.
+    engine::Vec3 screenToWorld(const engine::Vec2& point) const;
+    // The window point (from the bottom) of a point in model units; zero
+    // without a main camera.
+    engine::Vec2 worldToScreen(const engine::Vec3& point) const;
+
+    // The providers of the lit materials' uniforms: "fogColor" the
+    // background colour; "eyePosition" the main camera's world position (the
+    // origin without one); "worldToLightViewportTexCoord" the sun's shadow
+    // matrix (the identity without a sun).
+    void applyFogColor(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const;
+    void applyEyePosition(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const;
+    void applyShadowMatrix(engine::GLProgram* program, const engine::GLProgram::Uniform* uniform) const;
+    // The values those providers set.
+    engine::Vec3 eyePosition() const;
+    engine::Mat4 shadowMatrix() const;
 
     const std::shared_ptr<VxModelScene>& model() const { return model_; }
     VxDiscreteDynamicsWorld* physicsWorld() const { return world_; }
     // The main camera entity, its engine camera (null without one), the sun
     // and the ground entities.
-    VxEntityCc* camera() const { return camera_; }
+    VxEntityCameraCc* camera() const { return camera_; }
     engine::Camera* mainCamera() const;
     VxEntityCc* sun() const { return sun_; }
     VxEntityCc* ground() const { return ground_; }
@@ -205,7 +242,7 @@ private:
     btGhostPairCallback* ghostPairCallback_ = nullptr;
     btOverlapFilterCallback* overlapFilter_ = nullptr;
     std::shared_ptr<VxModelScene> model_;
-    VxEntityCc* camera_ = nullptr;
+    VxEntityCameraCc* camera_ = nullptr;
     std::vector<VxEntityCc*> characters_;
     std::vector<PendingEntity> pendingEntities_;
     std::list<VxEntityCc*> entities_;
@@ -215,6 +252,8 @@ private:
     VxEntityCc* sun_ = nullptr;
     VxEntityCc* ground_ = nullptr;
     engine::Color4F backgroundColor_;
+    // The models of the interface screens attached while the scene ran.
+    std::unordered_set<const VxModel*> runningUiScreens_;
     bool shadowsEnabled_ = true;
     float speed_ = 0.0f;
     bool gameOver_ = false;

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsCamera.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
@@ -581,6 +582,7 @@ void VxScriptController::initClasses()
         VxJsComponent::init,
         VxJsScene::init,
         VxJsComponentScript::init,
+        VxJsCamera::init,
         VxJsModelWrapper::initAnimationModel,
         VxJsModelWrapper::initMeshModel,
         VxJsModelWrapper::initAssetModel,

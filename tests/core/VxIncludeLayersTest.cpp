@@ -45,7 +45,7 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins (the 3D scene makes its own), and the component factory makes
+// their twins (the 3D scene and its camera entities make their own), and the component factory makes
 // the script component, which lives with the script interface, and every
 // behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
@@ -71,6 +71,7 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponentFactory.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "components/world2d/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityCameraCc.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

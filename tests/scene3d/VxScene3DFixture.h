@@ -5,6 +5,8 @@
 // scene, as the navigation controller places it) with the test entity kinds.
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "models/components/VxModelComponentTimer.h"
 #include "models/entities/VxModelEntityAsset.h"
@@ -27,6 +29,11 @@ class VxScene3DFixture : public testing::Test {
 protected:
     void TearDown() override
     {
+        if (window_ != nullptr) {
+            engine::Director::getInstance()->setOpenGLView(nullptr);
+            window_->release();
+            window_ = nullptr;
+        }
         pool_.clear();
         if (top_ != nullptr) {
             top_->onExit();
@@ -34,6 +41,19 @@ protected:
             top_ = nullptr;
         }
         pool_.clear();
+    }
+
+    // A window of that size in pixels and design units for the director
+    // (which cameras fit their projections to), closed at tear-down.
+    engine::GLView* openWindow(float width = 1136.0f, float height = 640.0f)
+    {
+        if (window_ == nullptr) {
+            window_ = new engine::GLView();
+        }
+        window_->setFrameSize(width, height);
+        window_->setDesignResolutionSize(width, height, engine::ResolutionPolicy::EXACT_FIT);
+        engine::Director::getInstance()->setOpenGLView(window_);
+        return window_;
     }
 
     // A model named name (unique per test: scores are kept by name).
@@ -111,4 +131,5 @@ protected:
     engine::AutoreleasePool pool_;
     VxTestEntityKinds kinds_;
     engine::Scene* top_ = nullptr;
+    engine::GLView* window_ = nullptr;
 };

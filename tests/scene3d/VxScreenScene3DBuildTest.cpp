@@ -8,6 +8,7 @@
 #include "models/entities/VxModelEntityGround.h"
 #include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelLightSun.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "VxScene3DFixture.h"
 
+#include "core/attributes/VxAttributeStringList.h"
 #include "engine/scene/Camera.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityLinker.h"
@@ -154,8 +155,10 @@ TEST_F(VxScreenScene3DFrameTest, APausedSceneStandsStillButStillRestarts)
 
 TEST_F(VxScreenScene3DFrameTest, RetiringSectorsLiveWhileOneOfTheirEntitiesIsInView)
 {
+    openWindow();
     std::shared_ptr<VxModelScene> model = sceneModel();
-    child<VxModelCamera>(model, "Camera");
+    boundAttribute<VxAttributeStringList>(*child<VxModelCamera>(model, "Camera"), "Projection")
+        ->setValue("kPerspective", true);
     VxScreenScene3D* scene = start(model);
     ASSERT_NE(scene->mainCamera(), nullptr);
     // The camera looks down -z from the origin.

@@ -9,6 +9,7 @@
 #include "models/entities/VxModelCamera.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/services/VxScoreTable.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,8 @@
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
 #include "core/VxModelCast.h"
-#include "engine/scene/Camera.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentTimer.h"
-#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"
 #include "models/entities/VxModelEntityLabel.h"
@@ -63,17 +61,6 @@ VxEntityCc* createPlain(const std::shared_ptr<VxModelEntity>& model, VxScreenSce
 VxEntityCc* createContainer(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
     return new VxTestContainerEntity(model, scene);
-}
-
-VxEntityCc* createCamera(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-{
-    return new VxTestCameraEntity(model, scene);
-}
-
-engine::Camera* cameraOf(const VxEntityCc* entity)
-{
-    const auto* camera = dynamic_cast<const VxTestCameraEntity*>(entity);
-    return camera != nullptr ? camera->camera() : nullptr;
 }
 
 const std::uint32_t kPlainRows[] = {
@@ -147,14 +134,6 @@ bool VxTestContainerEntity::isScenePaused() const
     return scene() != nullptr && scene()->isPaused();
 }
 
-VxTestCameraEntity::VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-    : VxTestEntity(model, scene)
-{
-    camera_ = engine::Camera::createPerspective(60.0f, 1136.0f / 640.0f, 1.0f, 1000.0f);
-    camera_->setCameraFlag(engine::CameraFlag::USER1);
-    addChild(camera_);
-}
-
 VxTestEntityKinds::VxTestEntityKinds()
 {
     testEntityLog().clear();
@@ -162,7 +141,6 @@ VxTestEntityKinds::VxTestEntityKinds()
         setEntityCreator(row, createPlain);
     }
     setEntityCreator(VxModelEntityAsset::staticTypeHash(), createContainer);
-    setEntityCreator(VxModelCamera::staticTypeHash(), createCamera, cameraOf);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), createLoggingComponent);
 }
 
@@ -172,6 +150,5 @@ VxTestEntityKinds::~VxTestEntityKinds()
         setEntityCreator(row, nullptr);
     }
     setEntityCreator(VxModelEntityAsset::staticTypeHash(), nullptr);
-    setEntityCreator(VxModelCamera::staticTypeHash(), nullptr);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), nullptr);
 }

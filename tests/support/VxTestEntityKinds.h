@@ -10,14 +10,10 @@
 class btCollisionShape;
 class btRigidBody;
 
-namespace engine {
-class Camera;
-}
-
-// Entity kinds for scene tests, filling every row of the entity table while
-// an instance of VxTestEntityKinds lives (the rows are emptied again after):
-// the camera row makes a VxTestCameraEntity, the asset row a
-// VxTestContainerEntity, every other row a VxTestEntity.
+// Entity kinds for scene tests, filling every row of the entity table but
+// the camera's (whose camera entity stays) while an instance of
+// VxTestEntityKinds lives (the rows are emptied again after): the asset row
+// makes a VxTestContainerEntity, every other row a VxTestEntity.
 //
 // What the entities do goes to testEntityLog() as "<event>:<model name>":
 // "init" (initEntity), "start" (a container's timer component started, see
@@ -56,17 +52,6 @@ public:
 
     VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
     bool isScenePaused() const override;
-};
-
-// A camera entity: its engine camera (perspective, flag 2) is its child.
-class VxTestCameraEntity : public VxTestEntity {
-public:
-    VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
-
-    engine::Camera* camera() const { return camera_; }
-
-private:
-    engine::Camera* camera_ = nullptr;
 };
 
 class VxTestEntityKinds {

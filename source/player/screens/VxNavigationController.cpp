@@ -17,6 +17,7 @@
 #include "player/screens/VxScene.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ void VxNavigationController::runScreen(VxPScreenUi* screen, bool first)
         return;
     }
     scene->scheduleUpdate();
-    if (engine::Camera* camera = screen->uiCamera()) {
+    if (engine::Node* camera = screen->uiCameraEntity()) {
         scene->addChild(camera);
     }
     scene->addChild(screen, 0, 0);

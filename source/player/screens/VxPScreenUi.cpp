@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetUnitActor.h"
@@ -37,6 +38,7 @@
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 #include <algorithm>
 #include <string>
@@ -93,6 +95,11 @@ VxPScreenUi::~VxPScreenUi()
     }
 }
 
+engine::Camera* VxPScreenUi::uiCamera() const
+{
+    return m_uiCamera != nullptr ? m_uiCamera->camera() : nullptr;
+}
+
 VxPScreenUi* VxPScreenUi::create()
 {
     auto* screen = new VxPScreenUi(nullptr);
@@ -119,7 +126,7 @@ engine::Scene* VxPScreenUi::createUiScene(bool isStart)
     scene->scheduleUpdate();
     screen->setLoadingSplash(isStart);
     // The screen draws only through its own camera.
-    if (engine::Camera* camera = screen->uiCamera()) {
+    if (engine::Node* camera = screen->uiCameraEntity()) {
         scene->addChild(camera);
     }
     scene->addChild(screen, 0, 0);
@@ -140,13 +147,12 @@ bool VxPScreenUi::init()
     const float e = (window.width - design.width) * 0.5f;
     const float f = (window.height - design.height) * 0.5f;
     if (m_uiCamera == nullptr) {
-        m_uiCamera = engine::Camera::createOrthographic(-e, window.width - e, -f, window.height - f, -1000.0f, 1000.0f);
-        if (m_uiCamera == nullptr) {
-            return false;
-        }
-        m_uiCamera->retain();
-        m_uiCamera->setCameraFlag(engine::CameraFlag::USER2);
-        m_uiCamera->setDepth(100);
+        // A camera model of the screen's own, kept out of the model store.
+        m_uiCamera = new VxEntityCameraCc(std::make_shared<VxModelCamera>(""), nullptr);
+        engine::Camera* camera = m_uiCamera->camera();
+        camera->initOrthographic(-e, window.width - e, -f, window.height - f, -1000.0f, 1000.0f);
+        camera->setCameraFlag(engine::CameraFlag::USER2);
+        camera->setDepth(100);
     }
     const auto uiMask = static_cast<unsigned short>(engine::CameraFlag::USER2);
     setCameraMask(uiMask, true);

@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class Scene;
 } // namespace engine
+class VxEntityCameraCc;
 class VxModel;
 class VxModelObjectEntityProxy;
 
@@ -106,9 +107,12 @@ public:
     void refreshUnlockButton();
 
     // The orthographic camera that draws the screen (camera flag 4, depth
-    // 100), centring the design area in the window; null before init. Whoever
-    // shows the screen adds it to the screen's scene first.
-    engine::Camera* uiCamera() const { return m_uiCamera; }
+    // 100), centring the design area in the window; null before init.
+    engine::Camera* uiCamera() const;
+    // The camera entity holding that camera (on a camera model of its own,
+    // without a scene). Whoever shows the screen adds it to the screen's
+    // scene first.
+    VxEntityCameraCc* uiCameraEntity() const { return m_uiCamera; }
 
 private:
     // Runs the action after the close animation; nothing while closing.
@@ -137,7 +141,7 @@ private:
     engine::MenuItem* m_gameServicesButton = nullptr;
     engine::MenuItem* m_windowedButton = nullptr;
     engine::MenuItem* m_fullscreenButton = nullptr;
-    engine::Camera* m_uiCamera = nullptr;
+    VxEntityCameraCc* m_uiCamera = nullptr;
     bool m_controlsEnabled = true;
     // Entity proxies added since the last update.
     std::vector<engine::Node*> m_pendingObjects;

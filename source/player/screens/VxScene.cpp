@@ -3,6 +3,7 @@
 #include "core/VxModelGeneralSettings.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Camera.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ void VxScene::refitCameras()
         // The interface cameras stay centred on the design area.
         if (camera->getCameraFlag() == engine::CameraFlag::USER2) {
             camera->initOrthographic(-e, m_windowSize.width - e, -f, m_windowSize.height - f, -1000.0f, 1000.0f);
+        } else if (camera->getCameraFlag() == engine::CameraFlag::USER1) {
+            // A 3D camera entity's camera (under its rig) refits its own
+            // projection.
+            engine::Node* rig = camera->getParent();
+            if (auto* entity = dynamic_cast<VxEntityCameraCc*>(rig != nullptr ? rig->getParent() : nullptr)) {
+                entity->applyProjection();
+            }
         }
     }
 }

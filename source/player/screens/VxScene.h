@@ -5,7 +5,8 @@
 
 // The top-level engine scene of the screens the navigation controller
 // opens: it smooths the frame time into a frame rate and, when the window
-// size changes, re-fits its interface cameras to the new size.
+// size changes, re-fits its interface cameras and its 3D camera entities'
+// cameras to the new size.
 class VxScene : public engine::Scene {
 public:
     // A new scene holding the current window size, autoreleased; null when
@@ -21,7 +22,8 @@ public:
 private:
     VxScene() = default;
     // Every orthographic interface camera (flag USER2) spans the window,
-    // centred on the design area.
+    // centred on the design area; every camera of a 3D camera entity (flag
+    // USER1, under the entity's rig) applies its projection again.
     void refitCameras();
 
     engine::Size m_windowSize;

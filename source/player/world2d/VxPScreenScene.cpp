@@ -54,6 +54,7 @@
 #include "player/world2d/VxPObjectGroup.h"
 #include "player/world2d/VxPScreenEffects.h"
 #include "player/world2d/VxPhysicsGuard.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
@@ -227,7 +228,7 @@ engine::Scene* VxPScreenScene::createScene()
     }
     // The interface screen over the play draws through its own camera.
     if (screen->m_uiScreen != nullptr) {
-        if (engine::Camera* camera = screen->m_uiScreen->uiCamera()) {
+        if (engine::Node* camera = screen->m_uiScreen->uiCameraEntity()) {
             scene->addChild(camera);
         }
     }
@@ -1057,7 +1058,7 @@ void VxPScreenScene::showCurrentScreen()
         // The old screen may be running one of its own buttons' actions:
         // it goes at the end of the frame.
         old->retain();
-        if (engine::Camera* camera = old->uiCamera()) {
+        if (engine::Node* camera = old->uiCameraEntity()) {
             camera->removeFromParent();
         }
         old->removeFromParentAndCleanup(true);
@@ -1066,7 +1067,7 @@ void VxPScreenScene::showCurrentScreen()
     m_uiScreen = VxPScreenUi::create();
     if (m_uiScreen != nullptr) {
         if (scene != nullptr) {
-            if (engine::Camera* camera = m_uiScreen->uiCamera()) {
+            if (engine::Node* camera = m_uiScreen->uiCameraEntity()) {
                 scene->addChild(camera);
             }
         }

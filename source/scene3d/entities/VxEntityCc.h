@@ -102,6 +102,11 @@ public:
     // "Position", "Rotation", "Scale" and "Hidden" apply to the node at once.
     void attributeChanged(VxBaseAttribute* attribute, VxAttributeChange change) override;
 
+protected:
+    // Moves the keyframe time on by dt, without looping (for kinds that
+    // play their keyframes themselves).
+    void advanceAnimationTime(float dt) { animationTime_ += dt; }
+
 private:
     void applyPosition(const engine::Vec3& position);
     void applyRotation(const engine::Vec3& degrees);

@@ -9,6 +9,7 @@
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 #include <array>
 
@@ -18,21 +19,25 @@ struct Row {
     std::uint32_t modelTypeHash;
     VxEntityCreator creator;
     VxEntityCameraGetter camera;
+    // The built-in kind, which null gives back.
+    VxEntityCreator builtInCreator;
+    VxEntityCameraGetter builtInCamera;
 };
 
 // The rows in the scene's test order. Each kind fills its row when written.
 std::array<Row, 9>& rows()
 {
     static std::array<Row, 9> table = {{
-        {VxModelCamera::staticTypeHash(), nullptr, nullptr},
-        {VxModelLightSun::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr},
-        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityAsset::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
+        {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf,
+         VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
+        {VxModelLightSun::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntityAsset::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelEntityGround::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
     }};
     return table;
 }
@@ -75,7 +80,12 @@ bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEn
     if (row == nullptr) {
         return false;
     }
-    row->creator = creator;
-    row->camera = creator != nullptr ? camera : nullptr;
+    if (creator == nullptr) {
+        row->creator = row->builtInCreator;
+        row->camera = row->builtInCamera;
+    } else {
+        row->creator = creator;
+        row->camera = camera;
+    }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "player/screens/VxScreenNavigator.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(VxNavigationControllerTest, ShowsScreensGoesBackAndHandsOverToA3DScene)
         ASSERT_NE(hud, nullptr);
         EXPECT_EQ(hud->getParent(), scene3D->getParent());
         EXPECT_EQ(scene3D->getParent()->getChildByTag(VxScreenScene3D::kUiScreenTag), hud);
-        EXPECT_EQ(hud->uiCamera()->getParent(), scene3D->getParent());
+        EXPECT_EQ(hud->uiCameraEntity()->getParent(), scene3D->getParent());
         EXPECT_FLOAT_EQ(hud->getGlobalZOrder(), 1.0f);
         // The stack was emptied by the 3D scene: one entry, back does nothing.
         controller->back();
@@ -148,7 +149,7 @@ TEST_F(VxNavigationControllerTest, ShowsScreensGoesBackAndHandsOverToA3DScene)
         VxPScreenUi* pause = controller->uiScreen();
         EXPECT_EQ(scene3D->getParent()->getChildByTag(VxScreenScene3D::kUiScreenTag), pause);
         EXPECT_EQ(hud->getParent(), nullptr);
-        EXPECT_EQ(hud->uiCamera()->getParent(), nullptr);
+        EXPECT_EQ(hud->uiCameraEntity()->getParent(), nullptr);
         controller->back();
         EXPECT_EQ(shownName(controller), "Hud");
         EXPECT_EQ(controller->scene3D(), scene3D);

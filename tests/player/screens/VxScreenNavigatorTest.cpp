@@ -17,6 +17,7 @@
 #include "player/services/VxScoreTable.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "support/PackedGameLoader.h"
 #include "support/TempFolder.h"
 #include "support/VxModelSupport.h"
@@ -289,7 +290,7 @@ TEST_F(VxScreenNavigatorTest, TheScreenLookupsBuildNoSceneTheRunningSceneBuildsO
         ASSERT_NE(menu->model(), nullptr);
         EXPECT_FALSE(menu->isLoadingScreen());
         EXPECT_EQ(menu->model()->key(), "Menu");
-        EXPECT_EQ(menu->uiCamera()->getParent(), menuScene);
+        EXPECT_EQ(menu->uiCameraEntity()->getParent(), menuScene);
         // The scene keeps the interface camera fitted to the window.
         EXPECT_NE(dynamic_cast<VxScene*>(menuScene), nullptr);
 
