@@ -422,7 +422,8 @@ engine::Vec2 VxEntityCameraCc::worldToScreen(const engine::Vec3& point, bool fli
 
 engine::Vec3 VxEntityCameraCc::unprojectPoint(const engine::Vec3& point) const
 {
-    engine::Vec4 result = camera_->getViewProjectionMatrix().getInversed() * engine::Vec4(point.x, point.y, point.z, 1.0f);
+    engine::Vec4 result =
+        camera_->getViewProjectionMatrix().getInversed() * engine::Vec4(point.x, point.y, point.z, 1.0f);
     if (result.w != 0.0f) {
         result /= result.w;
     }

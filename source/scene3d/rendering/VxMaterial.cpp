@@ -191,28 +191,14 @@ GLProgram* materialProgram(const MaterialSources& sources)
     return program;
 }
 
-// Scene services the lit uniforms read at every draw. Until the 3D scene has
-// its main camera, its sun entity and its render passes, these give the
-// answers of a scene without them: the fog takes the scene's background
-// colour, the eye sits at the origin, the shadow matrix is the identity and
-// no shadow map is bound.
-void applyFogColor(const std::weak_ptr<VxModelScene>& scene, GLProgram* program, const GLProgram::Uniform* uniform)
+// The lit uniforms the 3D scene provides, asked at every draw of the scene
+// that runs then (nothing without one).
+template <void (VxScreenScene3D::*provide)(GLProgram*, const GLProgram::Uniform*) const>
+void fromRunningScene(GLProgram* program, const GLProgram::Uniform* uniform)
 {
-    const std::shared_ptr<VxModelScene> model = scene.lock();
-    // Model colours run from 0 to 255.
-    const engine::Color4F colour = model ? model->backgroundColor() : engine::Color4F(0, 0, 0, 255);
-    program->setUniformLocationWith4f(uniform->location, colour.r / 255, colour.g / 255, colour.b / 255,
-                                      colour.a / 255);
-}
-
-void applyEyePosition(GLProgram* program, const GLProgram::Uniform* uniform)
-{
-    program->setUniformLocationWith3f(uniform->location, 0, 0, 0);
-}
-
-void applyShadowMatrix(GLProgram* program, const GLProgram::Uniform* uniform)
-{
-    program->setUniformLocationWithMatrix4fv(uniform->location, engine::Mat4::IDENTITY.m, 1);
+    if (const VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D()) {
+        (scene->*provide)(program, uniform);
+    }
 }
 
 // The sun model of the scene: its first entity of that class.
@@ -244,12 +230,9 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     }
     state->setUniformFloat("shadowFarPlane", light->shadowDistance());
     state->setUniformFloat("shadowIntensity", light->shadowIntensity());
-    const std::weak_ptr<VxModelScene> weakScene = model;
-    state->setUniformCallback("fogColor", [weakScene](GLProgram* program, const GLProgram::Uniform* uniform) {
-        applyFogColor(weakScene, program, uniform);
-    });
-    state->setUniformCallback("worldToLightViewportTexCoord", applyShadowMatrix);
-    state->setUniformCallback("eyePosition", applyEyePosition);
+    state->setUniformCallback("fogColor", fromRunningScene<&VxScreenScene3D::applyFogColor>);
+    state->setUniformCallback("worldToLightViewportTexCoord", fromRunningScene<&VxScreenScene3D::applyShadowMatrix>);
+    state->setUniformCallback("eyePosition", fromRunningScene<&VxScreenScene3D::applyEyePosition>);
     // No shadow pass yet: the sampler keeps its own unit, empty.
     state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
     state->setUniformInt("hasShadowmapTexture", 0);

@@ -1,0 +1,174 @@
+#include "scene3d/VxScreenScene3D.h"
+
+#include "VxScene3DFixture.h"
+
+#include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "models/buttons/VxModelObjectButton.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/resources/VxModelSound.h"
+#include "models/screens/VxModelScreen.h"
+#include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
+#include "player/sound/VxSound.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
+#include "support/TestSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A sound model whose file is a generated tone.
+class ToneSound : public VxModelSound {
+public:
+    explicit ToneSound(const std::string& name) : VxModelSound(name) {}
+    std::string filePath() const override { return testsupport::scratchPath("scene3d-services-tone.wav"); }
+};
+
+// Scenes opened through the navigation controller, as the game opens them.
+class VxScreenScene3DServicesTest : public VxScene3DFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        openWindow();
+        VxNavigationController::installInstance(nullptr);
+    }
+
+    void TearDown() override
+    {
+        VxSound::stopSounds(0, true);
+        engine::experimental::AudioEngine::end();
+        engine::SimpleAudioEngine::end();
+        VxNavigationController::installInstance(nullptr);
+        VxScene3DFixture::TearDown();
+    }
+
+    static std::shared_ptr<VxModelObjectButton> button(const std::shared_ptr<VxModelScreen>& screen,
+                                                       const std::string& name, const std::string& action,
+                                                       const std::shared_ptr<VxModelScreen>& target = nullptr)
+    {
+        auto model = makeModel<VxModelObjectButton>(name);
+        boundAttribute<VxAttributeStringList>(*model, "Action")->setValue(action, true);
+        if (target) {
+            model->navigationLink()->connect(target->attribute("Load"), true);
+        }
+        screen->addChild(model, true);
+        return model;
+    }
+
+    // A screen that acts at once (no close animation).
+    static std::shared_ptr<VxModelScreen> screen(const std::string& name)
+    {
+        auto model = makeModel<VxModelScreen>(name);
+        boundAttribute<VxAttributeInt>(*model, "Close Animation Frames")->setValue(0, true);
+        return model;
+    }
+
+    static std::string shownName()
+    {
+        VxPScreenUi* shown = VxNavigationController::getInstance()->uiScreen();
+        return shown != nullptr && shown->model() ? shown->model()->name() : std::string();
+    }
+};
+
+TEST_F(VxScreenScene3DServicesTest, PauseTakesTheWorldSoundsAlongOnlyOnAChangeAndTheHudLiftsIt)
+{
+    engine::AutoreleasePool pool;
+    ASSERT_TRUE(testsupport::writeToneWav(testsupport::scratchPath("scene3d-services-tone.wav"), 3.0));
+    VxNavigationController* controller = VxNavigationController::getInstance();
+    controller->open(sceneModel("Paused world"));
+    VxScreenScene3D* scene = controller->scene3D();
+    ASSERT_NE(scene, nullptr);
+    auto hud = std::make_shared<VxModelScreen>("Hud");
+    controller->open(hud);
+
+    VxSound world(makeModel<ToneSound>(), 1);
+    world.play(true, false);
+    VxSound menu(makeModel<ToneSound>(), 0);
+    menu.play(true, false);
+    ASSERT_EQ(world.state(), 1);
+
+    scene->setPaused(true);
+    EXPECT_EQ(world.state(), 2);
+    EXPECT_EQ(menu.state(), 1);
+    // Pausing a paused scene touches no sound.
+    world.resume();
+    scene->setPaused(true);
+    EXPECT_EQ(world.state(), 1);
+    world.pause();
+
+    // A screen never shown while the scene ran leaves the pause.
+    controller->open(std::make_shared<VxModelScreen>("Pause"));
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(world.state(), 2);
+    // The head-up display again: the scene and its sounds run.
+    controller->open(hud);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(world.state(), 1);
+    EXPECT_EQ(menu.state(), 1);
+    // The interface camera entity came along with the screen.
+    VxPScreenUi* shown = controller->uiScreen();
+    EXPECT_EQ(shown->uiCameraEntity()->getParent(), scene->getParent());
+    EXPECT_EQ(shown->uiCamera()->getCameraFlag(), engine::CameraFlag::USER2);
+    EXPECT_EQ(shown->uiCamera()->getDepth(), 100);
+}
+
+TEST_F(VxScreenScene3DServicesTest, PushNavigationPressesTheNamedButtonNoActionFirst)
+{
+    engine::AutoreleasePool pool;
+    VxNavigationController* controller = VxNavigationController::getInstance();
+    controller->open(sceneModel("Navigated world"));
+    VxScreenScene3D* scene = controller->scene3D();
+    ASSERT_NE(scene, nullptr);
+    // Without a screen nothing happens.
+    scene->pushNavigation("Go");
+    EXPECT_EQ(controller->uiScreen(), nullptr);
+
+    auto hud = screen("Hud");
+    auto shop = screen("Shop");
+    auto options = screen("Options");
+    button(hud, "Go", "kBackButton");
+    button(hud, "Elsewhere", "kNoAction", options);
+    button(hud, "Go", "kNoAction", shop);
+    button(shop, "Go", "kBackButton");
+    button(shop, "Stay", "kNoAction");
+    controller->open(hud);
+    controller->uiScreen()->onEnter();
+    scene->pushNavigation("Go");
+    EXPECT_EQ(shownName(), "Shop");
+
+    // No such kNoAction button: the back button of that name.
+    controller->uiScreen()->onEnter();
+    scene->pushNavigation("Nothing");
+    EXPECT_EQ(shownName(), "Shop");
+    scene->pushNavigation("Go");
+    EXPECT_EQ(shownName(), "Hud");
+}
+
+TEST_F(VxScreenScene3DServicesTest, UniformValuesComeFromTheBackgroundTheCameraAndTheSun)
+{
+    std::shared_ptr<VxModelScene> model = sceneModel();
+    std::shared_ptr<VxModelCamera> camera = child<VxModelCamera>(model, "Camera");
+    camera->setPosition(engine::Vec3(1, 2, 3));
+    VxScreenScene3D* scene = start(model);
+    scene->update(0.0f);
+    EXPECT_EQ(scene->eyePosition(), engine::Vec3(50, 100, 150));
+    scene->camera()->setWorldPosition(engine::Vec3(10, 0, 0));
+    EXPECT_EQ(scene->eyePosition(), engine::Vec3(60, 100, 150));
+    // No sun: no shadow.
+    EXPECT_EQ(scene->shadowMatrix(), engine::Mat4::IDENTITY);
+
+    scene->setBackgroundColor(engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(scene->backgroundColor(), engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getClearColor(), scene->backgroundColor());
+}
+
+} // namespace
