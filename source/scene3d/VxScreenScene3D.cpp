@@ -2,6 +2,7 @@
 
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "core/VxModelController.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/director/Director.h"
 #include "engine/math/Plane.h"
@@ -20,7 +21,9 @@
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
+#include "models/objects/VxModelAssetUnitActor.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
 #include "player/interface/VxPObjectButton.h"
@@ -282,7 +285,7 @@ VxEntityCc* VxScreenScene3D::buildCamera(const std::shared_ptr<VxModelEntity>& m
         camera_->release();
         return camera_;
     }
-    VxEntityCc* built = createEntity(model, this);
+    VxEntityCc* built = ::createEntity(model, this);
     auto* camera = dynamic_cast<VxEntityCameraCc*>(built);
     if (camera == nullptr) {
         if (built != nullptr) {
@@ -321,7 +324,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         if (sun_ != nullptr) {
             return sun_;
         }
-        VxEntityCc* sun = createEntity(model, this);
+        VxEntityCc* sun = ::createEntity(model, this);
         if (sun == nullptr) {
             return nullptr;
         }
@@ -333,7 +336,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         return sun;
     }
     if (kind == VxModelEntityLinker::staticTypeHash()) {
-        VxEntityCc* linker = createEntity(model, this);
+        VxEntityCc* linker = ::createEntity(model, this);
         if (linker == nullptr) {
             return nullptr;
         }
@@ -344,7 +347,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         return linker;
     }
     if (kind == VxModelLevelPath::staticTypeHash()) {
-        VxEntityCc* path = createEntity(model, this);
+        VxEntityCc* path = ::createEntity(model, this);
         if (path == nullptr) {
             return nullptr;
         }
@@ -356,7 +359,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     }
     VxEntityCc* entity = nullptr;
     if (kind == VxModelEntityAsset::staticTypeHash()) {
-        entity = createEntity(model, this);
+        entity = ::createEntity(model, this);
         const std::shared_ptr<VxModelEntityAsset> asset = std::static_pointer_cast<VxModelEntityAsset>(model);
         if (entity != nullptr && modelCast<VxModelAssetActor>(asset->asset())) {
             characters_.push_back(entity);
@@ -364,10 +367,10 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         }
     } else if (kind == VxModelEntityLabel::staticTypeHash() || kind == VxModelEntityPointLight::staticTypeHash() ||
                kind == VxModelEntitySpotLight::staticTypeHash()) {
-        entity = createEntity(model, this);
+        entity = ::createEntity(model, this);
     } else if (kind == VxModelEntityGround::staticTypeHash()) {
         if (ground_ == nullptr) {
-            entity = createEntity(model, this);
+            entity = ::createEntity(model, this);
             ground_ = entity;
         }
     }
@@ -438,6 +441,97 @@ void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
     if (removeFromParent) {
         node->removeFromParent();
     }
+}
+
+std::int32_t VxScreenScene3D::runtimeSector(bool global) const
+{
+    if (global) {
+        return 0;
+    }
+    // The scene path's current sector once the scene has a path; until
+    // then the first.
+    return 0;
+}
+
+VxEntityCc* VxScreenScene3D::createEntity(const std::string& assetName, engine::Node* parent, bool global)
+{
+    const VxModelController* store = VxModelController::getInstance();
+    for (std::uint32_t kind : {VxModelAssetUnitActor::staticTypeHash(), VxModelAssetActor::staticTypeHash()}) {
+        for (const std::shared_ptr<VxModel>& model : store->getModelsOfType(kind)) {
+            if (model && model->name() == assetName) {
+                return createEntityFromModel(model, parent, global);
+            }
+        }
+    }
+    return nullptr;
+}
+
+VxEntityCc* VxScreenScene3D::createEntityFromModel(const std::shared_ptr<VxModel>& asset, engine::Node* parent,
+                                                   bool global)
+{
+    if (!asset) {
+        return nullptr;
+    }
+    std::shared_ptr<VxModelEntityAsset> model = modelCast<VxModelEntityAsset>(createVxModelEntityAsset());
+    if (!model) {
+        return nullptr;
+    }
+    model->setAsset(asset);
+    return buildEntity(model, parent, runtimeSector(global), false);
+}
+
+VxEntityCc* VxScreenScene3D::createLinker()
+{
+    std::shared_ptr<VxModelEntity> model = modelCast<VxModelEntityLinker>(createVxModelEntityLinker());
+    return model ? buildEntity(model, this, runtimeSector(false), true) : nullptr;
+}
+
+VxEntityCc* VxScreenScene3D::clone(VxEntityCc* entity, engine::Node* parent)
+{
+    const std::shared_ptr<VxModelEntity> source = entity != nullptr ? entity->model() : nullptr;
+    if (!modelCast<VxModelEntityAsset>(source)) {
+        return nullptr;
+    }
+    std::shared_ptr<VxModelEntity> copy = modelCast<VxModelEntityAsset>(source->cloneShared());
+    VxEntityCc* built = copy ? buildEntity(copy, parent, 0, true) : nullptr;
+    if (built == nullptr) {
+        return nullptr;
+    }
+    engine::Mat4 placement = entity->getNodeToWorldTransform();
+    if (parent != nullptr) {
+        placement = parent->getNodeToWorldTransform().getInversed() * placement;
+    }
+    engine::Vec3 position;
+    engine::Quaternion rotation;
+    engine::Vec3 scale;
+    decomposeTransform(placement, &position, &rotation, &scale);
+    built->setPosition3D(position);
+    built->setRotationQuat(rotation);
+    built->setScaleX(scale.x);
+    built->setScaleY(scale.y);
+    built->setScaleZ(scale.z);
+    built->setLocalZOrder(entity->getLocalZOrder());
+    return built;
+}
+
+std::vector<VxEntityCc*> VxScreenScene3D::findEntities(const std::string& name) const
+{
+    std::vector<VxEntityCc*> found;
+    for (VxEntityCc* entity : entities_) {
+        const std::shared_ptr<VxModelEntity> model = entity->model();
+        if (!model) {
+            continue;
+        }
+        if (const std::shared_ptr<VxModelEntityAsset> assetEntity = modelCast<VxModelEntityAsset>(model)) {
+            const std::shared_ptr<VxModelAsset> asset = assetEntity->asset();
+            if (asset && asset->name() == name) {
+                found.push_back(entity);
+            }
+        } else if (model->name() == name) {
+            found.push_back(entity);
+        }
+    }
+    return found;
 }
 
 void VxScreenScene3D::openUiScreen()
@@ -626,6 +720,23 @@ void VxScreenScene3D::joinPendingEntities()
 {
     std::vector<PendingEntity> records;
     records.swap(pendingEntities_);
+    joinRecords(records);
+}
+
+void VxScreenScene3D::forceInit(VxEntityCc* entity)
+{
+    auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
+                              [entity](const PendingEntity& record) { return record.entity == entity; });
+    if (entity == nullptr || found == pendingEntities_.end()) {
+        return;
+    }
+    const PendingEntity record = *found;
+    pendingEntities_.erase(found);
+    joinRecords({record});
+}
+
+void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
+{
     for (const PendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);

@@ -142,6 +142,28 @@ public:
     // of entities built with retain false).
     void removePendingRecord(VxEntityCc* entity);
 
+    // The entity of the asset of that name: the first unit-actor model of
+    // the store so named, else the first actor model; null when none.
+    VxEntityCc* createEntity(const std::string& assetName, engine::Node* parent, bool global);
+    // A new entity model of the asset, built under the parent (the scene
+    // when null) in sector 0 when global, else in the current sector. In the
+    // node tree at once, joined in the next frame (or by forceInit); null
+    // for an empty asset.
+    VxEntityCc* createEntityFromModel(const std::shared_ptr<VxModel>& asset, engine::Node* parent, bool global);
+    // A new linker entity in the current sector, joined in the next frame.
+    VxEntityCc* createLinker();
+    // A copy of an asset entity (its model deep-copied, overrides and child
+    // entities along) under the parent (the scene when null), placed where
+    // the source is in the world, with the source's local z-order; it joins
+    // in the next frame. Null for an entity of another kind.
+    VxEntityCc* clone(VxEntityCc* entity, engine::Node* parent);
+    // The entities, in joining order, whose name is the text: an asset
+    // entity's name is its asset's, another's its model's.
+    std::vector<VxEntityCc*> findEntities(const std::string& name) const;
+    // Joins the entity at once when it is still pending (as the next frame
+    // would); nothing otherwise.
+    void forceInit(VxEntityCc* entity);
+
     // The scene path dropped the sector's section: its entities retire.
     void retireSector(std::int32_t sectorId) { retiringSectors_.insert(sectorId); }
     // Whether the sector's entities are still retiring (one still in view).
@@ -226,6 +248,11 @@ private:
     void initPhysics();
     void settleScores();
     void joinPendingEntities();
+    // The frame's join of the records, in their order.
+    void joinRecords(const std::vector<PendingEntity>& records);
+    // The sector of entities made at run time: 0 when global, else the
+    // scene path's current one.
+    std::int32_t runtimeSector(bool global) const;
     void updateEntities();
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);

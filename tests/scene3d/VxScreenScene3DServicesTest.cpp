@@ -10,16 +10,20 @@
 #include "engine/scene/Camera.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/entities/VxModelCamera.h"
+#include "models/objects/VxModelAssetUnitActor.h"
 #include "models/resources/VxModelSound.h"
 #include "models/screens/VxModelScreen.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/sound/VxSound.h"
+#include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "support/TestSounds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -169,6 +173,129 @@ TEST_F(VxScreenScene3DServicesTest, UniformValuesComeFromTheBackgroundTheCameraA
     scene->setBackgroundColor(engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(scene->backgroundColor(), engine::Color4F(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_EQ(engine::Director::getInstance()->getRenderer()->getClearColor(), scene->backgroundColor());
+}
+
+} // namespace
+
+namespace {
+
+class VxScreenScene3DEntityServicesTest : public VxScene3DFixture {
+protected:
+    void TearDown() override
+    {
+        for (const std::shared_ptr<VxModel>& model : registered_) {
+            VxModelController::getInstance()->removeModel(model);
+        }
+        VxScene3DFixture::TearDown();
+    }
+
+    // A registered asset model of class T with a timer component.
+    template <typename T>
+    std::shared_ptr<T> registeredAsset(const std::string& name)
+    {
+        std::shared_ptr<T> asset = addNewModel<T>(name);
+        asset->addChild(makeModel<VxModelComponentTimer>(name + " timer"), true);
+        registered_.push_back(asset);
+        return asset;
+    }
+
+    static std::shared_ptr<VxModel> assetOf(const VxEntityCc* entity)
+    {
+        const auto model = std::dynamic_pointer_cast<VxModelEntityAsset>(entity->model());
+        return model ? std::shared_ptr<VxModel>(model->asset()) : nullptr;
+    }
+
+    std::vector<std::shared_ptr<VxModel>> registered_;
+};
+
+TEST_F(VxScreenScene3DEntityServicesTest, CreatedEntitiesPreferUnitActorsAndJoinNextFrameOrWhenForced)
+{
+    registeredAsset<VxModelAssetActor>("Twin 60");
+    std::shared_ptr<VxModelAssetUnitActor> unit = registeredAsset<VxModelAssetUnitActor>("Twin 60");
+    VxScreenScene3D* scene = start(sceneModel());
+    EXPECT_EQ(scene->createEntity("Nobody 60", nullptr, true), nullptr);
+    EXPECT_EQ(scene->createEntityFromModel(nullptr, nullptr, true), nullptr);
+
+    VxEntityCc* forced = scene->createEntity("Twin 60", nullptr, true);
+    ASSERT_NE(forced, nullptr);
+    EXPECT_EQ(assetOf(forced), unit);
+    EXPECT_EQ(forced->sectorId(), 0);
+    EXPECT_EQ(forced->getParent(), scene);
+    EXPECT_FALSE(listed(scene, forced));
+    testEntityLog().clear();
+    scene->forceInit(forced);
+    EXPECT_TRUE(listed(scene, forced));
+    EXPECT_EQ(forced->getCameraMask(), VxScreenScene3D::kEntityCameraMask);
+    const std::string name = forced->model()->name();
+    EXPECT_EQ(testEntityLog(), (std::vector<std::string>{"init:" + name, "start:" + name}));
+    EXPECT_TRUE(scene->pendingEntities().empty());
+    scene->forceInit(forced);
+    scene->update(0.0f);
+    EXPECT_EQ(logged("init:"), std::vector<std::string>{"init:" + name});
+
+    auto* holder = new engine::Node();
+    scene->addChild(holder);
+    holder->release();
+    VxEntityCc* later = scene->createEntity("Twin 60", holder, false);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->getParent(), holder);
+    EXPECT_FALSE(listed(scene, later));
+    scene->update(0.0f);
+    EXPECT_TRUE(listed(scene, later));
+
+    // A linker is listed when made and joins in the next frame.
+    VxEntityCc* linker = scene->createLinker();
+    ASSERT_NE(linker, nullptr);
+    EXPECT_TRUE(listed(scene, linker));
+    const std::string linkerInit = "init:" + linker->model()->name();
+    EXPECT_EQ(std::count(testEntityLog().begin(), testEntityLog().end(), linkerInit), 0);
+    scene->update(0.0f);
+    EXPECT_EQ(std::count(testEntityLog().begin(), testEntityLog().end(), linkerInit), 1);
+    EXPECT_EQ(linker->getParent(), scene);
+}
+
+TEST_F(VxScreenScene3DEntityServicesTest, ACloneKeepsItsWorldPlacementUnderAnotherParent)
+{
+    std::shared_ptr<VxModelScene> model = sceneModel();
+    std::shared_ptr<VxModelEntityAsset> sourceModel = assetEntity(model, "Source");
+    sourceModel->setPosition(engine::Vec3(1, 2, 3));
+    sourceModel->setRotation(engine::Vec3(10, 20, 30));
+    sourceModel->setScale(engine::Vec3(1, 2, 3));
+    std::shared_ptr<VxModelEntityLabel> label = child<VxModelEntityLabel>(sourceModel, "Carried label");
+    child<VxModelEntityLabel>(model, "Plain label");
+    VxScreenScene3D* scene = start(model);
+    auto* parent = new engine::Node();
+    parent->setPosition3D(engine::Vec3(40, -30, 20));
+    parent->setRotationQuat(quaternionFromRotation(0, 30, 45));
+    parent->setScale(2.0f);
+    parent->setScaleZ(2.0f);
+    scene->addChild(parent);
+    parent->release();
+    scene->update(0.0f);
+    VxEntityCc* source = entityOf(scene, sourceModel);
+    source->setLocalZOrder(7);
+
+    EXPECT_EQ(scene->clone(entityOf(scene, label), nullptr), nullptr);
+    VxEntityCc* copy = scene->clone(source, parent);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->model(), sourceModel);
+    EXPECT_EQ(assetOf(copy), sourceModel->asset());
+    EXPECT_EQ(copy->getLocalZOrder(), 7);
+    scene->update(0.0f);
+    EXPECT_EQ(copy->getParent(), parent);
+    const engine::Mat4 expected = source->getNodeToWorldTransform();
+    const engine::Mat4 actual = copy->getNodeToWorldTransform();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(actual.m[i], expected.m[i], 1e-4f * std::max(1.0f, std::fabs(expected.m[i]))) << i;
+    }
+
+    // Found by the asset's name, the label by its own; the copy's label came along.
+    const std::vector<VxEntityCc*> sources = scene->findEntities("Source asset");
+    EXPECT_EQ(sources, (std::vector<VxEntityCc*>{source, copy}));
+    EXPECT_TRUE(scene->findEntities("Source").empty());
+    EXPECT_EQ(scene->findEntities("Carried label").size(), 2u);
+    EXPECT_EQ(scene->findEntities("Plain label").size(), 1u);
+    EXPECT_TRUE(scene->findEntities("Nothing").empty());
 }
 
 } // namespace
