@@ -3,9 +3,12 @@
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeSize.h"
+#include "core/attributes/VxAttributeStringList.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Camera.h"
+#include "models/entities/VxModelCamera.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "support/OffscreenGLTest.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,42 @@ TEST_F(VxSceneGLTest, ResizedWindowRefitsOnlyTheInterfaceCameras)
     expectSameMatrix(other->getProjectionMatrix(), untouched);
     EXPECT_EQ(scene->windowSize().width, 1280.0f);
     scene->onExit();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VxSceneGLTest, ResizedWindowRefitsTheCamerasOfCameraEntities)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    const engine::Size frame = view->getFrameSize();
+    const engine::Size design = view->getDesignResolutionSize();
+    VxScene* scene = VxScene::create();
+    ASSERT_NE(scene, nullptr);
+    auto model = std::make_shared<VxModelCamera>("Lens");
+    boundAttribute<VxAttributeStringList>(*model, "Projection")->setValue("kPerspective", true);
+    auto* entity = new VxEntityCameraCc(model, nullptr);
+    scene->addChild(entity);
+    entity->release();
+    // A 3D camera of no camera entity is left alone.
+    engine::Camera* loose = engine::Camera::createPerspective(60.0f, 1.0f, 1.0f, 100.0f);
+    loose->setCameraFlag(engine::CameraFlag::USER1);
+    scene->addChild(loose);
+    const engine::Mat4 untouched = loose->getProjectionMatrix();
+    scene->onEnter();
+
+    view->setFrameSize(1000.0f, 500.0f);
+    view->setDesignResolutionSize(1000.0f, 500.0f, view->getResolutionPolicy());
+    scene->update(0.016f);
+    engine::Mat4 expected;
+    engine::Mat4::createPerspective(60.0f, 2.0f, 1.0f, 4000.0f, &expected);
+    expectSameMatrix(entity->camera()->getProjectionMatrix(), expected);
+    expectSameMatrix(loose->getProjectionMatrix(), untouched);
+    scene->onExit();
+    view->setFrameSize(frame.width, frame.height);
+    view->setDesignResolutionSize(design.width, design.height, view->getResolutionPolicy());
 }
 
 } // namespace
