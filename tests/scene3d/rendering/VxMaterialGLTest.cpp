@@ -9,9 +9,12 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "support/VxModelSupport.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -210,6 +213,42 @@ TEST_F(VxMaterialGLTest, MaterialsAreMadeByKindCompiledOnceAndCarryTheSceneValue
             EXPECT_EQ(valueNamed(state, "shadowMapTexture")->unit, 4);
         }
     }
+}
+
+TEST_F(VxMaterialGLTest, TheLitUniformsAskTheRunningSceneAtEveryDraw)
+{
+    auto model = makeModel<VxModelScene>("Provided");
+    auto lens = makeModel<VxModelCamera>("Camera");
+    lens->setPosition(Vec3(1, 2, 3));
+    model->addChild(lens, true);
+    VxNavigationController::getInstance()->open(model);
+    VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
+    ASSERT_NE(scene, nullptr);
+    scene->setBackgroundColor(Color4F(0.2f, 0.4f, 0.6f, 1.0f));
+    GLProgramState* state = createMaterial(kMaterialDefault, true, false);
+    ASSERT_NE(state, nullptr);
+    GLProgram* program = state->getGLProgram();
+    program->use();
+    // What the program holds after the state's callback ran.
+    auto provided = [&](const std::string& name, std::size_t count) {
+        const GLProgramState::Value* value = valueNamed(state, name);
+        const GLProgram::Uniform* uniform = program->getUniform(name);
+        std::vector<float> floats(16, -1.0f);
+        if (value == nullptr || !value->callback || uniform == nullptr) {
+            return std::vector<float>{};
+        }
+        value->callback(program, uniform);
+        glGetUniformfv(program->getProgram(), uniform->location, floats.data());
+        floats.resize(count);
+        return floats;
+    };
+    EXPECT_EQ(provided("fogColor", 4), (std::vector<float>{0.2f, 0.4f, 0.6f, 1.0f}));
+    EXPECT_EQ(provided("eyePosition", 3), (std::vector<float>{50, 100, 150}));
+    EXPECT_EQ(provided("worldToLightViewportTexCoord", 16),
+              std::vector<float>(Mat4::IDENTITY.m, Mat4::IDENTITY.m + 16));
+    // Later changes reach the next draw.
+    scene->setBackgroundColor(Color4F(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(provided("fogColor", 4), (std::vector<float>{1, 0, 0, 1}));
 }
 
 TEST_F(VxMaterialGLTest, SurfacesAreColouredLitAlphaTestedBlendedFoggedAndTextured)
