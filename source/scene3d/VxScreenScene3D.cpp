@@ -48,6 +48,7 @@
 #include <jsapi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace {
@@ -532,6 +533,26 @@ std::vector<VxEntityCc*> VxScreenScene3D::findEntities(const std::string& name) 
         }
     }
     return found;
+}
+
+std::vector<VxScreenScene3D::RayHit> VxScreenScene3D::rayTest(const engine::Vec3& from, const engine::Vec3& to) const
+{
+    std::vector<RayHit> hits;
+    const engine::Vec3 span = to - from;
+    const float length = span.length();
+    // No direction to follow.
+    if (!(length > 0.0f) || !std::isfinite(length)) {
+        return hits;
+    }
+    const engine::Ray ray(from, span);
+    for (VxEntityCc* entity : entities_) {
+        float distance = 0.0f;
+        if (modelCast<VxModelEntityAsset>(entity->model()) && entity->intersectsRay(ray, &distance) &&
+            distance <= length) {
+            hits.push_back({entity, from + ray._direction * distance});
+        }
+    }
+    return hits;
 }
 
 void VxScreenScene3D::openUiScreen()

@@ -164,6 +164,17 @@ public:
     // would); nothing otherwise.
     void forceInit(VxEntityCc* entity);
 
+    // One entity met by rayTest and where (model units).
+    struct RayHit {
+        VxEntityCc* entity = nullptr;
+        engine::Vec3 point;
+    };
+    // The asset entities whose display boxes the segment from `from` to `to`
+    // (model units) meets, in the order of entities (not by distance), each
+    // with its nearest hit point; empty when from = to or a point is not
+    // finite.
+    std::vector<RayHit> rayTest(const engine::Vec3& from, const engine::Vec3& to) const;
+
     // The scene path dropped the sector's section: its entities retire.
     void retireSector(std::int32_t sectorId) { retiringSectors_.insert(sectorId); }
     // Whether the sector's entities are still retiring (one still in view).

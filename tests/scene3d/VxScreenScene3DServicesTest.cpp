@@ -298,4 +298,28 @@ TEST_F(VxScreenScene3DEntityServicesTest, ACloneKeepsItsWorldPlacementUnderAnoth
     EXPECT_TRUE(scene->findEntities("Nothing").empty());
 }
 
+TEST_F(VxScreenScene3DEntityServicesTest, RayTestsReportAssetEntitiesInListOrderUpToTheEndPoint)
+{
+    std::shared_ptr<VxModelScene> model = sceneModel();
+    // Cubes of side 1 along +x: the farther one is listed first.
+    auto place = [&](const char* name, float x) { assetEntity(model, name)->setPosition(engine::Vec3(x, 0, 0)); };
+    place("Far", 6);
+    place("Near", 3);
+    place("Beyond", 20);
+    child<VxModelEntityLabel>(model, "Not an asset")->setPosition(engine::Vec3(4, 0, 0));
+    VxScreenScene3D* scene = start(model);
+    scene->update(0.0f);
+
+    const std::vector<VxScreenScene3D::RayHit> hits = scene->rayTest(engine::Vec3(0, 0, 0), engine::Vec3(10, 0, 0));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].entity->model()->name(), "Far");
+    EXPECT_EQ(hits[0].point, engine::Vec3(5.5f, 0, 0));
+    EXPECT_EQ(hits[1].entity->model()->name(), "Near");
+    EXPECT_EQ(hits[1].point, engine::Vec3(2.5f, 0, 0));
+    // The end point counts; from = to gives no direction and nothing.
+    EXPECT_EQ(scene->rayTest(engine::Vec3(0, 0, 0), engine::Vec3(2.5f, 0, 0)).size(), 1u);
+    EXPECT_TRUE(scene->rayTest(engine::Vec3(3, 0, 0), engine::Vec3(3, 0, 0)).empty());
+    EXPECT_TRUE(scene->rayTest(engine::Vec3(0, 0, 0), engine::Vec3(NAN, 0, 0)).empty());
+}
+
 } // namespace

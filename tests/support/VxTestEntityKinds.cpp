@@ -3,6 +3,8 @@
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
 #include "core/VxModelCast.h"
+#include "engine/math/AABB.h"
+#include "engine/math/Ray.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentTimer.h"
 #include "models/entities/VxModelEntityAsset.h"
@@ -127,6 +129,13 @@ VxTestContainerEntity::VxTestContainerEntity(const std::shared_ptr<VxModelEntity
     : VxTestEntity(model, scene), VxCompound(assetOf(model), Deferred{})
 {
     buildComponents();
+}
+
+bool VxTestContainerEntity::intersectsRay(const engine::Ray& ray, float* distance) const
+{
+    const engine::Vec3 centre = getNodeToWorldTransform().getTranslation() * (1.0f / kNodeUnitsPerModelUnit);
+    const engine::Vec3 half(0.5f, 0.5f, 0.5f);
+    return ray.intersects(engine::AABB(centre - half, centre + half), distance);
 }
 
 bool VxTestContainerEntity::isScenePaused() const

@@ -52,6 +52,8 @@ public:
 
     VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
     bool isScenePaused() const override;
+    // Shows a cube of side 1 (model units) around its world position.
+    bool intersectsRay(const engine::Ray& ray, float* distance) const override;
 };
 
 class VxTestEntityKinds {

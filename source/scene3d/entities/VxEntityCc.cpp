@@ -118,6 +118,11 @@ bool VxEntityCc::isVisibleFromCamera(const engine::Camera* camera) const
     return camera->isVisibleInFrustum(engine::AABB(origin, origin));
 }
 
+bool VxEntityCc::intersectsRay(const engine::Ray&, float*) const
+{
+    return false;
+}
+
 void VxEntityCc::physicsTransform(btTransform& transform, bool positionOnly) const
 {
     const engine::Mat4 world = getNodeToWorldTransform();

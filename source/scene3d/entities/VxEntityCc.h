@@ -16,7 +16,8 @@ class VxScreenScene3D;
 
 namespace engine {
 class Camera;
-}
+class Ray;
+} // namespace engine
 
 // The base of every entity node of a 3D scene (asset, camera, sun, lights,
 // ground, linker, label, level path), bound to one entity model: it takes its
@@ -82,6 +83,10 @@ public:
     // Whether the entity's origin (not its extent) lies in the camera's view
     // volume; false without a camera.
     virtual bool isVisibleFromCamera(const engine::Camera* camera) const;
+    // Whether the ray (model units) meets what the entity shows, with the
+    // distance to the nearest hit. Kinds with display boxes (asset entities)
+    // answer; here nothing is hit.
+    virtual bool intersectsRay(const engine::Ray& ray, float* distance) const;
 
     // Adds a listener under the key; a key that has one keeps it.
     void addDestroyListener(const void* key, DestroyListener listener);
