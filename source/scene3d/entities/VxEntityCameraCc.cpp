@@ -118,8 +118,10 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
     followOffset_ = cameraModel_->followOffset();
     followThreshold_ = cameraModel_->followThreshold();
 
-    VxScriptController* host = VxScriptController::getInstance();
-    JSContext* cx = host->context();
+    // The twin, when scripts run (an interface screen's camera starts no
+    // script engine).
+    VxScriptController* host = VxScriptController::hasInstance() ? VxScriptController::getInstance() : nullptr;
+    JSContext* cx = host != nullptr ? host->context() : nullptr;
     if (cx != nullptr && host->global() != nullptr) {
         JSAutoRealm realm(cx, host->global());
         JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsCamera::jsClass()));

@@ -10,6 +10,7 @@
 #include "engine/scene/Camera.h"
 #include "models/entities/VxModelCamera.h"
 #include "scene3d/VxMath3D.h"
+#include "script/api/VxJsCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,15 @@ TEST_F(VxEntityCameraCcTest, WindowPointsRaysAndWorldPointsAgree)
     // The near point of the ray is the unprojection at depth 0, in model units.
     expectNear(camera->screenToWorld(Vec3(568, 320, 0), true) * 50, ray._origin);
     expectNear(camera->unprojectPoint(Vec3(0, 0, -1)), ray._origin);
+}
+
+TEST_F(VxEntityCameraCcTest, TheSceneCameraHasATwinOfClassCamera)
+{
+    std::shared_ptr<VxModelScene> model = sceneModel();
+    child<VxModelCamera>(model, "Camera");
+    VxEntityCameraCc* camera = start(model)->camera();
+    ASSERT_NE(camera->jsObject(), nullptr);
+    EXPECT_EQ(VxJsCamera::nativeOf(camera->jsObject()), camera);
 }
 
 TEST_F(VxEntityCameraCcTest, WithoutACameraPointsAreZero)
