@@ -14,7 +14,6 @@
 #include "models/entities/VxModelEntityPointLight.h"
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
-#include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
@@ -66,10 +65,9 @@ VxEntityCc* createContainer(const std::shared_ptr<VxModelEntity>& model, VxScree
 }
 
 const std::uint32_t kPlainRows[] = {
-    VxModelLightSun::staticTypeHash(),         VxModelEntityLinker::staticTypeHash(),
-    VxModelLevelPath::staticTypeHash(),        VxModelEntityLabel::staticTypeHash(),
-    VxModelEntityPointLight::staticTypeHash(), VxModelEntitySpotLight::staticTypeHash(),
-    VxModelEntityGround::staticTypeHash(),
+    VxModelEntityLinker::staticTypeHash(),    VxModelLevelPath::staticTypeHash(),
+    VxModelEntityLabel::staticTypeHash(),     VxModelEntityPointLight::staticTypeHash(),
+    VxModelEntitySpotLight::staticTypeHash(), VxModelEntityGround::staticTypeHash(),
 };
 
 } // namespace
@@ -147,17 +145,19 @@ VxTestEntityKinds::VxTestEntityKinds()
 {
     testEntityLog().clear();
     for (std::uint32_t row : kPlainRows) {
+        saved_.emplace_back(row, entityCreator(row));
         setEntityCreator(row, createPlain);
     }
+    saved_.emplace_back(VxModelEntityAsset::staticTypeHash(), entityCreator(VxModelEntityAsset::staticTypeHash()));
     setEntityCreator(VxModelEntityAsset::staticTypeHash(), createContainer);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), createLoggingComponent);
 }
 
 VxTestEntityKinds::~VxTestEntityKinds()
 {
-    for (std::uint32_t row : kPlainRows) {
-        setEntityCreator(row, nullptr);
+    // The rows go back to the kinds the player fills them with.
+    for (const auto& [row, creator] : saved_) {
+        setEntityCreator(row, creator);
     }
-    setEntityCreator(VxModelEntityAsset::staticTypeHash(), nullptr);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), nullptr);
 }

@@ -2,18 +2,21 @@
 
 #include "components/VxCompound.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/entities/VxEntityFactory.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class btCollisionShape;
 class btRigidBody;
 
-// Entity kinds for scene tests, filling every row of the entity table but
-// the camera's (whose camera entity stays) while an instance of
-// VxTestEntityKinds lives (the rows are emptied again after): the asset row
-// makes a VxTestContainerEntity, every other row a VxTestEntity.
+// Entity kinds for scene tests, filling every row of the entity table while
+// an instance of VxTestEntityKinds lives (each row gets its kind back after):
+// the asset row makes a VxTestContainerEntity, every other row but the
+// camera's and the sun's (the player's own camera entity and sun) a
+// VxTestEntity.
 //
 // What the entities do goes to testEntityLog() as "<event>:<model name>":
 // "init" (initEntity), "start" (a container's timer component started, see
@@ -62,4 +65,7 @@ public:
     ~VxTestEntityKinds();
     VxTestEntityKinds(const VxTestEntityKinds&) = delete;
     VxTestEntityKinds& operator=(const VxTestEntityKinds&) = delete;
+
+private:
+    std::vector<std::pair<std::uint32_t, VxEntityCreator>> saved_;
 };

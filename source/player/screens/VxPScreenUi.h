@@ -12,6 +12,7 @@ class Camera;
 class Scene;
 } // namespace engine
 class VxEntityCameraCc;
+class VxEntityLightSunCc;
 class VxModel;
 class VxModelObjectEntityProxy;
 
@@ -113,6 +114,9 @@ public:
     // without a scene). Whoever shows the screen adds it to the screen's
     // scene first.
     VxEntityCameraCc* uiCameraEntity() const { return m_uiCamera; }
+    // The sun that lights the entity proxies (light mask 2), a child of the
+    // screen; null before init.
+    VxEntityLightSunCc* sun() const { return m_sun; }
 
 private:
     // Runs the action after the close animation; nothing while closing.
@@ -142,6 +146,7 @@ private:
     engine::MenuItem* m_windowedButton = nullptr;
     engine::MenuItem* m_fullscreenButton = nullptr;
     VxEntityCameraCc* m_uiCamera = nullptr;
+    VxEntityLightSunCc* m_sun = nullptr;
     bool m_controlsEnabled = true;
     // Entity proxies added since the last update.
     std::vector<engine::Node*> m_pendingObjects;

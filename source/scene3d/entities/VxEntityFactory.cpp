@@ -9,7 +9,10 @@
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 
 #include <array>
 
@@ -19,25 +22,34 @@ struct Row {
     std::uint32_t modelTypeHash;
     VxEntityCreator creator;
     VxEntityCameraGetter camera;
-    // The built-in kind, which null gives back.
-    VxEntityCreator builtInCreator;
-    VxEntityCameraGetter builtInCamera;
 };
+
+// An asset entity whose bodies go into its scene's world.
+VxEntityCc* createAssetEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    auto* entity = new VxEntityAssetCc(std::static_pointer_cast<VxModelEntityAsset>(model), scene);
+    entity->setPhysicsWorld(scene != nullptr ? scene->physicsWorld() : nullptr);
+    return entity;
+}
+
+VxEntityCc* createSun(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    return new VxEntityLightSunCc(model, scene);
+}
 
 // The rows in the scene's test order. Each kind fills its row when written.
 std::array<Row, 9>& rows()
 {
     static std::array<Row, 9> table = {{
-        {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf,
-         VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
-        {VxModelLightSun::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntityAsset::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
-        {VxModelEntityGround::staticTypeHash(), nullptr, nullptr, nullptr, nullptr},
+        {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
+        {VxModelLightSun::staticTypeHash(), createSun, nullptr},
+        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr},
+        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
+        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
     }};
     return table;
 }
@@ -74,18 +86,24 @@ engine::Camera* entityCamera(const VxEntityCc* cameraEntity)
     return cameraEntity != nullptr && row->camera != nullptr ? row->camera(cameraEntity) : nullptr;
 }
 
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash)
+{
+    const Row* row = rowOf(modelTypeHash);
+    return row != nullptr ? row->creator : nullptr;
+}
+
+VxEntityCameraGetter entityCameraGetter()
+{
+    return rowOf(VxModelCamera::staticTypeHash())->camera;
+}
+
 bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEntityCameraGetter camera)
 {
     Row* row = rowOf(modelTypeHash);
     if (row == nullptr) {
         return false;
     }
-    if (creator == nullptr) {
-        row->creator = row->builtInCreator;
-        row->camera = row->builtInCamera;
-    } else {
-        row->creator = creator;
-        row->camera = camera;
-    }
+    row->creator = creator;
+    row->camera = creator != nullptr ? camera : nullptr;
     return true;
 }

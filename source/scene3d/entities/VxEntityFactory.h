@@ -19,10 +19,10 @@ using VxEntityCameraGetter = engine::Camera* (*)(const VxEntityCc* entity);
 
 // The table of entity kinds the scene builds, one row per exact model class,
 // in the order the scene tests them: camera, sun, linker, level path, entity
-// asset, label, point light, spot light, ground. The camera row holds the
-// camera entity (VxEntityCameraCc); another row is empty until its kind is
-// written; the scene builds nothing for an empty row (nor for a class
-// outside the table).
+// asset, label, point light, spot light, ground. A row is empty until its
+// kind is written; the scene builds nothing for an empty row (nor for a
+// class outside the table). The kinds written fill their rows from the start
+// (the camera row: the camera entity, VxEntityCameraCc).
 //
 // The entity of the row's class, or null for an empty row or a class outside
 // the table.
@@ -33,8 +33,12 @@ bool isEntityClass(std::uint32_t modelTypeHash);
 // getter or an entity).
 engine::Camera* entityCamera(const VxEntityCc* cameraEntity);
 
+// The creator of the class's row (null when empty or outside the table),
+// and the camera row's camera getter.
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash);
+VxEntityCameraGetter entityCameraGetter();
+
 // Fills the row of a class of the table (a kind's own code, or a test's);
-// null gives the row its built-in kind again (the camera row's camera
-// entity; nothing for the others). The camera row also takes its camera getter. False,
+// null empties it again. The camera row also takes its camera getter. False,
 // changing nothing, for a class outside the table.
 bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEntityCameraGetter camera = nullptr);

@@ -15,6 +15,9 @@
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/rendering/VxRenderTextureDepth.h"
+#include "scene3d/rendering/VxShadowmapPass.h"
 
 #include <GL/glew.h>
 
@@ -191,16 +194,6 @@ GLProgram* materialProgram(const MaterialSources& sources)
     return program;
 }
 
-// The lit uniforms the 3D scene provides, asked at every draw of the scene
-// that runs then (nothing without one).
-template <void (VxScreenScene3D::*provide)(GLProgram*, const GLProgram::Uniform*) const>
-void fromRunningScene(GLProgram* program, const GLProgram::Uniform* uniform)
-{
-    if (const VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D()) {
-        (scene->*provide)(program, uniform);
-    }
-}
-
 // The sun model of the scene: its first entity of that class.
 std::shared_ptr<VxModelLightSun> sunOf(const std::shared_ptr<VxModelScene>& scene)
 {
@@ -230,12 +223,28 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     }
     state->setUniformFloat("shadowFarPlane", light->shadowDistance());
     state->setUniformFloat("shadowIntensity", light->shadowIntensity());
-    state->setUniformCallback("fogColor", fromRunningScene<&VxScreenScene3D::applyFogColor>);
-    state->setUniformCallback("worldToLightViewportTexCoord", fromRunningScene<&VxScreenScene3D::applyShadowMatrix>);
-    state->setUniformCallback("eyePosition", fromRunningScene<&VxScreenScene3D::applyEyePosition>);
-    // No shadow pass yet: the sampler keeps its own unit, empty.
-    state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
-    state->setUniformInt("hasShadowmapTexture", 0);
+    // The scene's nodes alone draw with this state: it goes before the scene.
+    state->setUniformCallback("fogColor", [scene](GLProgram* program, const GLProgram::Uniform* uniform) {
+        scene->applyFogColor(program, uniform);
+    });
+    state->setUniformCallback(
+        "worldToLightViewportTexCoord",
+        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { scene->applyShadowMatrix(program, uniform); });
+    state->setUniformCallback("eyePosition", [scene](GLProgram* program, const GLProgram::Uniform* uniform) {
+        scene->applyEyePosition(program, uniform);
+    });
+    const VxShadowmapPass* pass = scene->shadowPass();
+    const VxRenderTextureDepth* target = pass != nullptr ? pass->depthTarget() : nullptr;
+    if (target != nullptr) {
+        state->setUniformCallback("shadowMapTexture", [target](GLProgram* program, const GLProgram::Uniform* uniform) {
+            target->bindShadowMapUniform(program, uniform);
+        });
+        state->setUniformInt("hasShadowmapTexture", 1);
+    } else {
+        // No shadow pass: the sampler keeps its own unit, empty.
+        state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
+        state->setUniformInt("hasShadowmapTexture", 0);
+    }
 }
 
 // Every state of a surface holds its own material values from the start: uniforms a state does
