@@ -22,7 +22,9 @@
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
+
 #include <js/Class.h>
+#include <list>
 
 #include <limits>
 #include <memory>
@@ -278,6 +280,40 @@ TEST_F(VxEntityAssetCcTest, ARayHitsTheNearestDisplayBox)
     const engine::Ray away(Vec3(0, 0, 0), Vec3(0, 0, -1));
     EXPECT_FALSE(entity->intersectsRay(away, &distance));
     EXPECT_EQ(distance, std::numeric_limits<float>::max());
+}
+
+TEST_F(VxEntityAssetCcTest, TheScenesRayTestAndForcedJoinReachAssetEntities)
+{
+    std::shared_ptr<VxModelScene> model = makeModel<VxModelScene>("Level");
+    model->addChild(entityModel({"model far"}), true);
+    model->addChild(entityModel({"model near"}), true);
+    auto* level = held(new VxScreenScene3D(model));
+    level->init();
+    ASSERT_EQ(level->pendingEntities().size(), 2u);
+    auto* far = dynamic_cast<VxEntityAssetCc*>(level->pendingEntities()[0].entity);
+    auto* near = dynamic_cast<VxEntityAssetCc*>(level->pendingEntities()[1].entity);
+    ASSERT_NE(far, nullptr);
+    ASSERT_NE(near, nullptr);
+    boxOf(far->components()[0])->box = AABB(Vec3(-1, -1, 5), Vec3(1, 1, 6));
+    boxOf(near->components()[0])->box = AABB(Vec3(-1, -1, 3), Vec3(1, 1, 4));
+
+    // Forced: joined at once, the other waits for the frame.
+    far->forceInit();
+    EXPECT_EQ(level->entities(), (std::list<VxEntityCc*>{far}));
+    EXPECT_EQ(far->getParent(), level);
+    level->update(0.0f);
+    EXPECT_EQ(level->entities(), (std::list<VxEntityCc*>{far, near}));
+
+    // In list order, the farther first; one beyond the end is left out.
+    const std::vector<VxScreenScene3D::RayHit> hits = level->rayTest(Vec3(0, 0, 0), Vec3(0, 0, 10));
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].entity, far);
+    EXPECT_EQ(hits[0].point, Vec3(0, 0, 5));
+    EXPECT_EQ(hits[1].entity, near);
+    EXPECT_EQ(hits[1].point, Vec3(0, 0, 3));
+    const std::vector<VxScreenScene3D::RayHit> shorter = level->rayTest(Vec3(0, 0, 0), Vec3(0, 0, 4.5f));
+    ASSERT_EQ(shorter.size(), 1u);
+    EXPECT_EQ(shorter[0].entity, near);
 }
 
 TEST_F(VxEntityAssetCcTest, BoxesAreInModelUnitsThroughTheEntityAndItsAncestors)

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         MeshSceneGLTest::SetUp();
-        // The player's own asset entities, beside the test kinds' camera.
+        // The player's own asset entities and camera, beside the test kinds.
         setEntityCreator(VxModelEntityAsset::staticTypeHash(), playerAssetRow_);
     }
     void TearDown() override
@@ -110,6 +110,7 @@ protected:
             quadEntity(model, "Blended", boxes[2], Vec3(1, 1, 1), Color4F(255, 0, 0, 128)),
         };
         attributeOf<VxAttributeBool>(boxModels[1], "Cast Shadow")->setValue(false, true);
+        attributeOf<VxAttributeBool>(boxModels[1], "Receive Shadow")->setValue(false, true);
         attributeOf<VxAttributeStringList>(boxModels[2], "Blending")->setValue("kAlphaNonPremultiplied", true);
 
         VxNavigationController::getInstance()->openScene3D(model);
@@ -178,16 +179,28 @@ TEST_F(VxShadowmapPassGLTest, OnlyOpaqueCastersDarkenTheReceiverByTheShadowInten
         EXPECT_TRUE(component->sprite()->isVisible());
     }
 
-    // A depth map no longer drawn into is blank; shadows off leave no shade.
-    scene3D->shadowPass()->clearDepthMap();
-    for (VxEntityAssetCc* entity : assetEntities(scene3D)) {
-        entity->setShadowsEnabled(false);
-    }
+    // Shadows off through the scene: no model receives any, the depth map
+    // no longer drawn into is blank, and nothing is shaded.
+    auto receiving = [this] {
+        std::vector<float> values;
+        for (VxEntityAssetCc* entity : assetEntities(scene3D)) {
+            auto* component = dynamic_cast<VxComponentAnimation3D*>(entity->modelComponents().front());
+            const std::vector<float> value = uniformValue(component->programState(), "receiveShadows");
+            values.push_back(value.empty() ? -1.0f : value.front());
+        }
+        return values;
+    };
+    scene3D->setShadowsEnabled(false);
+    EXPECT_FALSE(scene3D->shadowsEnabled());
+    EXPECT_EQ(receiving(), (std::vector<float>{0, 0, 0, 0}));
     drawFrame();
     for (const Vec3& box : boxes) {
         const Vec3 shadow = shadowOf(box);
         EXPECT_NEAR(brightness(pixelAt(shadow)), brightness(pixelAt(shadow + Vec3(0, 200, 0))), 12);
     }
+    // On again: each model's own setting comes back.
+    scene3D->setShadowsEnabled(true);
+    EXPECT_EQ(receiving(), (std::vector<float>{1, 1, 0, 1}));
 }
 
 TEST_F(VxShadowmapPassGLTest, TheDepthTargetRestoresTheFramesStateAndBindsItsTextureOnlyAfterwards)
