@@ -787,11 +787,10 @@ void VxScreenScene3D::addShadowPass()
 
 void VxScreenScene3D::fitShadowCamera()
 {
-    engine::Camera* camera = mainCamera();
-    if (sun_ == nullptr || camera == nullptr || !shadowsEnabled_) {
+    if (sun_ == nullptr || camera_ == nullptr || !shadowsEnabled_) {
         return;
     }
-    sun_->fitShadowCamera(camera->getViewMatrix(), modelCast<VxModelCamera>(camera_->model()));
+    sun_->fitShadowCamera(camera_);
 }
 
 void VxScreenScene3D::joinPendingEntities()

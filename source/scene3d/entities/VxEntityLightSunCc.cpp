@@ -8,6 +8,7 @@
 #include "models/entities/VxModelLightSun.h"
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxMath3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsSun.h"
 
@@ -148,6 +149,13 @@ void VxEntityLightSunCc::fitShadowCamera(const engine::Mat4& cameraView,
     }
     shadowCamera_->initOrthographic(low.x, high.x, low.y, high.y, low.z, high.z);
     shadowCamera_->setAdditionalTransform(lightView.getInversed());
+}
+
+void VxEntityLightSunCc::fitShadowCamera(const VxEntityCameraCc* camera)
+{
+    if (camera != nullptr) {
+        fitShadowCamera(camera->viewMatrix(), modelCast<VxModelCamera>(camera->model()));
+    }
 }
 
 engine::Mat4 VxEntityLightSunCc::shadowMatrix() const

@@ -7,6 +7,7 @@
 #include <memory>
 
 class VxEntityLightCc;
+class VxEntityCameraCc;
 class VxModelCamera;
 class VxModelLightSun;
 
@@ -38,6 +39,8 @@ public:
     // model, whose "Projection" ("kPerspective" or not) and "Field Of View"
     // decide (not the live camera's). Nothing without a camera model.
     void fitShadowCamera(const engine::Mat4& cameraView, const std::shared_ptr<VxModelCamera>& cameraModel);
+    // The same for a camera entity: its view matrix and its model.
+    void fitShadowCamera(const VxEntityCameraCc* camera);
     // World positions to shadow-map texture coordinates and depth (0 to 1).
     engine::Mat4 shadowMatrix() const;
     void setLightMask(std::uint32_t mask);
