@@ -9,12 +9,18 @@
 #include "engine/platform/SDLInput.h"
 #include "engine/scene/Node.h"
 #include "models/buttons/VxModelObjectButtonControl.h"
+#include "models/components/VxModelComponentAnimationCurve.h"
+#include "models/components/VxModelComponentConverter.h"
+#include "models/components/VxModelComponentDelay.h"
 #include "models/components/VxModelComponentJoystick.h"
 #include "models/components/VxModelComponentKeyButton.h"
 #include "models/components/VxModelComponentKeyMove.h"
+#include "models/components/VxModelComponentMath.h"
 #include "models/components/VxModelComponentMouseButton.h"
 #include "models/components/VxModelComponentMouseMove.h"
 #include "models/components/VxModelComponentMouseScroll.h"
+#include "models/components/VxModelComponentState.h"
+#include "models/components/VxModelComponentTimer.h"
 #include "models/components/VxModelComponentTouch.h"
 #include "models/components/VxModelComponentUIButton.h"
 #include "player/input/VxPInputController.h"
@@ -47,6 +53,18 @@ public:
         send(mouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
     }
     void key(SDL_Keycode code, bool down) { send(keyEvent(code, down)); }
+    using GraphTest::listen;
+    using GraphTest::node;
+    // A node of class T whose outputs lead to recorders of their names.
+    template <typename T>
+    std::shared_ptr<VxModel> emitting(const std::vector<std::string>& outputs)
+    {
+        std::shared_ptr<T> model = node<T>("Node");
+        for (const std::string& output : outputs) {
+            listen(model, output, output);
+        }
+        return model;
+    }
     // A node whose user object holds a button control of that name.
     engine::Node* buttonNode(const std::string& name)
     {
@@ -308,4 +326,109 @@ TEST_F(InputNodes, MouseNodesSendButtonsPositionAndWheel)
     EXPECT_THAT(signals(), ElementsAre("Position onVec2 0,0 In", "Position onVec2 100,40 In"));
     send(mouseWheelEvent(1.0f, -2.0f));
     EXPECT_THAT(signals(), ElementsAre("Scroll onVec2 1,-2 In"));
+}
+
+TEST_F(InputNodes, APausedSceneDropsTheSignalsOfEveryKind)
+{
+    using Model = std::shared_ptr<VxModel>;
+    struct Row {
+        const char* kind;
+        // Makes the node in the scene with its outputs listened to.
+        std::function<Model(InputNodes&)> build;
+        // What makes it send when the scene runs.
+        std::function<void(InputNodes&, const Model&)> act;
+    };
+    const auto nothing = [](InputNodes&, const Model&) {};
+    const auto click = [](InputNodes& t, const Model&) { t.tap(20, 20); };
+    const Row rows[] = {
+        {"State",
+         [](InputNodes& t) {
+             auto state = t.node<VxModelComponentState>("State");
+             t.listen(state, state->addState("in1").output->name(), "out1");
+             return Model(state);
+         },
+         [](InputNodes& t, const Model& state) { t.signal(state, "in1", true); }},
+        {"Timer",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentTimer>({"Timeout", "Time"});
+         },
+         nothing},
+        {"Delay",
+         [](InputNodes& t) {
+             auto delay = t.emitting<VxModelComponentDelay>({"Out"});
+             set<VxAttributeFloat>(delay, "Delay", 0.0f);
+             return delay;
+         },
+         [](InputNodes& t, const Model& delay) { t.signal(delay, "In", true); }},
+        {"Math", [](InputNodes& t) { return t.emitting<VxModelComponentMath>({" "}); },
+         [](InputNodes& t, const Model& math) {
+             t.signal(math, "A", 1.0f);
+             t.signal(math, "B", 1.0f);
+         }},
+        {"Converter", [](InputNodes& t) { return t.emitting<VxModelComponentConverter>({"out3D"}); },
+         [](InputNodes& t, const Model& converter) { t.signal(converter, "inXFloat", 1.0f); }},
+        {"AnimationCurve",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentAnimationCurve>({"Out", "3D"});
+         },
+         nothing},
+        {"Touch",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentTouch>({"Pressed", "Released"});
+         },
+         [](InputNodes& t, const Model& touch) {
+             t.signal(touch, "Enabled", true);
+             t.tap(20, 20);
+         }},
+        {"Joystick",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentJoystick>({"X", "Y"});
+         },
+         click},
+        {"UIButton",
+         [](InputNodes& t) {
+             auto button = t.emitting<VxModelComponentUIButton>({"Pressed", "Released"});
+             setText(button, "UI Buttons", "kScreen");
+             set<VxAttributeBool>(button, "Enabled", true);
+             return button;
+         },
+         click},
+        {"KeyButton",
+         [](InputNodes& t) {
+             auto key = t.emitting<VxModelComponentKeyButton>({"Pressed", "Released"});
+             set<VxAttributeInt>(key, "Button", 0x20);
+             return key;
+         },
+         [](InputNodes& t, const Model&) {
+             t.key(SDLK_SPACE, true);
+             t.key(SDLK_SPACE, false);
+         }},
+        {"KeyMove",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentKeyMove>({"X", "Y"});
+         },
+         [](InputNodes& t, const Model&) { t.key(SDLK_w, true); }},
+        {"MouseButton",
+         [](InputNodes& t) {
+             return t.emitting<VxModelComponentMouseButton>({"Pressed", "Released"});
+         },
+         click},
+        {"MouseMove", [](InputNodes& t) { return t.emitting<VxModelComponentMouseMove>({"Position"}); },
+         [](InputNodes& t, const Model&) { t.send(mouseMotionEvent(3, 4)); }},
+        {"MouseScroll", [](InputNodes& t) { return t.emitting<VxModelComponentMouseScroll>({"Scroll"}); },
+         [](InputNodes& t, const Model&) { t.send(mouseWheelEvent(0.0f, 1.0f)); }},
+    };
+    for (const Row& row : rows) {
+        for (bool paused : {false, true}) {
+            SCOPED_TRACE(std::string(row.kind) + (paused ? " paused" : " running"));
+            scene = makeModel<VxModelScene>("Level");
+            const Model model = row.build(*this);
+            run();
+            owner->setPaused(paused);
+            row.act(*this, model);
+            // What the act sent comes with the first update's record.
+            EXPECT_EQ(busyUpdates(steps(2)).empty(), paused);
+            owner.reset();
+        }
+    }
 }
