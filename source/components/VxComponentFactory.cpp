@@ -1,8 +1,12 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
+#include "components/action/VxComponentAttraction.h"
 #include "components/action/VxComponentEvent.h"
+#include "components/action/VxComponentLinker.h"
+#include "components/action/VxComponentRemove.h"
 #include "components/action/VxComponentSound.h"
+#include "components/action/VxComponentSpawner.h"
 #include "components/input/VxComponentJoystick.h"
 #include "components/input/VxComponentKeyButton.h"
 #include "components/input/VxComponentKeyMove.h"
@@ -123,7 +127,7 @@ const std::array<Row, 42>& rows()
         {VxModelComponentDistance::staticTypeHash(), createPlainComponent},  // VxComponentDistance
         {VxModelComponentFollow::staticTypeHash(), createPlainComponent},    // VxComponentFollow
         {VxModelComponentTrail::staticTypeHash(), createPlainComponent},     // VxComponentTrail
-        {VxModelComponentSpawner::staticTypeHash(), createPlainComponent},   // VxComponentSpawner
+        {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
         {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
         {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
         {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
@@ -132,12 +136,12 @@ const std::array<Row, 42>& rows()
         {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
         {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation
-        {VxModelComponentLinker::staticTypeHash(), createPlainComponent},    // VxComponentLinker
+        {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
         {VxModelComponentState::staticTypeHash(), createKind<VxComponentState>},
         {VxModelComponentDelay::staticTypeHash(), createKind<VxComponentDelay>},
         {VxModelComponentEvent::staticTypeHash(), createKind<VxComponentEvent>},
-        {VxModelComponentRemove::staticTypeHash(), createPlainComponent},     // VxComponentRemove
-        {VxModelComponentAttraction::staticTypeHash(), createPlainComponent}, // VxComponentAttraction
+        {VxModelComponentRemove::staticTypeHash(), createKind<VxComponentRemove>},
+        {VxModelComponentAttraction::staticTypeHash(), createKind<VxComponentAttraction>},
         {VxModelComponentSound::staticTypeHash(), createKind<VxComponentSound>},
         {VxModelComponentJoystick::staticTypeHash(), createKind<VxComponentJoystick>},
         {VxModelComponentConverter::staticTypeHash(), createKind<VxComponentConverter>},

@@ -35,12 +35,12 @@ protected:
         }
         game["models"].push_back(
             {{"class", "VxModelScene"}, {"id", kSceneId}, {"name", "Arena"}, {"children", {kKeyId, kEventId}}});
-        game["models"].push_back({{"class", "VxModelComponentKeyButton"},
-                                  {"id", kKeyId},
-                                  {"name", "Space Key"},
-                                  {"attributes", {{"Button", 0x20}}},
-                                  {"connections",
-                                   {{"Pressed", json::array({{{"model", kEventId}, {"attribute", "Game Over"}}})}}}});
+        game["models"].push_back(
+            {{"class", "VxModelComponentKeyButton"},
+             {"id", kKeyId},
+             {"name", "Space Key"},
+             {"attributes", {{"Button", 0x20}}},
+             {"connections", {{"Pressed", json::array({{{"model", kEventId}, {"attribute", "Game Over"}}})}}}});
         game["models"].push_back({{"class", "VxModelComponentEvent"}, {"id", kEventId}, {"name", "End"}});
         return game;
     }

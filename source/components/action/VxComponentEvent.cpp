@@ -1,6 +1,5 @@
 #include "components/action/VxComponentEvent.h"
 
-#include "components/VxCompound.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "models/components/VxModelComponent.h"
 #include "models/screens/VxModelScene.h"
@@ -23,7 +22,7 @@ void VxComponentEvent::onBool(VxComponent*, VxBaseAttribute* port, bool value)
 
 void VxComponentEvent::gameOver()
 {
-    VxScreenScene3D* scene = compound() != nullptr ? compound()->scene() : nullptr;
+    VxScreenScene3D* scene = containerScene();
     if (scene != nullptr && !scene->isGameOver()) {
         scene->gameOver(true);
     }
