@@ -2,8 +2,12 @@
 
 #include "ComponentFixture.h"
 #include "components/VxComponent.h"
+#include "components/action/VxComponentAttraction.h"
 #include "components/action/VxComponentEvent.h"
+#include "components/action/VxComponentLinker.h"
+#include "components/action/VxComponentRemove.h"
 #include "components/action/VxComponentSound.h"
+#include "components/action/VxComponentSpawner.h"
 #include "components/input/VxComponentJoystick.h"
 #include "components/input/VxComponentKeyButton.h"
 #include "components/input/VxComponentKeyMove.h"
@@ -125,6 +129,10 @@ TEST_F(FactoryTest, TheGraphNodeClassesBuildTheirKinds)
         {"VxModelComponentAnimationCurve", isA<VxComponentAnimationCurve>},
         {"VxModelComponentEvent", isA<VxComponentEvent>},
         {"VxModelComponentSound", isA<VxComponentSound>},
+        {"VxModelComponentRemove", isA<VxComponentRemove>},
+        {"VxModelComponentSpawner", isA<VxComponentSpawner>},
+        {"VxModelComponentLinker", isA<VxComponentLinker>},
+        {"VxModelComponentAttraction", isA<VxComponentAttraction>},
         {"VxModelComponentTouch", isA<VxComponentTouch>},
         {"VxModelComponentJoystick", isA<VxComponentJoystick>},
         {"VxModelComponentUIButton", isA<VxComponentUIButton>},
@@ -134,6 +142,7 @@ TEST_F(FactoryTest, TheGraphNodeClassesBuildTheirKinds)
         {"VxModelComponentMouseMove", isA<VxComponentMouseMove>},
         {"VxModelComponentMouseScroll", isA<VxComponentMouseScroll>},
     };
+    ASSERT_EQ(rows.size(), 20u);
     for (const auto& [className, isKind] : rows) {
         SCOPED_TRACE(className);
         std::unique_ptr<VxComponent> component(createComponent(componentModel(className)));

@@ -17,6 +17,7 @@
 #include "models/components/VxModelComponentSpawner.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/screens/VxModelLevelSection.h"
+#include "player/input/VxPInputController.h"
 #include "scene3d/VxScene3DFixture.h"
 #include "script/VxScriptController.h"
 
@@ -213,8 +214,9 @@ TEST_F(EntityActions, SpawnerWithoutAUsableAssetIdSpawnsNothing)
         std::string text;
         bool logged;
     };
-    const Case cases[] = {{"abc", true}, {"", true}, {"99999999999", true}, {"-3", true},
-                          {std::to_string(plain->id()), false}, {"4000000", false}};
+    const Case cases[] = {
+        {"abc", true},     {"", true}, {"99999999999", true}, {"-3", true}, {std::to_string(plain->id()), false},
+        {"4000000", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         setText(spawner, "Spawn Asset", c.text);
@@ -302,8 +304,7 @@ TEST_F(EntityActions, AttractionStepsTowardItsTargetAndStopsWhenTheTargetGoes)
         auto* node = dynamic_cast<VxComponentAttraction*>(componentOf(mover, attraction));
         ASSERT_NE(node, nullptr);
         VxEntityCc* targetNode = entityOf(scene, target);
-        const std::string log =
-            captured([&] { node->onEntity(nullptr, attraction->attribute("Target"), targetNode); });
+        const std::string log = captured([&] { node->onEntity(nullptr, attraction->attribute("Target"), targetNode); });
         EXPECT_NE(log.find("Attrction object recived: start following: Target asset\n"), std::string::npos) << log;
         node->update(kStep);
         node->update(kStep);
@@ -325,4 +326,82 @@ TEST_F(EntityActions, AttractionStepsTowardItsTargetAndStopsWhenTheTargetGoes)
         EXPECT_TRUE(near(moverNode->getPosition3D(), still));
         VxScene3DFixture::TearDown();
     }
+}
+
+TEST_F(EntityActions, APausedSceneDropsTheSpawnersObjectSignal)
+{
+    auto actor = addNewModel<VxModelAssetUnitActor>("Runner");
+    auto spawner = makeModel<VxModelComponentSpawner>("Spawner");
+    setText(spawner, "Spawn Asset", std::to_string(actor->id()));
+    auto recorder = VxTestComponentModel::make("Object");
+    spawner->attribute("Object")->connect(recorder->in, true);
+    auto entity = holder("Spawning", engine::Vec3(), {spawner, recorder});
+    begin();
+    VxRecordingComponent::record().clear();
+    for (bool paused : {true, false}) {
+        scene->setPaused(paused);
+        fire(componentOf(entity, spawner), "Enabled");
+    }
+    EXPECT_EQ(scene->pendingEntities().size(), 2u);
+    EXPECT_THAT(VxRecordingComponent::record(), ElementsAre("Object onEntity entity In"));
+}
+
+TEST_F(EntityActions, EveryNodeKindLiveInAnEntityAndInTheSceneGoesWithTheScene)
+{
+    const char* const classes[] = {
+        "VxModelComponentState",     "VxModelComponentTimer",       "VxModelComponentDelay",
+        "VxModelComponentMath",      "VxModelComponentConverter",   "VxModelComponentAnimationCurve",
+        "VxModelComponentEvent",     "VxModelComponentRemove",      "VxModelComponentSpawner",
+        "VxModelComponentLinker",    "VxModelComponentAttraction",  "VxModelComponentSound",
+        "VxModelComponentTouch",     "VxModelComponentJoystick",    "VxModelComponentUIButton",
+        "VxModelComponentKeyButton", "VxModelComponentKeyMove",     "VxModelComponentMouseButton",
+        "VxModelComponentMouseMove", "VxModelComponentMouseScroll",
+    };
+    auto actor = addNewModel<VxModelAssetUnitActor>("Runner");
+    const auto& factory = VxModelController::getInstance()->classFactory;
+    // Each kind once in the scene's own container and once in an entity's.
+    const auto allKinds = [&](const std::string& prefix) {
+        std::vector<std::shared_ptr<VxModel>> models;
+        for (const char* className : classes) {
+            std::shared_ptr<VxModel> model = factory.at(className)();
+            model->setName(prefix + className);
+            if (auto* spawnAsset = dynamic_cast<VxAttributeString*>(model->attribute("Spawn Asset"))) {
+                spawnAsset->setValue(std::to_string(actor->id()), true);
+            }
+            if (auto* buttons = dynamic_cast<VxAttributeString*>(model->attribute("UI Buttons"))) {
+                buttons->setValue("Main-Jump", true);
+            }
+            models.push_back(model);
+        }
+        return models;
+    };
+    for (const std::shared_ptr<VxModel>& model : allKinds("scene ")) {
+        world->addChild(model, true);
+    }
+    const std::vector<std::shared_ptr<VxModel>> inEntity = allKinds("entity ");
+    auto entity = holder("Everything", engine::Vec3(), inEntity);
+    auto target = holder("Target", engine::Vec3(), {});
+    begin();
+    auto* container = dynamic_cast<VxCompound*>(entityOf(scene, entity));
+    ASSERT_NE(container, nullptr);
+    for (VxCompound* owner : {container, static_cast<VxCompound*>(scene)}) {
+        ASSERT_EQ(owner->components().size(), 20u);
+        for (VxComponent* component : owner->components()) {
+            // Values wait in the delays, an entity is spawned and followed.
+            const std::shared_ptr<VxModelComponent> model = component->model();
+            for (const char* input : {"In", "Enabled", "Enable"}) {
+                if (VxBaseAttribute* port = model->attribute(input)) {
+                    component->onBool(nullptr, port, true);
+                }
+            }
+            if (VxBaseAttribute* port = model->attribute("Target")) {
+                component->onEntity(nullptr, port, entityOf(scene, target));
+            }
+        }
+    }
+    // One spawned by each container's spawner.
+    EXPECT_EQ(scene->pendingEntities().size(), 2u);
+    scene->update(kStep);
+    VxScene3DFixture::TearDown();
+    VxPInputController::destroyInstance();
 }
