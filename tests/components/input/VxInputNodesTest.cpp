@@ -2,6 +2,9 @@
 // the director's event dispatcher as the window delivers them.
 
 #include "../GraphFixture.h"
+#include "components/VxComponentFactory.h"
+#include "core/VxModelCast.h"
+#include "core/VxModelController.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -431,4 +434,29 @@ TEST_F(InputNodes, APausedSceneDropsTheSignalsOfEveryKind)
             owner.reset();
         }
     }
+}
+
+TEST_F(InputNodes, NodesOfA2DWorldObjectListenButSendNothing)
+{
+    const char* const classes[] = {"VxModelComponentTouch",     "VxModelComponentJoystick",
+                                   "VxModelComponentUIButton",  "VxModelComponentKeyButton",
+                                   "VxModelComponentKeyMove",   "VxModelComponentMouseButton",
+                                   "VxModelComponentMouseMove", "VxModelComponentMouseScroll"};
+    std::vector<std::unique_ptr<VxComponent>> nodes;
+    for (const char* className : classes) {
+        auto model = modelKindCast<VxModelComponent>(VxModelController::getInstance()->classFactory.at(className)());
+        nodes.emplace_back(createComponent(model));
+        ASSERT_NE(nodes.back(), nullptr) << className;
+        // As a 2D world object's component: no container.
+        nodes.back()->setAsset(nullptr);
+        nodes.back()->onBool(nullptr, model->attribute("Enabled"), true);
+    }
+    EXPECT_GT(dispatcher()->listenerCount(), listenersBefore);
+    tap(10, 10);
+    key(SDLK_LEFT, true);
+    key(SDLK_LEFT, false);
+    send(mouseMotionEvent(5, 5));
+    send(mouseWheelEvent(0.0f, 1.0f));
+    EXPECT_TRUE(signals().empty());
+    nodes.clear();
 }
