@@ -11,8 +11,11 @@
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
+#include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsSun.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -579,11 +582,14 @@ void VxScriptController::initClasses()
     using Declaration = bool (*)(JSContext*, JS::HandleObject);
     static const Declaration kDeclarations[] = {
         VxJsComponent::init,
+        VxJsEntity::init,
         VxJsScene::init,
         VxJsComponentScript::init,
+        VxJsModel3D::init,
         VxJsModelWrapper::initAnimationModel,
         VxJsModelWrapper::initMeshModel,
         VxJsModelWrapper::initAssetModel,
+        VxJsSun::init,
     };
     for (Declaration declare : kDeclarations) {
         if (!declare(cx, target)) {
