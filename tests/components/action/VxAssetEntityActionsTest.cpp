@@ -3,15 +3,19 @@
 
 #include "../ComponentFixture.h"
 #include "components/action/VxComponentAttraction.h"
+#include "core/VxModelController.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeString.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "models/components/VxModelComponentAttraction.h"
 #include "models/components/VxModelComponentRemove.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelAssetUnitActor.h"
 #include "models/screens/VxModelScene.h"
+#include "player/input/VxPInputController.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "support/VxModelSupport.h"
@@ -35,10 +39,12 @@ protected:
     }
 
     std::shared_ptr<VxModelEntityAsset> entityModel(const std::string& name, const engine::Vec3& position,
-                                                    const std::shared_ptr<VxModel>& component)
+                                                    const std::vector<std::shared_ptr<VxModel>>& components)
     {
         auto asset = makeModel<VxModelAsset>(name + " asset");
-        asset->addChild(component, true);
+        for (const std::shared_ptr<VxModel>& component : components) {
+            asset->addChild(component, true);
+        }
         auto entity = makeModel<VxModelEntityAsset>(name);
         entity->setAsset(asset);
         entity->setPosition(position * (1.0f / VxEntityCc::kNodeUnitsPerModelUnit));
@@ -81,8 +87,8 @@ TEST_F(AssetEntityActions, AnAttractionFollowsAnEntityThatARemoveNodeTakesOut)
     auto attraction = makeModel<VxModelComponentAttraction>("Attraction");
     dynamic_cast<VxAttributeFloat*>(attraction->attribute("Magnitude"))->setValue(0.0f, true);
     auto remove = makeModel<VxModelComponentRemove>("Remove");
-    auto mover = entityModel("Mover", engine::Vec3(10.0f, 0.0f, 0.0f), attraction);
-    auto target = entityModel("Target", engine::Vec3(), remove);
+    auto mover = entityModel("Mover", engine::Vec3(10.0f, 0.0f, 0.0f), {attraction});
+    auto target = entityModel("Target", engine::Vec3(), {remove});
     begin();
     VxEntityAssetCc* moverNode = entityOf(mover);
     VxEntityAssetCc* targetNode = entityOf(target);
@@ -108,4 +114,71 @@ TEST_F(AssetEntityActions, AnAttractionFollowsAnEntityThatARemoveNodeTakesOut)
     const engine::Vec3 stopped = moverNode->getPosition3D();
     scene->update(kStep);
     EXPECT_EQ(moverNode->getPosition3D(), stopped);
+}
+
+TEST_F(AssetEntityActions, EveryNodeKindLiveInAnEntityAndInTheSceneGoesWithTheScene)
+{
+    const char* const classes[] = {
+        "VxModelComponentState",     "VxModelComponentTimer",       "VxModelComponentDelay",
+        "VxModelComponentMath",      "VxModelComponentConverter",   "VxModelComponentAnimationCurve",
+        "VxModelComponentEvent",     "VxModelComponentRemove",      "VxModelComponentSpawner",
+        "VxModelComponentLinker",    "VxModelComponentAttraction",  "VxModelComponentSound",
+        "VxModelComponentTouch",     "VxModelComponentJoystick",    "VxModelComponentUIButton",
+        "VxModelComponentKeyButton", "VxModelComponentKeyMove",     "VxModelComponentMouseButton",
+        "VxModelComponentMouseMove", "VxModelComponentMouseScroll",
+    };
+    auto actor = addNewModel<VxModelAssetUnitActor>("Runner");
+    const auto& factory = VxModelController::getInstance()->classFactory;
+    // Each kind once in the scene's own container and once in an entity's.
+    const auto allKinds = [&](const std::string& prefix) {
+        std::vector<std::shared_ptr<VxModel>> models;
+        for (const char* className : classes) {
+            std::shared_ptr<VxModel> model = factory.at(className)();
+            model->setName(prefix + className);
+            if (auto* spawnAsset = dynamic_cast<VxAttributeString*>(model->attribute("Spawn Asset"))) {
+                spawnAsset->setValue(std::to_string(actor->id()), true);
+            }
+            if (auto* buttons = dynamic_cast<VxAttributeString*>(model->attribute("UI Buttons"))) {
+                buttons->setValue("Main-Jump", true);
+            }
+            models.push_back(model);
+        }
+        return models;
+    };
+    for (const std::shared_ptr<VxModel>& model : allKinds("scene ")) {
+        world->addChild(model, true);
+    }
+    auto entity = entityModel("Everything", engine::Vec3(), allKinds("entity "));
+    auto target = entityModel("Target", engine::Vec3(), {});
+    begin();
+    VxCompound* container = entityOf(entity);
+    ASSERT_NE(container, nullptr);
+    for (VxCompound* owner : {container, static_cast<VxCompound*>(scene)}) {
+        ASSERT_EQ(owner->components().size(), 20u);
+        for (VxComponent* component : owner->components()) {
+            // Values wait in the delays, an entity is spawned and followed;
+            // the entity itself stays.
+            const std::shared_ptr<VxModelComponent> model = component->model();
+            if (modelCast<VxModelComponentRemove>(model)) {
+                continue;
+            }
+            for (const char* input : {"In", "Enabled", "Enable"}) {
+                if (VxBaseAttribute* port = model->attribute(input)) {
+                    component->onBool(nullptr, port, true);
+                }
+            }
+            if (VxBaseAttribute* port = model->attribute("Target")) {
+                component->onEntity(nullptr, port, entityOf(target));
+            }
+        }
+    }
+    // One spawned by each container's spawner.
+    EXPECT_EQ(scene->pendingEntities().size(), 2u);
+    scene->update(kStep);
+    scene->update(kStep);
+    ASSERT_EQ(entityOf(entity), container);
+    top->onExit();
+    top->release();
+    top = nullptr;
+    VxPInputController::destroyInstance();
 }

@@ -17,7 +17,6 @@
 #include "models/components/VxModelComponentSpawner.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/screens/VxModelLevelSection.h"
-#include "player/input/VxPInputController.h"
 #include "scene3d/VxScene3DFixture.h"
 #include "script/VxScriptController.h"
 
@@ -344,64 +343,4 @@ TEST_F(EntityActions, APausedSceneDropsTheSpawnersObjectSignal)
     }
     EXPECT_EQ(scene->pendingEntities().size(), 2u);
     EXPECT_THAT(VxRecordingComponent::record(), ElementsAre("Object onEntity entity In"));
-}
-
-TEST_F(EntityActions, EveryNodeKindLiveInAnEntityAndInTheSceneGoesWithTheScene)
-{
-    const char* const classes[] = {
-        "VxModelComponentState",     "VxModelComponentTimer",       "VxModelComponentDelay",
-        "VxModelComponentMath",      "VxModelComponentConverter",   "VxModelComponentAnimationCurve",
-        "VxModelComponentEvent",     "VxModelComponentRemove",      "VxModelComponentSpawner",
-        "VxModelComponentLinker",    "VxModelComponentAttraction",  "VxModelComponentSound",
-        "VxModelComponentTouch",     "VxModelComponentJoystick",    "VxModelComponentUIButton",
-        "VxModelComponentKeyButton", "VxModelComponentKeyMove",     "VxModelComponentMouseButton",
-        "VxModelComponentMouseMove", "VxModelComponentMouseScroll",
-    };
-    auto actor = addNewModel<VxModelAssetUnitActor>("Runner");
-    const auto& factory = VxModelController::getInstance()->classFactory;
-    // Each kind once in the scene's own container and once in an entity's.
-    const auto allKinds = [&](const std::string& prefix) {
-        std::vector<std::shared_ptr<VxModel>> models;
-        for (const char* className : classes) {
-            std::shared_ptr<VxModel> model = factory.at(className)();
-            model->setName(prefix + className);
-            if (auto* spawnAsset = dynamic_cast<VxAttributeString*>(model->attribute("Spawn Asset"))) {
-                spawnAsset->setValue(std::to_string(actor->id()), true);
-            }
-            if (auto* buttons = dynamic_cast<VxAttributeString*>(model->attribute("UI Buttons"))) {
-                buttons->setValue("Main-Jump", true);
-            }
-            models.push_back(model);
-        }
-        return models;
-    };
-    for (const std::shared_ptr<VxModel>& model : allKinds("scene ")) {
-        world->addChild(model, true);
-    }
-    const std::vector<std::shared_ptr<VxModel>> inEntity = allKinds("entity ");
-    auto entity = holder("Everything", engine::Vec3(), inEntity);
-    auto target = holder("Target", engine::Vec3(), {});
-    begin();
-    auto* container = dynamic_cast<VxCompound*>(entityOf(scene, entity));
-    ASSERT_NE(container, nullptr);
-    for (VxCompound* owner : {container, static_cast<VxCompound*>(scene)}) {
-        ASSERT_EQ(owner->components().size(), 20u);
-        for (VxComponent* component : owner->components()) {
-            // Values wait in the delays, an entity is spawned and followed.
-            const std::shared_ptr<VxModelComponent> model = component->model();
-            for (const char* input : {"In", "Enabled", "Enable"}) {
-                if (VxBaseAttribute* port = model->attribute(input)) {
-                    component->onBool(nullptr, port, true);
-                }
-            }
-            if (VxBaseAttribute* port = model->attribute("Target")) {
-                component->onEntity(nullptr, port, entityOf(scene, target));
-            }
-        }
-    }
-    // One spawned by each container's spawner.
-    EXPECT_EQ(scene->pendingEntities().size(), 2u);
-    scene->update(kStep);
-    VxScene3DFixture::TearDown();
-    VxPInputController::destroyInstance();
 }
