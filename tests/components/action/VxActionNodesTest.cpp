@@ -74,8 +74,8 @@ protected:
     }
     static void nextFrame() { engine::Director::getInstance()->getScheduler()->update(1.0f / 60.0f); }
 
-    // Links the event, through the owner's navigation links, to the target.
-    void linkEvent(VxModel& owner, const std::shared_ptr<VxModel>& target)
+    // The owner's navigation link for the event, without connections.
+    VxBaseAttribute* navigationLink(VxModel& owner)
     {
         msgpack::object_handle record = packed([&](auto& p) {
             p.pack_map(1);
@@ -85,7 +85,12 @@ protected:
             p.pack(std::string("vx-nav_go"));
         });
         owner.unpackAttributes(VxPackContext::fromObject(record.get()));
-        VxBaseAttribute* link = owner.attribute("vx-nav_go");
+        return owner.attribute("vx-nav_go");
+    }
+    // Links the event, through the owner's navigation links, to the target.
+    void linkEvent(VxModel& owner, const std::shared_ptr<VxModel>& target)
+    {
+        VxBaseAttribute* link = navigationLink(owner);
         ASSERT_NE(link, nullptr);
         VxBaseAttribute* input = nullptr;
         for (VxBaseAttribute* attribute : target->attributes()) {
@@ -184,8 +189,10 @@ TEST_F(EventNode, MenuJumpToAnotherSceneReplacesItWithoutAPause)
 
 TEST_F(EventNode, MenuJumpWaitsForTheExitOfACurrentScreenAndNeedsALink)
 {
-    // No link at all: nothing.
+    // No link at all, then a link leading nowhere: nothing.
     VxScreenScene3D* scene = open();
+    fire("Menu Jump");
+    ASSERT_NE(navigationLink(*world), nullptr);
     fire("Menu Jump");
     EXPECT_EQ(VxNavigationController::getInstance()->uiScreen(), nullptr);
     EXPECT_EQ(VxNavigationController::getInstance()->scene3D(), scene);
