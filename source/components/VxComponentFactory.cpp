@@ -1,6 +1,26 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
+#include "components/action/VxComponentAttraction.h"
+#include "components/action/VxComponentEvent.h"
+#include "components/action/VxComponentLinker.h"
+#include "components/action/VxComponentRemove.h"
+#include "components/action/VxComponentSound.h"
+#include "components/action/VxComponentSpawner.h"
+#include "components/input/VxComponentJoystick.h"
+#include "components/input/VxComponentKeyButton.h"
+#include "components/input/VxComponentKeyMove.h"
+#include "components/input/VxComponentMouseButton.h"
+#include "components/input/VxComponentMouseMove.h"
+#include "components/input/VxComponentMouseScroll.h"
+#include "components/input/VxComponentTouch.h"
+#include "components/input/VxComponentUIButton.h"
+#include "components/logic/VxComponentAnimationCurve.h"
+#include "components/logic/VxComponentConverter.h"
+#include "components/logic/VxComponentDelay.h"
+#include "components/logic/VxComponentMath.h"
+#include "components/logic/VxComponentState.h"
+#include "components/logic/VxComponentTimer.h"
 #include "components/world2d/VxComponentHealth.h"
 #include "components/world2d/VxComponentIsoJump.h"
 #include "components/world2d/VxComponentMotor.h"
@@ -99,38 +119,38 @@ const std::array<Row, 42>& rows()
         {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
         {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
         {VxModelComponentAnimation3D::staticTypeHash(), createKind<VxComponentAnimation3D>},
-        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},      // VxComponentPhysics3D
-        {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove
-        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},         // VxComponentMove3D
-        {VxModelComponentAnimationCurve::staticTypeHash(), createPlainComponent}, // VxComponentAnimationCurve
-        {VxModelComponentMath::staticTypeHash(), createPlainComponent},           // VxComponentMath
-        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent},      // VxComponentLevelPath
-        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},       // VxComponentDistance
-        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},         // VxComponentFollow
-        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},          // VxComponentTrail
-        {VxModelComponentSpawner::staticTypeHash(), createPlainComponent},        // VxComponentSpawner
-        {VxModelComponentTouch::staticTypeHash(), createPlainComponent},          // VxComponentTouch
-        {VxModelComponentKeyButton::staticTypeHash(), createPlainComponent},      // VxComponentKeyButton
-        {VxModelComponentKeyMove::staticTypeHash(), createPlainComponent},        // VxComponentKeyMove
-        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},          // VxComponentLabel
-        {VxModelComponentCollision::staticTypeHash(), createPlainComponent},      // VxComponentCollision
-        {VxModelComponentParticles::staticTypeHash(), createPlainComponent},      // VxComponentParticles
+        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},     // VxComponentPhysics3D
+        {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent}, // VxComponentPhysics3DMove
+        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},        // VxComponentMove3D
+        {VxModelComponentAnimationCurve::staticTypeHash(), createKind<VxComponentAnimationCurve>},
+        {VxModelComponentMath::staticTypeHash(), createKind<VxComponentMath>},
+        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent}, // VxComponentLevelPath
+        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},  // VxComponentDistance
+        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},    // VxComponentFollow
+        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},     // VxComponentTrail
+        {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
+        {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
+        {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
+        {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
+        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},     // VxComponentLabel
+        {VxModelComponentCollision::staticTypeHash(), createPlainComponent}, // VxComponentCollision
+        {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
-        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent},         // VxComponentAnimation
-        {VxModelComponentLinker::staticTypeHash(), createPlainComponent},            // VxComponentLinker
-        {VxModelComponentState::staticTypeHash(), createPlainComponent},             // VxComponentState
-        {VxModelComponentDelay::staticTypeHash(), createPlainComponent},             // VxComponentDelay
-        {VxModelComponentEvent::staticTypeHash(), createPlainComponent},             // VxComponentEvent
-        {VxModelComponentRemove::staticTypeHash(), createPlainComponent},            // VxComponentRemove
-        {VxModelComponentAttraction::staticTypeHash(), createPlainComponent},        // VxComponentAttraction
-        {VxModelComponentSound::staticTypeHash(), createPlainComponent},             // VxComponentSound
-        {VxModelComponentJoystick::staticTypeHash(), createPlainComponent},          // VxComponentJoystick
-        {VxModelComponentConverter::staticTypeHash(), createPlainComponent},         // VxComponentConverter
-        {VxModelComponentTimer::staticTypeHash(), createPlainComponent},             // VxComponentTimer
-        {VxModelComponentUIButton::staticTypeHash(), createPlainComponent},          // VxComponentUIButton
-        {VxModelComponentMouseButton::staticTypeHash(), createPlainComponent},       // VxComponentMouseButton
-        {VxModelComponentMouseMove::staticTypeHash(), createPlainComponent},         // VxComponentMouseMove
-        {VxModelComponentMouseScroll::staticTypeHash(), createPlainComponent},       // VxComponentMouseScroll
+        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation
+        {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
+        {VxModelComponentState::staticTypeHash(), createKind<VxComponentState>},
+        {VxModelComponentDelay::staticTypeHash(), createKind<VxComponentDelay>},
+        {VxModelComponentEvent::staticTypeHash(), createKind<VxComponentEvent>},
+        {VxModelComponentRemove::staticTypeHash(), createKind<VxComponentRemove>},
+        {VxModelComponentAttraction::staticTypeHash(), createKind<VxComponentAttraction>},
+        {VxModelComponentSound::staticTypeHash(), createKind<VxComponentSound>},
+        {VxModelComponentJoystick::staticTypeHash(), createKind<VxComponentJoystick>},
+        {VxModelComponentConverter::staticTypeHash(), createKind<VxComponentConverter>},
+        {VxModelComponentTimer::staticTypeHash(), createKind<VxComponentTimer>},
+        {VxModelComponentUIButton::staticTypeHash(), createKind<VxComponentUIButton>},
+        {VxModelComponentMouseButton::staticTypeHash(), createKind<VxComponentMouseButton>},
+        {VxModelComponentMouseMove::staticTypeHash(), createKind<VxComponentMouseMove>},
+        {VxModelComponentMouseScroll::staticTypeHash(), createKind<VxComponentMouseScroll>},
         {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},       // VxComponentPostEffects
         {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
         {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation

@@ -2,6 +2,26 @@
 
 #include "ComponentFixture.h"
 #include "components/VxComponent.h"
+#include "components/action/VxComponentAttraction.h"
+#include "components/action/VxComponentEvent.h"
+#include "components/action/VxComponentLinker.h"
+#include "components/action/VxComponentRemove.h"
+#include "components/action/VxComponentSound.h"
+#include "components/action/VxComponentSpawner.h"
+#include "components/input/VxComponentJoystick.h"
+#include "components/input/VxComponentKeyButton.h"
+#include "components/input/VxComponentKeyMove.h"
+#include "components/input/VxComponentMouseButton.h"
+#include "components/input/VxComponentMouseMove.h"
+#include "components/input/VxComponentMouseScroll.h"
+#include "components/input/VxComponentTouch.h"
+#include "components/input/VxComponentUIButton.h"
+#include "components/logic/VxComponentAnimationCurve.h"
+#include "components/logic/VxComponentConverter.h"
+#include "components/logic/VxComponentDelay.h"
+#include "components/logic/VxComponentMath.h"
+#include "components/logic/VxComponentState.h"
+#include "components/logic/VxComponentTimer.h"
 #include "core/VxModelController.h"
 #include "core/VxTypeHash.h"
 #include "models/components/VxModelComponentTimer.h"
@@ -69,6 +89,12 @@ public:
 
 using FactoryTest = ComponentTest;
 
+template <typename Kind>
+bool isA(const VxComponent* component)
+{
+    return dynamic_cast<const Kind*>(component) != nullptr;
+}
+
 } // namespace
 
 TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
@@ -89,6 +115,38 @@ TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
         EXPECT_EQ(first->asset(), nullptr);
         EXPECT_FALSE(first->isEnabled());
         EXPECT_EQ(first->attribute("Name"), nullptr);
+    }
+}
+
+TEST_F(FactoryTest, TheGraphNodeClassesBuildTheirKinds)
+{
+    const std::vector<std::pair<std::string, bool (*)(const VxComponent*)>> rows = {
+        {"VxModelComponentState", isA<VxComponentState>},
+        {"VxModelComponentTimer", isA<VxComponentTimer>},
+        {"VxModelComponentDelay", isA<VxComponentDelay>},
+        {"VxModelComponentMath", isA<VxComponentMath>},
+        {"VxModelComponentConverter", isA<VxComponentConverter>},
+        {"VxModelComponentAnimationCurve", isA<VxComponentAnimationCurve>},
+        {"VxModelComponentEvent", isA<VxComponentEvent>},
+        {"VxModelComponentSound", isA<VxComponentSound>},
+        {"VxModelComponentRemove", isA<VxComponentRemove>},
+        {"VxModelComponentSpawner", isA<VxComponentSpawner>},
+        {"VxModelComponentLinker", isA<VxComponentLinker>},
+        {"VxModelComponentAttraction", isA<VxComponentAttraction>},
+        {"VxModelComponentTouch", isA<VxComponentTouch>},
+        {"VxModelComponentJoystick", isA<VxComponentJoystick>},
+        {"VxModelComponentUIButton", isA<VxComponentUIButton>},
+        {"VxModelComponentKeyButton", isA<VxComponentKeyButton>},
+        {"VxModelComponentKeyMove", isA<VxComponentKeyMove>},
+        {"VxModelComponentMouseButton", isA<VxComponentMouseButton>},
+        {"VxModelComponentMouseMove", isA<VxComponentMouseMove>},
+        {"VxModelComponentMouseScroll", isA<VxComponentMouseScroll>},
+    };
+    ASSERT_EQ(rows.size(), 20u);
+    for (const auto& [className, isKind] : rows) {
+        SCOPED_TRACE(className);
+        std::unique_ptr<VxComponent> component(createComponent(componentModel(className)));
+        EXPECT_TRUE(isKind(component.get()));
     }
 }
 

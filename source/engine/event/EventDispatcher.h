@@ -43,6 +43,9 @@ public:
     static void nodeDestroyed(Node* node);
 
     void dispatchEvent(Event* event);
+    // How many listeners are registered, those added during a dispatch
+    // included.
+    std::size_t listenerCount() const { return _listeners.size() + _added.size(); }
 
 private:
     void addListener(EventListener* listener);

@@ -6,6 +6,7 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/entities/VxModelEntity.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "models/objects/VxModelObject.h"
@@ -149,4 +150,15 @@ std::vector<std::shared_ptr<VxModel>> VxBaseModelLevelSection::entityLinkers() c
         }
     }
     return linkers;
+}
+
+std::vector<std::shared_ptr<VxModel>> VxBaseModelLevelSection::entities() const
+{
+    std::vector<std::shared_ptr<VxModel>> found;
+    for (const std::shared_ptr<VxModel>& child : children()) {
+        if (child && child->isKindOf(VxModelEntity::staticTypeHash())) {
+            found.push_back(child);
+        }
+    }
+    return found;
 }

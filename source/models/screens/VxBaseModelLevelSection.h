@@ -50,6 +50,8 @@ public:
     const std::vector<std::shared_ptr<VxModel>>& objectList() const { return m_objects; }
     // The children of exactly the entity linker class, in child order.
     std::vector<std::shared_ptr<VxModel>> entityLinkers() const;
+    // The children of the entity kind, in child order.
+    std::vector<std::shared_ptr<VxModel>> entities() const;
 
     std::int32_t remainingCooldown() const { return m_remainingCooldown; }
     void setRemainingCooldown(std::int32_t cooldown) { m_remainingCooldown = cooldown; }

@@ -1,0 +1,11 @@
+#include "components/action/VxComponentRemove.h"
+
+#include "scene3d/entities/VxEntityCc.h"
+
+void VxComponentRemove::onBool(VxComponent*, VxBaseAttribute*, bool value)
+{
+    VxEntityCc* entity = owningEntity();
+    if (value && entity != nullptr) {
+        entity->remove();
+    }
+}

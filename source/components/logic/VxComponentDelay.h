@@ -1,0 +1,38 @@
+#pragma once
+
+#include "components/VxGraphComponent.h"
+
+#include <js/RootingAPI.h>
+#include <js/Value.h>
+
+#include <memory>
+#include <vector>
+
+// Sends what arrives on "In" again on "Out" after "Delay" seconds (read when
+// the signal arrives); a true "Reset" drops everything waiting at the next
+// update. Each waiting value is a script value held in a persistent root
+// until it is sent or dropped, so the script engine neither collects nor
+// moves it away; the roots go with the component.
+class VxComponentDelay : public VxGraphComponent {
+public:
+    ~VxComponentDelay() override;
+
+    void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value) override;
+    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    // Sends, in arrival order, the records present when the update began
+    // whose time has run out; a record added meanwhile waits for the next.
+    void update(float dt) override;
+
+    // How many values wait.
+    std::size_t waiting() const { return queue_.size(); }
+
+private:
+    struct Record {
+        float remaining = 0.0f;
+        std::unique_ptr<JS::PersistentRooted<JS::Value>> value;
+    };
+    void hold(JS::HandleValue value);
+
+    std::vector<Record> queue_;
+    bool resetRequested_ = false;
+};
