@@ -4,7 +4,9 @@
 
 #include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "engine/scene/Camera.h"
@@ -184,6 +186,27 @@ TEST_F(VxEntityCameraCcTest, ScriptOverridesApplyAtTheNextUpdateTheLastWinning)
     camera->setRotationQuat(Quaternion(NAN, 0, 0, 1));
     camera->scene()->update(0.0f);
     expectNear(camera->rigNode()->getNodeToWorldTransform().getTranslation(), rig);
+}
+
+TEST_F(VxEntityCameraCcTest, KeyframesMoveTheRigWithoutLoopingEvenWithoutAScene)
+{
+    auto model = makeModel<VxModelCamera>("Keyed");
+    model->setPosition(Vec3(0, 1, 0));
+    model->addPositionKey(Vec3(0, 0, 0), 0.0f);
+    model->addPositionKey(Vec3(2, 0, 0), 1.0f);
+    boundAttribute<VxAttributeBool>(*model, "Looped")->setValue(true, true);
+    boundAttribute<VxAttributeInt>(*model, "Duration")->setValue(30, true);
+    auto* camera = new VxEntityCameraCc(model, nullptr);
+    ASSERT_TRUE(camera->isAnimated());
+    for (int step = 0; step < 90; ++step) {
+        camera->update(1.0f / 60.0f);
+    }
+    // A second and a half: no wrap, the pose at that time on top of the model's.
+    EXPECT_NEAR(camera->animationTime(), 1.5f, 1e-4f);
+    const Vec3 expected = (Vec3(0, 1, 0) + model->positionAt(camera->animationTime())) * 50.0f;
+    expectNear(camera->rigNode()->getPosition3D(), expected);
+    expectNear(camera->engine::Node::getPosition3D(), Vec3(0, 0, 0));
+    camera->release();
 }
 
 TEST_F(VxEntityCameraCcTest, ProjectionFollowsTheModeAndKeepsTheLastGoodVolume)
