@@ -12,10 +12,13 @@
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsMat4.h"
+#include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsSun.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -584,13 +587,13 @@ void VxScriptController::initClasses()
     };
     static const Row kRows[] = {
         {"Component", VxJsComponent::init, kTwin},
-        {"Entity", nullptr, kTwin},
+        {"Entity", VxJsEntity::init, kTwin},
         {"Scene", VxJsScene::init, kTwin},
         {"ComponentScript", VxJsComponentScript::init, kTwin},
         {"Mat4", VxJsMat4::init, kTwin},
         {"Quaternion", VxJsQuaternion::init, kTwin},
         {"ComponentPhysics3D", nullptr, kTwin},
-        {"Model3D", nullptr, kTwin},
+        {"Model3D", VxJsModel3D::init, kTwin},
         {"ComponentLabel", nullptr, kTwin},
         {"ComponentTrail", nullptr, kTwin},
         {"ComponentCollision", nullptr, kTwin},
@@ -610,7 +613,7 @@ void VxScriptController::initClasses()
         {"AnimationComponent", nullptr, kTwin},
         {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
         {"Label", nullptr, kWrapper},
-        {"Sun", nullptr, kTwin},
+        {"Sun", VxJsSun::init, kTwin},
         {"Point Light", nullptr, kTwin},
         {"Spot Light", nullptr, kTwin},
         {"Input", nullptr, kTwin},

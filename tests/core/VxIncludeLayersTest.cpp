@@ -28,9 +28,16 @@ namespace fs = std::filesystem;
 int layerOf(const std::string& path)
 {
     static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},     {"core/", 1},    {"script/api/", 6},
-        {"script/", 2},     {"models/", 3},  {"components/world2d/", 5},
-        {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7},
+        {"engine/", 0},
+        {"core/", 1},
+        {"script/api/", 6},
+        {"script/", 2},
+        {"models/", 3},
+        {"components/world2d/", 5},
+        {"components/world3d/", 5},
+        {"components/", 4},
+        {"scene3d/", 5},
+        {"player/desktop/", 7},
         {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
@@ -45,7 +52,7 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins (the 3D scene makes its own), and the component factory makes
+// their twins (the 3D scene and its asset entities make their own), and the component factory makes
 // the script component, which lives with the script interface, and every
 // behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
@@ -70,7 +77,11 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponent.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "components/world2d/"},
+        {"components/VxComponentFactory.cpp", "components/world3d/"},
+        {"components/world3d/VxComponentAnimation3D.cpp", "script/api/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

@@ -15,6 +15,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsEntity.h"
 
 #include <js/Object.h>
 #include <js/PropertyAndElement.h>
@@ -109,7 +110,7 @@ TEST_F(ScriptComponents, EachSignalKindReachesSignalWithItsPortAndSender)
     VxEntityCc* withoutTwin = new VxEntityCc(nullptr, nullptr);
     {
         JSAutoRealm realm(cx(), host()->global());
-        const JSClass* entityClass = VxJsClass::pendingClass("Entity", false);
+        const JSClass* entityClass = VxJsEntity::jsClass();
         JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), entityClass));
         withTwin->createJsObject(prototype, entityClass, withTwin);
     }

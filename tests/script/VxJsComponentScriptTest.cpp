@@ -18,6 +18,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsEntity.h"
 #include "support/VxModelSupport.h"
 
 #include <js/PropertyAndElement.h>
@@ -212,7 +213,7 @@ TEST_F(ComponentScriptFunctions, EntityAndSceneFromTheContainers)
     VxEntityCc* node = new VxEntityCc(nullptr, nullptr);
     {
         JSAutoRealm realm(cx(), host()->global());
-        const JSClass* entityClass = VxJsClass::pendingClass("Entity", false);
+        const JSClass* entityClass = VxJsEntity::jsClass();
         JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), entityClass));
         node->createJsObject(prototype, entityClass, node);
     }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+class VxJsObject;
 struct JSClass;
 struct JSClassOps;
 struct JSFunctionSpec;
@@ -42,6 +43,14 @@ public:
     // succeeds and makes nothing (`new` gives undefined). Also the setter of
     // read-only accessors: assigning is accepted and changes nothing.
     static bool noOp(JSContext* cx, unsigned argc, JS::Value* vp);
+
+    // Declares a class that has no functions yet and that scripts cannot
+    // make with `new`.
+    static bool declarePlain(JSContext* cx, JS::HandleObject global, const JSClass* jsClass);
+
+    // Gives the object a twin of the class (native = the object as its class
+    // sees it) in the running script host; nothing without one.
+    static void makeTwin(VxJsObject& object, const JSClass* jsClass, void* native);
 
     // The prototype kept when the class was declared, or null.
     static JSObject* prototype(JSContext* cx, const JSClass* jsClass);
