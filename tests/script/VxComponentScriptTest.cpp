@@ -12,6 +12,7 @@
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/GLView.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsClass.h"
@@ -202,4 +203,34 @@ function init() { component.enableTouch(); })");
                   touch(Code::ENDED, 1, 1);
               }),
               scriptErrorLine(2, "Error: no") + "\nJS Log: ended \n");
+}
+
+TEST_F(ScriptComponents, InAnAssetEntityTheEntityIsTheScriptsUntilItTearsDown)
+{
+    scripted(asset, "Mover", R"(
+component.touchBegan = function () { log('began'); return true; };
+function init() { component.enableTouch(); }
+function update() { log(component.entity() instanceof Entity, component.entity() === component.entity()); }
+function onRemove() { log('removed', component.entity(), component.scene()); })");
+    auto* crate = new VxEntityAssetCc(entityModel, nullptr);
+    VxComponentScript* mover = nullptr;
+    for (VxComponent* component : crate->components()) {
+        mover = mover != nullptr ? mover : dynamic_cast<VxComponentScript*>(component);
+    }
+    ASSERT_NE(mover, nullptr);
+    engine::Touch finger;
+    finger.setTouchInfo(1, engine::Vec2(5, 5), 10.0f);
+    auto touch = [&] {
+        engine::EventTouch event(engine::EventTouch::EventCode::BEGAN, {&finger});
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    };
+    EXPECT_EQ(captureLog([&] {
+                  crate->initComponents();
+                  mover->update(0.0f);
+                  touch();
+                  crate->setVisible(false);
+                  touch();
+                  crate->release();
+              }),
+              "JS Log: true true \nJS Log: began \nJS Log: removed null null \n");
 }
