@@ -4,7 +4,9 @@
 #include "core/VxModel.h"
 #include "engine/scene/Node.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsWrapper.h"
 #include "support/VxTestModel.h"
 
@@ -280,4 +282,38 @@ TEST_F(ScriptClasses, ManyWrappersAndValuesAreCollected)
                     " Mat4.createTranslation(i, 0, 0).arr; }"),
               "");
     JS_GC(cx());
+}
+
+TEST_F(ScriptClasses, FlagsAndObjectArgumentsFollowTheCommonRules)
+{
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        ASSERT_TRUE(JS_DefineFunction(
+            cx(), global, "flag",
+            [](JSContext*, unsigned argc, JS::Value* vp) {
+                JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+                args.rval().setBoolean(VxJsClass::toFlag(args, 0));
+                return true;
+            },
+            1, 0));
+        ASSERT_TRUE(JS_DefineFunction(
+            cx(), global, "matrixOrQuaternion",
+            [](JSContext* cx, unsigned argc, JS::Value* vp) {
+                JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+                void* native = nullptr;
+                if (!VxJsClass::toInstance(cx, args, 1, {VxJsMat4::jsClass(), VxJsQuaternion::jsClass()},
+                                           "a Mat4 or a Quaternion", &native)) {
+                    return false;
+                }
+                args.rval().setBoolean(native != nullptr);
+                return true;
+            },
+            2, 0));
+    }
+    EXPECT_EQ(logOf("log([true, 1, -0.5, 'x', '', {}, false, 0, NaN, null, undefined].map(flag).join(','));"),
+              "JS Log: true,true,true,true,true,true,false,false,false,false,false \n");
+    EXPECT_EQ(logOf("log(matrixOrQuaternion(0, new Mat4()), matrixOrQuaternion(0, Quaternion.prototype));"
+                    "try { matrixOrQuaternion(0, {x: 0, y: 0, z: 0, w: 1}); } catch (e) { log(e.message); }"),
+              "JS Log: true false \nJS Log: argument 2 is not a Mat4 or a Quaternion \n");
 }

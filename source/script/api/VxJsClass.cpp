@@ -208,7 +208,23 @@ bool VxJsClass::toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, i
 
 bool VxJsClass::toFlag(const JS::CallArgs& args, unsigned index)
 {
-    return JS::ToBoolean(args.get(index));
+    return args.get(index).isString() || JS::ToBoolean(args.get(index));
+}
+
+bool VxJsClass::toInstance(JSContext* cx, const JS::CallArgs& args, unsigned index,
+                           std::initializer_list<const JSClass*> classes, const char* kind, void** out)
+{
+    JS::HandleValue value = args.get(index);
+    if (value.isObject()) {
+        const JSClass* actual = JS::GetClass(&value.toObject());
+        for (const JSClass* jsClass : classes) {
+            if (actual == jsClass) {
+                *out = privateOf(&value.toObject(), jsClass);
+                return true;
+            }
+        }
+    }
+    return wrongKind(cx, index, kind);
 }
 
 bool VxJsClass::toText(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out)

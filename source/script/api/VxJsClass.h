@@ -86,16 +86,20 @@ public:
     // its own).
     static void warning(JSContext* cx, const char* message);
 
-    // Arguments. Each reader reports and fails with "argument N is not a
+    // Arguments. Each reader reports and fails with "argument N is not
     // <kind>" (N counted from 1) for a value of the wrong kind, else converts:
     // numbers through the script's number conversion (any value); integers
-    // truncate toward zero, NaN gives 0, beyond int32 they saturate; flags by
-    // the script's truthiness; texts only from strings.
+    // truncate toward zero, NaN gives 0, beyond int32 they saturate; flags on
+    // for any string ("" too), else by the script's truthiness; texts only
+    // from strings; objects of classes only from instances of one of them
+    // (the native object behind it, which may be gone: null).
     static bool toNumber(JSContext* cx, const JS::CallArgs& args, unsigned index, double* out);
     static bool toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index, float* out);
     static bool toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, int32_t* out);
     static bool toFlag(const JS::CallArgs& args, unsigned index);
     static bool toText(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out);
+    static bool toInstance(JSContext* cx, const JS::CallArgs& args, unsigned index,
+                           std::initializer_list<const JSClass*> classes, const char* kind, void** out);
     // A double truncated toward zero into int32: NaN 0, saturating.
     static int32_t truncateToInt(double value);
     // Reports "argument N is not <kind>" ("a string", "an Entity" ...) and fails.
