@@ -12,6 +12,7 @@
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/GLView.h"
+#include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxComponentScript.h"
@@ -210,9 +211,11 @@ TEST_F(ScriptComponents, InAnAssetEntityTheEntityIsTheScriptsUntilItTearsDown)
     scripted(asset, "Mover", R"(
 component.touchBegan = function () { log('began'); return true; };
 function init() { component.enableTouch(); }
-function update() { log(component.entity() instanceof Entity, component.entity() === component.entity()); }
+function update() { log(component.entity() instanceof Entity, component.entity() === component.entity(),
+    component.scene() instanceof Scene); }
 function onRemove() { log('removed', component.entity(), component.scene()); })");
-    auto* crate = new VxEntityAssetCc(entityModel, nullptr);
+    auto* world = new VxScreenScene3D(level);
+    auto* crate = new VxEntityAssetCc(entityModel, world);
     VxComponentScript* mover = nullptr;
     for (VxComponent* component : crate->components()) {
         mover = mover != nullptr ? mover : dynamic_cast<VxComponentScript*>(component);
@@ -232,5 +235,6 @@ function onRemove() { log('removed', component.entity(), component.scene()); })"
                   touch();
                   crate->release();
               }),
-              "JS Log: true true \nJS Log: began \nJS Log: removed null null \n");
+              "JS Log: true true true \nJS Log: began \nJS Log: removed null null \n");
+    captureLog([&] { world->release(); });
 }

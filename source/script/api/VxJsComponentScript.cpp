@@ -81,8 +81,8 @@ bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
         found = compound->scene();
     } else if (component->ownerScene() != nullptr) {
         found = component->ownerScene();
-    } else {
-        found = VxNavigationController::getInstance()->scene3D();
+    } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
+        found = navigation->scene3D();
     }
     args.rval().set(twinValue(found));
     return true;
