@@ -177,12 +177,17 @@ void VxComponent::onMeshModel(VxComponent*, VxBaseAttribute*, std::shared_ptr<Vx
 
 VxEntityAssetCc* VxComponent::entity() const
 {
-    return compound_ != nullptr ? compound_->entity() : nullptr;
+    return compound_ != nullptr && !compound_->isTearingDown() ? compound_->entity() : nullptr;
+}
+
+VxEntityCc* VxComponent::entityNode() const
+{
+    return compound_ != nullptr && !compound_->isTearingDown() ? compound_->entityNode() : nullptr;
 }
 
 VxScreenScene3D* VxComponent::ownerScene() const
 {
-    return compound_ != nullptr ? compound_->asScene() : nullptr;
+    return compound_ != nullptr && !compound_->isTearingDown() ? compound_->asScene() : nullptr;
 }
 
 VxBaseAttribute* VxComponent::attribute(const std::string& name) const

@@ -23,6 +23,9 @@ class VxModelComponent;
 class VxModelEntityAsset;
 class VxPObjectAsset;
 class VxScreenScene3D;
+namespace engine {
+class Node;
+}
 
 // The running counterpart of a component model: one node of a behaviour
 // graph. It receives typed signals on its model's input ports, sends from its
@@ -83,10 +86,15 @@ public:
     VxCompound* compound() const { return compound_; }
     VxPObjectAsset* asset() const { return asset_; }
     // The asset entity whose container holds the component; null in the
-    // scene's own container or without a container.
+    // scene's own container, without a container, and while the container's
+    // owner tears down (which entityNode and ownerScene answer likewise).
     VxEntityAssetCc* entity() const;
+    VxEntityCc* entityNode() const;
     // The scene when the component is in the scene's own container.
     VxScreenScene3D* ownerScene() const;
+    // The node that plays a 2D animation, for kinds that have one; null in
+    // the base.
+    virtual engine::Node* animationNode() const { return nullptr; }
     // Flagged by the container's removeComponent; deleted at its next update.
     bool isRemoved() const { return removed_; }
 

@@ -62,6 +62,9 @@ VxCompound::VxCompound(std::shared_ptr<VxModel> model, Deferred) : model_(std::m
 
 VxCompound::~VxCompound()
 {
+    // Owners set it first in their own destructors; components deleted now
+    // find it set at the latest.
+    tearingDown_ = true;
     for (VxComponent* component : components_) {
         delete component;
     }
@@ -305,6 +308,11 @@ VxComponent* VxCompound::receiverOf(const VxBaseAttribute* input) const
 }
 
 VxEntityAssetCc* VxCompound::entity() const
+{
+    return nullptr;
+}
+
+VxEntityCc* VxCompound::entityNode() const
 {
     return nullptr;
 }

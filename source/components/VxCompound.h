@@ -94,6 +94,9 @@ public:
     // scene when this is the scene's own container, and the scene the
     // container belongs to.
     virtual VxEntityAssetCc* entity() const;
+    // The owning entity as an entity node (its visibility, its twin); null
+    // when the owner is no entity.
+    virtual VxEntityCc* entityNode() const;
     virtual VxScreenScene3D* asScene() const;
     virtual VxScreenScene3D* scene() const;
     // The asset entity's model, whose per-instance overrides the components

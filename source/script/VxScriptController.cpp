@@ -9,12 +9,15 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsCamera.h"
+#include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
+#include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsSun.h"
 
@@ -566,13 +569,6 @@ void VxScriptController::defineGlobalFunctions()
 
 void VxScriptController::initClasses()
 {
-    // The script classes are declared in this order: Component, Entity,
-    // Scene, ComponentScript, Mat4, Quaternion, ComponentPhysics3D, Model3D,
-    // ComponentLabel, ComponentTrail, ComponentCollision, Node, Camera,
-    // ScenePath, Animation, AnimationModel, System, Ads, Button, Image, Ui,
-    // Linker, Physics World, Mesh Model, AnimationComponent, Asset Model,
-    // Label, Sun, Point Light, Spot Light, Input, Keyframe Animation Model,
-    // Keyframe Animation, Sub Scene.
     JSObject* globalObject = global();
     if (globalObject == nullptr) {
         return;
@@ -580,21 +576,58 @@ void VxScriptController::initClasses()
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
     JS::RootedObject target(cx, globalObject);
-    using Declaration = bool (*)(JSContext*, JS::HandleObject);
-    static const Declaration kDeclarations[] = {
-        VxJsComponent::init,
-        VxJsEntity::init,
-        VxJsScene::init,
-        VxJsComponentScript::init,
-        VxJsModel3D::init,
-        VxJsCamera::init,
-        VxJsModelWrapper::initAnimationModel,
-        VxJsModelWrapper::initMeshModel,
-        VxJsModelWrapper::initAssetModel,
-        VxJsSun::init,
+    // The 34 script classes in their order. A row without a declaring
+    // function is a class whose functions are not written yet: it is declared
+    // without any (scripts cannot make one with `new`); wrapper rows hold
+    // their native object the wrappers' way.
+    enum Kind : bool { kTwin = false, kWrapper = true };
+    struct Row {
+        const char* name;
+        bool (*declare)(JSContext*, JS::HandleObject);
+        Kind kind;
     };
-    for (Declaration declare : kDeclarations) {
-        if (!declare(cx, target)) {
+    static const Row kRows[] = {
+        {"Component", VxJsComponent::init, kTwin},
+        {"Entity", VxJsEntity::init, kTwin},
+        {"Scene", VxJsScene::init, kTwin},
+        {"ComponentScript", VxJsComponentScript::init, kTwin},
+        {"Mat4", VxJsMat4::init, kTwin},
+        {"Quaternion", VxJsQuaternion::init, kTwin},
+        {"ComponentPhysics3D", nullptr, kTwin},
+        {"Model3D", VxJsModel3D::init, kTwin},
+        {"ComponentLabel", nullptr, kTwin},
+        {"ComponentTrail", nullptr, kTwin},
+        {"ComponentCollision", nullptr, kTwin},
+        {"Node", nullptr, kWrapper},
+        {"Camera", VxJsCamera::init, kTwin},
+        {"ScenePath", nullptr, kWrapper},
+        {"Animation", nullptr, kWrapper},
+        {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
+        {"System", nullptr, kTwin},
+        {"Ads", nullptr, kTwin},
+        {"Button", nullptr, kWrapper},
+        {"Image", nullptr, kWrapper},
+        {"Ui", nullptr, kTwin},
+        {"Linker", nullptr, kTwin},
+        {"Physics World", nullptr, kTwin},
+        {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
+        {"AnimationComponent", nullptr, kTwin},
+        {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
+        {"Label", nullptr, kWrapper},
+        {"Sun", VxJsSun::init, kTwin},
+        {"Point Light", nullptr, kTwin},
+        {"Spot Light", nullptr, kTwin},
+        {"Input", nullptr, kTwin},
+        {"Keyframe Animation Model", nullptr, kWrapper},
+        {"Keyframe Animation", nullptr, kTwin},
+        {"Sub Scene", nullptr, kTwin},
+    };
+    for (const Row& row : kRows) {
+        bool declared = row.declare != nullptr
+                            ? row.declare(cx, target)
+                            : VxJsClass::declare(cx, target, VxJsClass::pendingClass(row.name, row.kind),
+                                                 VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+        if (!declared) {
             reportPendingException();
         }
     }

@@ -1,5 +1,7 @@
 #include "ScriptHostFixture.h"
 
+#include "script/api/VxComponentScript.h"
+
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
 
@@ -61,4 +63,15 @@ std::shared_ptr<FakeScriptModel> ScriptHostTest::addModel(uint32_t id, const std
     model->script = script;
     models_[id] = model;
     return model;
+}
+
+std::string ScriptHostTest::runLoneComponent(const std::string& script)
+{
+    auto model = addModel(nextModelId_++, script);
+    return captureLog([&] {
+        std::unique_ptr<VxComponentScript> component(host_->createComponentScript(model));
+        if (component) {
+            component->update(0.25f);
+        }
+    });
 }

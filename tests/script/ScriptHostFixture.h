@@ -55,8 +55,13 @@ protected:
     // Registers a model for error lines and returns it.
     std::shared_ptr<FakeScriptModel> addModel(uint32_t id, const std::string& script);
 
+    // Makes a lone script component of a new model of the script, calls its
+    // "update" once and deletes it; returns the log of all three.
+    std::string runLoneComponent(const std::string& script);
+
     std::string startupLog_;
     std::map<uint32_t, std::shared_ptr<FakeScriptModel>> models_;
+    uint32_t nextModelId_ = 1000;
 
 private:
     VxScriptController* host_ = nullptr;

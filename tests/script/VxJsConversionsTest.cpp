@@ -1,15 +1,25 @@
 #include "ScriptHostFixture.h"
+#include "support/ScriptCallTable.h"
 #include "support/TempFolder.h"
 
 #include "engine/base/Color3B.h"
+#include "engine/base/Color4B.h"
+#include "engine/math/AABB.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/OBB.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "script/api/VxJsConversions.h"
 
+#include <js/CompilationAndEvaluation.h>
 #include <js/PropertyAndElement.h>
+#include <js/SourceText.h>
 #include <jsapi.h>
 
 #include <cmath>
+#include <cstring>
 
 struct ToVec3Case {
     const char* source;
@@ -143,5 +153,83 @@ TEST_F(ScriptHostTest, Color3BToJsMakesAPlainObject)
         ASSERT_TRUE(JS_GetProperty(cx(), colour, names[i], &value));
         ASSERT_TRUE(value.isInt32()) << names[i];
         EXPECT_EQ(value.toInt32(), expected[i]);
+    }
+}
+
+TEST_F(ScriptHostTest, BoxesRaysColoursAndOwnedValuesBecomeScriptValues)
+{
+    ASSERT_TRUE(host()->evaluate(kScriptShowFunction));
+    JSAutoRealm realm(cx(), host()->global());
+    engine::OBB box;
+    box._center = engine::Vec3(1, 2, 3);
+    box._xAxis = engine::Vec3(1, 0, 0);
+    box._yAxis = engine::Vec3(0, 1, 0);
+    box._zAxis = engine::Vec3(0, 0, 1);
+    box._extents = engine::Vec3(4, 5, 6);
+    box._extentZ = engine::Vec3(0, 0, 6);
+    const struct {
+        JSObject* made;
+        const char* shown;
+    } cases[] = {
+        {vec2ToJs(cx(), engine::Vec2(1.5f, 2), false, true), "JSVec2{x: 1.5, y: null}"},
+        {aabbToJs(cx(), engine::AABB(engine::Vec3(0, 1, 2), engine::Vec3(3, 4, 5))),
+         "JSAABB{min: JSVec3{x: 0, y: 1, z: 2}, max: JSVec3{x: 3, y: 4, z: 5}}"},
+        // The fifth value is the extents, as the start-up scripts read it.
+        {obbToJs(cx(), box), "JSOBB{center: JSVec3{x: 1, y: 2, z: 3}, xAxis: JSVec3{x: 1, y: 0, z: 0}, yAxis: "
+                             "JSVec3{x: 0, y: 1, z: 0}, zAxis: JSVec3{x: 0, y: 0, z: 1}, extents: JSVec3{x: 4, y: 5, "
+                             "z: 6}}"},
+        {rayToJs(cx(), engine::Ray(engine::Vec3(0, 0, 1), engine::Vec3(0, 1, 0))),
+         "JSRay{origin: JSVec3{x: 0, y: 0, z: 1}, direction: JSVec3{x: 0, y: 1, z: 0}}"},
+        {color4BToJs(cx(), engine::Color4B(1, 2, 3, 4)), "Object{r: 1, g: 2, b: 3, a: 4}"},
+        {mat4ToJs(cx(), engine::Mat4::createTranslation(7, 8, 9)), "Mat4{}"},
+        {quaternionToJs(cx(), engine::Quaternion(0, 0, 1, 0)), "Quaternion{}"},
+    };
+    JS::RootedObject global(cx(), host()->global());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_NE(c.made, nullptr);
+        JS::RootedObject made(cx(), c.made);
+        ASSERT_TRUE(JS_DefineProperty(cx(), global, "made", made, 0));
+        EXPECT_EQ(run("log(show(made));"), std::string("JS Log: ") + c.shown + " \n");
+        JS_DeleteProperty(cx(), global, "made");
+    }
+}
+
+TEST_F(ScriptHostTest, QuaternionsAndMatricesComeBackFromScriptValues)
+{
+    JSAutoRealm realm(cx(), host()->global());
+    auto value = [&](const char* source) {
+        JS::RootedValue result(cx());
+        JS::CompileOptions options(cx());
+        JS::SourceText<mozilla::Utf8Unit> text;
+        EXPECT_TRUE(text.init(cx(), source, std::strlen(source), JS::SourceOwnership::Borrowed));
+        EXPECT_TRUE(JS::Evaluate(cx(), options, text, &result));
+        return result.get();
+    };
+    const struct {
+        const char* source;
+        bool ok;
+        engine::Quaternion expected;
+    } quaternions[] = {
+        {"Quaternion.fromEuler(0, 0, 0)", true, engine::Quaternion(0, 0, 0, 1)},
+        {"({x: 1, y: null, z: true, w: '2'})", true, engine::Quaternion(1, 0, 1, 2)},
+        {"({x: NaN, y: 0, z: 0, w: 1})", false, engine::Quaternion()},
+        {"5", false, engine::Quaternion()},
+    };
+    for (const auto& c : quaternions) {
+        SCOPED_TRACE(c.source);
+        JS::RootedValue v(cx(), value(c.source));
+        engine::Quaternion out;
+        EXPECT_EQ(jsValueToQuaternion(cx(), v, &out), c.ok);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    }
+    engine::Mat4 matrix;
+    JS::RootedValue m(cx(), value("Mat4.createTranslation(1, 2, 3)"));
+    EXPECT_TRUE(jsValueToMat4(cx(), m, &matrix));
+    EXPECT_EQ(matrix, engine::Mat4::createTranslation(1, 2, 3));
+    for (const char* notMat4 : {"({arr: []})", "Mat4.prototype", "null"}) {
+        JS::RootedValue v(cx(), value(notMat4));
+        EXPECT_FALSE(jsValueToMat4(cx(), v, &matrix)) << notMat4;
     }
 }

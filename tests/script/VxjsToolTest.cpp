@@ -147,3 +147,21 @@ TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndTheNextCallWorks)
     EXPECT_LT(usage.ru_maxrss, 768L * 1024); // kilobytes
 #endif
 }
+
+TEST(Vxjs, DrivesAComponentThatUsesMatricesQuaternionsAndSignals)
+{
+    testsupport::TempFolder folder;
+    testsupport::writeFile(folder.path() + "maths.js", "function start() { log('start'); }\n"
+                                                       "function update(dt) {\n"
+                                                       "  var m = Mat4.createTranslation(1, 2, 3);\n"
+                                                       "  var p = Mat4.transformPoint(m, new JSVec3(1, 1, 1));\n"
+                                                       "  var q = Quaternion.fromEuler(0, 90, 0);\n"
+                                                       "  component.emitSignal('Out', p);\n"
+                                                       "  log(p.x, p.y, p.z, Math.round(q.toEuler().y));\n"
+                                                       "}\n"
+                                                       "function onRemove() { log('removed'); }\n");
+    ToolRun run = runTool("--component --updates 2 '" + folder.path() + "maths.js" + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nJS Log: start \nJS Log: 2 3 4 90 \n"
+                          "JS Log: 2 3 4 90 \nJS Log: removed \n");
+}

@@ -16,6 +16,11 @@ VxTestEntityOwner::VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity,
     buildComponents();
 }
 
+VxTestEntityOwner::~VxTestEntityOwner()
+{
+    setTearingDown();
+}
+
 VxComponent* VxTestEntityOwner::addComponent(const std::string& kind, const std::string& name)
 {
     VxComponent* component = VxCompound::addComponent(kind, name);

@@ -17,6 +17,13 @@ class VxTestSceneOwner;
 class VxTestEntityOwner : public VxCompound {
 public:
     VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity, VxTestSceneOwner* scene, float globalDepth = 0.0f);
+    // Tears down as an entity does: the flag first.
+    ~VxTestEntityOwner() override;
+
+    // The entity node the container answers as its owner (not owned); null
+    // unless a test sets one.
+    void setEntityNode(VxEntityCc* node) { entityNode_ = node; }
+    VxEntityCc* entityNode() const override { return entityNode_; }
 
     VxComponent* addComponent(const std::string& kind, const std::string& name) override;
     void removeComponent(VxComponent* component) override;
@@ -28,6 +35,7 @@ public:
 private:
     std::shared_ptr<VxModelEntityAsset> entity_;
     VxTestSceneOwner* scene_;
+    VxEntityCc* entityNode_ = nullptr;
     float globalDepth_;
     std::vector<VxComponent*> models3D_;
 };

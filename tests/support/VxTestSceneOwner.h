@@ -12,6 +12,8 @@ class VxModelScene;
 class VxTestSceneOwner : public VxCompound {
 public:
     explicit VxTestSceneOwner(std::shared_ptr<VxModelScene> scene);
+    // Tears down as the scene does: the flag first.
+    ~VxTestSceneOwner() override { setTearingDown(); }
 
     void setPaused(bool paused) { paused_ = paused; }
     bool isScenePaused() const override { return paused_; }

@@ -25,10 +25,6 @@
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
 
-#include <js/RootingAPI.h>
-#include <js/ValueArray.h>
-#include <jsapi.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,18 +75,15 @@ bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentM
     if (!component) {
         return false;
     }
+    // Driven as a container drives it: init, start, the updates, and
+    // "onRemove" when it is deleted.
     component->setModel(model);
-    JSContext* cx = host->context();
-    JSAutoRealm realm(cx, host->global());
-    JS::RootedObject twin(cx, component->jsObject());
-    host->callFunction(twin, "init", JS::HandleValueArray::empty(), true);
-    host->callFunction(twin, "start", JS::HandleValueArray::empty(), true);
-    JS::RootedValueArray<1> dt(cx);
-    dt[0].setDouble(1.0 / 60.0);
+    component->init();
+    component->start();
     for (long i = 0; i < updates; ++i) {
-        host->callFunction(twin, "update", dt, true);
+        component->update(1.0f / 60.0f);
     }
-    host->callFunction(twin, "onRemove", JS::HandleValueArray::empty(), true);
+    component.reset();
     return true;
 }
 

@@ -113,6 +113,14 @@ void VxPObject::update(float dt)
         setState(m_pendingState);
         m_pendingState = kNoPendingState;
     }
+    if (!m_componentsStarted) {
+        // The components' life begins with the object's first frame.
+        m_componentsStarted = true;
+        for (VxComponent* component : m_components)
+            component->init();
+        for (VxComponent* component : m_components)
+            component->start();
+    }
     for (VxComponent* component : m_components)
         component->update(dt);
     // A child's update may change the child list: walk a copy.

@@ -71,7 +71,8 @@ public:
     virtual bool castsShadow() const { return false; }
     virtual void setMovable(bool movable) { m_movable = movable; }
 
-    // Applies a requested state, updates the components, then the child nodes, removes the
+    // Applies a requested state, initialises and starts the components in the
+    // first update, updates the components, then the child nodes, removes the
     // world objects among them that reached the removed state and shows the
     // object only while it is on screen.
     void update(float dt) override;
@@ -117,6 +118,9 @@ private:
     engine::Node* m_gameField = nullptr;
     float m_opacity = 1.0f;
     std::vector<VxComponent*> m_components;
+    // Whether the components were initialised and started (in the object's
+    // first update).
+    bool m_componentsStarted = false;
     std::int32_t m_pendingState = kNoPendingState;
     bool m_movable = true;
 };

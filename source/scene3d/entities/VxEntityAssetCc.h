@@ -53,6 +53,7 @@ public:
 
     // The container's owner operations: this entity, its scene, its model.
     VxEntityAssetCc* entity() const override;
+    VxEntityCc* entityNode() const override { return const_cast<VxEntityAssetCc*>(this); }
     VxScreenScene3D* scene() const override { return VxEntityCc::scene(); }
     std::shared_ptr<VxModelEntityAsset> entityModel() const override;
     bool isScenePaused() const override;

@@ -3,17 +3,34 @@
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 class VxJsObject;
 struct JSClass;
+struct JSClassOps;
 struct JSFunctionSpec;
 struct JSPropertySpec;
 
 // What every script class shares: its declaration on the global object, with
-// the prototype kept by the script host, and how a native function finds the
+// the prototype kept by the script host; how a native function finds the
 // native object behind `this` (the object's private slot, read only after a
-// class check).
+// class check); how it reads its arguments; and the three ways a native ends
+// a wrong call:
+// - fail: the message is raised as a script error (catchable; logged with the
+//   script's asset, component and line when nothing catches it) and the
+//   native returns false;
+// - warn: the message is logged as a warning with the script's line, the
+//   result is undefined and the script goes on;
+// - fail silently: false with nothing pending, which ends the running script
+//   call without any line.
 class VxJsClass {
 public:
+    // Every native sets its result; a function that has none gives undefined.
+    // Natives are declared enumerable and permanent.
+    static constexpr unsigned kFunctionAttributes = 5; // JSPROP_ENUMERATE | JSPROP_PERMANENT
+
     // Declares a script class on the global object (constructor, instance
     // properties and functions, static properties and functions; each list
     // may be null) and keeps its prototype with the host. Returns the
@@ -23,7 +40,8 @@ public:
                              const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions);
 
     // The constructor of the classes that scripts cannot instantiate: it
-    // succeeds and makes nothing.
+    // succeeds and makes nothing (`new` gives undefined). Also the setter of
+    // read-only accessors: assigning is accepted and changes nothing.
     static bool noOp(JSContext* cx, unsigned argc, JS::Value* vp);
 
     // Declares a class that has no functions yet and that scripts cannot
@@ -41,15 +59,68 @@ public:
     // null for an object of another class or an empty slot.
     static void* privateOf(JSObject* object, const JSClass* jsClass);
 
-    // The native object behind `this` of a native call. Reports the engine's
-    // error for a `this` of another class and "null reference" when the native
-    // object is gone; returns null in both cases, and the native then fails.
+    // The native object behind `this` of a native call, `this` being an
+    // object of one of the classes. Reports a TypeError for a `this` of
+    // another class and "null reference" when the native object is gone;
+    // returns null in both cases, and the native then fails.
     template <typename T>
     static T* nativeThis(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)
     {
-        return static_cast<T*>(thisPrivate(cx, args, jsClass));
+        return static_cast<T*>(thisPrivate(cx, args, {jsClass}));
     }
+    template <typename T>
+    static T* nativeThis(JSContext* cx, const JS::CallArgs& args, std::initializer_list<const JSClass*> classes)
+    {
+        return static_cast<T*>(thisPrivate(cx, args, classes));
+    }
+    // Whether `this` is an instance of one of the classes (no report).
+    static bool thisIsOf(const JS::CallArgs& args, std::initializer_list<const JSClass*> classes);
+
+    // The three failure modes (see the class comment). The messages are
+    // UTF-8 text, kept letter for letter.
+    static bool fail(JSContext* cx, const char* message);
+    static bool warn(JSContext* cx, const JS::CallArgs& args, const char* message);
+    static bool failSilently(JSContext* cx);
+    // Logs the message as warn does, leaving the result and the outcome to
+    // the native (a native that goes on after it, or fails with an error of
+    // its own).
+    static void warning(JSContext* cx, const char* message);
+
+    // Arguments. Each reader reports and fails with "argument N is not
+    // <kind>" (N counted from 1) for a value of the wrong kind, else converts:
+    // numbers through the script's number conversion (any value); integers
+    // truncate toward zero, NaN gives 0, beyond int32 they saturate; flags on
+    // for any string ("" too), else by the script's truthiness; texts only
+    // from strings; objects of classes only from instances of one of them
+    // (the native object behind it, which may be gone: null).
+    static bool toNumber(JSContext* cx, const JS::CallArgs& args, unsigned index, double* out);
+    static bool toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index, float* out);
+    static bool toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, int32_t* out);
+    static bool toFlag(const JS::CallArgs& args, unsigned index);
+    static bool toText(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out);
+    static bool toInstance(JSContext* cx, const JS::CallArgs& args, unsigned index,
+                           std::initializer_list<const JSClass*> classes, const char* kind, void** out);
+    // A double truncated toward zero into int32: NaN 0, saturating.
+    static int32_t truncateToInt(double value);
+    // Reports "argument N is not <kind>" ("a string", "an Entity" ...) and fails.
+    static bool wrongKind(JSContext* cx, unsigned index, const char* kind);
+
+    // Texts cross as UTF-8 both ways: a script string gives its UTF-8 bytes;
+    // native bytes give a script string of their characters, every byte that
+    // is no part of a valid UTF-8 sequence becoming U+FFFD. Null (error
+    // pending) only when the engine cannot make the string.
+    static bool stringToText(JSContext* cx, JSString* string, std::string* out);
+    static JSString* textToString(JSContext* cx, const std::string& text);
+
+    // The class declaration of a row whose functions have not been written:
+    // a class of that name with the private slot, created once per name and
+    // kept for the program. Wrapper rows get the wrappers' finalizer.
+    static const JSClass* pendingClass(const char* name, bool wrapper);
+
+    // Reports the TypeError of a native called with a `this` that is not of
+    // its class.
+    static void reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
 
 private:
-    static void* thisPrivate(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
+    static void* thisPrivate(JSContext* cx, const JS::CallArgs& args, std::initializer_list<const JSClass*> classes);
 };

@@ -1,16 +1,362 @@
 #include "script/api/VxJsComponentScript.h"
 
+#include "components/VxCompound.h"
+#include "core/attributes/VxAttributeAnimation.h"
+#include "core/attributes/VxAttributeAsset.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeColor.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeMesh.h"
+#include "core/attributes/VxAttributePoint.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxAttributeVector3D.h"
+#include "engine/base/Color4B.h"
+#include "models/components/VxModelComponent.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "player/screens/VxNavigationController.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsWrapper.h"
 
+#include <js/Array.h>
 #include <js/Class.h>
+#include <js/GCVector.h>
 #include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
 #include <jsapi.h>
 
 namespace {
 
 const JSClass kClass = {"ComponentScript", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
+{
+    return VxJsClass::nativeThis<VxComponentScript>(cx, args, &kClass);
+}
+
+bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 2) {
+        return VxJsClass::fail(cx, "expecting 2 arguments - name, value");
+    }
+    VxComponentScript* component = self(cx, args);
+    if (component == nullptr) {
+        return false;
+    }
+    args.rval().setUndefined();
+    if (!args[0].isString()) {
+        return VxJsClass::fail(cx, "first argument is not a string");
+    }
+    std::string name;
+    if (!VxJsClass::stringToText(cx, args[0].toString(), &name)) {
+        return false;
+    }
+    VxBaseAttribute* output = component->model() ? component->model()->attribute(name) : nullptr;
+    if (output != nullptr && component->compound() != nullptr) {
+        component->compound()->emitValue(component, output, args[1]);
+    }
+    return true;
+}
+
+bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentScript* component = self(cx, args);
+    if (component == nullptr) {
+        return false;
+    }
+    VxCompound* compound = component->compound();
+    VxScreenScene3D* found = nullptr;
+    if (compound != nullptr && compound->isTearingDown()) {
+        found = nullptr;
+    } else if (compound != nullptr && compound->scene() != nullptr) {
+        found = compound->scene();
+    } else if (component->ownerScene() != nullptr) {
+        found = component->ownerScene();
+    } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
+        found = navigation->scene3D();
+    }
+    args.rval().set(twinValue(found));
+    return true;
+}
+
+bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (self(cx, args) == nullptr) {
+        return false;
+    }
+    // The interface screen has no twin yet.
+    args.rval().setNull();
+    return true;
+}
+
+bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentScript* component = self(cx, args);
+    if (component == nullptr) {
+        return false;
+    }
+    VxCompound* compound = component->compound();
+    if (compound != nullptr && !compound->isTearingDown() && !compound->entityModel()) {
+        // A component of a scene's own container has no entity.
+        return VxJsClass::failSilently(cx);
+    }
+    args.rval().set(twinValue(component->entityNode()));
+    return true;
+}
+
+// The value a plain setting gives a script.
+bool settingValue(JSContext* cx, VxBaseAttribute* attribute, JS::MutableHandleValue out)
+{
+    const std::uint32_t type = attribute->typeHash();
+    out.setNull();
+    if (type == VxAttributeFloat::staticTypeHash()) {
+        auto* a = static_cast<VxAttributeFloat*>(attribute);
+        if (!a->isEmpty()) {
+            out.setNumber(static_cast<double>(a->randomValue()));
+        }
+    } else if (type == VxAttributeBool::staticTypeHash()) {
+        out.setBoolean(static_cast<VxAttributeBool*>(attribute)->value());
+    } else if (type == VxAttributePoint::staticTypeHash()) {
+        auto* a = static_cast<VxAttributePoint*>(attribute);
+        const bool empty = a->emptyAllowed();
+        out.setObjectOrNull(vec2ToJs(cx, a->randomValue(), empty && a->isXEmpty(), empty && a->isYEmpty()));
+    } else if (type == VxAttributeVector3D::staticTypeHash()) {
+        auto* a = static_cast<VxAttributeVector3D*>(attribute);
+        const bool empty = a->emptyAllowed();
+        out.setObjectOrNull(
+            vec3ToJs(cx, a->randomValue(), empty && a->isXEmpty(), empty && a->isYEmpty(), empty && a->isZEmpty()));
+    } else if (type == VxAttributeColor::staticTypeHash()) {
+        out.setObjectOrNull(color4BToJs(cx, engine::Color4B(static_cast<VxAttributeColor*>(attribute)->value())));
+    } else if (type == VxAttributeString::staticTypeHash() || type == VxAttributeStringList::staticTypeHash()) {
+        JSString* text = VxJsClass::textToString(cx, static_cast<VxAttributeString*>(attribute)->value());
+        if (text == nullptr) {
+            return false;
+        }
+        out.setString(text);
+    } else {
+        std::shared_ptr<VxModel> referred;
+        const JSClass* wrapper = nullptr;
+        if (type == VxAttributeAnimation::staticTypeHash()) {
+            referred = static_cast<VxAttributeAnimation*>(attribute)->value();
+            wrapper = VxJsModelWrapper::animationModelClass();
+        } else if (type == VxAttributeMesh::staticTypeHash()) {
+            referred = static_cast<VxAttributeMesh*>(attribute)->value();
+            wrapper = VxJsModelWrapper::meshModelClass();
+        } else if (type == VxAttributeAsset::staticTypeHash()) {
+            referred = static_cast<VxAttributeAsset*>(attribute)->value();
+            wrapper = VxJsModelWrapper::assetModelClass();
+        }
+        if (referred) {
+            JSObject* object = VxJsWrapper::wrapModel(cx, wrapper, referred);
+            if (object == nullptr) {
+                return false;
+            }
+            out.setObject(*object);
+        }
+    }
+    return true;
+}
+
+// The entry of attribute and animation: the component and the name; without
+// an argument the call succeeds without a result. False when the call is
+// over, with `result` its outcome.
+bool enterWithName(JSContext* cx, const JS::CallArgs& args, VxComponentScript** component, std::string* name,
+                   bool* result)
+{
+    *component = self(cx, args);
+    *result = *component != nullptr;
+    if (*component == nullptr) {
+        return false;
+    }
+    args.rval().setUndefined();
+    if (args.length() == 0) {
+        return false;
+    }
+    *result = VxJsClass::toText(cx, args, 0, name);
+    return *result;
+}
+
+bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentScript* component = nullptr;
+    std::string name;
+    bool result = true;
+    if (!enterWithName(cx, args, &component, &name, &result)) {
+        return result;
+    }
+    VxBaseAttribute* found = component->attribute(name);
+    if (found == nullptr) {
+        args.rval().setNull();
+        return true;
+    }
+    if (found->connectionType() == kConnectionNone) {
+        return settingValue(cx, found, args.rval());
+    }
+    std::vector<VxComponent::Connection> pairs = component->connectedComponents(found);
+    if (pairs.empty()) {
+        args.rval().setNull();
+        return true;
+    }
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
+    if (!array) {
+        return false;
+    }
+    JS::RootedValue value(cx, args.get(1));
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        JS::RootedValue element(cx);
+        if (auto* script = dynamic_cast<VxComponentScript*>(pairs[i].first)) {
+            script->requested(pairs[i].second->name(), value, component, &element);
+            if (!JS_WrapValue(cx, &element)) {
+                return false;
+            }
+        }
+        if (element.isUndefined()) {
+            element.set(twinValue(pairs[i].first));
+        }
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
+            return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentScript* component = nullptr;
+    std::string name;
+    bool result = true;
+    if (!enterWithName(cx, args, &component, &name, &result)) {
+        return result;
+    }
+    args.rval().setNull();
+    VxCompound* compound = component->compound();
+    if (compound == nullptr || !compound->entityModel()) {
+        return true;
+    }
+    VxComponent* named = compound->component(name);
+    engine::Node* node =
+        named != nullptr && modelCast<VxModelComponentAnimation>(named->model()) ? named->animationNode() : nullptr;
+    if (node != nullptr) {
+        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::pendingClass("Animation", true), node);
+        if (object == nullptr) {
+            return false;
+        }
+        args.rval().setObject(*object);
+    }
+    return true;
+}
+
+bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentScript* component = self(cx, args);
+    if (component == nullptr) {
+        return false;
+    }
+    const bool swallow = args.length() >= 1 && VxJsClass::toFlag(args, 0);
+    int32_t priority = 1;
+    if (args.length() == 2 && !VxJsClass::toInt(cx, args, 1, &priority)) {
+        return false;
+    }
+    component->enableTouch(swallow, priority);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool connectedComponents(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1) {
+        return VxJsClass::warn(cx, args, "expecting 1 argument - connection name");
+    }
+    VxComponentScript* component = self(cx, args);
+    std::string name;
+    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    std::vector<VxComponent::Connection> pairs = component->connectedComponents(name);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
+    if (!array) {
+        return false;
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        JS::RootedValue twin(cx, twinValue(pairs[i].first));
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+            return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+// inputSignals and outputSignals: the names of the model's ports of a role.
+bool portNames(JSContext* cx, unsigned argc, JS::Value* vp, VxAttributeConnectionType role)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    VxComponentScript* component = self(cx, args);
+    if (component == nullptr) {
+        return false;
+    }
+    JS::RootedValueVector names(cx);
+    if (component->model()) {
+        for (VxBaseAttribute* port : component->model()->attributes()) {
+            if (port->connectionType() != role) {
+                continue;
+            }
+            JSString* text = VxJsClass::textToString(cx, port->name());
+            if (text == nullptr || !names.append(JS::StringValue(text))) {
+                return false;
+            }
+        }
+    }
+    JSObject* array = JS::NewArrayObject(cx, names);
+    if (array == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool inputSignals(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return portNames(cx, argc, vp, kConnectionInput);
+}
+
+bool outputSignals(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return portNames(cx, argc, vp, kConnectionOutput);
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("emitSignal", emitSignal, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("scene", scene, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("ui", ui, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("entity", entity, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("attribute", attribute, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animation", animation, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("enableTouch", enableTouch, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("connectedComponents", connectedComponents, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("inputSignals", inputSignals, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("outputSignals", outputSignals, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
 
 VxJsComponentScript::Collector* gCollector = nullptr;
 
@@ -49,7 +395,7 @@ const JSClass* VxJsComponentScript::jsClass()
 
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, nullptr, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
 VxComponentScript* VxJsComponentScript::nativeOf(JSObject* object)

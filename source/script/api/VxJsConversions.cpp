@@ -1,15 +1,27 @@
 #include "script/api/VxJsConversions.h"
 
 #include "engine/base/Color3B.h"
+#include "engine/base/Color4B.h"
+#include "engine/math/AABB.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/OBB.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "script/VxJsObject.h"
 #include "script/VxScriptController.h"
+#include "script/api/VxJsMat4.h"
+#include "script/api/VxJsQuaternion.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <js/ValueArray.h>
 #include <jsapi.h>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -92,13 +104,19 @@ JSObject* vec3ToJs(JSContext* cx, const engine::Vec3& vector, bool emptyX, bool 
     return construct(cx, 0, args);
 }
 
-JSObject* color3BToJs(JSContext* cx, const engine::Color3B& colour)
+namespace {
+
+// A plain object of the first count channels "r", "g", "b", "a".
+JSObject* colourObject(JSContext* cx, std::array<uint8_t, 4> channels, std::size_t count)
 {
+    static const char* const kNames[] = {"r", "g", "b", "a"};
     const unsigned attributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
-    if (!object || !JS_DefineProperty(cx, object, "r", int32_t(colour.r), attributes) ||
-        !JS_DefineProperty(cx, object, "g", int32_t(colour.g), attributes) ||
-        !JS_DefineProperty(cx, object, "b", int32_t(colour.b), attributes)) {
+    bool ok = object != nullptr;
+    for (std::size_t i = 0; ok && i < count; ++i) {
+        ok = JS_DefineProperty(cx, object, kNames[i], int32_t(channels[i]), attributes);
+    }
+    if (!ok) {
         VxScriptController* host = VxScriptController::fromContext(cx);
         if (host != nullptr) {
             host->reportPendingException();
@@ -106,4 +124,110 @@ JSObject* color3BToJs(JSContext* cx, const engine::Color3B& colour)
         return nullptr;
     }
     return object;
+}
+
+} // namespace
+
+JSObject* color3BToJs(JSContext* cx, const engine::Color3B& colour)
+{
+    return colourObject(cx, {colour.r, colour.g, colour.b, 0}, 3);
+}
+
+bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
+{
+    if (!value.isObject()) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    engine::Quaternion q;
+    if (!readNumber(cx, object, "x", &q.x) || !readNumber(cx, object, "y", &q.y) ||
+        !readNumber(cx, object, "z", &q.z) || !readNumber(cx, object, "w", &q.w)) {
+        return false;
+    }
+    if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w)) {
+        return false;
+    }
+    *out = q;
+    return true;
+}
+
+bool jsValueToMat4(JSContext*, JS::HandleValue value, engine::Mat4* out)
+{
+    const engine::Mat4* matrix = value.isObject() ? VxJsMat4::valueOf(&value.toObject()) : nullptr;
+    if (matrix == nullptr) {
+        return false;
+    }
+    *out = *matrix;
+    return true;
+}
+
+JSObject* vec2ToJs(JSContext* cx, const engine::Vec2& vector, bool emptyX, bool emptyY)
+{
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(numberOrNull(vector.x, emptyX));
+    args[1].set(numberOrNull(vector.y, emptyY));
+    return construct(cx, 1, args);
+}
+
+namespace {
+
+JS::Value objectOrNull(JSObject* object)
+{
+    return object != nullptr ? JS::ObjectValue(*object) : JS::NullValue();
+}
+
+} // namespace
+
+namespace {
+
+// A script-side constructor run with two JSVec3s.
+JSObject* vectorPairToJs(JSContext* cx, uint8_t index, const engine::Vec3& a, const engine::Vec3& b)
+{
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(objectOrNull(vec3ToJs(cx, a)));
+    args[1].set(objectOrNull(vec3ToJs(cx, b)));
+    return construct(cx, index, args);
+}
+
+} // namespace
+
+JSObject* aabbToJs(JSContext* cx, const engine::AABB& box)
+{
+    return vectorPairToJs(cx, 2, box._min, box._max);
+}
+
+JSObject* obbToJs(JSContext* cx, const engine::OBB& box)
+{
+    const engine::Vec3* parts[] = {&box._center, &box._xAxis, &box._yAxis, &box._zAxis, &box._extents};
+    JS::RootedValueArray<5> args(cx);
+    for (std::size_t i = 0; i < 5; ++i) {
+        args[i].set(objectOrNull(vec3ToJs(cx, *parts[i])));
+    }
+    return construct(cx, 3, args);
+}
+
+JSObject* rayToJs(JSContext* cx, const engine::Ray& ray)
+{
+    return vectorPairToJs(cx, 4, ray._origin, ray._direction);
+}
+
+JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour)
+{
+    return colourObject(cx, {colour.r, colour.g, colour.b, colour.a}, 4);
+}
+
+JSObject* mat4ToJs(JSContext* cx, const engine::Mat4& matrix)
+{
+    return VxJsMat4::create(cx, matrix);
+}
+
+JSObject* quaternionToJs(JSContext* cx, const engine::Quaternion& quaternion)
+{
+    return VxJsQuaternion::create(cx, quaternion);
+}
+
+JS::Value twinValue(const VxJsObject* object)
+{
+    JSObject* twin = object != nullptr ? object->jsObject() : nullptr;
+    return twin != nullptr ? JS::ObjectValue(*twin) : JS::NullValue();
 }

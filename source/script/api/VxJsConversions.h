@@ -3,11 +3,22 @@
 // Conversions between script values and the engine's value types. Results
 // built with the script-side constructors of the start-up scripts (JSVec3 ...)
 // are null when the constructor is missing or fails; its error is logged.
+// Numbers reach those constructors as integers when they are integral (and
+// not -0), else as doubles.
 
 #include <js/TypeDecls.h>
+#include <js/Value.h>
+
+class VxJsObject;
 
 namespace engine {
+class AABB;
+class Mat4;
+class OBB;
+class Ray;
 struct Color3B;
+struct Color4B;
+struct Quaternion;
 struct Vec2;
 struct Vec3;
 } // namespace engine
@@ -22,11 +33,40 @@ bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
 // fails with the script's error pending when reading or converting throws.
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
 
+// Reads "x", "y", "z" and "w" of any object (a Quaternion's accessors or
+// plain properties) as jsValueToVec3 reads them. Fails (nothing reported
+// here: the caller raises "[Quaternion] Error parsing arguments" as its
+// outcome needs) for a value that is not an object or a NaN component; a
+// throwing read leaves its error pending.
+bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
+
+// Copies the matrix of a Mat4 instance. Fails (nothing reported here: the
+// caller raises "input is not Mat4") for anything else.
+bool jsValueToMat4(JSContext* cx, JS::HandleValue value, engine::Mat4* out);
+
 // A new JSVec3 made with (x, y, z); a component whose empty flag is set is
-// passed as null. Integral numbers are passed as integers.
+// passed as null.
 JSObject* vec3ToJs(JSContext* cx, const engine::Vec3& vector, bool emptyX = false, bool emptyY = false,
                    bool emptyZ = false);
+// A new JSVec2 made with (x, y), likewise.
+JSObject* vec2ToJs(JSContext* cx, const engine::Vec2& vector, bool emptyX = false, bool emptyY = false);
+// A new JSAABB of the two corners; a corner that could not be built is null.
+JSObject* aabbToJs(JSContext* cx, const engine::AABB& box);
+// A new JSOBB of the center, the three axes and the extents (the fifth
+// argument, as the start-up scripts' JSOBB reads it).
+JSObject* obbToJs(JSContext* cx, const engine::OBB& box);
+// A new JSRay of the origin and the direction.
+JSObject* rayToJs(JSContext* cx, const engine::Ray& ray);
 
 // A new plain object with the integer properties "r", "g" and "b" (enumerable,
-// permanent).
+// permanent); color4BToJs adds "a".
 JSObject* color3BToJs(JSContext* cx, const engine::Color3B& colour);
+JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour);
+
+// The twin of a native object as a script value; null for no object or no
+// twin.
+JS::Value twinValue(const VxJsObject* object);
+
+// A new Mat4 or Quaternion object owning a copy of the value.
+JSObject* mat4ToJs(JSContext* cx, const engine::Mat4& matrix);
+JSObject* quaternionToJs(JSContext* cx, const engine::Quaternion& quaternion);

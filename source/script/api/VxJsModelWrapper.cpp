@@ -1,8 +1,8 @@
 #include "script/api/VxJsModelWrapper.h"
 
 #include "core/VxModel.h"
-#include "script/VxJsObject.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -10,9 +10,11 @@
 
 namespace {
 
-const JSClass kAnimationModel = {"AnimationModel", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
-const JSClass kMeshModel = {"Mesh Model", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
-const JSClass kAssetModel = {"Asset Model", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+const JSClass kAnimationModel = {"AnimationModel", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
+                                 nullptr};
+const JSClass kMeshModel = {"Mesh Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+const JSClass kAssetModel = {"Asset Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
+                             nullptr};
 
 bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass)
 {
@@ -53,16 +55,13 @@ bool VxJsModelWrapper::initAssetModel(JSContext* cx, JS::HandleObject global)
 
 JSObject* VxJsModelWrapper::wrap(JSContext* cx, const JSClass* jsClass, VxModel* model)
 {
-    JS::RootedObject prototype(cx, VxJsClass::prototype(cx, jsClass));
-    JSObject* object = JS_NewObjectWithGivenProto(cx, jsClass, prototype);
-    if (object != nullptr && model != nullptr) {
-        JS::SetReservedSlot(object, VxJsObject::kPrivateSlot, JS::PrivateValue(model));
-    }
-    return object;
+    return VxJsWrapper::wrapModel(cx, jsClass, model != nullptr ? model->sharedFromThis() : nullptr);
 }
 
 std::shared_ptr<VxModel> VxJsModelWrapper::modelOf(JSObject* object, const JSClass* jsClass)
 {
-    auto* model = static_cast<VxModel*>(VxJsClass::privateOf(object, jsClass));
-    return model != nullptr ? model->sharedFromThis() : nullptr;
+    if (object == nullptr || JS::GetClass(object) != jsClass) {
+        return nullptr;
+    }
+    return VxJsWrapper::modelOf(object);
 }

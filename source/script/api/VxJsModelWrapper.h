@@ -8,9 +8,10 @@ class VxModel;
 struct JSClass;
 
 // The function-less script classes whose objects wrap a model of the model
-// store: "AnimationModel", "Mesh Model" and "Asset Model". A wrapper keeps a
-// plain pointer (the store keeps the model alive); scripts receive wrappers
-// from natives and hand them back, and cannot make one with `new`.
+// store: "AnimationModel", "Mesh Model" and "Asset Model". A wrapper watches
+// the model without owning it (VxJsWrapper): a model dropped from the store
+// reads as gone. Scripts receive wrappers from natives and hand them back,
+// and cannot make one with `new`.
 class VxJsModelWrapper {
 public:
     static const JSClass* animationModelClass();
