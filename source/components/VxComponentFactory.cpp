@@ -1,6 +1,8 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
+#include "components/physics/VxComponentCollision.h"
+#include "components/physics/VxComponentPhysics3D.h"
 #include "components/world2d/VxComponentHealth.h"
 #include "components/world2d/VxComponentIsoJump.h"
 #include "components/world2d/VxComponentMotor.h"
@@ -97,8 +99,8 @@ const std::array<Row, 42>& rows()
         {VxModelComponentMove::staticTypeHash(), createKind<VxComponentMove>},
         {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
         {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
-        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent},    // VxComponentAnimation3D
-        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},      // VxComponentPhysics3D
+        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent}, // VxComponentAnimation3D
+        {VxModelComponentPhysics3D::staticTypeHash(), createKind<VxComponentPhysics3D>},
         {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove
         {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},         // VxComponentMove3D
         {VxModelComponentAnimationCurve::staticTypeHash(), createPlainComponent}, // VxComponentAnimationCurve
@@ -112,8 +114,8 @@ const std::array<Row, 42>& rows()
         {VxModelComponentKeyButton::staticTypeHash(), createPlainComponent},      // VxComponentKeyButton
         {VxModelComponentKeyMove::staticTypeHash(), createPlainComponent},        // VxComponentKeyMove
         {VxModelComponentLabel::staticTypeHash(), createPlainComponent},          // VxComponentLabel
-        {VxModelComponentCollision::staticTypeHash(), createPlainComponent},      // VxComponentCollision
-        {VxModelComponentParticles::staticTypeHash(), createPlainComponent},      // VxComponentParticles
+        {VxModelComponentCollision::staticTypeHash(), createKind<VxComponentCollision>},
+        {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
         {VxModelComponentAnimation::staticTypeHash(), createPlainComponent},         // VxComponentAnimation
         {VxModelComponentLinker::staticTypeHash(), createPlainComponent},            // VxComponentLinker

@@ -27,6 +27,8 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
 #include "script/VxScriptController.h"
@@ -103,6 +105,11 @@ VxScreenScene3D::~VxScreenScene3D()
     log("Scene 3D dealloc");
     unscheduleUpdate();
 
+    for (VxEntityCc* entity : entities_) {
+        if (auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity)) {
+            linker->detach();
+        }
+    }
     entities_.clear();
     listedEntities_.clear();
     characters_.clear();
@@ -516,6 +523,7 @@ void VxScreenScene3D::update(float)
     updateEntities();
     if (world_ != nullptr) {
         world_->step(kFixedStep);
+        dispatchContacts(*world_);
     }
 }
 
@@ -526,6 +534,9 @@ void VxScreenScene3D::joinPendingEntities()
     for (const PendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
+        if (linker) {
+            joinLinker(entity, records);
+        }
         if (record.listenerRegistered) {
             entity->removeDestroyListeners(this);
         } else {
@@ -560,6 +571,35 @@ void VxScreenScene3D::joinPendingEntities()
     }
     for (const PendingEntity& record : records) {
         record.entity->release();
+    }
+}
+
+void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records)
+{
+    auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
+    const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
+    if (linker == nullptr || !model) {
+        return;
+    }
+    // The first record of the batch whose entity is built on the model.
+    auto find = [&records](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
+        if (!wanted) {
+            return nullptr;
+        }
+        for (const PendingEntity& record : records) {
+            const std::shared_ptr<VxModelEntity> built = record.entity->model();
+            if (built && built->id() == wanted->id()) {
+                return record.entity;
+            }
+        }
+        return nullptr;
+    };
+    VxEntityCc* entityA = find(model->entityA());
+    VxEntityCc* entityB = find(model->entityB());
+    if (entityA != nullptr && entityB != nullptr) {
+        linker->setEntities(entityA, entityB);
+        entityA->addLinkedEntity(entityB);
+        entityB->addLinkedEntity(entityA);
     }
 }
 

@@ -50,7 +50,8 @@ class Camera;
 //      component container stay: they leave with their parent);
 //   7. take out the flagged and retired entities (only the top-most of a
 //      removed subtree is named to removeEntity);
-//   8. step the Bullet world once.
+//   8. step the Bullet world once and report its contacts to the collision
+//      and physics components (see scene3d/physics/VxContactDispatch.h).
 //
 // Pending entities. buildEntity (and createEntities) make entities at any
 // time; they join the scene at the start of the next frame, in three passes
@@ -189,6 +190,9 @@ private:
     void initPhysics();
     void settleScores();
     void joinPendingEntities();
+    // Hands a linker the entities of its model's "Entity A" and "Entity B"
+    // among the records of the batch, and links the two.
+    void joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records);
     void updateEntities();
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);

@@ -28,9 +28,16 @@ namespace fs = std::filesystem;
 int layerOf(const std::string& path)
 {
     static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},     {"core/", 1},    {"script/api/", 6},
-        {"script/", 2},     {"models/", 3},  {"components/world2d/", 5},
-        {"components/", 4}, {"scene3d/", 5}, {"player/desktop/", 7},
+        {"engine/", 0},
+        {"core/", 1},
+        {"script/api/", 6},
+        {"script/", 2},
+        {"models/", 3},
+        {"components/world2d/", 5},
+        {"components/physics/", 5},
+        {"components/", 4},
+        {"scene3d/", 5},
+        {"player/desktop/", 7},
         {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
@@ -70,6 +77,7 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponent.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "components/world2d/"},
+        {"components/VxComponentFactory.cpp", "components/physics/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);

@@ -158,6 +158,14 @@ VxTestCameraEntity::VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& mod
 VxTestEntityKinds::VxTestEntityKinds()
 {
     testEntityLog().clear();
+    std::vector<std::uint32_t> all(std::begin(kPlainRows), std::end(kPlainRows));
+    all.push_back(VxModelEntityAsset::staticTypeHash());
+    all.push_back(VxModelCamera::staticTypeHash());
+    for (std::uint32_t row : all) {
+        VxEntityCameraGetter camera = nullptr;
+        VxEntityCreator creator = entityCreator(row, &camera);
+        saved_.push_back({row, creator, camera});
+    }
     for (std::uint32_t row : kPlainRows) {
         setEntityCreator(row, createPlain);
     }
@@ -168,10 +176,8 @@ VxTestEntityKinds::VxTestEntityKinds()
 
 VxTestEntityKinds::~VxTestEntityKinds()
 {
-    for (std::uint32_t row : kPlainRows) {
-        setEntityCreator(row, nullptr);
+    for (const SavedRow& row : saved_) {
+        setEntityCreator(row.modelTypeHash, row.creator, row.camera);
     }
-    setEntityCreator(VxModelEntityAsset::staticTypeHash(), nullptr);
-    setEntityCreator(VxModelCamera::staticTypeHash(), nullptr);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), nullptr);
 }

@@ -2,7 +2,9 @@
 
 #include "components/VxCompound.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/entities/VxEntityFactory.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ class Camera;
 }
 
 // Entity kinds for scene tests, filling every row of the entity table while
-// an instance of VxTestEntityKinds lives (the rows are emptied again after):
+// an instance of VxTestEntityKinds lives (the rows are put back after):
 // the camera row makes a VxTestCameraEntity, the asset row a
 // VxTestContainerEntity, every other row a VxTestEntity.
 //
@@ -72,7 +74,16 @@ private:
 class VxTestEntityKinds {
 public:
     VxTestEntityKinds();
+    // Puts back the rows as they were.
     ~VxTestEntityKinds();
     VxTestEntityKinds(const VxTestEntityKinds&) = delete;
     VxTestEntityKinds& operator=(const VxTestEntityKinds&) = delete;
+
+private:
+    struct SavedRow {
+        std::uint32_t modelTypeHash;
+        VxEntityCreator creator;
+        VxEntityCameraGetter camera;
+    };
+    std::vector<SavedRow> saved_;
 };

@@ -9,10 +9,16 @@
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
 
 #include <array>
 
 namespace {
+
+VxEntityCc* createLinker(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    return new VxEntityLinkerCc(model, scene);
+}
 
 struct Row {
     std::uint32_t modelTypeHash;
@@ -26,7 +32,7 @@ std::array<Row, 9>& rows()
     static std::array<Row, 9> table = {{
         {VxModelCamera::staticTypeHash(), nullptr, nullptr},
         {VxModelLightSun::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
         {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityAsset::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
@@ -78,4 +84,13 @@ bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEn
     row->creator = creator;
     row->camera = creator != nullptr ? camera : nullptr;
     return true;
+}
+
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash, VxEntityCameraGetter* camera)
+{
+    const Row* row = rowOf(modelTypeHash);
+    if (camera != nullptr) {
+        *camera = row != nullptr ? row->camera : nullptr;
+    }
+    return row != nullptr ? row->creator : nullptr;
 }

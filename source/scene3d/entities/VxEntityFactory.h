@@ -36,3 +36,6 @@ engine::Camera* entityCamera(const VxEntityCc* cameraEntity);
 // null empties it again. The camera row also takes its camera getter. False,
 // changing nothing, for a class outside the table.
 bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEntityCameraGetter camera = nullptr);
+// The creator of a class's row and, when asked, its camera getter (null for
+// an empty row or a class outside the table): what a test puts back.
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash, VxEntityCameraGetter* camera = nullptr);
