@@ -142,6 +142,18 @@ VxTestContainerEntity::VxTestContainerEntity(const std::shared_ptr<VxModelEntity
     buildComponents();
 }
 
+void VxTestContainerEntity::initEntity()
+{
+    VxTestEntity::initEntity();
+    initComponents();
+}
+
+void VxTestContainerEntity::update(float dt)
+{
+    VxTestEntity::update(dt);
+    VxCompound::update(dt);
+}
+
 bool VxTestContainerEntity::isScenePaused() const
 {
     return scene() != nullptr && scene()->isPaused();

@@ -161,8 +161,8 @@ void VxComponentPhysics3D::onContact(const VxBodyOwner* other, std::vector<btMan
 void VxComponentPhysics3D::onTouchingEntityDestroyed(VxEntityCc* entity)
 {
     touchedThisStep_.erase(entity);
-    auto found = std::find_if(touching_.begin(), touching_.end(),
-                              [entity](const auto& entry) { return entry.first == entity; });
+    auto found =
+        std::find_if(touching_.begin(), touching_.end(), [entity](const auto& entry) { return entry.first == entity; });
     if (found != touching_.end()) {
         touching_.erase(found);
         emit("Collide", false);
@@ -617,8 +617,7 @@ bool VxComponentPhysics3D::refuse(bool finite, const char* what) const
 {
     if (!finite) {
         const std::shared_ptr<VxModelComponent> model = this->model();
-        log("[VxComponentPhysics3D] %s refused: not a finite number (%s)", what,
-            model ? model->name().c_str() : "");
+        log("[VxComponentPhysics3D] %s refused: not a finite number (%s)", what, model ? model->name().c_str() : "");
     }
     return !finite;
 }

@@ -55,8 +55,7 @@ btCollisionShape* meshShape(const std::vector<engine::Vec3>& points, const engin
     }
     auto* mesh = new btTriangleMesh(true, true);
     for (std::size_t index = 0; index < whole; index += 3) {
-        mesh->addTriangle(scaled(points[index], q), scaled(points[index + 1], q), scaled(points[index + 2], q),
-                          false);
+        mesh->addTriangle(scaled(points[index], q), scaled(points[index + 1], q), scaled(points[index + 2], q), false);
     }
     return new OwningMeshShape(mesh);
 }
@@ -97,8 +96,8 @@ btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine:
         return nullptr;
     }
     const engine::Vec3 factor = absolute(scale);
-    const engine::Vec3 q = engine::Vec3(std::fabs(size.x) * factor.x, std::fabs(size.y) * factor.y,
-                                        std::fabs(size.z) * factor.z);
+    const engine::Vec3 q =
+        engine::Vec3(std::fabs(size.x) * factor.x, std::fabs(size.y) * factor.y, std::fabs(size.z) * factor.z);
     if (!isFinite(q)) {
         return nullptr;
     }

@@ -92,8 +92,8 @@ void collectBodyReports(VxDiscreteDynamicsWorld& world, std::vector<Report>& rep
 void hold(const Report& report, std::vector<engine::Node*>& held)
 {
     VxEntityCc* receiver = report.sensor != nullptr ? report.sensor->ownerEntity() : report.body->ownerEntity();
-    for (engine::Node* node : {static_cast<engine::Node*>(receiver), static_cast<engine::Node*>(report.other->owningEntity()),
-                               report.other->node}) {
+    for (engine::Node* node : {static_cast<engine::Node*>(receiver),
+                               static_cast<engine::Node*>(report.other->owningEntity()), report.other->node}) {
         if (node != nullptr) {
             node->retain();
             held.push_back(node);

@@ -1,0 +1,188 @@
+#pragma once
+
+// Scenes with rigid bodies and sensors: asset entity models whose assets
+// carry physics and collision component models, run in a real 3D scene with
+// the test entity kinds (whose container entities initialise their
+// components when they join, as asset entities do). What the components send
+// on "Collide" is recorded as "<entity name> <0|1>".
+
+#include "components/VxComponentFactory.h"
+#include "components/physics/VxComponentCollision.h"
+#include "components/physics/VxComponentPhysics3D.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeVector3D.h"
+#include "models/components/VxModelComponentCollision.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentTimer.h"
+#include "scene3d/VxScene3DFixture.h"
+#include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class VxPhysicsFixture : public VxScene3DFixture {
+protected:
+    void SetUp() override
+    {
+        VxScene3DFixture::SetUp();
+        collided().clear();
+        setComponentCreator(VxModelComponentTimer::staticTypeHash(), createListener);
+    }
+
+    // What the listeners heard, in order.
+    static std::vector<std::string>& collided()
+    {
+        static std::vector<std::string> heard;
+        return heard;
+    }
+
+    // What the listeners of the entity heard.
+    static std::vector<std::string> heard(const std::string& entity)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : collided()) {
+            if (line.rfind(entity + " ", 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    static void setText(const std::shared_ptr<VxModel>& model, const std::string& name, const std::string& text)
+    {
+        static_cast<VxAttributeString*>(model->attribute(name))->setValue(text, true);
+    }
+    static void setVec3(const std::shared_ptr<VxModel>& model, const std::string& name, const engine::Vec3& value)
+    {
+        static_cast<VxAttributeVector3D*>(model->attribute(name))->setValue(value, true);
+    }
+    static void setFloat(const std::shared_ptr<VxModel>& model, const std::string& name, float value)
+    {
+        static_cast<VxAttributeFloat*>(model->attribute(name))->setValue(value, true);
+    }
+    static void setBool(const std::shared_ptr<VxModel>& model, const std::string& name, bool value)
+    {
+        static_cast<VxAttributeBool*>(model->attribute(name))->setValue(value, true);
+    }
+
+    // An asset entity model at the position (model units) whose asset has a
+    // physics component of the type with a box of the half size, and a
+    // listener of its "Collide".
+    std::shared_ptr<VxModelEntityAsset> body(const std::shared_ptr<VxModel>& parent, const std::string& name,
+                                             const std::string& type, const engine::Vec3& position,
+                                             const engine::Vec3& halfSize = engine::Vec3(0.5f, 0.5f, 0.5f))
+    {
+        std::shared_ptr<VxModelEntityAsset> entity = assetEntity(parent, name);
+        entity->setPosition(position);
+        auto physics = shaped<VxModelComponentPhysics3D>(entity, name + " physics", halfSize, "kAll");
+        setText(physics, "Object Type", type);
+        return entity;
+    }
+
+    // A sensor of the half size on a new asset entity model at the position.
+    std::shared_ptr<VxModelEntityAsset> sensor(const std::shared_ptr<VxModel>& parent, const std::string& name,
+                                               const std::string& affected, const engine::Vec3& position,
+                                               const engine::Vec3& halfSize = engine::Vec3(0.5f, 0.5f, 0.5f))
+    {
+        std::shared_ptr<VxModelEntityAsset> entity = assetEntity(parent, name);
+        entity->setPosition(position);
+        auto collision = shaped<VxModelComponentCollision>(entity, name + " sensor", halfSize, affected);
+        setBool(collision, "Enabled", true);
+        return entity;
+    }
+
+    // A component model of a box of the half size on the entity's asset,
+    // heard by the entity's listener.
+    template <typename Model>
+    static std::shared_ptr<Model> shaped(const std::shared_ptr<VxModelEntityAsset>& entity, const std::string& name,
+                                         const engine::Vec3& halfSize, const std::string& affected)
+    {
+        auto component = makeModel<Model>(name);
+        setText(component, "Collision Shape", "kCubeShape");
+        setVec3(component, "Scale", halfSize);
+        setText(component, "Affected Asset", affected);
+        entity->asset()->addChild(component, true);
+        listen(entity, component);
+        return component;
+    }
+
+    static std::shared_ptr<VxModelComponentPhysics3D> physicsModel(const std::shared_ptr<VxModelEntityAsset>& entity)
+    {
+        for (const std::shared_ptr<VxModel>& child : entity->asset()->children()) {
+            if (auto found = modelCast<VxModelComponentPhysics3D>(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename Kind>
+    static Kind* componentOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& entityModel)
+    {
+        auto* container = dynamic_cast<VxCompound*>(entityOf(scene, entityModel));
+        if (container == nullptr) {
+            return nullptr;
+        }
+        for (VxComponent* component : container->components()) {
+            if (auto* found = dynamic_cast<Kind*>(component)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    static VxComponentPhysics3D* physicsOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& model)
+    {
+        return componentOf<VxComponentPhysics3D>(scene, model);
+    }
+    static VxComponentCollision* sensorOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& model)
+    {
+        return componentOf<VxComponentCollision>(scene, model);
+    }
+
+    // The group and mask the object entered its world with.
+    static std::pair<int, int> groupAndMask(const btCollisionObject* object)
+    {
+        const btBroadphaseProxy* proxy = object != nullptr ? object->getBroadphaseHandle() : nullptr;
+        return proxy != nullptr ? std::make_pair(proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask)
+                                : std::make_pair(-1, -1);
+    }
+
+    static void run(VxScreenScene3D* scene, int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            scene->update(VxScreenScene3D::kFixedStep);
+        }
+    }
+
+private:
+    // Gives the entity's timer (every test asset has one) an input that
+    // hears the component's "Collide".
+    static void listen(const std::shared_ptr<VxModelEntityAsset>& entity, const std::shared_ptr<VxModel>& component)
+    {
+        for (const std::shared_ptr<VxModel>& child : entity->asset()->children()) {
+            if (modelCast<VxModelComponentTimer>(child)) {
+                auto* heard = new VxAttributeBool("Heard", child.get());
+                heard->setConnectionType(kConnectionInput, true);
+                component->attribute("Collide")->connect(heard, true);
+            }
+        }
+    }
+
+    class Listener : public VxComponent {
+    public:
+        void onBool(VxComponent*, VxBaseAttribute*, bool value) override
+        {
+            const auto* entity = dynamic_cast<const VxEntityCc*>(compound());
+            collided().push_back((entity != nullptr ? entity->model()->name() : std::string()) +
+                                 (value ? " 1" : " 0"));
+        }
+    };
+
+    static VxComponent* createListener(const std::shared_ptr<VxModelComponent>&) { return new Listener(); }
+};
