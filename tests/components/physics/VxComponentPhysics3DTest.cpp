@@ -62,7 +62,7 @@ TEST_F(VxComponentPhysics3DTest, GroupsAndMasksAsTheBroadphaseHoldsThem)
         std::pair<int, int> expected;
     };
     const std::vector<Case> bodies = {
-        {"Static all", "kStatic", "kAll", {10, 5}},     {"Static none", "kStatic", "kNone", {10, 4}},
+        {"Static all", "kStatic", "kAll", {10, 5}},       {"Static none", "kStatic", "kNone", {10, 4}},
         {"Static asset", "kStatic", dynamicId, {10, 13}}, {"Static paths", "kStatic", "-5", {10, 14}},
         {"Kinematic all", "kKinematic", "kAll", {10, 5}},
     };
@@ -178,12 +178,11 @@ TEST_F(VxComponentPhysics3DTest, ADynamicBodyUnderAnotherEntityMovesUnderTheScen
     VxScreenScene3D* scene = start(model);
     scene->update(0.0f);
     VxEntityCc* entity = entityOf(scene, crate);
-    const engine::Mat4 expected = entityOf(scene, holder)->getNodeToWorldTransform() *
-                                  [&] {
-                                      engine::Mat4 local;
-                                      local.translate(engine::Vec3(50.0f, 0.0f, 0.0f));
-                                      return local;
-                                  }();
+    const engine::Mat4 expected = entityOf(scene, holder)->getNodeToWorldTransform() * [&] {
+        engine::Mat4 local;
+        local.translate(engine::Vec3(50.0f, 0.0f, 0.0f));
+        return local;
+    }();
     EXPECT_EQ(entity->getParent(), scene);
     const engine::Mat4 placed = entity->getNodeToWorldTransform();
     for (int index = 0; index < 16; ++index) {

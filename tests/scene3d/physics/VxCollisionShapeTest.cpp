@@ -2,11 +2,11 @@
 // for offsets and rotations, meshes and hulls, and the settings that make
 // no shape.
 
+#include "scene3d/physics/VxCollisionShape.h"
 #include "engine/3d/MeshData.h"
 #include "engine/3d/MeshDatas.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "models/resources/VxModelMesh.h"
-#include "scene3d/physics/VxCollisionShape.h"
 #include "support/VxModelSupport.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
@@ -139,8 +139,8 @@ TEST(VxCollisionShapeTest, AnOffsetOrATurnMakesACompoundThatOwnsItsChild)
 
     auto rotated = shapeOf("kCubeShape", one, one, kZero, engine::Quaternion(0, 0, 0.7071068f, 0.7071068f));
     ASSERT_EQ(rotated->getShapeType(), COMPOUND_SHAPE_PROXYTYPE);
-    const btVector3 x = static_cast<btCompoundShape*>(rotated.get())->getChildTransform(0).getBasis() *
-                        btVector3(1, 0, 0);
+    const btVector3 x =
+        static_cast<btCompoundShape*>(rotated.get())->getChildTransform(0).getBasis() * btVector3(1, 0, 0);
     EXPECT_NEAR(x.y(), 1.0f, 1e-5f);
 }
 
@@ -151,7 +151,8 @@ TEST(VxCollisionShapeTest, MeshesUseWholeTrianglesAndHullsEveryPoint)
     auto shape = shapeOf("kMeshShape", engine::Vec3(2, 2, 2), engine::Vec3(1, 1, 1), kZero, kIdentity, mesh.model());
     ASSERT_NE(shape, nullptr);
     ASSERT_EQ(shape->getShapeType(), TRIANGLE_MESH_SHAPE_PROXYTYPE);
-    auto* triangles = static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape.get())->getMeshInterface());
+    auto* triangles =
+        static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape.get())->getMeshInterface());
     EXPECT_EQ(triangles->getNumTriangles(), 2);
     btVector3 low;
     btVector3 high;
@@ -177,12 +178,14 @@ TEST(VxCollisionShapeTest, AMeshBeyondSixteenBitIndicesIsWhole)
     std::vector<unsigned short> indices;
     for (int triangle = 0; triangle < 22000; ++triangle) {
         const auto base = static_cast<unsigned short>(triangle % 298);
-        indices.insert(indices.end(), {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2)});
+        indices.insert(indices.end(),
+                       {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2)});
     }
     CachedMesh mesh(positions, indices);
     auto shape = shapeOf("kMeshShape", engine::Vec3(1, 1, 1), engine::Vec3(1, 1, 1), kZero, kIdentity, mesh.model());
     ASSERT_NE(shape, nullptr);
-    auto* triangles = static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape.get())->getMeshInterface());
+    auto* triangles =
+        static_cast<btTriangleMesh*>(static_cast<btBvhTriangleMeshShape*>(shape.get())->getMeshInterface());
     EXPECT_EQ(triangles->getNumTriangles(), 22000);
     // The last triangle still reads its own vertices.
     const unsigned char* vertices = nullptr;

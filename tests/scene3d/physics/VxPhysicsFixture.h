@@ -179,8 +179,7 @@ private:
         void onBool(VxComponent*, VxBaseAttribute*, bool value) override
         {
             const auto* entity = dynamic_cast<const VxEntityCc*>(compound());
-            collided().push_back((entity != nullptr ? entity->model()->name() : std::string()) +
-                                 (value ? " 1" : " 0"));
+            collided().push_back((entity != nullptr ? entity->model()->name() : std::string()) + (value ? " 1" : " 0"));
         }
     };
 
