@@ -3,10 +3,8 @@
 // no shape.
 
 #include "scene3d/physics/VxCollisionShape.h"
-#include "engine/3d/MeshData.h"
-#include "engine/3d/MeshDatas.h"
-#include "engine/3d/Sprite3DCache.h"
 #include "models/resources/VxModelMesh.h"
+#include "scene3d/physics/VxPhysicsFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
@@ -31,34 +29,6 @@ std::unique_ptr<btCollisionShape> shapeOf(const std::string& kind, const engine:
 {
     return std::unique_ptr<btCollisionShape>(createCollisionShape(offset, rotation, size, kind, mesh, scale));
 }
-
-// A mesh model whose triangle list the sprite cache answers: the positions
-// of the indices, in order.
-class CachedMesh {
-public:
-    CachedMesh(const std::vector<engine::Vec3>& positions, const std::vector<unsigned short>& indices)
-        : model_(makeModel<VxModelMesh>("Mesh"))
-    {
-        model_->setId(900 + ++count_);
-        auto* data = new engine::Sprite3DData();
-        data->meshDatas = new engine::MeshDatas();
-        auto* mesh = new engine::MeshData();
-        for (const engine::Vec3& position : positions) {
-            mesh->vertex.insert(mesh->vertex.end(), {position.x, position.y, position.z});
-        }
-        mesh->attribs = {{3, 0, 0, 12}};
-        mesh->subMeshIndices = {indices};
-        data->meshDatas->meshDatas.push_back(mesh);
-        engine::Sprite3DCache::getInstance()->addSprite3DData(model_->filePath(), data);
-    }
-    ~CachedMesh() { engine::Sprite3DCache::getInstance()->removeAllSprite3DData(); }
-
-    const std::shared_ptr<VxModelMesh>& model() const { return model_; }
-
-private:
-    std::shared_ptr<VxModelMesh> model_;
-    static inline int count_ = 0;
-};
 
 } // namespace
 

@@ -15,7 +15,8 @@ namespace {
 // entity (the ground and level paths hold theirs so), taken out when it goes.
 class StandIn {
 public:
-    StandIn(VxScreenScene3D* scene, VxBodyOwner owner, const btVector3& at) : world_(scene->physicsWorld()), owner_(owner)
+    StandIn(VxScreenScene3D* scene, VxBodyOwner owner, const btVector3& at)
+        : world_(scene->physicsWorld()), owner_(owner)
     {
         object_.setCollisionShape(&shape_);
         object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
@@ -63,6 +64,7 @@ TEST_F(VxOverlapFilterCallbackTest, PlainPairsPathSensorsAndAssetSensors)
     EXPECT_EQ(sensorOf(scene, assetSensor)->overlapping(),
               (std::set<VxEntityCc*>{entityOf(scene, target), entityOf(scene, ground)}));
     // Level paths, and again objects that are neither bodies nor paths.
-    EXPECT_EQ(sensorOf(scene, pathSensor)->overlapping(), (std::set<VxEntityCc*>{entityOf(scene, path), entityOf(scene, ground)}));
+    EXPECT_EQ(sensorOf(scene, pathSensor)->overlapping(),
+              (std::set<VxEntityCc*>{entityOf(scene, path), entityOf(scene, ground)}));
     VxModelController::getInstance()->removeModel(target->asset());
 }

@@ -13,9 +13,13 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/MeshData.h"
+#include "engine/3d/MeshDatas.h"
+#include "engine/3d/Sprite3DCache.h"
 #include "models/components/VxModelComponentCollision.h"
 #include "models/components/VxModelComponentPhysics3D.h"
 #include "models/components/VxModelComponentTimer.h"
+#include "models/resources/VxModelMesh.h"
 #include "scene3d/VxScene3DFixture.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
@@ -25,6 +29,34 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A mesh model whose triangle list the sprite cache answers: the positions
+// of the indices, in order.
+class CachedMesh {
+public:
+    CachedMesh(const std::vector<engine::Vec3>& positions, const std::vector<unsigned short>& indices)
+        : model_(makeModel<VxModelMesh>("Mesh"))
+    {
+        model_->setId(900 + ++count_);
+        auto* data = new engine::Sprite3DData();
+        data->meshDatas = new engine::MeshDatas();
+        auto* mesh = new engine::MeshData();
+        for (const engine::Vec3& position : positions) {
+            mesh->vertex.insert(mesh->vertex.end(), {position.x, position.y, position.z});
+        }
+        mesh->attribs = {{3, 0, 0, 12}};
+        mesh->subMeshIndices = {indices};
+        data->meshDatas->meshDatas.push_back(mesh);
+        engine::Sprite3DCache::getInstance()->addSprite3DData(model_->filePath(), data);
+    }
+    ~CachedMesh() { engine::Sprite3DCache::getInstance()->removeAllSprite3DData(); }
+
+    const std::shared_ptr<VxModelMesh>& model() const { return model_; }
+
+private:
+    std::shared_ptr<VxModelMesh> model_;
+    static inline int count_ = 0;
+};
 
 class VxPhysicsFixture : public VxScene3DFixture {
 protected:
