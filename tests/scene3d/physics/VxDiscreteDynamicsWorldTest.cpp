@@ -21,9 +21,8 @@ struct CountingWorld {
     CountingWorld() : world(&dispatcher, &broadphase, &solver, &configuration)
     {
         world.setGravity(btVector3(0.0f, 0.0f, 0.0f));
-        world.setInternalTickCallback([](btDynamicsWorld* at, btScalar) {
-            ++*static_cast<int*>(at->getWorldUserInfo());
-        }, &ticks);
+        world.setInternalTickCallback(
+            [](btDynamicsWorld* at, btScalar) { ++*static_cast<int*>(at->getWorldUserInfo()); }, &ticks);
     }
 
     btDefaultCollisionConfiguration configuration;
