@@ -127,8 +127,10 @@ TEST_F(VxEntityLinkerCcTest, AHingeTurnsAboutItsWorldAxisWhateverTheBodiesTurn)
     run(scene, 1);
     auto* joint = static_cast<btHingeConstraint*>(linkerOf(scene, hinge)->constraint());
     ASSERT_NE(joint, nullptr);
-    const btVector3 axisA = bodyOf(scene, a)->getWorldTransform().getBasis() * joint->getAFrame().getBasis().getColumn(2);
-    const btVector3 axisB = bodyOf(scene, b)->getWorldTransform().getBasis() * joint->getBFrame().getBasis().getColumn(2);
+    const btVector3 axisA =
+        bodyOf(scene, a)->getWorldTransform().getBasis() * joint->getAFrame().getBasis().getColumn(2);
+    const btVector3 axisB =
+        bodyOf(scene, b)->getWorldTransform().getBasis() * joint->getBFrame().getBasis().getColumn(2);
     EXPECT_NEAR(axisA.y(), 1.0f, 1e-4f);
     EXPECT_NEAR(axisB.y(), 1.0f, 1e-4f);
 

@@ -26,6 +26,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ protected:
     {
         VxScene3DFixture::SetUp();
         collided().clear();
+        onHeard() = nullptr;
         setComponentCreator(VxModelComponentTimer::staticTypeHash(), createListener);
     }
 
@@ -72,6 +74,13 @@ protected:
     {
         static std::vector<std::string> heard;
         return heard;
+    }
+
+    // Called after each line a listener records.
+    static std::function<void(const std::string&)>& onHeard()
+    {
+        static std::function<void(const std::string&)> reaction;
+        return reaction;
     }
 
     // What the listeners of the entity heard.
@@ -211,7 +220,12 @@ private:
         void onBool(VxComponent*, VxBaseAttribute*, bool value) override
         {
             const auto* entity = dynamic_cast<const VxEntityCc*>(compound());
-            collided().push_back((entity != nullptr ? entity->model()->name() : std::string()) + (value ? " 1" : " 0"));
+            const std::string line =
+                (entity != nullptr ? entity->model()->name() : std::string()) + (value ? " 1" : " 0");
+            collided().push_back(line);
+            if (onHeard()) {
+                onHeard()(line);
+            }
         }
     };
 
