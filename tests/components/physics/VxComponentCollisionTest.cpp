@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         VxPhysicsFixture::SetUp();
-        model_ = sceneModel();
-        setVec3(model_, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+        model_ = stillScene();
         sensor_ = sensor(model_, "Sensor", "kAll", engine::Vec3(0, 0, 0), engine::Vec3(2, 2, 2));
         first_ = body(model_, "First", "kStatic", engine::Vec3(-1, 0, 0));
         second_ = body(model_, "Second", "kStatic", engine::Vec3(1, 0, 0));

@@ -16,14 +16,6 @@ namespace {
 
 class VxComponentPhysics3DTest : public VxPhysicsFixture {
 protected:
-    // A scene model without gravity, so that bodies stay where they are put.
-    std::shared_ptr<VxModelScene> stillScene()
-    {
-        std::shared_ptr<VxModelScene> model = sceneModel();
-        setVec3(model, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
-        return model;
-    }
-
     // Moves the entity to the position (model units) and its body with it.
     static void moveTo(VxScreenScene3D* scene, const std::shared_ptr<VxModelEntityAsset>& model,
                        const engine::Vec3& position)

@@ -26,8 +26,7 @@ protected:
                          [](const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene) -> VxEntityCc* {
                              return new VxEntityLinkerCc(model, scene);
                          });
-        model_ = sceneModel();
-        setVec3(model_, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+        model_ = stillScene();
     }
 
     // A linker model of the type between the two entity models, at the anchor.

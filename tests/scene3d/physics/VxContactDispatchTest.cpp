@@ -25,30 +25,21 @@ class VxContactDispatchTest : public VxPhysicsFixture {};
 // taken out of the world when the node goes.
 class PathShapeStandIn : public engine::Node {
 public:
-    explicit PathShapeStandIn(VxDiscreteDynamicsWorld* world) : world_(world)
+    explicit PathShapeStandIn(VxDiscreteDynamicsWorld* world)
+        : object_(world, VxBodyOwner{nullptr, nullptr, this, nullptr}, btVector3(0, -1, 0), btVector3(5.0f, 0.5f, 5.0f))
     {
-        owner_.node = this;
-        object_.setCollisionShape(&shape_);
-        object_.setUserPointer(&owner_);
-        object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
-        world_->addCollisionObject(&object_, 2, 7);
         autorelease();
     }
-    ~PathShapeStandIn() override { world_->removeCollisionObject(&object_); }
 
 private:
-    VxDiscreteDynamicsWorld* world_;
-    VxBodyOwner owner_;
-    btBoxShape shape_{btVector3(5.0f, 0.5f, 5.0f)};
-    btCollisionObject object_;
+    StandInObject object_;
 };
 
 } // namespace
 
 TEST_F(VxContactDispatchTest, ReportsToReceiversThatLeftTheWorldAreDropped)
 {
-    std::shared_ptr<VxModelScene> model = sceneModel();
-    setVec3(model, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+    std::shared_ptr<VxModelScene> model = stillScene();
     auto crate = body(model, "Crate", "kDynamic", engine::Vec3(0, 0, 0));
     auto floor = body(model, "Floor", "kStatic", engine::Vec3(0, -1, 0));
     auto gate = sensor(model, "Gate", "kAll", engine::Vec3(0, 0, 0), engine::Vec3(2, 2, 2));

@@ -46,8 +46,7 @@ std::vector<const VxComponent*> componentsOf(const std::vector<VxCollisionQueryH
 
 TEST_F(VxDiscreteDynamicsWorldTest, SpheresAndSegmentsThroughEachFilter)
 {
-    std::shared_ptr<VxModelScene> model = sceneModel();
-    setVec3(model, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+    std::shared_ptr<VxModelScene> model = stillScene();
     auto crate = body(model, "Crate", "kStatic", engine::Vec3(0, 0, 0));
     auto twin = child<VxModelEntityAsset>(model, "Twin");
     twin->setAsset(crate->asset());
@@ -63,12 +62,8 @@ TEST_F(VxDiscreteDynamicsWorldTest, SpheresAndSegmentsThroughEachFilter)
     ASSERT_NE(twinBody, nullptr);
 
     // A stand-in ground (a static body whose owner is its entity).
-    VxBodyOwner groundOwner{nullptr, nullptr, nullptr, entityOf(scene, plain)};
-    btBoxShape groundShape(btVector3(0.5f, 0.5f, 0.5f));
-    btRigidBody ground(0.0f, nullptr, &groundShape);
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(10, 0, 0)));
-    ground.setUserPointer(&groundOwner);
-    world->addRigidBody(&ground, 2, 5);
+    StandInObject ground(world, VxBodyOwner{nullptr, nullptr, nullptr, entityOf(scene, plain)}, btVector3(10, 0, 0),
+                         btVector3(0.5f, 0.5f, 0.5f), 2, 5);
 
     EXPECT_TRUE(world->checkSphereCollision(btVector3(10, 0, 0), 0.6f, 7, 1));
     VxCollisionQueryResult onGround = world->sphereCollisions(btVector3(10, 0, 0), 0.6f, 7, 1);
@@ -105,7 +100,6 @@ TEST_F(VxDiscreteDynamicsWorldTest, SpheresAndSegmentsThroughEachFilter)
     EXPECT_FALSE(world->checkSphereCollision(btVector3(0, 0, 0), 0.0f, 7, 1));
     EXPECT_FALSE(world->checkSphereCollision(btVector3(0, 0, 0), nan, 7, 1));
     EXPECT_TRUE(world->sphereCollisions(btVector3(nan, 0, 0), 1.0f, 7, 1).bodies.empty());
-    world->removeRigidBody(&ground);
 }
 
 TEST_F(VxDiscreteDynamicsWorldTest, AMeshBodyIsListedOncePerContactPoint)

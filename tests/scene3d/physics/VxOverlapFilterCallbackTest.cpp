@@ -11,35 +11,13 @@
 
 namespace {
 
-// A static box in the scene's world whose owner record names a node or an
-// entity (the ground and level paths hold theirs so), taken out when it goes.
-class StandIn {
-public:
-    StandIn(VxScreenScene3D* scene, VxBodyOwner owner, const btVector3& at)
-        : world_(scene->physicsWorld()), owner_(owner)
-    {
-        object_.setCollisionShape(&shape_);
-        object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-        object_.setUserPointer(&owner_);
-        world_->addCollisionObject(&object_, 2, 7);
-    }
-    ~StandIn() { world_->removeCollisionObject(&object_); }
-
-private:
-    VxDiscreteDynamicsWorld* world_;
-    VxBodyOwner owner_;
-    btBoxShape shape_{btVector3(0.5f, 0.5f, 0.5f)};
-    btCollisionObject object_;
-};
-
 class VxOverlapFilterCallbackTest : public VxPhysicsFixture {};
 
 } // namespace
 
 TEST_F(VxOverlapFilterCallbackTest, PlainPairsPathSensorsAndAssetSensors)
 {
-    std::shared_ptr<VxModelScene> model = sceneModel();
-    setVec3(model, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+    std::shared_ptr<VxModelScene> model = stillScene();
     auto target = body(model, "Target", "kStatic", engine::Vec3(0, 0, 0));
     auto stranger = body(model, "Stranger", "kStatic", engine::Vec3(0.5f, 0, 0));
     auto mover = body(model, "Mover", "kDynamic", engine::Vec3(-1.0f, 0, 0));
@@ -53,8 +31,10 @@ TEST_F(VxOverlapFilterCallbackTest, PlainPairsPathSensorsAndAssetSensors)
     scene->update(0.0f);
     engine::Node* pathShape = engine::Node::create();
     entityOf(scene, path)->addChild(pathShape);
-    StandIn groundBody(scene, VxBodyOwner{nullptr, nullptr, nullptr, entityOf(scene, ground)}, btVector3(0, 1, 0));
-    StandIn pathBody(scene, VxBodyOwner{nullptr, nullptr, pathShape, nullptr}, btVector3(0, -1, 0));
+    StandInObject groundBody(scene->physicsWorld(), VxBodyOwner{nullptr, nullptr, nullptr, entityOf(scene, ground)},
+                             btVector3(0, 1, 0));
+    StandInObject pathBody(scene->physicsWorld(), VxBodyOwner{nullptr, nullptr, pathShape, nullptr},
+                           btVector3(0, -1, 0));
     run(scene, 2);
 
     // Without the filter bit: a plain dynamic-static pair touches.

@@ -59,6 +59,31 @@ private:
     static inline int count_ = 0;
 };
 
+// A static box in a world whose owner record names a node or an entity (as
+// the ground and level path shapes hold theirs), out of the world when it
+// goes.
+class StandInObject {
+public:
+    StandInObject(VxDiscreteDynamicsWorld* world, VxBodyOwner owner, const btVector3& at,
+                  const btVector3& halfSize = btVector3(0.5f, 0.5f, 0.5f), int group = 2, int mask = 7)
+        : world_(world), owner_(owner), shape_(halfSize)
+    {
+        object_.setCollisionShape(&shape_);
+        object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        object_.setUserPointer(&owner_);
+        world_->addCollisionObject(&object_, group, mask);
+    }
+    ~StandInObject() { world_->removeCollisionObject(&object_); }
+    StandInObject(const StandInObject&) = delete;
+    StandInObject& operator=(const StandInObject&) = delete;
+
+private:
+    VxDiscreteDynamicsWorld* world_;
+    VxBodyOwner owner_;
+    btBoxShape shape_;
+    btCollisionObject object_;
+};
+
 class VxPhysicsFixture : public VxScene3DFixture {
 protected:
     void SetUp() override
@@ -67,6 +92,14 @@ protected:
         collided().clear();
         onHeard() = nullptr;
         setComponentCreator(VxModelComponentTimer::staticTypeHash(), createListener);
+    }
+
+    // A scene model without gravity: bodies stay where they are put.
+    std::shared_ptr<VxModelScene> stillScene(const std::string& name = "")
+    {
+        std::shared_ptr<VxModelScene> model = sceneModel(name);
+        setVec3(model, "Gravity", engine::Vec3(0.0f, 0.0f, 0.0f));
+        return model;
     }
 
     // What the listeners heard, in order.
