@@ -13,6 +13,7 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsTwinClass.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -581,7 +582,11 @@ void VxScriptController::initClasses()
         VxJsComponent::init,
         VxJsScene::init,
         VxJsComponentScript::init,
+        VxJsTwinClass::initComponentPhysics3D,
+        VxJsTwinClass::initComponentCollision,
         VxJsModelWrapper::initAnimationModel,
+        VxJsTwinClass::initLinker,
+        VxJsTwinClass::initPhysicsWorld,
         VxJsModelWrapper::initMeshModel,
         VxJsModelWrapper::initAssetModel,
     };

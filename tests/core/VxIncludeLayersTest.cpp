@@ -52,7 +52,8 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins (the 3D scene makes its own), and the component factory makes
+// their twins (the 3D scene, its physics world, linkers and physics and
+// collision components make their own), and the component factory makes
 // the script component, which lives with the script interface, and every
 // behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
@@ -79,6 +80,10 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponentFactory.cpp", "components/world2d/"},
         {"components/VxComponentFactory.cpp", "components/physics/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityLinkerCc.cpp", "script/api/"},
+        {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
+        {"components/physics/VxComponentPhysics3D.cpp", "script/api/"},
+        {"components/physics/VxComponentCollision.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

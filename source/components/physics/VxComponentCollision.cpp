@@ -6,6 +6,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsTwinClass.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -38,10 +39,12 @@ int maskOf(std::int32_t affected)
 VxComponentCollision::VxComponentCollision()
 {
     owner_.collision = this;
+    VxJsTwinClass::componentCollision().makeTwin(*this, this);
 }
 
 VxComponentCollision::~VxComponentCollision()
 {
+    releaseJsObject();
     for (VxEntityCc* entity : overlapping_) {
         entity->removeDestroyListeners(this);
     }

@@ -12,6 +12,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsTwinClass.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -61,10 +62,12 @@ VxComponentPhysics3D::VxComponentPhysics3D()
 {
     owner_.physics = this;
     VxComponent::setEnabled(true);
+    VxJsTwinClass::componentPhysics3D().makeTwin(*this, this);
 }
 
 VxComponentPhysics3D::~VxComponentPhysics3D()
 {
+    releaseJsObject();
     for (const auto& entry : touching_) {
         entry.first->removeDestroyListeners(this);
     }

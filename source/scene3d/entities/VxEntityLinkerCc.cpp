@@ -7,6 +7,7 @@
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsTwinClass.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -37,6 +38,7 @@ btHingeConstraint* asHinge(btTypedConstraint* constraint)
 VxEntityLinkerCc::VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
     : VxEntityCc(model, scene)
 {
+    VxJsTwinClass::linker().makeTwin(*this, this);
     const std::shared_ptr<VxModelEntityLinker> linker = modelCast<VxModelEntityLinker>(model);
     if (!linker) {
         return;
@@ -56,6 +58,7 @@ VxEntityLinkerCc::VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, 
 
 VxEntityLinkerCc::~VxEntityLinkerCc()
 {
+    releaseJsObject();
     detach();
     for (VxEntityCc* entity : {entityA_, entityB_}) {
         if (entity != nullptr) {

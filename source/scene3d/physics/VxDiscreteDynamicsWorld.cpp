@@ -7,6 +7,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
+#include "script/api/VxJsTwinClass.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -166,6 +167,7 @@ VxDiscreteDynamicsWorld::VxDiscreteDynamicsWorld(btDispatcher* dispatcher, btBro
                                                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
 {
+    VxJsTwinClass::physicsWorld().makeTwin(*this, this);
 }
 
 VxDiscreteDynamicsWorld::~VxDiscreteDynamicsWorld()

@@ -9,6 +9,7 @@
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -174,7 +175,10 @@ TEST_F(VxEntityLinkerCcTest, TheMotorBelongsToHingesAndBadAxesMakeNoJoint)
     hingeLinker->buildJoint();
     captureLogLines(before);
     EXPECT_EQ(hingeLinker->constraint(), nullptr);
-    EXPECT_EQ(log.size(), 3u); // the unknown axis, the motor value, the zero axis
+    // The unknown axis, the motor value, the zero axis.
+    const auto lines = std::count_if(log.begin(), log.end(),
+                                     [](const std::string& line) { return line.rfind("[VxEntityLinkerCc]", 0) == 0; });
+    EXPECT_EQ(lines, 3);
 }
 
 TEST_F(VxEntityLinkerCcTest, EntitiesThatGoTakeTheirJointsAndLinksWithThem)
