@@ -77,6 +77,16 @@ float VxComponent::globalDepth() const
     return std::numeric_limits<float>::max();
 }
 
+engine::AABB VxComponent::transformedAABB() const
+{
+    return engine::AABB();
+}
+
+engine::AABB VxComponent::worldAABB() const
+{
+    return engine::AABB();
+}
+
 void VxComponent::setCompound(VxCompound* compound)
 {
     compound_ = compound;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/math/AABB.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "script/VxJsObject.h"
@@ -57,6 +58,10 @@ public:
     // The largest float: a component that draws nothing sorts after every
     // one that draws. Drawing kinds answer their display node's depth.
     virtual float globalDepth() const;
+    // The display box in model units, in the owning entity's space and in
+    // the world; empty for kinds that draw nothing.
+    virtual engine::AABB transformedAABB() const;
+    virtual engine::AABB worldAABB() const;
     // Attaches the component to a container: registers its model's input
     // ports there and fills the attribute map (with the owning entity's
     // overrides). Null registers nothing and maps the own model only.

@@ -1,14 +1,15 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
 #include "components/world2d/VxComponentHealth.h"
 #include "components/world2d/VxComponentIsoJump.h"
 #include "components/world2d/VxComponentMotor.h"
 #include "components/world2d/VxComponentMove.h"
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
+#include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -99,7 +100,7 @@ const std::array<Row, 42>& rows()
         {VxModelComponentMove::staticTypeHash(), createKind<VxComponentMove>},
         {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
         {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
-        {VxModelComponentAnimation3D::staticTypeHash(), createPlainComponent}, // VxComponentAnimation3D
+        {VxModelComponentAnimation3D::staticTypeHash(), createKind<VxComponentAnimation3D>},
         {VxModelComponentPhysics3D::staticTypeHash(), createKind<VxComponentPhysics3D>},
         {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent},  // VxComponentPhysics3DMove
         {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},         // VxComponentMove3D

@@ -153,7 +153,10 @@
 #include "models/screens/VxNodeUI.h"
 #include "models/screens/VxNodeUIStart.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -875,13 +878,47 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
 
 std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path, std::uint64_t& size)
 {
-    const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
-    if (data.isNull()) {
+    size = 0;
+    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb"), &std::fclose);
+    struct stat status;
+    if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        // Not a regular file (or gone): read as the engine reads any file.
+        const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
+        if (data.isNull()) {
+            return nullptr;
+        }
+        std::unique_ptr<char[]> bytes(new char[data.getSize()]);
+        std::memcpy(bytes.get(), data.getBytes(), data.getSize());
+        size = data.getSize();
+        return bytes;
+    }
+    // A regular file is read straight into its buffer, in slices between
+    // which a stop asked for meanwhile ends the reading: a file of hundreds
+    // of megabytes takes seconds to come in on a busy machine.
+    constexpr std::size_t kSlice = std::size_t{8} << 20;
+    const auto expected = static_cast<std::size_t>(status.st_size);
+    if (expected == 0) {
         return nullptr;
     }
-    std::unique_ptr<char[]> bytes(new char[data.getSize()]);
-    std::memcpy(bytes.get(), data.getBytes(), data.getSize());
-    size = data.getSize();
+    std::unique_ptr<char[]> bytes(new char[expected]);
+    std::size_t done = 0;
+    while (done < expected) {
+        if (loadStopFlag && loadStopFlag->load()) {
+            return nullptr;
+        }
+        const std::size_t n = std::fread(bytes.get() + done, 1, std::min(kSlice, expected - done), file.get());
+        done += n;
+        if (n == 0) {
+            break;
+        }
+    }
+    if (done == 0 || std::ferror(file.get())) {
+        return nullptr;
+    }
+    // A file that shrank meanwhile is read as far as it goes.
+    size = done;
     return bytes;
 }
 
@@ -910,6 +947,9 @@ int VxModelController::loadData(const std::string& path, int pass)
     log("[VxModelController] load data(%d) for class from file: %s", pass, path.c_str());
     std::uint64_t size = 0;
     std::unique_ptr<char[]> bytes = readLooseFile(path, size);
+    if (!bytes && loadStopFlag && loadStopFlag->load()) {
+        return 0;
+    }
     if (!bytes) {
         log("[VxModelController] load data - fail");
         lastError = "Unable to load data";

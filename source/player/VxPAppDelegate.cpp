@@ -29,6 +29,7 @@
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 
 #include <sys/time.h>
 
@@ -66,6 +67,7 @@ bool VxPAppDelegate::applicationDidFinishLaunching()
     VxPSettingsController::getInstance()->setLanguage(VxServices::getInstance()->language());
 
     applyDesignResolution();
+    VxEntityAssetCc::registerEntityProxies();
 
     timeval t0 = {};
     gettimeofday(&t0, nullptr);

@@ -1,5 +1,7 @@
 #include "scene3d/VxScreenScene3D.h"
 
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxBaseAttribute.h"
@@ -25,12 +27,16 @@
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "scene3d/VxMath3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
+#include "scene3d/rendering/VxForwardPass.h"
+#include "scene3d/rendering/VxShadowmapPass.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsScene.h"
@@ -89,6 +95,7 @@ bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)
 VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
     : VxCompound(model, Deferred{}), model_(model)
 {
+    renderPasses_.push_back(std::make_unique<VxForwardPass>(this));
     buildComponents();
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();
@@ -105,9 +112,18 @@ VxScreenScene3D::~VxScreenScene3D()
     log("Scene 3D dealloc");
     unscheduleUpdate();
 
+    // Every linker lets its joint go first.
     for (VxEntityCc* entity : entities_) {
         if (auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity)) {
             linker->detach();
+        }
+    }
+    // An asset entity that outlives the scene (a script keeps it) must not
+    // reach the world any more; the others take their bodies out as they go.
+    std::unordered_set<VxEntityCc*> assetEntities;
+    for (VxEntityCc* entity : entities_) {
+        if (dynamic_cast<VxEntityAssetCc*>(entity) != nullptr && assetEntities.insert(entity).second) {
+            entity->addDestroyListener(&world_, [&assetEntities](VxEntityCc* dying) { assetEntities.erase(dying); });
         }
     }
     entities_.clear();
@@ -125,8 +141,23 @@ VxScreenScene3D::~VxScreenScene3D()
     camera_ = nullptr;
     sun_ = nullptr;
     ground_ = nullptr;
+    currentPass_ = nullptr;
+    shadowPass_ = nullptr;
+    renderPasses_.clear();
     // While the world lives: every body's owner takes its body out.
     removeAllChildren();
+    for (VxEntityCc* entity : assetEntities) {
+        entity->removeDestroyListeners(&world_);
+        auto* asset = static_cast<VxEntityAssetCc*>(entity);
+        asset->setPhysicsWorld(nullptr);
+        for (VxComponent* component : asset->components()) {
+            if (auto* physics = dynamic_cast<VxComponentPhysics3D*>(component)) {
+                physics->forgetWorld();
+            } else if (auto* sensor = dynamic_cast<VxComponentCollision*>(component)) {
+                sensor->forgetWorld();
+            }
+        }
+    }
 
     delete world_;
     world_ = nullptr;
@@ -314,12 +345,13 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         if (sun_ != nullptr) {
             return sun_;
         }
-        VxEntityCc* sun = createEntity(model, this);
+        auto* sun = dynamic_cast<VxEntityLightSunCc*>(createEntity(model, this));
         if (sun == nullptr) {
             return nullptr;
         }
         sun->autorelease();
         sun_ = sun;
+        addShadowPass();
         parent->addChild(sun);
         listEntity(sun);
         buildChildren(model, sun, sectorId);
@@ -525,6 +557,29 @@ void VxScreenScene3D::update(float)
         world_->step(kFixedStep);
         dispatchContacts(*world_);
     }
+    fitShadowCamera();
+}
+
+void VxScreenScene3D::addShadowPass()
+{
+    if (shadowPass_ != nullptr || sun_ == nullptr || (model_ && model_->essentialMode() && model_->mode2D())) {
+        return;
+    }
+    auto pass = std::make_unique<VxShadowmapPass>(sun_->shadowCamera(), kShadowMapSize, kShadowMapSize, this);
+    if (pass->depthTarget() == nullptr) {
+        return;
+    }
+    shadowPass_ = pass.get();
+    renderPasses_.insert(renderPasses_.begin(), std::move(pass));
+}
+
+void VxScreenScene3D::fitShadowCamera()
+{
+    engine::Camera* camera = mainCamera();
+    if (sun_ == nullptr || camera == nullptr || !shadowsEnabled_) {
+        return;
+    }
+    sun_->fitShadowCamera(camera->getViewMatrix(), modelCast<VxModelCamera>(camera_->model()));
 }
 
 void VxScreenScene3D::joinPendingEntities()
@@ -657,6 +712,11 @@ void VxScreenScene3D::updateEntities()
 
 void VxScreenScene3D::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
 {
+    engine::Camera* camera = mainCamera();
+    if (camera != nullptr && currentPass_ == nullptr && engine::Camera::getVisitingCamera() == camera) {
+        runRenderPasses(renderer, parentTransform, parentFlags);
+        return;
+    }
     const bool only2D = model_ && model_->essentialMode() && model_->mode2D();
     if (renderer != nullptr) {
         renderer->set2DOnly(only2D);
@@ -665,4 +725,29 @@ void VxScreenScene3D::visit(engine::Renderer* renderer, const engine::Mat4& pare
     if (renderer != nullptr) {
         renderer->set2DOnly(false);
     }
+}
+
+void VxScreenScene3D::runRenderPasses(engine::Renderer* renderer, const engine::Mat4& parentTransform,
+                                      uint32_t parentFlags)
+{
+    // A copy: a pass may not be added or removed halfway through the sweeps.
+    std::vector<VxBaseRenderPass*> passes;
+    for (const std::unique_ptr<VxBaseRenderPass>& pass : renderPasses_) {
+        if (shadowsEnabled_ || !pass->isShadowmapPass()) {
+            passes.push_back(pass.get());
+        }
+    }
+    for (VxBaseRenderPass* pass : passes) {
+        currentPass_ = pass;
+        pass->begin(renderer);
+    }
+    for (VxBaseRenderPass* pass : passes) {
+        currentPass_ = pass;
+        pass->render(renderer, parentTransform, parentFlags);
+    }
+    for (VxBaseRenderPass* pass : passes) {
+        currentPass_ = pass;
+        pass->end(renderer);
+    }
+    currentPass_ = nullptr;
 }

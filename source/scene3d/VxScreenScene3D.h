@@ -17,11 +17,14 @@ class btDefaultCollisionConfiguration;
 class btGhostPairCallback;
 class btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
+class VxBaseRenderPass;
 class VxDiscreteDynamicsWorld;
 class VxEntityCc;
+class VxEntityLightSunCc;
 class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
+class VxShadowmapPass;
 
 namespace engine {
 class Camera;
@@ -51,7 +54,9 @@ class Camera;
 //   7. take out the flagged and retired entities (only the top-most of a
 //      removed subtree is named to removeEntity);
 //   8. step the Bullet world once and report its contacts to the collision
-//      and physics components (see scene3d/physics/VxContactDispatch.h).
+//      and physics components (see scene3d/physics/VxContactDispatch.h);
+//   9. with a sun and a main camera and shadows on, fit the sun's shadow
+//      camera to the main camera's view.
 //
 // Pending entities. buildEntity (and createEntities) make entities at any
 // time; they join the scene at the start of the next frame, in three passes
@@ -69,8 +74,9 @@ class Camera;
 // component's removal reaches a half-destroyed scene), logs "Scene 3D
 // dealloc", stops the update, empties entities, characters and the pending
 // records (releasing entities that never joined), removes every child while
-// the world still lives (each body owner takes its body out) and then deletes
-// the world and its Bullet parts.
+// the world still lives (each body owner takes its body out), takes the world
+// from the asset entities that outlive it, and then deletes the world and its
+// Bullet parts.
 //
 // Entity kinds come from the entity table (scene3d/entities/VxEntityFactory.h);
 // the main camera's engine camera comes from its row.
@@ -84,6 +90,8 @@ public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     // The camera flag of the scene's cameras and the mask of every entity.
     static constexpr unsigned short kEntityCameraMask = 2;
+    // The width and height of the shadow map.
+    static constexpr int kShadowMapSize = 2048;
 
     // One entity built and not yet joined to the running scene.
     struct PendingEntity {
@@ -111,8 +119,11 @@ public:
 
     // The fixed-step frame (dt unused); see above.
     void update(float dt) override;
-    // Draws the node tree, 2D-only in scenes with both "Essential Mode" and
-    // "2D Mode".
+    // For the main camera, runs the render passes (each visits the scene
+    // again) in three sweeps: begin of each, render of each, end of each,
+    // leaving out the shadow-map pass while shadows are off. Otherwise draws
+    // the node tree, 2D-only in scenes with both "Essential Mode" and "2D
+    // Mode".
     void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
 
     // Builds the sun, the camera and the ground found first in the model's
@@ -173,13 +184,20 @@ public:
     // and the ground entities.
     VxEntityCc* camera() const { return camera_; }
     engine::Camera* mainCamera() const;
-    VxEntityCc* sun() const { return sun_; }
+    VxEntityLightSunCc* sun() const { return sun_; }
     VxEntityCc* ground() const { return ground_; }
     // Every live entity in joining order, the actors' entities in building
     // order, and the entities waiting for the next frame.
     const std::list<VxEntityCc*>& entities() const { return entities_; }
     std::vector<VxEntityCc*> characters() const { return characters_; }
     const std::vector<PendingEntity>& pendingEntities() const { return pendingEntities_; }
+
+    // The render passes in drawing order (the shadow-map pass, when the sun
+    // made one, before the forward pass), the pass running now (null between
+    // frames) and the shadow-map pass (null without one).
+    const std::vector<std::unique_ptr<VxBaseRenderPass>>& renderPasses() const { return renderPasses_; }
+    VxBaseRenderPass* currentPass() const { return currentPass_; }
+    VxShadowmapPass* shadowPass() const { return shadowPass_; }
 
     // The container's owner operations: this scene, paused or not.
     VxScreenScene3D* asScene() const override;
@@ -200,6 +218,11 @@ private:
     void listEntity(VxEntityCc* entity);
     void buildChildren(const std::shared_ptr<VxModel>& model, VxEntityCc* entity, std::int32_t sectorId);
     VxEntityCc* buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent);
+    // The shadow-map pass of the sun, in front of the others (none in 2D-only
+    // scenes or when its depth target cannot be made).
+    void addShadowPass();
+    void fitShadowCamera();
+    void runRenderPasses(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags);
 
     btBroadphaseInterface* broadphase_ = nullptr;
     btDefaultCollisionConfiguration* collisionConfiguration_ = nullptr;
@@ -216,7 +239,7 @@ private:
     // The same entities, for membership tests.
     std::unordered_set<const VxEntityCc*> listedEntities_;
     std::unordered_set<std::int32_t> retiringSectors_;
-    VxEntityCc* sun_ = nullptr;
+    VxEntityLightSunCc* sun_ = nullptr;
     VxEntityCc* ground_ = nullptr;
     engine::Color4F backgroundColor_;
     bool shadowsEnabled_ = true;
@@ -225,4 +248,7 @@ private:
     bool paused_ = false;
     bool restartRequested_ = false;
     bool refreshCameras_ = false;
+    std::vector<std::unique_ptr<VxBaseRenderPass>> renderPasses_;
+    VxBaseRenderPass* currentPass_ = nullptr;
+    VxShadowmapPass* shadowPass_ = nullptr;
 };

@@ -9,11 +9,17 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponent.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentPhysics3D.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
+#include "script/api/VxJsLinker.h"
+#include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsPhysicsWorld.h"
 #include "script/api/VxJsScene.h"
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsSun.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -580,15 +586,18 @@ void VxScriptController::initClasses()
     using Declaration = bool (*)(JSContext*, JS::HandleObject);
     static const Declaration kDeclarations[] = {
         VxJsComponent::init,
+        VxJsEntity::init,
         VxJsScene::init,
         VxJsComponentScript::init,
-        VxJsTwinClass::initComponentPhysics3D,
-        VxJsTwinClass::initComponentCollision,
+        VxJsComponentPhysics3D::init,
+        VxJsModel3D::init,
+        VxJsComponentCollision::init,
         VxJsModelWrapper::initAnimationModel,
-        VxJsTwinClass::initLinker,
-        VxJsTwinClass::initPhysicsWorld,
+        VxJsLinker::init,
+        VxJsPhysicsWorld::init,
         VxJsModelWrapper::initMeshModel,
         VxJsModelWrapper::initAssetModel,
+        VxJsSun::init,
     };
     for (Declaration declare : kDeclarations) {
         if (!declare(cx, target)) {

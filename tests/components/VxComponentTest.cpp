@@ -34,28 +34,6 @@ std::string linkedName(const std::shared_ptr<VxModel>& model, const std::string&
     return makeLinkedAttributeName(model.get(), name);
 }
 
-// Gives the entity model float override attributes of these names, as a
-// model file declares them.
-void declareOverrides(const std::shared_ptr<VxModelEntityAsset>& entity, const std::vector<std::string>& names)
-{
-    std::vector<std::string> keys = {"overrides", "Asset"};
-    keys.insert(keys.end(), names.begin(), names.end());
-    installStandardKeys(withEntityAttributeNames(keys));
-    msgpack::object_handle record = packed([&](auto& p) {
-        p.pack_map(1);
-        p.pack(keyIdForUnpacking("overrides"));
-        p.pack_array(static_cast<std::uint32_t>(names.size()));
-        for (const std::string& name : names) {
-            p.pack_map(2);
-            p.pack(std::string("name"));
-            p.pack(name);
-            p.pack(std::string("className"));
-            p.pack(std::string("VxAttributeFloat"));
-        }
-    });
-    entity->unpackAttributes(VxPackContext::fromObject(record.get()));
-}
-
 // An asset entity in a scene: the asset's component models "Mover" and
 // "Other", and the entity's overrides of Mover's "Speed" and of a "Speed"
 // of a model the asset does not hold.
@@ -70,7 +48,8 @@ protected:
         entity = makeModel<VxModelEntityAsset>("Crate 1");
         entity->setAsset(asset);
         foreignSpeed = "vx_" + std::to_string(other->id() + 1000) + "_Speed";
-        declareOverrides(entity, {linkedName(mover, "Speed"), foreignSpeed});
+        declareOverrides(entity,
+                         {{linkedName(mover, "Speed"), "VxAttributeFloat"}, {foreignSpeed, "VxAttributeFloat"}});
         scene = std::make_unique<VxTestSceneOwner>(makeModel<VxModelScene>("Level"));
         owner = std::make_unique<VxTestEntityOwner>(entity, scene.get());
     }

@@ -34,7 +34,7 @@ int layerOf(const std::string& path)
         {"script/", 2},
         {"models/", 3},
         {"components/world2d/", 5},
-        {"components/physics/", 5},
+        {"components/world3d/", 5},
         {"components/", 4},
         {"scene3d/", 5},
         {"player/desktop/", 7},
@@ -52,8 +52,8 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins (the 3D scene, its physics world, linkers and physics and
-// collision components make their own), and the component factory makes
+// their twins (the 3D scene and its asset entities make their own, as do the
+// physics world, linkers and the physics components), and the component factory makes
 // the script component, which lives with the script interface, and every
 // behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
@@ -78,12 +78,15 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponent.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "script/api/"},
         {"components/VxComponentFactory.cpp", "components/world2d/"},
-        {"components/VxComponentFactory.cpp", "components/physics/"},
+        {"components/VxComponentFactory.cpp", "components/world3d/"},
+        {"components/world3d/VxComponentAnimation3D.cpp", "script/api/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},
         {"scene3d/entities/VxEntityLinkerCc.cpp", "script/api/"},
         {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
-        {"components/physics/VxComponentPhysics3D.cpp", "script/api/"},
-        {"components/physics/VxComponentCollision.cpp", "script/api/"},
+        {"components/world3d/VxComponentPhysics3D.cpp", "script/api/"},
+        {"components/world3d/VxComponentCollision.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

@@ -150,11 +150,9 @@ TEST_F(VxDamagedGame, ARecordClaimingHundredsOfMillionsOfElementsCostsItsFile)
               0);
 }
 
-// Known fault, left open: reading a loose model file this large does not
-// yet give way to SIGTERM (the player was still running 20 s after it). A
-// package entry that large is refused before it is read (the amplification
-// cases below).
-TEST_F(VxDamagedGame, DISABLED_SigtermWhileAFileOfFourHundredMillionRecordsIsReadEndsWithZero)
+// A loose file is read whatever its size; the reading gives way to SIGTERM
+// between slices, and the records after it between batches.
+TEST_F(VxDamagedGame, SigtermWhileAFileOfFourHundredMillionRecordsIsReadEndsWithZero)
 {
     writeGame(smallGame("Empty Records"));
     // Empty maps: records without an id, read and passed over. A loose file
@@ -168,7 +166,8 @@ TEST_F(VxDamagedGame, DISABLED_SigtermWhileAFileOfFourHundredMillionRecordsIsRea
     ASSERT_LT(find(logLines(), "End loading data"), 0) << "the entry was read before the test could stop it";
     expectWithinMemoryLimit();
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(std::chrono::seconds(20 * kSlowdown)), 0);
+    // A second on an idle machine; the suite runs beside other work.
+    EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
 }
 
 TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)

@@ -9,6 +9,7 @@
 #include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelLightSun.h"
 #include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 
 #include <string>
 

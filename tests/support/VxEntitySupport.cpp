@@ -3,6 +3,7 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
 #include "core/VxPackContext.h"
+#include "models/entities/VxModelEntityAsset.h"
 
 const std::vector<std::string>& entityAttributeNames()
 {
@@ -53,4 +54,27 @@ void unpackRecord(VxModel& model, const std::vector<VxRecordEntry>& entries, boo
     } else {
         model.unpackAttributes(context);
     }
+}
+
+void declareOverrides(const std::shared_ptr<VxModelEntityAsset>& entity,
+                      const std::vector<std::pair<std::string, std::string>>& overrides)
+{
+    std::vector<std::string> keys = {"overrides", "Asset"};
+    for (const auto& entry : overrides) {
+        keys.push_back(entry.first);
+    }
+    installStandardKeys(withEntityAttributeNames(keys));
+    msgpack::object_handle record = packed([&](auto& p) {
+        p.pack_map(1);
+        p.pack(keyIdForUnpacking("overrides"));
+        p.pack_array(static_cast<std::uint32_t>(overrides.size()));
+        for (const auto& [name, className] : overrides) {
+            p.pack_map(2);
+            p.pack(std::string("name"));
+            p.pack(name);
+            p.pack(std::string("className"));
+            p.pack(className);
+        }
+    });
+    entity->unpackAttributes(VxPackContext::fromObject(record.get()));
 }

@@ -2,10 +2,13 @@
 
 #include "support/KeyTableSupport.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VxModel;
+class VxModelEntityAsset;
 
 // The attributes every entity model has after "Name", in their order.
 const std::vector<std::string>& entityAttributeNames();
@@ -25,6 +28,11 @@ struct VxRecordEntry {
     VxPackWriter write;
     bool field = false;
 };
+
+// Gives the entity model override attributes, each (name, attribute class
+// name), as a model file declares them (installs a key table for them).
+void declareOverrides(const std::shared_ptr<VxModelEntityAsset>& entity,
+                      const std::vector<std::pair<std::string, std::string>>& overrides);
 
 // The record of the entries (key ids of the installed table), read by the
 // model's unpackAttributes or, with connections set, unpackConnections.

@@ -14,7 +14,6 @@
 #include "models/entities/VxModelEntityPointLight.h"
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
-#include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
@@ -77,10 +76,9 @@ engine::Camera* cameraOf(const VxEntityCc* entity)
 }
 
 const std::uint32_t kPlainRows[] = {
-    VxModelLightSun::staticTypeHash(),         VxModelEntityLinker::staticTypeHash(),
-    VxModelLevelPath::staticTypeHash(),        VxModelEntityLabel::staticTypeHash(),
-    VxModelEntityPointLight::staticTypeHash(), VxModelEntitySpotLight::staticTypeHash(),
-    VxModelEntityGround::staticTypeHash(),
+    VxModelEntityLinker::staticTypeHash(),    VxModelLevelPath::staticTypeHash(),
+    VxModelEntityLabel::staticTypeHash(),     VxModelEntityPointLight::staticTypeHash(),
+    VxModelEntitySpotLight::staticTypeHash(), VxModelEntityGround::staticTypeHash(),
 };
 
 } // namespace
@@ -170,26 +168,23 @@ VxTestCameraEntity::VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& mod
 VxTestEntityKinds::VxTestEntityKinds()
 {
     testEntityLog().clear();
-    std::vector<std::uint32_t> all(std::begin(kPlainRows), std::end(kPlainRows));
-    all.push_back(VxModelEntityAsset::staticTypeHash());
-    all.push_back(VxModelCamera::staticTypeHash());
-    for (std::uint32_t row : all) {
-        VxEntityCameraGetter camera = nullptr;
-        VxEntityCreator creator = entityCreator(row, &camera);
-        saved_.push_back({row, creator, camera});
-    }
     for (std::uint32_t row : kPlainRows) {
+        saved_.emplace_back(row, entityCreator(row));
         setEntityCreator(row, createPlain);
     }
+    saved_.emplace_back(VxModelEntityAsset::staticTypeHash(), entityCreator(VxModelEntityAsset::staticTypeHash()));
     setEntityCreator(VxModelEntityAsset::staticTypeHash(), createContainer);
+    saved_.emplace_back(VxModelCamera::staticTypeHash(), entityCreator(VxModelCamera::staticTypeHash()));
+    savedCamera_ = entityCameraGetter();
     setEntityCreator(VxModelCamera::staticTypeHash(), createCamera, cameraOf);
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), createLoggingComponent);
 }
 
 VxTestEntityKinds::~VxTestEntityKinds()
 {
-    for (const SavedRow& row : saved_) {
-        setEntityCreator(row.modelTypeHash, row.creator, row.camera);
+    // The rows go back to the kinds the player fills them with.
+    for (const auto& [row, creator] : saved_) {
+        setEntityCreator(row, creator, row == VxModelCamera::staticTypeHash() ? savedCamera_ : nullptr);
     }
     setComponentCreator(VxModelComponentTimer::staticTypeHash(), nullptr);
 }

@@ -4,9 +4,9 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class btCollisionShape;
@@ -17,9 +17,10 @@ class Camera;
 }
 
 // Entity kinds for scene tests, filling every row of the entity table while
-// an instance of VxTestEntityKinds lives (the rows are put back after):
+// an instance of VxTestEntityKinds lives (each row gets its kind back after):
 // the camera row makes a VxTestCameraEntity, the asset row a
-// VxTestContainerEntity, every other row a VxTestEntity.
+// VxTestContainerEntity, every other row but the sun's (the player's own sun)
+// a VxTestEntity.
 //
 // What the entities do goes to testEntityLog() as "<event>:<model name>":
 // "init" (initEntity), "start" (a container's timer component started, see
@@ -84,10 +85,6 @@ public:
     VxTestEntityKinds& operator=(const VxTestEntityKinds&) = delete;
 
 private:
-    struct SavedRow {
-        std::uint32_t modelTypeHash;
-        VxEntityCreator creator;
-        VxEntityCameraGetter camera;
-    };
-    std::vector<SavedRow> saved_;
+    std::vector<std::pair<std::uint32_t, VxEntityCreator>> saved_;
+    VxEntityCameraGetter savedCamera_ = nullptr;
 };

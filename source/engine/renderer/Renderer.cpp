@@ -196,6 +196,9 @@ void Renderer::addCommand(RenderCommand* command)
     Queued queued;
     queued.command = command;
     queued.depthTest = command->is3D() && !_is2DOnly;
+    if (_opaque3DOnly && queueGroupOf(command, queued.depthTest) != OPAQUE_3D) {
+        return;
+    }
     if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
         // The quads as they are now, in the camera's space: the command may be
         // queued again (a node visited twice) before the queue runs.

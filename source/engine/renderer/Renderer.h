@@ -24,6 +24,8 @@ class RenderCommand;
 //   5. global Z > 0, in rising global Z.
 // A group command (`pushGroup`) is executed at its place: the commands it
 // holds, ordered by the same rules among themselves.
+// A pass that draws depth only may drop every command outside the opaque 3D
+// group at queue time (`setOpaque3DOnly`).
 // 3D commands draw with the depth test (meshes as their material says);
 // while "2D only" is on, 3D commands are queued as 2D ones: by their global
 // Z, without depth test.
@@ -82,6 +84,11 @@ public:
 
     void set2DOnly(bool value) { _is2DOnly = value; }
     bool is2DOnly() const { return _is2DOnly; }
+    // While on, a command is queued only when it goes into the opaque 3D
+    // group (global Z 0, depth-tested, not transparent); the others are
+    // dropped. Groups are still opened, their commands filtered the same way.
+    void setOpaque3DOnly(bool value) { _opaque3DOnly = value; }
+    bool isOpaque3DOnly() const { return _opaque3DOnly; }
 
     // Draw calls since the last `clear` (code drawing by itself adds its own).
     unsigned int getDrawnBatches() const { return _drawnBatches; }
@@ -139,6 +146,7 @@ private:
     const std::vector<V3F_C4B_T2F_Quad>* _executingQuads = nullptr;
     const std::vector<std::vector<Queued>>* _executingGroups = nullptr;
     bool _is2DOnly = false;
+    bool _opaque3DOnly = false;
     unsigned int _drawnBatches = 0;
     unsigned int _renderCount = 0;
 

@@ -86,8 +86,7 @@ engine::LabelBMFont* VxBaseModelObjectLabel::createLabel() const
     if (shown == "kCustomVector") {
         label->setString(text());
     } else if (shown == "kStartSceneName") {
-        const VxPlayerHooks& hooks = VxPlayerHooks::instance();
-        const std::uint32_t destination = hooks.destinationSceneId ? hooks.destinationSceneId() : 0;
+        const std::uint32_t destination = VxPlayerHooks::instance().destinationSceneId();
         if (destination != 0) {
             if (std::shared_ptr<VxModelLevelSection> section = store->getModelAs<VxModelLevelSection>(destination)) {
                 label->setString(section->name());

@@ -38,9 +38,7 @@ void VxBaseModelObjectUnlocker::applyCharacterUnlock() const
     for (const std::shared_ptr<VxModelAssetCharacter>& character :
          VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>()) {
         if (character->name() == name) {
-            if (hooks.unlockCharacterAndSave) {
-                hooks.unlockCharacterAndSave(position);
-            }
+            hooks.unlockCharacterAndSave(position);
         }
         ++position;
     }
@@ -57,9 +55,9 @@ void VxBaseModelObjectUnlocker::applyButtonUnlock() const
         return;
     }
     const VxPlayerHooks& hooks = VxPlayerHooks::instance();
-    std::uint32_t sceneId = hooks.destinationSceneId ? hooks.destinationSceneId() : 0;
+    std::uint32_t sceneId = hooks.destinationSceneId();
     if (name == "kUnlockNext") {
-        sceneId = hooks.nextSceneId ? hooks.nextSceneId(sceneId) : 0;
+        sceneId = hooks.nextSceneId(sceneId);
     }
     const std::string scene = std::to_string(sceneId);
     for (const std::shared_ptr<VxModelObjectLockButton>& button :

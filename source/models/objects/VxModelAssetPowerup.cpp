@@ -11,8 +11,5 @@ std::shared_ptr<VxModel> createVxModelAssetPowerup()
 
 void VxModelAssetPowerup::applyGameplayOverrides() const
 {
-    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
-    if (hooks.pushGameplayOverrides) {
-        hooks.pushGameplayOverrides(gameplayOverrides());
-    }
+    VxPlayerHooks::instance().pushGameplayOverrides(gameplayOverrides());
 }

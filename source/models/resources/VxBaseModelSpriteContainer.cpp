@@ -59,6 +59,11 @@ bool VxBaseModelSpriteContainer::excludedFromAtlas() const
     return valueOf(m_excludedFromAtlas);
 }
 
+bool VxBaseModelSpriteContainer::hasAlpha() const
+{
+    return valueOf(m_hasAlpha);
+}
+
 void VxBaseModelSpriteContainer::setExcludedFromAtlas(bool excluded)
 {
     if (m_excludedFromAtlas) {

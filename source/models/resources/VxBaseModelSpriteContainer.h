@@ -40,6 +40,8 @@ public:
 
     float animationSpeed() const;
     bool excludedFromAtlas() const;
+    // Whether the images have an alpha channel ("Has Alpha").
+    bool hasAlpha() const;
     // Through the attribute's setter: stored and notified only on a change.
     void setExcludedFromAtlas(bool excluded);
 

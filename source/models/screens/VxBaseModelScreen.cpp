@@ -216,8 +216,7 @@ void VxBaseModelScreen::setMuted(bool muted)
 
 bool VxBaseModelScreen::shouldShowBanner()
 {
-    const VxPlayerHooks& hooks = VxPlayerHooks::instance();
-    if (hooks.isRemoveAdsPurchased && hooks.isRemoveAdsPurchased()) {
+    if (VxPlayerHooks::instance().isRemoveAdsPurchased()) {
         return false;
     }
     ++m_bannerShowCount;

@@ -95,10 +95,7 @@ std::shared_ptr<VxModel> VxModelRandomNode::destination()
     ++s_nesting;
     std::shared_ptr<VxModel> opened;
     try {
-        const VxPlayerHooks& hooks = VxPlayerHooks::instance();
-        if (hooks.openModel) {
-            opened = hooks.openModel(target->sharedFromThis());
-        }
+        opened = VxPlayerHooks::instance().openModel(target->sharedFromThis());
     } catch (...) {
         --s_nesting;
         throw;

@@ -23,7 +23,7 @@ namespace {
 // A random navigation node, a model below the player, opens what it picked
 // through this hook.
 [[maybe_unused]] const bool s_hooksInstalled = [] {
-    VxPlayerHooks::instance().openModel = [](const std::shared_ptr<VxModel>& model) {
+    VxPlayerHooks::instance().openModelHook = [](const std::shared_ptr<VxModel>& model) {
         return VxNavigationController::getInstance()->open(model);
     };
     return true;

@@ -27,6 +27,7 @@
 #include "models/objects/VxModelObject.h"
 #include "models/objects/VxModelObjectAccelerometer.h"
 #include "models/objects/VxModelObjectCharacterSelector.h"
+#include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectEventObserver.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/objects/VxModelObjectLabel.h"
@@ -48,6 +49,7 @@
 #include "player/interface/VxPObjectSwipeControl.h"
 #include "player/interface/VxPObjectText.h"
 #include "player/interface/VxPObjectTouchHandler.h"
+#include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxAdsManager.h"
 #include "player/services/VxPSettingsController.h"
@@ -58,6 +60,7 @@
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectEventObserver.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,9 +282,12 @@ void VxPScreen::buildFromModel(const std::string& key, bool buildObjects)
                 unlocker->applyButtonUnlock();
             } else if (auto swipe = modelCast<VxModelObjectSwipeControl>(object)) {
                 node = VxPObjectSwipeControl::create(swipe);
+            } else if (auto proxy = modelCast<VxModelObjectEntityProxy>(object)) {
+                if (const auto& create = VxPScreenUi::entityProxyRow().create) {
+                    node = create(proxy);
+                }
             }
-            // The entity proxies are built by their own kind; any other
-            // class is skipped.
+            // Any other class is skipped.
             if (node != nullptr) {
                 registerObject(object, node);
                 m_uiNode->addChild(node, zDepthOf(*object));
@@ -341,6 +347,10 @@ void VxPScreen::setPhase(std::int32_t phase)
             } else if (isExactly<VxModelObjectCharacterSelector>(object)) {
                 if (auto* selector = dynamic_cast<VxPObjectCharacterSelector*>(entry->second)) {
                     selector->setPhase(phase);
+                }
+            } else if (isExactly<VxModelObjectEntityProxy>(object)) {
+                if (auto* entity = dynamic_cast<VxEntityAssetCc*>(entry->second)) {
+                    entity->setObjectState(phase);
                 }
             }
         }

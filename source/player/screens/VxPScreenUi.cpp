@@ -17,6 +17,7 @@
 #include "engine/sprite/Sprite.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
@@ -37,6 +38,7 @@
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 
 #include <algorithm>
 #include <string>
@@ -150,7 +152,16 @@ bool VxPScreenUi::init()
     }
     const auto uiMask = static_cast<unsigned short>(engine::CameraFlag::USER2);
     setCameraMask(uiMask, true);
-    // The sun light of the entity proxies comes with the 3D lights.
+    // The sun of the entity proxies: lights of mask 2 only.
+    if (m_sun == nullptr) {
+        auto sunModel = std::static_pointer_cast<VxModelLightSun>(createVxModelLightSun());
+        sunModel->setPosition(engine::Vec3(0.0f, 10.0f, 0.0f));
+        sunModel->setRotation(engine::Vec3(-62.0f, 0.0f, 0.0f));
+        m_sun = new VxEntityLightSunCc(sunModel, nullptr);
+        m_sun->setLightMask(2);
+        addChild(m_sun);
+        m_sun->release();
+    }
 
     buildFromModel(VxScreenNavigator::getInstance()->currentScreenName(), true);
     if (!VxPScreen::init()) {

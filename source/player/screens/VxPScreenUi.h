@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class Scene;
 } // namespace engine
+class VxEntityLightSunCc;
 class VxModel;
 class VxModelObjectEntityProxy;
 
@@ -109,6 +110,9 @@ public:
     // 100), centring the design area in the window; null before init. Whoever
     // shows the screen adds it to the screen's scene first.
     engine::Camera* uiCamera() const { return m_uiCamera; }
+    // The sun that lights the entity proxies (light mask 2), a child of the
+    // screen; null before init.
+    VxEntityLightSunCc* sun() const { return m_sun; }
 
 private:
     // Runs the action after the close animation; nothing while closing.
@@ -138,6 +142,7 @@ private:
     engine::MenuItem* m_windowedButton = nullptr;
     engine::MenuItem* m_fullscreenButton = nullptr;
     engine::Camera* m_uiCamera = nullptr;
+    VxEntityLightSunCc* m_sun = nullptr;
     bool m_controlsEnabled = true;
     // Entity proxies added since the last update.
     std::vector<engine::Node*> m_pendingObjects;

@@ -22,8 +22,10 @@ namespace {
 // The models below the player ask the navigator where the next world leads.
 [[maybe_unused]] const bool s_hooksInstalled = [] {
     VxPlayerHooks& hooks = VxPlayerHooks::instance();
-    hooks.destinationSceneId = [] { return VxScreenNavigator::getInstance()->destinationSceneId(); };
-    hooks.nextSceneId = [](std::uint32_t sceneId) { return VxScreenNavigator::getInstance()->nextSceneId(sceneId); };
+    hooks.destinationSceneIdHook = [] { return VxScreenNavigator::getInstance()->destinationSceneId(); };
+    hooks.nextSceneIdHook = [](std::uint32_t sceneId) {
+        return VxScreenNavigator::getInstance()->nextSceneId(sceneId);
+    };
     return true;
 }();
 

@@ -42,12 +42,12 @@ namespace {
 // The models below the player reach the saved settings through these hooks.
 [[maybe_unused]] const bool s_hooksInstalled = [] {
     VxPlayerHooks& hooks = VxPlayerHooks::instance();
-    hooks.unlockCharacterAndSave = [](std::uint32_t position) {
+    hooks.unlockCharacterAndSaveHook = [](std::uint32_t position) {
         VxPSettingsController* settings = VxPSettingsController::getInstance();
         settings->unlockCharacter(position);
         settings->save();
     };
-    hooks.isRemoveAdsPurchased = [] { return VxPSettingsController::getInstance()->isRemoveAdsPurchased(); };
+    hooks.isRemoveAdsPurchasedHook = [] { return VxPSettingsController::getInstance()->isRemoveAdsPurchased(); };
     return true;
 }();
 

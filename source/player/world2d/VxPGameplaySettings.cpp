@@ -20,7 +20,7 @@ namespace {
 // A power-up model, below the player, puts its gameplay values in force
 // through this hook.
 [[maybe_unused]] const bool s_hooksInstalled = [] {
-    VxPlayerHooks::instance().pushGameplayOverrides = [](const VxGameplayOverrides& overrides) {
+    VxPlayerHooks::instance().pushGameplayOverridesHook = [](const VxGameplayOverrides& overrides) {
         VxPGameplaySettings* settings = VxPGameplaySettings::getInstance();
         settings->push();
         settings->applyOverrides(overrides);

@@ -9,6 +9,9 @@
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/entities/VxModelLightSun.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 
 #include <array>
@@ -26,15 +29,28 @@ struct Row {
     VxEntityCameraGetter camera;
 };
 
+// An asset entity whose bodies go into its scene's world.
+VxEntityCc* createAssetEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    auto* entity = new VxEntityAssetCc(std::static_pointer_cast<VxModelEntityAsset>(model), scene);
+    entity->setPhysicsWorld(scene != nullptr ? scene->physicsWorld() : nullptr);
+    return entity;
+}
+
+VxEntityCc* createSun(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    return new VxEntityLightSunCc(model, scene);
+}
+
 // The rows in the scene's test order. Each kind fills its row when written.
 std::array<Row, 9>& rows()
 {
     static std::array<Row, 9> table = {{
         {VxModelCamera::staticTypeHash(), nullptr, nullptr},
-        {VxModelLightSun::staticTypeHash(), nullptr, nullptr},
+        {VxModelLightSun::staticTypeHash(), createSun, nullptr},
         {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
         {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityAsset::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
         {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
@@ -75,6 +91,17 @@ engine::Camera* entityCamera(const VxEntityCc* cameraEntity)
     return cameraEntity != nullptr && row->camera != nullptr ? row->camera(cameraEntity) : nullptr;
 }
 
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash)
+{
+    const Row* row = rowOf(modelTypeHash);
+    return row != nullptr ? row->creator : nullptr;
+}
+
+VxEntityCameraGetter entityCameraGetter()
+{
+    return rowOf(VxModelCamera::staticTypeHash())->camera;
+}
+
 bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEntityCameraGetter camera)
 {
     Row* row = rowOf(modelTypeHash);
@@ -84,13 +111,4 @@ bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEn
     row->creator = creator;
     row->camera = creator != nullptr ? camera : nullptr;
     return true;
-}
-
-VxEntityCreator entityCreator(std::uint32_t modelTypeHash, VxEntityCameraGetter* camera)
-{
-    const Row* row = rowOf(modelTypeHash);
-    if (camera != nullptr) {
-        *camera = row != nullptr ? row->camera : nullptr;
-    }
-    return row != nullptr ? row->creator : nullptr;
 }

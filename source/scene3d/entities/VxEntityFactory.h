@@ -21,7 +21,7 @@ using VxEntityCameraGetter = engine::Camera* (*)(const VxEntityCc* entity);
 // in the order the scene tests them: camera, sun, linker, level path, entity
 // asset, label, point light, spot light, ground. A row is empty until its
 // kind is written; the scene builds nothing for an empty row (nor for a
-// class outside the table).
+// class outside the table). The kinds written fill their rows from the start.
 //
 // The entity of the row's class, or null for an empty row or a class outside
 // the table.
@@ -32,10 +32,12 @@ bool isEntityClass(std::uint32_t modelTypeHash);
 // getter or an entity).
 engine::Camera* entityCamera(const VxEntityCc* cameraEntity);
 
+// The creator of the class's row (null when empty or outside the table),
+// and the camera row's camera getter.
+VxEntityCreator entityCreator(std::uint32_t modelTypeHash);
+VxEntityCameraGetter entityCameraGetter();
+
 // Fills the row of a class of the table (a kind's own code, or a test's);
 // null empties it again. The camera row also takes its camera getter. False,
 // changing nothing, for a class outside the table.
 bool setEntityCreator(std::uint32_t modelTypeHash, VxEntityCreator creator, VxEntityCameraGetter camera = nullptr);
-// The creator of a class's row and, when asked, its camera getter (null for
-// an empty row or a class outside the table): what a test puts back.
-VxEntityCreator entityCreator(std::uint32_t modelTypeHash, VxEntityCameraGetter* camera = nullptr);

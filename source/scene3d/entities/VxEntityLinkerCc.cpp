@@ -1,13 +1,14 @@
 #include "scene3d/entities/VxEntityLinkerCc.h"
 
 #include "components/VxCompound.h"
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsLinker.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -38,7 +39,7 @@ btHingeConstraint* asHinge(btTypedConstraint* constraint)
 VxEntityLinkerCc::VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
     : VxEntityCc(model, scene)
 {
-    VxJsTwinClass::linker().makeTwin(*this, this);
+    VxJsClass::makeTwin(*this, VxJsLinker::jsClass(), this);
     const std::shared_ptr<VxModelEntityLinker> linker = modelCast<VxModelEntityLinker>(model);
     if (!linker) {
         return;
@@ -87,7 +88,10 @@ void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
     if (dying == attachedA_ || dying == attachedB_) {
+        // Its body goes with it: the linker ends as with the body's
+        // component.
         detach();
+        remove();
     }
     if (partner != nullptr) {
         partner->removeLinkedEntity(dying);

@@ -21,8 +21,9 @@ class btTypedConstraint;
 // The scene hands it its two entities when all three join in the same frame
 // and builds the joint after their bodies exist. Scripts may change the
 // type, the anchor and the axis, and build again. A dying linked entity
-// leaves the linker (joint released) and its partner's list of linked
-// entities.
+// leaves the linker and its partner's list of linked entities; when it was
+// joined, the joint is released and the linker flagged removed, as when
+// its body's component ends.
 class VxEntityLinkerCc : public VxEntityCc {
 public:
     VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);

@@ -2,9 +2,9 @@
 
 #include "components/VxComponent.h"
 #include "components/VxCompound.h"
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
-#include "scene3d/VxScreenScene3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -46,6 +46,6 @@ VxEntityCc* VxBodyOwner::entityOf(const VxComponent* component)
 
 VxDiscreteDynamicsWorld* VxBodyOwner::worldOf(const VxEntityCc* entity)
 {
-    VxScreenScene3D* scene = entity != nullptr ? entity->scene() : nullptr;
-    return scene != nullptr ? scene->physicsWorld() : nullptr;
+    const auto* asset = dynamic_cast<const VxEntityAssetCc*>(entity);
+    return asset != nullptr ? asset->physicsWorld() : nullptr;
 }

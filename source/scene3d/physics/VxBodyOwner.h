@@ -37,6 +37,7 @@ struct VxBodyOwner {
     // entity's container). Physics and collision components answer the
     // entity they were attached to, also while it is being destroyed.
     static VxEntityCc* entityOf(const VxComponent* component);
-    // The physics world of the entity (null without entity or world).
+    // The physics world of the asset entity (null for another entity, or
+    // without one).
     static VxDiscreteDynamicsWorld* worldOf(const VxEntityCc* entity);
 };

@@ -1,7 +1,7 @@
 #include "scene3d/physics/VxContactDispatch.h"
 
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"

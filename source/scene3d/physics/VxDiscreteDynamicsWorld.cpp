@@ -7,7 +7,8 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsPhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -167,7 +168,7 @@ VxDiscreteDynamicsWorld::VxDiscreteDynamicsWorld(btDispatcher* dispatcher, btBro
                                                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
 {
-    VxJsTwinClass::physicsWorld().makeTwin(*this, this);
+    VxJsClass::makeTwin(*this, VxJsPhysicsWorld::jsClass(), this);
 }
 
 VxDiscreteDynamicsWorld::~VxDiscreteDynamicsWorld()

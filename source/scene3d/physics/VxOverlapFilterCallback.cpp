@@ -1,7 +1,7 @@
 #include "scene3d/physics/VxOverlapFilterCallback.h"
 
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxModelCast.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"

@@ -15,6 +15,9 @@
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/rendering/VxRenderTextureDepth.h"
+#include "scene3d/rendering/VxShadowmapPass.h"
 
 #include <GL/glew.h>
 
@@ -191,11 +194,11 @@ GLProgram* materialProgram(const MaterialSources& sources)
     return program;
 }
 
-// Scene services the lit uniforms read at every draw. Until the 3D scene has
-// its main camera, its sun entity and its render passes, these give the
-// answers of a scene without them: the fog takes the scene's background
-// colour, the eye sits at the origin, the shadow matrix is the identity and
-// no shadow map is bound.
+// Scene services the lit uniforms read at every draw. Until the 3D scene
+// offers the fog colour and eye position of its main camera, these give the
+// answers of a scene without one: the fog takes the scene's background
+// colour and the eye sits at the origin. The shadow matrix is the sun's (the
+// identity without a sun).
 void applyFogColor(const std::weak_ptr<VxModelScene>& scene, GLProgram* program, const GLProgram::Uniform* uniform)
 {
     const std::shared_ptr<VxModelScene> model = scene.lock();
@@ -210,9 +213,11 @@ void applyEyePosition(GLProgram* program, const GLProgram::Uniform* uniform)
     program->setUniformLocationWith3f(uniform->location, 0, 0, 0);
 }
 
-void applyShadowMatrix(GLProgram* program, const GLProgram::Uniform* uniform)
+void applyShadowMatrix(const VxScreenScene3D* scene, GLProgram* program, const GLProgram::Uniform* uniform)
 {
-    program->setUniformLocationWithMatrix4fv(uniform->location, engine::Mat4::IDENTITY.m, 1);
+    const VxEntityLightSunCc* sun = scene->sun();
+    const engine::Mat4 matrix = sun != nullptr ? sun->shadowMatrix() : engine::Mat4::IDENTITY;
+    program->setUniformLocationWithMatrix4fv(uniform->location, matrix.m, 1);
 }
 
 // The sun model of the scene: its first entity of that class.
@@ -248,11 +253,23 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     state->setUniformCallback("fogColor", [weakScene](GLProgram* program, const GLProgram::Uniform* uniform) {
         applyFogColor(weakScene, program, uniform);
     });
-    state->setUniformCallback("worldToLightViewportTexCoord", applyShadowMatrix);
+    // The scene's nodes alone draw with this state: it goes before the scene.
+    state->setUniformCallback(
+        "worldToLightViewportTexCoord",
+        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { applyShadowMatrix(scene, program, uniform); });
     state->setUniformCallback("eyePosition", applyEyePosition);
-    // No shadow pass yet: the sampler keeps its own unit, empty.
-    state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
-    state->setUniformInt("hasShadowmapTexture", 0);
+    const VxShadowmapPass* pass = scene->shadowPass();
+    const VxRenderTextureDepth* target = pass != nullptr ? pass->depthTarget() : nullptr;
+    if (target != nullptr) {
+        state->setUniformCallback("shadowMapTexture", [target](GLProgram* program, const GLProgram::Uniform* uniform) {
+            target->bindShadowMapUniform(program, uniform);
+        });
+        state->setUniformInt("hasShadowmapTexture", 1);
+    } else {
+        // No shadow pass: the sampler keeps its own unit, empty.
+        state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
+        state->setUniformInt("hasShadowmapTexture", 0);
+    }
 }
 
 // Every state of a surface holds its own material values from the start: uniforms a state does

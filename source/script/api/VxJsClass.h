@@ -3,6 +3,7 @@
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
+class VxJsObject;
 struct JSClass;
 struct JSFunctionSpec;
 struct JSPropertySpec;
@@ -24,6 +25,14 @@ public:
     // The constructor of the classes that scripts cannot instantiate: it
     // succeeds and makes nothing.
     static bool noOp(JSContext* cx, unsigned argc, JS::Value* vp);
+
+    // Declares a class that has no functions yet and that scripts cannot
+    // make with `new`.
+    static bool declarePlain(JSContext* cx, JS::HandleObject global, const JSClass* jsClass);
+
+    // Gives the object a twin of the class (native = the object as its class
+    // sees it) in the running script host; nothing without one.
+    static void makeTwin(VxJsObject& object, const JSClass* jsClass, void* native);
 
     // The prototype kept when the class was declared, or null.
     static JSObject* prototype(JSContext* cx, const JSClass* jsClass);

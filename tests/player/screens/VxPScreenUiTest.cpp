@@ -15,6 +15,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Camera.h"
 #include "models/buttons/VxModelObjectButton.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
@@ -29,12 +30,16 @@
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
 #include "player/sound/VxSound.h"
+#include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -409,6 +414,38 @@ TEST_F(VxPScreenUiTest, EntityProxiesJoinOnTheNextFrameAndLeaveWhenTheirEntityIs
     EXPECT_EQ(robot->getParent(), nullptr);
     EXPECT_EQ(std::count(screen->updateList().begin(), screen->updateList().end(), robot), 0);
     EXPECT_EQ(screen->findObjectsByName("Robot"), (std::vector<engine::Node*>{second}));
+}
+
+TEST_F(VxPScreenUiTest, ScreenProxiesAreAssetEntitiesLitByTheScreensSunThatFollowItsPhase)
+{
+    engine::AutoreleasePool pool;
+    VxEntityAssetCc::registerEntityProxies();
+    auto model = screenModel("Shop");
+    auto proxy = addNewModel<VxModelObjectEntityProxy>("Robot");
+    auto entityModel = addNewModel<VxModelEntityAsset>("Robot entity");
+    entityModel->setAsset(addNewModel<VxModelAssetUnitActor>("Robot"));
+    proxy->addChild(entityModel, true);
+    model->addChild(proxy, true);
+    VxPScreenUi* screen = build(model);
+
+    ASSERT_NE(screen->sun(), nullptr);
+    EXPECT_EQ(screen->sun()->getParent(), screen);
+    EXPECT_EQ(screen->sun()->light()->lightMask(), 2u);
+    EXPECT_NEAR(screen->sun()->light()->worldDirection().z, -std::cos(62.0f * 3.14159265f / 180.0f), 1e-4f);
+
+    const std::vector<engine::Node*> found = screen->findObjectsByName("Robot");
+    ASSERT_EQ(found.size(), 1u);
+    auto* entity = dynamic_cast<VxEntityAssetCc*>(found[0]);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->scene(), nullptr);
+    EXPECT_EQ(entity->getCameraMask(), 4);
+    EXPECT_EQ(entity->getParent(), screen->uiNode());
+
+    screen->setPhase(1);
+    EXPECT_EQ(entity->objectState(), 1);
+    entity->remove();
+    screen->update(0.0f);
+    EXPECT_TRUE(screen->findObjectsByName("Robot").empty());
 }
 
 TEST_F(VxPScreenUiTest, DisabledControlsDisableEveryButton)

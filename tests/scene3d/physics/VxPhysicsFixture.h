@@ -1,14 +1,13 @@
 #pragma once
 
 // Scenes with rigid bodies and sensors: asset entity models whose assets
-// carry physics and collision component models, run in a real 3D scene with
-// the test entity kinds (whose container entities initialise their
-// components when they join, as asset entities do). What the components send
+// carry physics and collision component models, run in a real 3D scene as
+// asset entities (the other kinds are the test kinds). What the components send
 // on "Collide" is recorded as "<entity name> <0|1>".
 
 #include "components/VxComponentFactory.h"
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"
@@ -21,6 +20,8 @@
 #include "models/components/VxModelComponentTimer.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxScene3DFixture.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -92,6 +93,12 @@ protected:
         collided().clear();
         onHeard() = nullptr;
         setComponentCreator(VxModelComponentTimer::staticTypeHash(), createListener);
+        setEntityCreator(VxModelEntityAsset::staticTypeHash(),
+                         [](const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene) -> VxEntityCc* {
+                             auto* entity = new VxEntityAssetCc(modelCast<VxModelEntityAsset>(model), scene);
+                             entity->setPhysicsWorld(scene->physicsWorld());
+                             return entity;
+                         });
     }
 
     // A scene model without gravity: bodies stay where they are put.

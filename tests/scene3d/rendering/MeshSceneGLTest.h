@@ -100,6 +100,13 @@ protected:
         return {};
     }
 
+    // The model's attribute of that name as its class.
+    template <typename A>
+    static A* attributeOf(const std::shared_ptr<VxModel>& model, const char* name)
+    {
+        return static_cast<A*>(model->attribute(name));
+    }
+
     engine::Camera* camera = nullptr;
     std::vector<std::string> searchPaths;
 };

@@ -207,7 +207,14 @@ TEST_F(VxMaterialGLTest, MaterialsAreMadeByKindCompiledOnceAndCarryTheSceneValue
             EXPECT_EQ(uniformValue(state, "shadowIntensity"), std::vector<float>{withSun ? 0.5f : 0.65f});
             ASSERT_NE(valueNamed(state, "eyePosition"), nullptr);
             EXPECT_EQ(valueNamed(state, "eyePosition")->kind, GLProgramState::Value::Kind::CALLBACK);
-            EXPECT_EQ(valueNamed(state, "shadowMapTexture")->unit, 4);
+            // The sun brings the shadow pass, whose depth map binds itself on unit 4.
+            ASSERT_NE(valueNamed(state, "shadowMapTexture"), nullptr);
+            if (withSun) {
+                EXPECT_EQ(valueNamed(state, "shadowMapTexture")->kind, GLProgramState::Value::Kind::CALLBACK);
+            } else {
+                EXPECT_EQ(valueNamed(state, "shadowMapTexture")->unit, 4);
+            }
+            EXPECT_EQ(uniformValue(state, "hasShadowmapTexture"), std::vector<float>{withSun ? 1.0f : 0.0f});
         }
     }
 }

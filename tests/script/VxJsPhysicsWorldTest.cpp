@@ -1,10 +1,14 @@
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsPhysicsWorld.h"
 
 #include "ScriptHostFixture.h"
-#include "components/physics/VxComponentCollision.h"
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentPhysics3D.h"
+#include "script/api/VxJsLinker.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <js/Class.h>
@@ -34,24 +38,24 @@ TEST_F(ScriptHostTest, ThePhysicsObjectsHaveTwinsOfTheirClassesWhileTheyLive)
     struct Twin {
         VxJsObject* native;
         void* expected;
-        const VxJsTwinClass& twinClass;
+        const JSClass* jsClass;
     };
     const Twin twins[] = {
-        {world, world, VxJsTwinClass::physicsWorld()},
-        {physics, physics, VxJsTwinClass::componentPhysics3D()},
-        {sensor, sensor, VxJsTwinClass::componentCollision()},
-        {linker, linker, VxJsTwinClass::linker()},
+        {world, world, VxJsPhysicsWorld::jsClass()},
+        {physics, physics, VxJsComponentPhysics3D::jsClass()},
+        {sensor, sensor, VxJsComponentCollision::jsClass()},
+        {linker, linker, VxJsLinker::jsClass()},
     };
     JS::RootedObject twin(cx());
     for (const Twin& entry : twins) {
         twin = entry.native->jsObject();
         ASSERT_TRUE(twin);
-        EXPECT_EQ(JS::GetClass(twin), entry.twinClass.jsClass());
-        EXPECT_EQ(entry.twinClass.nativeOf(twin), entry.expected);
+        EXPECT_EQ(JS::GetClass(twin), entry.jsClass);
+        EXPECT_EQ(VxJsClass::privateOf(twin, entry.jsClass), entry.expected);
     }
     twin = world->jsObject();
     delete world;
-    EXPECT_EQ(VxJsTwinClass::physicsWorld().nativeOf(twin), nullptr);
+    EXPECT_EQ(VxJsPhysicsWorld::nativeOf(twin), nullptr);
     delete physics;
     delete sensor;
     linker->release();

@@ -1,4 +1,4 @@
-#include "components/physics/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 
 #include "components/VxCompound.h"
 #include "core/VxLog.h"
@@ -9,10 +9,12 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentPhysics3D.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -62,7 +64,7 @@ VxComponentPhysics3D::VxComponentPhysics3D()
 {
     owner_.physics = this;
     VxComponent::setEnabled(true);
-    VxJsTwinClass::componentPhysics3D().makeTwin(*this, this);
+    VxJsClass::makeTwin(*this, VxJsComponentPhysics3D::jsClass(), this);
 }
 
 VxComponentPhysics3D::~VxComponentPhysics3D()
@@ -83,7 +85,7 @@ VxComponentPhysics3D::~VxComponentPhysics3D()
 void VxComponentPhysics3D::setCompound(VxCompound* compound)
 {
     VxComponent::setCompound(compound);
-    entity_ = dynamic_cast<VxEntityCc*>(compound);
+    entity_ = compound != nullptr ? compound->entity() : nullptr;
     const auto model = std::dynamic_pointer_cast<VxModelComponentPhysics3D>(this->model());
     if (!model) {
         return;
@@ -204,6 +206,12 @@ void VxComponentPhysics3D::setWorldTransform(const btTransform&)
 bool VxComponentPhysics3D::isInWorld() const
 {
     return body_ != nullptr && body_->isInWorld();
+}
+
+void VxComponentPhysics3D::forgetWorld()
+{
+    removeFromWorld();
+    bodyWorld_ = nullptr;
 }
 
 void VxComponentPhysics3D::createBody()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "components/VxComponent.h"
-#include "components/physics/VxAffectedAsset.h"
-#include "components/physics/VxShapeSettings.h"
+#include "components/world3d/VxAffectedAsset.h"
+#include "components/world3d/VxShapeSettings.h"
 #include "scene3d/physics/VxBodyOwner.h"
 
 #include <cstdint>
@@ -43,6 +43,8 @@ public:
     btPairCachingGhostObject* ghost() const { return ghost_; }
     const VxBodyOwner& owner() const { return owner_; }
     bool isInWorld() const;
+    // The world is going while the entity stays: the sensor leaves it.
+    void forgetWorld();
 
     // The entity that entered last (null once it left).
     VxEntityCc* collisionEntity() const { return collisionEntity_; }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "components/VxComponent.h"
-#include "components/physics/VxAffectedAsset.h"
-#include "components/physics/VxShapeSettings.h"
+#include "components/world3d/VxAffectedAsset.h"
+#include "components/world3d/VxShapeSettings.h"
 #include "scene3d/physics/VxBodyOwner.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
@@ -73,6 +73,8 @@ public:
     const VxBodyOwner& owner() const { return owner_; }
     // Whether the body is in its world.
     bool isInWorld() const;
+    // The world is going while the entity stays: the body leaves it.
+    void forgetWorld();
 
     const std::string& type() const { return bodyType_; }
     // A new type: physics on (unless "kNone" while off), and the body

@@ -1,4 +1,4 @@
-#include "components/physics/VxAffectedAsset.h"
+#include "components/world3d/VxAffectedAsset.h"
 
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"

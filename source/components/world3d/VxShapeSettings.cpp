@@ -1,4 +1,4 @@
-#include "components/physics/VxShapeSettings.h"
+#include "components/world3d/VxShapeSettings.h"
 
 #include "core/VxModelController.h"
 #include "models/components/VxModelComponentShape.h"

@@ -1,12 +1,14 @@
-#include "components/physics/VxComponentCollision.h"
+#include "components/world3d/VxComponentCollision.h"
 
 #include "components/VxCompound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "models/components/VxModelComponentCollision.h"
 #include "models/objects/VxModelAsset.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsTwinClass.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentCollision.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -39,7 +41,7 @@ int maskOf(std::int32_t affected)
 VxComponentCollision::VxComponentCollision()
 {
     owner_.collision = this;
-    VxJsTwinClass::componentCollision().makeTwin(*this, this);
+    VxJsClass::makeTwin(*this, VxJsComponentCollision::jsClass(), this);
 }
 
 VxComponentCollision::~VxComponentCollision()
@@ -61,12 +63,20 @@ VxComponentCollision::~VxComponentCollision()
 void VxComponentCollision::setCompound(VxCompound* compound)
 {
     VxComponent::setCompound(compound);
-    entity_ = dynamic_cast<VxEntityCc*>(compound);
+    entity_ = compound != nullptr ? compound->entity() : nullptr;
 }
 
 bool VxComponentCollision::isInWorld() const
 {
     return ghost_ != nullptr && ghost_->getBroadphaseHandle() != nullptr && ghostWorld_ != nullptr;
+}
+
+void VxComponentCollision::forgetWorld()
+{
+    if (isInWorld()) {
+        ghostWorld_->removeCollisionObject(ghost_);
+    }
+    ghostWorld_ = nullptr;
 }
 
 void VxComponentCollision::init()

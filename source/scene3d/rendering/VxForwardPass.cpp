@@ -1,0 +1,8 @@
+#include "scene3d/rendering/VxForwardPass.h"
+
+#include "scene3d/VxScreenScene3D.h"
+
+void VxForwardPass::render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
+{
+    scene()->visit(renderer, transform, flags);
+}

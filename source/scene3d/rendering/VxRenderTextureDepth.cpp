@@ -1,0 +1,99 @@
+#include "scene3d/rendering/VxRenderTextureDepth.h"
+
+#include "core/VxLog.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "scene3d/rendering/VxMaterial.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+// A custom command of the opaque 3D group, running the function.
+void queueCommand(engine::CustomCommand& command, std::function<void()> function)
+{
+    command.init(0.0f);
+    command.set3D(true);
+    command.setTransparent(false);
+    command.func = std::move(function);
+    engine::Director::getInstance()->getRenderer()->addCommand(&command);
+}
+
+} // namespace
+
+VxRenderTextureDepth* VxRenderTextureDepth::create(int width, int height)
+{
+    log("init depth texture: %d %d", width, height);
+    engine::FrameBuffer* frameBuffer = engine::FrameBuffer::createDepthOnly(width, height, usePcfShadows());
+    if (frameBuffer == nullptr) {
+        log("[VxRenderTextureDepth] no depth target of %d x %d: shadows stay off", width, height);
+        return nullptr;
+    }
+    return new VxRenderTextureDepth(frameBuffer);
+}
+
+VxRenderTextureDepth::VxRenderTextureDepth(engine::FrameBuffer* frameBuffer) : frameBuffer_(frameBuffer)
+{
+    frameBuffer_->retain();
+}
+
+VxRenderTextureDepth::~VxRenderTextureDepth()
+{
+    frameBuffer_->release();
+}
+
+unsigned int VxRenderTextureDepth::depthTexture() const
+{
+    return frameBuffer_->getDepthTexture();
+}
+
+void VxRenderTextureDepth::begin()
+{
+    queueCommand(beginCommand_, [this]() { onBegin(); });
+}
+
+void VxRenderTextureDepth::end()
+{
+    queueCommand(endCommand_, [this]() { onEnd(); });
+}
+
+void VxRenderTextureDepth::onBegin()
+{
+    inUse_ = true;
+    frameBuffer_->begin();
+    frameBuffer_->clearDepth(1.0f);
+    engine::Director* director = engine::Director::getInstance();
+    savedProjection_ = director->getMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, viewProjection_);
+    savedModelView_ = director->getMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView_);
+}
+
+void VxRenderTextureDepth::onEnd()
+{
+    inUse_ = false;
+    frameBuffer_->end();
+    engine::Camera::restoreDefaultViewport();
+    engine::Director* director = engine::Director::getInstance();
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, savedProjection_);
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, savedModelView_);
+}
+
+void VxRenderTextureDepth::bindShadowMapUniform(engine::GLProgram*, const engine::GLProgram::Uniform* uniform) const
+{
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    if (inUse_) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glUniform1i(uniform->location, kShadowMapUnit);
+        glBindTexture(GL_TEXTURE_2D, frameBuffer_->getDepthTexture());
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void VxRenderTextureDepth::clearDepthMap()
+{
+    frameBuffer_->clearDepth(1.0f);
+}

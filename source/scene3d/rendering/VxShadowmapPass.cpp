@@ -1,0 +1,34 @@
+#include "scene3d/rendering/VxShadowmapPass.h"
+
+#include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/rendering/VxRenderTextureDepth.h"
+
+VxShadowmapPass::VxShadowmapPass(engine::Camera* lightCamera, int width, int height, VxScreenScene3D* scene)
+    : VxBaseRenderPass(scene), lightCamera_(lightCamera), depthTarget_(VxRenderTextureDepth::create(width, height))
+{
+}
+
+VxShadowmapPass::~VxShadowmapPass() = default;
+
+void VxShadowmapPass::render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
+{
+    if (!depthTarget_ || lightCamera_ == nullptr) {
+        return;
+    }
+    depthTarget_->setViewProjection(lightCamera_->getViewProjectionMatrix());
+    depthTarget_->begin();
+    const bool wasOpaque3DOnly = renderer->isOpaque3DOnly();
+    renderer->setOpaque3DOnly(true);
+    scene()->visit(renderer, transform, flags);
+    renderer->setOpaque3DOnly(wasOpaque3DOnly);
+    depthTarget_->end();
+}
+
+void VxShadowmapPass::clearDepthMap()
+{
+    if (depthTarget_) {
+        depthTarget_->clearDepthMap();
+    }
+}

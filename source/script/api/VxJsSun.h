@@ -1,0 +1,18 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxEntityLightSunCc;
+struct JSClass;
+
+// The script class "Sun": the twin of a 3D scene's sun. It has no functions yet, and scripts
+// cannot make one with `new`.
+class VxJsSun {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The native object behind a Sun object; null for an object of
+    // another class or a twin whose native object is gone.
+    static VxEntityLightSunCc* nativeOf(JSObject* object);
+};

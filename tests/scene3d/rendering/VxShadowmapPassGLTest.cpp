@@ -1,0 +1,307 @@
+#include "scene3d/rendering/VxShadowmapPass.h"
+
+#include "MeshSceneGLTest.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeColor.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeMesh.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxAttributeVector3D.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
+#include "scene3d/VxEntityLightCc.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/rendering/VxRenderTextureDepth.h"
+#include "support/VxModelSupport.h"
+#include "support/VxTestEntityKinds.h"
+
+#include "components/world3d/VxComponentAnimation3D.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using engine::Color4B;
+using engine::Color4F;
+using engine::Vec3;
+
+namespace {
+
+int brightness(const Color4B& colour)
+{
+    return colour.r + colour.g + colour.b;
+}
+
+class VxShadowmapPassGLTest : public MeshSceneGLTest {
+protected:
+    void SetUp() override
+    {
+        MeshSceneGLTest::SetUp();
+        // The player's own asset entities, beside the test kinds' camera.
+        setEntityCreator(VxModelEntityAsset::staticTypeHash(), playerAssetRow_);
+    }
+    void TearDown() override
+    {
+        VxNavigationController::installInstance(nullptr);
+        MeshSceneGLTest::TearDown();
+    }
+
+    // An asset entity model under the scene at the position (node units),
+    // with one 3D model component of the quad (-1 … 1) at the scale.
+    std::shared_ptr<VxModelComponentAnimation3D> quadEntity(const std::shared_ptr<VxModel>& scene,
+                                                            const std::string& name, const Vec3& position,
+                                                            const Vec3& scale, const Color4F& colour)
+    {
+        auto component = makeModel<VxModelComponentAnimation3D>(name + " model");
+        attributeOf<VxAttributeStringList>(component, "Material")->setValue("kDefault", true);
+        attributeOf<VxAttributeMesh>(component, "Mesh")->setValue(meshModel(++meshId_, quad_), true);
+        attributeOf<VxAttributeVector3D>(component, "Scale")->setValue(scale, true);
+        attributeOf<VxAttributeColor>(component, "Color")->value() = colour;
+        attributeOf<VxAttributeBool>(component, "Enabled")->setValue(true, true);
+        auto asset = makeModel<VxModelAsset>(name + " asset");
+        asset->addChild(component, true);
+        auto entity = makeModel<VxModelEntityAsset>(name);
+        entity->setAsset(asset);
+        entity->setPosition(position * (1.0f / 50.0f));
+        scene->addChild(entity, true);
+        return component;
+    }
+
+    Color4B pixelAt(const Vec3& world) const
+    {
+        engine::Vec2 pixel;
+        scene3D->mainCamera()->project(engine::Size(1136, 640), &world, &pixel);
+        return readPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+    }
+
+    // Boxes above a receiving quad, lit at a slant by the sun.
+    void buildShadowScene()
+    {
+        auto model = makeModel<VxModelScene>("Shadows");
+        auto camera = makeModel<VxModelCamera>("Camera");
+        attributeOf<VxAttributeStringList>(camera, "Projection")->setValue("kPerspective", true);
+        attributeOf<VxAttributeFloat>(camera, "Field Of View")->setValue(60.0f, true);
+        camera->setPosition(Vec3(0, 0, 10));
+        model->addChild(camera, true);
+        auto sun = makeModel<VxModelLightSun>("Sun");
+        sun->setRotation(Vec3(45, 0, 0));
+        model->addChild(sun, true);
+
+        auto receiver = quadEntity(model, "Receiver", Vec3(0, 0, 0), Vec3(12, 8, 1), Color4F(255, 255, 255, 255));
+        attributeOf<VxAttributeBool>(receiver, "Cast Shadow")->setValue(false, true);
+        const Color4F red(255, 0, 0, 255);
+        boxModels = {
+            quadEntity(model, "Casting", boxes[0], Vec3(1, 1, 1), red),
+            quadEntity(model, "Not casting", boxes[1], Vec3(1, 1, 1), red),
+            quadEntity(model, "Blended", boxes[2], Vec3(1, 1, 1), Color4F(255, 0, 0, 128)),
+        };
+        attributeOf<VxAttributeBool>(boxModels[1], "Cast Shadow")->setValue(false, true);
+        attributeOf<VxAttributeStringList>(boxModels[2], "Blending")->setValue("kAlphaNonPremultiplied", true);
+
+        VxNavigationController::getInstance()->openScene3D(model);
+        scene3D = VxNavigationController::getInstance()->scene3D();
+    }
+
+    // Where the sun's ray through the box's centre meets the receiver.
+    Vec3 shadowOf(const Vec3& box) const
+    {
+        const Vec3 direction = scene3D->sun()->light()->worldDirection();
+        return box + direction * (box.z / -direction.z);
+    }
+
+    const std::vector<Vec3> boxes = {Vec3(-300, -150, 100), Vec3(0, -150, 100), Vec3(300, -150, 100)};
+    std::vector<std::shared_ptr<VxModelComponentAnimation3D>> boxModels;
+    VxScreenScene3D* scene3D = nullptr;
+    VxEntityCreator playerAssetRow_ = entityCreator(VxModelEntityAsset::staticTypeHash());
+    VxTestEntityKinds kinds_;
+    const std::string quad_ = testsupport::meshPackBytes(testsupport::quadPack());
+    std::uint32_t meshId_ = 300;
+};
+
+std::vector<VxEntityAssetCc*> assetEntities(const VxScreenScene3D* scene)
+{
+    std::vector<VxEntityAssetCc*> found;
+    for (VxEntityCc* entity : scene->entities()) {
+        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(entity)) {
+            found.push_back(asset);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(VxShadowmapPassGLTest, OnlyOpaqueCastersDarkenTheReceiverByTheShadowIntensity)
+{
+    buildShadowScene();
+    ASSERT_NE(scene3D, nullptr);
+    ASSERT_NE(scene3D->shadowPass(), nullptr);
+    ASSERT_EQ(scene3D->renderPasses().size(), 2u);
+    EXPECT_EQ(scene3D->renderPasses().front().get(), scene3D->shadowPass());
+    drawFrame();
+    ASSERT_EQ(assetEntities(scene3D).size(), 4u);
+    ASSERT_NE(scene3D->mainCamera(), nullptr);
+    drawFrame();
+
+    const float intensity = 0.65f;
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        SCOPED_TRACE(index);
+        const Vec3 shadow = shadowOf(boxes[index]);
+        const Color4B under = pixelAt(shadow);
+        const Color4B lit = pixelAt(shadow + Vec3(0, 200, 0));
+        ASSERT_GT(brightness(lit), 150);
+        if (index == 0) {
+            EXPECT_NEAR(brightness(under) / static_cast<float>(brightness(lit)), 1.0f - intensity, 0.12f);
+        } else {
+            EXPECT_NEAR(brightness(under), brightness(lit), 12);
+        }
+        // Every box is drawn (reddish) and visible again.
+        const Color4B box = pixelAt(boxes[index]);
+        EXPECT_GT(box.r, box.g + 40);
+        auto* component =
+            dynamic_cast<VxComponentAnimation3D*>(assetEntities(scene3D)[index + 1]->modelComponents().front());
+        ASSERT_NE(component, nullptr);
+        EXPECT_TRUE(component->sprite()->isVisible());
+    }
+
+    // A depth map no longer drawn into is blank; shadows off leave no shade.
+    scene3D->shadowPass()->clearDepthMap();
+    for (VxEntityAssetCc* entity : assetEntities(scene3D)) {
+        entity->setShadowsEnabled(false);
+    }
+    drawFrame();
+    for (const Vec3& box : boxes) {
+        const Vec3 shadow = shadowOf(box);
+        EXPECT_NEAR(brightness(pixelAt(shadow)), brightness(pixelAt(shadow + Vec3(0, 200, 0))), 12);
+    }
+}
+
+TEST_F(VxShadowmapPassGLTest, TheDepthTargetRestoresTheFramesStateAndBindsItsTextureOnlyAfterwards)
+{
+    std::unique_ptr<VxRenderTextureDepth> target(VxRenderTextureDepth::create(64, 64));
+    ASSERT_NE(target, nullptr);
+    glBindTexture(GL_TEXTURE_2D, target->depthTexture());
+    GLint compare = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, &compare);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(compare, usePcfShadows() ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    const engine::Mat4 projection = engine::Mat4::createTranslation(Vec3(1, 2, 3));
+    const engine::Mat4 modelView = engine::Mat4::createScale(Vec3(2, 2, 2));
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
+    director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView);
+    engine::Camera::restoreDefaultViewport();
+    GLint framebuffer = -1;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    engine::GLProgramState* material = createMaterial(kMaterialDefault, false, false);
+    ASSERT_NE(material, nullptr);
+    const engine::GLProgram::Uniform* sampler = material->getGLProgram()->getUniform("shadowMapTexture");
+    ASSERT_NE(sampler, nullptr);
+    auto boundOnUnit4 = [] {
+        glActiveTexture(GL_TEXTURE4);
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        return bound;
+    };
+
+    GLint during = -1;
+    engine::Mat4 projectionDuring;
+    engine::CustomCommand draw;
+    draw.init(0.0f);
+    draw.set3D(true);
+    draw.setTransparent(false);
+    draw.func = [&] {
+        material->getGLProgram()->use();
+        target->bindShadowMapUniform(material->getGLProgram(), sampler);
+        during = boundOnUnit4();
+        projectionDuring = director->getMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    };
+    const engine::Mat4 lightViewProjection = engine::Mat4::createScale(Vec3(0.5f, 0.5f, 0.5f));
+    target->setViewProjection(lightViewProjection);
+    target->begin();
+    renderer->addCommand(&draw);
+    target->end();
+    renderer->render();
+
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(projectionDuring, lightViewProjection);
+    EXPECT_FALSE(target->isInUse());
+    GLint after[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, after);
+    EXPECT_EQ(after[0], framebuffer);
+    glGetIntegerv(GL_VIEWPORT, after);
+    EXPECT_EQ(std::vector<GLint>(after, after + 4), std::vector<GLint>(viewport, viewport + 4));
+    EXPECT_EQ(director->getMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), projection);
+    EXPECT_EQ(director->getMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), modelView);
+    // Clearing the map leaves the depth write mask and clear depth as found.
+    glDepthMask(GL_FALSE);
+    glClearDepth(0.25);
+    target->clearDepthMap();
+    GLboolean mask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_FALSE);
+    GLfloat clearDepth = 0.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    EXPECT_FLOAT_EQ(clearDepth, 0.25f);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+
+    // Afterwards a material finds the depth map on unit 4 and its sampler names that unit.
+    material->getGLProgram()->use();
+    target->bindShadowMapUniform(material->getGLProgram(), sampler);
+    EXPECT_EQ(boundOnUnit4(), static_cast<GLint>(target->depthTexture()));
+    GLint unit = -1;
+    glGetUniformiv(material->getGLProgram()->getProgram(), sampler->location, &unit);
+    EXPECT_EQ(unit, 4);
+}
+
+TEST_F(VxShadowmapPassGLTest, TheDepthPassQueuesOnlyOpaque3DCommands)
+{
+    struct Case {
+        const char* label;
+        bool is3D;
+        bool transparent;
+        float globalZ;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"opaque 3D", true, false, 0, true},   {"transparent 3D", true, true, 0, false},
+        {"2D", false, false, 0, false},        {"3D in front", true, false, 1, false},
+        {"3D behind", true, false, -1, false},
+    };
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    std::vector<std::string> ran;
+    std::vector<engine::CustomCommand> commands(std::size(cases));
+    renderer->setOpaque3DOnly(true);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        commands[index].init(c.globalZ);
+        commands[index].set3D(c.is3D);
+        commands[index].setTransparent(c.transparent);
+        commands[index].func = [&ran, &c] { ran.push_back(c.label); };
+        renderer->addCommand(&commands[index]);
+    }
+    renderer->setOpaque3DOnly(false);
+    renderer->render();
+    EXPECT_EQ(ran, std::vector<std::string>{"opaque 3D"});
+}
