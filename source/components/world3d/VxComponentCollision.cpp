@@ -73,6 +73,12 @@ bool VxComponentCollision::isInWorld() const
 
 void VxComponentCollision::forgetWorld()
 {
+    for (VxEntityCc* entity : overlapping_) {
+        entity->removeDestroyListeners(this);
+    }
+    overlapping_.clear();
+    touchedThisStep_.clear();
+    collisionEntity_ = nullptr;
     if (isInWorld()) {
         ghostWorld_->removeCollisionObject(ghost_);
     }

@@ -43,7 +43,8 @@ public:
     btPairCachingGhostObject* ghost() const { return ghost_; }
     const VxBodyOwner& owner() const { return owner_; }
     bool isInWorld() const;
-    // The world is going while the entity stays: the sensor leaves it.
+    // The world is going while the entity stays: the sensor leaves it and
+    // the entities inside are forgotten (silently).
     void forgetWorld();
 
     // The entity that entered last (null once it left).

@@ -74,7 +74,8 @@ VxComponentPhysics3D::~VxComponentPhysics3D()
         entry.first->removeDestroyListeners(this);
     }
     touching_.clear();
-    if (body_ != nullptr && entity_ != nullptr) {
+    // With its world gone (forgetWorld) the scene is gone too.
+    if (body_ != nullptr && entity_ != nullptr && !worldGone_) {
         releaseLinkers();
     }
     removeFromWorld();
@@ -210,8 +211,14 @@ bool VxComponentPhysics3D::isInWorld() const
 
 void VxComponentPhysics3D::forgetWorld()
 {
+    for (const auto& entry : touching_) {
+        entry.first->removeDestroyListeners(this);
+    }
+    touching_.clear();
+    touchedThisStep_.clear();
     removeFromWorld();
     bodyWorld_ = nullptr;
+    worldGone_ = true;
 }
 
 void VxComponentPhysics3D::createBody()

@@ -73,7 +73,8 @@ public:
     const VxBodyOwner& owner() const { return owner_; }
     // Whether the body is in its world.
     bool isInWorld() const;
-    // The world is going while the entity stays: the body leaves it.
+    // The world is going while the entity stays: the body leaves it and the
+    // touching entities are forgotten (silently).
     void forgetWorld();
 
     const std::string& type() const { return bodyType_; }
@@ -141,6 +142,8 @@ private:
     VxEntityCc* entity_ = nullptr;
     // The world the body was added to (it outlives the body's stay).
     VxDiscreteDynamicsWorld* bodyWorld_ = nullptr;
+    // Set by forgetWorld: the scene is gone.
+    bool worldGone_ = false;
     btRigidBody* body_ = nullptr;
     btCollisionShape* shape_ = nullptr;
     VxBodyOwner owner_;

@@ -4,6 +4,7 @@
 
 #include "scene3d/physics/VxPhysicsFixture.h"
 
+#include "core/VxLog.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/GLView.h"
@@ -61,6 +62,29 @@ TEST_F(VxContactDispatchTest, ReportsToReceiversThatLeftTheWorldAreDropped)
     EXPECT_EQ(physicsOf(scene, floor)->rigidBody(), nullptr);
     EXPECT_FALSE(physicsOf(scene, floor)->isPhysics());
     EXPECT_EQ(scene->physicsWorld()->getNumCollisionObjects(), 0);
+}
+
+TEST_F(VxContactDispatchTest, AnEntityThatOutlivesItsSceneTakesItsBodyAndSensorOutFirst)
+{
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto crate = body(model, "Crate", "kDynamic", engine::Vec3(0, 0, 0));
+    auto gate = sensor(model, "Gate", "kAll", engine::Vec3(0, 0, 0), engine::Vec3(2, 2, 2));
+    VxScreenScene3D* scene = start(model);
+    run(scene, 2);
+    VxEntityCc* kept = entityOf(scene, crate);
+    VxEntityCc* keptGate = entityOf(scene, gate);
+    kept->retain();
+    keptGate->retain();
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    TearDown();
+    captureLogLines(before);
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.find("objects left"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(componentOf<VxComponentPhysics3D>(kept)->isInWorld());
+    kept->release();
+    keptGate->release();
 }
 
 TEST_F(VxContactDispatchTest, ScenesFullOfPhysicsReplacedThroughTheControllerLeaveNothingBehind)

@@ -206,7 +206,12 @@ protected:
     template <typename Kind>
     static Kind* componentOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& entityModel)
     {
-        auto* container = dynamic_cast<VxCompound*>(entityOf(scene, entityModel));
+        return componentOf<Kind>(entityOf(scene, entityModel));
+    }
+    template <typename Kind>
+    static Kind* componentOf(VxEntityCc* entity)
+    {
+        auto* container = dynamic_cast<VxCompound*>(entity);
         if (container == nullptr) {
             return nullptr;
         }
