@@ -226,3 +226,33 @@ TEST_F(VxComponentPhysics3DTest, CollideBeginsOncePerEntityAndEndsOncePerUpdate)
     run(scene, 2);
     EXPECT_EQ(heard("Hub"), (std::vector<std::string>{"Hub 0"}));
 }
+
+TEST_F(VxComponentPhysics3DTest, OutsideAnAssetEntityThereIsNoBodyAndNoSensor)
+{
+    // The scene's own container holds the components: no entity.
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto physicsModel = makeModel<VxModelComponentPhysics3D>("Scene physics");
+    setText(physicsModel, "Object Type", "kDynamic");
+    setText(physicsModel, "Collision Shape", "kCubeShape");
+    setVec3(physicsModel, "Scale", engine::Vec3(1, 1, 1));
+    model->addChild(physicsModel, true);
+    auto sensorModel = makeModel<VxModelComponentCollision>("Scene sensor");
+    setText(sensorModel, "Collision Shape", "kCubeShape");
+    setVec3(sensorModel, "Scale", engine::Vec3(1, 1, 1));
+    setBool(sensorModel, "Enabled", true);
+    model->addChild(sensorModel, true);
+    VxScreenScene3D* scene = start(model);
+    run(scene, 2);
+    auto* physics = dynamic_cast<VxComponentPhysics3D*>(scene->componentForModel(physicsModel));
+    auto* sensor = dynamic_cast<VxComponentCollision*>(scene->componentForModel(sensorModel));
+    ASSERT_TRUE(physics != nullptr && sensor != nullptr);
+    EXPECT_EQ(physics->rigidBody(), nullptr);
+    physics->setType("kStatic");
+    physics->setLinearVelocity(btVector3(1, 0, 0));
+    physics->rebuildShape();
+    EXPECT_EQ(physics->linearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(physics->friction(), 0.0f);
+    sensor->setEnabled(true);
+    EXPECT_FALSE(sensor->isInWorld());
+    EXPECT_EQ(scene->physicsWorld()->getNumCollisionObjects(), 0);
+}
