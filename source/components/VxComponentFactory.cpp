@@ -28,6 +28,8 @@
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
 #include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -119,7 +121,7 @@ const std::array<Row, 42>& rows()
         {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
         {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
         {VxModelComponentAnimation3D::staticTypeHash(), createKind<VxComponentAnimation3D>},
-        {VxModelComponentPhysics3D::staticTypeHash(), createPlainComponent},     // VxComponentPhysics3D
+        {VxModelComponentPhysics3D::staticTypeHash(), createKind<VxComponentPhysics3D>},
         {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent}, // VxComponentPhysics3DMove
         {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},        // VxComponentMove3D
         {VxModelComponentAnimationCurve::staticTypeHash(), createKind<VxComponentAnimationCurve>},
@@ -132,8 +134,8 @@ const std::array<Row, 42>& rows()
         {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
         {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
         {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
-        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},     // VxComponentLabel
-        {VxModelComponentCollision::staticTypeHash(), createPlainComponent}, // VxComponentCollision
+        {VxModelComponentLabel::staticTypeHash(), createPlainComponent}, // VxComponentLabel
+        {VxModelComponentCollision::staticTypeHash(), createKind<VxComponentCollision>},
         {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
         {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation

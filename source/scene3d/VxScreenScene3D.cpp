@@ -1,5 +1,7 @@
 #include "scene3d/VxScreenScene3D.h"
 
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
@@ -39,6 +41,8 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
 #include "scene3d/rendering/VxForwardPass.h"
@@ -122,6 +126,12 @@ VxScreenScene3D::~VxScreenScene3D()
     log("Scene 3D dealloc");
     unscheduleUpdate();
 
+    // Every linker lets its joint go first.
+    for (VxEntityCc* entity : entities_) {
+        if (auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity)) {
+            linker->detach();
+        }
+    }
     // An asset entity that outlives the scene (a script keeps it) must not
     // reach the world any more; the others take their bodies out as they go.
     std::unordered_set<VxEntityCc*> assetEntities;
@@ -152,7 +162,15 @@ VxScreenScene3D::~VxScreenScene3D()
     removeAllChildren();
     for (VxEntityCc* entity : assetEntities) {
         entity->removeDestroyListeners(&world_);
-        static_cast<VxEntityAssetCc*>(entity)->setPhysicsWorld(nullptr);
+        auto* asset = static_cast<VxEntityAssetCc*>(entity);
+        asset->setPhysicsWorld(nullptr);
+        for (VxComponent* component : asset->components()) {
+            if (auto* physics = dynamic_cast<VxComponentPhysics3D*>(component)) {
+                physics->forgetWorld();
+            } else if (auto* sensor = dynamic_cast<VxComponentCollision*>(component)) {
+                sensor->forgetWorld();
+            }
+        }
     }
 
     delete world_;
@@ -768,6 +786,7 @@ void VxScreenScene3D::update(float)
     updateEntities();
     if (world_ != nullptr) {
         world_->step(kFixedStep);
+        dispatchContacts(*world_);
     }
     fitShadowCamera();
 }
@@ -817,6 +836,9 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
     for (const PendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
+        if (linker) {
+            joinLinker(entity, records);
+        }
         if (record.listenerRegistered) {
             entity->removeDestroyListeners(this);
         } else {
@@ -851,6 +873,35 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
     }
     for (const PendingEntity& record : records) {
         record.entity->release();
+    }
+}
+
+void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records)
+{
+    auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
+    const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
+    if (linker == nullptr || !model) {
+        return;
+    }
+    // The first record of the batch whose entity is built on the model.
+    auto find = [&records](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
+        if (!wanted) {
+            return nullptr;
+        }
+        for (const PendingEntity& record : records) {
+            const std::shared_ptr<VxModelEntity> built = record.entity->model();
+            if (built && built->id() == wanted->id()) {
+                return record.entity;
+            }
+        }
+        return nullptr;
+    };
+    VxEntityCc* entityA = find(model->entityA());
+    VxEntityCc* entityB = find(model->entityB());
+    if (entityA != nullptr && entityB != nullptr) {
+        linker->setEntities(entityA, entityB);
+        entityA->addLinkedEntity(entityB);
+        entityB->addLinkedEntity(entityA);
     }
 }
 

@@ -60,7 +60,8 @@ class Camera;
 //      component container stay: they leave with their parent);
 //   7. take out the flagged and retired entities (only the top-most of a
 //      removed subtree is named to removeEntity);
-//   8. step the Bullet world once;
+//   8. step the Bullet world once and report its contacts to the collision
+//      and physics components (see scene3d/physics/VxContactDispatch.h);
 //   9. with a sun and a main camera and shadows on, fit the sun's shadow
 //      camera to the main camera's view.
 //
@@ -287,6 +288,9 @@ private:
     // The sector of entities made at run time: 0 when global, else the
     // scene path's current one.
     std::int32_t runtimeSector(bool global) const;
+    // Hands a linker the entities of its model's "Entity A" and "Entity B"
+    // among the records of the batch, and links the two.
+    void joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records);
     void updateEntities();
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);

@@ -11,12 +11,16 @@
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentPhysics3D.h"
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
+#include "script/api/VxJsLinker.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsPhysicsWorld.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsSun.h"
@@ -593,11 +597,11 @@ void VxScriptController::initClasses()
         {"ComponentScript", VxJsComponentScript::init, kTwin},
         {"Mat4", VxJsMat4::init, kTwin},
         {"Quaternion", VxJsQuaternion::init, kTwin},
-        {"ComponentPhysics3D", nullptr, kTwin},
+        {"ComponentPhysics3D", VxJsComponentPhysics3D::init, kTwin},
         {"Model3D", VxJsModel3D::init, kTwin},
         {"ComponentLabel", nullptr, kTwin},
         {"ComponentTrail", nullptr, kTwin},
-        {"ComponentCollision", nullptr, kTwin},
+        {"ComponentCollision", VxJsComponentCollision::init, kTwin},
         {"Node", nullptr, kWrapper},
         {"Camera", VxJsCamera::init, kTwin},
         {"ScenePath", nullptr, kWrapper},
@@ -608,8 +612,8 @@ void VxScriptController::initClasses()
         {"Button", nullptr, kWrapper},
         {"Image", nullptr, kWrapper},
         {"Ui", nullptr, kTwin},
-        {"Linker", nullptr, kTwin},
-        {"Physics World", nullptr, kTwin},
+        {"Linker", VxJsLinker::init, kTwin},
+        {"Physics World", VxJsPhysicsWorld::init, kTwin},
         {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
         {"AnimationComponent", nullptr, kTwin},
         {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},

@@ -110,10 +110,11 @@ TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
         EXPECT_NE(first.get(), second.get());
         EXPECT_EQ(first->model(), model);
         EXPECT_EQ(second->model(), model);
-        // Neither attached nor started.
+        // Neither attached nor started; disabled but for the physics
+        // component, whose body follows its entity from the start.
         EXPECT_EQ(first->compound(), nullptr);
         EXPECT_EQ(first->asset(), nullptr);
-        EXPECT_FALSE(first->isEnabled());
+        EXPECT_EQ(first->isEnabled(), className == "VxModelComponentPhysics3D");
         EXPECT_EQ(first->attribute("Name"), nullptr);
     }
 }

@@ -54,7 +54,8 @@ int layerOf(const std::string& path)
 // inherits them): the class registry makes every model class, the typed model
 // references of the attributes name the model class they refer to, and the
 // script classes are declared by the script host and made by components for
-// their twins (the 3D scene and its asset, sun and camera entities make their own), and the component factory makes
+// their twins (the 3D scene and its asset, sun and camera entities make their own, as do the physics world,
+// linkers and the physics components), and the component factory makes
 // the script component, which lives with the script interface, and every
 // behaviour kind.
 bool allowedUpward(const std::string& file, const std::string& included)
@@ -87,6 +88,10 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
         {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},
         {"scene3d/entities/VxEntityCameraCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityLinkerCc.cpp", "script/api/"},
+        {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
+        {"components/world3d/VxComponentPhysics3D.cpp", "script/api/"},
+        {"components/world3d/VxComponentCollision.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

@@ -136,6 +136,18 @@ bool VxTestContainerEntity::intersectsRay(const engine::Ray& ray, float* distanc
     return ray.intersects(engine::AABB(centre - half, centre + half), distance);
 }
 
+void VxTestContainerEntity::initEntity()
+{
+    VxTestEntity::initEntity();
+    initComponents();
+}
+
+void VxTestContainerEntity::update(float dt)
+{
+    VxTestEntity::update(dt);
+    VxCompound::update(dt);
+}
+
 bool VxTestContainerEntity::isScenePaused() const
 {
     return scene() != nullptr && scene()->isPaused();

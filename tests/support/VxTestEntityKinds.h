@@ -48,10 +48,14 @@ private:
 };
 
 // An entity that holds components (built from its asset model's component
-// children), as an asset entity does.
+// children), as an asset entity does: initEntity initialises them and
+// update updates them.
 class VxTestContainerEntity : public VxTestEntity, public VxCompound {
 public:
     VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+
+    void initEntity() override;
+    void update(float dt) override;
 
     VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
     bool isScenePaused() const override;
@@ -62,6 +66,7 @@ public:
 class VxTestEntityKinds {
 public:
     VxTestEntityKinds();
+    // Puts back the rows as they were.
     ~VxTestEntityKinds();
     VxTestEntityKinds(const VxTestEntityKinds&) = delete;
     VxTestEntityKinds& operator=(const VxTestEntityKinds&) = delete;

@@ -13,10 +13,16 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
 
 #include <array>
 
 namespace {
+
+VxEntityCc* createLinker(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    return new VxEntityLinkerCc(model, scene);
+}
 
 struct Row {
     std::uint32_t modelTypeHash;
@@ -43,7 +49,7 @@ std::array<Row, 9>& rows()
     static std::array<Row, 9> table = {{
         {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
         {VxModelLightSun::staticTypeHash(), createSun, nullptr},
-        {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
         {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},

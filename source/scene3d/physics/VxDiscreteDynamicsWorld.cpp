@@ -1,14 +1,174 @@
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
+#include "components/VxComponent.h"
 #include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
+#include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/physics/VxBodyOwner.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsPhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool isFinite(const btVector3& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool usableRadius(float radius)
+{
+    return std::isfinite(radius) && radius > 0.0f;
+}
+
+// The yes/no sphere test: stops at the first contact.
+struct CollisionCheckCallback : btCollisionWorld::ContactResultCallback {
+    explicit CollisionCheckCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter) : filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return !hit && filter.passes(proxy); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        hit = true;
+        return 0.0f;
+    }
+
+    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    bool hit = false;
+};
+
+// The sphere list: every object at every contact point.
+struct MultiCollisionCallback : btCollisionWorld::ContactResultCallback {
+    MultiCollisionCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter, const btCollisionObject* own)
+        : filter(filter), own(own)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.passes(proxy); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override
+    {
+        const btCollisionObject* object = first->getCollisionObject();
+        if (object == own) {
+            object = second->getCollisionObject();
+        }
+        objects.push_back(object);
+        return 0.0f;
+    }
+
+    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    const btCollisionObject* own;
+    std::vector<const btCollisionObject*> objects;
+};
+
+// The segment list: every crossing along the whole segment (the ray is
+// never shortened).
+struct RayTestCallback : btCollisionWorld::RayResultCallback {
+    RayTestCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter, const btVector3& from, const btVector3& to)
+        : filter(filter), from(from), to(to)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.passes(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override
+    {
+        const btScalar f = result.m_hitFraction;
+        hits.emplace_back(result.m_collisionObject, from * (1.0f - f) + to * f);
+        return 1.0f;
+    }
+
+    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    btVector3 from;
+    btVector3 to;
+    std::vector<std::pair<const btCollisionObject*, btVector3>> hits;
+};
+
+// Sorts a found object into the lists by its owner: objects of neither
+// component are left out.
+void addHit(VxCollisionQueryResult& result, const btCollisionObject* object, const btVector3& point)
+{
+    const VxBodyOwner* owner = VxBodyOwner::of(object);
+    if (owner == nullptr) {
+        return;
+    }
+    if (owner->physics != nullptr) {
+        result.bodies.push_back({owner->component(), point});
+    } else if (owner->collision != nullptr) {
+        result.sensors.push_back({owner->component(), point});
+    }
+}
+
+VxDiscreteDynamicsWorld::QueryFilter assetFilter(const std::shared_ptr<VxModel>& asset)
+{
+    VxDiscreteDynamicsWorld::QueryFilter filter;
+    filter.mask = VxDiscreteDynamicsWorld::QueryFilter::kAssetFilterMask;
+    filter.asset = asset;
+    return filter;
+}
+
+VxDiscreteDynamicsWorld::QueryFilter entityFilter(const VxEntityCc* entity)
+{
+    VxDiscreteDynamicsWorld::QueryFilter filter;
+    filter.entity = entity;
+    return filter;
+}
+
+VxDiscreteDynamicsWorld::QueryFilter groupFilter(std::uint16_t mask, std::uint16_t group)
+{
+    VxDiscreteDynamicsWorld::QueryFilter filter;
+    filter.mask = mask;
+    filter.group = group;
+    return filter;
+}
+
+// The temporary sensor of a sphere query: never in the world.
+struct QuerySphere {
+    QuerySphere(const btVector3& position, float radius) : shape(radius)
+    {
+        object.setCollisionShape(&shape);
+        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+    }
+
+    btSphereShape shape;
+    btPairCachingGhostObject object;
+};
+
+} // namespace
+
+bool VxDiscreteDynamicsWorld::QueryFilter::passes(const btBroadphaseProxy* proxy) const
+{
+    if (entity != nullptr || mask == kAssetFilterMask) {
+        const auto* object = proxy != nullptr ? static_cast<const btCollisionObject*>(proxy->m_clientObject) : nullptr;
+        const VxBodyOwner* owner = VxBodyOwner::of(object);
+        const VxComponent* component = owner != nullptr ? owner->component() : nullptr;
+        if (component == nullptr) {
+            return false;
+        }
+        const VxEntityCc* owning = VxBodyOwner::entityOf(component);
+        if (entity != nullptr) {
+            return owning == entity;
+        }
+        const auto model = owning != nullptr ? modelCast<VxModelEntityAsset>(owning->model()) : nullptr;
+        return model && asset && model->asset() == asset;
+    }
+    return proxy != nullptr && (proxy->m_collisionFilterGroup & mask) != 0 &&
+           (proxy->m_collisionFilterMask & group) != 0;
+}
 
 VxDiscreteDynamicsWorld::VxDiscreteDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
 {
+    VxJsClass::makeTwin(*this, VxJsPhysicsWorld::jsClass(), this);
 }
 
 VxDiscreteDynamicsWorld::~VxDiscreteDynamicsWorld()
@@ -36,4 +196,108 @@ void VxDiscreteDynamicsWorld::step(float dt)
         maxSubSteps = static_cast<int>(subSteps);
     }
     stepSimulation(scaledStep, maxSubSteps, fixedStep);
+}
+
+void VxDiscreteDynamicsWorld::setGravity(const btVector3& gravity)
+{
+    if (!isFinite(gravity)) {
+        log("[VxDiscreteDynamicsWorld] gravity refused: not a finite vector");
+        return;
+    }
+    btDiscreteDynamicsWorld::setGravity(gravity);
+}
+
+bool VxDiscreteDynamicsWorld::checkSphereCollision(const btVector3& position, float radius,
+                                                   const std::shared_ptr<VxModel>& asset)
+{
+    return sphereTest(position, radius, assetFilter(asset));
+}
+
+bool VxDiscreteDynamicsWorld::checkSphereCollision(const btVector3& position, float radius, const VxEntityCc* entity)
+{
+    return sphereTest(position, radius, entityFilter(entity));
+}
+
+bool VxDiscreteDynamicsWorld::checkSphereCollision(const btVector3& position, float radius, std::uint16_t mask,
+                                                   std::uint16_t group)
+{
+    return sphereTest(position, radius, groupFilter(mask, group));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereCollisions(const btVector3& position, float radius,
+                                                                 const std::shared_ptr<VxModel>& asset)
+{
+    return sphereList(position, radius, assetFilter(asset));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereCollisions(const btVector3& position, float radius,
+                                                                 const VxEntityCc* entity)
+{
+    return sphereList(position, radius, entityFilter(entity));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereCollisions(const btVector3& position, float radius,
+                                                                 std::uint16_t mask, std::uint16_t group)
+{
+    return sphereList(position, radius, groupFilter(mask, group));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::rayTest(const btVector3& from, const btVector3& to,
+                                                        const std::shared_ptr<VxModel>& asset)
+{
+    return rayList(from, to, assetFilter(asset));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::rayTest(const btVector3& from, const btVector3& to,
+                                                        const VxEntityCc* entity)
+{
+    return rayList(from, to, entityFilter(entity));
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::rayTest(const btVector3& from, const btVector3& to, std::uint16_t mask,
+                                                        std::uint16_t group)
+{
+    return rayList(from, to, groupFilter(mask, group));
+}
+
+bool VxDiscreteDynamicsWorld::sphereTest(const btVector3& position, float radius, const QueryFilter& filter)
+{
+    if (!isFinite(position) || !usableRadius(radius)) {
+        return false;
+    }
+    QuerySphere sphere(position, radius);
+    CollisionCheckCallback callback(filter);
+    contactTest(&sphere.object, callback);
+    return callback.hit;
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereList(const btVector3& position, float radius,
+                                                           const QueryFilter& filter)
+{
+    VxCollisionQueryResult result;
+    if (!isFinite(position) || !usableRadius(radius)) {
+        return result;
+    }
+    QuerySphere sphere(position, radius);
+    MultiCollisionCallback callback(filter, &sphere.object);
+    contactTest(&sphere.object, callback);
+    for (const btCollisionObject* object : callback.objects) {
+        addHit(result, object, btVector3(0.0f, 0.0f, 0.0f));
+    }
+    return result;
+}
+
+VxCollisionQueryResult VxDiscreteDynamicsWorld::rayList(const btVector3& from, const btVector3& to,
+                                                        const QueryFilter& filter)
+{
+    VxCollisionQueryResult result;
+    if (!isFinite(from) || !isFinite(to) || from == to) {
+        return result;
+    }
+    RayTestCallback callback(filter, from, to);
+    btCollisionWorld::rayTest(from, to, callback);
+    for (const auto& [object, point] : callback.hits) {
+        addHit(result, object, point);
+    }
+    return result;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vec3.h"
+
+#include <memory>
+#include <string>
+
+class btCollisionShape;
+class VxEntityCc;
+class VxModelComponentShape;
+class VxModelMesh;
+
+// The shape settings of a physics or collision component: kind, offset,
+// rotation, size and mesh. Scripts change them; a new setting takes effect
+// when the component rebuilds its shape.
+struct VxShapeSettings {
+    std::string kind;
+    engine::Vec3 position;
+    engine::Quaternion rotation;
+    engine::Vec3 scale;
+    std::shared_ptr<VxModelMesh> mesh;
+
+    // From the model's "Collision Shape", "Position", "Rotation" (model
+    // Euler degrees), "Scale" and "Collision Mesh".
+    void read(const VxModelComponentShape& model);
+    // The shape at the entity's world scale (null without entity, or when
+    // the settings make none).
+    btCollisionShape* build(const VxEntityCc* entity) const;
+    // The first mesh model of the store whose name is the text exactly
+    // becomes the mesh; false, changing nothing, when none has it.
+    bool setMesh(const std::string& name);
+};

@@ -1,0 +1,269 @@
+#include "scene3d/entities/VxEntityLinkerCc.h"
+
+#include "components/VxCompound.h"
+#include "components/world3d/VxComponentPhysics3D.h"
+#include "core/VxLog.h"
+#include "core/VxModelCast.h"
+#include "models/entities/VxModelEntityLinker.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsLinker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+namespace {
+
+bool isFinite(const btVector3& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+VxComponentPhysics3D* physicsOf(VxEntityCc* entity)
+{
+    auto* container = dynamic_cast<VxCompound*>(entity);
+    return container != nullptr ? dynamic_cast<VxComponentPhysics3D*>(container->physics3DComponent()) : nullptr;
+}
+
+btHingeConstraint* asHinge(btTypedConstraint* constraint)
+{
+    return constraint != nullptr && constraint->getConstraintType() == HINGE_CONSTRAINT_TYPE
+               ? static_cast<btHingeConstraint*>(constraint)
+               : nullptr;
+}
+
+} // namespace
+
+VxEntityLinkerCc::VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+    : VxEntityCc(model, scene)
+{
+    VxJsClass::makeTwin(*this, VxJsLinker::jsClass(), this);
+    const std::shared_ptr<VxModelEntityLinker> linker = modelCast<VxModelEntityLinker>(model);
+    if (!linker) {
+        return;
+    }
+    type = linker->type();
+    const engine::Vec3 anchor = linker->position();
+    position = btVector3(anchor.x, anchor.y, anchor.z);
+    const std::string axis = linker->hingeAxis();
+    if (axis == "kX") {
+        hingeAxis = btVector3(1.0f, 0.0f, 0.0f);
+    } else if (axis == "kY") {
+        hingeAxis = btVector3(0.0f, 1.0f, 0.0f);
+    } else if (axis == "kZ") {
+        hingeAxis = btVector3(0.0f, 0.0f, 1.0f);
+    }
+}
+
+VxEntityLinkerCc::~VxEntityLinkerCc()
+{
+    releaseJsObject();
+    detach();
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        if (entity != nullptr) {
+            entity->removeDestroyListeners(this);
+        }
+    }
+}
+
+void VxEntityLinkerCc::setEntities(VxEntityCc* entityA, VxEntityCc* entityB)
+{
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        if (entity != nullptr) {
+            entity->removeDestroyListeners(this);
+        }
+    }
+    entityA_ = entityA;
+    entityB_ = entityB;
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        if (entity != nullptr) {
+            entity->addDestroyListener(this, [this](VxEntityCc* dying) { forget(dying); });
+        }
+    }
+}
+
+void VxEntityLinkerCc::forget(VxEntityCc* dying)
+{
+    VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
+    if (dying == attachedA_ || dying == attachedB_) {
+        // Its body goes with it: the linker ends as with the body's
+        // component.
+        detach();
+        remove();
+    }
+    if (partner != nullptr) {
+        partner->removeLinkedEntity(dying);
+        dying->removeLinkedEntity(partner);
+    }
+    if (entityA_ == dying) {
+        entityA_ = nullptr;
+    }
+    if (entityB_ == dying) {
+        entityB_ = nullptr;
+    }
+}
+
+void VxEntityLinkerCc::initEntity()
+{
+    buildJoint();
+}
+
+btRigidBody* VxEntityLinkerCc::bodyOf(VxEntityCc* entity) const
+{
+    VxComponentPhysics3D* physics = physicsOf(entity);
+    return physics != nullptr ? physics->rigidBody() : nullptr;
+}
+
+void VxEntityLinkerCc::buildJoint()
+{
+    if (entityA_ == nullptr || entityB_ == nullptr) {
+        return;
+    }
+    releaseConstraint();
+    btRigidBody* bodyA = bodyOf(entityA_);
+    btRigidBody* bodyB = bodyOf(entityB_);
+    VxDiscreteDynamicsWorld* world = scene() != nullptr ? scene()->physicsWorld() : nullptr;
+    if (bodyA == nullptr || bodyB == nullptr || world == nullptr || !isFinite(position)) {
+        return;
+    }
+    const btTransform invA = bodyA->getWorldTransform().inverse();
+    const btTransform invB = bodyB->getWorldTransform().inverse();
+    const btVector3 pivotA = invA * position;
+    const btVector3 pivotB = invB * position;
+    bool disableCollisions = true;
+    if (type == "kPoint") {
+        constraint_ = new btPoint2PointConstraint(*bodyA, *bodyB, pivotA, pivotB);
+    } else if (type == "kHinge") {
+        if (!isFinite(hingeAxis) || hingeAxis.fuzzyZero()) {
+            log("[VxEntityLinkerCc] no hinge: its axis is zero or not finite");
+            return;
+        }
+        const btVector3 axisA = invA.getBasis() * hingeAxis;
+        const btVector3 axisB = invB.getBasis() * hingeAxis;
+        constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);
+    } else if (type == "kFixed") {
+        const btTransform anchor(btQuaternion::getIdentity(), bodyB->getWorldTransform().getOrigin());
+        auto* fixed = new btGeneric6DofConstraint(*bodyA, *bodyB, invA * anchor, invB * anchor, true);
+        fixed->setAngularLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
+        fixed->setAngularUpperLimit(btVector3(0.0f, 0.0f, 0.0f));
+        fixed->setLinearLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
+        fixed->setLinearUpperLimit(btVector3(0.0f, 0.0f, 0.0f));
+        constraint_ = fixed;
+        disableCollisions = false;
+    } else {
+        return;
+    }
+    world->addConstraint(constraint_, disableCollisions);
+    constraintWorld_ = world;
+    attachedA_ = entityA_;
+    attachedB_ = entityB_;
+}
+
+void VxEntityLinkerCc::releaseConstraint()
+{
+    if (constraint_ != nullptr) {
+        if (constraintWorld_ != nullptr) {
+            constraintWorld_->removeConstraint(constraint_);
+        }
+        delete constraint_;
+        constraint_ = nullptr;
+        constraintWorld_ = nullptr;
+    }
+}
+
+void VxEntityLinkerCc::detach()
+{
+    if (attachedA_ != nullptr) {
+        attachedA_->removeLinkedEntity(attachedB_);
+    }
+    if (attachedB_ != nullptr) {
+        attachedB_->removeLinkedEntity(attachedA_);
+    }
+    releaseConstraint();
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        if (entity != nullptr) {
+            entity->removeDestroyListeners(this);
+        }
+    }
+    entityA_ = nullptr;
+    entityB_ = nullptr;
+    attachedA_ = nullptr;
+    attachedB_ = nullptr;
+}
+
+std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* entity)
+{
+    std::vector<VxEntityLinkerCc*> found;
+    if (entity == nullptr || entity->scene() == nullptr) {
+        return found;
+    }
+    for (VxEntityCc* candidate : entity->scene()->entities()) {
+        auto* linker = dynamic_cast<VxEntityLinkerCc*>(candidate);
+        if (linker == nullptr || candidate == entity || !modelCast<VxModelEntityLinker>(linker->model())) {
+            continue;
+        }
+        const VxEntityCc* joinedA = linker->attachedA_ != nullptr ? linker->attachedA_ : linker->entityA_;
+        const VxEntityCc* joinedB = linker->attachedB_ != nullptr ? linker->attachedB_ : linker->entityB_;
+        if (joinedA == entity || joinedB == entity) {
+            found.push_back(linker);
+        }
+    }
+    return found;
+}
+
+void VxEntityLinkerCc::enableMotor(bool enabled)
+{
+    btHingeConstraint* hinge = type == "kHinge" ? asHinge(constraint_) : nullptr;
+    if (hinge == nullptr) {
+        return;
+    }
+    hinge->enableMotor(enabled);
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        if (VxComponentPhysics3D* physics = physicsOf(entity)) {
+            physics->activateBody();
+        }
+    }
+}
+
+bool VxEntityLinkerCc::isMotorEnabled() const
+{
+    btHingeConstraint* hinge = asHinge(constraint_);
+    return hinge != nullptr && hinge->getEnableAngularMotor();
+}
+
+float VxEntityLinkerCc::motorVelocity() const
+{
+    btHingeConstraint* hinge = asHinge(constraint_);
+    return hinge != nullptr ? hinge->getMotorTargetVelocity() : 0.0f;
+}
+
+void VxEntityLinkerCc::setMotorVelocity(float velocity)
+{
+    setHingeValue(velocity, "motor velocity", &btHingeConstraint::setMotorTargetVelocity);
+}
+
+float VxEntityLinkerCc::maxMotorImpulse() const
+{
+    btHingeConstraint* hinge = asHinge(constraint_);
+    return hinge != nullptr ? hinge->getMaxMotorImpulse() : 0.0f;
+}
+
+void VxEntityLinkerCc::setMaxMotorImpulse(float impulse)
+{
+    setHingeValue(impulse, "motor impulse", &btHingeConstraint::setMaxMotorImpulse);
+}
+
+void VxEntityLinkerCc::setHingeValue(float value, const char* what, void (btHingeConstraint::*setter)(btScalar))
+{
+    btHingeConstraint* hinge = asHinge(constraint_);
+    if (hinge == nullptr) {
+        return;
+    }
+    if (!std::isfinite(value)) {
+        log("[VxEntityLinkerCc] %s refused: not a finite number", what);
+        return;
+    }
+    (hinge->*setter)(value);
+}

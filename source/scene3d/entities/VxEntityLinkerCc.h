@@ -1,0 +1,79 @@
+#pragma once
+
+#include "scene3d/entities/VxEntityCc.h"
+
+#include <LinearMath/btVector3.h>
+
+#include <string>
+#include <vector>
+
+class btDynamicsWorld;
+class btHingeConstraint;
+class btRigidBody;
+class btTypedConstraint;
+
+// A joint between the rigid bodies of two entities, anchored at the
+// linker's own position (model units, which are physics units): "kPoint" (a
+// ball joint), "kHinge" (about the hinge axis in world space, with an
+// optional motor) or "kFixed" (every axis locked). Point and hinge joints
+// keep the two bodies from colliding with each other; a fixed one does not.
+//
+// The scene hands it its two entities when all three join in the same frame
+// and builds the joint after their bodies exist. Scripts may change the
+// type, the anchor and the axis, and build again. A dying linked entity
+// leaves the linker and its partner's list of linked entities; when it was
+// joined, the joint is released and the linker flagged removed, as when
+// its body's component ends.
+class VxEntityLinkerCc : public VxEntityCc {
+public:
+    VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+    ~VxEntityLinkerCc() override;
+
+    // Stores the two entities and listens for their end.
+    void setEntities(VxEntityCc* entityA, VxEntityCc* entityB);
+    VxEntityCc* entityA() const { return entityA_; }
+    VxEntityCc* entityB() const { return entityB_; }
+
+    // Builds the joint.
+    void initEntity() override;
+    // Replaces the joint by a new one of the current settings. No joint
+    // without both entities and their bodies, for a type other than the
+    // three, or for a hinge axis that is zero or not finite (one line).
+    void buildJoint();
+    // Releases the joint and forgets both entities (each leaves the other's
+    // list of linked entities).
+    void detach();
+    btTypedConstraint* constraint() const { return constraint_; }
+
+    // The linkers of the entity's scene that join the entity (built joint
+    // or stored entities), in the scene's entity order.
+    static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
+
+    // The hinge's motor; nothing (and 0, false) without a hinge joint.
+    void enableMotor(bool enabled);
+    bool isMotorEnabled() const;
+    float motorVelocity() const;
+    void setMotorVelocity(float velocity);
+    float maxMotorImpulse() const;
+    void setMaxMotorImpulse(float impulse);
+
+    // The settings scripts write; they take effect at the next build.
+    std::string type;
+    btVector3 position{0.0f, 0.0f, 0.0f};
+    btVector3 hingeAxis{0.0f, 0.0f, 0.0f};
+
+private:
+    void forget(VxEntityCc* entity);
+    void releaseConstraint();
+    // Sets a finite value on the hinge joint (one line for another value).
+    void setHingeValue(float value, const char* what, void (btHingeConstraint::*setter)(btScalar));
+    btRigidBody* bodyOf(VxEntityCc* entity) const;
+
+    VxEntityCc* entityA_ = nullptr;
+    VxEntityCc* entityB_ = nullptr;
+    btTypedConstraint* constraint_ = nullptr;
+    // The world the joint was added to.
+    btDynamicsWorld* constraintWorld_ = nullptr;
+    VxEntityCc* attachedA_ = nullptr;
+    VxEntityCc* attachedB_ = nullptr;
+};

@@ -1,0 +1,133 @@
+#include "scene3d/physics/VxCollisionShape.h"
+
+#include "models/resources/VxBaseModelMesh.h"
+#include "scene3d/rendering/VxMeshPack.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool isFinite(const engine::Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+engine::Vec3 absolute(const engine::Vec3& v)
+{
+    return engine::Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
+btVector3 scaled(const engine::Vec3& v, const engine::Vec3& factor)
+{
+    return btVector3(v.x * factor.x, v.y * factor.y, v.z * factor.z);
+}
+
+// A compound that deletes its children with itself.
+class OwningCompoundShape : public btCompoundShape {
+public:
+    ~OwningCompoundShape() override
+    {
+        for (int index = 0; index < getNumChildShapes(); ++index) {
+            delete getChildShape(index);
+        }
+    }
+};
+
+// A triangle mesh shape that deletes its mesh with itself.
+class OwningMeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit OwningMeshShape(btTriangleMesh* mesh) : btBvhTriangleMeshShape(mesh, true, true), mesh_(mesh) {}
+    ~OwningMeshShape() override { delete mesh_; }
+
+private:
+    btTriangleMesh* mesh_;
+};
+
+btCollisionShape* meshShape(const std::vector<engine::Vec3>& points, const engine::Vec3& q)
+{
+    const std::size_t whole = points.size() - points.size() % 3;
+    if (whole == 0) {
+        return nullptr;
+    }
+    auto* mesh = new btTriangleMesh(true, true);
+    for (std::size_t index = 0; index < whole; index += 3) {
+        mesh->addTriangle(scaled(points[index], q), scaled(points[index + 1], q), scaled(points[index + 2], q), false);
+    }
+    return new OwningMeshShape(mesh);
+}
+
+btCollisionShape* hullShape(const std::vector<engine::Vec3>& points, const engine::Vec3& q)
+{
+    if (points.empty()) {
+        return nullptr;
+    }
+    auto* hull = new btConvexHullShape(nullptr, 0, sizeof(btVector3));
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        hull->addPoint(scaled(points[index], q), index + 1 == points.size());
+    }
+    return hull;
+}
+
+// Bullet normalises a quaternion by its length: a zero one would give NaN.
+btQuaternion usableRotation(const engine::Quaternion& rotation, bool* turns)
+{
+    const bool finite = std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+                        std::isfinite(rotation.w);
+    const bool zero = rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 0.0f;
+    if (!finite || zero || rotation.isIdentity()) {
+        *turns = false;
+        return btQuaternion::getIdentity();
+    }
+    *turns = true;
+    return btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w);
+}
+
+} // namespace
+
+btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine::Quaternion& rotation,
+                                       const engine::Vec3& size, const std::string& kind,
+                                       const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale)
+{
+    if (!isFinite(offset) || !isFinite(size) || !isFinite(scale)) {
+        return nullptr;
+    }
+    const engine::Vec3 factor = absolute(scale);
+    const engine::Vec3 q =
+        engine::Vec3(std::fabs(size.x) * factor.x, std::fabs(size.y) * factor.y, std::fabs(size.z) * factor.z);
+    if (!isFinite(q)) {
+        return nullptr;
+    }
+    btCollisionShape* shape = nullptr;
+    if (kind == "kCubeShape") {
+        shape = new btBoxShape(btVector3(q.x, q.y, q.z));
+    } else if (kind == "kSphereShape") {
+        shape = new btSphereShape((q.x + q.y + q.z) / 3.0f);
+    } else if (kind == "kCylinderShape") {
+        shape = new btCylinderShape(btVector3(q.x, q.y, q.z));
+    } else if (kind == "kMeshShape" && mesh) {
+        shape = meshShape(meshTriangleVertices(mesh), q);
+    } else if (kind == "kHullShape" && mesh) {
+        shape = hullShape(meshTriangleVertices(mesh), q);
+    }
+    if (shape == nullptr) {
+        return nullptr;
+    }
+    bool turns = false;
+    const btQuaternion turn = usableRotation(rotation, &turns);
+    const bool offsetZero = offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f;
+    if (offsetZero && !turns) {
+        return shape;
+    }
+    const btVector3 origin = scaled(offset, factor);
+    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !std::isfinite(origin.z())) {
+        delete shape;
+        return nullptr;
+    }
+    auto* compound = new OwningCompoundShape();
+    compound->addChildShape(btTransform(turn, origin), shape);
+    return compound;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxEntityLinkerCc;
+struct JSClass;
+
+// The script class "Linker": the twin of a 3D scene's linker entity. It has no functions
+// yet, and scripts cannot make one with `new`.
+class VxJsLinker {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The native object behind a Linker object; null for an object of
+    // another class or a twin whose native object is gone.
+    static VxEntityLinkerCc* nativeOf(JSObject* object);
+};

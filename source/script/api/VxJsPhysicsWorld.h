@@ -1,0 +1,18 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxDiscreteDynamicsWorld;
+struct JSClass;
+
+// The script class "Physics World": the twin of a 3D scene's physics world. It has no functions
+// yet, and scripts cannot make one with `new`.
+class VxJsPhysicsWorld {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The native object behind a Physics World object; null for an object of
+    // another class or a twin whose native object is gone.
+    static VxDiscreteDynamicsWorld* nativeOf(JSObject* object);
+};

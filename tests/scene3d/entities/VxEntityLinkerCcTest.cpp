@@ -1,0 +1,216 @@
+// Linker entities in a running scene: joining their entities, the three
+// joint kinds, the hinge's motor, building again, and entities or bodies
+// that go away.
+
+#include "scene3d/physics/VxPhysicsFixture.h"
+
+#include "core/VxLog.h"
+#include "models/entities/VxModelEntityLinker.h"
+#include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VxEntityLinkerCcTest : public VxPhysicsFixture {
+protected:
+    void SetUp() override
+    {
+        VxPhysicsFixture::SetUp();
+        setEntityCreator(VxModelEntityLinker::staticTypeHash(),
+                         [](const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene) -> VxEntityCc* {
+                             return new VxEntityLinkerCc(model, scene);
+                         });
+        model_ = stillScene();
+    }
+
+    // A linker model of the type between the two entity models, at the anchor.
+    static std::shared_ptr<VxModelEntityLinker> linkerModel(const std::string& type,
+                                                            const std::shared_ptr<VxModelEntityAsset>& a,
+                                                            const std::shared_ptr<VxModelEntityAsset>& b,
+                                                            const engine::Vec3& anchor, const std::string& axis = "kX")
+    {
+        auto linker = makeModel<VxModelEntityLinker>(type + " linker");
+        setText(linker, "Type", type);
+        setText(linker, "Hinge Axis", axis);
+        linker->setPosition(anchor);
+        linker->setEntities(a, b);
+        return linker;
+    }
+
+    static VxEntityLinkerCc* linkerOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& model)
+    {
+        return dynamic_cast<VxEntityLinkerCc*>(entityOf(scene, model));
+    }
+
+    btRigidBody* bodyOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& model)
+    {
+        return physicsOf(scene, model)->rigidBody();
+    }
+
+    std::shared_ptr<VxModelScene> model_;
+};
+
+} // namespace
+
+TEST_F(VxEntityLinkerCcTest, JoinedInItsOwnBatchOnlyAndBuiltOnceWhenBuiltAgain)
+{
+    auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
+    auto b = body(model_, "B", "kDynamic", engine::Vec3(2, 0, 0));
+    auto point = linkerModel("kPoint", a, b, engine::Vec3(1, 0, 0));
+    model_->addChild(point, true);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    VxEntityLinkerCc* linker = linkerOf(scene, point);
+    EXPECT_EQ(linker->entityA(), entityOf(scene, a));
+    EXPECT_EQ(linker->entityB(), entityOf(scene, b));
+    EXPECT_NE(linker->constraint(), nullptr);
+    EXPECT_EQ(entityOf(scene, a)->linkedEntities(), (std::vector<VxEntityCc*>{entityOf(scene, b)}));
+    EXPECT_EQ(VxEntityLinkerCc::linkersOf(entityOf(scene, b)), (std::vector<VxEntityLinkerCc*>{linker}));
+
+    linker->buildJoint();
+    linker->buildJoint();
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 1);
+
+    // A linker built after its entities joined finds neither.
+    auto late = linkerModel("kPoint", a, b, engine::Vec3(1, 0, 0));
+    scene->buildEntity(late, nullptr, 0, true);
+    run(scene, 1);
+    EXPECT_EQ(linkerOf(scene, late)->entityA(), nullptr);
+    EXPECT_EQ(linkerOf(scene, late)->constraint(), nullptr);
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 1);
+}
+
+TEST_F(VxEntityLinkerCcTest, PointAndHingeJointsKeepTheirBodiesApartAFixedOneDoesNot)
+{
+    struct Case {
+        const char* type;
+        bool collide;
+    };
+    const Case cases[] = {{"kPoint", false}, {"kHinge", false}, {"kFixed", true}};
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    std::vector<std::pair<std::shared_ptr<VxModelEntityAsset>, std::shared_ptr<VxModelEntityAsset>>> pairs;
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        auto a = body(model_, std::string(c.type) + " A", "kDynamic", engine::Vec3(0, 0, z));
+        auto b = body(model_, std::string(c.type) + " B", "kDynamic", engine::Vec3(1, 0, z));
+        linkers.push_back(linkerModel(c.type, a, b, engine::Vec3(0.5f, 0, z)));
+        model_->addChild(linkers.back(), true);
+        pairs.emplace_back(a, b);
+        z += 5.0f;
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        SCOPED_TRACE(cases[index].type);
+        EXPECT_NE(linkerOf(scene, linkers[index])->constraint(), nullptr);
+        EXPECT_EQ(bodyOf(scene, pairs[index].first)->checkCollideWith(bodyOf(scene, pairs[index].second)),
+                  cases[index].collide);
+    }
+}
+
+TEST_F(VxEntityLinkerCcTest, AHingeTurnsAboutItsWorldAxisWhateverTheBodiesTurn)
+{
+    auto a = body(model_, "A", "kStatic", engine::Vec3(0, 0, 0));
+    auto b = body(model_, "B", "kDynamic", engine::Vec3(2, 0, 0));
+    a->setRotation(engine::Vec3(90, 0, 0));
+    b->setRotation(engine::Vec3(90, 0, 0));
+    auto hinge = linkerModel("kHinge", a, b, engine::Vec3(1, 0, 0), "kY");
+    model_->addChild(hinge, true);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    auto* joint = static_cast<btHingeConstraint*>(linkerOf(scene, hinge)->constraint());
+    ASSERT_NE(joint, nullptr);
+    const btVector3 axisA =
+        bodyOf(scene, a)->getWorldTransform().getBasis() * joint->getAFrame().getBasis().getColumn(2);
+    const btVector3 axisB =
+        bodyOf(scene, b)->getWorldTransform().getBasis() * joint->getBFrame().getBasis().getColumn(2);
+    EXPECT_NEAR(axisA.y(), 1.0f, 1e-4f);
+    EXPECT_NEAR(axisB.y(), 1.0f, 1e-4f);
+
+    // Spun about x and y at once, it keeps only the turn about world y.
+    physicsOf(scene, b)->setAngularVelocity(btVector3(2, 2, 0));
+    run(scene, 30);
+    const btVector3 spin = physicsOf(scene, b)->angularVelocity();
+    EXPECT_LT(std::fabs(spin.x()), 0.1f);
+    EXPECT_GT(spin.y(), 0.1f);
+}
+
+TEST_F(VxEntityLinkerCcTest, TheMotorBelongsToHingesAndBadAxesMakeNoJoint)
+{
+    auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
+    auto b = body(model_, "B", "kDynamic", engine::Vec3(2, 0, 0));
+    auto point = linkerModel("kPoint", a, b, engine::Vec3(1, 0, 0));
+    auto hinge = linkerModel("kHinge", a, b, engine::Vec3(1, 0, 0), "kZ");
+    auto unknownAxis = linkerModel("kHinge", a, b, engine::Vec3(1, 0, 0), "kW");
+    for (const auto& linker : {point, hinge, unknownAxis}) {
+        model_->addChild(linker, true);
+    }
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    EXPECT_EQ(linkerOf(scene, unknownAxis)->constraint(), nullptr);
+
+    VxEntityLinkerCc* pointLinker = linkerOf(scene, point);
+    pointLinker->enableMotor(true);
+    pointLinker->setMotorVelocity(5.0f);
+    EXPECT_FALSE(pointLinker->isMotorEnabled());
+    EXPECT_EQ(pointLinker->motorVelocity(), 0.0f);
+
+    VxEntityLinkerCc* hingeLinker = linkerOf(scene, hinge);
+    hingeLinker->enableMotor(true);
+    hingeLinker->setMotorVelocity(3.0f);
+    hingeLinker->setMotorVelocity(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(hingeLinker->isMotorEnabled());
+    EXPECT_EQ(hingeLinker->motorVelocity(), 3.0f);
+    // A script's zero axis: no joint.
+    hingeLinker->hingeAxis = btVector3(0, 0, 0);
+    hingeLinker->buildJoint();
+    captureLogLines(before);
+    EXPECT_EQ(hingeLinker->constraint(), nullptr);
+    // The unknown axis, the motor value, the zero axis.
+    const auto lines = std::count_if(log.begin(), log.end(),
+                                     [](const std::string& line) { return line.rfind("[VxEntityLinkerCc]", 0) == 0; });
+    EXPECT_EQ(lines, 3);
+}
+
+TEST_F(VxEntityLinkerCcTest, EntitiesThatGoTakeTheirJointsAndLinksWithThem)
+{
+    auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
+    auto b = body(model_, "B", "kDynamic", engine::Vec3(2, 0, 0));
+    auto joined = linkerModel("kFixed", a, b, engine::Vec3(1, 0, 0));
+    auto c = assetEntity(model_, "C");
+    auto d = assetEntity(model_, "D");
+    auto loose = linkerModel("kPoint", c, d, engine::Vec3(0, 0, 0));
+    model_->addChild(joined, true);
+    model_->addChild(loose, true);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    ASSERT_NE(linkerOf(scene, joined)->constraint(), nullptr);
+
+    // A body's component goes with its entity: its linkers let go and leave.
+    VxEntityLinkerCc* linker = linkerOf(scene, joined);
+    scene->removeEntity(entityOf(scene, a), true);
+    EXPECT_EQ(linker->constraint(), nullptr);
+    EXPECT_TRUE(linker->isRemoved());
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
+    EXPECT_TRUE(entityOf(scene, b)->linkedEntities().empty());
+
+    // Entities without bodies: joined, no joint; one goes, both forget it.
+    VxEntityLinkerCc* looseLinker = linkerOf(scene, loose);
+    ASSERT_EQ(looseLinker->entityA(), entityOf(scene, c));
+    EXPECT_EQ(looseLinker->constraint(), nullptr);
+    scene->removeEntity(entityOf(scene, c), true);
+    EXPECT_EQ(looseLinker->entityA(), nullptr);
+    EXPECT_TRUE(entityOf(scene, d)->linkedEntities().empty());
+    scene->removeEntity(looseLinker, true);
+    scene->removeEntity(entityOf(scene, d), true);
+    run(scene, 2);
+}
