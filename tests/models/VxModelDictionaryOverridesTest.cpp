@@ -367,3 +367,28 @@ TEST_F(VxModelDictionaryOverridesTest, AnObserversPortTakesItsNameFromTheDiction
     ASSERT_EQ(observer->port()->connections().size(), 1u);
     EXPECT_EQ(observer->port()->connections().front()->model(), target.get());
 }
+
+TEST_F(VxModelDictionaryOverridesTest, AnAssetWhoseChildRefersBackToItIsFreedWithTheStore)
+{
+    VxModelController* store = VxModelController::getInstance();
+    std::weak_ptr<VxModel> assetLeft;
+    std::weak_ptr<VxModel> childLeft;
+    {
+        std::shared_ptr<VxModel> asset = store->classFactory.at("VxModelAssetCharacter")();
+        std::shared_ptr<VxModel> child = store->classFactory.at("VxModelObjectAsset")();
+        store->addModel(asset, -1);
+        store->addModel(child, -1);
+        __Dictionary* children = __Dictionary::create();
+        children->setObject(textArray({std::to_string(child->id())}), "children");
+        asset->initConnectionsWithDictionary(children);
+        child->initConnectionsWithDictionary(referring("Asset", std::to_string(asset->id())));
+        ASSERT_EQ(asset->children().size(), 1u);
+        ASSERT_EQ(text(child->attribute("Asset")->connectionsToDictionary(), "value"), std::to_string(asset->id()));
+        assetLeft = asset;
+        childLeft = child;
+    }
+    pool.clear();
+    store->clearAllModels();
+    EXPECT_TRUE(assetLeft.expired());
+    EXPECT_TRUE(childLeft.expired());
+}
