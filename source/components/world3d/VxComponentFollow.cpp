@@ -56,8 +56,8 @@ VxComponentAnimation3D* VxComponentFollow::liveSource()
     if (sourceComponent_ == nullptr) {
         return nullptr;
     }
-    const std::vector<VxComponent*>& components = compound() != nullptr ? compound()->components()
-                                                                        : std::vector<VxComponent*>();
+    const std::vector<VxComponent*>& components =
+        compound() != nullptr ? compound()->components() : std::vector<VxComponent*>();
     if (sourceComponent_->isRemoved() ||
         std::find(components.begin(), components.end(), sourceComponent_) == components.end()) {
         sourceComponent_ = nullptr;
@@ -155,9 +155,9 @@ void VxComponentFollow::placeCopies(const VxSprite3D* source)
                 break;
             }
             if (i >= 1) {
-                copy->setRotationQuat(quaternionLookAt(copies_[i - 1]->getPosition3D(), copy->getPosition3D(),
-                                                       engine::Vec3(0, 1, 0)) *
-                                      source->getRotationQuat());
+                copy->setRotationQuat(
+                    quaternionLookAt(copies_[i - 1]->getPosition3D(), copy->getPosition3D(), engine::Vec3(0, 1, 0)) *
+                    source->getRotationQuat());
             }
         }
     }

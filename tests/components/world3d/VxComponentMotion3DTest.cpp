@@ -110,10 +110,8 @@ TEST_F(VxComponentMotion3DTest, VelocitySignalsReplaceAllAxesTurnedByTheEntityWh
         btVector3 expected;
     };
     const std::vector<Case> cases = {
-        {false, engine::Vec3(0, 2, 0), btVector3(0, 2, 0)},
-        {false, engine::Vec3(1, 0, 0), btVector3(1, 0, 0)},
-        {true, engine::Vec3(1, 0, 0), btVector3(0, 0, -1)},
-        {true, engine::Vec3(0, 0, 1), btVector3(1, 0, 0)},
+        {false, engine::Vec3(0, 2, 0), btVector3(0, 2, 0)}, {false, engine::Vec3(1, 0, 0), btVector3(1, 0, 0)},
+        {true, engine::Vec3(1, 0, 0), btVector3(0, 0, -1)}, {true, engine::Vec3(0, 0, 1), btVector3(1, 0, 0)},
         {true, engine::Vec3(0, 3, 0), btVector3(0, 3, 0)},
     };
     for (const Case& c : cases) {

@@ -113,8 +113,8 @@ TEST_F(VxPathComponentsTest, LevelPathSendsThePlaceFromTheAnchorEveryUpdatePosit
 {
     path.anchor = engine::Vec3(0, 0, 1000);
     std::shared_ptr<VxModelScene> model = stillScene();
-    auto levelPath = onEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider",
-                                                                               {"Position Out", "Rotation Out"});
+    auto levelPath =
+        onEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out", "Rotation Out"});
     VxScreenScene3D* scene = start(model);
     auto* placer = kindOf<VxComponentLevelPath>(scene, 0);
     ASSERT_NE(placer, nullptr);
