@@ -56,10 +56,12 @@ VxComponentAnimation3D* VxComponentFollow::liveSource()
     if (sourceComponent_ == nullptr) {
         return nullptr;
     }
-    const std::vector<VxComponent*>& components =
-        compound() != nullptr ? compound()->components() : std::vector<VxComponent*>();
-    if (sourceComponent_->isRemoved() ||
-        std::find(components.begin(), components.end(), sourceComponent_) == components.end()) {
+    // Only a component still in the container may be touched: one that was
+    // removed may be deleted already.
+    const bool present =
+        compound() != nullptr && std::find(compound()->components().begin(), compound()->components().end(),
+                                           sourceComponent_) != compound()->components().end();
+    if (!present || sourceComponent_->isRemoved()) {
         sourceComponent_ = nullptr;
     }
     return sourceComponent_;

@@ -76,7 +76,7 @@ protected:
     // Moves the entity to x and updates the follower.
     void stepTo(VxComponentFollow* follow, float x)
     {
-        entity_->setPosition3D(Vec3(x, 0, 0));
+        follow->entityNode()->setPosition3D(Vec3(x, 0, 0));
         follow->update(1.0f / 60.0f);
     }
 
@@ -164,4 +164,17 @@ TEST_F(VxComponentFollowGLTest, TheTrailStaysShortAndALostSourceLeavesTheCopiesW
     expectAt(follow->copies()[0], Vec3(9999, 50, 0));
     follow->onFloat(nullptr, follow_->attribute("Copies"), 5.0f);
     EXPECT_EQ(follow->copies().size(), 3u);
+}
+
+TEST_F(VxComponentFollowGLTest, TheSceneMayGoFirstWithTheCopiesAsItsChildren)
+{
+    VxComponentFollow* follow = follower(2, 10);
+    ASSERT_NE(follow, nullptr);
+    scene3D_->addChild(entity_);
+    entity_->release();
+    entity_ = nullptr;
+    stepTo(follow, 0);
+    EXPECT_EQ(scene3D_->getChildrenCount() >= 3, true);
+    scene3D_->release();
+    scene3D_ = nullptr;
 }

@@ -6,8 +6,13 @@
 
 #include "components/world3d/VxComponentMove3D.h"
 #include "components/world3d/VxComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentDistance.h"
+#include "models/components/VxModelComponentFollow.h"
+#include "models/components/VxModelComponentLevelPath.h"
 #include "models/components/VxModelComponentMove3D.h"
+#include "models/components/VxModelComponentParticles.h"
 #include "models/components/VxModelComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentPostEffects.h"
 #include "scene3d/VxMath3D.h"
 
 #include <memory>
@@ -183,4 +188,22 @@ TEST_F(VxComponentMotion3DTest, ADynamicBodyIsSteeredWithVelocitiesScaledByForce
     sendVec3(steering, "Rotation", engine::Vec3(0, 90, 0));
     run(scene, 1);
     EXPECT_NEAR(rigidBody->getAngularVelocity().y(), 45.0f, 0.5f);
+}
+
+TEST_F(VxComponentMotion3DTest, AnEntityWithEveryMotionPathAndEffectKindRunsAndGoes)
+{
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto crate = body(model, "Crate", "kDynamic", engine::Vec3(0, 0, 0));
+    mover<VxModelComponentPhysics3DMove>(crate);
+    mover<VxModelComponentMove3D>(crate);
+    mover<VxModelComponentLevelPath>(crate);
+    mover<VxModelComponentDistance>(crate);
+    mover<VxModelComponentFollow>(crate);
+    mover<VxModelComponentParticles>(crate);
+    setBool(mover<VxModelComponentPostEffects>(crate), "Enabled", true);
+    VxScreenScene3D* scene = start(model);
+    run(scene, 5);
+    auto* container = dynamic_cast<VxCompound*>(entityOf(scene, crate));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->components().size(), 9u);
 }
