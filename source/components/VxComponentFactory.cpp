@@ -29,7 +29,14 @@
 #include "components/world2d/VxComponentSlide.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentDistance.h"
+#include "components/world3d/VxComponentFollow.h"
+#include "components/world3d/VxComponentLevelPath.h"
+#include "components/world3d/VxComponentMove3D.h"
+#include "components/world3d/VxComponentParticles.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentPhysics3DMove.h"
+#include "components/world3d/VxComponentPostEffects.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -122,21 +129,21 @@ const std::array<Row, 42>& rows()
         {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
         {VxModelComponentAnimation3D::staticTypeHash(), createKind<VxComponentAnimation3D>},
         {VxModelComponentPhysics3D::staticTypeHash(), createKind<VxComponentPhysics3D>},
-        {VxModelComponentPhysics3DMove::staticTypeHash(), createPlainComponent}, // VxComponentPhysics3DMove
-        {VxModelComponentMove3D::staticTypeHash(), createPlainComponent},        // VxComponentMove3D
+        {VxModelComponentPhysics3DMove::staticTypeHash(), createKind<VxComponentPhysics3DMove>},
+        {VxModelComponentMove3D::staticTypeHash(), createKind<VxComponentMove3D>},
         {VxModelComponentAnimationCurve::staticTypeHash(), createKind<VxComponentAnimationCurve>},
         {VxModelComponentMath::staticTypeHash(), createKind<VxComponentMath>},
-        {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent}, // VxComponentLevelPath
-        {VxModelComponentDistance::staticTypeHash(), createPlainComponent},  // VxComponentDistance
-        {VxModelComponentFollow::staticTypeHash(), createPlainComponent},    // VxComponentFollow
-        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},     // VxComponentTrail
+        {VxModelComponentLevelPath::staticTypeHash(), createKind<VxComponentLevelPath>},
+        {VxModelComponentDistance::staticTypeHash(), createKind<VxComponentDistance>},
+        {VxModelComponentFollow::staticTypeHash(), createKind<VxComponentFollow>},
+        {VxModelComponentTrail::staticTypeHash(), createPlainComponent}, // VxComponentTrail
         {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
         {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
         {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
         {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
         {VxModelComponentLabel::staticTypeHash(), createPlainComponent}, // VxComponentLabel
         {VxModelComponentCollision::staticTypeHash(), createKind<VxComponentCollision>},
-        {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
+        {VxModelComponentParticles::staticTypeHash(), createKind<VxComponentParticles>},
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
         {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation
         {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
@@ -153,7 +160,7 @@ const std::array<Row, 42>& rows()
         {VxModelComponentMouseButton::staticTypeHash(), createKind<VxComponentMouseButton>},
         {VxModelComponentMouseMove::staticTypeHash(), createKind<VxComponentMouseMove>},
         {VxModelComponentMouseScroll::staticTypeHash(), createKind<VxComponentMouseScroll>},
-        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},       // VxComponentPostEffects
+        {VxModelComponentPostEffects::staticTypeHash(), createKind<VxComponentPostEffects>},
         {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
         {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation
     }};

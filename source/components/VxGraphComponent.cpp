@@ -6,6 +6,7 @@
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxBaseAttributeVector3D.h"
 #include "models/components/VxModelComponent.h"
 
 #include <js/Value.h>
@@ -59,6 +60,12 @@ std::string VxGraphComponent::textSetting(const std::string& name) const
 engine::Vec2 VxGraphComponent::pointSetting(const std::string& name, engine::Vec2 fallback) const
 {
     const auto* found = dynamic_cast<const VxAttributePoint*>(setting(name));
+    return found != nullptr ? found->value() : fallback;
+}
+
+engine::Vec3 VxGraphComponent::vectorSetting(const std::string& name, engine::Vec3 fallback) const
+{
+    const auto* found = dynamic_cast<const VxBaseAttributeVector3D*>(setting(name));
     return found != nullptr ? found->value() : fallback;
 }
 

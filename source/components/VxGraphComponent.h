@@ -26,6 +26,7 @@ protected:
     std::int32_t intSetting(const std::string& name, std::int32_t fallback = 0) const;
     std::string textSetting(const std::string& name) const;
     engine::Vec2 pointSetting(const std::string& name, engine::Vec2 fallback = engine::Vec2()) const;
+    engine::Vec3 vectorSetting(const std::string& name, engine::Vec3 fallback = engine::Vec3()) const;
 
     // Sends from the output port of that name.
     void sendBool(const std::string& output, bool value);

@@ -804,6 +804,13 @@ void VxScreenScene3D::addShadowPass()
     renderPasses_.insert(renderPasses_.begin(), std::move(pass));
 }
 
+void VxScreenScene3D::addRenderPass(std::unique_ptr<VxBaseRenderPass> pass)
+{
+    if (pass) {
+        renderPasses_.push_back(std::move(pass));
+    }
+}
+
 void VxScreenScene3D::fitShadowCamera()
 {
     if (sun_ == nullptr || camera_ == nullptr || !shadowsEnabled_) {

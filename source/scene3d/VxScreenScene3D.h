@@ -271,6 +271,8 @@ public:
     // made one, before the forward pass), the pass running now (null between
     // frames) and the shadow-map pass (null without one).
     const std::vector<std::unique_ptr<VxBaseRenderPass>>& renderPasses() const { return renderPasses_; }
+    // Appends a pass the scene does not make itself (a post-effects pass).
+    void addRenderPass(std::unique_ptr<VxBaseRenderPass> pass);
     VxBaseRenderPass* currentPass() const { return currentPass_; }
     VxShadowmapPass* shadowPass() const { return shadowPass_; }
 

@@ -22,6 +22,22 @@
 #include "components/logic/VxComponentMath.h"
 #include "components/logic/VxComponentState.h"
 #include "components/logic/VxComponentTimer.h"
+#include "components/world2d/VxComponentHealth.h"
+#include "components/world2d/VxComponentIsoJump.h"
+#include "components/world2d/VxComponentMotor.h"
+#include "components/world2d/VxComponentMove.h"
+#include "components/world2d/VxComponentRotationMapper.h"
+#include "components/world2d/VxComponentSlide.h"
+#include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentDistance.h"
+#include "components/world3d/VxComponentFollow.h"
+#include "components/world3d/VxComponentLevelPath.h"
+#include "components/world3d/VxComponentMove3D.h"
+#include "components/world3d/VxComponentParticles.h"
+#include "components/world3d/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentPhysics3DMove.h"
+#include "components/world3d/VxComponentPostEffects.h"
 #include "core/VxModelController.h"
 #include "core/VxTypeHash.h"
 #include "models/components/VxModelComponentTimer.h"
@@ -148,6 +164,45 @@ TEST_F(FactoryTest, TheGraphNodeClassesBuildTheirKinds)
         SCOPED_TRACE(className);
         std::unique_ptr<VxComponent> component(createComponent(componentModel(className)));
         EXPECT_TRUE(isKind(component.get()));
+    }
+}
+
+TEST_F(FactoryTest, TheWorldClassesBuildTheirKindsWhichIdleWithoutAnEntity)
+{
+    const std::vector<std::pair<std::string, bool (*)(const VxComponent*)>> rows = {
+        {"VxModelComponentMotor", isA<VxComponentMotor>},
+        {"VxModelComponentIsoJump", isA<VxComponentIsoJump>},
+        {"VxModelComponentSlide", isA<VxComponentSlide>},
+        {"VxModelComponentMove", isA<VxComponentMove>},
+        {"VxModelComponentRotationMapper", isA<VxComponentRotationMapper>},
+        {"VxModelComponentHealth", isA<VxComponentHealth>},
+        {"VxModelComponentAnimation3D", isA<VxComponentAnimation3D>},
+        {"VxModelComponentPhysics3D", isA<VxComponentPhysics3D>},
+        {"VxModelComponentPhysics3DMove", isA<VxComponentPhysics3DMove>},
+        {"VxModelComponentMove3D", isA<VxComponentMove3D>},
+        {"VxModelComponentLevelPath", isA<VxComponentLevelPath>},
+        {"VxModelComponentDistance", isA<VxComponentDistance>},
+        {"VxModelComponentFollow", isA<VxComponentFollow>},
+        {"VxModelComponentCollision", isA<VxComponentCollision>},
+        {"VxModelComponentParticles", isA<VxComponentParticles>},
+        {"VxModelComponentPostEffects", isA<VxComponentPostEffects>},
+    };
+    for (const auto& [className, isKind] : rows) {
+        SCOPED_TRACE(className);
+        std::shared_ptr<VxModelComponent> model = componentModel(className);
+        std::unique_ptr<VxComponent> component(createComponent(model));
+        ASSERT_TRUE(isKind(component.get()));
+        // Outside any container every signal and update is harmless.
+        component->init();
+        component->start();
+        for (VxBaseAttribute* attribute : model->attributes()) {
+            component->onBool(nullptr, attribute, true);
+            component->onFloat(nullptr, attribute, 2.0f);
+            component->onVec3(nullptr, attribute, engine::Vec3(1, 2, 3));
+            component->onBool(nullptr, attribute, false);
+        }
+        component->update(1.0f / 60.0f);
+        component->update(1.0f / 60.0f);
     }
 }
 

@@ -53,6 +53,8 @@ public:
     void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
     VxSprite3D* sprite() const { return sprite_; }
+    // The mesh the sprite was made from (null without one).
+    const std::shared_ptr<VxModelMesh>& meshModel() const { return meshModel_; }
     engine::GLProgramState* programState() const { return programState_; }
     // Channels 0 to 255.
     const engine::Color4F& color() const { return color_; }

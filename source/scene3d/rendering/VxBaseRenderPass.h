@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/VxTypeHash.h"
+
 #include <cstdint>
 
 class VxScreenScene3D;
@@ -19,6 +21,9 @@ public:
     VxBaseRenderPass(const VxBaseRenderPass&) = delete;
     VxBaseRenderPass& operator=(const VxBaseRenderPass&) = delete;
 
+    // The hash of the pass's class, by which other parts find a pass of a
+    // class in the scene's list.
+    virtual std::uint32_t typeHash() const { return typeHashOf<VxBaseRenderPass>(); }
     // Whether this is the shadow-map pass.
     virtual bool isShadowmapPass() const { return false; }
     virtual void begin(engine::Renderer*) {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "components/VxGraphComponent.h"
+
+namespace engine {
+class PUParticleSystem3D;
+}
+
+// Puts its model's particle effect on its entity, started at once (placed
+// at "Position" × 50, scaled by "Scale" × 50); "Enabled" starts or stops
+// it. The engine reads no effects of this kind, so the effect is never
+// made: the component logs the one line the engine gives and then ignores
+// its signals. Without an owning entity it does nothing.
+class VxComponentParticles : public VxGraphComponent {
+public:
+    void setCompound(VxCompound* compound) override;
+    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+
+    engine::PUParticleSystem3D* particleSystem() const { return particleSystem_; }
+
+private:
+    // Held by the entity as its child.
+    engine::PUParticleSystem3D* particleSystem_ = nullptr;
+};
