@@ -28,6 +28,8 @@
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
 #include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "components/world3d/VxComponentSubScene.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -151,9 +153,9 @@ const std::array<Row, 42>& rows()
         {VxModelComponentMouseButton::staticTypeHash(), createKind<VxComponentMouseButton>},
         {VxModelComponentMouseMove::staticTypeHash(), createKind<VxComponentMouseMove>},
         {VxModelComponentMouseScroll::staticTypeHash(), createKind<VxComponentMouseScroll>},
-        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent},       // VxComponentPostEffects
-        {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
-        {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation
+        {VxModelComponentPostEffects::staticTypeHash(), createPlainComponent}, // VxComponentPostEffects
+        {VxModelComponentSubScene::staticTypeHash(), createKind<VxComponentSubScene>},
+        {VxModelComponentKeyframeAnimation::staticTypeHash(), createKind<VxComponentKeyframeAnimation>},
     }};
     return table;
 }
