@@ -27,6 +27,7 @@
 #include "components/world2d/VxComponentMove.h"
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentKeyframeAnimation.h"
 #include "components/world3d/VxComponentSubScene.h"
@@ -138,7 +139,7 @@ const std::array<Row, 42>& rows()
         {VxModelComponentCollision::staticTypeHash(), createPlainComponent}, // VxComponentCollision
         {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
-        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation
+        {VxModelComponentAnimation::staticTypeHash(), createKind<VxComponentAnimation>},
         {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
         {VxModelComponentState::staticTypeHash(), createKind<VxComponentState>},
         {VxModelComponentDelay::staticTypeHash(), createKind<VxComponentDelay>},

@@ -96,9 +96,9 @@ TEST_F(VxAnimation3DTest, FramesAddTheKeysTheyCarryInAnyTextAndNumberForm)
         AnimationPack pack;
         pack.binTexts = bin;
         pack.nodes = {{"Leg",
-                       {{0, {}, {0, 0, 0, 1}, {}, true},             // rotation only: the base waits
-                        {0.5, {}, {}, {}},                           // time only: no key
-                        {1, {1, 0, 0}, {}, {2, 2, 2}, true},         // the base
+                       {{0, {}, {0, 0, 0, 1}, {}, true},     // rotation only: the base waits
+                        {0.5, {}, {}, {}},                   // time only: no key
+                        {1, {1, 0, 0}, {}, {2, 2, 2}, true}, // the base
                         {1.5, {1, 1, 0}, {0, 0.6, 0, 0.8}, {1, 1, 1}}}}};
         auto m = model(bin ? 3 : 2, animationPackBytes(pack));
         VxAnimation3D* a = VxAnimation3D::create(m, false);

@@ -70,7 +70,8 @@ std::vector<VxComponentSubScene*> VxComponentKeyframeAnimation::drivenSubScenes(
             target->name() != "Animation") {
             continue;
         }
-        if (auto* subScene = dynamic_cast<VxComponentSubScene*>(compound()->componentForModel(owner->sharedFromThis()))) {
+        if (auto* subScene =
+                dynamic_cast<VxComponentSubScene*>(compound()->componentForModel(owner->sharedFromThis()))) {
             driven.push_back(subScene);
         }
     }

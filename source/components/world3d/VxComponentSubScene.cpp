@@ -203,8 +203,7 @@ engine::Animate3D* VxComponentSubScene::animateOf(const std::shared_ptr<VxModelK
     return dynamic_cast<engine::Animate3D*>(record->action);
 }
 
-engine::Action* VxComponentSubScene::playAnimation(const std::shared_ptr<VxModelKeyframeAnimation>& model,
-                                                   bool looped)
+engine::Action* VxComponentSubScene::playAnimation(const std::shared_ptr<VxModelKeyframeAnimation>& model, bool looped)
 {
     if (sprite_ == nullptr || !model) {
         return nullptr;
@@ -321,8 +320,7 @@ void VxComponentSubScene::jointTransform(const std::string& bone, engine::Vec3* 
 }
 
 void VxComponentSubScene::setJointTransform(const std::string& bone, const engine::Vec3& translation,
-                                            const engine::Quaternion& rotation, const engine::Vec3& scale,
-                                            float weight)
+                                            const engine::Quaternion& rotation, const engine::Vec3& scale, float weight)
 {
     engine::Skeleton3D* skeleton = sprite_ != nullptr ? sprite_->getSkeleton() : nullptr;
     engine::Bone3D* found = skeleton != nullptr ? skeleton->getBoneByName(bone) : nullptr;

@@ -74,8 +74,8 @@ public:
     void jointTransform(const std::string& bone, engine::Vec3* translation, engine::Quaternion* rotation,
                         engine::Vec3* scale, float* weight) const;
     // Overrides the bone's animation value with the weight.
-    void setJointTransform(const std::string& bone, const engine::Vec3& translation,
-                           const engine::Quaternion& rotation, const engine::Vec3& scale, float weight);
+    void setJointTransform(const std::string& bone, const engine::Vec3& translation, const engine::Quaternion& rotation,
+                           const engine::Vec3& scale, float weight);
     // Moves the entity onto the bone's attach node; nothing without such a
     // bone, and nothing for the sprite or one of its ancestors (a cycle).
     void attachEntity(const std::string& bone, engine::Node* entity);

@@ -1,46 +1,25 @@
 // The sub-scene and keyframe animation components in asset entities of a
 // running 3D scene, playing animation packs written under a test folder.
 
-#include "../VxRecordingComponent.h"
-#include "../VxTestComponentModel.h"
-#include "components/VxComponentFactory.h"
-#include "components/world3d/VxComponentKeyframeAnimation.h"
 #include "components/world3d/VxComponentSubScene.h"
 
-#include "core/VxLog.h"
-#include "core/VxModelController.h"
+#include "Entity3DComponentFixture.h"
+#include "components/world3d/VxComponentKeyframeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKeyframeAnimation.h"
 #include "core/attributes/VxAttributeSubScene.h"
 #include "core/attributes/VxAttributeVector3D.h"
-#include "engine/3d/Animate3D.h"
-#include "engine/3d/Animation3DCache.h"
 #include "engine/3d/AttachNode.h"
 #include "engine/3d/Skeleton3D.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/director/Director.h"
-#include "engine/action/ActionManager.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/scene/Scene.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/components/VxModelComponentSubScene.h"
-#include "models/entities/VxModelEntityAsset.h"
-#include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 #include "models/resources/VxModelSkeleton.h"
 #include "models/resources/VxModelSubScene.h"
-#include "models/screens/VxModelScene.h"
-#include "scene3d/VxScreenScene3D.h"
-#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "support/AnimationPackWriter.h"
-#include "support/ScriptHostSupport.h"
 #include "support/SkinnedQuadSupport.h"
-#include "support/TempFolder.h"
-#include "support/VxModelSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
@@ -52,45 +31,8 @@ using namespace testsupport;
 
 namespace {
 
-constexpr float kStep = 0.1f;
-
-template <typename A>
-A* attributeOf(const std::shared_ptr<VxModel>& model, const char* name)
-{
-    return static_cast<A*>(model->attribute(name));
-}
-
-// A running scene whose host entities are built here; animation packs live in a temporary folder.
-class SubScenes : public testing::Test {
+class SubScenes : public Entity3DComponentFixture {
 protected:
-    void SetUp() override
-    {
-        VxModelController::getInstance()->clearAllModels();
-        startScriptHostQuietly();
-        transitionTime_ = engine::Animate3D::getTransitionTime();
-        ASSERT_FALSE(folder_.path().empty());
-        searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({folder_.path()});
-        ASSERT_TRUE(engine::FileUtils::createDirectories(folder_.path() + "data/animations"));
-        setComponentCreator(VxTestComponentModel::staticTypeHash(), VxRecordingComponent::create);
-    }
-    void TearDown() override
-    {
-        pool_.clear();
-        if (top_ != nullptr) {
-            top_->onExit();
-            top_->release();
-        }
-        pool_.clear();
-        engine::Animate3D::setTransitionTime(transitionTime_);
-        engine::Animation3DCache::getInstance()->removeAllAnimations();
-        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
-        setComponentCreator(VxTestComponentModel::staticTypeHash(), nullptr);
-        VxRecordingComponent::record().clear();
-        stopScriptHost();
-        VxModelController::getInstance()->clearAllModels();
-    }
-
     // A sub-scene "Root" with the children "A" and "B", and the skeleton when given.
     static std::shared_ptr<VxModelSubScene> subScene(const std::shared_ptr<VxModelSkeleton>& skeleton = nullptr)
     {
@@ -129,64 +71,6 @@ protected:
         EXPECT_TRUE(writeFile(folder_.path() + m->filePath(), animationPackBytes(pack)));
         return m;
     }
-
-    // A running scene (none when withScene is false) with a host entity holding the component
-    // models, initialised; started unless told.
-    VxEntityAssetCc* host(const std::vector<std::shared_ptr<VxModel>>& components, bool startIt = true,
-                          bool withScene = true)
-    {
-        auto asset = makeModel<VxModelAsset>("Host asset");
-        for (const std::shared_ptr<VxModel>& c : components) {
-            asset->addChild(c, true);
-        }
-        auto model = makeModel<VxModelEntityAsset>("Host");
-        model->setAsset(asset);
-        top_ = engine::Scene::create();
-        top_->retain();
-        VxScreenScene3D* scene = nullptr;
-        if (withScene) {
-            scene = new VxScreenScene3D(makeModel<VxModelScene>("World"));
-            top_->addChild(scene);
-            scene->release();
-        }
-        top_->onEnter();
-        if (scene != nullptr) {
-            scene->init();
-        }
-        auto* entity = new VxEntityAssetCc(model, scene);
-        if (scene != nullptr) {
-            scene->addChild(entity);
-        } else {
-            top_->addChild(entity);
-        }
-        entity->release();
-        entity->initEntity();
-        if (startIt) {
-            entity->startComponents();
-        }
-        return entity;
-    }
-    static void frame(VxEntityAssetCc* entity, float dt = kStep)
-    {
-        engine::Director::getInstance()->getActionManager()->update(dt);
-        entity->update(dt);
-    }
-    template <typename Kind>
-    static Kind* kindOf(const VxEntityAssetCc* entity)
-    {
-        for (VxComponent* c : entity->components()) {
-            if (auto* kind = dynamic_cast<Kind*>(c)) {
-                return kind;
-            }
-        }
-        return nullptr;
-    }
-
-    engine::AutoreleasePool pool_;
-    engine::Scene* top_ = nullptr;
-    TempFolder folder_;
-    std::vector<std::string> searchPaths_;
-    float transitionTime_ = 0.0f;
 };
 
 } // namespace
