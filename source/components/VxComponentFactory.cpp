@@ -30,7 +30,9 @@
 #include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentSubScene.h"
+#include "components/world3d/VxComponentTrail.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -130,12 +132,12 @@ const std::array<Row, 42>& rows()
         {VxModelComponentLevelPath::staticTypeHash(), createPlainComponent}, // VxComponentLevelPath
         {VxModelComponentDistance::staticTypeHash(), createPlainComponent},  // VxComponentDistance
         {VxModelComponentFollow::staticTypeHash(), createPlainComponent},    // VxComponentFollow
-        {VxModelComponentTrail::staticTypeHash(), createPlainComponent},     // VxComponentTrail
+        {VxModelComponentTrail::staticTypeHash(), createKind<VxComponentTrail>},
         {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
         {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
         {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
         {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
-        {VxModelComponentLabel::staticTypeHash(), createPlainComponent},     // VxComponentLabel
+        {VxModelComponentLabel::staticTypeHash(), createKind<VxComponentLabel>},
         {VxModelComponentCollision::staticTypeHash(), createPlainComponent}, // VxComponentCollision
         {VxModelComponentParticles::staticTypeHash(), createPlainComponent}, // VxComponentParticles
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},

@@ -308,12 +308,10 @@ engine::AABB VxComponentAnimation::worldAABB() const
 
 engine::OBB VxComponentAnimation::transformedOBB() const
 {
-    return player_ != nullptr ? orientedBoxInModelUnits(flatBox(), player_->getNodeToParentTransform())
-                              : engine::OBB();
+    return player_ != nullptr ? orientedBoxInModelUnits(flatBox(), player_->getNodeToParentTransform()) : engine::OBB();
 }
 
 engine::OBB VxComponentAnimation::worldOBB() const
 {
-    return player_ != nullptr ? orientedBoxInModelUnits(flatBox(), player_->getNodeToWorldTransform())
-                              : engine::OBB();
+    return player_ != nullptr ? orientedBoxInModelUnits(flatBox(), player_->getNodeToWorldTransform()) : engine::OBB();
 }

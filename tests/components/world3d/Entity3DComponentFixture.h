@@ -132,4 +132,3 @@ protected:
     std::vector<std::string> searchPaths_;
     float transitionTime_ = 0.0f;
 };
-

@@ -26,8 +26,7 @@ namespace {
 class Animations2D : public Entity3DComponentFixture {
 protected:
     // A component model of an animation of one image lasting `duration` seconds (none when 0).
-    static std::shared_ptr<VxModelComponentAnimation> animationComponent(float duration, bool mode3D,
-                                                                         bool billboard)
+    static std::shared_ptr<VxModelComponentAnimation> animationComponent(float duration, bool mode3D, bool billboard)
     {
         auto c = makeModel<VxModelComponentAnimation>("Flash");
         if (duration > 0) {

@@ -1,0 +1,216 @@
+// The label and trail components on asset entities placed by hand in the
+// test's engine scene (no 3D scene: the label's container is always
+// visible).
+
+#include "components/world3d/VxComponentLabel.h"
+#include "components/world3d/VxComponentTrail.h"
+
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/MotionStreak3D.h"
+#include "engine/base/BlendFunc.h"
+#include "engine/label/LabelBMFont.h"
+#include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentTrail.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/resources/VxModelFont.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/rendering/MeshSceneGLTest.h"
+#include "support/TestImages.h"
+#include "support/VxModelSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class LabelsAndTrails : public MeshSceneGLTest {
+protected:
+    void TearDown() override
+    {
+        VxModelController::getInstance()->clearAllModels();
+        MeshSceneGLTest::TearDown();
+    }
+
+    // A registered font whose one glyph "0" is a white 4 × 6 block.
+    std::shared_ptr<VxModelFont> font()
+    {
+        auto model = addNewModel<VxModelFont>("Digits");
+        EXPECT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/fonts"));
+        writeFile(model->filePath(), "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\n"
+                                     "page id=0 file=\"page.png\"\n"
+                                     "char id=48 x=0 y=0 width=4 height=6 xoffset=0 yoffset=0 xadvance=5\n");
+        writePng("data/fonts/page.png", 8, 8, testsupport::solidPixels(8, 8, 255, 255, 255, 255));
+        return model;
+    }
+
+    // An asset entity holding the component model, in the test's scene at the position, initialised.
+    VxEntityAssetCc* holder(const std::shared_ptr<VxModel>& component, const Vec3& position = Vec3())
+    {
+        auto asset = makeModel<VxModelAsset>("Asset");
+        asset->addChild(component, true);
+        auto model = makeModel<VxModelEntityAsset>("E");
+        model->setAsset(asset);
+        auto* entity = new VxEntityAssetCc(model, nullptr);
+        entity->setPosition3D(position);
+        scene->addChild(entity);
+        entity->release();
+        entity->initEntity();
+        entity->startComponents();
+        return entity;
+    }
+
+    static std::shared_ptr<VxModelComponentLabel> labelModel(const std::string& fontText, const std::string& alignment)
+    {
+        auto model = makeModel<VxModelComponentLabel>("Score");
+        attributeOf<VxAttributeString>(model, "Font")->setValue(fontText, true);
+        attributeOf<VxAttributeString>(model, "Alignment")->setValue(alignment, true);
+        attributeOf<VxAttributeString>(model, "Text")->setValue("00", true);
+        attributeOf<VxAttributeBool>(model, "Enabled")->setValue(true, true);
+        attributeOf<VxAttributeVector3D>(model, "Scale")->setValue(Vec3(10, 10, 10), true);
+        return model;
+    }
+
+    static std::shared_ptr<VxModelComponentTrail> trailModel(bool enabled, const std::string& blending = "kDisabled")
+    {
+        auto model = makeModel<VxModelComponentTrail>("Ribbon");
+        attributeOf<VxAttributeBool>(model, "Enabled")->setValue(enabled, true);
+        attributeOf<VxAttributeString>(model, "Blending")->setValue(blending, true);
+        return model;
+    }
+
+    template <typename Kind>
+    static Kind* only(const VxEntityAssetCc* entity)
+    {
+        return entity->components().size() == 1 ? dynamic_cast<Kind*>(entity->components()[0]) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(LabelsAndTrails, ALabelShowsItsTextAlignedAsToldAndItsLettersTakeTheDepth)
+{
+    const std::string id = std::to_string(font()->id());
+    struct Case {
+        const char* alignment;
+        Vec2 anchor;
+        engine::TextHAlignment align;
+    };
+    const Case cases[] = {
+        {"kCCTextAlignmentCenter", {0.5f, 0.5f}, engine::TextHAlignment::CENTER},
+        {"kCCTextAlignmentLeft", {0.0f, 0.5f}, engine::TextHAlignment::LEFT},
+        {"kCCTextAlignmentRight", {1.0f, 0.5f}, engine::TextHAlignment::RIGHT},
+        {"kCCTextAlignmentJustified", {0.0f, 0.5f}, engine::TextHAlignment::LEFT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        VxEntityAssetCc* entity = holder(labelModel(id, c.alignment));
+        auto* label = only<VxComponentLabel>(entity);
+        ASSERT_TRUE(label && label->label() && label->container());
+        EXPECT_EQ(label->label()->getString(), "00");
+        EXPECT_EQ(label->label()->getAnchorPoint(), c.anchor);
+        EXPECT_EQ(label->label()->getAlignment(), c.align);
+        EXPECT_EQ(label->container()->getParent(), entity);
+        EXPECT_TRUE(label->container()->isAlwaysVisible()); // no scene
+        label->setGlobalDepth(4.0f);
+        ASSERT_FALSE(label->label()->getChildren().empty());
+        EXPECT_EQ(label->label()->getChildren()[0]->getGlobalZOrder(), 4.0f);
+        entity->removeFromParent();
+    }
+
+    // The text shows where the entity stands; hidden through "Enabled".
+    VxEntityAssetCc* entity = holder(labelModel(id, "kCCTextAlignmentCenter"), Vec3(568, 320, 0));
+    auto* label = only<VxComponentLabel>(entity);
+    ASSERT_NE(label, nullptr);
+    render();
+    EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(255, 255, 255, 255), 8));
+    label->onBool(nullptr, label->model()->attribute("Enabled"), false);
+    render();
+    EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(0, 0, 0, 255), 8));
+
+    // "Font" not a number: id 0, no font, nothing made.
+    VxEntityAssetCc* none = holder(labelModel("Digits", "kCCTextAlignmentCenter"));
+    auto* empty = only<VxComponentLabel>(none);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->label(), nullptr);
+    EXPECT_EQ(empty->container(), nullptr);
+    EXPECT_EQ(empty->globalDepth(), std::numeric_limits<float>::max());
+}
+
+TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithTheEntity)
+{
+    struct Case {
+        bool enabled;
+        int signal; // before init: 1 true, -1 false, 0 none
+        bool visible;
+    };
+    for (const Case& c : {Case{true, 0, true}, Case{false, 0, false}, Case{true, -1, false}, Case{false, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.enabled << " " << c.signal);
+        auto asset = makeModel<VxModelAsset>("Asset");
+        auto model = trailModel(c.enabled);
+        asset->addChild(model, true);
+        auto entityModel = makeModel<VxModelEntityAsset>("E");
+        entityModel->setAsset(asset);
+        auto* entity = new VxEntityAssetCc(entityModel, nullptr);
+        scene->addChild(entity);
+        entity->release();
+        auto* trail = only<VxComponentTrail>(entity);
+        ASSERT_NE(trail, nullptr);
+        if (c.signal != 0) {
+            trail->onBool(nullptr, model->attribute("Enabled"), c.signal > 0);
+        }
+        entity->initEntity();
+        ASSERT_NE(trail->streak(), nullptr);
+        EXPECT_EQ(trail->streak()->isVisible(), c.visible);
+        EXPECT_EQ(trail->streak()->getParent(), scene);
+        entity->removeFromParent();
+    }
+
+    const std::size_t children = scene->getChildrenCount();
+    auto model = trailModel(true);
+    attributeOf<VxAttributeVector3D>(model, "Position")->setValue(Vec3(0, 1, 0), true);
+    VxEntityAssetCc* entity = holder(model, Vec3(100, 0, 0));
+    auto* trail = only<VxComponentTrail>(entity);
+    ASSERT_TRUE(trail && trail->streak());
+    trail->onBool(nullptr, model->attribute("Enabled"), false);
+    EXPECT_FALSE(trail->streak()->isVisible());
+    entity->setPosition3D(Vec3(100, 0, 10)); // moving along +z
+    trail->update(0.1f);
+    EXPECT_EQ(trail->streak()->getPosition3D(), Vec3(100, 50, 10));
+    EXPECT_EQ(trail->streak()->getSweepAxis(), Vec3(-1, 0, 0));
+    trail->update(0.1f); // no movement: a zero axis, no NaN
+    EXPECT_EQ(trail->streak()->getSweepAxis(), Vec3(0, 0, 0));
+    EXPECT_EQ(scene->getChildrenCount(), children + 2);
+    entity->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), children);
+}
+
+TEST_F(LabelsAndTrails, TheTrailBlendsAsItsBlendingSays)
+{
+    struct Case {
+        const char* blending;
+        engine::BlendFunc blend;
+    };
+    const Case cases[] = {
+        {"kDisabled", engine::BlendFunc::DISABLE},
+        {"kAlphaPremultiplied", engine::BlendFunc::ALPHA_PREMULTIPLIED},
+        {"kAlphaNonPremultiplied", engine::BlendFunc::ALPHA_NON_PREMULTIPLIED},
+        {"kAdditive", engine::BlendFunc::ADDITIVE},
+    };
+    for (const Case& c : cases) {
+        VxEntityAssetCc* entity = holder(trailModel(true, c.blending));
+        auto* trail = only<VxComponentTrail>(entity);
+        ASSERT_TRUE(trail && trail->streak());
+        EXPECT_EQ(trail->streak()->getBlendFunc(), c.blend) << c.blending;
+        EXPECT_FALSE(trail->streak()->isOpaque());
+        entity->removeFromParent();
+    }
+}
