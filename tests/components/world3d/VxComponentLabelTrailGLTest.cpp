@@ -1,23 +1,42 @@
 // The label and trail components on asset entities placed by hand in the
 // test's engine scene (no 3D scene: the label's container is always
-// visible).
+// visible), and an entity holding all five drawing and animating kinds of
+// 3D entities torn down in either order.
 
 #include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentTrail.h"
 
+#include "components/world3d/VxComponentAnimation.h"
+#include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "components/world3d/VxComponentSubScene.h"
+#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeKeyframeAnimation.h"
 #include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeSubScene.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/Animation3DCache.h"
 #include "engine/3d/MotionStreak3D.h"
+#include "engine/action/ActionManager.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/director/Director.h"
 #include "engine/label/LabelBMFont.h"
+#include "engine/platform/FileUtils.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentSubScene.h"
 #include "models/components/VxModelComponentTrail.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelObjectImage.h"
+#include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelFont.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "models/resources/VxModelSubScene.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/MeshSceneGLTest.h"
+#include "support/AnimationPackWriter.h"
 #include "support/TestImages.h"
 #include "support/VxModelSupport.h"
 
@@ -213,4 +232,68 @@ TEST_F(LabelsAndTrails, TheTrailBlendsAsItsBlendingSays)
         EXPECT_FALSE(trail->streak()->isOpaque());
         entity->removeFromParent();
     }
+}
+
+TEST_F(LabelsAndTrails, AnEntityWithEveryKindGoesBeforeOrWithItsScene)
+{
+    ASSERT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/animations"));
+    const std::string fontId = std::to_string(font()->id());
+    for (bool entityFirst : {true, false}) {
+        SCOPED_TRACE(entityFirst ? "entity first" : "scene first");
+        auto subScene = makeModel<VxModelSubScene>("Imported");
+        auto root = makeModel<VxModelEntityAsset>("Root");
+        root->setAsset(makeModel<VxModelAsset>("Root asset"));
+        auto leaf = makeModel<VxModelEntityAsset>("Leaf");
+        leaf->setAsset(makeModel<VxModelAsset>("Leaf asset"));
+        root->addChild(leaf, true);
+        subScene->addChild(root, true);
+        auto sub = makeModel<VxModelComponentSubScene>("Sub");
+        attributeOf<VxAttributeSubScene>(sub, "Scene")->setValue(subScene, true);
+        attributeOf<VxAttributeBool>(sub, "Enabled")->setValue(true, true);
+
+        auto walk = makeModel<VxModelKeyframeAnimation>("Walk");
+        walk->setId(entityFirst ? 5 : 6);
+        writeFile(walk->filePath(),
+                  testsupport::animationPackBytes({{{"Leaf asset", {{0, {0, 0, 0}}, {1, {1, 0, 0}}}}}}));
+        auto keyframes = makeModel<VxModelComponentKeyframeAnimation>("Keys");
+        attributeOf<VxAttributeKeyframeAnimation>(keyframes, "Animation")->setValue(walk, true);
+        attributeOf<VxAttributeBool>(keyframes, "Looped")->setValue(true, true);
+        attributeOf<VxAttributeBool>(keyframes, "Play")->setValue(true, true);
+        keyframes->attribute("Self")->connect(sub->attribute("Animation"), true);
+
+        auto flash = makeModel<VxModelComponentAnimation>("Flash");
+        auto frames = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
+        frames->setDuration(0.5f);
+        frames->addChild(createVxModelObjectImage(), true);
+        attributeOf<VxAttributeAnimation>(flash, "Animation")->setValue(frames, true);
+        attributeOf<VxAttributeBool>(flash, "3D Mode")->setValue(true, true);
+        attributeOf<VxAttributeBool>(flash, "Billboard")->setValue(true, true);
+
+        auto asset = makeModel<VxModelAsset>("Everything");
+        for (const std::shared_ptr<VxModel>& c : std::vector<std::shared_ptr<VxModel>>{
+                 sub, keyframes, flash, labelModel(fontId, "kCCTextAlignmentLeft"), trailModel(true)}) {
+            asset->addChild(c, true);
+        }
+        auto model = makeModel<VxModelEntityAsset>("E");
+        model->setAsset(asset);
+        auto* entity = new VxEntityAssetCc(model, nullptr);
+        scene->addChild(entity);
+        entity->release();
+        entity->initEntity();
+        entity->startComponents();
+        auto* subScene3D = dynamic_cast<VxComponentSubScene*>(entity->componentForModel(sub));
+        ASSERT_NE(subScene3D, nullptr);
+        EXPECT_TRUE(subScene3D->isAnimationPlaying(walk));
+        for (int i = 0; i < 3; ++i) {
+            engine::Director::getInstance()->getActionManager()->update(0.1f);
+            entity->update(0.1f);
+        }
+        render();
+        if (entityFirst) {
+            entity->removeFromParent();
+            render();
+        }
+    }
+    engine::Animation3DCache::getInstance()->removeAllAnimations();
+    // The scene (with the second entity) goes in the fixture's teardown.
 }
