@@ -20,6 +20,7 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/platform/FileUtils.h"
 #include "models/components/VxModelComponentAnimation.h"
@@ -296,4 +297,25 @@ TEST_F(LabelsAndTrails, AnEntityWithEveryKindGoesBeforeOrWithItsScene)
     }
     engine::Animation3DCache::getInstance()->removeAllAnimations();
     // The scene (with the second entity) goes in the fixture's teardown.
+}
+
+TEST_F(LabelsAndTrails, ARibbonShowsBehindAMovingEntityAndGoesWithIt)
+{
+    VxEntityAssetCc* entity = holder(trailModel(true), Vec3(-150, -100, -400));
+    entity->setCameraMask(2, true);
+    auto* trail = only<VxComponentTrail>(entity);
+    ASSERT_TRUE(trail && trail->streak());
+    trail->streak()->setCameraMask(2, true);
+    for (int i = 0; i <= 30; ++i) {
+        entity->setPosition3D(Vec3(-150.0f + 10.0f * static_cast<float>(i), -100, -400));
+        trail->update(0.02f);
+        engine::Director::getInstance()->getScheduler()->update(0.02f);
+    }
+    render();
+    const engine::Color4B black(0, 0, 0, 255);
+    EXPECT_FALSE(seenAs(Vec3(0, -100, -400), black, 8)); // behind the entity, on the ribbon
+    EXPECT_TRUE(seenAs(Vec3(0, -160, -400), black, 8));
+    entity->removeFromParent();
+    render();
+    EXPECT_TRUE(seenAs(Vec3(0, -100, -400), black, 8));
 }

@@ -3,10 +3,10 @@
 #include "components/world3d/VxComponentSubScene.h"
 
 #include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeSubScene.h"
-#include "core/attributes/VxAttributeFloat.h"
 #include "engine/3d/Animation3DCache.h"
 #include "engine/action/ActionManager.h"
 #include "engine/director/Director.h"
