@@ -15,6 +15,7 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeSubScene.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/Animate3D.h"
 #include "engine/3d/Animation3DCache.h"
 #include "engine/3d/MotionStreak3D.h"
 #include "engine/action/ActionManager.h"
@@ -54,8 +55,14 @@ namespace {
 
 class LabelsAndTrails : public MeshSceneGLTest {
 protected:
+    void SetUp() override
+    {
+        transitionTime_ = engine::Animate3D::getTransitionTime();
+        MeshSceneGLTest::SetUp();
+    }
     void TearDown() override
     {
+        engine::Animate3D::setTransitionTime(transitionTime_);
         VxModelController::getInstance()->clearAllModels();
         MeshSceneGLTest::TearDown();
     }
@@ -112,6 +119,9 @@ protected:
     {
         return entity->components().size() == 1 ? dynamic_cast<Kind*>(entity->components()[0]) : nullptr;
     }
+
+    // The keyframe node of the last test sets the engine-wide blending time.
+    float transitionTime_ = 0.0f;
 };
 
 } // namespace
