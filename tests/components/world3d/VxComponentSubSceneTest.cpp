@@ -5,6 +5,7 @@
 
 #include "Entity3DComponentFixture.h"
 #include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "core/VxLog.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKeyframeAnimation.h"
@@ -291,4 +292,25 @@ TEST_F(SubScenes, KeyframeComponentsEndEarlyOnceStopAndDriveOnlyWiredSubScenes)
     player->onBool(nullptr, keyframes->attribute("Stop"), false);
     EXPECT_EQ(ended(), std::vector<std::string>{"Ends onBool 1 In"});
     EXPECT_FALSE(a->isAnimationPlaying(anim) || b->isAnimationPlaying(anim));
+}
+
+TEST_F(SubScenes, AnEntityTreeDeeperThan64LevelsIsCutThereWithOneLine)
+{
+    auto model = makeModel<VxModelSubScene>("Deep");
+    std::shared_ptr<VxModelEntityAsset> parent = entity("Level 1");
+    model->addChild(parent, true);
+    for (int level = 2; level <= 70; ++level) {
+        std::shared_ptr<VxModelEntityAsset> next = entity("Level " + std::to_string(level));
+        parent->addChild(next, true);
+        parent = next;
+    }
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    VxEntityAssetCc* owner = host({subSceneComponent(model, true)});
+    captureLogLines(before);
+    auto* sub = kindOf<VxComponentSubScene>(owner);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->entities().size(), static_cast<std::size_t>(VxComponentSubScene::kMaxEntityDepth));
+    EXPECT_EQ(log,
+              std::vector<std::string>{"[VxComponentSubScene] the entity tree is deeper than 64 levels: cut there\n"});
 }
