@@ -27,16 +27,21 @@
 #include "components/world2d/VxComponentMove.h"
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentDistance.h"
 #include "components/world3d/VxComponentFollow.h"
+#include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentLevelPath.h"
 #include "components/world3d/VxComponentMove3D.h"
 #include "components/world3d/VxComponentParticles.h"
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "components/world3d/VxComponentPhysics3DMove.h"
 #include "components/world3d/VxComponentPostEffects.h"
+#include "components/world3d/VxComponentSubScene.h"
+#include "components/world3d/VxComponentTrail.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -136,16 +141,16 @@ const std::array<Row, 42>& rows()
         {VxModelComponentLevelPath::staticTypeHash(), createKind<VxComponentLevelPath>},
         {VxModelComponentDistance::staticTypeHash(), createKind<VxComponentDistance>},
         {VxModelComponentFollow::staticTypeHash(), createKind<VxComponentFollow>},
-        {VxModelComponentTrail::staticTypeHash(), createPlainComponent}, // VxComponentTrail
+        {VxModelComponentTrail::staticTypeHash(), createKind<VxComponentTrail>},
         {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
         {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
         {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
         {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
-        {VxModelComponentLabel::staticTypeHash(), createPlainComponent}, // VxComponentLabel
+        {VxModelComponentLabel::staticTypeHash(), createKind<VxComponentLabel>},
         {VxModelComponentCollision::staticTypeHash(), createKind<VxComponentCollision>},
         {VxModelComponentParticles::staticTypeHash(), createKind<VxComponentParticles>},
         {VxModelComponentScript::staticTypeHash(), createScriptComponent},
-        {VxModelComponentAnimation::staticTypeHash(), createPlainComponent}, // VxComponentAnimation
+        {VxModelComponentAnimation::staticTypeHash(), createKind<VxComponentAnimation>},
         {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
         {VxModelComponentState::staticTypeHash(), createKind<VxComponentState>},
         {VxModelComponentDelay::staticTypeHash(), createKind<VxComponentDelay>},
@@ -161,8 +166,8 @@ const std::array<Row, 42>& rows()
         {VxModelComponentMouseMove::staticTypeHash(), createKind<VxComponentMouseMove>},
         {VxModelComponentMouseScroll::staticTypeHash(), createKind<VxComponentMouseScroll>},
         {VxModelComponentPostEffects::staticTypeHash(), createKind<VxComponentPostEffects>},
-        {VxModelComponentSubScene::staticTypeHash(), createPlainComponent},          // VxComponentSubScene
-        {VxModelComponentKeyframeAnimation::staticTypeHash(), createPlainComponent}, // VxComponentKeyframeAnimation
+        {VxModelComponentSubScene::staticTypeHash(), createKind<VxComponentSubScene>},
+        {VxModelComponentKeyframeAnimation::staticTypeHash(), createKind<VxComponentKeyframeAnimation>},
     }};
     return table;
 }

@@ -28,3 +28,10 @@ inline std::uint32_t wholeUInt32(double value)
     const double high = std::numeric_limits<std::uint32_t>::max();
     return static_cast<std::uint32_t>(std::min(std::trunc(value), high));
 }
+
+// A colour channel of 0 to 255 as a whole number: cut toward zero, held at
+// 0 and 255, 0 for NaN.
+inline std::uint8_t wholeChannel(double value)
+{
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(wholeUInt32(value), 255));
+}

@@ -330,3 +330,26 @@ engine::Texture2D* dummyTexture()
     image->release();
     return texture;
 }
+
+engine::AABB boxInModelUnits(engine::AABB box, const engine::Mat4& transform)
+{
+    if (box.isEmpty()) {
+        return box;
+    }
+    box.transform(transform);
+    const float factor = 1.0f / 50.0f;
+    box.set(box._min * factor, box._max * factor);
+    return box;
+}
+
+engine::OBB orientedBoxInModelUnits(const engine::AABB& box, const engine::Mat4& transform)
+{
+    engine::OBB oriented(box);
+    oriented.transform(transform);
+    const float factor = 1.0f / 50.0f;
+    oriented._center *= factor;
+    oriented._xAxis *= factor;
+    oriented._yAxis *= factor;
+    oriented._zAxis *= factor;
+    return oriented;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/math/AABB.h"
 #include "engine/math/Mat4.h"
+#include "engine/math/OBB.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 
@@ -84,3 +86,10 @@ engine::Vec3 blendUpVectors(float t, const engine::Mat4& a, const engine::Mat4& 
 // context.
 extern const char* const kDummyTextureKey;
 engine::Texture2D* dummyTexture();
+
+// A box in node units moved by the transform, then in model units (÷ 50);
+// an empty box stays empty.
+engine::AABB boxInModelUnits(engine::AABB box, const engine::Mat4& transform);
+// The oriented box of a box in node units moved by the transform, its centre
+// and axes then in model units (÷ 50).
+engine::OBB orientedBoxInModelUnits(const engine::AABB& box, const engine::Mat4& transform);

@@ -84,6 +84,12 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"components/VxComponentFactory.cpp", "components/action/"},
         {"components/VxComponentFactory.cpp", "components/world3d/"},
         {"components/world3d/VxComponentAnimation3D.cpp", "script/api/"},
+        // The 3D behaviour kinds make their script twins of their own classes.
+        {"components/world3d/VxComponentAnimation.cpp", "script/api/"},
+        {"components/world3d/VxComponentKeyframeAnimation.cpp", "script/api/"},
+        {"components/world3d/VxComponentLabel.cpp", "script/api/"},
+        {"components/world3d/VxComponentSubScene.cpp", "script/api/"},
+        {"components/world3d/VxComponentTrail.cpp", "script/api/"},
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
         {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
         {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},

@@ -431,25 +431,12 @@ engine::AABB VxComponentAnimation3D::localAABB() const
 
 engine::AABB VxComponentAnimation3D::boxThrough(const engine::Mat4& transform) const
 {
-    engine::AABB box = localAABB();
-    if (box.isEmpty()) {
-        return box;
-    }
-    box.transform(transform);
-    box.set(box._min * (1.0f / kNodeUnits), box._max * (1.0f / kNodeUnits));
-    return box;
+    return boxInModelUnits(localAABB(), transform);
 }
 
 engine::OBB VxComponentAnimation3D::orientedBoxThrough(const engine::Mat4& transform) const
 {
-    engine::OBB box(localAABB());
-    box.transform(transform);
-    const float factor = 1.0f / kNodeUnits;
-    box._center *= factor;
-    box._xAxis *= factor;
-    box._yAxis *= factor;
-    box._zAxis *= factor;
-    return box;
+    return orientedBoxInModelUnits(localAABB(), transform);
 }
 
 engine::AABB VxComponentAnimation3D::transformedAABB() const

@@ -21,3 +21,8 @@ std::string VxBaseModelKeyframeAnimation::filePath() const
 {
     return resourcePath("data/animations/", "VxModelKeyframeAnimation_ID", id(), "pack_animation");
 }
+
+float VxBaseModelKeyframeAnimation::duration() const
+{
+    return m_duration->value();
+}

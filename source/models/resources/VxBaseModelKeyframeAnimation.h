@@ -17,6 +17,8 @@ public:
     // data/animations/VxModelKeyframeAnimation_ID<id>.pack_animation, always
     // under "data".
     virtual std::string filePath() const;
+    // The animation's length in seconds ("Duration"): the file does not hold it.
+    float duration() const;
 
 protected:
     VxAttributeString* m_hash = nullptr;

@@ -1,6 +1,7 @@
 #include "scene3d/rendering/VxMeshPack.h"
 
 #include "core/VxLog.h"
+#include "core/VxPackFields.h"
 #include "core/VxPackRecordReader.h"
 #include "engine/3d/Bundle3D.h"
 #include "engine/3d/MaterialDatas.h"
@@ -29,10 +30,13 @@ VxMeshPackRecords& VxMeshPackRecords::operator=(VxMeshPackRecords&&) noexcept = 
 
 namespace {
 
-// Why a pack is refused.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using Refused = VxPackRefused;
+using vxpack::find;
+using vxpack::isText;
+using vxpack::numberOf;
+using vxpack::require;
+using vxpack::requireMap;
+using vxpack::textOf;
 
 // Skinning matrices the engine's skin holds.
 constexpr std::size_t kMaxSkinBones = 60;
@@ -49,71 +53,6 @@ const KnownAttribute kKnownAttributes[] = {
     {"vertexJointWeights", GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT},
     {"vertexJointIndices", GLProgram::VERTEX_ATTRIB_BLEND_INDEX},
 };
-
-bool isText(const msgpack::object& o)
-{
-    return o.type == msgpack::type::STR || o.type == msgpack::type::BIN;
-}
-
-std::string textOf(const msgpack::object& o, const char* what)
-{
-    if (o.type == msgpack::type::STR) {
-        return std::string(o.via.str.ptr, o.via.str.size);
-    }
-    if (o.type == msgpack::type::BIN) {
-        return std::string(o.via.bin.ptr, o.via.bin.size);
-    }
-    throw Refused(std::string(what) + " is not a text");
-}
-
-// The value of the key in a map whose keys are texts (str or bin), or null.
-const msgpack::object* find(const msgpack::object& map, const char* key)
-{
-    const std::size_t length = std::strlen(key);
-    for (std::uint32_t i = 0; i < map.via.map.size; ++i) {
-        const msgpack::object& k = map.via.map.ptr[i].key;
-        if (!isText(k)) {
-            continue;
-        }
-        const std::size_t size = k.type == msgpack::type::STR ? k.via.str.size : k.via.bin.size;
-        const char* bytes = k.type == msgpack::type::STR ? k.via.str.ptr : k.via.bin.ptr;
-        if (size == length && std::memcmp(bytes, key, length) == 0) {
-            return &map.via.map.ptr[i].val;
-        }
-    }
-    return nullptr;
-}
-
-const msgpack::object& require(const msgpack::object& map, const char* key)
-{
-    const msgpack::object* value = find(map, key);
-    if (value == nullptr) {
-        throw Refused(std::string("no \"") + key + "\"");
-    }
-    return *value;
-}
-
-void requireMap(const msgpack::object& o, const char* what)
-{
-    if (o.type != msgpack::type::MAP) {
-        throw Refused(std::string(what) + " is not a map");
-    }
-}
-
-double numberOf(const msgpack::object& o, const char* what)
-{
-    switch (o.type) {
-    case msgpack::type::POSITIVE_INTEGER:
-        return static_cast<double>(o.via.u64);
-    case msgpack::type::NEGATIVE_INTEGER:
-        return static_cast<double>(o.via.i64);
-    case msgpack::type::FLOAT32:
-    case msgpack::type::FLOAT64:
-        return o.via.f64;
-    default:
-        throw Refused(std::string(what) + " is not a number");
-    }
-}
 
 // A whole 32-bit number, written as an integer or a float.
 std::int32_t integerOf(const msgpack::object& o, const char* what)
