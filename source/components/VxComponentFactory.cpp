@@ -97,14 +97,7 @@ struct Row {
     VxComponentCreator creator;
 };
 
-// Kinds not written yet run as the base: their ports are registered and the
-// signals they receive are dropped. Each kind's row names it.
-VxComponent* createPlainComponent(const std::shared_ptr<VxModelComponent>&)
-{
-    return new VxComponent();
-}
-
-// A kind written so far: a new component of that kind.
+// A new component of the row's kind.
 template <typename Kind>
 VxComponent* createKind(const std::shared_ptr<VxModelComponent>&)
 {
