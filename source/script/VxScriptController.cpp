@@ -16,6 +16,7 @@
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
+#include "script/api/VxJsInput.h"
 #include "script/api/VxJsLinker.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
@@ -24,6 +25,7 @@
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsSun.h"
+#include "script/api/VxJsSystem.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -607,7 +609,7 @@ void VxScriptController::initClasses()
         {"ScenePath", nullptr, kWrapper},
         {"Animation", nullptr, kWrapper},
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
-        {"System", nullptr, kTwin},
+        {"System", VxJsSystem::init, kTwin},
         {"Ads", nullptr, kTwin},
         {"Button", nullptr, kWrapper},
         {"Image", nullptr, kWrapper},
@@ -621,7 +623,7 @@ void VxScriptController::initClasses()
         {"Sun", VxJsSun::init, kTwin},
         {"Point Light", nullptr, kTwin},
         {"Spot Light", nullptr, kTwin},
-        {"Input", nullptr, kTwin},
+        {"Input", VxJsInput::init, kTwin},
         {"Keyframe Animation Model", nullptr, kWrapper},
         {"Keyframe Animation", nullptr, kTwin},
         {"Sub Scene", nullptr, kTwin},
