@@ -114,8 +114,7 @@ TEST_F(SystemAndInput, System)
         {"System.fps(1)", "Error: expecting 0 arguments", kEnded},
         {"new System().save", "TypeError: (new System()) is undefined", kEnded},
     });
-    EXPECT_EQ(runLoneComponent("function update() { System.sendHapticFeedback(2.5); }"),
-              "Perform haptic feedback\n");
+    EXPECT_EQ(runLoneComponent("function update() { System.sendHapticFeedback(2.5); }"), "Perform haptic feedback\n");
 }
 
 TEST_F(SystemAndInput, TheMuteFlagsAreSavedOnlyBySaveAndMutingTheBackgroundStopsTheMusic)

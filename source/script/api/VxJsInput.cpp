@@ -27,19 +27,13 @@ bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The three positions: a vector of the record, whatever the touch state.
-bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp,
-                  const engine::Vec2& (VxInputHandler::*position)() const)
+bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp, const engine::Vec2& (VxInputHandler::*position)() const)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0) {
         return VxJsClass::fail(cx, kExpectingZero);
     }
-    JSObject* vector = vec2ToJs(cx, (VxInputHandler::getInstance()->*position)());
-    if (vector == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*vector);
-    return true;
+    return giveVec2(cx, args, (VxInputHandler::getInstance()->*position)());
 }
 
 bool startTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -18,17 +18,6 @@ namespace {
 
 const JSClass kClass = {"System", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 
-// Sets the vector as the result.
-bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector)
-{
-    JSObject* object = vec2ToJs(cx, vector);
-    if (object == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*object);
-    return true;
-}
-
 bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
 {
     return giveVec2(cx, args, engine::Vec2(size.width, size.height));
