@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsAds.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
@@ -610,7 +611,7 @@ void VxScriptController::initClasses()
         {"Animation", nullptr, kWrapper},
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
         {"System", VxJsSystem::init, kTwin},
-        {"Ads", nullptr, kTwin},
+        {"Ads", VxJsAds::init, kTwin},
         {"Button", nullptr, kWrapper},
         {"Image", nullptr, kWrapper},
         {"Ui", nullptr, kTwin},

@@ -50,7 +50,7 @@ const ClassRow kClassTable[] = {
     {"Animation", 0, 0, true},
     {"AnimationModel", 0, 0, true},
     {"System", 0, 13, false},
-    {"Ads", 0, 0, true},
+    {"Ads", 0, 6, false},
     {"Button", 0, 0, true},
     {"Image", 0, 0, true},
     {"Ui", 0, 0, true},

@@ -75,8 +75,8 @@ protected:
         JSContext* cx = host_->context();
         JSAutoRealm realm(cx, host_->global());
         JS::RootedObject global(cx, host_->global());
-        JS::RootedValue value(cx, JS::ObjectValue(*VxJsModelWrapper::wrap(cx, VxJsModelWrapper::assetModelClass(),
-                                                                         asset.get())));
+        JS::RootedValue value(
+            cx, JS::ObjectValue(*VxJsModelWrapper::wrap(cx, VxJsModelWrapper::assetModelClass(), asset.get())));
         ASSERT_TRUE(JS_SetProperty(cx, global, name, value));
     }
 

@@ -32,7 +32,7 @@ constexpr ScriptOutcome kEnded = ScriptOutcome::kEnded;
 // The game-wide classes over a window view whose visible size is the design
 // size, a settings store of its own (progress loaded) and a fresh pointer
 // record.
-class SystemAndInput : public ScriptHostTest {
+class GameWideClasses : public ScriptHostTest {
 protected:
     void SetUp() override
     {
@@ -82,7 +82,7 @@ protected:
     engine::GLView* view_ = nullptr;
 };
 
-TEST_F(SystemAndInput, System)
+TEST_F(GameWideClasses, System)
 {
     const engine::Size design = VxModelGeneralSettings::shared()->designSize();
     const std::string size = "JSVec2{x: " + std::to_string(static_cast<int>(design.width)) +
@@ -117,7 +117,7 @@ TEST_F(SystemAndInput, System)
     EXPECT_EQ(runLoneComponent("function update() { System.sendHapticFeedback(2.5); }"), "Perform haptic feedback\n");
 }
 
-TEST_F(SystemAndInput, TheMuteFlagsAreSavedOnlyBySaveAndMutingTheBackgroundStopsTheMusic)
+TEST_F(GameWideClasses, TheMuteFlagsAreSavedOnlyBySaveAndMutingTheBackgroundStopsTheMusic)
 {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     EXPECT_EQ(runLoneComponent("function update() { System.setMuteEffectsSound(true);"
@@ -143,7 +143,7 @@ TEST_F(SystemAndInput, TheMuteFlagsAreSavedOnlyBySaveAndMutingTheBackgroundStops
     std::remove(tone.c_str());
 }
 
-TEST_F(SystemAndInput, FpsIsTheRunningScenesSmoothedRate)
+TEST_F(GameWideClasses, FpsIsTheRunningScenesSmoothedRate)
 {
     engine::AutoreleasePool pool;
     VxScene* scene = VxScene::create();
@@ -158,7 +158,7 @@ TEST_F(SystemAndInput, FpsIsTheRunningScenesSmoothedRate)
               "JS Log: true \n");
 }
 
-TEST_F(SystemAndInput, Input)
+TEST_F(GameWideClasses, Input)
 {
     VxInputHandler::getInstance();
     mouse(EventMouse::MouseEventType::MOUSE_DOWN, EventMouse::BUTTON_LEFT);
@@ -180,4 +180,33 @@ TEST_F(SystemAndInput, Input)
     const engine::Vec2 at = VxInputHandler::getInstance()->mousePosition();
     check({{"Input.mousePosition()", "JSVec2{x: " + std::to_string(static_cast<int>(at.x)) +
                                          ", y: " + std::to_string(static_cast<int>(at.y)) + "}"}});
+}
+
+TEST_F(GameWideClasses, Ads)
+{
+    check({
+        // No ad network here: the completion runs at once with (false,
+        // false) and the global object as `this`.
+        {"(function () { var calls = []; Ads.showRewardedVideo(function (w, r) {"
+         " calls.push([this === globalThis, w, r, arguments.length]); }); return calls; })()",
+         "[[true, false, false, 2]]"},
+        {"[Ads.showRewardedVideo(), Ads.showRewardedVideo(null), Ads.showRewardedVideo(5),"
+         " Ads.showRewardedVideo('x'), Ads.showRewardedVideo({})]",
+         "[undefined, undefined, undefined, undefined, undefined]"},
+        {"[Ads.isRewardedVideoAvailable(), Ads.showInterstitial(), Ads.showBanner(), Ads.hideBanner(),"
+         " Ads.isRemoveAdsPurchased()]",
+         "[false, undefined, undefined, undefined, false]"},
+        {"Ads.showRewardedVideo(function () {}, 1)",
+         "Error: expecting zero or one argumens (completion handler is optional)", kEnded},
+        {"Ads.isRewardedVideoAvailable(1)", "Error: expecting zero argumens", kEnded},
+        {"Ads.showInterstitial(1)", "Error: expecting zero argumens", kEnded},
+        {"Ads.showBanner(1)", "Error: expecting zero argumens", kEnded},
+        {"Ads.hideBanner(1)", "Error: expecting zero argumens", kEnded},
+        {"Ads.isRemoveAdsPurchased(1)", "Error: expecting zero argumens", kEnded},
+    });
+    VxPSettingsController::getInstance()->setRemoveAdsPurchased(true);
+    check({{"Ads.isRemoveAdsPurchased()", "true"}});
+    // A completion's script error is reported with its line.
+    EXPECT_EQ(runLoneComponent("function update() {\nAds.showRewardedVideo(function () {\nnope(); });\nlog('on'); }"),
+              scriptErrorLine(3, "ReferenceError: nope is not defined") + "\nJS Log: on \n");
 }
