@@ -9,6 +9,7 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsAds.h"
+#include "script/api/VxJsButton.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
@@ -27,6 +28,7 @@
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsSun.h"
 #include "script/api/VxJsSystem.h"
+#include "script/api/VxJsUi.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -612,9 +614,9 @@ void VxScriptController::initClasses()
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
         {"System", VxJsSystem::init, kTwin},
         {"Ads", VxJsAds::init, kTwin},
-        {"Button", nullptr, kWrapper},
-        {"Image", nullptr, kWrapper},
-        {"Ui", nullptr, kTwin},
+        {"Button", VxJsButton::initButton, kWrapper},
+        {"Image", VxJsButton::initImage, kWrapper},
+        {"Ui", VxJsUi::init, kTwin},
         {"Linker", VxJsLinker::init, kTwin},
         {"Physics World", VxJsPhysicsWorld::init, kTwin},
         {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
