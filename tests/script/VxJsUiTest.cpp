@@ -18,6 +18,7 @@
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/services/VxPSettingsController.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "script/api/VxJsConversions.h"
 #include "support/ScriptCallTable.h"
@@ -47,10 +48,9 @@ protected:
         VxModelController::getInstance()->clearAllModels();
         VxNavigationController::installInstance(nullptr);
         captureLog([] { VxPSettingsController::getInstance(); });
-        VxPScreenUi::setEntityProxyRow({[](const std::shared_ptr<VxModelObjectEntityProxy>&) -> engine::Node* {
-                                            return engine::Node::create();
-                                        },
-                                        [](engine::Node*) { return false; }});
+        VxPScreenUi::setEntityProxyRow(
+            {[](const std::shared_ptr<VxModelObjectEntityProxy>&) -> engine::Node* { return engine::Node::create(); },
+             [](engine::Node*) { return false; }});
         addNewModel<VxModelAssetUnitActor>("Logo");
         auto model = addNewModel<VxModelScreen>("Menu");
         static_cast<VxAttributeString*>(model->attribute("Key"))->setValue("Menu", true);
@@ -125,6 +125,17 @@ TEST_F(InterfaceClasses, UiFindsButtonsImagesAndTexts)
         {"ui.create('Logo', 5)", "Error: argument 2 is not an Entity", kEnded},
         {"[ui.playBackgroundMusic(1), ui.stopBackgroundMusic()]", "[undefined, undefined]"},
     });
+}
+
+TEST_F(InterfaceClasses, CreatePlacesAnAssetEntityUnderAParent)
+{
+    VxEntityAssetCc::registerEntityProxies();
+    check({{"(function () { var e = ui.create('Logo'); var child = ui.create('Logo', e);"
+            " return [e instanceof Entity, child instanceof Entity, e === child]; })()",
+            "[true, true, false]"}});
+    const std::vector<engine::Node*> logos = screen_->findObjectsByName("Logo");
+    ASSERT_EQ(logos.size(), 4u);
+    EXPECT_EQ(logos[3]->getParent(), logos[2]);
 }
 
 TEST_F(InterfaceClasses, ButtonsAndImages)

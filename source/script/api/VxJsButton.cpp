@@ -16,8 +16,7 @@ namespace {
 // Physics units per node unit of a button's position.
 constexpr float kUnitsPerPoint = 50.0f;
 
-const JSClass kButtonClass = {"Button", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps,
-                              nullptr,  nullptr,                  nullptr};
+const JSClass kButtonClass = {"Button", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 const JSClass kImageClass = {"Image", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 
 // The node behind `this` of a Button or Image (of the listed classes), for
@@ -130,9 +129,8 @@ bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector(cx, argc, vp, "expecting 1 argument - pos", [](VxPObjectButton& button, const engine::Vec2& at) {
-        button.setPosition(at * kUnitsPerPoint);
-    });
+    return setVector(cx, argc, vp, "expecting 1 argument - pos",
+                     [](VxPObjectButton& button, const engine::Vec2& at) { button.setPosition(at * kUnitsPerPoint); });
 }
 
 bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -288,12 +286,12 @@ const JSClass* VxJsButton::imageClass()
 
 bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties, kButtonFunctions,
-                              nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties, kButtonFunctions, nullptr,
+                              nullptr) != nullptr;
 }
 
 bool VxJsButton::initImage(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions, nullptr,
-                              nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions, nullptr, nullptr) !=
+           nullptr;
 }
