@@ -6,12 +6,14 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/objects/VxModelObjectLabel.h"
 #include "models/screens/VxModelScreen.h"
+#include "models/screens/VxModelScreenStart.h"
 #include "player/VxWindowFixture.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/interface/VxPObjectImage.h"
@@ -136,6 +138,19 @@ TEST_F(InterfaceClasses, CreatePlacesAnAssetEntityUnderAParent)
     const std::vector<engine::Node*> logos = screen_->findObjectsByName("Logo");
     ASSERT_EQ(logos.size(), 4u);
     EXPECT_EQ(logos[3]->getParent(), logos[2]);
+}
+
+TEST_F(InterfaceClasses, ComponentScriptGivesTheShownScreensTwin)
+{
+    addNewModel<VxModelScreenStart>("Start");
+    VxNavigationController* navigation = VxNavigationController::getInstance();
+    captureLog([&] { navigation->firstRun(); });
+    ASSERT_NE(navigation->uiScreen(), nullptr);
+    expose("shown", navigation->uiScreen());
+    check({{"[component.ui() === shown, component.ui() instanceof Ui, shown === ui]", "[true, true, false]"}});
+    VxNavigationController::installInstance(nullptr);
+    engine::Director::getInstance()->end();
+    captureLog([] { engine::Director::getInstance()->mainLoop(); });
 }
 
 TEST_F(InterfaceClasses, ButtonsAndImages)
