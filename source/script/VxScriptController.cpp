@@ -8,6 +8,8 @@
 #include "engine/platform/Application.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsAds.h"
+#include "script/api/VxJsButton.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
@@ -16,6 +18,7 @@
 #include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
+#include "script/api/VxJsInput.h"
 #include "script/api/VxJsLinker.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
@@ -24,6 +27,8 @@
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsSun.h"
+#include "script/api/VxJsSystem.h"
+#include "script/api/VxJsUi.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -607,11 +612,11 @@ void VxScriptController::initClasses()
         {"ScenePath", nullptr, kWrapper},
         {"Animation", nullptr, kWrapper},
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
-        {"System", nullptr, kTwin},
-        {"Ads", nullptr, kTwin},
-        {"Button", nullptr, kWrapper},
-        {"Image", nullptr, kWrapper},
-        {"Ui", nullptr, kTwin},
+        {"System", VxJsSystem::init, kTwin},
+        {"Ads", VxJsAds::init, kTwin},
+        {"Button", VxJsButton::initButton, kWrapper},
+        {"Image", VxJsButton::initImage, kWrapper},
+        {"Ui", VxJsUi::init, kTwin},
         {"Linker", VxJsLinker::init, kTwin},
         {"Physics World", VxJsPhysicsWorld::init, kTwin},
         {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
@@ -621,7 +626,7 @@ void VxScriptController::initClasses()
         {"Sun", VxJsSun::init, kTwin},
         {"Point Light", nullptr, kTwin},
         {"Spot Light", nullptr, kTwin},
-        {"Input", nullptr, kTwin},
+        {"Input", VxJsInput::init, kTwin},
         {"Keyframe Animation Model", nullptr, kWrapper},
         {"Keyframe Animation", nullptr, kTwin},
         {"Sub Scene", nullptr, kTwin},

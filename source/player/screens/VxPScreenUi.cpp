@@ -41,6 +41,9 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsUi.h"
 
 #include <algorithm>
 #include <string>
@@ -87,10 +90,16 @@ const VxPScreenUi::EntityProxyRow& VxPScreenUi::entityProxyRow()
     return proxyRow();
 }
 
-VxPScreenUi::VxPScreenUi(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model) {}
+VxPScreenUi::VxPScreenUi(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model)
+{
+    if (VxScriptController::hasInstance()) {
+        VxJsClass::makeTwin(*this, VxJsUi::jsClass(), this);
+    }
+}
 
 VxPScreenUi::~VxPScreenUi()
 {
+    releaseJsObject();
     unscheduleUpdate();
     if (m_uiCamera != nullptr) {
         m_uiCamera->release();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/screens/VxPScreen.h"
+#include "script/VxJsObject.h"
 
 #include <functional>
 #include <memory>
@@ -20,8 +21,9 @@ class VxModelObjectEntityProxy;
 // and of the loading screen, which polls the end of loading on every frame.
 // It draws through its own orthographic camera, gives the buttons with a
 // standard "Action" their behaviour, and lets scripts place and find 3D
-// asset entities on it (entity proxies).
-class VxPScreenUi : public VxPScreen {
+// asset entities on it (entity proxies). Game scripts reach it through its
+// twin of the class "Ui", made with the screen while a script host runs.
+class VxPScreenUi : public VxPScreen, public VxJsObject {
 public:
     // How an interface screen builds the node of an entity proxy and learns
     // that the proxy's entity has removed itself. The 3D asset entity

@@ -33,6 +33,9 @@ public:
     void setEntities(VxEntityCc* entityA, VxEntityCc* entityB);
     VxEntityCc* entityA() const { return entityA_; }
     VxEntityCc* entityB() const { return entityB_; }
+    // The entities the built joint joins, else the stored ones.
+    VxEntityCc* joinedA() const { return attachedA_ != nullptr ? attachedA_ : entityA_; }
+    VxEntityCc* joinedB() const { return attachedB_ != nullptr ? attachedB_ : entityB_; }
 
     // Builds the joint.
     void initEntity() override;

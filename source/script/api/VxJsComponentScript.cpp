@@ -15,6 +15,7 @@
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
@@ -94,8 +95,8 @@ bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
     if (self(cx, args) == nullptr) {
         return false;
     }
-    // The interface screen has no twin yet.
-    args.rval().setNull();
+    VxNavigationController* navigation = VxNavigationController::existingInstance();
+    args.rval().set(twinValue(navigation != nullptr ? navigation->uiScreen() : nullptr));
     return true;
 }
 

@@ -95,6 +95,15 @@ bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
     return true;
 }
 
+bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
+{
+    if (!value.isObject()) {
+        *out = engine::Vec3(0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    return jsValueToVec3(cx, value, out);
+}
+
 JSObject* vec3ToJs(JSContext* cx, const engine::Vec3& vector, bool emptyX, bool emptyY, bool emptyZ)
 {
     JS::RootedValueArray<3> args(cx);
@@ -230,4 +239,27 @@ JS::Value twinValue(const VxJsObject* object)
 {
     JSObject* twin = object != nullptr ? object->jsObject() : nullptr;
     return twin != nullptr ? JS::ObjectValue(*twin) : JS::NullValue();
+}
+
+namespace {
+
+bool giveObject(const JS::CallArgs& args, JSObject* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*object);
+    return true;
+}
+
+} // namespace
+
+bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector)
+{
+    return giveObject(args, vec2ToJs(cx, vector));
+}
+
+bool giveVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
+{
+    return giveObject(args, vec3ToJs(cx, vector));
 }

@@ -6,6 +6,7 @@
 // Numbers reach those constructors as integers when they are integral (and
 // not -0), else as doubles.
 
+#include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 #include <js/Value.h>
 
@@ -32,6 +33,9 @@ bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
 // number conversion. Fails without a message when the value is not an object;
 // fails with the script's error pending when reading or converting throws.
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+// As jsValueToVec3, but a value that is not an object reads as (0, 0, 0);
+// fails only with the script's error pending.
+bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
 
 // Reads "x", "y", "z" and "w" of any object (a Quaternion's accessors or
 // plain properties) as jsValueToVec3 reads them. Fails (nothing reported
@@ -66,6 +70,11 @@ JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour);
 // The twin of a native object as a script value; null for no object or no
 // twin.
 JS::Value twinValue(const VxJsObject* object);
+
+// Sets a new JSVec2 or JSVec3 of the vector as the call's result; false with
+// the engine's error pending when it cannot be made.
+bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector);
+bool giveVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector);
 
 // A new Mat4 or Quaternion object owning a copy of the value.
 JSObject* mat4ToJs(JSContext* cx, const engine::Mat4& matrix);

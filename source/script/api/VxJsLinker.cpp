@@ -1,12 +1,317 @@
 #include "script/api/VxJsLinker.h"
 
+#include "engine/math/Vec3.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
 
+#include <js/Array.h>
 #include <js/Class.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
+#include <jsapi.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 const JSClass kClass = {"Linker", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+const char* const kExpectingZero = "expecting 0 arguments";
+
+// The linker behind `this` of a call of exactly `count` arguments; null
+// (reported) for another count, a `this` of another class or a linker gone.
+VxEntityLinkerCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
+{
+    if (args.length() != count) {
+        VxJsClass::fail(cx, message);
+        return nullptr;
+    }
+    return VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
+}
+
+// A value of the linker, set as the result by `give`.
+template <typename Give>
+bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityLinkerCc* linker = enter(cx, args, 0, kExpectingZero);
+    if (linker == nullptr) {
+        return false;
+    }
+    return give(cx, args, *linker);
+}
+
+bool giveNumber(const JS::CallArgs& args, float value)
+{
+    args.rval().setNumber(static_cast<double>(value));
+    return true;
+}
+
+bool giveBtVector(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
+{
+    return giveVec3(cx, args, engine::Vec3(vector.x(), vector.y(), vector.z()));
+}
+
+bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        linker.remove();
+        args.rval().setUndefined();
+        return true;
+    });
+}
+
+bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        args.rval().setBoolean(linker.isRemoved());
+        return true;
+    });
+}
+
+bool type(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        JSString* text = VxJsClass::textToString(cx, linker.type);
+        if (text == nullptr) {
+            return false;
+        }
+        args.rval().setString(text);
+        return true;
+    });
+}
+
+bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityLinkerCc* linker = enter(cx, args, 1, "expecting 1 argument - type");
+    std::string text;
+    if (linker == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
+        return false;
+    }
+    linker->type = text;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        return giveBtVector(cx, args, linker.position);
+    });
+}
+
+bool hingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        return giveBtVector(cx, args, linker.hingeAxis);
+    });
+}
+
+// setPosition and setHingeAxis: the vector read from the argument.
+bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message, btVector3 VxEntityLinkerCc::*field)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
+    engine::Vec3 vector;
+    if (linker == nullptr || !jsValueToVec3OrZero(cx, args[0], &vector)) {
+        return false;
+    }
+    linker->*field = btVector3(vector.x, vector.y, vector.z);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setVector(cx, argc, vp, "expecting 1 argument - pos", &VxEntityLinkerCc::position);
+}
+
+bool setHingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setVector(cx, argc, vp, "expecting 1 argument - axis", &VxEntityLinkerCc::hingeAxis);
+}
+
+bool entityA(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        args.rval().set(twinValue(linker.joinedA()));
+        return true;
+    });
+}
+
+bool entityB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        args.rval().set(twinValue(linker.joinedB()));
+        return true;
+    });
+}
+
+// The entity of an argument that must be an Entity object ("argument N is
+// not an Entity" otherwise); null (nothing reported) for one whose entity
+// is gone.
+bool toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityAssetCc** out)
+{
+    void* native = nullptr;
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsEntity::jsClass()}, "an Entity", &native)) {
+        return false;
+    }
+    *out = static_cast<VxEntityAssetCc*>(native);
+    return true;
+}
+
+bool setEntities(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 2) {
+        return VxJsClass::fail(cx, "expecting 2 argument - entityA, entityB");
+    }
+    if (args[0].isNull() || args[1].isNull()) {
+        return VxJsClass::fail(cx, "one of argument is null");
+    }
+    VxEntityAssetCc* entities[2] = {nullptr, nullptr};
+    if (!toEntity(cx, args, 0, &entities[0]) || !toEntity(cx, args, 1, &entities[1])) {
+        return false;
+    }
+    auto* linker = VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
+    if (linker == nullptr) {
+        return false;
+    }
+    if (entities[0] == nullptr || entities[1] == nullptr) {
+        return VxJsClass::fail(cx, "null reference");
+    }
+    linker->setEntities(entities[0], entities[1]);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool init(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        // Nothing until both entities are set.
+        linker.buildJoint();
+        args.rval().setUndefined();
+        return true;
+    });
+}
+
+bool isMotorEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        args.rval().setBoolean(linker.isMotorEnabled());
+        return true;
+    });
+}
+
+bool motorVelocity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        return giveNumber(args, linker.motorVelocity());
+    });
+}
+
+bool maxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
+        return giveNumber(args, linker.maxMotorImpulse());
+    });
+}
+
+// The motor's setters: one number for the linker.
+bool setNumber(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
+               void (*apply)(VxEntityLinkerCc&, double))
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
+    double value = 0.0;
+    if (linker == nullptr || !VxJsClass::toNumber(cx, args, 0, &value)) {
+        return false;
+    }
+    apply(*linker, value);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool enableMotor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setNumber(cx, argc, vp, "expecting 1 arguments - bool",
+                     [](VxEntityLinkerCc& linker, double value) { linker.enableMotor(value != 0.0); });
+}
+
+bool setMotorVelocity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setNumber(cx, argc, vp, "expecting 1 argument - float", [](VxEntityLinkerCc& linker, double value) {
+        linker.setMotorVelocity(static_cast<float>(value));
+    });
+}
+
+bool setMaxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setNumber(cx, argc, vp, "expecting 1 arguments - float", [](VxEntityLinkerCc& linker, double value) {
+        linker.setMaxMotorImpulse(static_cast<float>(value));
+    });
+}
+
+bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1) {
+        return VxJsClass::fail(cx, "expecting 1 arguments - entity");
+    }
+    VxEntityAssetCc* entity = nullptr;
+    if (!toEntity(cx, args, 0, &entity)) {
+        return false;
+    }
+    if (entity == nullptr) {
+        return VxJsClass::fail(cx, "null reference");
+    }
+    const std::vector<VxEntityLinkerCc*> linkers = VxEntityLinkerCc::linkersOf(entity);
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, linkers.size()));
+    if (!array) {
+        return false;
+    }
+    JS::RootedValue twin(cx);
+    for (size_t i = 0; i < linkers.size(); ++i) {
+        twin = twinValue(linkers[i]);
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+            return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("remove", remove, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isRemoved", isRemoved, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("type", type, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setType", setType, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("position", position, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setPosition", setPosition, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("hingeAxis", hingeAxis, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setHingeAxis", setHingeAxis, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("entityA", entityA, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("entityB", entityB, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setEntities", setEntities, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("init", init, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isMotorEnabled", isMotorEnabled, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("enableMotor", enableMotor, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("motorVelocity", motorVelocity, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMotorVelocity", setMotorVelocity, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("maxMotorImpulse", maxMotorImpulse, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMaxMotorImpulse", setMaxMotorImpulse, 1, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kStaticFunctions[] = {
+    JS_FN("entityLinkers", entityLinkers, 1, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
 
 } // namespace
 
@@ -17,7 +322,8 @@ const JSClass* VxJsLinker::jsClass()
 
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declarePlain(cx, global, &kClass);
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
+           nullptr;
 }
 
 VxEntityLinkerCc* VxJsLinker::nativeOf(JSObject* object)

@@ -5,8 +5,10 @@
 class VxEntityLinkerCc;
 struct JSClass;
 
-// The script class "Linker": the twin of a 3D scene's linker entity. It has no functions
-// yet, and scripts cannot make one with `new`.
+// The script class "Linker": the twin of a 3D scene's linker entity. Scripts
+// set its kind, anchor, hinge axis and two entities, build the joint with
+// init and drive a hinge's motor; Linker.entityLinkers lists the linkers
+// that join an entity. Scripts cannot make one with `new`.
 class VxJsLinker {
 public:
     static const JSClass* jsClass();

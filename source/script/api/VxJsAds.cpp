@@ -1,0 +1,145 @@
+#include "script/api/VxJsAds.h"
+
+#include "player/services/VxAdsManager.h"
+#include "player/services/VxPSettingsController.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxJsClass.h"
+
+#include <js/CallAndConstruct.h>
+#include <js/Class.h>
+#include <js/PropertySpec.h>
+#include <js/RootingAPI.h>
+#include <js/ValueArray.h>
+#include <jsapi.h>
+
+#include <memory>
+
+namespace {
+
+const JSClass kClass = {"Ads", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+const char* const kExpectingZero = "expecting zero argumens";
+
+// The script function of a rewarded video's completion and the global object
+// it is called on, rooted while any copy of the completion lives. Once the
+// script host has shut down (the roots emptied) the completion does nothing.
+class Completion {
+public:
+    Completion(JSContext* cx, JS::HandleObject global, JS::HandleObject function)
+        : global_(cx, global), function_(cx, function)
+    {
+    }
+
+    void operator()(bool watched, bool rewarded)
+    {
+        if (!VxScriptController::hasInstance() || !global_.initialized() || !function_.initialized() ||
+            global_.get() == nullptr) {
+            return;
+        }
+        VxScriptController* host = VxScriptController::getInstance();
+        JSContext* cx = host->context();
+        JS::RootedObject self(cx, global_.get());
+        JS::RootedValue function(cx, JS::ObjectValue(*function_.get()));
+        JSAutoRealm realm(cx, self);
+        JS::RootedValueArray<2> args(cx);
+        args[0].setBoolean(watched);
+        args[1].setBoolean(rewarded);
+        JS::RootedValue result(cx);
+        if (!JS_CallFunctionValue(cx, self, function, args, &result)) {
+            host->reportPendingException();
+        }
+    }
+
+private:
+    JS::PersistentRootedObject global_;
+    JS::PersistentRootedObject function_;
+};
+
+bool showRewardedVideo(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() > 1) {
+        return VxJsClass::fail(cx, "expecting zero or one argumens (completion handler is optional)");
+    }
+    args.rval().setUndefined();
+    if (args.length() == 0) {
+        VxAdsManager::getInstance()->showRewardedVideo(nullptr);
+        return true;
+    }
+    // Only a function gets a completion; any other value does nothing.
+    if (!args[0].isObject() || !JS::IsCallable(&args[0].toObject())) {
+        return true;
+    }
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    JS::RootedObject function(cx, &args[0].toObject());
+    auto completion = std::make_shared<Completion>(cx, global, function);
+    VxAdsManager::getInstance()->showRewardedVideo(
+        [completion](bool watched, bool rewarded) { (*completion)(watched, rewarded); });
+    return true;
+}
+
+// The functions of no argument: `act` sets the result.
+template <typename Act>
+bool withoutArguments(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, kExpectingZero);
+    }
+    act(args);
+    return true;
+}
+
+bool isRewardedVideoAvailable(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withoutArguments(cx, argc, vp, [](const JS::CallArgs& args) {
+        args.rval().setBoolean(VxAdsManager::getInstance()->isRewardedVideoReady());
+    });
+}
+
+bool showInterstitial(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withoutArguments(cx, argc, vp, [](const JS::CallArgs& args) {
+        VxAdsManager::getInstance()->showInterstitial(nullptr);
+        args.rval().setUndefined();
+    });
+}
+
+// showBanner and hideBanner alike: the manager's one banner operation.
+bool banner(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withoutArguments(cx, argc, vp, [](const JS::CallArgs& args) {
+        VxAdsManager::getInstance()->hideBanner();
+        args.rval().setUndefined();
+    });
+}
+
+bool isRemoveAdsPurchased(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withoutArguments(cx, argc, vp, [](const JS::CallArgs& args) {
+        args.rval().setBoolean(VxPSettingsController::getInstance()->isRemoveAdsPurchased());
+    });
+}
+
+const JSFunctionSpec kStaticFunctions[] = {
+    JS_FN("showRewardedVideo", showRewardedVideo, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isRewardedVideoAvailable", isRewardedVideoAvailable, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("showInterstitial", showInterstitial, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("showBanner", banner, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("hideBanner", banner, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isRemoveAdsPurchased", isRemoveAdsPurchased, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsAds::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsAds::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
+           nullptr;
+}

@@ -1,0 +1,195 @@
+#include "script/api/VxJsSystem.h"
+
+#include "core/VxModelGeneralSettings.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/platform/GLView.h"
+#include "player/screens/VxScene.h"
+#include "player/services/VxPSettingsController.h"
+#include "player/services/VxServices.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+
+#include <js/Class.h>
+#include <js/PropertySpec.h>
+#include <jsapi.h>
+
+namespace {
+
+const JSClass kClass = {"System", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
+{
+    return giveVec2(cx, args, engine::Vec2(size.width, size.height));
+}
+
+bool save(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero");
+    }
+    VxPSettingsController::getInstance()->save();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool device(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero arguments");
+    }
+    JSString* name = VxJsClass::textToString(cx, VxServices::getInstance()->platformName());
+    if (name == nullptr) {
+        return false;
+    }
+    args.rval().setString(name);
+    return true;
+}
+
+bool requestReview(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero");
+    }
+    VxServices::getInstance()->requestReview();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool screenSize(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero arguments");
+    }
+    return giveSize(cx, args, engine::Director::getInstance()->getWinSize());
+}
+
+bool frameSize(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero arguments");
+    }
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return giveSize(cx, args, view != nullptr ? view->getFrameSize() : engine::Size());
+}
+
+bool screenOrigin(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting zero arguments");
+    }
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size design = VxModelGeneralSettings::shared()->designSize();
+    return giveVec2(cx, args,
+                    engine::Vec2((design.width - visible.width) * 0.5f, (design.height - visible.height) * 0.5f));
+}
+
+bool sendHapticFeedback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1) {
+        return VxJsClass::fail(cx, "expecting one arguments- level of haptic feedback");
+    }
+    // The level is read as the other platforms take it; this one has a
+    // single kind of feedback.
+    int32_t level = 0;
+    if (!VxJsClass::toInt(cx, args, 0, &level)) {
+        return false;
+    }
+    VxServices::getInstance()->sendHapticFeedback();
+    args.rval().setUndefined();
+    return true;
+}
+
+// The setters and getters of the two mute flags.
+bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1) {
+        return VxJsClass::fail(cx, "expecting 1 argument");
+    }
+    const bool value = VxJsClass::toFlag(args, 0);
+    VxPSettingsController::getInstance()->*flag = value;
+    if (flag == &VxPSettingsController::muteBackgroundSound && value) {
+        engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
+    return true;
+}
+
+bool setMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
+}
+
+bool isMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
+}
+
+bool setMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
+}
+
+bool isMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return getFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
+}
+
+bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
+    args.rval().setNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
+    return true;
+}
+
+const JSFunctionSpec kStaticFunctions[] = {
+    JS_FN("os", VxJsClass::noOp, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("save", save, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("device", device, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("requestReview", requestReview, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("screenSize", screenSize, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("frameSize", frameSize, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("screenOrigin", screenOrigin, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("sendHapticFeedback", sendHapticFeedback, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteEffectsSound", setMuteEffectsSound, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteEffectsSound", isMuteEffectsSound, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteBackgroundSound", setMuteBackgroundSound, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteBackgroundSound", isMuteBackgroundSound, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("fps", fps, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsSystem::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsSystem::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
+           nullptr;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxPScreenUi;
+struct JSClass;
+
+// The script class "Ui": the twin of an interface screen. Scripts find the
+// screen's objects by name (buttons, images, texts and asset entities),
+// place asset entities on it, get its camera entity and start or stop its
+// music. Scripts cannot make one with `new`.
+class VxJsUi {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The screen behind a Ui object; null for an object of another class or
+    // a twin whose screen is gone.
+    static VxPScreenUi* nativeOf(JSObject* object);
+};
