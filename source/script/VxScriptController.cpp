@@ -14,7 +14,9 @@
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsPointLight.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsSpotLight.h"
 #include "script/api/VxJsSun.h"
 
 #include <js/CallAndConstruct.h>
@@ -590,6 +592,8 @@ void VxScriptController::initClasses()
         VxJsModelWrapper::initMeshModel,
         VxJsModelWrapper::initAssetModel,
         VxJsSun::init,
+        VxJsPointLight::init,
+        VxJsSpotLight::init,
     };
     for (Declaration declare : kDeclarations) {
         if (!declare(cx, target)) {

@@ -82,6 +82,8 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"scene3d/VxScreenScene3D.cpp", "script/api/"},
         {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
         {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityPointLightCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntitySpotLightCc.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {

@@ -12,6 +12,8 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/entities/VxEntityPointLightCc.h"
+#include "scene3d/entities/VxEntitySpotLightCc.h"
 
 #include <array>
 
@@ -31,9 +33,10 @@ VxEntityCc* createAssetEntity(const std::shared_ptr<VxModelEntity>& model, VxScr
     return entity;
 }
 
-VxEntityCc* createSun(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+template <typename Kind>
+VxEntityCc* createKind(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
-    return new VxEntityLightSunCc(model, scene);
+    return new Kind(model, scene);
 }
 
 // The rows in the scene's test order. Each kind fills its row when written.
@@ -41,13 +44,13 @@ std::array<Row, 9>& rows()
 {
     static std::array<Row, 9> table = {{
         {VxModelCamera::staticTypeHash(), nullptr, nullptr},
-        {VxModelLightSun::staticTypeHash(), createSun, nullptr},
+        {VxModelLightSun::staticTypeHash(), createKind<VxEntityLightSunCc>, nullptr},
         {VxModelEntityLinker::staticTypeHash(), nullptr, nullptr},
         {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityPointLight::staticTypeHash(), createKind<VxEntityPointLightCc>, nullptr},
+        {VxModelEntitySpotLight::staticTypeHash(), createKind<VxEntitySpotLightCc>, nullptr},
         {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
     }};
     return table;
