@@ -48,12 +48,6 @@ VxComponent* createLoggingComponent(const std::shared_ptr<VxModelComponent>&)
     return new VxTestLoggingComponent();
 }
 
-std::shared_ptr<VxModel> assetOf(const std::shared_ptr<VxModelEntity>& model)
-{
-    std::shared_ptr<VxModelEntityAsset> entity = modelCast<VxModelEntityAsset>(model);
-    return entity ? std::shared_ptr<VxModel>(entity->asset()) : nullptr;
-}
-
 VxEntityCc* createPlain(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
     return new VxTestEntity(model, scene);
@@ -61,7 +55,9 @@ VxEntityCc* createPlain(const std::shared_ptr<VxModelEntity>& model, VxScreenSce
 
 VxEntityCc* createContainer(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
-    return new VxTestContainerEntity(model, scene);
+    auto* entity = new VxTestAssetEntity(modelCast<VxModelEntityAsset>(model), scene);
+    entity->setPhysicsWorld(scene != nullptr ? scene->physicsWorld() : nullptr);
+    return entity;
 }
 
 VxEntityCc* createCamera(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
@@ -89,10 +85,9 @@ std::vector<std::string>& testEntityLog()
     return log;
 }
 
-VxTestEntity::VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-    : VxEntityCc(model, scene)
+VxTestEntityBehaviour::VxTestEntityBehaviour(VxEntityCc& entity)
 {
-    const std::string name = nameOf(this);
+    const std::string name = nameOf(&entity);
     const bool dynamicBody = startsWith(name, "dynamic");
     if (dynamicBody || startsWith(name, "static")) {
         shape_ = new btSphereShape(1.0f);
@@ -102,47 +97,39 @@ VxTestEntity::VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreen
             shape_->calculateLocalInertia(mass, inertia);
         }
         btTransform start;
-        physicsTransform(start, false);
+        entity.physicsTransform(start, false);
         body_ = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape_, inertia));
         body_->setWorldTransform(start);
     }
 }
 
-VxTestEntity::~VxTestEntity()
+void VxTestEntityBehaviour::destroyed(VxEntityCc& entity)
 {
-    testEntityLog().push_back("destroy:" + nameOf(this));
-    if (inWorld_ && scene() != nullptr && scene()->physicsWorld() != nullptr) {
-        scene()->physicsWorld()->removeRigidBody(body_);
+    testEntityLog().push_back("destroy:" + nameOf(&entity));
+    VxScreenScene3D* scene = entity.scene();
+    if (inWorld_ && scene != nullptr && scene->physicsWorld() != nullptr) {
+        scene->physicsWorld()->removeRigidBody(body_);
     }
     delete body_;
     delete shape_;
+    body_ = nullptr;
+    shape_ = nullptr;
 }
 
-void VxTestEntity::initEntity()
+void VxTestEntityBehaviour::initialised(VxEntityCc& entity)
 {
     ++initCount_;
-    testEntityLog().push_back("init:" + nameOf(this));
-    if (body_ != nullptr && !inWorld_ && scene() != nullptr && scene()->physicsWorld() != nullptr) {
-        scene()->physicsWorld()->addRigidBody(body_);
+    testEntityLog().push_back("init:" + nameOf(&entity));
+    VxScreenScene3D* scene = entity.scene();
+    if (body_ != nullptr && !inWorld_ && scene != nullptr && scene->physicsWorld() != nullptr) {
+        scene->physicsWorld()->addRigidBody(body_);
         inWorld_ = true;
     }
 }
 
-void VxTestEntity::update(float dt)
+void VxTestEntityBehaviour::updated(VxEntityCc& entity)
 {
-    VxEntityCc::update(dt);
-    testEntityLog().push_back("update:" + nameOf(this));
-}
-
-VxTestContainerEntity::VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-    : VxTestEntity(model, scene), VxCompound(assetOf(model), Deferred{})
-{
-    buildComponents();
-}
-
-bool VxTestContainerEntity::isScenePaused() const
-{
-    return scene() != nullptr && scene()->isPaused();
+    testEntityLog().push_back("update:" + nameOf(&entity));
 }
 
 VxTestCameraEntity::VxTestCameraEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)

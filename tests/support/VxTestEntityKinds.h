@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/VxCompound.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 
@@ -19,7 +19,7 @@ class Camera;
 // Entity kinds for scene tests, filling every row of the entity table while
 // an instance of VxTestEntityKinds lives (each row gets its kind back after):
 // the camera row makes a VxTestCameraEntity, the asset row a
-// VxTestContainerEntity, every other row but the sun's (the player's own sun)
+// VxTestAssetEntity, every other row but the sun's (the player's own sun)
 // a VxTestEntity.
 //
 // What the entities do goes to testEntityLog() as "<event>:<model name>":
@@ -33,13 +33,16 @@ class Camera;
 // "start:<model name of its container's entity>" when started.
 std::vector<std::string>& testEntityLog();
 
-class VxTestEntity : public VxEntityCc {
+// What every test kind does and logs, whatever entity class it extends.
+class VxTestEntityBehaviour {
 public:
-    VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
-    ~VxTestEntity() override;
+    explicit VxTestEntityBehaviour(VxEntityCc& entity);
+    VxTestEntityBehaviour(const VxTestEntityBehaviour&) = delete;
+    VxTestEntityBehaviour& operator=(const VxTestEntityBehaviour&) = delete;
 
-    void initEntity() override;
-    void update(float dt) override;
+    void destroyed(VxEntityCc& entity);
+    void initialised(VxEntityCc& entity);
+    void updated(VxEntityCc& entity);
 
     int initCount() const { return initCount_; }
     btRigidBody* body() const { return body_; }
@@ -51,15 +54,38 @@ private:
     bool inWorld_ = false;
 };
 
-// An entity that holds components (built from its asset model's component
-// children), as an asset entity does.
-class VxTestContainerEntity : public VxTestEntity, public VxCompound {
+// A test kind on the entity class Base (its own work done first).
+template <typename Base>
+class VxTestEntityOf : public Base {
 public:
-    VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+    template <typename Model>
+    VxTestEntityOf(const std::shared_ptr<Model>& model, VxScreenScene3D* scene) : Base(model, scene), test_(*this)
+    {
+    }
+    ~VxTestEntityOf() override { test_.destroyed(*this); }
 
-    VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
-    bool isScenePaused() const override;
+    void initEntity() override
+    {
+        Base::initEntity();
+        test_.initialised(*this);
+    }
+    void update(float dt) override
+    {
+        Base::update(dt);
+        test_.updated(*this);
+    }
+
+    int initCount() const { return test_.initCount(); }
+    btRigidBody* body() const { return test_.body(); }
+
+private:
+    VxTestEntityBehaviour test_;
 };
+
+using VxTestEntity = VxTestEntityOf<VxEntityCc>;
+// The player's own asset entity (components built from its asset model,
+// initialised with the entity), as a test kind.
+using VxTestAssetEntity = VxTestEntityOf<VxEntityAssetCc>;
 
 // A camera entity: its engine camera (perspective, flag 2) is its child.
 class VxTestCameraEntity : public VxTestEntity {
