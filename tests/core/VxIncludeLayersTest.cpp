@@ -92,6 +92,8 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
         {"components/world3d/VxComponentPhysics3D.cpp", "script/api/"},
         {"components/world3d/VxComponentCollision.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityPointLightCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntitySpotLightCc.cpp", "script/api/"},
     };
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {
