@@ -14,6 +14,7 @@
 #include "models/screens/VxModelScreen.h"
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/rendering/MeshSceneGLTest.h"
 #include "support/VxModelSupport.h"
@@ -62,7 +63,7 @@ TEST_F(VxPScreenUiGLTest, AnEntityProxyIsDrawnLitByTheScreensSun)
     auto* screen = new VxPScreenUi(model);
     screen->autorelease();
     ASSERT_TRUE(screen->init());
-    scene->addChild(screen->uiCamera());
+    scene->addChild(screen->uiCameraEntity());
     scene->addChild(screen);
     ASSERT_EQ(screen->findObjectsByName("Robot").size(), 1u);
 
