@@ -88,10 +88,10 @@ bool isLinker(const VxEntityCc* entity)
     return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
 }
 
-// An entity that holds components (an asset entity).
-VxCompound* containerOf(engine::Node* node)
+// The asset entity of the node, or null.
+VxEntityAssetCc* containerOf(engine::Node* node)
 {
-    return dynamic_cast<VxEntityCc*>(node) != nullptr ? dynamic_cast<VxCompound*>(node) : nullptr;
+    return dynamic_cast<VxEntityAssetCc*>(node);
 }
 
 bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)

@@ -56,8 +56,8 @@ class Camera;
 //      kind work), and retire entities of sectors the scene path dropped:
 //      a retiring sector stays while one of its entities is visible from the
 //      main camera and not flagged removed; its other entities go (entities
-//      under a node tagged kHolderNodeTag or under an entity that is a
-//      component container stay: they leave with their parent);
+//      under a node tagged kHolderNodeTag or under an asset entity
+//      stay: they leave with their parent);
 //   7. take out the flagged and retired entities (only the top-most of a
 //      removed subtree is named to removeEntity);
 //   8. step the Bullet world once and report its contacts to the collision
@@ -72,7 +72,7 @@ class Camera;
 // while pending stays where it was put) or is a linker (under the scene); the
 // record's reference is released and the entity listed in entities (linkers
 // are listed when built); (2) camera mask 2 and initEntity, linkers not yet;
-// (3) record by record: a linker's initEntity, a container entity's
+// (3) record by record: a linker's initEntity, an asset entity's
 // startComponents. An entity built with retain false is in the node tree at
 // once and carries a destroy listener keyed by the scene that drops its
 // record, so an entity that dies before its frame is never touched.

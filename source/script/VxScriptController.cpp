@@ -24,8 +24,10 @@
 #include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsPhysicsWorld.h"
+#include "script/api/VxJsPointLight.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsSpotLight.h"
 #include "script/api/VxJsSun.h"
 #include "script/api/VxJsSystem.h"
 #include "script/api/VxJsUi.h"
@@ -624,8 +626,8 @@ void VxScriptController::initClasses()
         {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
         {"Label", nullptr, kWrapper},
         {"Sun", VxJsSun::init, kTwin},
-        {"Point Light", nullptr, kTwin},
-        {"Spot Light", nullptr, kTwin},
+        {"Point Light", VxJsPointLight::init, kTwin},
+        {"Spot Light", VxJsSpotLight::init, kTwin},
         {"Input", VxJsInput::init, kTwin},
         {"Keyframe Animation Model", nullptr, kWrapper},
         {"Keyframe Animation", nullptr, kTwin},

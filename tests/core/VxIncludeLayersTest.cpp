@@ -98,6 +98,8 @@ bool allowedUpward(const std::string& file, const std::string& included)
         {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
         {"components/world3d/VxComponentPhysics3D.cpp", "script/api/"},
         {"components/world3d/VxComponentCollision.cpp", "script/api/"},
+        {"scene3d/entities/VxEntityPointLightCc.cpp", "script/api/"},
+        {"scene3d/entities/VxEntitySpotLightCc.cpp", "script/api/"},
         // The interface screen makes its twin of the script class "Ui".
         {"player/screens/VxPScreenUi.cpp", "script/api/"},
     };

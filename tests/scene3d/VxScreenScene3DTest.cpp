@@ -103,6 +103,11 @@ TEST_F(VxScreenScene3DLifeTest, ScenesReplacedThroughTheControllerLeaveNothingBe
     child<VxModelEntityLabel>(model, "dynamic crate");
     child<VxModelCamera>(model, "Camera");
     assetEntity(model, "dynamic actor", true);
+    {
+        // What earlier tests left running goes before the count.
+        engine::AutoreleasePool pool;
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    }
     VxNavigationController* navigation = VxNavigationController::getInstance();
     testing::internal::CaptureStderr();
     for (int round = 0; round < 100; ++round) {

@@ -48,12 +48,6 @@ VxComponent* createLoggingComponent(const std::shared_ptr<VxModelComponent>&)
     return new VxTestLoggingComponent();
 }
 
-std::shared_ptr<VxModel> assetOf(const std::shared_ptr<VxModelEntity>& model)
-{
-    std::shared_ptr<VxModelEntityAsset> entity = modelCast<VxModelEntityAsset>(model);
-    return entity ? std::shared_ptr<VxModel>(entity->asset()) : nullptr;
-}
-
 VxEntityCc* createPlain(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
     return new VxTestEntity(model, scene);
@@ -61,7 +55,9 @@ VxEntityCc* createPlain(const std::shared_ptr<VxModelEntity>& model, VxScreenSce
 
 VxEntityCc* createContainer(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
-    return new VxTestContainerEntity(model, scene);
+    auto* entity = new VxTestContainerEntity(modelCast<VxModelEntityAsset>(model), scene);
+    entity->setPhysicsWorld(scene != nullptr ? scene->physicsWorld() : nullptr);
+    return entity;
 }
 
 const std::uint32_t kPlainRows[] = {
@@ -78,10 +74,9 @@ std::vector<std::string>& testEntityLog()
     return log;
 }
 
-VxTestEntity::VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-    : VxEntityCc(model, scene)
+VxTestEntityBehaviour::VxTestEntityBehaviour(VxEntityCc& entity)
 {
-    const std::string name = nameOf(this);
+    const std::string name = nameOf(&entity);
     const bool dynamicBody = startsWith(name, "dynamic");
     if (dynamicBody || startsWith(name, "static")) {
         shape_ = new btSphereShape(1.0f);
@@ -91,42 +86,44 @@ VxTestEntity::VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreen
             shape_->calculateLocalInertia(mass, inertia);
         }
         btTransform start;
-        physicsTransform(start, false);
+        entity.physicsTransform(start, false);
         body_ = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape_, inertia));
         body_->setWorldTransform(start);
     }
 }
 
-VxTestEntity::~VxTestEntity()
+void VxTestEntityBehaviour::destroyed(VxEntityCc& entity)
 {
-    testEntityLog().push_back("destroy:" + nameOf(this));
-    if (inWorld_ && scene() != nullptr && scene()->physicsWorld() != nullptr) {
-        scene()->physicsWorld()->removeRigidBody(body_);
+    testEntityLog().push_back("destroy:" + nameOf(&entity));
+    VxScreenScene3D* scene = entity.scene();
+    if (inWorld_ && scene != nullptr && scene->physicsWorld() != nullptr) {
+        scene->physicsWorld()->removeRigidBody(body_);
     }
     delete body_;
     delete shape_;
+    body_ = nullptr;
+    shape_ = nullptr;
 }
 
-void VxTestEntity::initEntity()
+void VxTestEntityBehaviour::initialised(VxEntityCc& entity)
 {
     ++initCount_;
-    testEntityLog().push_back("init:" + nameOf(this));
-    if (body_ != nullptr && !inWorld_ && scene() != nullptr && scene()->physicsWorld() != nullptr) {
-        scene()->physicsWorld()->addRigidBody(body_);
+    testEntityLog().push_back("init:" + nameOf(&entity));
+    VxScreenScene3D* scene = entity.scene();
+    if (body_ != nullptr && !inWorld_ && scene != nullptr && scene->physicsWorld() != nullptr) {
+        scene->physicsWorld()->addRigidBody(body_);
         inWorld_ = true;
     }
 }
 
-void VxTestEntity::update(float dt)
+void VxTestEntityBehaviour::updated(VxEntityCc& entity)
 {
-    VxEntityCc::update(dt);
-    testEntityLog().push_back("update:" + nameOf(this));
+    testEntityLog().push_back("update:" + nameOf(&entity));
 }
 
-VxTestContainerEntity::VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-    : VxTestEntity(model, scene), VxCompound(assetOf(model), Deferred{})
+VxTestContainerEntity::VxTestContainerEntity(const std::shared_ptr<VxModelEntityAsset>& model, VxScreenScene3D* scene)
+    : VxTestAssetEntity(model, scene)
 {
-    buildComponents();
 }
 
 bool VxTestContainerEntity::intersectsRay(const engine::Ray& ray, float* distance) const
@@ -134,23 +131,6 @@ bool VxTestContainerEntity::intersectsRay(const engine::Ray& ray, float* distanc
     const engine::Vec3 centre = getNodeToWorldTransform().getTranslation() * (1.0f / kNodeUnitsPerModelUnit);
     const engine::Vec3 half(0.5f, 0.5f, 0.5f);
     return ray.intersects(engine::AABB(centre - half, centre + half), distance);
-}
-
-void VxTestContainerEntity::initEntity()
-{
-    VxTestEntity::initEntity();
-    initComponents();
-}
-
-void VxTestContainerEntity::update(float dt)
-{
-    VxTestEntity::update(dt);
-    VxCompound::update(dt);
-}
-
-bool VxTestContainerEntity::isScenePaused() const
-{
-    return scene() != nullptr && scene()->isPaused();
 }
 
 VxTestEntityKinds::VxTestEntityKinds()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/VxCompound.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 
@@ -11,6 +11,10 @@
 
 class btCollisionShape;
 class btRigidBody;
+
+namespace engine {
+class Ray;
+}
 
 // Entity kinds for scene tests, filling every row of the entity table while
 // an instance of VxTestEntityKinds lives (each row gets its kind back after):
@@ -29,13 +33,16 @@ class btRigidBody;
 // "start:<model name of its container's entity>" when started.
 std::vector<std::string>& testEntityLog();
 
-class VxTestEntity : public VxEntityCc {
+// What every test kind does and logs, whatever entity class it extends.
+class VxTestEntityBehaviour {
 public:
-    VxTestEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
-    ~VxTestEntity() override;
+    explicit VxTestEntityBehaviour(VxEntityCc& entity);
+    VxTestEntityBehaviour(const VxTestEntityBehaviour&) = delete;
+    VxTestEntityBehaviour& operator=(const VxTestEntityBehaviour&) = delete;
 
-    void initEntity() override;
-    void update(float dt) override;
+    void destroyed(VxEntityCc& entity);
+    void initialised(VxEntityCc& entity);
+    void updated(VxEntityCc& entity);
 
     int initCount() const { return initCount_; }
     btRigidBody* body() const { return body_; }
@@ -47,19 +54,45 @@ private:
     bool inWorld_ = false;
 };
 
-// An entity that holds components (built from its asset model's component
-// children), as an asset entity does: initEntity initialises them and
-// update updates them.
-class VxTestContainerEntity : public VxTestEntity, public VxCompound {
+// A test kind on the entity class Base (its own work done first).
+template <typename Base>
+class VxTestEntityOf : public Base {
 public:
-    VxTestContainerEntity(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
+    template <typename Model>
+    VxTestEntityOf(const std::shared_ptr<Model>& model, VxScreenScene3D* scene) : Base(model, scene), test_(*this)
+    {
+    }
+    ~VxTestEntityOf() override { test_.destroyed(*this); }
 
-    void initEntity() override;
-    void update(float dt) override;
+    void initEntity() override
+    {
+        Base::initEntity();
+        test_.initialised(*this);
+    }
+    void update(float dt) override
+    {
+        Base::update(dt);
+        test_.updated(*this);
+    }
 
-    VxScreenScene3D* scene() const override { return VxTestEntity::scene(); }
-    bool isScenePaused() const override;
-    // Shows a cube of side 1 (model units) around its world position.
+    int initCount() const { return test_.initCount(); }
+    btRigidBody* body() const { return test_.body(); }
+
+private:
+    VxTestEntityBehaviour test_;
+};
+
+using VxTestEntity = VxTestEntityOf<VxEntityCc>;
+// The player's own asset entity (components built from its asset model,
+// initialised with the entity), as a test kind.
+using VxTestAssetEntity = VxTestEntityOf<VxEntityAssetCc>;
+
+// The asset row's kind: the player's own asset entity, logging, that also
+// shows a cube of side 1 (model units) around its world position to rays.
+class VxTestContainerEntity : public VxTestAssetEntity {
+public:
+    VxTestContainerEntity(const std::shared_ptr<VxModelEntityAsset>& model, VxScreenScene3D* scene);
+
     bool intersectsRay(const engine::Ray& ray, float* distance) const override;
 };
 

@@ -63,8 +63,15 @@ void VxNavigationController::installInstance(VxNavigationController* instance)
 
 VxNavigationController::VxNavigationController()
 {
-    engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this, 0,
-                                                                      false);
+    scheduleRelease();
+}
+
+void VxNavigationController::scheduleRelease()
+{
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    if (!scheduler->isUpdateScheduled(this)) {
+        scheduler->schedulePerFrame([this](float) { releaseRetiredNodes(); }, this, 0, false);
+    }
 }
 
 VxNavigationController::~VxNavigationController()
@@ -213,6 +220,9 @@ void VxNavigationController::retire(engine::Node* node)
     }
     m_retiredNodes.push_back(node);
     node->unscheduleUpdate();
+    // The director may have dropped every scheduled call since (it ends and
+    // starts again); the retired nodes must still go a frame later.
+    scheduleRelease();
 }
 
 void VxNavigationController::runScreen(VxPScreenUi* screen, bool first)

@@ -77,6 +77,8 @@ private:
     // Stops the node's update; its retain is dropped at the next frame.
     void retire(engine::Node* node);
     void releaseRetiredNodes();
+    // Schedules releaseRetiredNodes every frame, unless it is scheduled.
+    void scheduleRelease();
 
     VxScreenScene3D* m_scene3D = nullptr;
     VxPScreenUi* m_uiScreen = nullptr;

@@ -14,6 +14,8 @@
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/entities/VxEntityPointLightCc.h"
+#include "scene3d/entities/VxEntitySpotLightCc.h"
 
 #include <array>
 
@@ -43,6 +45,12 @@ VxEntityCc* createSun(const std::shared_ptr<VxModelEntity>& model, VxScreenScene
     return new VxEntityLightSunCc(model, scene);
 }
 
+template <typename Kind>
+VxEntityCc* createKind(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
+{
+    return new Kind(model, scene);
+}
+
 // The rows in the scene's test order. Each kind fills its row when written.
 std::array<Row, 9>& rows()
 {
@@ -53,8 +61,8 @@ std::array<Row, 9>& rows()
         {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
-        {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityPointLight::staticTypeHash(), createKind<VxEntityPointLightCc>, nullptr},
+        {VxModelEntitySpotLight::staticTypeHash(), createKind<VxEntitySpotLightCc>, nullptr},
         {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
     }};
     return table;

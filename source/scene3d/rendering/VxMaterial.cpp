@@ -364,7 +364,9 @@ GLProgramState* createMaterial(int kind, bool lit, bool skinned)
         return state;
     }
     setSurfaceDefaults(state);
-    VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
+    // Asking for a material never makes the navigation controller.
+    const VxNavigationController* controller = VxNavigationController::existingInstance();
+    VxScreenScene3D* scene = controller != nullptr ? controller->scene3D() : nullptr;
     if (lit && scene != nullptr) {
         setLitUniforms(state, kind, scene);
     } else {

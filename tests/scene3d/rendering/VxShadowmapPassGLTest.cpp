@@ -15,12 +15,13 @@
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelObjectEntityProxy.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
-#include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 #include "support/VxModelSupport.h"
@@ -48,12 +49,6 @@ int brightness(const Color4B& colour)
 
 class VxShadowmapPassGLTest : public MeshSceneGLTest {
 protected:
-    void SetUp() override
-    {
-        MeshSceneGLTest::SetUp();
-        // The player's own asset entities and camera, beside the test kinds.
-        setEntityCreator(VxModelEntityAsset::staticTypeHash(), playerAssetRow_);
-    }
     void TearDown() override
     {
         VxNavigationController::installInstance(nullptr);
@@ -127,7 +122,6 @@ protected:
     const std::vector<Vec3> boxes = {Vec3(-300, -150, 100), Vec3(0, -150, 100), Vec3(300, -150, 100)};
     std::vector<std::shared_ptr<VxModelComponentAnimation3D>> boxModels;
     VxScreenScene3D* scene3D = nullptr;
-    VxEntityCreator playerAssetRow_ = entityCreator(VxModelEntityAsset::staticTypeHash());
     VxTestEntityKinds kinds_;
     const std::string quad_ = testsupport::meshPackBytes(testsupport::quadPack());
     std::uint32_t meshId_ = 300;
@@ -201,6 +195,26 @@ TEST_F(VxShadowmapPassGLTest, OnlyOpaqueCastersDarkenTheReceiverByTheShadowInten
     // On again: each model's own setting comes back.
     scene3D->setShadowsEnabled(true);
     EXPECT_EQ(receiving(), (std::vector<float>{1, 1, 0, 1}));
+}
+
+TEST_F(VxShadowmapPassGLTest, ScenesWithShadowsAndProxiesComeAndGo)
+{
+    VxEntityAssetCc::registerEntityProxies();
+    for (int round = 0; round < 20; ++round) {
+        buildShadowScene();
+        drawFrame();
+        // A proxy of one of the scene's assets, added to the scene and removed again.
+        auto proxy = makeModel<VxModelObjectEntityProxy>("Proxy");
+        auto entity = makeModel<VxModelEntityAsset>("Proxy entity");
+        entity->setAsset(boxModels[0]->parents().front());
+        proxy->addChild(entity, true);
+        engine::Node* node = VxPScreenUi::entityProxyRow().create(proxy);
+        ASSERT_NE(node, nullptr);
+        scene3D->addChild(node);
+        drawFrame();
+        node->removeFromParent();
+    }
+    VxPScreenUi::setEntityProxyRow({});
 }
 
 TEST_F(VxShadowmapPassGLTest, TheDepthTargetRestoresTheFramesStateAndBindsItsTextureOnlyAfterwards)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxEntityPointLightCc;
+struct JSClass;
+
+// The script class "Point Light": the twin of a 3D scene's point light. It has no functions yet, and
+// scripts cannot make one with `new`.
+class VxJsPointLight {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The native object behind a Point Light object; null for an object of
+    // another class or a twin whose native object is gone.
+    static VxEntityPointLightCc* nativeOf(JSObject* object);
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxEntitySpotLightCc;
+struct JSClass;
+
+// The script class "Spot Light": the twin of a 3D scene's spot light. It has no functions yet, and
+// scripts cannot make one with `new`.
+class VxJsSpotLight {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The native object behind a Spot Light object; null for an object of
+    // another class or a twin whose native object is gone.
+    static VxEntitySpotLightCc* nativeOf(JSObject* object);
+};
