@@ -1,3 +1,4 @@
+#include "scene3d/path/VxScenePath.h"
 #include "core/VxLog.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -8,7 +9,6 @@
 #include "models/screens/VxModelLevelSection.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "scene3d/VxScene3DFixture.h"
-#include "scene3d/path/VxScenePath.h"
 
 #include <cmath>
 
