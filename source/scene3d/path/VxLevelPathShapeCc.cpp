@@ -72,7 +72,8 @@ void VxLevelPathShapeCc::build(VxScreenScene3D* scene, const std::shared_ptr<VxM
     const std::size_t indicesPerBand = geometry.indices.size() / (geometry.ringCount - 1);
     for (const auto& [first, last] : geometry.ringChunks(kMaxMeshVertices)) {
         const std::vector<float> vertices(geometry.vertices.begin() + static_cast<std::ptrdiff_t>(first * perRing),
-                                          geometry.vertices.begin() + static_cast<std::ptrdiff_t>((last + 1) * perRing));
+                                          geometry.vertices.begin() +
+                                              static_cast<std::ptrdiff_t>((last + 1) * perRing));
         std::vector<unsigned short> indices;
         indices.reserve((last - first) * indicesPerBand);
         const std::uint32_t base = first * m;
@@ -91,7 +92,8 @@ void VxLevelPathShapeCc::build(VxScreenScene3D* scene, const std::shared_ptr<VxM
         std::vector<float> points;
         points.reserve(geometry.indices.size() * 3);
         for (std::uint32_t index : geometry.indices) {
-            const float* vertex = &geometry.vertices[static_cast<std::size_t>(index) * VxPathShapeGeometry::kFloatsPerVertex];
+            const float* vertex =
+                &geometry.vertices[static_cast<std::size_t>(index) * VxPathShapeGeometry::kFloatsPerVertex];
             for (int axis = 0; axis < 3; ++axis) {
                 points.push_back(vertex[axis] / VxEntityCc::kNodeUnitsPerModelUnit);
             }

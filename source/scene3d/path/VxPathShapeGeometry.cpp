@@ -97,9 +97,9 @@ VxPathShapeGeometry VxPathShapeGeometry::build(const VxSectionRecord& record, st
             geometry.indices.insert(geometry.indices.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
         } else {
             geometry.indices.insert(geometry.indices.end(),
-                                    {b, b + 1, b + 9, b, b + 9, b + 8, b + 2, b + 3, b + 11, b + 2, b + 11, b + 10,
-                                     b + 13, b + 5, b + 4, b + 12, b + 13, b + 4, b + 15, b + 7, b + 6, b + 14,
-                                     b + 15, b + 6});
+                                    {b,      b + 1, b + 9,  b,      b + 9,  b + 8,  b + 2,  b + 3,
+                                     b + 11, b + 2, b + 11, b + 10, b + 13, b + 5,  b + 4,  b + 12,
+                                     b + 13, b + 4, b + 15, b + 7,  b + 6,  b + 14, b + 15, b + 6});
         }
     }
     return geometry;

@@ -1,5 +1,5 @@
-#include "scene3d/VxMath3D.h"
 #include "scene3d/path/VxPathShapeGeometry.h"
+#include "scene3d/VxMath3D.h"
 #include "scene3d/path/VxScenePath.h"
 
 #include <gtest/gtest.h>
