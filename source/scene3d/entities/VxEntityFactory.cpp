@@ -14,6 +14,7 @@
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
 
 #include <array>
 
@@ -50,7 +51,7 @@ std::array<Row, 9>& rows()
         {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
         {VxModelLightSun::staticTypeHash(), createSun, nullptr},
         {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
-        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
+        {VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},

@@ -91,8 +91,7 @@ TEST_F(VxLevelPathShapeCcGLTest, TheBodyHoldsTheMeshTrianglesInPhysicsUnitsAndLe
         EXPECT_EQ(VxBodyOwner::of(body)->node, shape);
         auto* mesh = static_cast<btBvhTriangleMeshShape*>(body->getCollisionShape())->getMeshInterface();
         const VxPathShapeGeometry geometry = VxPathShapeGeometry::build(record, 0, "");
-        EXPECT_EQ(static_cast<btTriangleMesh*>(mesh)->getNumTriangles() * 3,
-                  static_cast<int>(geometry.indices.size()));
+        EXPECT_EQ(static_cast<btTriangleMesh*>(mesh)->getNumTriangles() * 3, static_cast<int>(geometry.indices.size()));
         // A ray down onto the strip meets it at y = 0, 10 units ahead.
         btCollisionWorld::ClosestRayResultCallback hit(btVector3(0, 5, -10), btVector3(0, -5, -10));
         world->rayTest(btVector3(0, 5, -10), btVector3(0, -5, -10), hit);
