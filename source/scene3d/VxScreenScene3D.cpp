@@ -43,6 +43,7 @@
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
 #include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -424,9 +425,27 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (entity == nullptr) {
         return nullptr;
     }
+    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent)) {
+        parent = holderOnPath(levelPath, model->id());
+    }
     listPending(entity, parent, sectorId, retain);
     buildChildren(model, entity, sectorId);
     return entity;
+}
+
+engine::Node* VxScreenScene3D::holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId)
+{
+    engine::Node* holder = engine::Node::create();
+    holder->setTag(kHolderNodeTag);
+    float position = 0.0f;
+    if (auto pathModel = std::dynamic_pointer_cast<VxModelLevelPath>(levelPath->model())) {
+        if (!pathModel->childPosition(childId, position)) {
+            position = 0.0f;
+        }
+    }
+    levelPath->placeOnPath(holder, position);
+    levelPath->addChild(holder);
+    return holder;
 }
 
 void VxScreenScene3D::listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain)

@@ -31,6 +31,7 @@ class VxEntityLightSunCc;
 class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
+class VxEntityLevelPathCc;
 class VxScenePath;
 class VxShadowmapPass;
 
@@ -306,6 +307,9 @@ private:
     // Appends the entity to entities once.
     void listEntity(VxEntityCc* entity);
     void buildChildren(const std::shared_ptr<VxModel>& model, VxEntityCc* entity, std::int32_t sectorId);
+    // A new holder node (kHolderNodeTag) under the level path, placed at
+    // the path position its model stores for the child (0 when none).
+    engine::Node* holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId);
     VxEntityCc* buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent);
     // The shadow-map pass of the sun, in front of the others (none in 2D-only
     // scenes or when its depth target cannot be made).

@@ -137,7 +137,8 @@ void VxEntityLevelPathCc::placeOnPath(engine::Node* node, float t) const
     }
     const std::size_t count = section_->segments.size();
     const float whole = std::trunc(t);
-    std::size_t s = whole < 0.0f ? 0 : (whole >= static_cast<float>(count) ? count - 1 : static_cast<std::size_t>(whole));
+    std::size_t s =
+        whole < 0.0f ? 0 : (whole >= static_cast<float>(count) ? count - 1 : static_cast<std::size_t>(whole));
     const float u = t - static_cast<float>(s);
     const engine::Vec3* p = &section_->controlPoints[4 * s];
     const engine::Vec3 point = bezierPoint(u, p[0], p[1], p[2], p[3]);

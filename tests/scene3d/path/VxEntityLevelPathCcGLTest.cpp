@@ -5,16 +5,19 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
+#include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/path/VxLevelPathShapeCc.h"
 #include "scene3d/path/VxScenePath.h"
 #include "support/OffscreenGLTest.h"
 #include "support/VxModelSupport.h"
+#include "support/VxTestEntityKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +48,16 @@ protected:
             auto border = makeModel<VxModelLevelBorder>("Border " + std::to_string(i));
             section_->addChild(border, true);
             border->setPosition(engine::Vec3(0.0f, 0.0f, -10.0f * static_cast<float>(i)));
-            static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(i == 0 ? 0 : (i == 3 ? 1 : 2), true);
+            static_cast<VxAttributeInt*>(border->attribute("Border Type"))
+                ->setValue(i == 0 ? 0 : (i == 3 ? 1 : 2), true);
             static_cast<VxAttributeInt*>(border->attribute("Border Index"))->setValue(i, true);
         }
         path_ = makeModel<VxModelLevelPath>("Path");
         section_->addChild(path_, true);
+        label_ = makeModel<VxModelEntityLabel>("On the path");
+        path_->addChild(label_, true);
+        // The test kinds for the label, the player's own for the level path.
+        setEntityCreator(VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create);
         top_ = engine::Scene::create();
         top_->retain();
         auto* scene = new VxScreenScene3D(model);
@@ -59,9 +67,11 @@ protected:
         return scene;
     }
 
+    VxTestEntityKinds kinds_;
     engine::Scene* top_ = nullptr;
     std::shared_ptr<VxModelLevelSection> section_;
     std::shared_ptr<VxModelLevelPath> path_;
+    std::shared_ptr<VxModelEntityLabel> label_;
 };
 
 VxEntityLevelPathCc* levelPathOf(const VxScreenScene3D* scene)
@@ -88,9 +98,16 @@ TEST_F(VxEntityLevelPathCcGLTest, ASectionOfThreeSegmentsGivesThreeShapesAndPlac
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->sectorId(), 1);
     ASSERT_NE(entity->section(), nullptr);
-    ASSERT_EQ(entity->getChildrenCount(), 3u);
-    EXPECT_EQ(entity->lastShape(), entity->getChildren().back());
-    for (engine::Node* child : entity->getChildren()) {
+    // Three shapes, then the holder of the label (tag 456) at the start.
+    ASSERT_EQ(entity->getChildrenCount(), 4u);
+    engine::Node* holder = entity->getChildren().back();
+    EXPECT_EQ(holder->getTag(), VxScreenScene3D::kHolderNodeTag);
+    EXPECT_NEAR(holder->getPosition3D().distance(entity->section()->controlPoints[0]), 0.0f, 1e-3f);
+    scene->update(0.0f);
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    EXPECT_EQ(entity->lastShape(), entity->getChildren().at(2));
+    for (std::size_t i = 0; i < 3; ++i) {
+        engine::Node* child = entity->getChildren().at(i);
         auto* shape = dynamic_cast<VxLevelPathShapeCc*>(child);
         ASSERT_NE(shape, nullptr);
         EXPECT_FALSE(shape->isCullFaceEnabled());
@@ -112,5 +129,5 @@ TEST_F(VxEntityLevelPathCcGLTest, ASectionOfThreeSegmentsGivesThreeShapesAndPlac
 
     // An unknown sector binds nothing more.
     entity->setSectorId(99);
-    EXPECT_EQ(entity->getChildrenCount(), 3u);
+    EXPECT_EQ(entity->getChildrenCount(), 4u);
 }
