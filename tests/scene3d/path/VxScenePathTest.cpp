@@ -2,13 +2,17 @@
 #include "core/VxLog.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/RandomHelper.h"
+#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/screens/VxModelLevelSection.h"
 #include "player/screens/VxScreenNavigator.h"
+#include "scene3d/VxMath3D.h"
 #include "scene3d/VxScene3DFixture.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 
 #include <cmath>
 
@@ -266,4 +270,46 @@ TEST_F(VxScenePathTest, EndlessRunsKeepTheSceneBounded)
     EXPECT_LE(path->sections().size(), 5u);
     EXPECT_LE(most, 20u);
     EXPECT_LE(path->retiredNodeCount(), 2u);
+}
+
+TEST_F(VxScenePathTest, TheCameraFollowsThePathRotation)
+{
+    const struct {
+        const char* follow;
+        float advance;
+    } cases[] = {{"-1", 0.0f}, {"-1", 300.0f}, {"-2", 300.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.follow) + " " + std::to_string(c.advance));
+        std::shared_ptr<VxModelScene> model = pathScene(0, 100000);
+        std::shared_ptr<VxModelCamera> camera = child<VxModelCamera>(model, "Camera");
+        static_cast<VxAttributeStringList*>(camera->attribute("Rotation Follow"))->setValue(c.follow, false);
+        static_cast<VxAttributeStringList*>(camera->attribute("Position Follow"))->setValue("-1", false);
+        static_cast<VxAttributeFloat*>(camera->attribute("Rotation Advance"))->setValue(c.advance, true);
+        static_cast<VxAttributeFloat*>(camera->attribute("Leaning Factor"))->setValue(0.0f, true);
+        // A curve that climbs and turns.
+        std::shared_ptr<VxModelLevelSection> curve = section(model, "Curve", {0.0f, -10.0f, -20.0f});
+        std::dynamic_pointer_cast<VxModelEntity>(curve->children()[1])->setPosition(engine::Vec3(5.0f, 3.0f, -10.0f));
+        openWindow();
+        VxScreenScene3D* scene = start(model);
+        scene->setSpeed(5.0f);
+        VxScenePath* path = scene->scenePath();
+        VxEntityCameraCc* entity = scene->camera();
+        ASSERT_NE(entity, nullptr);
+        entity->setRotationFollowSmooth(1.0f);
+        for (int frame = 0; frame < 20; ++frame) {
+            scene->update(0.0f);
+        }
+        // The camera moves before the path steps: it sees this state.
+        engine::Quaternion expected = path->anchorRotation();
+        if (c.advance > 0.0f) {
+            engine::Vec3 ignored;
+            path->transformAtDistance(path->pathPosition() + c.advance, &ignored, &expected,
+                                      std::string(c.follow) == "-2");
+        }
+        scene->update(0.0f);
+        EXPECT_LT(quaternionAngle(entity->getRotationQuat(), expected), 1e-3f);
+        EXPECT_GT(quaternionAngle(expected, engine::Quaternion::identity()), 0.01f);
+        TearDown();
+        sections_.clear();
+    }
 }
