@@ -12,6 +12,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
+#include "scene3d/entities/VxEntityLabelCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
@@ -53,7 +54,7 @@ std::array<Row, 9>& rows()
         {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
         {VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
-        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityLabel::staticTypeHash(), VxEntityLabelCc::create, nullptr},
         {VxModelEntityPointLight::staticTypeHash(), nullptr, nullptr},
         {VxModelEntitySpotLight::staticTypeHash(), nullptr, nullptr},
         {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
