@@ -26,6 +26,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
 #include "models/objects/VxModelAssetUnitActor.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
 #include "models/screens/VxModelScreen.h"
 #include "player/interface/VxPObjectButton.h"
@@ -42,6 +43,8 @@
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
+#include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
@@ -155,6 +158,7 @@ VxScreenScene3D::~VxScreenScene3D()
     camera_ = nullptr;
     sun_ = nullptr;
     ground_ = nullptr;
+    scenePath_ = nullptr;
     currentPass_ = nullptr;
     shadowPass_ = nullptr;
     renderPasses_.clear();
@@ -219,7 +223,11 @@ bool VxScreenScene3D::init()
     camera_ = nullptr;
     initPhysics();
     createEntities(model_, this, 0);
+    scenePath_ = new VxScenePath(this, levelSectionsOf(model_));
+    scenePath_->autorelease();
+    addChild(scenePath_);
     initComponents();
+    scenePath_->addFirstSection();
     scheduleUpdate();
     setCameraMask(kEntityCameraMask, true);
     openUiScreen();
@@ -417,9 +425,27 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (entity == nullptr) {
         return nullptr;
     }
+    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent)) {
+        parent = holderOnPath(levelPath, model->id());
+    }
     listPending(entity, parent, sectorId, retain);
     buildChildren(model, entity, sectorId);
     return entity;
+}
+
+engine::Node* VxScreenScene3D::holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId)
+{
+    engine::Node* holder = engine::Node::create();
+    holder->setTag(kHolderNodeTag);
+    float position = 0.0f;
+    if (auto pathModel = std::dynamic_pointer_cast<VxModelLevelPath>(levelPath->model())) {
+        if (!pathModel->childPosition(childId, position)) {
+            position = 0.0f;
+        }
+    }
+    levelPath->placeOnPath(holder, position);
+    levelPath->addChild(holder);
+    return holder;
 }
 
 void VxScreenScene3D::listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain)
@@ -488,9 +514,7 @@ std::int32_t VxScreenScene3D::runtimeSector(bool global) const
     if (global) {
         return 0;
     }
-    // The scene path's current sector once the scene has a path; until
-    // then the first.
-    return 0;
+    return scenePath_ != nullptr ? scenePath_->currentSectorId() : 0;
 }
 
 VxEntityCc* VxScreenScene3D::createEntity(const std::string& assetName, engine::Node* parent, bool global)
@@ -714,8 +738,8 @@ engine::Vec3 VxScreenScene3D::screenToWorld(const engine::Vec2& point) const
     if (camera_ == nullptr) {
         return engine::Vec3(0.0f, 0.0f, 0.0f);
     }
-    // The ground plane y = 0 until the scene path gives its own.
-    const engine::Plane ground(engine::Vec3(0.0f, 1.0f, 0.0f), 0.0f);
+    const engine::Plane ground =
+        scenePath_ != nullptr ? scenePath_->groundPlane() : engine::Plane(engine::Vec3(0.0f, 1.0f, 0.0f), 0.0f);
     return camera_->screenRay(point, true).intersects(ground) * (1.0f / VxEntityCc::kNodeUnitsPerModelUnit);
 }
 
@@ -784,11 +808,34 @@ void VxScreenScene3D::update(float)
     joinPendingEntities();
     VxCompound::update(kFixedStep);
     updateEntities();
+    advanceScenePath();
     if (world_ != nullptr) {
         world_->step(kFixedStep);
         dispatchContacts(*world_);
     }
     fitShadowCamera();
+}
+
+void VxScreenScene3D::advanceScenePath()
+{
+    if (scenePath_ == nullptr) {
+        return;
+    }
+    if (!characters_.empty() && scenePath_->autoPositionUpdate()) {
+        VxEntityCc* first = characters_.front();
+        auto model = std::dynamic_pointer_cast<VxModelEntityAsset>(first->model());
+        if (model && modelCast<VxModelAssetActor>(model->asset())) {
+            scenePath_->setPathPosition(scenePath_->positionOnPath(first, true));
+        }
+    }
+    scenePath_->update(kFixedStep);
+}
+
+void VxScreenScene3D::addLevel(const std::string& name, bool schedule)
+{
+    if (scenePath_ != nullptr) {
+        scenePath_->addLevel(name, schedule);
+    }
 }
 
 void VxScreenScene3D::addShadowPass()

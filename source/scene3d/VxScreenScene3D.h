@@ -31,6 +31,8 @@ class VxEntityLightSunCc;
 class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
+class VxEntityLevelPathCc;
+class VxScenePath;
 class VxShadowmapPass;
 
 namespace engine {
@@ -187,6 +189,11 @@ public:
     // finite.
     std::vector<RayHit> rayTest(const engine::Vec3& from, const engine::Vec3& to) const;
 
+    // The scene path (null before init) and the script's "addLevel": the
+    // section so named, scheduled or laid at once.
+    VxScenePath* scenePath() const { return scenePath_; }
+    void addLevel(const std::string& name, bool schedule);
+
     // The scene path dropped the sector's section: its entities retire.
     void retireSector(std::int32_t sectorId) { retiringSectors_.insert(sectorId); }
     // Whether the sector's entities are still retiring (one still in view).
@@ -294,11 +301,17 @@ private:
     // among the records of the batch, and links the two.
     void joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records);
     void updateEntities();
+    // The frame's step of the scene path: the path position taken from the
+    // first character (an actor's entity) while automatic, then one step.
+    void advanceScenePath();
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);
     // Appends the entity to entities once.
     void listEntity(VxEntityCc* entity);
     void buildChildren(const std::shared_ptr<VxModel>& model, VxEntityCc* entity, std::int32_t sectorId);
+    // A new holder node (kHolderNodeTag) under the level path, placed at
+    // the path position its model stores for the child (0 when none).
+    engine::Node* holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId);
     VxEntityCc* buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent);
     // The shadow-map pass of the sun, in front of the others (none in 2D-only
     // scenes or when its depth target cannot be made).
@@ -323,6 +336,7 @@ private:
     std::unordered_set<std::int32_t> retiringSectors_;
     VxEntityLightSunCc* sun_ = nullptr;
     VxEntityCc* ground_ = nullptr;
+    VxScenePath* scenePath_ = nullptr;
     engine::Color4F backgroundColor_;
     // The models of the interface screens attached while the scene ran.
     std::unordered_set<const VxModel*> runningUiScreens_;

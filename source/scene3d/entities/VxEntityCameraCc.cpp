@@ -12,6 +12,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/path/VxScenePath.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
@@ -225,17 +226,42 @@ bool VxEntityCameraCc::follows(const VxEntityCc* character, std::int32_t follow)
     return asset && static_cast<std::int64_t>(asset->id()) == follow;
 }
 
+engine::Quaternion VxEntityCameraCc::pathRotation(const VxScenePath& path) const
+{
+    const bool level = rotationFollow_ == -2;
+    const float advance = cameraModel_ ? cameraModel_->rotationAdvance() : 0.0f;
+    const float leaning = cameraModel_ ? cameraModel_->leaningFactor() : 0.0f;
+    engine::Quaternion q = path.anchorRotation();
+    if (advance > 0.0f) {
+        path.transformAtDistance(path.pathPosition() + advance, nullptr, &q, level);
+    }
+    if (leaning > 0.0f) {
+        // Lean into the turn: the roll follows the yaw still to come.
+        engine::Quaternion ahead = q;
+        if (advance <= 0.0f) {
+            path.transformAtDistance(path.pathPosition() + kLeaningLookAhead, nullptr, &ahead, level);
+        }
+        const engine::Vec3 turn = quaternionToEuler(path.anchorRotation() * ahead.getInversed());
+        q = q * eulerToQuaternion(0.0f, 0.0f, leaning * turn.y);
+    }
+    return q;
+}
+
 void VxEntityCameraCc::followRotation()
 {
-    // The scene path's rotation (-1, -2) is followed once the scene has a
-    // path; until then those values change nothing.
-    if (rotationFollow_ != -3 && rotationFollow_ <= 0) {
+    const VxScenePath* path = scene()->scenePath();
+    const bool onPath = rotationFollow_ == -1 || rotationFollow_ == -2;
+    if ((onPath && path == nullptr) || (rotationFollow_ != -3 && rotationFollow_ <= 0 && !onPath)) {
         return;
     }
     engine::Quaternion q;
-    for (const VxEntityCc* character : scene()->characters()) {
-        if (follows(character, rotationFollow_)) {
-            q = q * character->getRotationQuat();
+    if (onPath) {
+        q = pathRotation(*path);
+    } else {
+        for (const VxEntityCc* character : scene()->characters()) {
+            if (follows(character, rotationFollow_)) {
+                q = q * character->getRotationQuat();
+            }
         }
     }
     const engine::Quaternion turned = engine::Quaternion::slerp(getRotationQuat(), q, rotationFollowSmooth_);
@@ -249,10 +275,10 @@ void VxEntityCameraCc::followPosition()
     if (positionFollow_ == 0) {
         return;
     }
-    // The scene path's anchor (-1) is followed once the scene has a path;
-    // until then its goal is the origin.
     engine::Vec3 goal(0.0f, 0.0f, 0.0f);
-    if (positionFollow_ == -2 || positionFollow_ > 0) {
+    if (positionFollow_ == -1 && scene()->scenePath() != nullptr) {
+        goal = scene()->scenePath()->anchorPosition();
+    } else if (positionFollow_ == -2 || positionFollow_ > 0) {
         engine::Vec3 sum(0.0f, 0.0f, 0.0f);
         int count = 0;
         for (const VxEntityCc* character : scene()->characters()) {

@@ -12,6 +12,7 @@
 #include <string>
 
 class VxModelCamera;
+class VxScenePath;
 
 namespace engine {
 class Camera;
@@ -131,6 +132,11 @@ private:
     void applyOverrides();
     void playKeyframes(float dt);
     void followRotation();
+    // The rotation of the path follow (-1, -2 level): the anchor's, or the
+    // path's "Rotation Advance" ahead, leaning by "Leaning Factor" into the
+    // turn measured kLeaningLookAhead ahead when not advancing.
+    engine::Quaternion pathRotation(const VxScenePath& path) const;
+    static constexpr float kLeaningLookAhead = 600.0f;
     void followPosition();
     void placeRig(const engine::Vec3& position, const engine::Vec3& rotation, const engine::Vec3& scale);
     // Whether the character follows under the follow value (-2, -3: all).

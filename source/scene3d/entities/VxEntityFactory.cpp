@@ -12,10 +12,12 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
+#include "scene3d/entities/VxEntityLabelCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/entities/VxEntityPointLightCc.h"
 #include "scene3d/entities/VxEntitySpotLightCc.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
 
 #include <array>
 
@@ -58,9 +60,9 @@ std::array<Row, 9>& rows()
         {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
         {VxModelLightSun::staticTypeHash(), createSun, nullptr},
         {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
-        {VxModelLevelPath::staticTypeHash(), nullptr, nullptr},
+        {VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
-        {VxModelEntityLabel::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityLabel::staticTypeHash(), VxEntityLabelCc::create, nullptr},
         {VxModelEntityPointLight::staticTypeHash(), createKind<VxEntityPointLightCc>, nullptr},
         {VxModelEntitySpotLight::staticTypeHash(), createKind<VxEntitySpotLightCc>, nullptr},
         {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
