@@ -1,5 +1,8 @@
 #include "scene3d/VxScenePathQueries.h"
 
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/path/VxScenePath.h"
+
 #include <utility>
 
 namespace {
@@ -14,7 +17,10 @@ std::function<VxScenePathQueries*(const VxScreenScene3D*)>& provider()
 
 VxScenePathQueries* scenePathOf(const VxScreenScene3D* scene)
 {
-    return scene != nullptr && provider() ? provider()(scene) : nullptr;
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    return provider() ? provider()(scene) : scene->scenePath();
 }
 
 void setScenePathProvider(std::function<VxScenePathQueries*(const VxScreenScene3D*)> newProvider)

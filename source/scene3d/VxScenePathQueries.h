@@ -16,11 +16,11 @@ public:
 
     virtual engine::Vec3 anchorPosition() const = 0;
     virtual float pathPosition() const = 0;
-    virtual float positionOnPath(const VxEntityCc* entity, bool clamp) const = 0;
+    virtual float positionOnPath(const VxEntityCc* entity, bool searchAll) const = 0;
 };
 
-// The path of the scene, or null. A scene has none until a provider is
-// set; the provider is the one place that hands a scene's path out.
+// The path of the scene, or null: the scene's own scene path, unless a
+// provider is set (tests put stand-in paths in).
 VxScenePathQueries* scenePathOf(const VxScreenScene3D* scene);
-// An empty provider gives no scene a path.
+// An empty provider puts back the scenes' own paths.
 void setScenePathProvider(std::function<VxScenePathQueries*(const VxScreenScene3D*)> provider);

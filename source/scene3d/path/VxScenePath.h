@@ -6,6 +6,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Node.h"
+#include "scene3d/VxScenePathQueries.h"
 
 #include <cstdint>
 #include <list>
@@ -75,7 +76,7 @@ struct VxSectionRecord {
 // anchor moved: the path never looks from a point to the same point. The
 // node of a dropped section stays until its sector has left the scene's
 // retiring sectors and it has no children; the scene's end frees the rest.
-class VxScenePath : public engine::Node {
+class VxScenePath : public engine::Node, public VxScenePathQueries {
 public:
     VxScenePath(VxScreenScene3D* scene, std::vector<std::shared_ptr<VxModelLevelSection>> sectionModels);
     ~VxScenePath() override;
@@ -93,9 +94,9 @@ public:
     // Drops the oldest record; its sector retires.
     void purgeFirstSection();
 
-    float pathPosition() const { return pathPosition_; }
+    float pathPosition() const override { return pathPosition_; }
     void setPathPosition(float position) { pathPosition_ = position; }
-    const engine::Vec3& anchorPosition() const { return anchorPosition_; }
+    engine::Vec3 anchorPosition() const override { return anchorPosition_; }
     const engine::Quaternion& anchorRotation() const { return anchorRotation_; }
     bool autoPositionUpdate() const { return autoPositionUpdate_; }
     void setAutoPositionUpdate(bool on) { autoPositionUpdate_ = on; }
@@ -109,7 +110,7 @@ public:
                              bool keepLevel) const;
     // The path distance of the entity's world position: over every section
     // when searchAll or the entity is in sector 0, else in its sector's.
-    float positionOnPath(const VxEntityCc* entity, bool searchAll) const;
+    float positionOnPath(const VxEntityCc* entity, bool searchAll) const override;
     // The path distance of the sample polyline point nearest to the point.
     float positionOfPoint(const engine::Vec3& point) const;
     // The border scales (x, y) blended at the current position.

@@ -1,8 +1,8 @@
 #include "scene3d/entities/VxEntityLabelCc.h"
 
 #include "core/VxScoreEntry.h"
-#include "core/attributes/VxBaseAttribute.h"
 #include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxBaseAttribute.h"
 #include "models/objects/VxModelObjectLabel.h"
 #include "player/services/VxScoreTable.h"
 #include "support/VxModelSupport.h"
