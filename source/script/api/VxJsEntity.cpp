@@ -11,12 +11,581 @@
 #include "script/api/VxJsLinker.h"
 #include "script/api/VxJsSun.h"
 
+#include "components/VxComponent.h"
+#include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
+#include "engine/math/Vec3.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/objects/VxModelAssetActor.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "script/api/VxComponentScript.h"
+#include "script/api/VxJsComponent.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentPhysics3D.h"
+#include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsModel3D.h"
+
+#include <js/Array.h>
 #include <js/Class.h>
 #include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
+#include <jsapi.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
 const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+// Positions cross to scripts in script units: node units divided by this.
+constexpr float kUnit = 50.0f;
+
+// The start of a native under the common rule: a wrong count reports the
+// message and fails, a gone entity reports "null reference" and fails.
+VxEntityAssetCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
+{
+    if (args.length() != count) {
+        VxJsClass::fail(cx, message);
+        return nullptr;
+    }
+    args.rval().setUndefined();
+    return VxJsClass::nativeThis<VxEntityAssetCc>(cx, args, &kClass);
+}
+
+// A dynamic body follows the node at once.
+void syncPhysics(VxEntityAssetCc* entity)
+{
+    auto* physics = dynamic_cast<VxComponentPhysics3D*>(entity->physics3DComponent());
+    if (physics != nullptr && physics->type() == "kDynamic") {
+        physics->syncBodyTransform();
+    }
+}
+
+bool readFinite(JSContext* cx, const JS::CallArgs& args, float* out)
+{
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!VxJsClass::toFloat(cx, args, i, &out[i])) {
+            return false;
+        }
+        if (!std::isfinite(out[i])) {
+            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", i + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
+{
+    args.rval().setObjectOrNull(vec3ToJs(cx, vector));
+    return true;
+}
+
+// The array of one slot per entry, the twins packed from index 0.
+bool setPacked(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& twins, std::size_t slots)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, slots));
+    if (array == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < twins.size(); ++i) {
+        JS::RootedValue twin(cx, twins[i]);
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+            return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    return entity != nullptr && setVec3(cx, args, entity->getPosition3D() / kUnit);
+}
+
+bool worldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    const engine::Mat4 world = entity->getNodeToWorldTransform();
+    return setVec3(cx, args, engine::Vec3(world.m[12], world.m[13], world.m[14]) / kUnit);
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z position");
+    float xyz[3] = {};
+    if (entity == nullptr || !readFinite(cx, args, xyz)) {
+        return false;
+    }
+    entity->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kUnit);
+    syncPhysics(entity);
+    return true;
+}
+
+bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    return entity != nullptr && setVec3(cx, args, entity->getRotation3D());
+}
+
+// An angle beyond a full turn either way is brought back within one.
+float reducedAngle(float angle)
+{
+    if (angle > 360.0f) {
+        return std::fmod(angle, 360.0f) - 360.0f;
+    }
+    if (angle < -360.0f) {
+        return std::fmod(angle, 360.0f) + 360.0f;
+    }
+    return angle;
+}
+
+bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z rotation");
+    float xyz[3] = {};
+    if (entity == nullptr || !readFinite(cx, args, xyz)) {
+        return false;
+    }
+    entity->setRotation3D(engine::Vec3(reducedAngle(xyz[0]), reducedAngle(xyz[1]), reducedAngle(xyz[2])));
+    syncPhysics(entity);
+    return true;
+}
+
+bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(quaternionToJs(cx, entity->getRotationQuat()));
+    return true;
+}
+
+bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 argument - Quaternion");
+    if (entity == nullptr) {
+        return false;
+    }
+    engine::Quaternion quaternion;
+    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
+        if (JS_IsExceptionPending(cx)) {
+            return false;
+        }
+        VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
+        return VxJsClass::fail(cx, "parsing arguments error");
+    }
+    entity->setRotationQuat(quaternion);
+    syncPhysics(entity);
+    return true;
+}
+
+bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    return entity != nullptr &&
+           setVec3(cx, args, engine::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()));
+}
+
+bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z scale");
+    float xyz[3] = {};
+    if (entity == nullptr) {
+        return false;
+    }
+    for (unsigned i = 0; i < 3; ++i) {
+        if (!VxJsClass::toFloat(cx, args, i, &xyz[i])) {
+            return false;
+        }
+    }
+    entity->setScaleX(xyz[0]);
+    entity->setScaleY(xyz[1]);
+    entity->setScaleZ(xyz[2]);
+    return true;
+}
+
+bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(mat4ToJs(cx, entity->getNodeToParentTransform()));
+    return true;
+}
+
+bool setAdditionalTransform(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments, Transformation Matrix");
+    if (entity == nullptr) {
+        return false;
+    }
+    engine::Mat4 matrix;
+    if (!jsValueToMat4(cx, args[0], &matrix)) {
+        return VxJsClass::warn(cx, args, "input is not Mat4");
+    }
+    entity->setAdditionalTransform(matrix);
+    return true;
+}
+
+bool component(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments. name of a componnet");
+    std::string name;
+    if (entity == nullptr || !VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    args.rval().set(twinValue(entity->component(name)));
+    return true;
+}
+
+bool components(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    std::vector<JS::Value> twins;
+    for (VxComponent* each : entity->components()) {
+        const JS::Value twin = twinValue(each);
+        if (twin.isObject()) {
+            twins.push_back(twin);
+        }
+    }
+    return setPacked(cx, args, twins, entity->components().size());
+}
+
+bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 2, "expecting 2 arguments - type, name");
+    std::string kind;
+    std::string name;
+    if (entity == nullptr || !VxJsClass::toText(cx, args, 0, &kind) || !VxJsClass::toText(cx, args, 1, &name)) {
+        return false;
+    }
+    args.rval().set(twinValue(entity->addComponent(kind, name)));
+    return true;
+}
+
+// The component behind the twin of any component class; null otherwise.
+VxComponent* componentOf(JSObject* object)
+{
+    if (VxComponent* component = VxJsComponent::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentScript::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentPhysics3D::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentCollision::nativeOf(object)) {
+        return component;
+    }
+    return VxJsModel3D::nativeOf(object);
+}
+
+bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - component");
+    if (entity == nullptr) {
+        return false;
+    }
+    VxComponent* removed = args[0].isObject() ? componentOf(&args[0].toObject()) : nullptr;
+    if (removed == nullptr) {
+        return VxJsClass::fail(cx, "null reference");
+    }
+    if (dynamic_cast<VxComponentPhysics3D*>(removed) == nullptr) {
+        entity->removeComponent(removed);
+    }
+    return true;
+}
+
+bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments. ");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().set(twinValue(entity->physics3DComponent()));
+    return true;
+}
+
+bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    entity->forceInit();
+    return true;
+}
+
+bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - on / off");
+    if (entity == nullptr) {
+        return false;
+    }
+    entity->setVisible(VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setBoolean(entity->isVisible());
+    return true;
+}
+
+bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - on / off");
+    if (entity == nullptr) {
+        return false;
+    }
+    entity->setAnimated(VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+bool children(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    std::vector<JS::Value> twins;
+    for (engine::Node* child : entity->getChildren()) {
+        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
+            twins.push_back(twinValue(asset));
+        }
+    }
+    return setPacked(cx, args, twins, entity->getChildren().size());
+}
+
+bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = VxJsClass::nativeThis<VxEntityAssetCc>(cx, args, &kClass);
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().set(twinValue(dynamic_cast<VxEntityCc*>(entity->getParent())));
+    return true;
+}
+
+bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - child");
+    if (entity == nullptr) {
+        return false;
+    }
+    return VxJsEntity::addChildTo(cx, args, entity);
+}
+
+bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    const std::vector<VxEntityCc*> linked = entity->linkedEntities();
+    std::vector<JS::Value> twins;
+    for (VxEntityCc* each : linked) {
+        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
+            twins.push_back(twinValue(asset));
+        }
+    }
+    return setPacked(cx, args, twins, linked.size());
+}
+
+bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    VxScreenScene3D* scene = entity->scene();
+    args.rval().set(twinValue(scene != nullptr ? scene->camera() : nullptr));
+    return true;
+}
+
+bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    entity->remove();
+    return true;
+}
+
+bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    if (!VxJsClass::thisIsOf(args, {&kClass})) {
+        VxJsClass::reportIncompatibleThis(cx, args, &kClass);
+        return false;
+    }
+    args.rval().setBoolean(VxJsEntity::nativeOf(&args.thisv().toObject()) == nullptr);
+    return true;
+}
+
+bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1) {
+        return VxJsClass::fail(cx, "expecting 1 arguments - callback function");
+    }
+    if (args[0].isNull() || !VxJsClass::thisIsOf(args, {&kClass}) ||
+        VxJsEntity::nativeOf(&args.thisv().toObject()) == nullptr) {
+        return VxJsClass::failSilently(cx);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+std::shared_ptr<VxModelAsset> assetOf(const VxEntityAssetCc* entity)
+{
+    const std::shared_ptr<VxModelEntityAsset> model = entity->entityModel();
+    return model ? model->asset() : nullptr;
+}
+
+bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+    JSString* text = VxJsClass::textToString(cx, asset ? asset->name() : std::string());
+    if (text == nullptr) {
+        return false;
+    }
+    args.rval().setString(text);
+    return true;
+}
+
+bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+    args.rval().setBoolean(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
+    return true;
+}
+
+template <engine::AABB (VxEntityAssetCc::*box)() const>
+bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(aabbToJs(cx, (entity->*box)()));
+    return true;
+}
+
+template <engine::OBB (VxEntityAssetCc::*box)() const>
+bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(obbToJs(cx, (entity->*box)()));
+    return true;
+}
+
+constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("position", position, 0, kAttrs),
+    JS_FN("worldPosition", worldPosition, 0, kAttrs),
+    JS_FN("setPosition", setPosition, 3, kAttrs),
+    JS_FN("rotation", rotation, 0, kAttrs),
+    JS_FN("setRotation", setRotation, 3, kAttrs),
+    JS_FN("rotationQuat", rotationQuat, 0, kAttrs),
+    JS_FN("setRotationQuat", setRotationQuat, 1, kAttrs),
+    JS_FN("scale", scale, 0, kAttrs),
+    JS_FN("setScale", setScale, 3, kAttrs),
+    JS_FN("transform", transform, 0, kAttrs),
+    JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kAttrs),
+    JS_FN("component", component, 1, kAttrs),
+    JS_FN("components", components, 0, kAttrs),
+    JS_FN("createComponent", createComponent, 2, kAttrs),
+    JS_FN("removeComponent", removeComponent, 1, kAttrs),
+    JS_FN("physics", physics, 1, kAttrs),
+    JS_FN("forceInit", forceInit, 0, kAttrs),
+    JS_FN("setVisible", setVisible, 1, kAttrs),
+    JS_FN("isVisible", isVisible, 0, kAttrs),
+    JS_FN("setAnimate", setAnimate, 1, kAttrs),
+    JS_FN("children", children, 0, kAttrs),
+    JS_FN("parent", parent, 0, kAttrs),
+    JS_FN("addChild", addChild, 1, kAttrs),
+    JS_FN("linkedEntities", linkedEntities, 0, kAttrs),
+    JS_FN("camera", camera, 0, kAttrs),
+    JS_FN("remove", remove, 0, kAttrs),
+    JS_FN("isRemoved", isRemoved, 0, kAttrs),
+    JS_FN("addRemoveCallback", addRemoveCallback, 1, kAttrs),
+    JS_FN("name", name, 1, kAttrs),
+    JS_FN("isCharacter", isCharacter, 0, kAttrs),
+    JS_FN("localAABB", aabb<&VxEntityAssetCc::localAABB>, 0, kAttrs),
+    JS_FN("transformedAABB", aabb<&VxEntityAssetCc::transformedAABB>, 0, kAttrs),
+    JS_FN("worldAABB", aabb<&VxEntityAssetCc::worldAABB>, 0, kAttrs),
+    JS_FN("transformedOBB", obb<&VxEntityAssetCc::transformedOBB>, 0, kAttrs),
+    JS_FN("worldOBB", obb<&VxEntityAssetCc::worldOBB>, 0, kAttrs),
+    JS_FS_END,
+};
 
 } // namespace
 
@@ -27,7 +596,7 @@ const JSClass* VxJsEntity::jsClass()
 
 bool VxJsEntity::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declarePlain(cx, global, &kClass);
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
 VxEntityAssetCc* VxJsEntity::nativeOf(JSObject* object)
@@ -72,6 +641,24 @@ bool VxJsEntity::toEntity(JSContext* cx, const JS::CallArgs& args, unsigned inde
         return VxJsClass::wrongKind(cx, index, "an Entity");
     }
     *out = entityOf(&args[index].toObject());
+    return true;
+}
+
+bool VxJsEntity::addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent)
+{
+    if (args[0].isNull()) {
+        return VxJsClass::failSilently(cx);
+    }
+    VxEntityCc* child = nullptr;
+    if (!toEntity(cx, args, 0, &child)) {
+        return false;
+    }
+    if (child == nullptr) {
+        return VxJsClass::failSilently(cx);
+    }
+    if (!reparent(child, parent)) {
+        return VxJsClass::fail(cx, "cannot add an entity to itself or to one of its children");
+    }
     return true;
 }
 

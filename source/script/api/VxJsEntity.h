@@ -37,4 +37,8 @@ public:
     // split into position, rotation and scale. False, changing nothing, when
     // the parent is the child or lies under it (the tree would loop).
     static bool reparent(engine::Node* child, engine::Node* parent);
+    // The rest of an addChild native once its count and `this` are checked:
+    // argument 1 (null or a gone twin ends silently, another kind reports)
+    // is re-parented under the parent; a loop is refused with an error.
+    static bool addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent);
 };

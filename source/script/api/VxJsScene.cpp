@@ -344,20 +344,7 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!enter(cx, args, args.length() == 1, "expecting 1 arguments - child", true, &scene, &result)) {
         return result;
     }
-    if (args[0].isNull()) {
-        return VxJsClass::failSilently(cx);
-    }
-    VxEntityCc* child = nullptr;
-    if (!VxJsEntity::toEntity(cx, args, 0, &child)) {
-        return false;
-    }
-    if (child == nullptr) {
-        return VxJsClass::failSilently(cx);
-    }
-    if (!VxJsEntity::reparent(child, scene)) {
-        return VxJsClass::fail(cx, "cannot add an entity to itself or to one of its children");
-    }
-    return true;
+    return VxJsEntity::addChildTo(cx, args, scene);
 }
 
 bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
