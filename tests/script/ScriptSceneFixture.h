@@ -105,4 +105,3 @@ protected:
     engine::Scene* top_ = nullptr;
     VxScreenScene3D* scene_ = nullptr;
 };
-

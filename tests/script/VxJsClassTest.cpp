@@ -34,7 +34,7 @@ struct ClassRow {
 
 const ClassRow kClassTable[] = {
     {"Component", 0, 0, true},
-    {"Entity", 35, 0, false},
+    {"Entity", 44, 0, false},
     {"Scene", 52, 0, false},
     {"ComponentScript", 10, 0, false},
     {"Mat4", 3, 8, false},

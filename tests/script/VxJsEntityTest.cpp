@@ -52,6 +52,14 @@ TEST_F(EntityFunctions, TransformIdentityAndComponents)
         {"crate.physics()", "null"},
         {"crate.isVisible()", "false", ScriptOutcome::kResult, "crate.setVisible(false);"},
         {"crate.camera()", "null"},
+        {"crate.color()", "Object{r: 255, g: 255, b: 255}"},
+        {"crate.setColor(1, 2)", "Error: expecting 3 (4) arguments - r,g,b (alpha optional)", kEnded},
+        {"crate.setColor(1, 2, 3, 4)", "undefined"},
+        {"crate.setTexture()", "Error: expecting 3 arguments - name of the texture", kEnded},
+        {"crate.globalDepth()", "0", ScriptOutcome::kResult, "crate.setGlobalDepth(5);"},
+        {"crate.levelName()", "\"\""},
+        {"crate.component('M') === crate.createComponent('3D Model', 'M')", "false"},
+        {"crate.component('M') instanceof Model3D", "true"},
         {"crate.parent()", "null"},
         {"crate.addRemoveCallback(null)", "", kEndedSilent},
     });
@@ -69,9 +77,8 @@ TEST_F(EntityFunctions, AQuaternionThatCannotBeReadWarnsThenFails)
 
 TEST_F(EntityFunctions, ADynamicBodyFollowsTheNodeAtOnce)
 {
-    btRigidBody* body = dynamic_cast<VxComponentPhysics3D*>(
-                            static_cast<VxEntityAssetCc*>(ball_)->physics3DComponent())
-                            ->rigidBody();
+    btRigidBody* body =
+        dynamic_cast<VxComponentPhysics3D*>(static_cast<VxEntityAssetCc*>(ball_)->physics3DComponent())->rigidBody();
     ASSERT_NE(body, nullptr);
     const btVector3 before = body->getWorldTransform().getOrigin();
     const btQuaternion turnedBefore = body->getWorldTransform().getRotation();

@@ -15,6 +15,8 @@
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "engine/base/Color3B.h"
+#include "engine/base/Color4F.h"
 #include "engine/math/Vec3.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
@@ -35,6 +37,7 @@
 #include <js/PropertySpec.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -350,6 +353,140 @@ bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// The entity's 3D model components.
+std::vector<VxComponentAnimation3D*> models(const VxEntityAssetCc* entity)
+{
+    return entity->animation3DComponents();
+}
+
+bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 3 arguments - name of the texture");
+    if (entity == nullptr) {
+        return false;
+    }
+    std::string texture;
+    const std::vector<VxComponentAnimation3D*> found = models(entity);
+    if (args[0].isString() && !found.empty()) {
+        if (!VxJsClass::toText(cx, args, 0, &texture)) {
+            return false;
+        }
+        found.front()->setTexture(texture);
+    }
+    return true;
+}
+
+bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity =
+        enter(cx, args, args.length() == 4 ? 4 : 3, "expecting 3 (4) arguments - r,g,b (alpha optional)");
+    if (entity == nullptr) {
+        return false;
+    }
+    float rgba[4] = {0.0f, 0.0f, 0.0f, 255.0f};
+    for (unsigned i = 0; i < args.length(); ++i) {
+        if (!VxJsClass::toFloat(cx, args, i, &rgba[i])) {
+            return false;
+        }
+    }
+    for (VxComponentAnimation3D* model : models(entity)) {
+        model->setColor(engine::Color4F(rgba[0], rgba[1], rgba[2], rgba[3]));
+    }
+    return true;
+}
+
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - alpha ");
+    float alpha = 0.0f;
+    if (entity == nullptr || !VxJsClass::toFloat(cx, args, 0, &alpha)) {
+        return false;
+    }
+    for (VxComponentAnimation3D* model : models(entity)) {
+        engine::Color4F colour = model->color();
+        colour.a = alpha * 255.0f;
+        model->setColor(colour);
+    }
+    return true;
+}
+
+bool color(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    engine::Color3B colour(255, 255, 255);
+    const std::vector<VxComponentAnimation3D*> found = models(entity);
+    if (!found.empty()) {
+        const engine::Color4F& first = found.front()->color();
+        auto channel = [](float value) {
+            return static_cast<uint8_t>(std::clamp(VxJsClass::truncateToInt(value), 0, 255));
+        };
+        colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
+    }
+    args.rval().setObjectOrNull(color3BToJs(cx, colour));
+    return true;
+}
+
+template <bool receive>
+bool setShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - bool");
+    if (entity == nullptr) {
+        return false;
+    }
+    const bool on = VxJsClass::toFlag(args, 0);
+    for (VxComponentAnimation3D* model : models(entity)) {
+        if (receive) {
+            model->setReceiveShadows(on, true);
+        } else {
+            model->setCastShadow(on);
+        }
+    }
+    return true;
+}
+
+bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
+        return false;
+    }
+    args.rval().setNumber(static_cast<double>(-entity->getGlobalZOrder()));
+    return true;
+}
+
+bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - z");
+    float depth = 0.0f;
+    if (entity == nullptr || !VxJsClass::toFloat(cx, args, 0, &depth)) {
+        return false;
+    }
+    // The entity takes the order only in a scene that draws in 2D only.
+    entity->setGlobalZOrder(-depth);
+    return true;
+}
+
+bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (enter(cx, args, 0, "expecting 0 arguments") == nullptr) {
+        return false;
+    }
+    // Scenes lay no level sections yet: no section names the entity's sector.
+    args.rval().setString(JS_GetEmptyString(cx));
+    return true;
+}
+
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -566,9 +703,17 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("removeComponent", removeComponent, 1, kAttrs),
     JS_FN("physics", physics, 1, kAttrs),
     JS_FN("forceInit", forceInit, 0, kAttrs),
+    JS_FN("setTexture", setTexture, 1, kAttrs),
+    JS_FN("setColor", setColor, 3, kAttrs),
+    JS_FN("setOpacity", setOpacity, 1, kAttrs),
+    JS_FN("color", color, 0, kAttrs),
     JS_FN("setVisible", setVisible, 1, kAttrs),
     JS_FN("isVisible", isVisible, 0, kAttrs),
+    JS_FN("setReceiveShadows", setShadows<true>, 1, kAttrs),
+    JS_FN("setCastShadows", setShadows<false>, 1, kAttrs),
     JS_FN("setAnimate", setAnimate, 1, kAttrs),
+    JS_FN("globalDepth", globalDepth, 0, kAttrs),
+    JS_FN("setGlobalDepth", setGlobalDepth, 1, kAttrs),
     JS_FN("children", children, 0, kAttrs),
     JS_FN("parent", parent, 0, kAttrs),
     JS_FN("addChild", addChild, 1, kAttrs),
@@ -579,6 +724,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("addRemoveCallback", addRemoveCallback, 1, kAttrs),
     JS_FN("name", name, 1, kAttrs),
     JS_FN("isCharacter", isCharacter, 0, kAttrs),
+    JS_FN("levelName", levelName, 0, kAttrs),
     JS_FN("localAABB", aabb<&VxEntityAssetCc::localAABB>, 0, kAttrs),
     JS_FN("transformedAABB", aabb<&VxEntityAssetCc::transformedAABB>, 0, kAttrs),
     JS_FN("worldAABB", aabb<&VxEntityAssetCc::worldAABB>, 0, kAttrs),
