@@ -39,7 +39,7 @@ const ClassRow kClassTable[] = {
     {"ComponentScript", 10, 0, false},
     {"Mat4", 3, 8, false},
     {"Quaternion", 2, 6, false},
-    {"ComponentPhysics3D", 0, 0, true},
+    {"ComponentPhysics3D", 45, 0, false},
     {"Model3D", 0, 0, false},
     {"ComponentLabel", 0, 0, true},
     {"ComponentTrail", 0, 0, true},
