@@ -26,10 +26,7 @@ protected:
         check(rows);
     }
 
-    VxComponentPhysics3D* physics() const
-    {
-        return dynamic_cast<VxComponentPhysics3D*>(ball_->physics3DComponent());
-    }
+    VxComponentPhysics3D* physics() const { return dynamic_cast<VxComponentPhysics3D*>(ball_->physics3DComponent()); }
 
     VxEntityAssetCc* ball_ = nullptr;
 };

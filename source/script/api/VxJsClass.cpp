@@ -196,6 +196,21 @@ bool VxJsClass::toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index,
     return true;
 }
 
+bool VxJsClass::toFloats(JSContext* cx, const JS::CallArgs& args, unsigned first, unsigned count, bool finite,
+                         float* out)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        if (!toFloat(cx, args, first + i, &out[i])) {
+            return false;
+        }
+        if (finite && !std::isfinite(out[i])) {
+            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", first + i + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool VxJsClass::toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, int32_t* out)
 {
     double number = 0.0;

@@ -95,6 +95,11 @@ public:
     // (the native object behind it, which may be gone: null).
     static bool toNumber(JSContext* cx, const JS::CallArgs& args, unsigned index, double* out);
     static bool toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index, float* out);
+    // `count` numbers from argument `first` on; with `finite` a value that is
+    // not finite reports "argument N is not a finite number" (numbers that
+    // reach the physics world).
+    static bool toFloats(JSContext* cx, const JS::CallArgs& args, unsigned first, unsigned count, bool finite,
+                         float* out);
     static bool toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, int32_t* out);
     static bool toFlag(const JS::CallArgs& args, unsigned index);
     static bool toText(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out);

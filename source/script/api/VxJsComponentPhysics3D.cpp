@@ -55,14 +55,8 @@ bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 bool readFiniteVec3(JSContext* cx, const JS::CallArgs& args, btVector3* out)
 {
     float xyz[3] = {};
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &xyz[i])) {
-            return false;
-        }
-        if (!std::isfinite(xyz[i])) {
-            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", i + 1);
-            return false;
-        }
+    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
+        return false;
     }
     *out = btVector3(xyz[0], xyz[1], xyz[2]);
     return true;
@@ -70,13 +64,7 @@ bool readFiniteVec3(JSContext* cx, const JS::CallArgs& args, btVector3* out)
 
 bool readFiniteFloat(JSContext* cx, const JS::CallArgs& args, float* out)
 {
-    if (!VxJsClass::toFloat(cx, args, 0, out)) {
-        return false;
-    }
-    if (!std::isfinite(*out)) {
-        return VxJsClass::fail(cx, "argument 1 is not a finite number");
-    }
-    return true;
+    return VxJsClass::toFloats(cx, args, 0, 1, true, out);
 }
 
 // A vector given as one object (through jsValueToVec3; a non-object gives
@@ -93,10 +81,8 @@ bool readShapeVec3(JSContext* cx, const JS::CallArgs& args, engine::Vec3* out)
         return true;
     }
     float xyz[3] = {};
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &xyz[i])) {
-            return false;
-        }
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
+        return false;
     }
     *out = engine::Vec3(xyz[0], xyz[1], xyz[2]);
     return true;

@@ -70,20 +70,6 @@ void syncPhysics(VxEntityAssetCc* entity)
     }
 }
 
-bool readFinite(JSContext* cx, const JS::CallArgs& args, float* out)
-{
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &out[i])) {
-            return false;
-        }
-        if (!std::isfinite(out[i])) {
-            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", i + 1);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
 {
     args.rval().setObjectOrNull(vec3ToJs(cx, vector));
@@ -130,7 +116,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z position");
     float xyz[3] = {};
-    if (entity == nullptr || !readFinite(cx, args, xyz)) {
+    if (entity == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
         return false;
     }
     entity->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kUnit);
@@ -162,7 +148,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z rotation");
     float xyz[3] = {};
-    if (entity == nullptr || !readFinite(cx, args, xyz)) {
+    if (entity == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
         return false;
     }
     entity->setRotation3D(engine::Vec3(reducedAngle(xyz[0]), reducedAngle(xyz[1]), reducedAngle(xyz[2])));
@@ -217,10 +203,8 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr) {
         return false;
     }
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &xyz[i])) {
-            return false;
-        }
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
+        return false;
     }
     entity->setScaleX(xyz[0]);
     entity->setScaleY(xyz[1]);

@@ -87,22 +87,6 @@ bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector
     return true;
 }
 
-// Reads the numbers from `first` on; a number that is not finite reports
-// "argument N is not a finite number" when `finite` is asked.
-bool readNumbers(JSContext* cx, const JS::CallArgs& args, unsigned first, unsigned count, bool finite, float* out)
-{
-    for (unsigned i = 0; i < count; ++i) {
-        if (!VxJsClass::toFloat(cx, args, first + i, &out[i])) {
-            return false;
-        }
-        if (finite && !std::isfinite(out[i])) {
-            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", first + i + 1);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool find(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -372,7 +356,7 @@ bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
         return result;
     }
     float xy[2] = {};
-    if (!readNumbers(cx, args, 0, 2, false, xy)) {
+    if (!VxJsClass::toFloats(cx, args, 0, 2, false, xy)) {
         return false;
     }
     return setVec3(cx, args, scene->screenToWorld(engine::Vec2(xy[0], xy[1])));
@@ -387,7 +371,7 @@ bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
         return result;
     }
     float xyz[3] = {};
-    if (!readNumbers(cx, args, 0, 3, false, xyz)) {
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
         return false;
     }
     args.rval().setObjectOrNull(vec2ToJs(cx, scene->worldToScreen(engine::Vec3(xyz[0], xyz[1], xyz[2]))));
@@ -452,7 +436,7 @@ bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
         return result;
     }
     float xyz[3] = {};
-    if (!readNumbers(cx, args, 0, 3, true, xyz)) {
+    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
         return false;
     }
     if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
@@ -486,7 +470,7 @@ bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
         return result;
     }
     float rgb[3] = {};
-    if (!readNumbers(cx, args, 0, 3, false, rgb)) {
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, rgb)) {
         return false;
     }
     scene->setBackgroundColor(engine::Color4F(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f));
