@@ -43,7 +43,7 @@ const ClassRow kClassTable[] = {
     {"Model3D", 0, 0, false},
     {"ComponentLabel", 0, 0, true},
     {"ComponentTrail", 0, 0, true},
-    {"ComponentCollision", 0, 0, true},
+    {"ComponentCollision", 18, 0, false},
     {"Node", 0, 0, true},
     {"Camera", 0, 0, true},
     {"ScenePath", 0, 0, true},

@@ -9,6 +9,7 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsShapeNatives.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -27,6 +28,9 @@ namespace {
 const JSClass kClass = {"ComponentPhysics3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 
 using Physics = VxComponentPhysics3D;
+using vxjsshape::setText;
+using vxjsshape::setVec3;
+using vxjsshape::ShapePart;
 
 // The start of a native: a wrong count reports the message and fails, a gone
 // component "null reference".
@@ -38,12 +42,6 @@ Physics* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char
     }
     args.rval().setUndefined();
     return VxJsClass::nativeThis<Physics>(cx, args, &kClass);
-}
-
-bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
-{
-    args.rval().setObjectOrNull(vec3ToJs(cx, vector));
-    return true;
 }
 
 bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
@@ -65,27 +63,6 @@ bool readFiniteVec3(JSContext* cx, const JS::CallArgs& args, btVector3* out)
 bool readFiniteFloat(JSContext* cx, const JS::CallArgs& args, float* out)
 {
     return VxJsClass::toFloats(cx, args, 0, 1, true, out);
-}
-
-// A vector given as one object (through jsValueToVec3; a non-object gives
-// (0, 0, 0)) or as x, y, z.
-bool readShapeVec3(JSContext* cx, const JS::CallArgs& args, engine::Vec3* out)
-{
-    if (args.length() == 1) {
-        if (!jsValueToVec3(cx, args[0], out)) {
-            if (JS_IsExceptionPending(cx)) {
-                return false;
-            }
-            *out = engine::Vec3();
-        }
-        return true;
-    }
-    float xyz[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
-        return false;
-    }
-    *out = engine::Vec3(xyz[0], xyz[1], xyz[2]);
-    return true;
 }
 
 // The natives of one flag argument.
@@ -157,16 +134,6 @@ bool action(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     (physics->*act)();
-    return true;
-}
-
-bool setText(JSContext* cx, const JS::CallArgs& args, const std::string& text)
-{
-    JSString* string = VxJsClass::textToString(cx, text);
-    if (string == nullptr) {
-        return false;
-    }
-    args.rval().setString(string);
     return true;
 }
 
@@ -255,65 +222,6 @@ bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     return setBtVec3(cx, args, origin);
 }
 
-bool setShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - type");
-    std::string kind;
-    if (physics == nullptr || !VxJsClass::toText(cx, args, 0, &kind)) {
-        return false;
-    }
-    physics->shapeSettings().kind = kind;
-    return true;
-}
-
-bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setText(cx, args, physics->shapeSettings().kind);
-}
-
-bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
-    if (physics == nullptr) {
-        return false;
-    }
-    const JSClass* meshClass = VxJsModelWrapper::meshModelClass();
-    if (args[0].isObject() && JS::GetClass(&args[0].toObject()) == meshClass) {
-        physics->shapeSettings().mesh =
-            std::dynamic_pointer_cast<VxModelMesh>(VxJsModelWrapper::modelOf(&args[0].toObject(), meshClass));
-        return true;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    physics->setMesh(name);
-    return true;
-}
-
-bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setNull();
-    if (physics->shapeSettings().mesh) {
-        JSObject* wrapper =
-            VxJsWrapper::wrapModel(cx, VxJsModelWrapper::meshModelClass(), physics->shapeSettings().mesh);
-        if (wrapper == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*wrapper);
-    }
-    return true;
-}
-
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -323,55 +231,6 @@ bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     args.rval().setNumber(static_cast<double>(physics->mass()));
     return true;
-}
-
-bool parentEntity(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().set(twinValue(physics->ownerEntity()));
-    return true;
-}
-
-enum class ShapePart { kPosition, kRotation, kScale };
-
-template <ShapePart part>
-bool setShapePart(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics =
-        enter(cx, args, args.length() == 1 || args.length() == 3, "expecting 1 or 3 arguments - Vec3 or x,y,z");
-    engine::Vec3 value;
-    if (physics == nullptr || !readShapeVec3(cx, args, &value)) {
-        return false;
-    }
-    VxShapeSettings& settings = physics->shapeSettings();
-    if (part == ShapePart::kPosition) {
-        settings.position = value;
-    } else if (part == ShapePart::kRotation) {
-        settings.rotation = eulerToQuaternion(value);
-    } else {
-        settings.scale = value;
-    }
-    return true;
-}
-
-template <ShapePart part>
-bool shapePart(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    const VxShapeSettings& settings = physics->shapeSettings();
-    return setVec3(cx, args,
-                   part == ShapePart::kPosition   ? settings.position
-                   : part == ShapePart::kRotation ? quaternionToEuler(settings.rotation)
-                                                  : settings.scale);
 }
 
 // The report of one touching entity.
@@ -477,57 +336,6 @@ bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - group or asset");
-    if (physics == nullptr) {
-        return false;
-    }
-    if (args[0].isString()) {
-        std::string name;
-        if (!VxJsClass::toText(cx, args, 0, &name)) {
-            return false;
-        }
-        physics->setAffectedAsset(name);
-        return true;
-    }
-    if (args[0].isNullOrUndefined()) {
-        return VxJsClass::fail(cx, "asset cannot be null");
-    }
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
-        return VxJsClass::wrongKind(cx, 0, "an Asset Model");
-    }
-    auto asset = std::dynamic_pointer_cast<VxModelAsset>(VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass));
-    if (!asset) {
-        return VxJsClass::failSilently(cx);
-    }
-    physics->setAffectedAsset(asset);
-    return true;
-}
-
-bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    if (physics->affectedValue() <= 0) {
-        return setText(cx, args, physics->affectedAsset());
-    }
-    args.rval().setNull();
-    if (std::shared_ptr<VxModelAsset> asset = physics->affectedAssetModel()) {
-        JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsModelWrapper::assetModelClass(), asset);
-        if (wrapper == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*wrapper);
-    }
-    return true;
-}
-
 #define VX_VECTOR_SETTER(NAME, MEMBER, MESSAGE)                                                                        \
     bool NAME(JSContext* cx, unsigned argc, JS::Value* vp)                                                             \
     {                                                                                                                  \
@@ -585,23 +393,29 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setFriction", setFriction, 1, kAttrs),
     JS_FN("friction", numberGetter<&Physics::friction>, 0, kAttrs),
     JS_FN("gravity", vectorGetter<&Physics::gravity>, 0, kAttrs),
-    JS_FN("setShapeType", setShapeType, 1, kAttrs),
-    JS_FN("shapeType", shapeType, 0, kAttrs),
-    JS_FN("setMesh", setMesh, 1, kAttrs),
-    JS_FN("mesh", mesh, 0, kAttrs),
+    JS_FN("setShapeType", (vxjsshape::setShapeType<Physics, &VxJsComponentPhysics3D::jsClass>), 1, kAttrs),
+    JS_FN("shapeType", (vxjsshape::shapeType<Physics, &VxJsComponentPhysics3D::jsClass>), 0, kAttrs),
+    JS_FN("setMesh", (vxjsshape::setMesh<Physics, &VxJsComponentPhysics3D::jsClass>), 1, kAttrs),
+    JS_FN("mesh", (vxjsshape::mesh<Physics, &VxJsComponentPhysics3D::jsClass>), 0, kAttrs),
     JS_FN("setMass", setMass, 1, kAttrs),
     JS_FN("mass", mass, 0, kAttrs),
-    JS_FN("parentEntity", parentEntity, 0, kAttrs),
-    JS_FN("setShapePosition", setShapePart<ShapePart::kPosition>, 3, kAttrs),
-    JS_FN("shapePosition", shapePart<ShapePart::kPosition>, 0, kAttrs),
-    JS_FN("setShapeRotation", setShapePart<ShapePart::kRotation>, 3, kAttrs),
-    JS_FN("shapeRotation", shapePart<ShapePart::kRotation>, 0, kAttrs),
-    JS_FN("setShapeScale", setShapePart<ShapePart::kScale>, 3, kAttrs),
-    JS_FN("shapeScale", shapePart<ShapePart::kScale>, 0, kAttrs),
+    JS_FN("parentEntity", (vxjsshape::parentEntity<Physics, &VxJsComponentPhysics3D::jsClass>), 0, kAttrs),
+    JS_FN("setShapePosition",
+          (vxjsshape::setShapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kPosition>), 3, kAttrs),
+    JS_FN("shapePosition", (vxjsshape::shapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kPosition>), 0,
+          kAttrs),
+    JS_FN("setShapeRotation",
+          (vxjsshape::setShapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kRotation>), 3, kAttrs),
+    JS_FN("shapeRotation", (vxjsshape::shapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kRotation>), 0,
+          kAttrs),
+    JS_FN("setShapeScale", (vxjsshape::setShapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kScale>), 3,
+          kAttrs),
+    JS_FN("shapeScale", (vxjsshape::shapePart<Physics, &VxJsComponentPhysics3D::jsClass, ShapePart::kScale>), 0,
+          kAttrs),
     JS_FN("collisionData", collisionData, 0, kAttrs),
     JS_FN("hasCollision", hasCollision, 1, kAttrs),
-    JS_FN("setAffectedAsset", setAffectedAsset, 1, kAttrs),
-    JS_FN("affectedAsset", affectedAsset, 0, kAttrs),
+    JS_FN("setAffectedAsset", (vxjsshape::setAffectedAsset<Physics, &VxJsComponentPhysics3D::jsClass>), 1, kAttrs),
+    JS_FN("affectedAsset", (vxjsshape::affectedAsset<Physics, &VxJsComponentPhysics3D::jsClass>), 0, kAttrs),
     JS_FN("clearVelocities", action<&Physics::clearVelocities>, 0, kAttrs),
     JS_FS_END,
 };
