@@ -106,6 +106,19 @@ void VxJsClass::reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, 
                              jsClass != nullptr ? jsClass->name : "Object", function.c_str(), kind);
 }
 
+bool VxJsClass::isRemoved(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)
+{
+    if (args.length() != 0) {
+        return fail(cx, "expecting 0 arguments");
+    }
+    if (!thisIsOf(args, {jsClass})) {
+        reportIncompatibleThis(cx, args, jsClass);
+        return false;
+    }
+    args.rval().setBoolean(privateOf(&args.thisv().toObject(), jsClass) == nullptr);
+    return true;
+}
+
 bool VxJsClass::thisIsOf(const JS::CallArgs& args, std::initializer_list<const JSClass*> classes)
 {
     if (!args.thisv().isObject()) {

@@ -73,6 +73,10 @@ public:
     {
         return static_cast<T*>(thisPrivate(cx, args, classes));
     }
+    // The shared "isRemoved" of twin classes: true when the native object
+    // behind `this` (an instance of the class) is gone; another count
+    // reports "expecting 0 arguments" and fails.
+    static bool isRemoved(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
     // Whether `this` is an instance of one of the classes (no report).
     static bool thisIsOf(const JS::CallArgs& args, std::initializer_list<const JSClass*> classes);
 

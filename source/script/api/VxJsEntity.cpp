@@ -584,15 +584,7 @@ bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    if (!VxJsClass::thisIsOf(args, {&kClass})) {
-        VxJsClass::reportIncompatibleThis(cx, args, &kClass);
-        return false;
-    }
-    args.rval().setBoolean(VxJsEntity::nativeOf(&args.thisv().toObject()) == nullptr);
-    return true;
+    return VxJsClass::isRemoved(cx, args, &kClass);
 }
 
 bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -98,7 +98,8 @@ template <class T, const JSClass* (*jsClass)()>
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
+    T* component =
+        shapeEnter<T, jsClass>(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
     if (component == nullptr) {
         return false;
     }
@@ -154,7 +155,8 @@ template <class T, const JSClass* (*jsClass)(), ShapePart part>
 bool setShapePart(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 1 || args.length() == 3, "expecting 1 or 3 arguments - Vec3 or x,y,z");
+    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 1 || args.length() == 3,
+                                          "expecting 1 or 3 arguments - Vec3 or x,y,z");
     engine::Vec3 value;
     if (component == nullptr || !readShapeVec3(cx, args, &value)) {
         return false;
