@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 // One running score of a scene: the value of the current play, the best value
 // reached and the sum over all plays (float for distance, signed 32-bit for
@@ -20,14 +24,26 @@ struct VxScoreGroup {
     std::optional<Values> snapshot;
 
     // The one rule by which play counts: current and total grow by the
-    // amount, and best follows current upwards.
+    // amount, and best follows current upwards. Integer scores stay within
+    // [0, the largest int32]: a negative amount lowers them to no less than 0
+    // and a large one saturates instead of wrapping.
     void add(T amount)
     {
-        current += amount;
-        total += amount;
+        if constexpr (std::is_integral_v<T>) {
+            current = saturated(static_cast<std::int64_t>(current) + amount);
+            total = saturated(static_cast<std::int64_t>(total) + amount);
+        } else {
+            current += amount;
+            total += amount;
+        }
         if (current > best) {
             best = current;
         }
+    }
+
+    static T saturated(std::int64_t value)
+    {
+        return static_cast<T>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
     }
 };
 

@@ -106,6 +106,19 @@ void VxJsClass::reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, 
                              jsClass != nullptr ? jsClass->name : "Object", function.c_str(), kind);
 }
 
+bool VxJsClass::isRemoved(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)
+{
+    if (args.length() != 0) {
+        return fail(cx, "expecting 0 arguments");
+    }
+    if (!thisIsOf(args, {jsClass})) {
+        reportIncompatibleThis(cx, args, jsClass);
+        return false;
+    }
+    args.rval().setBoolean(privateOf(&args.thisv().toObject(), jsClass) == nullptr);
+    return true;
+}
+
 bool VxJsClass::thisIsOf(const JS::CallArgs& args, std::initializer_list<const JSClass*> classes)
 {
     if (!args.thisv().isObject()) {
@@ -193,6 +206,21 @@ bool VxJsClass::toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index,
         return false;
     }
     *out = static_cast<float>(number);
+    return true;
+}
+
+bool VxJsClass::toFloats(JSContext* cx, const JS::CallArgs& args, unsigned first, unsigned count, bool finite,
+                         float* out)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        if (!toFloat(cx, args, first + i, &out[i])) {
+            return false;
+        }
+        if (finite && !std::isfinite(out[i])) {
+            JS_ReportErrorUTF8(cx, "argument %u is not a finite number", first + i + 1);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -73,6 +73,10 @@ public:
     {
         return static_cast<T*>(thisPrivate(cx, args, classes));
     }
+    // The shared "isRemoved" of twin classes: true when the native object
+    // behind `this` (an instance of the class) is gone; another count
+    // reports "expecting 0 arguments" and fails.
+    static bool isRemoved(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
     // Whether `this` is an instance of one of the classes (no report).
     static bool thisIsOf(const JS::CallArgs& args, std::initializer_list<const JSClass*> classes);
 
@@ -95,6 +99,11 @@ public:
     // (the native object behind it, which may be gone: null).
     static bool toNumber(JSContext* cx, const JS::CallArgs& args, unsigned index, double* out);
     static bool toFloat(JSContext* cx, const JS::CallArgs& args, unsigned index, float* out);
+    // `count` numbers from argument `first` on; with `finite` a value that is
+    // not finite reports "argument N is not a finite number" (numbers that
+    // reach the physics world).
+    static bool toFloats(JSContext* cx, const JS::CallArgs& args, unsigned first, unsigned count, bool finite,
+                         float* out);
     static bool toInt(JSContext* cx, const JS::CallArgs& args, unsigned index, int32_t* out);
     static bool toFlag(const JS::CallArgs& args, unsigned index);
     static bool toText(JSContext* cx, const JS::CallArgs& args, unsigned index, std::string* out);

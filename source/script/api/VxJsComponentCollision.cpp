@@ -1,12 +1,92 @@
 #include "script/api/VxJsComponentCollision.h"
 
-#include "script/api/VxJsClass.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "script/api/VxJsShapeNatives.h"
 
 #include <js/Class.h>
+#include <js/PropertySpec.h>
 
 namespace {
 
 const JSClass kClass = {"ComponentCollision", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+using Collision = VxComponentCollision;
+
+Collision* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
+{
+    return vxjsshape::shapeEnter<Collision, &VxJsComponentCollision::jsClass>(cx, args, countOk, message);
+}
+
+bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Collision* collision = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
+    if (collision == nullptr) {
+        return false;
+    }
+    collision->setEnabled(VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
+    if (collision == nullptr) {
+        return false;
+    }
+    // A level-path entity has no twin: scene paths are not part of the
+    // scene yet, so it reads as null.
+    args.rval().set(twinValue(collision->collisionEntity()));
+    return true;
+}
+
+bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
+    if (collision == nullptr) {
+        return false;
+    }
+    collision->rebuildShape();
+    return true;
+}
+
+bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return VxJsClass::isRemoved(cx, args, &kClass);
+}
+
+constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
+using vxjsshape::ShapePart;
+#define VX_SHARED(NAME) (vxjsshape::NAME<Collision, &VxJsComponentCollision::jsClass>)
+#define VX_SHAPE(NAME, PART) (vxjsshape::NAME<Collision, &VxJsComponentCollision::jsClass, ShapePart::PART>)
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setActive", setActive, 1, kAttrs),
+    JS_FN("collisionObject", collisionObject, 0, kAttrs),
+    JS_FN("collisionEntity", collisionObject, 0, kAttrs),
+    JS_FN("rebuildShape", rebuildShape, 0, kAttrs),
+    JS_FN("setShapeType", VX_SHARED(setShapeType), 1, kAttrs),
+    JS_FN("shapeType", VX_SHARED(shapeType), 0, kAttrs),
+    JS_FN("setShapePosition", VX_SHAPE(setShapePart, kPosition), 3, kAttrs),
+    JS_FN("shapePosition", VX_SHAPE(shapePart, kPosition), 0, kAttrs),
+    JS_FN("setShapeRotation", VX_SHAPE(setShapePart, kRotation), 3, kAttrs),
+    JS_FN("shapeRotation", VX_SHAPE(shapePart, kRotation), 0, kAttrs),
+    JS_FN("setShapeScale", VX_SHAPE(setShapePart, kScale), 3, kAttrs),
+    JS_FN("shapeScale", VX_SHAPE(shapePart, kScale), 0, kAttrs),
+    JS_FN("setMesh", VX_SHARED(setMesh), 1, kAttrs),
+    JS_FN("mesh", VX_SHARED(mesh), 0, kAttrs),
+    JS_FN("setAffectedAsset", VX_SHARED(setAffectedAsset), 1, kAttrs),
+    JS_FN("affectedAsset", VX_SHARED(affectedAsset), 0, kAttrs),
+    JS_FN("parentEntity", VX_SHARED(parentEntity), 0, kAttrs),
+    JS_FN("isRemoved", isRemoved, 0, kAttrs),
+    JS_FS_END,
+};
+
+#undef VX_SHAPE
+#undef VX_SHARED
 
 } // namespace
 
@@ -17,7 +97,7 @@ const JSClass* VxJsComponentCollision::jsClass()
 
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declarePlain(cx, global, &kClass);
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
 VxComponentCollision* VxJsComponentCollision::nativeOf(JSObject* object)

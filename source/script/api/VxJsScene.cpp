@@ -1,13 +1,846 @@
 #include "script/api/VxJsScene.h"
 
+#include "engine/base/Color4F.h"
+#include "models/screens/VxModelScene.h"
+#include "player/services/VxScoreTable.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
+#include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
+#include "script/api/VxJsModelWrapper.h"
 
+#include <js/Array.h>
 #include <js/Class.h>
+#include <js/Conversions.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
 #include <jsapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace {
 
 const JSClass kClass = {"Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+VxScreenScene3D* self(JSContext* cx, const JS::CallArgs& args)
+{
+    return VxJsClass::nativeThis<VxScreenScene3D>(cx, args, &kClass);
+}
+
+// The start of a native: the scene behind `this`, the count checked first.
+// With a wrong count the message is raised as an error (`failOnCount`) or a
+// warning; false ends the native with `*result` as its outcome.
+bool enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message, bool failOnCount,
+           VxScreenScene3D** scene, bool* result)
+{
+    if (!countOk) {
+        *result = failOnCount ? VxJsClass::fail(cx, message) : VxJsClass::warn(cx, args, message);
+        return false;
+    }
+    *scene = self(cx, args);
+    *result = *scene != nullptr;
+    args.rval().setUndefined();
+    return *scene != nullptr;
+}
+
+// The entry for a native without a message: any other count returns without
+// a result.
+bool enterQuiet(JSContext* cx, const JS::CallArgs& args, unsigned count, VxScreenScene3D** scene, bool* result)
+{
+    args.rval().setUndefined();
+    if (args.length() != count) {
+        *result = true;
+        return false;
+    }
+    *scene = self(cx, args);
+    *result = *scene != nullptr;
+    return *scene != nullptr;
+}
+
+bool setArray(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& values)
+{
+    JS::RootedValueVector elements(cx);
+    for (const JS::Value& value : values) {
+        if (!elements.append(value)) {
+            return false;
+        }
+    }
+    JSObject* array = JS::NewArrayObject(cx, elements);
+    if (array == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
+{
+    args.rval().setObjectOrNull(vec3ToJs(cx, vector));
+    return true;
+}
+
+bool find(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "Expecting 1 argument - string name", false, &scene, &result)) {
+        return result;
+    }
+    std::string name;
+    if (!VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    std::vector<JS::Value> found;
+    for (VxEntityCc* entity : scene->findEntities(name)) {
+        found.push_back(twinValue(entity));
+    }
+    return setArray(cx, args, found);
+}
+
+bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "Expecting 1 argument - string name", false, &scene, &result)) {
+        return result;
+    }
+    std::string name;
+    if (!VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    const std::vector<VxEntityCc*> found = scene->findEntities(name);
+    args.rval().set(found.empty() ? JS::NullValue() : twinValue(found.front()));
+    return true;
+}
+
+bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enterQuiet(cx, args, 0, &scene, &result)) {
+        return result;
+    }
+    std::vector<JS::Value> found;
+    for (VxEntityCc* entity : scene->characters()) {
+        found.push_back(twinValue(entity));
+    }
+    return setArray(cx, args, found);
+}
+
+bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - Speed", true, &scene, &result)) {
+        return result;
+    }
+    float speed = 0.0f;
+    if (!VxJsClass::toFloat(cx, args, 0, &speed)) {
+        return false;
+    }
+    scene->setSpeed(speed);
+    return true;
+}
+
+bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 argument", true, &scene, &result)) {
+        return result;
+    }
+    args.rval().setNumber(static_cast<double>(scene->speed()));
+    return true;
+}
+
+// The optional parent at `index`: null when absent (the scene); false after
+// reporting a wrong kind or "null reference" for a gone twin.
+bool readParent(JSContext* cx, const JS::CallArgs& args, unsigned index, engine::Node** parent)
+{
+    *parent = nullptr;
+    if (args.length() <= index || args[index].isNullOrUndefined()) {
+        return true;
+    }
+    VxEntityCc* entity = nullptr;
+    if (!VxJsEntity::toEntity(cx, args, index, &entity)) {
+        return false;
+    }
+    if (entity == nullptr) {
+        return VxJsClass::fail(cx, "null reference");
+    }
+    *parent = entity;
+    return true;
+}
+
+bool clone(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
+               "expecting 1 or 2 arguments - entity and optional parent", false, &scene, &result)) {
+        return result;
+    }
+    VxEntityCc* entity = nullptr;
+    if (!VxJsEntity::toEntity(cx, args, 0, &entity)) {
+        return false;
+    }
+    if (entity == nullptr) {
+        return VxJsClass::failSilently(cx);
+    }
+    engine::Node* parent = nullptr;
+    if (!readParent(cx, args, 1, &parent)) {
+        return false;
+    }
+    args.rval().set(twinValue(scene->clone(entity, parent)));
+    return true;
+}
+
+bool createIn(JSContext* cx, unsigned argc, JS::Value* vp, bool global)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
+               "expecting 1 or 2 arguments - Name of asset that can be created and optional parent", false, &scene,
+               &result)) {
+        return result;
+    }
+    engine::Node* parent = nullptr;
+    if (!readParent(cx, args, 1, &parent)) {
+        return false;
+    }
+    if (args[0].isString()) {
+        std::string name;
+        if (!VxJsClass::toText(cx, args, 0, &name)) {
+            return false;
+        }
+        args.rval().set(twinValue(scene->createEntity(name, parent, global)));
+        return true;
+    }
+    if (args[0].isNullOrUndefined()) {
+        return VxJsClass::fail(cx, "asset cannot be null");
+    }
+    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
+        return VxJsClass::wrongKind(cx, 0, "an Asset Model");
+    }
+    std::shared_ptr<VxModel> model = VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass);
+    if (!model) {
+        return VxJsClass::failSilently(cx);
+    }
+    args.rval().set(twinValue(scene->createEntityFromModel(model, parent, global)));
+    return true;
+}
+
+bool create(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return createIn(cx, argc, vp, false);
+}
+
+bool createGlobal(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return createIn(cx, argc, vp, true);
+}
+
+bool createLinker(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", false, &scene, &result)) {
+        return result;
+    }
+    args.rval().set(twinValue(scene->createLinker()));
+    return true;
+}
+
+bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enterQuiet(cx, args, 0, &scene, &result)) {
+        return result;
+    }
+    args.rval().set(twinValue(scene->camera()));
+    return true;
+}
+
+bool physicsWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = self(cx, args);
+    if (scene == nullptr) {
+        return false;
+    }
+    args.rval().set(twinValue(scene->physicsWorld()));
+    return true;
+}
+
+bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
+               "expecting 1 argument - Name of Level Section (optinal second argument for level Schedule)", false,
+               &scene, &result)) {
+        return result;
+    }
+    std::string name;
+    if (!VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    // The scene path that lays level sections is not part of the scene yet:
+    // the call is accepted and lays nothing.
+    return true;
+}
+
+bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    // Without a scene path there is no section to purge.
+    enterQuiet(cx, args, 0, &scene, &result);
+    return result;
+}
+
+bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 arguments - child", true, &scene, &result)) {
+        return result;
+    }
+    return VxJsEntity::addChildTo(cx, args, scene);
+}
+
+bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - Name of Level Section ", false, &scene, &result)) {
+        return result;
+    }
+    std::string name;
+    if (!VxJsClass::toText(cx, args, 0, &name)) {
+        return false;
+    }
+    scene->pushNavigation(name);
+    return true;
+}
+
+bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 2, "expecting 2 arguments - x, y", false, &scene, &result)) {
+        return result;
+    }
+    float xy[2] = {};
+    if (!VxJsClass::toFloats(cx, args, 0, 2, false, xy)) {
+        return false;
+    }
+    return setVec3(cx, args, scene->screenToWorld(engine::Vec2(xy[0], xy[1])));
+}
+
+bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments - x,y,z", true, &scene, &result)) {
+        return result;
+    }
+    float xyz[3] = {};
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
+        return false;
+    }
+    args.rval().setObjectOrNull(vec2ToJs(cx, scene->worldToScreen(engine::Vec3(xyz[0], xyz[1], xyz[2]))));
+    return true;
+}
+
+bool path(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::failSilently(cx);
+    }
+    if (self(cx, args) == nullptr) {
+        return false;
+    }
+    // The scene has no scene path yet.
+    args.rval().setNull();
+    return true;
+}
+
+bool shadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 argument", false, &scene, &result)) {
+        return result;
+    }
+    args.rval().setBoolean(scene->shadowsEnabled());
+    return true;
+}
+
+bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - on or off", false, &scene, &result)) {
+        return result;
+    }
+    scene->setShadowsEnabled(VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (enterQuiet(cx, args, 0, &scene, &result)) {
+        scene->restart();
+    }
+    return result;
+}
+
+bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments - x,y,z ", true, &scene, &result)) {
+        return result;
+    }
+    float xyz[3] = {};
+    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
+        return false;
+    }
+    if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+        world->setGravity(btVector3(xyz[0], xyz[1], xyz[2]));
+    }
+    return true;
+}
+
+bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
+        return result;
+    }
+    engine::Vec3 value;
+    if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+        const btVector3 g = world->getGravity();
+        value = engine::Vec3(g.x(), g.y(), g.z());
+    }
+    return setVec3(cx, args, value);
+}
+
+bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments, RGB", true, &scene, &result)) {
+        return result;
+    }
+    float rgb[3] = {};
+    if (!VxJsClass::toFloats(cx, args, 0, 3, false, rgb)) {
+        return false;
+    }
+    scene->setBackgroundColor(engine::Color4F(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f));
+    return true;
+}
+
+bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
+        return result;
+    }
+    JSString* text = VxJsClass::textToString(cx, scene->model() ? scene->model()->name() : std::string());
+    if (text == nullptr) {
+        return false;
+    }
+    args.rval().setString(text);
+    return true;
+}
+
+bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 2, "expecting 2 arguments - to and from", true, &scene, &result)) {
+        return result;
+    }
+    engine::Vec3 ends[2];
+    for (unsigned i = 0; i < 2; ++i) {
+        if (!jsValueToVec3(cx, args[i], &ends[i])) {
+            if (JS_IsExceptionPending(cx)) {
+                return false;
+            }
+            ends[i] = engine::Vec3();
+        }
+    }
+    JS::RootedValueVector hits(cx);
+    for (const VxScreenScene3D::RayHit& hit : scene->rayTest(ends[0], ends[1])) {
+        JS::RootedObject object(cx, JS_NewPlainObject(cx));
+        if (object == nullptr) {
+            return false;
+        }
+        JS::RootedValue entity(cx, twinValue(hit.entity));
+        JS::RootedValue point(cx, JS::ObjectOrNullValue(vec3ToJs(cx, hit.point)));
+        if (!JS_DefineProperty(cx, object, "entity", entity, JSPROP_ENUMERATE) ||
+            !JS_DefineProperty(cx, object, "hitPoint", point, JSPROP_ENUMERATE) ||
+            !hits.append(JS::ObjectValue(*object))) {
+            return false;
+        }
+    }
+    JSObject* array = JS::NewArrayObject(cx, hits);
+    if (array == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - bool", true, &scene, &result)) {
+        return result;
+    }
+    scene->setPaused(VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+bool isPaused(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
+        return result;
+    }
+    args.rval().setBoolean(scene->isPaused());
+    return true;
+}
+
+bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
+        return result;
+    }
+    std::vector<JS::Value> found;
+    for (VxEntityCc* entity : scene->entities()) {
+        const JS::Value twin = twinValue(entity);
+        if (twin.isObject()) {
+            found.push_back(twin);
+        }
+    }
+    return setArray(cx, args, found);
+}
+
+// Scores. The scene's record is the one under the scene model's name, the
+// global record the one under the empty name (the same record for a scene of
+// empty name).
+using Group = VxScoreGroup<std::int32_t>;
+using GroupOf = Group& (*)(VxScoreEntry&);
+
+Group& pointsOf(VxScoreEntry& entry)
+{
+    return entry.points;
+}
+
+Group& coinsOf(VxScoreEntry& entry)
+{
+    return entry.coins;
+}
+
+VxScoreEntry& sceneRecord(const VxScreenScene3D* scene)
+{
+    return scoresFor(scene->model() ? scene->model()->name() : std::string());
+}
+
+enum class Value { kCurrent, kBest, kTotal };
+
+template <GroupOf group, Value value, bool global>
+bool scoreGetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::warn(cx, args, message);
+    }
+    VxScoreEntry* entry = nullptr;
+    if (global) {
+        if (!VxJsClass::thisIsOf(args, {&kClass})) {
+            VxJsClass::reportIncompatibleThis(cx, args, &kClass);
+            return false;
+        }
+        entry = &scoresFor(std::string());
+    } else {
+        VxScreenScene3D* scene = self(cx, args);
+        if (scene == nullptr) {
+            return false;
+        }
+        entry = &sceneRecord(scene);
+    }
+    const Group& scores = group(*entry);
+    const std::int32_t number = value == Value::kCurrent ? scores.current
+                                : value == Value::kBest  ? scores.best
+                                                         : scores.total;
+    args.rval().setInt32(std::max<std::int32_t>(number, 0));
+    return true;
+}
+
+#define VX_SCORE_GETTER(NAME, GROUP, VALUE, GLOBAL, MESSAGE)                                                           \
+    bool NAME(JSContext* cx, unsigned argc, JS::Value* vp)                                                             \
+    {                                                                                                                  \
+        return scoreGetter<GROUP, Value::VALUE, GLOBAL>(cx, argc, vp, MESSAGE);                                        \
+    }
+
+VX_SCORE_GETTER(currentPoints, pointsOf, kCurrent, false, "expecting 0 argument\xD1\x8B")
+VX_SCORE_GETTER(bestPoints, pointsOf, kBest, false, "expecting 0 arguments")
+VX_SCORE_GETTER(totalPoints, pointsOf, kTotal, false, "expecting 1 arguments")
+VX_SCORE_GETTER(currentGlobalPoints, pointsOf, kCurrent, true, "expecting 1 arguments")
+VX_SCORE_GETTER(bestGlobalPoints, pointsOf, kBest, true, "expecting 1 arguments")
+VX_SCORE_GETTER(totalGlobalPoints, pointsOf, kTotal, true, "expecting 0 arguments")
+VX_SCORE_GETTER(currentCoins, coinsOf, kCurrent, false, "expecting 0 argument\xD1\x8B")
+VX_SCORE_GETTER(bestCoins, coinsOf, kBest, false, "expecting 0 arguments")
+VX_SCORE_GETTER(totalCoins, coinsOf, kTotal, false, "expecting 1 arguments")
+VX_SCORE_GETTER(currentGlobalCoins, coinsOf, kCurrent, true, "expecting 1 arguments")
+VX_SCORE_GETTER(bestGlobalCoins, coinsOf, kBest, true, "expecting 1 arguments")
+VX_SCORE_GETTER(totalGlobalCoins, coinsOf, kTotal, true, "expecting 0 arguments")
+VX_SCORE_GETTER(coins, coinsOf, kTotal, true, "expecting 0 arguments")
+
+#undef VX_SCORE_GETTER
+
+std::int32_t clampScore(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// A changer's amount: the number as a float, truncated to 64 bits (NaN 0).
+std::int64_t truncateAmount(float amount)
+{
+    if (std::isnan(amount)) {
+        return 0;
+    }
+    constexpr float kLimit = 9.2e18f;
+    return static_cast<std::int64_t>(std::clamp(amount, -kLimit, kLimit));
+}
+
+enum class Change { kAdd, kSet, kDecreaseCurrent, kDecreaseTotal };
+
+void applyChange(Group& scores, Change change, std::int64_t amount)
+{
+    switch (change) {
+    case Change::kAdd:
+        scores.current = clampScore(std::int64_t{scores.current} + amount);
+        scores.total = clampScore(std::int64_t{scores.total} + amount);
+        scores.best = std::max(scores.best, scores.current);
+        break;
+    case Change::kSet:
+        scores.current = clampScore(amount);
+        scores.total = std::max(scores.total, scores.current);
+        scores.best = std::max(scores.best, scores.current);
+        break;
+    case Change::kDecreaseCurrent:
+        scores.current = clampScore(std::int64_t{scores.current} - amount);
+        break;
+    case Change::kDecreaseTotal:
+        scores.total = clampScore(std::int64_t{scores.total} - amount);
+        scores.current = std::min(scores.current, scores.total);
+        break;
+    }
+}
+
+template <GroupOf group, Change change, bool failOnNonPositive>
+bool scoreChanger(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - amount ", false, &scene, &result)) {
+        return result;
+    }
+    float amount = 0.0f;
+    if (!VxJsClass::toFloat(cx, args, 0, &amount)) {
+        return false;
+    }
+    const bool decreasing = change == Change::kDecreaseCurrent || change == Change::kDecreaseTotal;
+    if (decreasing && !(amount > 0.0f)) {
+        return failOnNonPositive ? VxJsClass::fail(cx, "amount must be greater than 0")
+                                 : VxJsClass::warn(cx, args, "amount must be greater than 0");
+    }
+    VxScoreEntry& own = sceneRecord(scene);
+    VxScoreEntry& global = scoresFor(std::string());
+    applyChange(group(own), change, truncateAmount(amount));
+    if (&global != &own) {
+        applyChange(group(global), change, truncateAmount(amount));
+    }
+    return true;
+}
+
+bool addScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<pointsOf, Change::kAdd, false>(cx, argc, vp);
+}
+
+bool addScoreCoin(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<coinsOf, Change::kAdd, false>(cx, argc, vp);
+}
+
+bool setScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<pointsOf, Change::kSet, false>(cx, argc, vp);
+}
+
+bool decreaseCurrentPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<pointsOf, Change::kDecreaseCurrent, true>(cx, argc, vp);
+}
+
+bool decreaseTotalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<pointsOf, Change::kDecreaseTotal, false>(cx, argc, vp);
+}
+
+bool decreaseCoins(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreChanger<coinsOf, Change::kDecreaseTotal, false>(cx, argc, vp);
+}
+
+// resetPoints and its kin: the optional flag "all" (off when omitted).
+template <GroupOf group, bool everyRecord>
+bool scoreReset(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxScreenScene3D* scene = nullptr;
+    bool result = true;
+    if (!enter(cx, args, args.length() <= 1, "expecting 0 or 1 argument - bool:optional", false, &scene, &result)) {
+        return result;
+    }
+    const bool all = args.length() == 1 && VxJsClass::toFlag(args, 0);
+    if (everyRecord) {
+        resetScores(false, group == pointsOf, group == coinsOf, all);
+    } else {
+        resetScoreGroup(group(sceneRecord(scene)), all);
+    }
+    return true;
+}
+
+bool resetPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreReset<pointsOf, false>(cx, argc, vp);
+}
+
+bool resetCoins(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreReset<coinsOf, false>(cx, argc, vp);
+}
+
+bool resetGlobalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreReset<pointsOf, true>(cx, argc, vp);
+}
+
+bool resetGlobalCoins(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return scoreReset<coinsOf, true>(cx, argc, vp);
+}
+
+constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("find", find, 1, kAttrs),
+    JS_FN("findFirst", findFirst, 1, kAttrs),
+    JS_FN("characters", characters, 0, kAttrs),
+    JS_FN("setSpeed", setSpeed, 1, kAttrs),
+    JS_FN("speed", speed, 0, kAttrs),
+    JS_FN("clone", clone, 1, kAttrs),
+    JS_FN("create", create, 2, kAttrs),
+    JS_FN("createGlobal", createGlobal, 2, kAttrs),
+    JS_FN("createLinker", createLinker, 0, kAttrs),
+    JS_FN("camera", camera, 0, kAttrs),
+    JS_FN("physicsWorld", physicsWorld, 0, kAttrs),
+    JS_FN("addLevel", addLevel, 1, kAttrs),
+    JS_FN("purgeLevel", purgeLevel, 0, kAttrs),
+    JS_FN("addChild", addChild, 1, kAttrs),
+    JS_FN("pushNavigation", pushNavigation, 1, kAttrs),
+    JS_FN("screenToWorld", screenToWorld, 2, kAttrs),
+    JS_FN("worldToScreen", worldToScreen, 3, kAttrs),
+    JS_FN("path", path, 0, kAttrs),
+    JS_FN("shadowsEnabled", shadowsEnabled, 0, kAttrs),
+    JS_FN("setShadowsEnabled", setShadowsEnabled, 1, kAttrs),
+    JS_FN("restart", restart, 0, kAttrs),
+    JS_FN("setGravity", setGravity, 3, kAttrs),
+    JS_FN("gravity", gravity, 0, kAttrs),
+    JS_FN("setBackgroundColor", setBackgroundColor, 0, kAttrs),
+    JS_FN("name", name, 0, kAttrs),
+    JS_FN("rayTest", rayTest, 2, kAttrs),
+    JS_FN("setPause", setPause, 1, kAttrs),
+    JS_FN("isPaused", isPaused, 0, kAttrs),
+    JS_FN("entities", entities, 0, kAttrs),
+    JS_FN("currentPoints", currentPoints, 0, kAttrs),
+    JS_FN("bestPoints", bestPoints, 0, kAttrs),
+    JS_FN("totalPoints", totalPoints, 0, kAttrs),
+    JS_FN("currentGlobalPoints", currentGlobalPoints, 0, kAttrs),
+    JS_FN("bestGlobalPoints", bestGlobalPoints, 0, kAttrs),
+    JS_FN("totalGlobalPoints", totalGlobalPoints, 0, kAttrs),
+    JS_FN("currentCoins", currentCoins, 0, kAttrs),
+    JS_FN("bestCoins", bestCoins, 0, kAttrs),
+    JS_FN("totalCoins", totalCoins, 0, kAttrs),
+    JS_FN("currentGlobalCoins", currentGlobalCoins, 0, kAttrs),
+    JS_FN("bestGlobalCoins", bestGlobalCoins, 0, kAttrs),
+    JS_FN("totalGlobalCoins", totalGlobalCoins, 0, kAttrs),
+    JS_FN("coins", coins, 0, kAttrs),
+    JS_FN("addScorePoint", addScorePoint, 1, kAttrs),
+    JS_FN("addScoreCoin", addScoreCoin, 1, kAttrs),
+    JS_FN("setScorePoint", setScorePoint, 1, kAttrs),
+    JS_FN("decreaseCurrentPoints", decreaseCurrentPoints, 1, kAttrs),
+    JS_FN("decreaseTotalPoints", decreaseTotalPoints, 1, kAttrs),
+    JS_FN("decreaseCoins", decreaseCoins, 1, kAttrs),
+    JS_FN("resetPoints", resetPoints, 0, kAttrs),
+    JS_FN("resetCoins", resetCoins, 0, kAttrs),
+    JS_FN("resetGlobalPoints", resetGlobalPoints, 0, kAttrs),
+    JS_FN("resetGlobalCoins", resetGlobalCoins, 0, kAttrs),
+    JS_FS_END,
+};
 
 } // namespace
 
@@ -18,7 +851,7 @@ const JSClass* VxJsScene::jsClass()
 
 bool VxJsScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
 VxScreenScene3D* VxJsScene::nativeOf(JSObject* object)
