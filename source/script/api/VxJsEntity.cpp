@@ -22,6 +22,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/path/VxScenePath.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentCollision.h"
@@ -463,11 +464,18 @@ bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (enter(cx, args, 0, "expecting 0 arguments") == nullptr) {
+    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
+    if (entity == nullptr) {
         return false;
     }
-    // Scenes lay no level sections yet: no section names the entity's sector.
-    args.rval().setString(JS_GetEmptyString(cx));
+    VxScreenScene3D* scene = entity->scene();
+    VxScenePath* path = scene != nullptr ? scene->scenePath() : nullptr;
+    JSString* text =
+        VxJsClass::textToString(cx, path != nullptr ? path->levelNameOfSector(entity->sectorId()) : std::string());
+    if (text == nullptr) {
+        return false;
+    }
+    args.rval().setString(text);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
@@ -305,8 +306,8 @@ bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!VxJsClass::toText(cx, args, 0, &name)) {
         return false;
     }
-    // The scene path that lays level sections is not part of the scene yet:
-    // the call is accepted and lays nothing.
+    // The flag is on when left out.
+    scene->addLevel(name, args.length() < 2 || VxJsClass::toFlag(args, 1));
     return true;
 }
 
@@ -315,9 +316,13 @@ bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxScreenScene3D* scene = nullptr;
     bool result = true;
-    // Without a scene path there is no section to purge.
-    enterQuiet(cx, args, 0, &scene, &result);
-    return result;
+    if (!enterQuiet(cx, args, 0, &scene, &result)) {
+        return result;
+    }
+    if (VxScenePath* path = scene->scenePath()) {
+        path->purgeFirstSection();
+    }
+    return true;
 }
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
