@@ -23,11 +23,6 @@
 
 namespace {
 
-VxEntityCc* createLinker(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-{
-    return new VxEntityLinkerCc(model, scene);
-}
-
 struct Row {
     std::uint32_t modelTypeHash;
     VxEntityCreator creator;
@@ -42,11 +37,6 @@ VxEntityCc* createAssetEntity(const std::shared_ptr<VxModelEntity>& model, VxScr
     return entity;
 }
 
-VxEntityCc* createSun(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
-{
-    return new VxEntityLightSunCc(model, scene);
-}
-
 template <typename Kind>
 VxEntityCc* createKind(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
 {
@@ -58,8 +48,8 @@ std::array<Row, 9>& rows()
 {
     static std::array<Row, 9> table = {{
         {VxModelCamera::staticTypeHash(), VxEntityCameraCc::create, VxEntityCameraCc::engineCameraOf},
-        {VxModelLightSun::staticTypeHash(), createSun, nullptr},
-        {VxModelEntityLinker::staticTypeHash(), createLinker, nullptr},
+        {VxModelLightSun::staticTypeHash(), createKind<VxEntityLightSunCc>, nullptr},
+        {VxModelEntityLinker::staticTypeHash(), createKind<VxEntityLinkerCc>, nullptr},
         {VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create, nullptr},
         {VxModelEntityAsset::staticTypeHash(), createAssetEntity, nullptr},
         {VxModelEntityLabel::staticTypeHash(), VxEntityLabelCc::create, nullptr},
