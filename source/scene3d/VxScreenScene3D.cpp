@@ -504,6 +504,10 @@ void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
             entities_.remove(entity);
         }
     }
+    // A removed main camera leaves the scene without one.
+    if (node == camera_) {
+        camera_ = nullptr;
+    }
     if (removeFromParent) {
         node->removeFromParent();
     }

@@ -58,6 +58,7 @@ protected:
             entity->setAsset(asset);
             model_->addChild(entity, true);
         }
+        extendModel(*model_);
         top_ = engine::Scene::create();
         top_->retain();
         scene_ = new VxScreenScene3D(model_);
@@ -81,6 +82,10 @@ protected:
         VxModelController::getInstance()->removeModel(barrel_);
         ScriptHostTest::TearDown();
     }
+
+    // Adds what a test's scene needs beyond the three entities, before the
+    // scene is built.
+    virtual void extendModel(VxModelScene&) {}
 
     void define(const char* name, JSObject* object)
     {

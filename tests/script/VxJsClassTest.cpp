@@ -45,7 +45,7 @@ const ClassRow kClassTable[] = {
     {"ComponentTrail", 0, 0, true},
     {"ComponentCollision", 18, 0, false},
     {"Node", 0, 0, true},
-    {"Camera", 0, 0, true},
+    {"Camera", 32, 0, false},
     {"ScenePath", 0, 0, true},
     {"Animation", 0, 0, true},
     {"AnimationModel", 0, 0, true},

@@ -11,6 +11,7 @@
 #include "engine/math/Vec3.h"
 #include "script/VxJsObject.h"
 #include "script/VxScriptController.h"
+#include "script/api/VxJsClass.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsQuaternion.h"
 
@@ -158,6 +159,18 @@ bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternio
     }
     *out = q;
     return true;
+}
+
+bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
+{
+    if (jsValueToQuaternion(cx, value, out)) {
+        return true;
+    }
+    if (JS_IsExceptionPending(cx)) {
+        return false;
+    }
+    VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
+    return VxJsClass::fail(cx, "parsing arguments error");
 }
 
 bool jsValueToMat4(JSContext*, JS::HandleValue value, engine::Mat4* out)

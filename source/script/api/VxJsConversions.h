@@ -44,6 +44,12 @@ bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out
 // throwing read leaves its error pending.
 bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
 
+// A quaternion argument of a native that sets a rotation: a value that
+// jsValueToQuaternion cannot read logs "[Quaternion] Error parsing
+// arguments" and raises "parsing arguments error"; false then, or with the
+// script's error pending when reading threw.
+bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
+
 // Copies the matrix of a Mat4 instance. Fails (nothing reported here: the
 // caller raises "input is not Mat4") for anything else.
 bool jsValueToMat4(JSContext* cx, JS::HandleValue value, engine::Mat4* out);

@@ -176,12 +176,8 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     engine::Quaternion quaternion;
-    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
-        if (JS_IsExceptionPending(cx)) {
-            return false;
-        }
-        VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
-        return VxJsClass::fail(cx, "parsing arguments error");
+    if (!readRotationArgument(cx, args[0], &quaternion)) {
+        return false;
     }
     entity->setRotationQuat(quaternion);
     syncPhysics(entity);
