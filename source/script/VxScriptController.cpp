@@ -27,6 +27,7 @@
 #include "script/api/VxJsPointLight.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsScene.h"
+#include "script/api/VxJsScenePath.h"
 #include "script/api/VxJsSpotLight.h"
 #include "script/api/VxJsSun.h"
 #include "script/api/VxJsSystem.h"
@@ -611,7 +612,7 @@ void VxScriptController::initClasses()
         {"ComponentCollision", VxJsComponentCollision::init, kTwin},
         {"Node", nullptr, kWrapper},
         {"Camera", VxJsCamera::init, kTwin},
-        {"ScenePath", nullptr, kWrapper},
+        {"ScenePath", VxJsScenePath::init, kWrapper},
         {"Animation", nullptr, kWrapper},
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
         {"System", VxJsSystem::init, kTwin},

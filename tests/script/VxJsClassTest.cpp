@@ -46,7 +46,7 @@ const ClassRow kClassTable[] = {
     {"ComponentCollision", 18, 0, false},
     {"Node", 0, 0, true},
     {"Camera", 32, 0, false},
-    {"ScenePath", 0, 0, true},
+    {"ScenePath", 9, 0, false},
     {"Animation", 0, 0, true},
     {"AnimationModel", 0, 0, true},
     {"System", 0, 13, false},

@@ -75,6 +75,8 @@ TEST_F(SceneFunctions, FindCreateAndControlTheScene)
         {"scene.screenToWorld(1)", "expecting 2 arguments - x, y", kWentOn},
         {"scene.worldToScreen(1, 2)", "Error: expecting 3 arguments - x,y,z", kEnded},
         {"scene.path(1)", "", kEndedSilent},
+        {"[p instanceof ScenePath, p !== scene.path(), typeof p.pathPosition()]", "[true, true, \"number\"]",
+         ScriptOutcome::kResult, "var p = scene.path();"},
         {"scene.shadowsEnabled()", "false", ScriptOutcome::kResult, "scene.setShadowsEnabled(false);"},
         {"scene.shadowsEnabled(1)", "expecting 0 argument", kWentOn},
         {"scene.setShadowsEnabled()", "expecting 1 argument - on or off", kWentOn},

@@ -12,6 +12,7 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsScenePath.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -389,11 +390,15 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args.length() != 0) {
         return VxJsClass::failSilently(cx);
     }
-    if (self(cx, args) == nullptr) {
+    VxScreenScene3D* scene = self(cx, args);
+    if (scene == nullptr) {
         return false;
     }
-    // The scene has no scene path yet.
-    args.rval().setNull();
+    JSObject* path = VxJsScenePath::wrap(cx, scene->scenePath());
+    if (path == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*path);
     return true;
 }
 
