@@ -62,8 +62,7 @@ TEST_F(CameraFunctions, PoseLensAndFollowSettings)
         {"camera.position()", "JSVec3{x: 1, y: 2, z: 3}", ScriptOutcome::kResult, "camera.setPosition(1, 2, 3);"},
         {"camera.setPosition(1)", "", kEndedSilent},
         {"camera.setPosition(1, 2, 3, 4)", "", kEndedSilent},
-        {"camera.rotation()", "JSVec3{x: 10, y: 20, z: 30}", ScriptOutcome::kResult,
-         "camera.setRotation(10, 20, 30);"},
+        {"camera.rotation()", "JSVec3{x: 10, y: 20, z: 30}", ScriptOutcome::kResult, "camera.setRotation(10, 20, 30);"},
         {"camera.setRotation(1)", "Error: expecting 3 arguments - x,y,z", kEnded},
         {"camera.setRotationQuat(Quaternion.fromEuler(0, 90, 0))", "undefined"},
         {"camera.setRotationQuat()", "Error: expecting 1 argument - Quaternion", kEnded},
@@ -89,7 +88,8 @@ TEST_F(CameraFunctions, PoseLensAndFollowSettings)
         // Follow vectors: an object whatever the count, x, y, z, or zero.
         {"camera.followOffset()", "JSVec3{x: 1, y: 2, z: 3}", ScriptOutcome::kResult,
          "camera.setFollowOffset(new JSVec3(1, 2, 3));"},
-        {"camera.followOffset()", "JSVec3{x: 1, y: 2, z: 3}", ScriptOutcome::kResult, "camera.setFollowOffset(1, 2, 3);"},
+        {"camera.followOffset()", "JSVec3{x: 1, y: 2, z: 3}", ScriptOutcome::kResult,
+         "camera.setFollowOffset(1, 2, 3);"},
         {"camera.followOffset()", "JSVec3{x: 0, y: 0, z: 0}", ScriptOutcome::kResult, "camera.setFollowOffset(7);"},
         {"camera.followForce()", "JSVec3{x: 4, y: 0, z: 0}", ScriptOutcome::kResult,
          "camera.setFollowForce({x: 4}, 'a', 'b');"},
@@ -97,8 +97,8 @@ TEST_F(CameraFunctions, PoseLensAndFollowSettings)
          "camera.setFollowThreshold(5, 6, 7);"},
         {"camera.setFollowThreshold(5, 6)", "Error: expecting 1 or 3 arguments - x, y, z or Vec3 obj", kEnded},
         {"camera.followForce(1)", "Error: expecting 0 arguments", kEnded},
-        {"camera.setPosition.call(scene, 1, 2, 3)", "TypeError: Camera.prototype.setPosition called on incompatible Scene",
-         kEnded},
+        {"camera.setPosition.call(scene, 1, 2, 3)",
+         "TypeError: Camera.prototype.setPosition called on incompatible Scene", kEnded},
     });
     EXPECT_EQ(camera_->getPosition3D(), engine::Vec3(50, 100, 150));
     EXPECT_EQ(camera_->followOffset(), engine::Vec3(0, 0, 0));
@@ -164,13 +164,15 @@ TEST_F(CameraFunctions, ScreenPointsRoundTripAndRaysThroughARealPerspectiveCamer
         // camera's axis.
         {"camera.screenToWorld(568, 500, 0.5).y > 0 && camera.screenToWorld(568, 100, 0.5).y < 0", "true"},
         {"[near(s.x, 300), near(s.y, 200)]", "[true, true]", ScriptOutcome::kResult,
-         std::string(near) + " var w = camera.screenToWorld(300, 200, 0.5); var s = camera.worldToScreen(w.x, w.y, w.z);"},
+         std::string(near) +
+             " var w = camera.screenToWorld(300, 200, 0.5); var s = camera.worldToScreen(w.x, w.y, w.z);"},
         {"[near(s.x, 1000), near(s.y, 40)]", "[true, true]", ScriptOutcome::kResult,
          std::string(near) + " var w = camera.screenToWorld(1000, 40); var s = camera.worldToScreen(w.x, w.y, w.z);"},
         {"camera.worldToScreen(0, 0, 0)", "JSVec2{x: 568, y: 320}"},
         {"camera.worldToScreen(0, 0)", "Error: expecting 3 arguments - x,y,z", kEnded},
         // The ray starts on the near plane (node units / 50), its direction unchanged.
-        {"camera.screenCenterRay()", "JSRay{origin: JSVec3{x: 0, y: 0, z: 9.98}, direction: JSVec3{x: 0, y: 0, z: -1}}"},
+        {"camera.screenCenterRay()",
+         "JSRay{origin: JSVec3{x: 0, y: 0, z: 9.98}, direction: JSVec3{x: 0, y: 0, z: -1}}"},
         {"camera.screenRay(new JSVec2(568, 320))",
          "JSRay{origin: JSVec3{x: 0, y: 0, z: 9.98}, direction: JSVec3{x: 0, y: 0, z: -1}}"},
         {"Math.abs(Math.hypot(d.x, d.y, d.z) - 1) < 1e-6 && d.x < 0 && d.y < 0", "true", ScriptOutcome::kResult,

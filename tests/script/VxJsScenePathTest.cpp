@@ -39,7 +39,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             auto border = makeModel<VxModelLevelBorder>("Straight border " + std::to_string(i));
             border->setPosition(engine::Vec3(0.0f, 0.0f, zs[i]));
-            static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(i == 0 ? 0 : (i == 2 ? 1 : 2), true);
+            static_cast<VxAttributeInt*>(border->attribute("Border Type"))
+                ->setValue(i == 0 ? 0 : (i == 2 ? 1 : 2), true);
             static_cast<VxAttributeInt*>(border->attribute("Border Index"))->setValue(i, true);
             section_->addChild(border, true);
         }
