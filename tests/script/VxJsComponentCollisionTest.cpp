@@ -2,7 +2,10 @@
 
 #include "ScriptSceneFixture.h"
 #include "components/world3d/VxComponentCollision.h"
+#include "models/entities/VxModelLevelPath.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
+#include "scene3d/physics/VxBodyOwner.h"
 
 // A sensor made on the first Crate, `s` in each row.
 class CollisionFunctions : public SceneFunctions {
@@ -51,6 +54,25 @@ TEST_F(CollisionFunctions, ShapesAffectedAssetsAndTheEnteredEntity)
     auto* sensor = dynamic_cast<VxComponentCollision*>(crate_->component("S"));
     ASSERT_NE(sensor, nullptr);
     EXPECT_EQ(sensor->shapeSettings().position, engine::Vec3(1, 2, 3));
+}
+
+TEST_F(CollisionFunctions, ALevelPathEnteredReadsAsTheScenePath)
+{
+    checkSensor({{"s.collisionObject()", "null"}});
+    auto* sensor = dynamic_cast<VxComponentCollision*>(crate_->component("S"));
+    ASSERT_NE(sensor, nullptr);
+    captureLog([this, sensor] {
+        auto* track = new VxEntityLevelPathCc(makeModel<VxModelLevelPath>("Track"), scene_);
+        scene_->addChild(track);
+        track->release();
+        VxBodyOwner owner;
+        owner.entity = track;
+        sensor->onOverlap(&owner);
+    });
+    checkSensor({
+        {"[s.collisionObject() instanceof ScenePath, s.collisionEntity() instanceof ScenePath]", "[true, true]"},
+        {"s.collisionObject().pathPosition() === scene.path().pathPosition()", "true"},
+    });
 }
 
 TEST_F(CollisionFunctions, ARemovedSensorReportsNullReference)

@@ -1,6 +1,9 @@
 #include "script/api/VxJsComponentCollision.h"
 
 #include "components/world3d/VxComponentCollision.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/path/VxEntityLevelPathCc.h"
+#include "script/api/VxJsScenePath.h"
 #include "script/api/VxJsShapeNatives.h"
 
 #include <js/Class.h>
@@ -35,9 +38,18 @@ bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
     if (collision == nullptr) {
         return false;
     }
-    // A level-path entity has no twin: scene paths are not part of the
-    // scene yet, so it reads as null.
-    args.rval().set(twinValue(collision->collisionEntity()));
+    // A level path reads as the path of its scene.
+    VxEntityCc* entity = collision->collisionEntity();
+    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
+        VxScreenScene3D* scene = levelPath->scene();
+        JSObject* path = VxJsScenePath::wrap(cx, scene != nullptr ? scene->scenePath() : nullptr);
+        if (path == nullptr) {
+            return false;
+        }
+        args.rval().setObject(*path);
+        return true;
+    }
+    args.rval().set(twinValue(entity));
     return true;
 }
 
