@@ -14,8 +14,10 @@
 //
 // After a warm-up of S seconds (default 2) it measures for S seconds (default
 // 10) and prints, per run: the frames and the mean frames per second, the
-// mean, 95th and 99th percentile frame times, the draw calls per frame, the
-// share of the frame time spent in the Bullet step, in the rest of the
+// mean, 95th and 99th percentile frame times, the processor time per frame
+// of the whole process (the driver's rasterizer threads too) and of the main
+// thread (steadier than the clock on a busy machine), the draw calls per
+// frame, the share of the frame time spent in the Bullet step, in the rest of the
 // scene's update (components, entities, contacts, shadow fit) and in drawing
 // (queueing and executing the render passes, then presenting the frame), the
 // Bullet step's own largest parts, and the load average of the machine before
@@ -55,6 +57,8 @@
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
 #include <msgpack.hpp>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -405,6 +409,28 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// The processor time used so far by the whole process (the driver's
+// rasterizer threads too) and by the calling thread, in seconds.
+struct ProcessorTime {
+    double process = 0.0;
+    double thread = 0.0;
+};
+
+ProcessorTime processorTime()
+{
+    ProcessorTime used;
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        used.process = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    }
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        used.thread = static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+    return used;
+}
+
 std::string loadAverage()
 {
     std::ifstream file("/proc/loadavg");
@@ -477,11 +503,13 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     const Clock::time_point start = Clock::now();
     Clock::time_point measureStart = start;
     bool measuring = options.warmup <= 0.0;
+    ProcessorTime usedBefore = processorTime();
     for (;;) {
         const Clock::time_point began = Clock::now();
         if (!measuring && secondsBetween(start, began) >= options.warmup) {
             measuring = true;
             measureStart = began;
+            usedBefore = processorTime();
         }
         if (measuring && secondsBetween(measureStart, began) >= options.seconds) {
             break;
@@ -514,6 +542,7 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const double measured = secondsBetween(measureStart, Clock::now());
+    const ProcessorTime usedAfter = processorTime();
     scheduler->unscheduleUpdate(&s_firstMark);
     scheduler->unscheduleUpdate(&s_lastMark);
 
@@ -540,6 +569,9 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
                 frames.size(), measured, static_cast<double>(frames.size()) / measured);
     std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
                 1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
+    std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
+                1000.0 * (usedAfter.process - usedBefore.process) / count,
+                1000.0 * (usedAfter.thread - usedBefore.thread) / count);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);
     std::printf("  share of the frame time: physics (Bullet step) %.1f %%, other scene update %.1f %%, "
