@@ -7,9 +7,10 @@
 // its entities, Bullet world and render passes) in a 1136 x 640 window, as
 // fast as the machine goes: no frame cap, one fixed physics step of 1/60 s per
 // frame as always. The scene: a perspective camera looking down 30 degrees at
-// a 40 x 40 ground, one sun (its shadows on or off) with an ambient light, and
-// N dynamic boxes of side 1 in four lit colours, laid out in a grid and
-// dropped from random heights. The boxes' mesh is a mesh pack the tool writes
+// a 40 x 40 ground (the ground entity, or a static box asset while the entity
+// table has no ground kind), one sun (its shadows on or off) with an ambient
+// light, and N dynamic boxes of side 1 in four lit colours, laid out in a grid
+// and dropped from random heights. The boxes' mesh is a mesh pack the tool writes
 // into a temporary folder.
 //
 // After a warm-up of S seconds (default 2) it measures for S seconds (default
@@ -46,12 +47,14 @@
 #include "models/components/VxModelComponentPhysics3D.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelEntityGround.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelMesh.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
 #include <GL/glew.h>
@@ -334,11 +337,22 @@ std::shared_ptr<VxModelScene> buildScene(int boxes, unsigned seed, const std::sh
     setColour(sun, "Ambient Color", engine::Color4F(90.0f, 90.0f, 90.0f, 255.0f));
     scene->addChild(sun, true);
 
-    // The ground: a static box whose top is the plane y = 0.
-    placeEntity(scene, "Ground",
-                boxAsset("Ground", mesh, engine::Color4F(110.0f, 160.0f, 90.0f, 255.0f),
-                         engine::Vec3(kGroundSize, 1.0f, kGroundSize), "kStatic", false),
-                engine::Vec3(0.0f, -0.5f, 0.0f));
+    // The ground: the player's ground entity, untextured, when the entity
+    // table has that kind; else a static box asset whose top is the plane y = 0.
+    const engine::Color4F groundColour(110.0f, 160.0f, 90.0f, 255.0f);
+    if (entityCreator(VxModelEntityGround::staticTypeHash()) != nullptr) {
+        auto ground = make<VxModelEntityGround>("Ground");
+        setText(ground, "Ground Type", "kNoTexture");
+        setColour(ground, "Color", groundColour);
+        attributeOf<VxAttributeFloat>(ground, "Width")->setValue(0.5f * kGroundSize, true);
+        attributeOf<VxAttributeFloat>(ground, "Length")->setValue(0.5f * kGroundSize, true);
+        scene->addChild(ground, true);
+    } else {
+        placeEntity(
+            scene, "Ground",
+            boxAsset("Ground", mesh, groundColour, engine::Vec3(kGroundSize, 1.0f, kGroundSize), "kStatic", false),
+            engine::Vec3(0.0f, -0.5f, 0.0f));
+    }
 
     const engine::Color4F colours[4] = {
         {220.0f, 60.0f, 50.0f, 255.0f},
@@ -565,8 +579,9 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
             awake += world->getCollisionObjectArray()[index]->isActive() ? 1 : 0;
         }
     }
-    std::printf("boxes %d, shadows %s: %zu frames in %.1f s, %.1f fps\n", options.boxes, shadows ? "on" : "off",
-                frames.size(), measured, static_cast<double>(frames.size()) / measured);
+    std::printf("boxes %d, shadows %s, ground %s: %zu frames in %.1f s, %.1f fps\n", options.boxes,
+                shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box", frames.size(), measured,
+                static_cast<double>(frames.size()) / measured);
     std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
                 1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
     std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
