@@ -23,8 +23,8 @@
 // (queueing and executing the render passes, then presenting the frame), the
 // Bullet step's own largest parts, and the load average of the machine before
 // and after the run. --shadows both (the default) plays the scene twice, with
-// the same boxes: shadows on, then off. --shot writes the last frame of the
-// (last) run as a binary PPM picture.
+// the same boxes: shadows on, then off. --shot writes one more frame, drawn
+// after the (last) run's measurement, as a binary PPM picture.
 //
 // Exit status: 0 when every run played, 1 when the window or the scene could
 // not be made, 2 for a usage error.
@@ -107,7 +107,7 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10)\n"
                      "  --seed X               the boxes' heights (default 1)\n"
-                     "  --shot FILE            writes the last frame as a PPM picture\n"
+                     "  --shot FILE            writes a frame drawn after the last run as a PPM picture\n"
                      "  --help                 this text\n"
                      "Exit status: 0 when every run played, 1 when the scene could not be played, 2 for a usage "
                      "error.\n";
@@ -534,11 +534,6 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         director->drawScene();
         const Clock::time_point drawn = Clock::now();
         const unsigned drawCalls = director->getRenderer()->getDrawnBatches();
-        if (lastRun && !options.shot.empty() && measuring &&
-            secondsBetween(measureStart, drawn) + 0.5 >= options.seconds) {
-            glFinish();
-            writeShot(options.shot);
-        }
         view->swapBuffers();
         engine::AutoreleasePool::getCurrent()->clear();
         const Clock::time_point ended = Clock::now();
@@ -557,6 +552,16 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     }
     const double measured = secondsBetween(measureStart, Clock::now());
     const ProcessorTime usedAfter = processorTime();
+    if (lastRun && !options.shot.empty()) {
+        // One more frame, not measured, read back before it is presented.
+        director->drawScene();
+        glFinish();
+        if (!writeShot(options.shot)) {
+            std::fprintf(stderr, "vxbench3d: cannot write %s\n", options.shot.c_str());
+        }
+        view->swapBuffers();
+        engine::AutoreleasePool::getCurrent()->clear();
+    }
     scheduler->unscheduleUpdate(&s_firstMark);
     scheduler->unscheduleUpdate(&s_lastMark);
 
