@@ -128,6 +128,33 @@ TEST_F(VxMaterialGLTest, EveryProgramLinksWithAndWithoutFilteredShadowsAndUsesIt
     }
 }
 
+// The software rasterizer copies its whole fragment state (tens of kilobytes)
+// into the frame whenever a uniform of the fragment stage changes: the
+// per-object colours live in the vertex stage, so that meshes differing only
+// in colour draw one after another without that copy.
+TEST_F(VxMaterialGLTest, TheObjectColoursAreUniformsOfTheVertexStageOnly)
+{
+    if (!GLEW_ARB_program_interface_query) {
+        GTEST_SKIP() << "the driver cannot tell which stage uses a uniform";
+    }
+    for (int kind : {kMaterialDefault, kMaterialUnlit, kMaterialGround}) {
+        for (bool skinned : {false, true}) {
+            GLProgramState* state = createMaterial(kind, false, skinned);
+            ASSERT_NE(state, nullptr) << kind;
+            const GLuint program = state->getGLProgram()->getProgram();
+            for (const char* name : {"u_color", "diffuseColor"}) {
+                const GLuint index = glGetProgramResourceIndex(program, GL_UNIFORM, name);
+                ASSERT_NE(index, GL_INVALID_INDEX) << kind << " " << name;
+                const GLenum properties[] = {GL_REFERENCED_BY_VERTEX_SHADER, GL_REFERENCED_BY_FRAGMENT_SHADER};
+                GLint referenced[2] = {-1, -1};
+                glGetProgramResourceiv(program, GL_UNIFORM, index, 2, properties, 2, nullptr, referenced);
+                EXPECT_EQ(referenced[0], 1) << kind << " " << name;
+                EXPECT_EQ(referenced[1], 0) << kind << " " << name;
+            }
+        }
+    }
+}
+
 TEST_F(VxMaterialGLTest, MaterialsAreMadeByKindCompiledOnceAndCarryTheSceneValues)
 {
     std::vector<std::string> log = capturing([] {
@@ -312,6 +339,15 @@ TEST_F(VxMaterialGLTest, SurfacesAreColouredLitAlphaTestedBlendedFoggedAndTextur
          {},
          [](VxSprite3D*, GLProgramState* s) { s->setUniformVec4("diffuseColor", Vec4(1, 0, 0, 255)); },
          {{0, Color4B(255, 0, 0, 255)}}},
+        // The material's colour times the node's.
+        {"unlit coloured and tinted",
+         kMaterialUnlit,
+         {},
+         [](VxSprite3D* sprite, GLProgramState* s) {
+             s->setUniformVec4("diffuseColor", Vec4(1, 0.5f, 1, 255));
+             sprite->setColor(Color3B(255, 255, 0));
+         },
+         {{0, Color4B(255, 128, 0, 255)}}},
         {"sun facing",
          kMaterialDefault,
          {light(VxLightRecord::DIRECTIONAL, Vec3(), towards, 0)},

@@ -1,0 +1,691 @@
+// vxbench3d: measures how fast the player plays a 3D scene.
+//
+//   vxbench3d [--shadows on|off|both] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N
+//
+// Builds, as models in memory, a 3D scene and plays it through the player's
+// own code (the navigation controller opens it as a real VxScreenScene3D with
+// its entities, Bullet world and render passes) in a 1136 x 640 window, as
+// fast as the machine goes: no frame cap, one fixed physics step of 1/60 s per
+// frame as always. The scene: a perspective camera looking down 30 degrees at
+// a 40 x 40 ground (the ground entity, or a static box asset while the entity
+// table has no ground kind), one sun (its shadows on or off) with an ambient
+// light, and N dynamic boxes of side 1 in four lit colours, laid out in a grid
+// and dropped from random heights. The boxes' mesh is a mesh pack the tool writes
+// into a temporary folder.
+//
+// After a warm-up of S seconds (default 2) it measures for S seconds (default
+// 10) and prints, per run: the frames and the mean frames per second, the
+// mean, 95th and 99th percentile frame times, the processor time per frame
+// of the whole process (the driver's rasterizer threads too) and of the main
+// thread (steadier than the clock on a busy machine), the draw calls per
+// frame, the share of the frame time spent in the Bullet step, in the rest of the
+// scene's update (components, entities, contacts, shadow fit) and in drawing
+// (queueing and executing the render passes, then presenting the frame), the
+// Bullet step's own largest parts, and the load average of the machine before
+// and after the run. --shadows both (the default) plays the scene twice, with
+// the same boxes: shadows on, then off. --shot writes one more frame, drawn
+// after the (last) run's measurement, as a binary PPM picture.
+//
+// Exit status: 0 when every run played, 1 when the window or the scene could
+// not be made, 2 for a usage error.
+
+#include "core/VxModel.h"
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeColor.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeMesh.h"
+#include "core/attributes/VxAttributeString.h"
+#include "core/attributes/VxAttributeVector3D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/entities/VxModelEntityGround.h"
+#include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
+#include "models/resources/VxModelMesh.h"
+#include "models/screens/VxModelScene.h"
+#include "player/screens/VxNavigationController.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+
+#include <GL/glew.h>
+#include <LinearMath/btQuickprof.h>
+#include <msgpack.hpp>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kWidth = 1136.0f;
+constexpr float kHeight = 640.0f;
+constexpr float kGroundSize = 40.0f;
+constexpr std::uint32_t kMeshId = 1;
+
+struct Options {
+    int boxes = 0;
+    bool shadowsOn = true;
+    bool shadowsOff = true;
+    double warmup = 2.0;
+    double seconds = 10.0;
+    unsigned seed = 1;
+    std::string shot;
+};
+
+const char kUsage[] =
+    "usage: vxbench3d [--shadows on|off|both] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
+const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40 ground in a 1136 x 640 window,\n"
+                     "without a frame cap, and prints how fast it runs and where the frame time goes.\n"
+                     "  --shadows on|off|both  the sun's shadows (default both: a run with, then one without)\n"
+                     "  --warmup S             seconds played before measuring (default 2)\n"
+                     "  --seconds S            seconds measured (default 10)\n"
+                     "  --seed X               the boxes' heights (default 1)\n"
+                     "  --shot FILE            writes a frame drawn after the last run as a PPM picture\n"
+                     "  --help                 this text\n"
+                     "Exit status: 0 when every run played, 1 when the scene could not be played, 2 for a usage "
+                     "error.\n";
+
+bool parseSeconds(const char* text, double& seconds)
+{
+    char* end = nullptr;
+    seconds = std::strtod(text, &end);
+    return *end == '\0' && std::isfinite(seconds) && seconds >= 0.0 && seconds <= 3600.0;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    bool haveCount = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool valued = i + 1 < argc;
+        if (argument == "--shadows" && valued) {
+            const std::string value = argv[++i];
+            if (value != "on" && value != "off" && value != "both") {
+                return false;
+            }
+            options.shadowsOn = value != "off";
+            options.shadowsOff = value != "on";
+        } else if (argument == "--warmup" && valued) {
+            if (!parseSeconds(argv[++i], options.warmup)) {
+                return false;
+            }
+        } else if (argument == "--seconds" && valued) {
+            if (!parseSeconds(argv[++i], options.seconds) || options.seconds <= 0.0) {
+                return false;
+            }
+        } else if (argument == "--seed" && valued) {
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || seed > UINT_MAX) {
+                return false;
+            }
+            options.seed = static_cast<unsigned>(seed);
+        } else if (argument == "--shot" && valued) {
+            options.shot = argv[++i];
+        } else if (!haveCount && !argument.empty() && argument[0] != '-') {
+            char* end = nullptr;
+            const long count = std::strtol(argument.c_str(), &end, 10);
+            if (*end != '\0' || count < 1 || count > 20000) {
+                return false;
+            }
+            options.boxes = static_cast<int>(count);
+            haveCount = true;
+        } else {
+            return false;
+        }
+    }
+    return haveCount;
+}
+
+// ---------------------------------------------------------------------------
+// The box mesh
+
+void appendFloat(std::string& bytes, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<char>((bits >> shift) & 0xffu));
+    }
+}
+
+// A cube of side 1 centred on the origin as a mesh pack: per face four
+// vertices of position, normal and texture coordinate, two triangles facing out.
+std::string cubeMeshPack()
+{
+    std::string vertices;
+    std::string indices;
+    int faceIndex = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {1.0f, -1.0f}) {
+            float normal[3] = {0.0f, 0.0f, 0.0f};
+            normal[axis] = sign;
+            // Two edge directions whose cross product is the normal.
+            float u[3] = {0.0f, 0.0f, 0.0f};
+            float v[3] = {0.0f, 0.0f, 0.0f};
+            u[(axis + 1) % 3] = 1.0f;
+            v[(axis + 2) % 3] = sign;
+            const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (const auto& corner : corners) {
+                for (int k = 0; k < 3; ++k) {
+                    appendFloat(vertices, normal[k] * 0.5f + u[k] * corner[0] + v[k] * corner[1]);
+                }
+                for (float n : normal) {
+                    appendFloat(vertices, n);
+                }
+                appendFloat(vertices, corner[0] + 0.5f);
+                appendFloat(vertices, 0.5f - corner[1]);
+            }
+            const int base = faceIndex * 4;
+            for (int index : {base, base + 1, base + 2, base, base + 2, base + 3}) {
+                indices.push_back(static_cast<char>(index & 0xff));
+                indices.push_back(static_cast<char>(index >> 8));
+            }
+            ++faceIndex;
+        }
+    }
+
+    msgpack::sbuffer buffer;
+    msgpack::packer<msgpack::sbuffer> packer(buffer);
+    packer.pack_map(2);
+    packer.pack(std::string("buffers"));
+    packer.pack_array(2);
+    for (const std::string* bytes : {&vertices, &indices}) {
+        packer.pack_map(1);
+        packer.pack(std::string("data"));
+        packer.pack_bin(static_cast<std::uint32_t>(bytes->size()));
+        packer.pack_bin_body(bytes->data(), static_cast<std::uint32_t>(bytes->size()));
+    }
+    packer.pack(std::string("attributes"));
+    packer.pack_array(4);
+    const std::pair<const char*, int> attributes[] = {
+        {"vertexPosition", 3}, {"vertexNormal", 3}, {"vertexTexCoord", 2}};
+    for (const auto& [name, size] : attributes) {
+        packer.pack_map(4);
+        packer.pack(std::string("type"));
+        packer.pack(0);
+        packer.pack(std::string("buffer"));
+        packer.pack(0);
+        packer.pack(std::string("name"));
+        packer.pack(std::string(name));
+        packer.pack(std::string("vertexSize"));
+        packer.pack(size);
+    }
+    packer.pack_map(2);
+    packer.pack(std::string("type"));
+    packer.pack(1);
+    packer.pack(std::string("buffer"));
+    packer.pack(1);
+    return std::string(buffer.data(), buffer.size());
+}
+
+// ---------------------------------------------------------------------------
+// The scene
+
+template <typename T>
+std::shared_ptr<T> make(const std::string& name)
+{
+    return std::static_pointer_cast<T>(adoptModel(new T(name)));
+}
+
+template <typename A>
+A* attributeOf(const std::shared_ptr<VxModel>& model, const char* name)
+{
+    auto* attribute = dynamic_cast<A*>(model->attribute(name));
+    if (attribute == nullptr) {
+        std::fprintf(stderr, "vxbench3d: the model %s has no attribute \"%s\" of the expected kind\n",
+                     model->name().c_str(), name);
+        std::exit(1);
+    }
+    return attribute;
+}
+
+void setText(const std::shared_ptr<VxModel>& model, const char* name, const std::string& value)
+{
+    attributeOf<VxAttributeString>(model, name)->setValue(value, true);
+}
+
+void setVector(const std::shared_ptr<VxModel>& model, const char* name, const engine::Vec3& value)
+{
+    attributeOf<VxAttributeVector3D>(model, name)->setValue(value, true);
+}
+
+void setFlag(const std::shared_ptr<VxModel>& model, const char* name, bool value)
+{
+    attributeOf<VxAttributeBool>(model, name)->setValue(value, true);
+}
+
+void setColour(const std::shared_ptr<VxModel>& model, const char* name, const engine::Color4F& value)
+{
+    attributeOf<VxAttributeColor>(model, name)->value() = value;
+}
+
+// An asset of one lit 3D model of the mesh at the scale and a Bullet body of
+// the type shaped as a box of the half size (model units).
+std::shared_ptr<VxModelAsset> boxAsset(const std::string& name, const std::shared_ptr<VxModelMesh>& mesh,
+                                       const engine::Color4F& colour, const engine::Vec3& size,
+                                       const std::string& bodyType, bool castShadow)
+{
+    auto look = make<VxModelComponentAnimation3D>(name + " model");
+    setText(look, "Material", "kDefault");
+    attributeOf<VxAttributeMesh>(look, "Mesh")->setValue(mesh, true);
+    setVector(look, "Scale", size);
+    setColour(look, "Color", colour);
+    setFlag(look, "Enabled", true);
+    setFlag(look, "Cast Shadow", castShadow);
+    auto body = make<VxModelComponentPhysics3D>(name + " body");
+    setText(body, "Collision Shape", "kCubeShape");
+    setVector(body, "Scale", size * 0.5f);
+    setText(body, "Object Type", bodyType);
+    setText(body, "Affected Asset", "kAll");
+    auto asset = make<VxModelAsset>(name);
+    asset->addChild(look, true);
+    asset->addChild(body, true);
+    return asset;
+}
+
+void placeEntity(const std::shared_ptr<VxModel>& scene, const std::string& name,
+                 const std::shared_ptr<VxModelAsset>& asset, const engine::Vec3& position)
+{
+    auto entity = make<VxModelEntityAsset>(name);
+    entity->setAsset(asset);
+    entity->setPosition(position);
+    scene->addChild(entity, true);
+}
+
+// The scene of the benchmark; the same boxes for the same seed.
+std::shared_ptr<VxModelScene> buildScene(int boxes, unsigned seed, const std::shared_ptr<VxModelMesh>& mesh)
+{
+    auto scene = make<VxModelScene>("Bench");
+    setColour(scene, "Background Color", engine::Color4F(120.0f, 170.0f, 230.0f, 255.0f));
+
+    auto camera = make<VxModelCamera>("Camera");
+    setText(camera, "Projection", "kPerspective");
+    camera->setPosition(engine::Vec3(0.0f, 20.0f, 36.0f));
+    camera->setRotation(engine::Vec3(-30.0f, 0.0f, 0.0f));
+    scene->addChild(camera, true);
+
+    auto sun = make<VxModelLightSun>("Sun");
+    sun->setRotation(engine::Vec3(-60.0f, 30.0f, 0.0f));
+    setColour(sun, "Ambient Color", engine::Color4F(90.0f, 90.0f, 90.0f, 255.0f));
+    scene->addChild(sun, true);
+
+    // The ground: the player's ground entity, untextured, when the entity
+    // table has that kind; else a static box asset whose top is the plane y = 0.
+    const engine::Color4F groundColour(110.0f, 160.0f, 90.0f, 255.0f);
+    if (entityCreator(VxModelEntityGround::staticTypeHash()) != nullptr) {
+        auto ground = make<VxModelEntityGround>("Ground");
+        setText(ground, "Ground Type", "kNoTexture");
+        setColour(ground, "Color", groundColour);
+        attributeOf<VxAttributeFloat>(ground, "Width")->setValue(0.5f * kGroundSize, true);
+        attributeOf<VxAttributeFloat>(ground, "Length")->setValue(0.5f * kGroundSize, true);
+        scene->addChild(ground, true);
+    } else {
+        placeEntity(
+            scene, "Ground",
+            boxAsset("Ground", mesh, groundColour, engine::Vec3(kGroundSize, 1.0f, kGroundSize), "kStatic", false),
+            engine::Vec3(0.0f, -0.5f, 0.0f));
+    }
+
+    const engine::Color4F colours[4] = {
+        {220.0f, 60.0f, 50.0f, 255.0f},
+        {60.0f, 180.0f, 80.0f, 255.0f},
+        {60.0f, 100.0f, 220.0f, 255.0f},
+        {230.0f, 200.0f, 50.0f, 255.0f},
+    };
+    std::vector<std::shared_ptr<VxModelAsset>> assets;
+    for (int index = 0; index < 4; ++index) {
+        assets.push_back(boxAsset("Box " + std::to_string(index), mesh, colours[index], engine::Vec3(1.0f, 1.0f, 1.0f),
+                                  "kDynamic", true));
+    }
+    // A square grid over the ground's middle, at most 2 units apart.
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
+    const float spacing = std::min(2.0f, (kGroundSize - 4.0f) / static_cast<float>(columns));
+    const float first = -0.5f * spacing * static_cast<float>(columns - 1);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> height(3.0f, 20.0f);
+    for (int index = 0; index < boxes; ++index) {
+        const float x = first + spacing * static_cast<float>(index % columns);
+        const float z = first + spacing * static_cast<float>(index / columns);
+        placeEntity(scene, "Box " + std::to_string(index), assets[index % 4], engine::Vec3(x, height(random), z));
+    }
+    return scene;
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+// The Bullet step's time, from the library's own profile zones: the
+// outermost zone (the world's step) in all, and every nested zone by name.
+struct PhysicsClock {
+    int depth = 0;
+    std::vector<std::pair<const char*, Clock::time_point>> open;
+    double stepSeconds = 0.0;
+    std::map<std::string, double> zones;
+};
+
+PhysicsClock& physicsClock()
+{
+    static PhysicsClock clock;
+    return clock;
+}
+
+void enterZone(const char* name)
+{
+    physicsClock().open.emplace_back(name, Clock::now());
+}
+
+void leaveZone()
+{
+    PhysicsClock& clock = physicsClock();
+    if (clock.open.empty()) {
+        return;
+    }
+    const auto [name, start] = clock.open.back();
+    clock.open.pop_back();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (clock.open.empty()) {
+        clock.stepSeconds += seconds;
+    } else {
+        clock.zones[name] += seconds;
+    }
+}
+
+double secondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The processor time used so far by the whole process (the driver's
+// rasterizer threads too) and by the calling thread, in seconds.
+struct ProcessorTime {
+    double process = 0.0;
+    double thread = 0.0;
+};
+
+ProcessorTime processorTime()
+{
+    ProcessorTime used;
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        used.process = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    }
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+        used.thread = static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+    }
+    return used;
+}
+
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    std::string five;
+    file >> one >> five;
+    return one.empty() ? std::string("?") : one + " " + five;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)];
+}
+
+bool writeShot(const std::string& path)
+{
+    const int width = static_cast<int>(kWidth);
+    const int height = static_cast<int>(kHeight);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int row = height - 1; row >= 0; --row) {
+        out.write(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::size_t>(row * width * 3), width * 3);
+    }
+    return static_cast<bool>(out);
+}
+
+struct Frame {
+    double total = 0.0;
+    double update = 0.0;
+    double physics = 0.0;
+    double draw = 0.0;
+    double present = 0.0;
+    unsigned drawCalls = 0;
+};
+
+// The marks the scheduler calls first and last in each frame's update.
+Clock::time_point s_updateBegan;
+Clock::time_point s_updateEnded;
+int s_firstMark = 0;
+int s_lastMark = 0;
+
+// Plays the scene for the warm-up and the measured time; false when the
+// scene could not be opened.
+bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows, bool lastRun)
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    VxNavigationController::getInstance()->openScene3D(buildScene(options.boxes, options.seed, mesh));
+    VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
+    if (scene == nullptr || scene->mainCamera() == nullptr) {
+        std::fprintf(stderr, "vxbench3d: the scene could not be opened\n");
+        return false;
+    }
+    scene->setShadowsEnabled(shadows);
+    engine::Scheduler* scheduler = director->getScheduler();
+    scheduler->schedulePerFrame([](float) { s_updateBegan = Clock::now(); }, &s_firstMark,
+                                engine::Scheduler::PRIORITY_NON_SYSTEM_MIN, false);
+    scheduler->schedulePerFrame([](float) { s_updateEnded = Clock::now(); }, &s_lastMark, INT_MAX, false);
+
+    const std::string loadBefore = loadAverage();
+    std::vector<Frame> frames;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point measureStart = start;
+    bool measuring = options.warmup <= 0.0;
+    ProcessorTime usedBefore = processorTime();
+    for (;;) {
+        const Clock::time_point began = Clock::now();
+        if (!measuring && secondsBetween(start, began) >= options.warmup) {
+            measuring = true;
+            measureStart = began;
+            usedBefore = processorTime();
+        }
+        if (measuring && secondsBetween(measureStart, began) >= options.seconds) {
+            break;
+        }
+        physicsClock().stepSeconds = 0.0;
+        s_updateBegan = s_updateEnded = began;
+        view->pollEvents();
+        director->drawScene();
+        const Clock::time_point drawn = Clock::now();
+        const unsigned drawCalls = director->getRenderer()->getDrawnBatches();
+        view->swapBuffers();
+        engine::AutoreleasePool::getCurrent()->clear();
+        const Clock::time_point ended = Clock::now();
+        if (measuring) {
+            Frame frame;
+            frame.total = secondsBetween(began, ended);
+            frame.update = secondsBetween(s_updateBegan, s_updateEnded);
+            frame.physics = physicsClock().stepSeconds;
+            frame.draw = secondsBetween(began, drawn) - frame.update;
+            frame.present = secondsBetween(drawn, ended);
+            frame.drawCalls = drawCalls;
+            frames.push_back(frame);
+        } else {
+            physicsClock().zones.clear();
+        }
+    }
+    const double measured = secondsBetween(measureStart, Clock::now());
+    const ProcessorTime usedAfter = processorTime();
+    if (lastRun && !options.shot.empty()) {
+        // One more frame, not measured, read back before it is presented.
+        director->drawScene();
+        glFinish();
+        if (!writeShot(options.shot)) {
+            std::fprintf(stderr, "vxbench3d: cannot write %s\n", options.shot.c_str());
+        }
+        view->swapBuffers();
+        engine::AutoreleasePool::getCurrent()->clear();
+    }
+    scheduler->unscheduleUpdate(&s_firstMark);
+    scheduler->unscheduleUpdate(&s_lastMark);
+
+    Frame sum;
+    std::vector<double> times;
+    for (const Frame& frame : frames) {
+        sum.total += frame.total;
+        sum.update += frame.update;
+        sum.physics += frame.physics;
+        sum.draw += frame.draw;
+        sum.present += frame.present;
+        sum.drawCalls += frame.drawCalls;
+        times.push_back(frame.total * 1000.0);
+    }
+    const double count = std::max<double>(1.0, static_cast<double>(frames.size()));
+    const double total = std::max(sum.total, 1e-9);
+    int awake = 0;
+    if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+        for (int index = 0; index < world->getNumCollisionObjects(); ++index) {
+            awake += world->getCollisionObjectArray()[index]->isActive() ? 1 : 0;
+        }
+    }
+    std::printf("boxes %d, shadows %s, ground %s: %zu frames in %.1f s, %.1f fps\n", options.boxes,
+                shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box", frames.size(), measured,
+                static_cast<double>(frames.size()) / measured);
+    std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
+                1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
+    std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
+                1000.0 * (usedAfter.process - usedBefore.process) / count,
+                1000.0 * (usedAfter.thread - usedBefore.thread) / count);
+    std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
+                static_cast<double>(sum.drawCalls) / count, awake);
+    std::printf("  share of the frame time: physics (Bullet step) %.1f %%, other scene update %.1f %%, "
+                "drawing %.1f %% (queue and render %.1f %%, present %.1f %%)\n",
+                100.0 * sum.physics / total, 100.0 * (sum.update - sum.physics) / total,
+                100.0 * (sum.draw + sum.present) / total, 100.0 * sum.draw / total, 100.0 * sum.present / total);
+    std::vector<std::pair<double, std::string>> zones;
+    for (const auto& [name, seconds] : physicsClock().zones) {
+        zones.emplace_back(seconds, name);
+    }
+    std::sort(zones.rbegin(), zones.rend());
+    std::printf("  largest parts of the Bullet step (%% of the step):");
+    for (std::size_t index = 0; index < std::min<std::size_t>(4, zones.size()); ++index) {
+        std::printf("%s %s %.0f", index == 0 ? "" : ",", zones[index].second.c_str(),
+                    100.0 * zones[index].first / std::max(sum.physics, 1e-9));
+    }
+    std::printf("\n  load average (1 and 5 min): before %s, after %s\n", loadBefore.c_str(), loadAverage().c_str());
+    std::fflush(stdout);
+    physicsClock().zones.clear();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    char folderTemplate[] = "/tmp/vxbench3d-XXXXXX";
+    if (mkdtemp(folderTemplate) == nullptr) {
+        std::perror("vxbench3d: temporary folder");
+        return 1;
+    }
+    const std::string folder = std::string(folderTemplate) + "/";
+    auto mesh = make<VxModelMesh>("Box mesh");
+    mesh->setId(kMeshId);
+    setText(mesh, "Extension", "pack_mesh");
+    int status = 0;
+    {
+        std::error_code error;
+        fs::create_directories(folder + "data/meshes", error);
+        std::ofstream out(folder + mesh->filePath(), std::ios::binary);
+        out << cubeMeshPack();
+        if (error || !out) {
+            std::fprintf(stderr, "vxbench3d: cannot write %s\n", (folder + mesh->filePath()).c_str());
+            status = 1;
+        }
+    }
+    engine::FileUtils::getInstance()->setSearchPaths({folder});
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view =
+        status == 0
+            ? engine::GLView::createWithRect("vxbench3d", engine::Rect(0.0f, 0.0f, kWidth, kHeight), 1.0f, false)
+            : nullptr;
+    if (status == 0 && view == nullptr) {
+        std::fprintf(stderr, "vxbench3d: no OpenGL 3.3 window could be opened\n");
+        status = 1;
+    }
+    if (view != nullptr) {
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::EXACT_FIT);
+        std::printf("renderer: %s (%s); %ld processors\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)), sysconf(_SC_NPROCESSORS_ONLN));
+        btSetCustomEnterProfileZoneFunc(enterZone);
+        btSetCustomLeaveProfileZoneFunc(leaveZone);
+        std::vector<bool> runs;
+        if (options.shadowsOn) {
+            runs.push_back(true);
+        }
+        if (options.shadowsOff) {
+            runs.push_back(false);
+        }
+        for (std::size_t index = 0; index < runs.size() && status == 0; ++index) {
+            if (!playRun(options, mesh, runs[index], index + 1 == runs.size())) {
+                status = 1;
+            }
+        }
+        VxNavigationController::installInstance(nullptr);
+        director->end();
+        director->mainLoop();
+    }
+    std::error_code ignored;
+    fs::remove_all(folderTemplate, ignored);
+    return status;
+}
