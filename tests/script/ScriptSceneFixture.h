@@ -58,6 +58,7 @@ protected:
             entity->setAsset(asset);
             model_->addChild(entity, true);
         }
+        extendModel();
         top_ = engine::Scene::create();
         top_->retain();
         scene_ = new VxScreenScene3D(model_);
@@ -81,6 +82,10 @@ protected:
         VxModelController::getInstance()->removeModel(barrel_);
         ScriptHostTest::TearDown();
     }
+
+    // Adds to the scene model before the scene is built (cameras, sections,
+    // components of the assets).
+    virtual void extendModel() {}
 
     void define(const char* name, JSObject* object)
     {

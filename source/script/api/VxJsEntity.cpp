@@ -281,24 +281,6 @@ bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// The component behind the twin of any component class; null otherwise.
-VxComponent* componentOf(JSObject* object)
-{
-    if (VxComponent* component = VxJsComponent::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentScript::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentPhysics3D::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentCollision::nativeOf(object)) {
-        return component;
-    }
-    return VxJsModel3D::nativeOf(object);
-}
-
 bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -306,7 +288,7 @@ bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr) {
         return false;
     }
-    VxComponent* removed = args[0].isObject() ? componentOf(&args[0].toObject()) : nullptr;
+    VxComponent* removed = args[0].isObject() ? VxJsComponent::componentOfTwin(&args[0].toObject()) : nullptr;
     if (removed == nullptr) {
         return VxJsClass::fail(cx, "null reference");
     }
