@@ -84,8 +84,8 @@ protected:
         picture_->addChild(sprite, true);
         addBlankFrame(sprite->spriteFrameName(), 100.0f, 50.0f);
         for (const std::shared_ptr<VxModel>& entity : model_->children()) {
-            auto asset = modelCast<VxModelEntityAsset>(entity) ? modelCast<VxModelEntityAsset>(entity)->asset()
-                                                                : nullptr;
+            auto asset =
+                modelCast<VxModelEntityAsset>(entity) ? modelCast<VxModelEntityAsset>(entity)->asset() : nullptr;
             if (asset && asset->name() == "Crate") {
                 asset->addChild(flatAnimation(), true);
             }

@@ -232,11 +232,16 @@ bool setFrame(JSContext* cx, unsigned argc, JS::Value* vp)
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("setPosition", setPosition, 3, kAttrs), JS_FN("position", position, 0, kAttrs),
-    JS_FN("setRotation", setRotation, 3, kAttrs), JS_FN("rotation", rotation, 0, kAttrs),
-    JS_FN("setScale", setScale, 3, kAttrs),       JS_FN("scale", scale, 0, kAttrs),
-    JS_FN("setOpacity", setOpacity, 1, kAttrs),   JS_FN("setVisible", setVisible, 1, kAttrs),
-    JS_FN("play", play, 1, kAttrs),               JS_FN("setFrame", setFrame, 1, kAttrs),
+    JS_FN("setPosition", setPosition, 3, kAttrs),
+    JS_FN("position", position, 0, kAttrs),
+    JS_FN("setRotation", setRotation, 3, kAttrs),
+    JS_FN("rotation", rotation, 0, kAttrs),
+    JS_FN("setScale", setScale, 3, kAttrs),
+    JS_FN("scale", scale, 0, kAttrs),
+    JS_FN("setOpacity", setOpacity, 1, kAttrs),
+    JS_FN("setVisible", setVisible, 1, kAttrs),
+    JS_FN("play", play, 1, kAttrs),
+    JS_FN("setFrame", setFrame, 1, kAttrs),
     JS_FS_END,
 };
 
