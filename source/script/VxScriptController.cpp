@@ -9,6 +9,7 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsAds.h"
+#include "script/api/VxJsAnimation.h"
 #include "script/api/VxJsButton.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
@@ -613,7 +614,7 @@ void VxScriptController::initClasses()
         {"Node", nullptr, kWrapper},
         {"Camera", VxJsCamera::init, kTwin},
         {"ScenePath", VxJsScenePath::init, kWrapper},
-        {"Animation", nullptr, kWrapper},
+        {"Animation", VxJsAnimation::init, kWrapper},
         {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
         {"System", VxJsSystem::init, kTwin},
         {"Ads", VxJsAds::init, kTwin},

@@ -28,22 +28,30 @@
 #include "components/world2d/VxComponentMove.h"
 #include "components/world2d/VxComponentRotationMapper.h"
 #include "components/world2d/VxComponentSlide.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentDistance.h"
 #include "components/world3d/VxComponentFollow.h"
+#include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentLevelPath.h"
 #include "components/world3d/VxComponentMove3D.h"
 #include "components/world3d/VxComponentParticles.h"
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "components/world3d/VxComponentPhysics3DMove.h"
 #include "components/world3d/VxComponentPostEffects.h"
+#include "components/world3d/VxComponentSubScene.h"
+#include "components/world3d/VxComponentTrail.h"
 #include "core/VxModelController.h"
 #include "core/VxTypeHash.h"
 #include "models/components/VxModelComponentTimer.h"
+#include "script/api/VxComponentScript.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -133,6 +141,72 @@ TEST_F(FactoryTest, EveryClassOfTheTableGivesAComponentHoldingItsModel)
         EXPECT_EQ(first->isEnabled(), className == "VxModelComponentPhysics3D");
         EXPECT_EQ(first->attribute("Name"), nullptr);
     }
+}
+
+TEST_F(FactoryTest, EveryRowBuildsExactlyTheKindItNames)
+{
+    // In the factory's order: 41 kinds, then the script row's component.
+    const std::vector<std::pair<std::string, const std::type_info*>> rows = {
+        {"VxModelComponentMotor", &typeid(VxComponentMotor)},
+        {"VxModelComponentIsoJump", &typeid(VxComponentIsoJump)},
+        {"VxModelComponentSlide", &typeid(VxComponentSlide)},
+        {"VxModelComponentMove", &typeid(VxComponentMove)},
+        {"VxModelComponentRotationMapper", &typeid(VxComponentRotationMapper)},
+        {"VxModelComponentHealth", &typeid(VxComponentHealth)},
+        {"VxModelComponentAnimation3D", &typeid(VxComponentAnimation3D)},
+        {"VxModelComponentPhysics3D", &typeid(VxComponentPhysics3D)},
+        {"VxModelComponentPhysics3DMove", &typeid(VxComponentPhysics3DMove)},
+        {"VxModelComponentMove3D", &typeid(VxComponentMove3D)},
+        {"VxModelComponentAnimationCurve", &typeid(VxComponentAnimationCurve)},
+        {"VxModelComponentMath", &typeid(VxComponentMath)},
+        {"VxModelComponentLevelPath", &typeid(VxComponentLevelPath)},
+        {"VxModelComponentDistance", &typeid(VxComponentDistance)},
+        {"VxModelComponentFollow", &typeid(VxComponentFollow)},
+        {"VxModelComponentTrail", &typeid(VxComponentTrail)},
+        {"VxModelComponentSpawner", &typeid(VxComponentSpawner)},
+        {"VxModelComponentTouch", &typeid(VxComponentTouch)},
+        {"VxModelComponentKeyButton", &typeid(VxComponentKeyButton)},
+        {"VxModelComponentKeyMove", &typeid(VxComponentKeyMove)},
+        {"VxModelComponentLabel", &typeid(VxComponentLabel)},
+        {"VxModelComponentCollision", &typeid(VxComponentCollision)},
+        {"VxModelComponentParticles", &typeid(VxComponentParticles)},
+        {"VxModelComponentAnimation", &typeid(VxComponentAnimation)},
+        {"VxModelComponentLinker", &typeid(VxComponentLinker)},
+        {"VxModelComponentState", &typeid(VxComponentState)},
+        {"VxModelComponentDelay", &typeid(VxComponentDelay)},
+        {"VxModelComponentEvent", &typeid(VxComponentEvent)},
+        {"VxModelComponentRemove", &typeid(VxComponentRemove)},
+        {"VxModelComponentAttraction", &typeid(VxComponentAttraction)},
+        {"VxModelComponentSound", &typeid(VxComponentSound)},
+        {"VxModelComponentJoystick", &typeid(VxComponentJoystick)},
+        {"VxModelComponentConverter", &typeid(VxComponentConverter)},
+        {"VxModelComponentTimer", &typeid(VxComponentTimer)},
+        {"VxModelComponentUIButton", &typeid(VxComponentUIButton)},
+        {"VxModelComponentMouseButton", &typeid(VxComponentMouseButton)},
+        {"VxModelComponentMouseMove", &typeid(VxComponentMouseMove)},
+        {"VxModelComponentMouseScroll", &typeid(VxComponentMouseScroll)},
+        {"VxModelComponentPostEffects", &typeid(VxComponentPostEffects)},
+        {"VxModelComponentSubScene", &typeid(VxComponentSubScene)},
+        {"VxModelComponentKeyframeAnimation", &typeid(VxComponentKeyframeAnimation)},
+        {"VxModelComponentScript", &typeid(VxComponentScript)},
+    };
+    ASSERT_EQ(rows.size(), 42u);
+    std::vector<std::string> covered;
+    for (const auto& [className, kind] : rows) {
+        SCOPED_TRACE(className);
+        if (className != "VxModelComponentScript") {
+            covered.push_back(className);
+        }
+        std::unique_ptr<VxComponent> component(createComponent(componentModel(className)));
+        ASSERT_NE(component, nullptr);
+        const std::type_info& built = typeid(*component);
+        EXPECT_NE(built, typeid(VxComponent));
+        EXPECT_EQ(built, *kind) << built.name() << " instead of " << kind->name();
+    }
+    // Every class with a kind but the script's is in the table.
+    std::vector<std::string> withAKind = kClassesWithAKind;
+    withAKind.erase(std::find(withAKind.begin(), withAKind.end(), "VxModelComponentScript"));
+    EXPECT_EQ(covered, withAKind);
 }
 
 TEST_F(FactoryTest, TheGraphNodeClassesBuildTheirKinds)

@@ -47,7 +47,7 @@ const ClassRow kClassTable[] = {
     {"Node", 0, 0, true},
     {"Camera", 32, 0, false},
     {"ScenePath", 9, 0, false},
-    {"Animation", 0, 0, true},
+    {"Animation", 10, 0, false},
     {"AnimationModel", 0, 0, true},
     {"System", 0, 13, false},
     {"Ads", 0, 6, false},

@@ -1,8 +1,11 @@
 #include "script/api/VxJsEntity.h"
 
-#include "ScriptSceneFixture.h"
+#include "ScriptPlacedSceneFixture.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "engine/base/Color3B.h"
 #include "engine/scene/Node.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 
 #include <LinearMath/btTransform.h>
@@ -117,4 +120,70 @@ TEST_F(EntityFunctions, ARemovedEntityReportsNullReference)
         {"other.name()", "Error: null reference", kEnded},
         {"scene.entities().length", "2"},
     });
+}
+
+// The placed scene (a flat 2D animation on each Crate) with `crate` (the
+// first Crate) under `other` (the second).
+class PlacedEntityFunctions : public PlacedSceneFunctions {
+protected:
+    void SetUp() override
+    {
+        PlacedSceneFunctions::SetUp();
+        crate_ = static_cast<VxEntityAssetCc*>(scene_->findEntities("Crate")[0]);
+        define("crate", crate_->jsObject());
+        define("other", scene_->findEntities("Crate")[1]->jsObject());
+    }
+
+    VxPAnimationObject* crateAnimation() const
+    {
+        for (VxComponent* component : crate_->components()) {
+            if (auto* animation = dynamic_cast<VxComponentAnimation*>(component)) {
+                return dynamic_cast<VxPAnimationObject*>(animation->animationNode());
+            }
+        }
+        return nullptr;
+    }
+
+    VxEntityAssetCc* crate_ = nullptr;
+};
+
+TEST_F(PlacedEntityFunctions, BoxesOfAMovedTurnedScaledEntityUnderAMovedParent)
+{
+    // The local box x 0..2, y -0.5..0.5, z 0; scaled by 2, turned 90 degrees
+    // about y ((x, y, z) -> (z, y, -x)), moved by (2, 0, 0): x 2, y -1..1,
+    // z -4..0; under the parent moved by (0, 1, 0): y 0..2.
+    const std::string helpers = "var r = v => [v.x, v.y, v.z].map(n => Math.round(n * 1000) / 1000 + 0);"
+                                "var box = b => r(b.min).concat(r(b.max));";
+    check({{"crate.parent() === other", "true", ScriptOutcome::kResult,
+            "other.addChild(crate); other.setPosition(0, 1, 0); crate.setPosition(2, 0, 0);"
+            " crate.setRotation(0, 90, 0); crate.setScale(2, 2, 2);"}});
+    check({
+        {"box(crate.localAABB())", "[0, -0.5, 0, 2, 0.5, 0]", ScriptOutcome::kResult, helpers},
+        {"box(crate.transformedAABB())", "[2, -1, -4, 2, 1, 0]", ScriptOutcome::kResult, helpers},
+        {"box(crate.worldAABB())", "[2, 0, -4, 2, 2, 0]", ScriptOutcome::kResult, helpers},
+        {"[crate.transformedOBB()].map(o => [r(o.center), r(o.extents), r(o.xAxis), r(o.zAxis)])[0]",
+         "[[2, 0, -2], [2, 1, 0], [0, 0, -1], [1, 0, 0]]", ScriptOutcome::kResult, helpers},
+        {"[crate.worldOBB()].map(o => [r(o.center), r(o.extents)])[0]", "[[2, 1, -2], [2, 1, 0]]",
+         ScriptOutcome::kResult, helpers},
+        {"box(crate.localAABB(1))", "Error: expecting 0 arguments", kEnded, helpers},
+    });
+}
+
+TEST_F(PlacedEntityFunctions, ColourAndOpacityReachThe2DAnimations)
+{
+    VxPAnimationObject* animation = crateAnimation();
+    ASSERT_NE(animation, nullptr);
+    // The image's sprite shows the colour.
+    engine::Node* image = animation->nodeAt(0);
+    ASSERT_TRUE(image != nullptr && !image->getChildren().empty());
+    engine::Node* sprite = image->getChildren().front();
+    check({{"crate.setColor(10, 20, 30, 51)", "undefined"}});
+    EXPECT_NEAR(animation->opacity(), 0.2f, 1e-6f);
+    EXPECT_EQ(sprite->getColor(), engine::Color3B(10, 20, 30));
+    check({{"crate.setColor(40, 50, 60)", "undefined"}});
+    EXPECT_NEAR(animation->opacity(), 1.0f, 1e-6f);
+    EXPECT_EQ(sprite->getColor(), engine::Color3B(40, 50, 60));
+    check({{"crate.setOpacity(0.5)", "undefined"}});
+    EXPECT_NEAR(animation->opacity(), 0.5f, 1e-6f);
+    EXPECT_EQ(sprite->getColor(), engine::Color3B(40, 50, 60));
 }

@@ -1,6 +1,6 @@
 #include "script/api/VxJsScene.h"
 
-#include "ScriptSceneFixture.h"
+#include "ScriptPlacedSceneFixture.h"
 #include "core/VxModelController.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +11,7 @@
 #include "player/services/VxScoreTable.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/path/VxScenePath.h"
 #include "support/ScriptCallTable.h"
 #include "support/VxModelSupport.h"
 
@@ -189,4 +190,50 @@ TEST(ScoreGroup, IntegerAddsSaturateWithinZeroAndTheLargestInt32)
     group.add(2147483647);
     EXPECT_EQ(group.current, 2147483647);
     EXPECT_EQ(group.best, 2147483647);
+}
+
+TEST_F(PlacedSceneFunctions, LevelSectionsAreAddedPurgedAndNamed)
+{
+    VxScenePath* path = scene_->scenePath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->sections().size(), 1u);
+    define("crate", scene_->findEntities("Crate")[0]->jsObject());
+    check({
+        {"scene.findFirst('Post').levelName()", "\"A\""},
+        {"crate.levelName()", "\"\""},
+        {"scene.findFirst('Sign')", "null"},
+    });
+    // Laid at once, scheduled (the flag is on when left out), unknown.
+    EXPECT_EQ(runLoneComponent("function update() {\nscene.addLevel('B', false); scene.addLevel('A');"
+                               " scene.addLevel('Nobody', false);\n}"),
+              "adding level section withID: " + std::to_string(sectionB_->id()) + " (distance:500.000000)\n");
+    ASSERT_EQ(path->sections().size(), 2u);
+    EXPECT_EQ(path->scheduled().size(), 1u);
+    captureLog([this] { scene_->update(0.0f); });
+    check({{"scene.findFirst('Sign').levelName()", "\"B\""}});
+    const std::size_t laid = path->sections().size();
+    check({{"scene.purgeLevel()", "undefined"}});
+    ASSERT_EQ(path->sections().size(), laid - 1);
+    EXPECT_EQ(path->sections()[0].model->name(), "B");
+}
+
+TEST_F(PlacedSceneFunctions, RaysHitInListOrderAndScreenPointsComeBack)
+{
+    define("crate", scene_->findEntities("Crate")[0]->jsObject());
+    define("other", scene_->findEntities("Crate")[1]->jsObject());
+    const std::string round = "var r = v => [v.x, v.y, v.z].map(n => Math.round(n * 1000) / 1000);";
+    check({
+        // The farther crate comes first, as the entity list has it.
+        {"scene.rayTest({x: 1, y: 0, z: 0}, {x: 1, y: 0, z: -20})"
+         ".map(h => [h.entity === crate, h.entity === other, r(h.hitPoint)])",
+         "[[true, false, [1, 0, -10]], [false, true, [1, 0, -5]]]", ScriptOutcome::kResult,
+         round + " crate.setPosition(0, 0, -10); other.setPosition(0, 0, -5);"},
+        // The ray ends before the farther crate.
+        {"scene.rayTest({x: 1, y: 0, z: 0}, {x: 1, y: 0, z: -7}).map(h => h.entity === other)", "[true]"},
+        {"[[568, 320], [700, 400], [100, 100], [1000, 500]].map(p => {"
+         " var w = scene.screenToWorld(p[0], p[1]); var s = scene.worldToScreen(w.x, w.y, w.z);"
+         " return Math.abs(s.x - p[0]) < 0.5 && Math.abs(s.y - p[1]) < 0.5; })",
+         "[true, true, true, true]"},
+        {"scene.screenToWorld(700, 400).x > 0", "true"},
+    });
 }

@@ -72,7 +72,8 @@ void VxComponentFollow::onFloat(VxComponent*, VxBaseAttribute* target, float val
     if (!isPort(target, "Copies")) {
         return;
     }
-    const long long change = static_cast<long long>(wholeInt32(value)) - static_cast<long long>(copies_.size());
+    const int wanted = std::min(wholeInt32(value), kMaxCopies);
+    const long long change = static_cast<long long>(wanted) - static_cast<long long>(copies_.size());
     if (change > 0) {
         addCopies(static_cast<int>(change));
     } else if (change < 0) {
@@ -88,6 +89,7 @@ void VxComponentFollow::addCopies(int count)
         return;
     }
     const VxSprite3D* sourceSprite = source->sprite();
+    count = std::min(count, kMaxCopies - static_cast<int>(copies_.size()));
     for (int i = 0; i < count; ++i) {
         VxSprite3D* copy = VxSprite3D::createFromAsset(source->meshModel());
         if (copy == nullptr) {

@@ -13,8 +13,8 @@ class VxSprite3D;
 // node units apart, like the carriages of a train: copy 0 at the entity,
 // each later one turned toward the copy before it, all offset by the
 // source sprite's position. "Copies" gives their number; a float on it adds
-// or removes copies at the end. The copies are children of the entity's
-// scene.
+// or removes copies at the end, never beyond kMaxCopies. The copies are
+// children of the entity's scene.
 //
 // The source component is checked every update and dropped once it has
 // left its container (its sprite is read each time, never kept); without it
@@ -23,6 +23,12 @@ class VxSprite3D;
 // copied.
 class VxComponentFollow : public VxGraphComponent {
 public:
+    // The most copies one follower lays, whatever "Copies" asks: each copy
+    // is a sprite drawn every frame, and placing them walks the trail once
+    // per copy, so a huge count would exhaust memory and stall every frame.
+    // Far more than a train of carriages needs.
+    static constexpr int kMaxCopies = 256;
+
     ~VxComponentFollow() override;
 
     void init() override;

@@ -1,6 +1,14 @@
 #include "script/api/VxJsComponent.h"
 
+#include "components/world3d/VxComponentAnimation3D.h"
+#include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentPhysics3D.h"
+#include "script/api/VxComponentScript.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentPhysics3D.h"
+#include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsModel3D.h"
 
 #include <js/Class.h>
 #include <jsapi.h>
@@ -24,4 +32,21 @@ bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
 VxComponent* VxJsComponent::nativeOf(JSObject* object)
 {
     return static_cast<VxComponent*>(VxJsClass::privateOf(object, &kClass));
+}
+
+VxComponent* VxJsComponent::componentOfTwin(JSObject* object)
+{
+    if (VxComponent* component = nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentScript::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentPhysics3D::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentCollision::nativeOf(object)) {
+        return component;
+    }
+    return VxJsModel3D::nativeOf(object);
 }

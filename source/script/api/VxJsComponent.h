@@ -16,4 +16,8 @@ public:
     // The component behind a Component object; null for an object of another
     // class or a twin whose component is gone.
     static VxComponent* nativeOf(JSObject* object);
+    // The component behind the twin of any component class (this one or a
+    // kind's own); null for another object or a twin whose component is
+    // gone.
+    static VxComponent* componentOfTwin(JSObject* object);
 };

@@ -20,6 +20,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsAnimation.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsModelWrapper.h"
@@ -252,7 +253,7 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
     engine::Node* node =
         named != nullptr && modelCast<VxModelComponentAnimation>(named->model()) ? named->animationNode() : nullptr;
     if (node != nullptr) {
-        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::pendingClass("Animation", true), node);
+        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsAnimation::jsClass(), node);
         if (object == nullptr) {
             return false;
         }

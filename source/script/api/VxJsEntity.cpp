@@ -12,6 +12,7 @@
 #include "script/api/VxJsSun.h"
 
 #include "components/VxComponent.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentPhysics3D.h"
@@ -21,6 +22,7 @@
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
+#include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
 #include "script/api/VxComponentScript.h"
@@ -277,24 +279,6 @@ bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// The component behind the twin of any component class; null otherwise.
-VxComponent* componentOf(JSObject* object)
-{
-    if (VxComponent* component = VxJsComponent::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentScript::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentPhysics3D::nativeOf(object)) {
-        return component;
-    }
-    if (VxComponent* component = VxJsComponentCollision::nativeOf(object)) {
-        return component;
-    }
-    return VxJsModel3D::nativeOf(object);
-}
-
 bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -302,7 +286,7 @@ bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr) {
         return false;
     }
-    VxComponent* removed = args[0].isObject() ? componentOf(&args[0].toObject()) : nullptr;
+    VxComponent* removed = args[0].isObject() ? VxJsComponent::componentOfTwin(&args[0].toObject()) : nullptr;
     if (removed == nullptr) {
         return VxJsClass::fail(cx, "null reference");
     }
@@ -340,6 +324,18 @@ std::vector<VxComponentAnimation3D*> models(const VxEntityAssetCc* entity)
     return entity->animation3DComponents();
 }
 
+// The entity's 2D animation components, in container order.
+std::vector<VxComponentAnimation*> animations(const VxEntityAssetCc* entity)
+{
+    std::vector<VxComponentAnimation*> found;
+    for (VxComponent* component : entity->components()) {
+        if (auto* animation = dynamic_cast<VxComponentAnimation*>(component)) {
+            found.push_back(animation);
+        }
+    }
+    return found;
+}
+
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -372,8 +368,12 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
             return false;
         }
     }
+    const engine::Color4F colour(rgba[0], rgba[1], rgba[2], rgba[3]);
     for (VxComponentAnimation3D* model : models(entity)) {
-        model->setColor(engine::Color4F(rgba[0], rgba[1], rgba[2], rgba[3]));
+        model->setColor(colour);
+    }
+    for (VxComponentAnimation* animation : animations(entity)) {
+        animation->setColor(colour);
     }
     return true;
 }
@@ -390,6 +390,11 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
         engine::Color4F colour = model->color();
         colour.a = alpha * 255.0f;
         model->setColor(colour);
+    }
+    for (VxComponentAnimation* animation : animations(entity)) {
+        if (auto* node = dynamic_cast<VxPAnimationObject*>(animation->animationNode())) {
+            node->setOpacity(alpha);
+        }
     }
     return true;
 }

@@ -178,3 +178,23 @@ TEST_F(VxComponentFollowGLTest, TheSceneMayGoFirstWithTheCopiesAsItsChildren)
     scene3D_->release();
     scene3D_ = nullptr;
 }
+
+TEST_F(VxComponentFollowGLTest, AHugeCountLaysNoMoreThanTheCap)
+{
+    // From the model.
+    VxComponentFollow* follow = follower(2000000000.0f, 20);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
+    // From a signal, after fewer; the largest float too.
+    follow->onFloat(nullptr, follow_->attribute("Copies"), 2.0f);
+    ASSERT_EQ(follow->copies().size(), 2u);
+    for (float huge : {2000000000.0f, 3.4e38f}) {
+        follow->onFloat(nullptr, follow_->attribute("Copies"), huge);
+        EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
+    }
+    // Travel keeps the trail bounded by the capped count.
+    for (int x = 0; x <= 2000; x += 10) {
+        stepTo(follow, static_cast<float>(x));
+    }
+    EXPECT_LE(follow->trail().size(), static_cast<std::size_t>(20 * VxComponentFollow::kMaxCopies / 10 + 3));
+}

@@ -1,18 +1,25 @@
 // The path components on asset entities of a running scene, against a
-// stand-in scene path: the level-path placement and the one "Reached".
+// stand-in scene path and the scene's own: the level-path placement and the
+// one "Reached".
 
 #include "scene3d/physics/VxPhysicsFixture.h"
 
 #include "components/world3d/VxComponentDistance.h"
 #include "components/world3d/VxComponentLevelPath.h"
+#include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "models/components/VxModelComponentDistance.h"
 #include "models/components/VxModelComponentLevelPath.h"
+#include "models/entities/VxModelLevelBorder.h"
+#include "models/screens/VxModelLevelSection.h"
 #include "scene3d/VxScenePathQueries.h"
+#include "scene3d/path/VxScenePath.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxEntitySupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,6 +79,9 @@ protected:
         setScenePathProvider(nullptr);
         installKeyNames({});
         VxPhysicsFixture::TearDown();
+        for (const std::shared_ptr<VxModel>& model : registered) {
+            VxModelController::getInstance()->removeModel(model);
+        }
     }
 
     // A component model of the class on a new entity, whose outputs reach
@@ -105,6 +115,8 @@ protected:
     StandInPath path;
     bool hasPath = true;
     std::vector<std::shared_ptr<VxModelEntityAsset>> entities;
+    // Models added to the store, taken out at tear-down.
+    std::vector<std::shared_ptr<VxModel>> registered;
 };
 
 } // namespace
@@ -171,4 +183,54 @@ TEST_F(VxPathComponentsTest, DistanceWhoseReachedIsOverriddenWithAnotherTypeSend
     ASSERT_NE(gate, nullptr);
     EXPECT_TRUE(gate->reached());
     EXPECT_TRUE(heardLines().empty());
+}
+
+// The scene's own path: one level section straight along -z from the
+// origin, 200 model units (10,000 node units) long; the rider places, the
+// gate stands 100 model units (5000 node units) along.
+TEST_F(VxPathComponentsTest, TheScenesOwnPathAnswersBothComponents)
+{
+    setScenePathProvider(nullptr);
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto section = addNewModel<VxModelLevelSection>("Straight");
+    registered.push_back(section);
+    model->addChild(section, true);
+    for (int i = 0; i < 2; ++i) {
+        auto border = child<VxModelLevelBorder>(section, "Straight border " + std::to_string(i));
+        border->setPosition(engine::Vec3(0.0f, 0.0f, -200.0f * i));
+        static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(i, true);
+        static_cast<VxAttributeInt*>(border->attribute("Border Index"))->setValue(i, true);
+    }
+    auto levelPath = onEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out"});
+    auto distance = onEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
+    entities[1]->setPosition(engine::Vec3(0.0f, 0.0f, -100.0f));
+    static_cast<VxAttributeFloat*>(distance->attribute("Target"))->setValue(100.0f, true);
+    VxScreenScene3D* scene = start(model);
+    VxScenePath* path = scene->scenePath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->sections().size(), 1u);
+    auto* placer = kindOf<VxComponentLevelPath>(scene, 0);
+    ASSERT_NE(placer, nullptr);
+    placer->onVec3(nullptr, levelPath->attribute("Position"), engine::Vec3(50, 0, 0));
+
+    path->setPathPosition(1000.0f);
+    run(scene, 2);
+    EXPECT_NEAR(path->anchorPosition().z, -1000.0f, 0.01f);
+    ASSERT_FALSE(heardLines().empty());
+    // The anchor plus "Position".
+    const engine::Vec3 anchor = path->anchorPosition();
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "Position Out %.4f %.4f %.4f", anchor.x + 50.0f, anchor.y, anchor.z);
+    EXPECT_EQ(heardLines().back(), expected);
+
+    auto reachedCount = [] { return std::count(heardLines().begin(), heardLines().end(), std::string("Reached 1")); };
+    path->setPathPosition(4899.0f);
+    run(scene, 2);
+    EXPECT_EQ(reachedCount(), 0);
+    path->setPathPosition(4901.0f);
+    run(scene, 1);
+    EXPECT_EQ(reachedCount(), 1);
+    path->setPathPosition(6000.0f);
+    run(scene, 3);
+    EXPECT_EQ(reachedCount(), 1);
 }

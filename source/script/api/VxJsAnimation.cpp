@@ -1,0 +1,258 @@
+#include "script/api/VxJsAnimation.h"
+
+#include "components/VxComponent.h"
+#include "core/VxModelCast.h"
+#include "engine/3d/BillBoard.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "models/resources/VxModelAnimation.h"
+#include "player/world2d/VxPAnimationObject.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponent.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsWrapper.h"
+
+#include <js/Class.h>
+#include <js/PropertySpec.h>
+#include <jsapi.h>
+
+#include <memory>
+
+namespace {
+
+// Node units per script unit.
+constexpr float kUnitsPerPoint = 50.0f;
+// The camera mask of the entity that shows a script-made animation.
+constexpr unsigned short kAnimationCameraMask = 2;
+
+const JSClass kClass = {"Animation", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+
+// A new animation node of the model in a billboard on the entity: restarted,
+// shown, and updated by the engine's scheduler from now on (it has no other
+// owner that would advance it). The scene graph holds it.
+VxPAnimationObject* showOn(const std::shared_ptr<VxModelAnimation>& model, VxEntityAssetCc* entity)
+{
+    auto* node = new VxPAnimationObject(model, nullptr, true);
+    engine::BillBoard* billboard = engine::BillBoard::create(engine::BillBoard::Mode::VIEW_POINT_ORIENTED);
+    billboard->addChild(node);
+    entity->addChild(billboard);
+    entity->setCameraMask(kAnimationCameraMask, true);
+    node->restart();
+    node->setVisible(true);
+    node->scheduleUpdate();
+    node->autorelease();
+    return node;
+}
+
+// new Animation(animationModel, component). Only an AnimationModel first
+// and a component twin second make a node; any other pair, or another
+// count, gives an object without one. Null as the first of two ends the
+// script silently.
+bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxPAnimationObject* node = nullptr;
+    if (args.length() == 2) {
+        if (args[0].isNull()) {
+            return VxJsClass::failSilently(cx);
+        }
+        std::shared_ptr<VxModelAnimation> model =
+            args[0].isObject() ? modelCast<VxModelAnimation>(VxJsModelWrapper::modelOf(
+                                     &args[0].toObject(), VxJsModelWrapper::animationModelClass()))
+                               : nullptr;
+        VxComponent* component = args[1].isObject() ? VxJsComponent::componentOfTwin(&args[1].toObject()) : nullptr;
+        VxEntityAssetCc* entity = component != nullptr ? component->entity() : nullptr;
+        if (model && entity != nullptr) {
+            node = showOn(model, entity);
+        }
+    }
+    JSObject* object = VxJsWrapper::wrapRef(cx, &kClass, node);
+    if (object == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*object);
+    return true;
+}
+
+// Every function: a wrong count (outside [least, most]) ends the script
+// silently; a `this` of another class is reported; without a node the
+// function does nothing and gives undefined; else `act` runs on the node.
+template <typename Act>
+bool onNode(JSContext* cx, unsigned argc, JS::Value* vp, unsigned least, unsigned most, Act act)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() < least || args.length() > most) {
+        return VxJsClass::failSilently(cx);
+    }
+    if (!VxJsClass::thisIsOf(args, {&kClass})) {
+        VxJsClass::reportIncompatibleThis(cx, args, &kClass);
+        return false;
+    }
+    args.rval().setUndefined();
+    auto* node = dynamic_cast<engine::Node*>(VxJsWrapper::refOf(&args.thisv().toObject()));
+    return node == nullptr || act(cx, args, *node);
+}
+
+constexpr unsigned kAny = 0xFFFFFFFFu;
+
+// The numbers of all arguments (at most three).
+bool numbers(JSContext* cx, const JS::CallArgs& args, float* out)
+{
+    for (unsigned i = 0; i < args.length(); ++i) {
+        if (!VxJsClass::toFloat(cx, args, i, &out[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        if (!numbers(cx, args, v)) {
+            return false;
+        }
+        if (args.length() == 2) {
+            node.setPosition(engine::Vec2(v[0], v[1]) * kUnitsPerPoint);
+        } else {
+            node.setPosition3D(engine::Vec3(v[0], v[1], v[2]) * kUnitsPerPoint);
+        }
+        return true;
+    });
+}
+
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 0, kAny, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        return giveVec2(cx, args, node.getPosition() / kUnitsPerPoint);
+    });
+}
+
+bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() == 2) {
+        return VxJsClass::failSilently(cx);
+    }
+    return onNode(cx, argc, vp, 1, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        if (!numbers(cx, args, v)) {
+            return false;
+        }
+        if (args.length() == 1) {
+            node.setRotation(v[0]);
+        } else {
+            node.setRotation3D(engine::Vec3(v[0], v[1], v[2]));
+        }
+        return true;
+    });
+}
+
+bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 0, kAny, [](JSContext*, const JS::CallArgs& args, engine::Node& node) {
+        args.rval().setNumber(static_cast<double>(node.getRotation()));
+        return true;
+    });
+}
+
+bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        float v[3] = {1.0f, 1.0f, 1.0f};
+        if (!numbers(cx, args, v)) {
+            return false;
+        }
+        node.setScaleX(v[0]);
+        node.setScaleY(v[1]);
+        if (args.length() == 3) {
+            node.setScaleZ(v[2]);
+        }
+        return true;
+    });
+}
+
+bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 0, kAny, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        return giveVec2(cx, args, engine::Vec2(node.getScaleX(), node.getScaleY()));
+    });
+}
+
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 1, 1, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        float opacity = 0.0f;
+        if (!VxJsClass::toFloat(cx, args, 0, &opacity)) {
+            return false;
+        }
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(&node)) {
+            animation->setOpacity(opacity);
+        }
+        return true;
+    });
+}
+
+bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 1, 1, [](JSContext*, const JS::CallArgs& args, engine::Node& node) {
+        node.setVisible(VxJsClass::toFlag(args, 0));
+        return true;
+    });
+}
+
+bool play(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 0, 0, [](JSContext*, const JS::CallArgs&, engine::Node& node) {
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(&node)) {
+            animation->restart();
+            animation->spawnAssetInWorld();
+        }
+        return true;
+    });
+}
+
+bool setFrame(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return onNode(cx, argc, vp, 1, 1, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+        float frame = 0.0f;
+        if (!VxJsClass::toFloat(cx, args, 0, &frame)) {
+            return false;
+        }
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(&node)) {
+            animation->setFrameOfChildren(static_cast<unsigned int>(VxJsClass::truncateToInt(frame)));
+        }
+        return true;
+    });
+}
+
+constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setPosition", setPosition, 3, kAttrs),
+    JS_FN("position", position, 0, kAttrs),
+    JS_FN("setRotation", setRotation, 3, kAttrs),
+    JS_FN("rotation", rotation, 0, kAttrs),
+    JS_FN("setScale", setScale, 3, kAttrs),
+    JS_FN("scale", scale, 0, kAttrs),
+    JS_FN("setOpacity", setOpacity, 1, kAttrs),
+    JS_FN("setVisible", setVisible, 1, kAttrs),
+    JS_FN("play", play, 1, kAttrs),
+    JS_FN("setFrame", setFrame, 1, kAttrs),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsAnimation::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+}
