@@ -20,6 +20,8 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsInput.h"
+#include "script/api/VxJsKeyframeAnimation.h"
+#include "script/api/VxJsKeyframeAnimationModel.h"
 #include "script/api/VxJsLinker.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
@@ -30,6 +32,7 @@
 #include "script/api/VxJsScene.h"
 #include "script/api/VxJsScenePath.h"
 #include "script/api/VxJsSpotLight.h"
+#include "script/api/VxJsSubScene.h"
 #include "script/api/VxJsSun.h"
 #include "script/api/VxJsSystem.h"
 #include "script/api/VxJsUi.h"
@@ -631,9 +634,9 @@ void VxScriptController::initClasses()
         {"Point Light", VxJsPointLight::init, kTwin},
         {"Spot Light", VxJsSpotLight::init, kTwin},
         {"Input", VxJsInput::init, kTwin},
-        {"Keyframe Animation Model", nullptr, kWrapper},
-        {"Keyframe Animation", nullptr, kTwin},
-        {"Sub Scene", nullptr, kTwin},
+        {"Keyframe Animation Model", VxJsKeyframeAnimationModel::init, kWrapper},
+        {"Keyframe Animation", VxJsKeyframeAnimation::init, kTwin},
+        {"Sub Scene", VxJsSubScene::init, kTwin},
     };
     for (const Row& row : kRows) {
         bool declared = row.declare != nullptr

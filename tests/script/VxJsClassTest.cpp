@@ -60,13 +60,13 @@ const ClassRow kClassTable[] = {
     {"AnimationComponent", 0, 0, true},
     {"Asset Model", 0, 0, true},
     {"Label", 0, 0, true},
-    {"Sun", 0, 0, false},
-    {"Point Light", 0, 0, true},
-    {"Spot Light", 0, 0, true},
+    {"Sun", 8, 0, false},
+    {"Point Light", 18, 0, false},
+    {"Spot Light", 20, 0, false},
     {"Input", 0, 5, false},
-    {"Keyframe Animation Model", 0, 0, true},
-    {"Keyframe Animation", 0, 0, true},
-    {"Sub Scene", 0, 0, true},
+    {"Keyframe Animation Model", 2, 0, false},
+    {"Keyframe Animation", 1, 0, false},
+    {"Sub Scene", 28, 0, false},
 };
 
 // A native of the tests bound to a wrapper class: it reports "null

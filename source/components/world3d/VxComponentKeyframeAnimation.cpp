@@ -9,6 +9,7 @@
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/components/VxModelComponentSubScene.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsKeyframeAnimation.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool actionTime(engine::Action* action, float* duration, float* elapsed)
 
 VxComponentKeyframeAnimation::VxComponentKeyframeAnimation()
 {
-    VxJsClass::makeTwin(*this, VxJsClass::pendingClass("Keyframe Animation", false), this);
+    VxJsClass::makeTwin(*this, VxJsKeyframeAnimation::jsClass(), this);
 }
 
 VxComponentKeyframeAnimation::~VxComponentKeyframeAnimation()

@@ -19,6 +19,7 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsSubScene.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,7 +32,7 @@ constexpr float kDepthStep = 0.0001f;
 
 VxComponentSubScene::VxComponentSubScene()
 {
-    VxJsClass::makeTwin(*this, VxJsClass::pendingClass("Sub Scene", false), this);
+    VxJsClass::makeTwin(*this, VxJsSubScene::jsClass(), this);
 }
 
 VxComponentSubScene::~VxComponentSubScene()

@@ -2,6 +2,7 @@
 
 #include "core/VxModel.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsKeyframeAnimationModel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -64,4 +65,22 @@ std::shared_ptr<VxModel> VxJsModelWrapper::modelOf(JSObject* object, const JSCla
         return nullptr;
     }
     return VxJsWrapper::modelOf(object);
+}
+
+bool VxJsModelWrapper::name(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    auto* model = VxJsClass::nativeThis<VxModel>(cx, args, {&kAssetModel, VxJsKeyframeAnimationModel::jsClass()});
+    if (model == nullptr) {
+        return false;
+    }
+    JSString* text = VxJsClass::textToString(cx, model->name());
+    if (text == nullptr) {
+        return false;
+    }
+    args.rval().setString(text);
+    return true;
 }

@@ -30,4 +30,10 @@ public:
     // The wrapped model as a shared pointer; empty for an object of another
     // class or an empty wrapper.
     static std::shared_ptr<VxModel> modelOf(JSObject* object, const JSClass* jsClass);
+
+    // The "name" native of the model wrappers that have one ("Asset Model",
+    // "Keyframe Animation Model"): a new string of the model's "Name". Any
+    // argument reports "expecting 0 arguments", a model gone (or never
+    // given) "null reference"; both fail.
+    static bool name(JSContext* cx, unsigned argc, JS::Value* vp);
 };

@@ -1,12 +1,23 @@
 #include "script/api/VxJsPointLight.h"
 
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsLight.h"
 
 #include <js/Class.h>
 
 namespace {
 
 const JSClass kClass = {"Point Light", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsLight::setColorOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - color (Vec3)");
+}
+
+bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsLight::setIntensityOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - intensity (0-1)");
+}
 
 } // namespace
 
@@ -17,7 +28,7 @@ const JSClass* VxJsPointLight::jsClass()
 
 bool VxJsPointLight::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declarePlain(cx, global, &kClass);
+    return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
 }
 
 VxEntityPointLightCc* VxJsPointLight::nativeOf(JSObject* object)

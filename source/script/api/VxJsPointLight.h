@@ -5,8 +5,10 @@
 class VxEntityPointLightCc;
 struct JSClass;
 
-// The script class "Point Light": the twin of a 3D scene's point light. It has no functions yet, and
-// scripts cannot make one with `new`.
+// The script class "Point Light": the twin of a 3D scene's point light.
+// Scripts place, turn, show, colour and remove it and set its intensity and
+// range (natives shared with the other lights, VxJsLight). Scripts cannot
+// make one with `new`.
 class VxJsPointLight {
 public:
     static const JSClass* jsClass();

@@ -1,12 +1,23 @@
 #include "script/api/VxJsSpotLight.h"
 
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsLight.h"
 
 #include <js/Class.h>
 
 namespace {
 
 const JSClass kClass = {"Spot Light", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsLight::setColorOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - rotation");
+}
+
+bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsLight::setIntensityOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - rotation");
+}
 
 } // namespace
 
@@ -17,7 +28,7 @@ const JSClass* VxJsSpotLight::jsClass()
 
 bool VxJsSpotLight::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declarePlain(cx, global, &kClass);
+    return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
 }
 
 VxEntitySpotLightCc* VxJsSpotLight::nativeOf(JSObject* object)

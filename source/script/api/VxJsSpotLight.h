@@ -5,8 +5,9 @@
 class VxEntitySpotLightCc;
 struct JSClass;
 
-// The script class "Spot Light": the twin of a 3D scene's spot light. It has no functions yet, and
-// scripts cannot make one with `new`.
+// The script class "Spot Light": the twin of a 3D scene's spot light: the
+// functions of "Point Light" and the cut-off angle (natives shared with the
+// other lights, VxJsLight). Scripts cannot make one with `new`.
 class VxJsSpotLight {
 public:
     static const JSClass* jsClass();

@@ -5,8 +5,9 @@
 class VxEntityLightSunCc;
 struct JSClass;
 
-// The script class "Sun": the twin of a 3D scene's sun. It has no functions yet, and scripts
-// cannot make one with `new`.
+// The script class "Sun": the twin of a 3D scene's sun. Scripts aim its
+// directional light and set its colour and intensity (natives shared with
+// the other lights, VxJsLight). Scripts cannot make one with `new`.
 class VxJsSun {
 public:
     static const JSClass* jsClass();

@@ -1,0 +1,56 @@
+#include "script/api/VxJsKeyframeAnimation.h"
+
+#include "components/world3d/VxComponentKeyframeAnimation.h"
+#include "core/VxModelCast.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsKeyframeAnimationModel.h"
+
+#include <js/Class.h>
+#include <jsapi.h>
+
+namespace {
+
+const JSClass kClass = {"Keyframe Animation", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    auto* component = VxJsClass::nativeThis<VxComponentKeyframeAnimation>(cx, args, &kClass);
+    if (component == nullptr) {
+        return false;
+    }
+    const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
+    JSObject* wrapper = VxJsKeyframeAnimationModel::wrap(cx, model ? model->animation() : nullptr);
+    if (wrapper == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*wrapper);
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("animation", animation, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsKeyframeAnimation::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+}
+
+VxComponentKeyframeAnimation* VxJsKeyframeAnimation::nativeOf(JSObject* object)
+{
+    return static_cast<VxComponentKeyframeAnimation*>(VxJsClass::privateOf(object, &kClass));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxComponentKeyframeAnimation;
+struct JSClass;
+
+// The script class "Keyframe Animation": the twin of a keyframe animation
+// component. Scripts read which animation model it plays (a new "Keyframe
+// Animation Model" each call, empty when the component names none); they
+// cannot make one with `new`.
+class VxJsKeyframeAnimation {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The component behind a Keyframe Animation object; null for an object
+    // of another class or a twin whose component is gone.
+    static VxComponentKeyframeAnimation* nativeOf(JSObject* object);
+};

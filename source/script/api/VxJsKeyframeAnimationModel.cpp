@@ -1,0 +1,62 @@
+#include "script/api/VxJsKeyframeAnimationModel.h"
+
+#include "core/VxModelCast.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsWrapper.h"
+
+#include <js/Class.h>
+#include <js/Object.h>
+#include <jsapi.h>
+
+namespace {
+
+const JSClass kClass = {
+    "Keyframe Animation Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+
+bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    if (VxJsClass::nativeThis<void>(cx, args, &kClass) == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<VxModelKeyframeAnimation> model =
+        VxJsKeyframeAnimationModel::modelOf(&args.thisv().toObject());
+    args.rval().setNumber(model ? static_cast<double>(model->duration()) : 0.0);
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("name", VxJsModelWrapper::name, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("duration", duration, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsKeyframeAnimationModel::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+}
+
+JSObject* VxJsKeyframeAnimationModel::wrap(JSContext* cx, const std::shared_ptr<VxModelKeyframeAnimation>& model)
+{
+    return VxJsWrapper::wrapModel(cx, &kClass, model);
+}
+
+std::shared_ptr<VxModelKeyframeAnimation> VxJsKeyframeAnimationModel::modelOf(JSObject* object)
+{
+    if (object == nullptr || JS::GetClass(object) != &kClass) {
+        return nullptr;
+    }
+    return modelCast<VxModelKeyframeAnimation>(VxJsWrapper::modelOf(object));
+}

@@ -1,0 +1,560 @@
+#include "script/api/VxJsSubScene.h"
+
+#include "components/world3d/VxComponentSubScene.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vec3.h"
+#include "models/resources/VxModelKeyframeAnimation.h"
+#include "scene3d/VxMath3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
+#include "script/api/VxJsKeyframeAnimationModel.h"
+
+#include <js/Array.h>
+#include <js/Class.h>
+#include <js/PropertyAndElement.h>
+#include <jsapi.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const JSClass kClass = {"Sub Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+// Positions cross to scripts in script units: node units divided by this.
+constexpr float kUnit = 50.0f;
+
+const char* const kExpectingZero = "expecting 0 arguments";
+const char* const kExpectingVector = "expecting 1 or 3 arguments - Vec3 or x,y,z";
+const char* const kExpectingAnimation = "expecting 1 argument - animation";
+const char* const kExpectingJoint = "expecting 1 argument - joint";
+const char* const kExpectingJointVector = "expecting 2 arguments - joint, Vec3 or x,y,z";
+const char* const kParseError = "[Quaternion] Error parsing arguments";
+
+using AnimationModel = std::shared_ptr<VxModelKeyframeAnimation>;
+
+// The component behind `this` when the count is right; null (reported) for
+// another count, a `this` of another class or a component gone.
+VxComponentSubScene* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
+{
+    if (!countOk) {
+        VxJsClass::fail(cx, message);
+        return nullptr;
+    }
+    // The class check reports with the callee, which the result slot holds until set.
+    auto* component = VxJsClass::nativeThis<VxComponentSubScene>(cx, args, &kClass);
+    if (component != nullptr) {
+        args.rval().setUndefined();
+    }
+    return component;
+}
+
+// A vector given as one object (any other value gives (0, 0, 0)) or as three
+// numbers from argument `first` on.
+bool readVector(JSContext* cx, const JS::CallArgs& args, unsigned first, engine::Vec3* out)
+{
+    if (args.length() == first + 1) {
+        return jsValueToVec3OrZero(cx, args[first], out);
+    }
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    if (!VxJsClass::toFloats(cx, args, first, 3, false, values)) {
+        return false;
+    }
+    *out = engine::Vec3(values[0], values[1], values[2]);
+    return true;
+}
+
+bool giveQuaternion(JSContext* cx, const JS::CallArgs& args, const engine::Quaternion& quaternion)
+{
+    JSObject* object = quaternionToJs(cx, quaternion);
+    if (object == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*object);
+    return true;
+}
+
+// The node getters: the value of the component's node, `empty` without one.
+template <typename Give>
+bool nodeGetter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 0, kExpectingZero);
+    return component != nullptr && give(cx, args, component->sprite());
+}
+
+// The node setters of a vector: one object or x, y, z; nothing without a
+// node.
+template <typename Apply>
+bool nodeSetter(JSContext* cx, unsigned argc, JS::Value* vp, Apply apply)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 1 || args.length() == 3, kExpectingVector);
+    engine::Vec3 vector;
+    if (component == nullptr || !readVector(cx, args, 0, &vector)) {
+        return false;
+    }
+    if (component->sprite() != nullptr) {
+        apply(*component->sprite(), vector);
+    }
+    return true;
+}
+
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
+        return giveVec3(cx, args, node != nullptr ? node->getPosition3D() / kUnit : engine::Vec3());
+    });
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeSetter(cx, argc, vp,
+                      [](VxSprite3D& node, const engine::Vec3& position) { node.setPosition3D(position * kUnit); });
+}
+
+bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
+        return giveVec3(cx, args, node != nullptr ? node->getRotation3D() : engine::Vec3());
+    });
+}
+
+bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeSetter(cx, argc, vp, [](VxSprite3D& node, const engine::Vec3& degrees) { node.setRotation3D(degrees); });
+}
+
+bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
+        return giveQuaternion(cx, args, node != nullptr ? node->getRotationQuat() : engine::Quaternion::identity());
+    });
+}
+
+bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 1, "expecting 1 argument - Quat");
+    if (component == nullptr) {
+        return false;
+    }
+    engine::Quaternion quaternion;
+    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
+        if (JS_IsExceptionPending(cx)) {
+            return false;
+        }
+        VxJsClass::warning(cx, kParseError);
+        quaternion = engine::Quaternion::identity();
+    }
+    if (component->sprite() != nullptr) {
+        component->sprite()->setRotationQuat(quaternion);
+    }
+    return true;
+}
+
+bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
+        return giveVec3(cx, args,
+                        node != nullptr ? engine::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ())
+                                        : engine::Vec3());
+    });
+}
+
+bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return nodeSetter(cx, argc, vp, [](VxSprite3D& node, const engine::Vec3& scale) {
+        node.setScaleX(scale.x);
+        node.setScaleY(scale.y);
+        node.setScaleZ(scale.z);
+    });
+}
+
+// The animation model of an argument that must be a "Keyframe Animation
+// Model" ("argument N is not a Keyframe Animation Model" otherwise); empty
+// for an empty wrapper.
+bool toAnimation(JSContext* cx, const JS::CallArgs& args, unsigned index, AnimationModel* out)
+{
+    void* native = nullptr;
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsKeyframeAnimationModel::jsClass()}, "a Keyframe Animation Model",
+                               &native)) {
+        return false;
+    }
+    *out = VxJsKeyframeAnimationModel::modelOf(&args[index].toObject());
+    return true;
+}
+
+// The animation functions of `count` arguments, the animation first: `act`
+// gets the component and the model.
+template <typename Act>
+bool withAnimation(JSContext* cx, unsigned argc, JS::Value* vp, unsigned count, const char* message, Act act)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == count, message);
+    AnimationModel model;
+    if (component == nullptr || !toAnimation(cx, args, 0, &model)) {
+        return false;
+    }
+    return act(cx, args, *component, model);
+}
+
+bool playAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 1 || args.length() == 2,
+                                           "expecting 1 or 2 arguments - animation, looped[optional]");
+    AnimationModel model;
+    if (component == nullptr || !toAnimation(cx, args, 0, &model)) {
+        return false;
+    }
+    component->playAnimation(model, args.length() == 2 && VxJsClass::toFlag(args, 1));
+    return true;
+}
+
+bool stopAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withAnimation(
+        cx, argc, vp, 1, kExpectingAnimation,
+        [](JSContext*, const JS::CallArgs&, VxComponentSubScene& component, const AnimationModel& model) {
+            component.stopAnimation(model);
+            return true;
+        });
+}
+
+bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 0, kExpectingZero);
+    if (component == nullptr) {
+        return false;
+    }
+    const std::vector<AnimationModel> models = component->animationList();
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, models.size()));
+    if (!array) {
+        return false;
+    }
+    JS::RootedValue wrapper(cx);
+    for (size_t i = 0; i < models.size(); ++i) {
+        JSObject* object = VxJsKeyframeAnimationModel::wrap(cx, models[i]);
+        if (object == nullptr) {
+            return false;
+        }
+        wrapper.setObject(*object);
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), wrapper)) {
+            return false;
+        }
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+void setResult(const JS::CallArgs& args, bool value)
+{
+    args.rval().setBoolean(value);
+}
+
+void setResult(const JS::CallArgs& args, float value)
+{
+    args.rval().setNumber(static_cast<double>(value));
+}
+
+// The animation queries: the component's answer for the model.
+template <typename Result>
+bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp,
+                    Result (VxComponentSubScene::*query)(const AnimationModel&) const)
+{
+    return withAnimation(
+        cx, argc, vp, 1, kExpectingAnimation,
+        [query](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
+            setResult(args, (component.*query)(model));
+            return true;
+        });
+}
+
+bool isAnimationPlaying(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return animationQuery(cx, argc, vp, &VxComponentSubScene::isAnimationPlaying);
+}
+
+bool animationTimeElapsed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTimeElapsed);
+}
+
+bool animationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationSpeed);
+}
+
+bool animationTransitionTime(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTransitionTime);
+}
+
+// The animation setters of one number, handed over as a float.
+bool animationSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
+                     void (VxComponentSubScene::*apply)(const AnimationModel&, float))
+{
+    return withAnimation(
+        cx, argc, vp, 2, message,
+        [apply](JSContext* cx, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
+            float value = 0.0f;
+            if (!VxJsClass::toFloat(cx, args, 1, &value)) {
+                return false;
+            }
+            (component.*apply)(model, value);
+            return true;
+        });
+}
+
+bool setAnimationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return animationSetter(cx, argc, vp, "expecting 2 arguments - animation, speed",
+                           &VxComponentSubScene::setAnimationSpeed);
+}
+
+bool setAnimationTransitionTime(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    // A negative time changes nothing.
+    return animationSetter(cx, argc, vp, "expecting 2 arguments - animation, time",
+                           &VxComponentSubScene::setTransitionTime);
+}
+
+// The animated transform of a joint; the starting values (zero vectors, the
+// identity, weight 0) stay for a bone that does not exist.
+struct Joint {
+    std::string name;
+    engine::Vec3 translation;
+    engine::Quaternion rotation = engine::Quaternion::identity();
+    engine::Vec3 scale;
+    float weight = 0.0f;
+
+    void read(const VxComponentSubScene& component)
+    {
+        component.jointTransform(name, &translation, &rotation, &scale, &weight);
+    }
+    void write(VxComponentSubScene& component) const
+    {
+        component.setJointTransform(name, translation, rotation, scale, weight);
+    }
+};
+
+// The joint getters: `give` sets the result from the joint read.
+template <typename Give>
+bool jointGetter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 1, kExpectingJoint);
+    Joint joint;
+    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &joint.name)) {
+        return false;
+    }
+    joint.read(*component);
+    return give(cx, args, joint);
+}
+
+// The joint setters: read the joint, let `change` replace one part from the
+// arguments after the name, write all four parts back (nothing for a bone
+// that does not exist).
+template <typename Change>
+bool jointSetter(JSContext* cx, unsigned argc, JS::Value* vp, bool countOk, const char* message, Change change)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, countOk, message);
+    Joint joint;
+    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &joint.name)) {
+        return false;
+    }
+    joint.read(*component);
+    bool changed = false;
+    if (!change(cx, args, joint, &changed)) {
+        return false;
+    }
+    if (changed) {
+        joint.write(*component);
+    }
+    return true;
+}
+
+// The count of the joint setters that take a vector: 2 or 4.
+bool vectorCount(const JS::CallArgs& args)
+{
+    return args.length() == 2 || args.length() == 4;
+}
+
+bool jointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
+        return giveVec3(cx, args, joint.translation / kUnit);
+    });
+}
+
+bool setJointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
+                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
+                           // Written as given: not multiplied by 50.
+                           *changed = readVector(cx, args, 1, &joint.translation);
+                           return *changed;
+                       });
+}
+
+bool jointRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
+        return giveVec3(cx, args, quaternionToEuler(joint.rotation));
+    });
+}
+
+bool setJointRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
+                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
+                           engine::Vec3 degrees;
+                           if (!readVector(cx, args, 1, &degrees)) {
+                               return false;
+                           }
+                           joint.rotation = eulerToQuaternion(degrees);
+                           *changed = true;
+                           return true;
+                       });
+}
+
+bool jointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
+        return giveQuaternion(cx, args, joint.rotation);
+    });
+}
+
+bool setJointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jointSetter(cx, argc, vp, args.length() == 2, "expecting 2 arguments - joint, Quat",
+                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
+                           if (jsValueToQuaternion(cx, args[1], &joint.rotation)) {
+                               *changed = true;
+                               return true;
+                           }
+                           if (JS_IsExceptionPending(cx)) {
+                               return false;
+                           }
+                           // The joint keeps its rotation; the script goes on.
+                           VxJsClass::warning(cx, kParseError);
+                           return true;
+                       });
+}
+
+bool jointScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
+        return giveVec3(cx, args, joint.scale);
+    });
+}
+
+bool setJointScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
+                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
+                           *changed = readVector(cx, args, 1, &joint.scale);
+                           return *changed;
+                       });
+}
+
+bool jointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointGetter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, const Joint& joint) {
+        args.rval().setNumber(static_cast<double>(joint.weight));
+        return true;
+    });
+}
+
+bool setJointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return jointSetter(cx, argc, vp, args.length() == 2, "expecting 2 arguments - joint, weight",
+                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
+                           *changed = VxJsClass::toFloat(cx, args, 1, &joint.weight);
+                           return *changed;
+                       });
+}
+
+bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    VxComponentSubScene* component = enter(cx, args, args.length() == 2, "expecting 2 arguments - joint, entity");
+    if (component == nullptr) {
+        return false;
+    }
+    if (args[1].isNull()) {
+        return VxJsClass::fail(cx, "entity cannot be null");
+    }
+    std::string bone;
+    void* native = nullptr;
+    if (!VxJsClass::toText(cx, args, 0, &bone) ||
+        !VxJsClass::toInstance(cx, args, 1, {VxJsEntity::jsClass()}, "an Entity", &native)) {
+        return false;
+    }
+    if (native == nullptr) {
+        return VxJsClass::fail(cx, "null reference");
+    }
+    component->attachEntity(bone, static_cast<VxEntityAssetCc*>(native));
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("position", position, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setPosition", setPosition, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("rotation", rotation, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setRotation", setRotation, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("rotationQuat", rotationQuat, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setRotationQuat", setRotationQuat, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("scale", scale, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setScale", setScale, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("playAnimation", playAnimation, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("stopAnimation", stopAnimation, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animations", animations, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isAnimationPlaying", isAnimationPlaying, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animationTimeElapsed", animationTimeElapsed, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animationSpeed", animationSpeed, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setAnimationSpeed", setAnimationSpeed, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("animationTransitionTime", animationTransitionTime, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setAnimationTransitionTime", setAnimationTransitionTime, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("jointTranslation", jointTranslation, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointTranslation", setJointTranslation, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("jointRotation", jointRotation, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointRotation", setJointRotation, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("jointRotationQuat", jointRotationQuat, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointRotationQuat", setJointRotationQuat, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("jointScale", jointScale, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointScale", setJointScale, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("jointWeight", jointWeight, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointWeight", setJointWeight, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("attachEntity", attachEntity, 2, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsSubScene::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+}
+
+VxComponentSubScene* VxJsSubScene::nativeOf(JSObject* object)
+{
+    return static_cast<VxComponentSubScene*>(VxJsClass::privateOf(object, &kClass));
+}
