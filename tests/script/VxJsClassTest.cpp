@@ -4,8 +4,10 @@
 #include "core/VxModel.h"
 #include "engine/scene/Node.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsNode.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsWrapper.h"
 #include "support/VxTestModel.h"
@@ -33,18 +35,18 @@ struct ClassRow {
 };
 
 const ClassRow kClassTable[] = {
-    {"Component", 0, 0, true},
+    {"Component", 0, 0, false},
     {"Entity", 44, 0, false},
     {"Scene", 52, 0, false},
     {"ComponentScript", 10, 0, false},
     {"Mat4", 3, 8, false},
     {"Quaternion", 2, 6, false},
     {"ComponentPhysics3D", 45, 0, false},
-    {"Model3D", 0, 0, false},
-    {"ComponentLabel", 0, 0, true},
-    {"ComponentTrail", 0, 0, true},
+    {"Model3D", 29, 0, false},
+    {"ComponentLabel", 6, 0, false},
+    {"ComponentTrail", 4, 0, false},
     {"ComponentCollision", 18, 0, false},
-    {"Node", 0, 0, true},
+    {"Node", 4, 0, false},
     {"Camera", 0, 0, true},
     {"ScenePath", 0, 0, true},
     {"Animation", 0, 0, true},
@@ -56,10 +58,10 @@ const ClassRow kClassTable[] = {
     {"Ui", 5, 0, false},
     {"Linker", 18, 1, false},
     {"Physics World", 9, 0, false},
-    {"Mesh Model", 0, 0, true},
-    {"AnimationComponent", 0, 0, true},
-    {"Asset Model", 0, 0, true},
-    {"Label", 0, 0, true},
+    {"Mesh Model", 0, 0, false},
+    {"AnimationComponent", 26, 0, false},
+    {"Asset Model", 1, 0, false},
+    {"Label", 4, 0, false},
     {"Sun", 0, 0, false},
     {"Point Light", 0, 0, true},
     {"Spot Light", 0, 0, true},
@@ -71,18 +73,16 @@ const ClassRow kClassTable[] = {
 
 // A native of the tests bound to a wrapper class: it reports "null
 // reference" once the wrapped object is gone, else gives "alive".
-template <const char* Name>
+template <const JSClass* (*jsClass)()>
 bool probe(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (VxJsClass::nativeThis<void>(cx, args, VxJsClass::pendingClass(Name, true)) == nullptr) {
+    if (VxJsClass::nativeThis<void>(cx, args, jsClass()) == nullptr) {
         return false;
     }
     args.rval().setString(JS_NewStringCopyZ(cx, "alive"));
     return true;
 }
-
-constexpr char kNode[] = "Node";
 
 } // namespace
 
@@ -105,10 +105,10 @@ protected:
         return text;
     }
 
-    void defineProbe(const char* className, JSNative native)
+    void defineProbe(const JSClass* jsClass, JSNative native)
     {
         JSAutoRealm realm(cx(), host()->global());
-        JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), VxJsClass::pendingClass(className, true)));
+        JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), jsClass));
         ASSERT_TRUE(prototype);
         ASSERT_TRUE(JS_DefineFunction(cx(), prototype, "probe", native, 0, 0));
     }
@@ -226,7 +226,7 @@ TEST_F(ScriptClasses, IntegersTruncateTowardZeroAndSaturate)
 
 TEST_F(ScriptClasses, WrappersOfGoneObjectsReportNullReference)
 {
-    defineProbe(kNode, probe<kNode>);
+    defineProbe(VxJsLabel::jsClass(), probe<VxJsLabel::jsClass>);
     {
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), VxJsModelWrapper::assetModelClass()));
@@ -248,7 +248,7 @@ TEST_F(ScriptClasses, WrappersOfGoneObjectsReportNullReference)
     {
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject global(cx(), host()->global());
-        JS::RootedObject nodeWrapper(cx(), VxJsWrapper::wrapRef(cx(), VxJsClass::pendingClass("Node", true), node));
+        JS::RootedObject nodeWrapper(cx(), VxJsWrapper::wrapRef(cx(), VxJsLabel::jsClass(), node));
         JS::RootedObject modelWrapper(cx(),
                                       VxJsModelWrapper::wrap(cx(), VxJsModelWrapper::assetModelClass(), model.get()));
         ASSERT_TRUE(JS_DefineProperty(cx(), global, "node", nodeWrapper, 0));
@@ -269,7 +269,7 @@ TEST_F(ScriptClasses, ManyWrappersAndValuesAreCollected)
         JSAutoRealm realm(cx(), host()->global());
         for (int i = 0; i < 20000; ++i) {
             engine::Node* node = i % 2 == 0 ? new engine::Node() : nullptr;
-            ASSERT_NE(VxJsWrapper::wrapRef(cx(), VxJsClass::pendingClass("Node", true), node), nullptr);
+            ASSERT_NE(VxJsNode::wrap(cx(), node), nullptr);
             if (node != nullptr) {
                 nodes.push_back(node);
             }

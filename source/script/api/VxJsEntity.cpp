@@ -12,9 +12,12 @@
 #include "script/api/VxJsSun.h"
 
 #include "components/VxComponent.h"
+#include "components/world3d/VxComponentAnimation.h"
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "components/world3d/VxComponentCollision.h"
+#include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "components/world3d/VxComponentTrail.h"
 #include "engine/base/Color3B.h"
 #include "engine/base/Color4F.h"
 #include "engine/math/Vec3.h"
@@ -24,10 +27,13 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsAnimationComponent.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentLabel.h"
 #include "script/api/VxJsComponentPhysics3D.h"
 #include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsComponentTrail.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsModel3D.h"
 
@@ -294,6 +300,15 @@ VxComponent* componentOf(JSObject* object)
         return component;
     }
     if (VxComponent* component = VxJsComponentCollision::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentLabel::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsComponentTrail::nativeOf(object)) {
+        return component;
+    }
+    if (VxComponent* component = VxJsAnimationComponent::nativeOf(object)) {
         return component;
     }
     return VxJsModel3D::nativeOf(object);

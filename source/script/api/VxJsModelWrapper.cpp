@@ -6,6 +6,7 @@
 
 #include <js/Class.h>
 #include <js/Object.h>
+#include <js/PropertySpec.h>
 #include <jsapi.h>
 
 namespace {
@@ -16,10 +17,20 @@ const JSClass kMeshModel = {"Mesh Model", VxJsWrapper::kClassFlags, &VxJsWrapper
 const JSClass kAssetModel = {"Asset Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                              nullptr};
 
-bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass)
+bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, const JSFunctionSpec* functions = nullptr)
 {
-    return VxJsClass::declare(cx, global, jsClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, jsClass, VxJsClass::noOp, nullptr, functions, nullptr, nullptr) != nullptr;
 }
+
+bool assetName(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsModelWrapper::name(cx, JS::CallArgsFromVp(argc, vp), &kAssetModel);
+}
+
+const JSFunctionSpec kAssetFunctions[] = {
+    JS_FN("name", assetName, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
 
 } // namespace
 
@@ -50,7 +61,24 @@ bool VxJsModelWrapper::initMeshModel(JSContext* cx, JS::HandleObject global)
 
 bool VxJsModelWrapper::initAssetModel(JSContext* cx, JS::HandleObject global)
 {
-    return declare(cx, global, &kAssetModel);
+    return declare(cx, global, &kAssetModel, kAssetFunctions);
+}
+
+bool VxJsModelWrapper::name(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)
+{
+    if (args.length() != 0) {
+        return VxJsClass::fail(cx, "expecting 0 arguments");
+    }
+    auto* model = VxJsClass::nativeThis<VxModel>(cx, args, jsClass);
+    if (model == nullptr) {
+        return false;
+    }
+    JSString* text = VxJsClass::textToString(cx, model->name());
+    if (text == nullptr) {
+        return false;
+    }
+    args.rval().setString(text);
+    return true;
 }
 
 JSObject* VxJsModelWrapper::wrap(JSContext* cx, const JSClass* jsClass, VxModel* model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
 #include <memory>
@@ -7,8 +8,9 @@
 class VxModel;
 struct JSClass;
 
-// The function-less script classes whose objects wrap a model of the model
-// store: "AnimationModel", "Mesh Model" and "Asset Model". A wrapper watches
+// The script classes whose objects wrap a model of the model store:
+// "AnimationModel", "Mesh Model" (no functions) and "Asset Model" (its
+// "name"). A wrapper watches
 // the model without owning it (VxJsWrapper): a model dropped from the store
 // reads as gone. Scripts receive wrappers from natives and hand them back,
 // and cannot make one with `new`.
@@ -30,4 +32,9 @@ public:
     // The wrapped model as a shared pointer; empty for an object of another
     // class or an empty wrapper.
     static std::shared_ptr<VxModel> modelOf(JSObject* object, const JSClass* jsClass);
+
+    // The "name" of a model wrapper class (`this` of that class only): a
+    // new string of the model's "Name"; a wrapper whose model is gone
+    // reports "null reference", any argument "expecting 0 arguments".
+    static bool name(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
 };
