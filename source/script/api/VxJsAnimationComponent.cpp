@@ -91,8 +91,7 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr &&
-           giveVec3(cx, args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+    return animation != nullptr && giveVec3(cx, args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
 }
 
 bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -119,8 +118,8 @@ bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr && vxjscomponent::giveModel(cx, args, VxJsModelWrapper::animationModelClass(),
-                                                            animation->animationModel());
+    return animation != nullptr &&
+           vxjscomponent::giveModel(cx, args, VxJsModelWrapper::animationModelClass(), animation->animationModel());
 }
 
 bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -189,8 +188,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setAnimation", setAnimation, 1, kAttrs),
     JS_FN("animation", animationModel, 0, kAttrs),
     JS_FN("localAABB", (vxjscomponent::aabb<Animation, animationClass, &Animation::localAABB>), 0, kAttrs),
-    JS_FN("transformedAABB", (vxjscomponent::aabb<Animation, animationClass, &Animation::transformedAABB>), 0,
-          kAttrs),
+    JS_FN("transformedAABB", (vxjscomponent::aabb<Animation, animationClass, &Animation::transformedAABB>), 0, kAttrs),
     JS_FN("worldAABB", (vxjscomponent::aabb<Animation, animationClass, &Animation::worldAABB>), 0, kAttrs),
     JS_FN("transformedOBB", (vxjscomponent::obb<Animation, animationClass, &Animation::transformedOBB>), 0, kAttrs),
     JS_FN("worldOBB", (vxjscomponent::obb<Animation, animationClass, &Animation::worldOBB>), 0, kAttrs),

@@ -153,8 +153,8 @@ template <class T, const JSClass* (*jsClass)()>
 bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 3 || args.length() == 4,
-                            "expecting 3 or 4 arguments, RGB[A]");
+    T* component =
+        enter<T>(cx, args, jsClass(), args.length() == 3 || args.length() == 4, "expecting 3 or 4 arguments, RGB[A]");
     engine::Color4F colour;
     if (component == nullptr || !readColour(cx, args, &colour)) {
         return false;

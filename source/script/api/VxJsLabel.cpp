@@ -23,7 +23,8 @@ VxPObjectText* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, co
         VxJsClass::fail(cx, message);
         return nullptr;
     }
-    auto* text = dynamic_cast<VxPObjectText*>(static_cast<engine::Ref*>(VxJsClass::nativeThis<void>(cx, args, &kClass)));
+    auto* text =
+        dynamic_cast<VxPObjectText*>(static_cast<engine::Ref*>(VxJsClass::nativeThis<void>(cx, args, &kClass)));
     args.rval().setUndefined();
     return text;
 }
