@@ -61,6 +61,9 @@ public:
     // The largest float: a component that draws nothing sorts after every
     // one that draws. Drawing kinds answer their display node's depth.
     virtual float globalDepth() const;
+    // The depth last given to setGlobalDepth (0 until then), whatever the
+    // kind does with it.
+    float storedGlobalDepth() const { return globalDepth_; }
     // The display box in model units, in the owning entity's space and in
     // the world; empty for kinds that draw nothing.
     virtual engine::AABB transformedAABB() const;

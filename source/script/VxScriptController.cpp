@@ -10,22 +10,27 @@
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsAds.h"
 #include "script/api/VxJsAnimation.h"
+#include "script/api/VxJsAnimationComponent.h"
 #include "script/api/VxJsButton.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentLabel.h"
 #include "script/api/VxJsComponentPhysics3D.h"
 #include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsComponentTrail.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsInput.h"
 #include "script/api/VxJsKeyframeAnimation.h"
 #include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsLinker.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModel3D.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsNode.h"
 #include "script/api/VxJsPhysicsWorld.h"
 #include "script/api/VxJsPointLight.h"
 #include "script/api/VxJsQuaternion.h"
@@ -611,10 +616,10 @@ void VxScriptController::initClasses()
         {"Quaternion", VxJsQuaternion::init, kTwin},
         {"ComponentPhysics3D", VxJsComponentPhysics3D::init, kTwin},
         {"Model3D", VxJsModel3D::init, kTwin},
-        {"ComponentLabel", nullptr, kTwin},
-        {"ComponentTrail", nullptr, kTwin},
+        {"ComponentLabel", VxJsComponentLabel::init, kTwin},
+        {"ComponentTrail", VxJsComponentTrail::init, kTwin},
         {"ComponentCollision", VxJsComponentCollision::init, kTwin},
-        {"Node", nullptr, kWrapper},
+        {"Node", VxJsNode::init, kWrapper},
         {"Camera", VxJsCamera::init, kTwin},
         {"ScenePath", VxJsScenePath::init, kWrapper},
         {"Animation", VxJsAnimation::init, kWrapper},
@@ -627,9 +632,9 @@ void VxScriptController::initClasses()
         {"Linker", VxJsLinker::init, kTwin},
         {"Physics World", VxJsPhysicsWorld::init, kTwin},
         {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
-        {"AnimationComponent", nullptr, kTwin},
+        {"AnimationComponent", VxJsAnimationComponent::init, kTwin},
         {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
-        {"Label", nullptr, kWrapper},
+        {"Label", VxJsLabel::init, kWrapper},
         {"Sun", VxJsSun::init, kTwin},
         {"Point Light", VxJsPointLight::init, kTwin},
         {"Spot Light", VxJsSpotLight::init, kTwin},

@@ -4,8 +4,10 @@
 #include "core/VxModel.h"
 #include "engine/scene/Node.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsMat4.h"
 #include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsNode.h"
 #include "script/api/VxJsQuaternion.h"
 #include "script/api/VxJsWrapper.h"
 #include "support/VxTestModel.h"
@@ -23,66 +25,63 @@
 namespace {
 
 // The 34 classes in their order, with the number of their instance and
-// static functions; a row whose functions another change writes is pending
-// (declared without any until then).
+// static functions. Every class has all of its functions; "Component",
+// "AnimationModel" and "Mesh Model" are declared without any.
 struct ClassRow {
     const char* name;
     int functions;
     int statics;
-    bool pending;
 };
 
 const ClassRow kClassTable[] = {
-    {"Component", 0, 0, true},
-    {"Entity", 44, 0, false},
-    {"Scene", 52, 0, false},
-    {"ComponentScript", 10, 0, false},
-    {"Mat4", 3, 8, false},
-    {"Quaternion", 2, 6, false},
-    {"ComponentPhysics3D", 45, 0, false},
-    {"Model3D", 0, 0, false},
-    {"ComponentLabel", 0, 0, true},
-    {"ComponentTrail", 0, 0, true},
-    {"ComponentCollision", 18, 0, false},
-    {"Node", 0, 0, true},
-    {"Camera", 32, 0, false},
-    {"ScenePath", 9, 0, false},
-    {"Animation", 10, 0, false},
-    {"AnimationModel", 0, 0, true},
-    {"System", 0, 13, false},
-    {"Ads", 0, 6, false},
-    {"Button", 11, 0, false},
-    {"Image", 2, 0, false},
-    {"Ui", 5, 0, false},
-    {"Linker", 18, 1, false},
-    {"Physics World", 9, 0, false},
-    {"Mesh Model", 0, 0, true},
-    {"AnimationComponent", 0, 0, true},
-    {"Asset Model", 0, 0, true},
-    {"Label", 0, 0, true},
-    {"Sun", 8, 0, false},
-    {"Point Light", 18, 0, false},
-    {"Spot Light", 20, 0, false},
-    {"Input", 0, 5, false},
-    {"Keyframe Animation Model", 2, 0, false},
-    {"Keyframe Animation", 1, 0, false},
-    {"Sub Scene", 28, 0, false},
+    {"Component", 0, 0},
+    {"Entity", 44, 0},
+    {"Scene", 52, 0},
+    {"ComponentScript", 10, 0},
+    {"Mat4", 3, 8},
+    {"Quaternion", 2, 6},
+    {"ComponentPhysics3D", 45, 0},
+    {"Model3D", 29, 0},
+    {"ComponentLabel", 6, 0},
+    {"ComponentTrail", 4, 0},
+    {"ComponentCollision", 18, 0},
+    {"Node", 4, 0},
+    {"Camera", 32, 0},
+    {"ScenePath", 9, 0},
+    {"Animation", 10, 0},
+    {"AnimationModel", 0, 0},
+    {"System", 0, 13},
+    {"Ads", 0, 6},
+    {"Button", 11, 0},
+    {"Image", 2, 0},
+    {"Ui", 5, 0},
+    {"Linker", 18, 1},
+    {"Physics World", 9, 0},
+    {"Mesh Model", 0, 0},
+    {"AnimationComponent", 26, 0},
+    {"Asset Model", 1, 0},
+    {"Label", 4, 0},
+    {"Sun", 8, 0},
+    {"Point Light", 18, 0},
+    {"Spot Light", 20, 0},
+    {"Input", 0, 5},
+    {"Keyframe Animation Model", 2, 0},
+    {"Keyframe Animation", 1, 0},
+    {"Sub Scene", 28, 0},
 };
 
 // A native of the tests bound to a wrapper class: it reports "null
 // reference" once the wrapped object is gone, else gives "alive".
-template <const char* Name>
+template <const JSClass* (*jsClass)()>
 bool probe(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (VxJsClass::nativeThis<void>(cx, args, VxJsClass::pendingClass(Name, true)) == nullptr) {
+    if (VxJsClass::nativeThis<void>(cx, args, jsClass()) == nullptr) {
         return false;
     }
     args.rval().setString(JS_NewStringCopyZ(cx, "alive"));
     return true;
 }
-
-constexpr char kNode[] = "Node";
 
 } // namespace
 
@@ -105,10 +104,10 @@ protected:
         return text;
     }
 
-    void defineProbe(const char* className, JSNative native)
+    void defineProbe(const JSClass* jsClass, JSNative native)
     {
         JSAutoRealm realm(cx(), host()->global());
-        JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), VxJsClass::pendingClass(className, true)));
+        JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), jsClass));
         ASSERT_TRUE(prototype);
         ASSERT_TRUE(JS_DefineFunction(cx(), prototype, "probe", native, 0, 0));
     }
@@ -134,7 +133,7 @@ TEST_F(ScriptClasses, TheThirtyFourClassesAreDeclaredInOrder)
                     " return !d || !d.enumerable || d.configurable; });"
                     "log('not enumerable and permanent:', bad.join('|'));"),
               "JS Log: not enumerable and permanent:  \n");
-    // The functions of each class; pending rows have none yet.
+    // The functions of each class.
     EXPECT_EQ(textOf("text = '';"
                      "'" +
                      names +
@@ -226,7 +225,7 @@ TEST_F(ScriptClasses, IntegersTruncateTowardZeroAndSaturate)
 
 TEST_F(ScriptClasses, WrappersOfGoneObjectsReportNullReference)
 {
-    defineProbe(kNode, probe<kNode>);
+    defineProbe(VxJsLabel::jsClass(), probe<VxJsLabel::jsClass>);
     {
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject prototype(cx(), VxJsClass::prototype(cx(), VxJsModelWrapper::assetModelClass()));
@@ -248,7 +247,7 @@ TEST_F(ScriptClasses, WrappersOfGoneObjectsReportNullReference)
     {
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject global(cx(), host()->global());
-        JS::RootedObject nodeWrapper(cx(), VxJsWrapper::wrapRef(cx(), VxJsClass::pendingClass("Node", true), node));
+        JS::RootedObject nodeWrapper(cx(), VxJsWrapper::wrapRef(cx(), VxJsLabel::jsClass(), node));
         JS::RootedObject modelWrapper(cx(),
                                       VxJsModelWrapper::wrap(cx(), VxJsModelWrapper::assetModelClass(), model.get()));
         ASSERT_TRUE(JS_DefineProperty(cx(), global, "node", nodeWrapper, 0));
@@ -269,7 +268,7 @@ TEST_F(ScriptClasses, ManyWrappersAndValuesAreCollected)
         JSAutoRealm realm(cx(), host()->global());
         for (int i = 0; i < 20000; ++i) {
             engine::Node* node = i % 2 == 0 ? new engine::Node() : nullptr;
-            ASSERT_NE(VxJsWrapper::wrapRef(cx(), VxJsClass::pendingClass("Node", true), node), nullptr);
+            ASSERT_NE(VxJsNode::wrap(cx(), node), nullptr);
             if (node != nullptr) {
                 nodes.push_back(node);
             }

@@ -2,7 +2,10 @@
 
 #include "ScriptHostFixture.h"
 #include "script/api/VxJsComponent.h"
+#include "support/ScriptCallTable.h"
 #include "support/VxTestModel.h"
+
+#include <js/PropertyAndElement.h>
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -40,4 +43,36 @@ TEST_F(ScriptHostTest, AWrapperGivesBackItsModelOnlyAsItsOwnClass)
         ASSERT_TRUE(empty);
         EXPECT_EQ(VxJsModelWrapper::modelOf(empty, jsClass), nullptr);
     }
+}
+
+TEST_F(ScriptHostTest, AnAssetModelGivesItsModelsName)
+{
+    auto model = std::make_shared<VxTestModel>("Barrel 7");
+    model->setSelfReference(model);
+    auto gone = std::make_shared<VxTestModel>("Gone");
+    gone->setSelfReference(gone);
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+        JS::RootedValue asset(cx(), JS::ObjectOrNullValue(VxJsModelWrapper::wrap(cx(), assetClass, model.get())));
+        JS::RootedValue lost(cx(), JS::ObjectOrNullValue(VxJsModelWrapper::wrap(cx(), assetClass, gone.get())));
+        JS::RootedValue mesh(
+            cx(), JS::ObjectOrNullValue(VxJsModelWrapper::wrap(cx(), VxJsModelWrapper::meshModelClass(), model.get())));
+        ASSERT_TRUE(JS_DefineProperty(cx(), global, "asset", asset, 0));
+        ASSERT_TRUE(JS_DefineProperty(cx(), global, "lost", lost, 0));
+        ASSERT_TRUE(JS_DefineProperty(cx(), global, "mesh", mesh, 0));
+    }
+    gone.reset();
+    checkCallRows(
+        host(),
+        {
+            {"asset.name()", "\"Barrel 7\""},
+            {"asset.name(1)", "Error: expecting 0 arguments", ScriptOutcome::kEnded},
+            {"lost.name()", "Error: null reference", ScriptOutcome::kEnded},
+            {"asset.name.call(mesh)", "TypeError: Asset Model.prototype.name called on incompatible Mesh Model",
+             ScriptOutcome::kEnded},
+            {"Object.getOwnPropertyNames(globalThis['Mesh Model'].prototype).join()", "\"constructor\""},
+        },
+        [this](const std::string& script) { return runLoneComponent(script); });
 }

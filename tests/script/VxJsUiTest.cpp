@@ -7,6 +7,7 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/label/LabelBMFont.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/objects/VxModelAssetUnitActor.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
@@ -17,6 +18,7 @@
 #include "player/VxWindowFixture.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/interface/VxPObjectImage.h"
+#include "player/interface/VxPObjectText.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/services/VxPSettingsController.h"
@@ -192,9 +194,34 @@ TEST_F(InterfaceClasses, ButtonsAndImages)
     EXPECT_EQ(shown->getOpacity(), 127);
 }
 
+TEST_F(InterfaceClasses, LabelsSetTheirTextOpacityFactorAndPosition)
+{
+    // The screen's text has no font here: the test gives it a label to show.
+    VxPObjectText* text = found<VxPObjectText>("Play");
+    ASSERT_NE(text, nullptr);
+    auto* shown = new engine::LabelBMFont();
+    text->addChild(shown, 0, VxPObjectText::kLabelTag);
+    shown->release();
+    const std::string label = "ui.find('Play')[1]";
+    check({
+        {label + " instanceof Label", "true"},
+        {"(function () { var l = " + label +
+             "; l.setText('Go'); l.setOpacity(0.5); l.setPosition({x: 3, y: 4}); return l.position(); })()",
+         "JSVec2{x: 3, y: 4}"},
+        {"(" + label + ".setPosition(7), " + label + ".position())", "JSVec2{x: 0, y: 0}"},
+        {label + ".position(1)", "Error: expecting 0 argument", kEnded},
+        {label + ".setText()", "Error: expecting 1 argument - text", kEnded},
+        {label + ".setText(5)", "Error: argument 1 is not a string", kEnded},
+        {label + ".setOpacity()", "Error: expecting 1 argument - alpha", kEnded},
+        {label + ".setPosition()", "Error: expecting 1 argument - position", kEnded},
+    });
+    EXPECT_FLOAT_EQ(text->opacity(), 0.5f);
+    EXPECT_EQ(shown->getString(), "Go");
+}
+
 TEST_F(InterfaceClasses, KeptObjectsOfAGoneScreen)
 {
-    EXPECT_EQ(run("var kb = ui.find('Play')[0]; var ki = ui.find('Logo')[0];"), "");
+    EXPECT_EQ(run("var kb = ui.find('Play')[0]; var ki = ui.find('Logo')[0]; var kl = ui.find('Play')[1];"), "");
     screen_->release();
     screen_ = nullptr;
     pool_.clear();
@@ -204,6 +231,8 @@ TEST_F(InterfaceClasses, KeptObjectsOfAGoneScreen)
         {"[ki.setOpacity(0.5), ki.setVisible(true)]", "[undefined, undefined]"},
         {"kb.position()", "Error: null reference", kEnded},
         {"kb.opacity()", "Error: null reference", kEnded},
+        {"kl.setText('x')", "Error: null reference", kEnded},
+        {"kl.position()", "Error: null reference", kEnded},
         {"[ui.find('Play'), ui.create('Logo'), ui.playBackgroundMusic(), ui.stopBackgroundMusic()]",
          "[undefined, undefined, undefined, undefined]"},
         {"ui.camera()", "Error: null reference", kEnded},

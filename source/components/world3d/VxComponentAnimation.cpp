@@ -13,6 +13,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsAnimationComponent.h"
 #include "script/api/VxJsClass.h"
 
 #include <limits>
@@ -31,7 +32,7 @@ bool drawsIn2DOnly(const VxEntityAssetCc* entity)
 
 VxComponentAnimation::VxComponentAnimation()
 {
-    VxJsClass::makeTwin(*this, VxJsClass::pendingClass("AnimationComponent", false), this);
+    VxJsClass::makeTwin(*this, VxJsAnimationComponent::jsClass(), this);
 }
 
 VxComponentAnimation::~VxComponentAnimation()

@@ -53,6 +53,15 @@ public:
     void setRotation(const engine::Vec3& degrees);
     void setScale(const engine::Vec2& scale);
 
+    const std::shared_ptr<VxModelAnimation>& animationModel() const { return animationModel_; }
+    const engine::Vec3& position() const { return position_; }
+    const engine::Vec3& rotation() const { return rotation_; }
+    const engine::Vec2& scale() const { return scale_; }
+    const engine::Color4F& color() const { return color_; }
+    std::int32_t depthOrder() const { return depthOrder_; }
+    bool is3DMode() const { return mode3D_; }
+    bool isBillboard() const { return billboard_; }
+
     // The player's rectangle as a flat box in model units (÷ 50); empty without a player.
     engine::AABB localAABB() const;
     engine::AABB transformedAABB() const override;

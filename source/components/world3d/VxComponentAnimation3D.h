@@ -71,6 +71,8 @@ public:
     void setTexture2D(engine::Texture2D* texture);
     void setTextureScale(const engine::Vec2& scale);
     void setTextureOffset(const engine::Vec2& offset);
+    const engine::Vec2& textureScale() const { return textureScale_; }
+    const engine::Vec2& textureOffset() const { return textureOffset_; }
     void setSpecularHardness(float hardness);
     void setSpecularIntensity(float intensity);
     // With store the flag becomes the component's own setting; the uniform

@@ -11,6 +11,7 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentLabel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,7 +35,7 @@ const Alignment kAlignments[] = {
 
 VxComponentLabel::VxComponentLabel()
 {
-    VxJsClass::makeTwin(*this, VxJsClass::pendingClass("ComponentLabel", false), this);
+    VxJsClass::makeTwin(*this, VxJsComponentLabel::jsClass(), this);
 }
 
 VxComponentLabel::~VxComponentLabel()

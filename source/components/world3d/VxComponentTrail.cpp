@@ -11,6 +11,7 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentTrail.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,7 +37,7 @@ engine::BlendFunc trailBlendFunc(const std::string& blending)
 
 VxComponentTrail::VxComponentTrail()
 {
-    VxJsClass::makeTwin(*this, VxJsClass::pendingClass("ComponentTrail", false), this);
+    VxJsClass::makeTwin(*this, VxJsComponentTrail::jsClass(), this);
 }
 
 VxComponentTrail::~VxComponentTrail()

@@ -5,8 +5,9 @@
 class VxComponentAnimation3D;
 struct JSClass;
 
-// The script class "Model3D": the twin of a 3D model component. It has no functions yet, and scripts
-// cannot make one with `new`.
+// The script class "Model3D": the twin of a 3D model component, placing,
+// colouring, retexturing and re-meshing its sprite (positions and scales in
+// script units, 50 node units each). Scripts cannot make one with `new`.
 class VxJsModel3D {
 public:
     static const JSClass* jsClass();

@@ -7,6 +7,7 @@
 
 #include <js/Class.h>
 #include <js/Object.h>
+#include <js/PropertySpec.h>
 #include <jsapi.h>
 
 namespace {
@@ -17,10 +18,15 @@ const JSClass kMeshModel = {"Mesh Model", VxJsWrapper::kClassFlags, &VxJsWrapper
 const JSClass kAssetModel = {"Asset Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                              nullptr};
 
-bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass)
+bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, const JSFunctionSpec* functions = nullptr)
 {
-    return VxJsClass::declare(cx, global, jsClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, jsClass, VxJsClass::noOp, nullptr, functions, nullptr, nullptr) != nullptr;
 }
+
+const JSFunctionSpec kAssetFunctions[] = {
+    JS_FN("name", VxJsModelWrapper::name, 0, VxJsClass::kFunctionAttributes),
+    JS_FS_END,
+};
 
 } // namespace
 
@@ -51,7 +57,7 @@ bool VxJsModelWrapper::initMeshModel(JSContext* cx, JS::HandleObject global)
 
 bool VxJsModelWrapper::initAssetModel(JSContext* cx, JS::HandleObject global)
 {
-    return declare(cx, global, &kAssetModel);
+    return declare(cx, global, &kAssetModel, kAssetFunctions);
 }
 
 JSObject* VxJsModelWrapper::wrap(JSContext* cx, const JSClass* jsClass, VxModel* model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
 #include <memory>
@@ -7,8 +8,9 @@
 class VxModel;
 struct JSClass;
 
-// The function-less script classes whose objects wrap a model of the model
-// store: "AnimationModel", "Mesh Model" and "Asset Model". A wrapper watches
+// The script classes whose objects wrap a model of the model store:
+// "AnimationModel", "Mesh Model" (no functions) and "Asset Model" (its
+// "name"). A wrapper watches
 // the model without owning it (VxJsWrapper): a model dropped from the store
 // reads as gone. Scripts receive wrappers from natives and hand them back,
 // and cannot make one with `new`.

@@ -10,6 +10,7 @@
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
+#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -47,7 +48,7 @@ bool valueOfObject(JSContext* cx, engine::Node* node, JS::MutableHandleValue out
     } else if (dynamic_cast<VxPObjectImage*>(node) != nullptr) {
         wrapper = VxJsButton::imageClass();
     } else if (dynamic_cast<VxPObjectText*>(node) != nullptr) {
-        wrapper = VxJsClass::pendingClass("Label", true);
+        wrapper = VxJsLabel::jsClass();
     } else if (auto* entity = dynamic_cast<VxEntityAssetCc*>(node)) {
         out.set(twinValue(entity));
         return true;

@@ -1,0 +1,111 @@
+#include "script/api/VxJsComponentLabel.h"
+
+#include "components/world3d/VxComponentLabel.h"
+#include "engine/label/LabelBMFont.h"
+#include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponentNatives.h"
+
+#include <js/Class.h>
+#include <js/PropertySpec.h>
+#include <jsapi.h>
+
+#include <string>
+
+namespace {
+
+const JSClass kClass = {"ComponentLabel", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+using Label = VxComponentLabel;
+
+// Node units per script unit of the holder's position.
+constexpr float kNodeUnits = 50.0f;
+
+Label* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
+{
+    return vxjscomponent::enter<Label>(cx, args, &kClass, countOk, message);
+}
+
+bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - text");
+    std::string text;
+    if (label == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
+        return false;
+    }
+    label->setText(text);
+    return true;
+}
+
+// The alpha as a float, then an integer, keeping its low 8 bits.
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - alpha");
+    float alpha = 0.0f;
+    if (label == nullptr || !VxJsClass::toFloat(cx, args, 0, &alpha)) {
+        return false;
+    }
+    if (label->label() != nullptr) {
+        label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
+    }
+    return true;
+}
+
+// x, y place the holder in its plane, x, y, z in space; another count ends
+// the script without a line.
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 2 && args.length() != 3) {
+        return VxJsClass::failSilently(cx);
+    }
+    Label* label = enter(cx, args, true, "");
+    float xyz[3] = {};
+    if (label == nullptr || !VxJsClass::toFloats(cx, args, 0, args.length(), false, xyz)) {
+        return false;
+    }
+    if (VxSprite3D* holder = label->container()) {
+        if (args.length() == 2) {
+            holder->setPosition(xyz[0] * kNodeUnits, xyz[1] * kNodeUnits);
+        } else {
+            holder->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kNodeUnits);
+        }
+    }
+    return true;
+}
+
+const JSClass* labelClass()
+{
+    return &kClass;
+}
+
+constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setText", setText, 1, kAttrs),
+    JS_FN("setOpacity", setOpacity, 1, kAttrs),
+    JS_FN("setPosition", setPosition, 1, kAttrs),
+    JS_FN("isRemoved", (vxjscomponent::isRemoved<Label, labelClass>), 0, kAttrs),
+    JS_FN("globalDepth", (vxjscomponent::globalDepth<Label, labelClass>), 0, kAttrs),
+    JS_FN("setGlobalDepth", (vxjscomponent::setGlobalDepth<Label, labelClass>), 1, kAttrs),
+    JS_FS_END,
+};
+
+} // namespace
+
+const JSClass* VxJsComponentLabel::jsClass()
+{
+    return &kClass;
+}
+
+bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
+{
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+}
+
+VxComponentLabel* VxJsComponentLabel::nativeOf(JSObject* object)
+{
+    return static_cast<VxComponentLabel*>(VxJsClass::privateOf(object, &kClass));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <js/TypeDecls.h>
+
+class VxComponentLabel;
+struct JSClass;
+
+// The script class "ComponentLabel": the twin of a 3D label component,
+// setting its text and opacity and placing the node that holds it
+// (positions in script units, 50 node units each). Scripts cannot make one
+// with `new`.
+class VxJsComponentLabel {
+public:
+    static const JSClass* jsClass();
+    // Declares the class on the global object.
+    static bool init(JSContext* cx, JS::HandleObject global);
+    // The component behind a ComponentLabel object; null for an object of
+    // another class or a twin whose component is gone.
+    static VxComponentLabel* nativeOf(JSObject* object);
+};

@@ -1,0 +1,238 @@
+#pragma once
+
+// The natives that the twins of drawing components share: the start of a
+// native, isRemoved, the global depth pair, boxes, colours and the shown
+// node's visibility. T is the component class, jsClass its script class; a
+// native bound in a class takes `this` of that class only.
+
+#include "components/VxComponent.h"
+#include "core/VxModel.h"
+#include "engine/base/Color4B.h"
+#include "engine/base/Color4F.h"
+#include "engine/math/AABB.h"
+#include "engine/math/OBB.h"
+#include "engine/scene/Node.h"
+#include "models/screens/VxModelScene.h"
+#include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCc.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsWrapper.h"
+
+#include <js/CallArgs.h>
+#include <js/Class.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace vxjscomponent {
+
+// The start of a native: a wrong count reports the message and fails, a gone
+// component "null reference".
+template <class T>
+T* enter(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass, bool countOk, const char* message)
+{
+    if (!countOk) {
+        VxJsClass::fail(cx, message);
+        return nullptr;
+    }
+    // The result shares its place with the callee, which the report of a
+    // `this` of another class names: it is set after the check.
+    T* component = VxJsClass::nativeThis<T>(cx, args, jsClass);
+    args.rval().setUndefined();
+    return component;
+}
+
+// A colour channel as scripts see it: truncated toward zero, then its low 8
+// bits (300 gives 44, -1 gives 255, NaN 0).
+inline std::uint8_t channelByte(double value)
+{
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(VxJsClass::truncateToInt(value)));
+}
+
+inline engine::Color4B colourBytes(const engine::Color4F& colour)
+{
+    return engine::Color4B(channelByte(colour.r), channelByte(colour.g), channelByte(colour.b), channelByte(colour.a));
+}
+
+// r, g, b and an optional a (255 when left out), as numbers.
+inline bool readColour(JSContext* cx, const JS::CallArgs& args, engine::Color4F* out)
+{
+    float rgba[4] = {0.0f, 0.0f, 0.0f, 255.0f};
+    if (!VxJsClass::toFloats(cx, args, 0, args.length(), false, rgba)) {
+        return false;
+    }
+    *out = engine::Color4F(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
+// A new wrapper of the class around the model as the call's result; null
+// without a model. False with the engine's error pending when it cannot be
+// made.
+inline bool giveModel(JSContext* cx, const JS::CallArgs& args, const JSClass* wrapperClass,
+                      const std::shared_ptr<VxModel>& model)
+{
+    args.rval().setNull();
+    if (!model) {
+        return true;
+    }
+    JSObject* wrapper = VxJsWrapper::wrapModel(cx, wrapperClass, model);
+    if (wrapper == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*wrapper);
+    return true;
+}
+
+template <class T, const JSClass* (*jsClass)()>
+bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return VxJsClass::isRemoved(cx, JS::CallArgsFromVp(argc, vp), jsClass());
+}
+
+// Minus the depth the component stores.
+template <class T, const JSClass* (*jsClass)()>
+bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    args.rval().setNumber(0.0 - static_cast<double>(static_cast<const VxComponent*>(component)->storedGlobalDepth()));
+    return true;
+}
+
+// The component takes minus the depth only in the scene of an entity whose
+// model draws in 2D in essential mode; elsewhere the call does nothing.
+template <class T, const JSClass* (*jsClass)()>
+bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - z");
+    float depth = 0.0f;
+    if (component == nullptr || !VxJsClass::toFloat(cx, args, 0, &depth)) {
+        return false;
+    }
+    VxComponent* base = component;
+    VxEntityCc* entity = base->entityNode();
+    VxScreenScene3D* scene = entity != nullptr ? entity->scene() : nullptr;
+    std::shared_ptr<VxModelScene> model = scene != nullptr ? scene->model() : nullptr;
+    if (model && model->essentialMode() && model->mode2D()) {
+        base->setGlobalDepth(-depth);
+    }
+    return true;
+}
+
+template <class T, const JSClass* (*jsClass)(), engine::AABB (T::*get)() const>
+bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(aabbToJs(cx, (component->*get)()));
+    return true;
+}
+
+template <class T, const JSClass* (*jsClass)(), engine::OBB (T::*get)() const>
+bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    args.rval().setObjectOrNull(obbToJs(cx, (component->*get)()));
+    return true;
+}
+
+// setColor with r, g, b[, a] on the 0 to 255 scale, handed on unchanged.
+template <class T, const JSClass* (*jsClass)()>
+bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component =
+        enter<T>(cx, args, jsClass(), args.length() == 3 || args.length() == 4, "expecting 3 or 4 arguments, RGB[A]");
+    engine::Color4F colour;
+    if (component == nullptr || !readColour(cx, args, &colour)) {
+        return false;
+    }
+    component->setColor(colour);
+    return true;
+}
+
+template <class T, const JSClass* (*jsClass)()>
+bool color(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    JSObject* object = color4BToJs(cx, colourBytes(component->color()));
+    if (object == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*object);
+    return true;
+}
+
+// Shows or hides the node the component draws with (node() of the
+// component); nothing without one.
+template <class T, const JSClass* (*jsClass)(), engine::Node* (*node)(const T&)>
+bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - bool");
+    if (component == nullptr) {
+        return false;
+    }
+    if (engine::Node* shown = node(*component)) {
+        shown->setVisible(VxJsClass::toFlag(args, 0));
+    }
+    return true;
+}
+
+// Whether that node is visible; false without one.
+template <class T, const JSClass* (*jsClass)(), engine::Node* (*node)(const T&)>
+bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    engine::Node* shown = node(*component);
+    args.rval().setBoolean(shown != nullptr && shown->isVisible());
+    return true;
+}
+
+// A flag from a function of one argument, handed to the component.
+template <class T, const JSClass* (*jsClass)(), void (*apply)(T&, bool)>
+bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - bool");
+    if (component == nullptr) {
+        return false;
+    }
+    apply(*component, VxJsClass::toFlag(args, 0));
+    return true;
+}
+
+// A flag the component gives.
+template <class T, const JSClass* (*jsClass)(), bool (*read)(const T&)>
+bool flagGetter(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
+    if (component == nullptr) {
+        return false;
+    }
+    args.rval().setBoolean(read(*component));
+    return true;
+}
+
+} // namespace vxjscomponent
