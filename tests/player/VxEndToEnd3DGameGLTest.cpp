@@ -94,7 +94,8 @@ bool isBlue(std::uint32_t p)
 
 bool isGreen(std::uint32_t p)
 {
-    return WindowPicture::green(p) > WindowPicture::red(p) + 20 && WindowPicture::green(p) > WindowPicture::blue(p) + 20;
+    return WindowPicture::green(p) > WindowPicture::red(p) + 20 &&
+           WindowPicture::green(p) > WindowPicture::blue(p) + 20;
 }
 
 // The pixels of one kind below a row: how many, their centroid and their
