@@ -10,7 +10,6 @@
 #include "models/entities/VxModelLightSun.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
-#include "scene3d/entities/VxEntityGroundCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 
 #include <string>
