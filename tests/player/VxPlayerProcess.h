@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "WindowGeometry.h"
@@ -118,6 +119,9 @@ protected:
             }
             setenv("XDG_DATA_HOME", workFolder.c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
+            for (const auto& [name, value] : environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
             execl(VX_BINARY_DIR "/vxplayer", "vxplayer", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -304,6 +308,8 @@ protected:
     testsupport::TempFolder m_folder;
     // The folder's path without the closing '/'.
     std::string workFolder;
+    // Further variables of the player's environment, set at its start.
+    std::vector<std::pair<std::string, std::string>> environment;
     pid_t pid = -1;
     bool exited = false;
     int status = 0;

@@ -5,8 +5,7 @@
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
-
-#include <X11/Xutil.h>
+#include "WindowPicture.h"
 
 #include <cmath>
 #include <random>
@@ -104,32 +103,9 @@ protected:
     }
 
     // The window's picture: 0xRRGGBB pixels, rows from the top.
-    struct Picture {
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    };
+    using Picture = playertest::WindowPicture;
 
-    Picture grab(Window window)
-    {
-        const playertest::WindowGeometry geometry = geometryOf(window);
-        Picture picture;
-        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(std::max(geometry.width, 1)),
-                                  static_cast<unsigned>(std::max(geometry.height, 1)), AllPlanes, ZPixmap);
-        if (image == nullptr) {
-            ADD_FAILURE() << "cannot read the window's pixels";
-            return picture;
-        }
-        picture.width = geometry.width;
-        picture.height = geometry.height;
-        for (int y = 0; y < geometry.height; ++y) {
-            for (int x = 0; x < geometry.width; ++x) {
-                picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
-            }
-        }
-        XDestroyImage(image);
-        return picture;
-    }
+    Picture grab(Window window) { return playertest::grabWindow(display, window); }
 
     // The rows and columns of the window's picture holding anything but the
     // black the player clears to.

@@ -144,4 +144,31 @@ MeshPack quadPack()
                    {0, 1, 2, 0, 2, 3});
 }
 
+MeshPack cubePack(float side)
+{
+    // Per face its normal and two edge directions whose cross product is the
+    // normal, so that the corners run counter-clockwise seen from outside.
+    const float faces[6][9] = {
+        {0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, -1, 0, 1, 0},
+        {-1, 0, 0, 0, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1},  {0, -1, 0, 1, 0, 0, 0, 0, 1},
+    };
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const float half = side / 2;
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+    for (const auto& face : faces) {
+        const unsigned first = static_cast<unsigned>(vertices.size() / 8);
+        for (const auto& corner : corners) {
+            for (int axis = 0; axis < 3; ++axis) {
+                vertices.push_back(half * (face[axis] + corner[0] * face[3 + axis] + corner[1] * face[6 + axis]));
+            }
+            vertices.insert(vertices.end(), {face[0], face[1], face[2], (corner[0] + 1) / 2, (1 - corner[1]) / 2});
+        }
+        for (unsigned index : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            indices.push_back(first + index);
+        }
+    }
+    return litPack(vertices, indices);
+}
+
 } // namespace testsupport

@@ -43,5 +43,8 @@ std::string indexBytes(const std::vector<unsigned>& values);
 MeshPack litPack(const std::vector<float>& vertices, const std::vector<unsigned>& indices);
 // The square (−1, −1, 0) … (1, 1, 0) facing +z, texture v = 0 at the top, as a lit pack.
 MeshPack quadPack();
+// The cube of that side around the origin, each face of its own four vertices with the face's normal, as a lit
+// pack.
+MeshPack cubePack(float side);
 
 } // namespace testsupport
