@@ -158,7 +158,10 @@ VxScreenScene3D::~VxScreenScene3D()
             record.entity->release();
         }
     }
-    camera_ = nullptr;
+    setMainCamera(nullptr);
+    if (sun_ != nullptr) {
+        sun_->removeDestroyListeners(&sun_);
+    }
     sun_ = nullptr;
     if (ground_ != nullptr) {
         ground_->removeDestroyListeners(&ground_);
@@ -365,7 +368,7 @@ VxEntityCc* VxScreenScene3D::buildCamera(const std::shared_ptr<VxModelEntity>& m
         return nullptr;
     }
     camera->autorelease();
-    camera_ = camera;
+    setMainCamera(camera);
     parent->addChild(camera);
     listEntity(camera);
     engine::Node* childParent = entityCamera(camera);
@@ -401,6 +404,9 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         }
         sun->autorelease();
         sun_ = sun;
+        // A removed or retired sun takes its shadows with it: the shadow pass
+        // draws through the sun's own shadow camera.
+        sun_->addDestroyListener(&sun_, [this](VxEntityCc*) { forgetSun(); });
         addShadowPass();
         parent->addChild(sun);
         listEntity(sun);
@@ -534,7 +540,7 @@ void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
     }
     // A removed main camera leaves the scene without one.
     if (node == camera_) {
-        camera_ = nullptr;
+        setMainCamera(nullptr);
     }
     if (removeFromParent) {
         node->removeFromParent();
@@ -881,6 +887,33 @@ void VxScreenScene3D::addShadowPass()
     }
     shadowPass_ = pass.get();
     renderPasses_.insert(renderPasses_.begin(), std::move(pass));
+}
+
+void VxScreenScene3D::setMainCamera(VxEntityCameraCc* camera)
+{
+    if (camera_ != nullptr) {
+        camera_->removeDestroyListeners(&camera_);
+    }
+    camera_ = camera;
+    if (camera_ != nullptr) {
+        // A main camera retired with its section leaves the scene without one.
+        camera_->addDestroyListener(&camera_, [this](VxEntityCc*) { camera_ = nullptr; });
+    }
+}
+
+void VxScreenScene3D::forgetSun()
+{
+    sun_ = nullptr;
+    if (shadowPass_ == nullptr) {
+        return;
+    }
+    for (auto pass = renderPasses_.begin(); pass != renderPasses_.end(); ++pass) {
+        if (pass->get() == shadowPass_) {
+            renderPasses_.erase(pass);
+            break;
+        }
+    }
+    shadowPass_ = nullptr;
 }
 
 void VxScreenScene3D::addRenderPass(std::unique_ptr<VxBaseRenderPass> pass)

@@ -317,6 +317,10 @@ private:
     VxEntityCc* buildCamera(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent);
     // The shadow-map pass of the sun, in front of the others (none in 2D-only
     // scenes or when its depth target cannot be made).
+    // The main camera, watched so that a destroyed one is forgotten.
+    void setMainCamera(VxEntityCameraCc* camera);
+    // Drops the sun and its shadow pass once the sun entity is gone.
+    void forgetSun();
     void addShadowPass();
     void fitShadowCamera();
     void runRenderPasses(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags);

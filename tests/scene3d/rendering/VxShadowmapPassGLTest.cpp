@@ -217,6 +217,28 @@ TEST_F(VxShadowmapPassGLTest, ScenesWithShadowsAndProxiesComeAndGo)
     VxPScreenUi::setEntityProxyRow({});
 }
 
+TEST_F(VxShadowmapPassGLTest, ARemovedSunTakesItsShadowPassAndARemovedCameraLeavesNoneBehind)
+{
+    buildShadowScene();
+    ASSERT_NE(scene3D, nullptr);
+    drawFrame();
+    ASSERT_NE(scene3D->shadowPass(), nullptr);
+
+    // The shadow pass draws through the sun's shadow camera: once the sun is
+    // gone, so is the pass, and frames go on drawing without it.
+    scene3D->removeEntity(scene3D->sun(), true);
+    drawFrame();
+    EXPECT_EQ(scene3D->sun(), nullptr);
+    EXPECT_EQ(scene3D->shadowPass(), nullptr);
+    EXPECT_EQ(scene3D->renderPasses().size(), 1u);
+    drawFrame();
+
+    scene3D->removeEntity(scene3D->camera(), true);
+    drawFrame();
+    EXPECT_EQ(scene3D->camera(), nullptr);
+    drawFrame();
+}
+
 TEST_F(VxShadowmapPassGLTest, TheDepthTargetRestoresTheFramesStateAndBindsItsTextureOnlyAfterwards)
 {
     std::unique_ptr<VxRenderTextureDepth> target(VxRenderTextureDepth::create(64, 64));
