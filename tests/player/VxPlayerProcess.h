@@ -98,6 +98,69 @@ protected:
         std::ofstream(workFolder + "/" + relativePath, std::ios::binary) << bytes;
     }
 
+    // The bundled sample game's description.
+    static nlohmann::json sampleGame()
+    {
+        return nlohmann::json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
+    }
+
+    // The bundled sample game with its Play button leading to `scene` (a
+    // model added to the description) instead of its world; the general
+    // settings' "Last ID" becomes `lastId`.
+    static nlohmann::json sampleLeadingTo(const nlohmann::json& scene, int lastId)
+    {
+        nlohmann::json game = sampleGame();
+        for (nlohmann::json& model : game["models"]) {
+            if (model["id"] == 1) {
+                model["attributes"]["Last ID"] = lastId;
+            }
+            if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
+                model["connections"]["Play"] = nlohmann::json::array({{{"model", scene["id"]}, {"attribute", "Load"}}});
+            }
+        }
+        game["models"].push_back(scene);
+        return game;
+    }
+
+    // Writes a game made from the sample as play.sh does (a package), with
+    // the sample's files its "resources" name.
+    void writeSample(const nlohmann::json& game)
+    {
+        for (const nlohmann::json& resource : game["resources"]) {
+            const std::string source = resource["source"];
+            writeFile(source, testsupport::readFile(VX_SOURCE_DIR "/games/sample/" + source));
+        }
+        writeGame(game, {"--package"});
+    }
+
+    // Starts a game made from the sample and lets it draw its menu for half
+    // a second; its window, 0 when it shows none.
+    Window startSampleAtItsMenu(const nlohmann::json& game)
+    {
+        writeSample(game);
+        start();
+        if (!waitForLogLine("[VxServices] Screen On Enter: Menu")) {
+            return 0;
+        }
+        const Window window = waitForWindow("VX Sample");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return window;
+    }
+
+    // Starts a game made with sampleLeadingTo and opens its 3D scene of that
+    // name from the menu as a player does: Left picks the Play button, Space
+    // presses it. The window, 0 when the scene did not open.
+    Window openSampleScene(const nlohmann::json& game, const std::string& sceneName)
+    {
+        const Window window = startSampleAtItsMenu(game);
+        if (window == 0) {
+            return 0;
+        }
+        typeKey(window, XK_Left);
+        typeKey(window, XK_space);
+        return waitForLogLine("[VxNavigationController] open 3D scene: " + sceneName) ? window : 0;
+    }
+
     // Starts the player in the work folder (again after an earlier run has
     // ended: its log is replaced).
     void start()

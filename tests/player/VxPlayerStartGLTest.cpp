@@ -88,20 +88,7 @@ protected:
     // Starts the bundled sample game, written as play.sh writes it, and
     // lets it draw its menu for half a second; its window, 0 when it shows
     // none.
-    Window startSampleAtItsMenu()
-    {
-        for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
-            writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
-        }
-        writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
-        start();
-        if (!waitForLogLine("[VxServices] Screen On Enter: Menu")) {
-            return 0;
-        }
-        const Window window = waitForWindow("VX Sample");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return window;
-    }
+    Window startSampleAtItsMenu() { return VxPlayerProcess::startSampleAtItsMenu(sampleGame()); }
 
     // The window's picture: 0xRRGGBB pixels, rows from the top.
     struct Picture {
