@@ -41,10 +41,13 @@
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityGroundCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
+#include "scene3d/path/VxLevelPathShapeCc.h"
 #include "scene3d/path/VxScenePath.h"
+#include "scene3d/physics/VxBodyOwner.h"
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
@@ -157,6 +160,9 @@ VxScreenScene3D::~VxScreenScene3D()
     }
     camera_ = nullptr;
     sun_ = nullptr;
+    if (ground_ != nullptr) {
+        ground_->removeDestroyListeners(&ground_);
+    }
     ground_ = nullptr;
     scenePath_ = nullptr;
     currentPass_ = nullptr;
@@ -174,6 +180,19 @@ VxScreenScene3D::~VxScreenScene3D()
             } else if (auto* sensor = dynamic_cast<VxComponentCollision*>(component)) {
                 sensor->forgetWorld();
             }
+        }
+    }
+    // Path shapes and a ground still held elsewhere (a node the autorelease
+    // pool keeps until the frame ends) take their bodies out now.
+    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+        const VxBodyOwner* owner = VxBodyOwner::of(world_->getCollisionObjectArray()[i]);
+        if (owner == nullptr) {
+            continue;
+        }
+        if (auto* shape = dynamic_cast<VxLevelPathShapeCc*>(owner->node)) {
+            shape->forgetWorld();
+        } else if (auto* ground = dynamic_cast<VxEntityGroundCc*>(owner->entity)) {
+            ground->forgetWorld();
         }
     }
 
@@ -196,6 +215,11 @@ VxScreenScene3D* VxScreenScene3D::asScene() const
 VxScreenScene3D* VxScreenScene3D::scene() const
 {
     return const_cast<VxScreenScene3D*>(this);
+}
+
+VxEntityGroundCc* VxScreenScene3D::ground() const
+{
+    return dynamic_cast<VxEntityGroundCc*>(ground_);
 }
 
 engine::Camera* VxScreenScene3D::mainCamera() const
@@ -420,6 +444,10 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         if (ground_ == nullptr) {
             entity = ::createEntity(model, this);
             ground_ = entity;
+            if (ground_ != nullptr) {
+                // A removed or retired ground is forgotten.
+                ground_->addDestroyListener(&ground_, [this](VxEntityCc*) { ground_ = nullptr; });
+            }
         }
     }
     if (entity == nullptr) {

@@ -27,6 +27,7 @@ class VxDiscreteDynamicsWorld;
 class VxEntityCameraCc;
 class VxModel;
 class VxEntityCc;
+class VxEntityGroundCc;
 class VxEntityLightSunCc;
 class VxModelEntity;
 class VxModelScene;
@@ -263,11 +264,12 @@ public:
     const std::shared_ptr<VxModelScene>& model() const { return model_; }
     VxDiscreteDynamicsWorld* physicsWorld() const { return world_; }
     // The main camera entity, its engine camera (null without one), the sun
-    // and the ground entities.
+    // and the ground entities. The ground is forgotten when it goes (null
+    // also while the ground row builds another kind).
     VxEntityCameraCc* camera() const { return camera_; }
     engine::Camera* mainCamera() const;
     VxEntityLightSunCc* sun() const { return sun_; }
-    VxEntityCc* ground() const { return ground_; }
+    VxEntityGroundCc* ground() const;
     // Every live entity in joining order, the actors' entities in building
     // order, and the entities waiting for the next frame.
     const std::list<VxEntityCc*>& entities() const { return entities_; }

@@ -12,6 +12,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
+#include "scene3d/entities/VxEntityGroundCc.h"
 #include "scene3d/entities/VxEntityLabelCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
@@ -55,7 +56,7 @@ std::array<Row, 9>& rows()
         {VxModelEntityLabel::staticTypeHash(), VxEntityLabelCc::create, nullptr},
         {VxModelEntityPointLight::staticTypeHash(), createKind<VxEntityPointLightCc>, nullptr},
         {VxModelEntitySpotLight::staticTypeHash(), createKind<VxEntitySpotLightCc>, nullptr},
-        {VxModelEntityGround::staticTypeHash(), nullptr, nullptr},
+        {VxModelEntityGround::staticTypeHash(), createKind<VxEntityGroundCc>, nullptr},
     }};
     return table;
 }

@@ -41,12 +41,18 @@ VxLevelPathShapeCc* VxLevelPathShapeCc::create(VxScreenScene3D* scene, const std
 
 VxLevelPathShapeCc::~VxLevelPathShapeCc()
 {
-    if (body_ != nullptr && world_ != nullptr) {
-        world_->removeRigidBody(body_);
-    }
+    forgetWorld();
     delete body_;
     delete shape_;
     delete triangles_;
+}
+
+void VxLevelPathShapeCc::forgetWorld()
+{
+    if (body_ != nullptr && world_ != nullptr) {
+        world_->removeRigidBody(body_);
+    }
+    world_ = nullptr;
 }
 
 void VxLevelPathShapeCc::getWorldTransform(btTransform& transform) const

@@ -31,6 +31,9 @@ public:
     ~VxLevelPathShapeCc() override;
 
     btRigidBody* body() const { return body_; }
+    // Takes the body out of the world, which the shape forgets (a shape that
+    // outlives its scene's world).
+    void forgetWorld();
 
     // The body keeps the identity: the triangles are placed already.
     void getWorldTransform(btTransform& transform) const override;

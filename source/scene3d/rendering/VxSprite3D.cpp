@@ -309,6 +309,12 @@ void VxSprite3D::applyLightUniforms(Sprite3D* sprite) const
 
 void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    applyLights(transform);
+    Sprite3D::draw(renderer, transform, flags);
+}
+
+void VxSprite3D::applyLights(const Mat4& transform)
+{
     m_lightTypes.clear();
     m_lightPositions.clear();
     m_lightColors.clear();
@@ -329,7 +335,6 @@ void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     for (Sprite3D* sprite : selfAndChildSprites()) {
         applyLightUniforms(sprite);
     }
-    Sprite3D::draw(renderer, transform, flags);
 }
 
 Mat4 VxSprite3D::deepestTransform() const

@@ -78,6 +78,9 @@ public:
 
 protected:
     VxSprite3D() = default;
+    // The light step of every draw: the nearest lights of the moment (from the sprite's world position
+    // in the transform) go into the light uniforms of this sprite and its direct child sprites.
+    void applyLights(const engine::Mat4& transform);
 
 private:
     // This sprite and its direct child 3D sprites.

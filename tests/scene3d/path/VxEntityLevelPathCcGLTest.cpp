@@ -1,10 +1,16 @@
 #include "scene3d/path/VxEntityLevelPathCc.h"
 
 #include "core/VxModelController.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "core/attributes/VxAttributeVector3D.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
@@ -16,10 +22,14 @@
 #include "scene3d/path/VxLevelPathShapeCc.h"
 #include "scene3d/path/VxScenePath.h"
 #include "support/OffscreenGLTest.h"
+#include "support/SolidTextures.h"
+#include "support/TempFolder.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityKinds.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -37,8 +47,8 @@ protected:
     }
 
     // A scene whose one section has four borders along -z, 10 model units
-    // apart, and a level path.
-    VxScreenScene3D* start()
+    // apart, and a level path; `prepare` may change the models first.
+    VxScreenScene3D* start(const std::function<void(const std::shared_ptr<VxModelScene>&)>& prepare = nullptr)
     {
         std::shared_ptr<VxModelScene> model = makeModel<VxModelScene>("Level path scene");
         static_cast<VxAttributeInt*>(model->attribute("Adding Threshold"))->setValue(0, true);
@@ -58,6 +68,9 @@ protected:
         path_->addChild(label_, true);
         // The test kinds for the label, the player's own for the level path.
         setEntityCreator(VxModelLevelPath::staticTypeHash(), VxEntityLevelPathCc::create);
+        if (prepare) {
+            prepare(model);
+        }
         top_ = engine::Scene::create();
         top_->retain();
         auto* scene = new VxScreenScene3D(model);
@@ -130,4 +143,62 @@ TEST_F(VxEntityLevelPathCcGLTest, ASectionOfThreeSegmentsGivesThreeShapesAndPlac
     // An unknown sector binds nothing more.
     entity->setSectorId(99);
     EXPECT_EQ(entity->getChildrenCount(), 4u);
+}
+
+TEST_F(VxEntityLevelPathCcGLTest, TwoShapesWithTexturesOfTheirOwnEachShowTheirOwn)
+{
+    testsupport::TempFolder folder;
+    const std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
+    VxScreenScene3D* scene = start([&](const std::shared_ptr<VxModelScene>& model) {
+        // Segments ending at borders textured red and green, then one
+        // inheriting the path's strip and its blue texture (its border's
+        // yellow is not used); unlit, so the pixels are the textures'.
+        const std::uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {255, 255, 0}};
+        int border = 0;
+        for (const std::shared_ptr<VxModel>& child : section_->children()) {
+            auto levelBorder = std::dynamic_pointer_cast<VxModelLevelBorder>(child);
+            if (!levelBorder || border++ == 0) {
+                continue;
+            }
+            const std::uint8_t* c = colours[border - 2];
+            static_cast<VxAttributeStringList*>(levelBorder->attribute("Draw Shape"))
+                ->setValue(border == 4 ? "kInherited" : "kStrip", true);
+            static_cast<VxAttributeSprite*>(levelBorder->attribute("Texture"))
+                ->setValue(testsupport::solidTexture(folder.path(), 4, c[0], c[1], c[2]), true);
+        }
+        static_cast<VxAttributeStringList*>(path_->attribute("Shape"))->setValue("kStrip", true);
+        static_cast<VxAttributeSprite*>(path_->attribute("Texture"))
+            ->setValue(testsupport::solidTexture(folder.path(), 4, 0, 0, 255), true);
+        static_cast<VxAttributeStringList*>(path_->attribute("Material"))->setValue("kShadeless", true);
+        // Straight down over the middle segment's start, orthographic: two node units a pixel.
+        auto camera = makeModel<VxModelCamera>("Camera");
+        static_cast<VxAttributeStringList*>(camera->attribute("Projection"))->setValue("kOrthogonal", true);
+        static_cast<VxAttributeFloat*>(camera->attribute("Orthographic Scale"))->setValue(2.0f, true);
+        camera->setPosition(engine::Vec3(0.0f, 20.0f, -10.0f));
+        camera->setRotation(engine::Vec3(-90.0f, 0.0f, 0.0f));
+        model->addChild(camera, true);
+    });
+    engine::Director::getInstance()->runWithScene(top_);
+    drawFrame();
+    drawFrame();
+    VxEntityLevelPathCc* entity = levelPathOf(scene);
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(entity->section()->segments.size(), 3u);
+    // Each segment's texture is its end border's (an inheriting one the path's); each shape shows its own.
+    struct Spot {
+        float z;
+        engine::Color4B colour;
+    };
+    for (const Spot& spot :
+         {Spot{-4.0f, engine::Color4B(255, 0, 0, 255)}, Spot{-16.0f, engine::Color4B(0, 255, 0, 255)},
+          Spot{-21.5f, engine::Color4B(0, 0, 255, 255)}}) {
+        const engine::Vec2 pixel = scene->worldToScreen(engine::Vec3(0.0f, 0.0f, spot.z));
+        SCOPED_TRACE(testing::Message() << spot.z << " at " << pixel.x << ", " << pixel.y);
+        ASSERT_GT(pixel.y, 0.0f);
+        ASSERT_LT(pixel.y, 640.0f);
+        const engine::Color4B seen = readPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
+        EXPECT_EQ(seen, spot.colour);
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
 }

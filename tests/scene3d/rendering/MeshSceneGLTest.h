@@ -12,6 +12,7 @@
 #include "scene3d/rendering/VxSprite3D.h"
 #include "support/MeshPackWriter.h"
 #include "support/Scene2DGLTest.h"
+#include "support/SolidTextures.h"
 
 #include <algorithm>
 #include <functional>
@@ -90,14 +91,7 @@ protected:
     // The value a program state holds for the uniform (ints as floats); empty when it holds none.
     static std::vector<float> uniformValue(const engine::GLProgramState* state, const std::string& name)
     {
-        for (const engine::GLProgramState::Value& value : state->getValues()) {
-            if (value.name == name) {
-                return value.kind == engine::GLProgramState::Value::Kind::INTS
-                           ? std::vector<float>(value.ints.begin(), value.ints.end())
-                           : value.floats;
-            }
-        }
-        return {};
+        return testsupport::storedUniform(state, name);
     }
 
     // The model's attribute of that name as its class.
