@@ -28,6 +28,7 @@
 
 #include "WindowGeometry.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace playertest {
@@ -255,6 +256,34 @@ protected:
     }
 
     WindowGeometry geometryOf(Window window) const { return playertest::geometryOf(display, window); }
+
+    // The window's picture: 0xRRGGBB pixels, rows from the top.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    };
+
+    Picture grab(Window window)
+    {
+        const WindowGeometry geometry = geometryOf(window);
+        Picture picture;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(std::max(geometry.width, 1)),
+                                  static_cast<unsigned>(std::max(geometry.height, 1)), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            ADD_FAILURE() << "cannot read the window's pixels";
+            return picture;
+        }
+        picture.width = geometry.width;
+        picture.height = geometry.height;
+        for (int y = 0; y < geometry.height; ++y) {
+            for (int x = 0; x < geometry.width; ++x) {
+                picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+            }
+        }
+        XDestroyImage(image);
+        return picture;
+    }
 
     // Waits at most `limit` for the player to end; returns its exit code, or
     // -1 when it did not end or was killed by a signal.
