@@ -6,6 +6,7 @@
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -27,18 +28,31 @@ protected:
     }
 
     static int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
+
+    // Starts the sample and opens the garden as the README says: Right
+    // picks the Garden button, Space presses it. The window, 0 when the
+    // garden did not open.
+    Window openGarden()
+    {
+        const Window window = startSampleAtItsMenu(sampleGame());
+        if (window == 0) {
+            return 0;
+        }
+        typeKey(window, XK_Right);
+        typeKey(window, XK_space);
+        return waitForLogLine("[VxNavigationController] open 3D scene: Garden") &&
+                       waitForLogLine("[VxServices] Screen On Enter: Garden HUD")
+                   ? window
+                   : 0;
+    }
 };
 
 } // namespace
 
 TEST_F(VxSampleGardenProcess, RightAndSpaceOpenTheGardenWithItsSkyGroundAndCubes)
 {
-    const Window window = startSampleAtItsMenu(sampleGame());
+    const Window window = openGarden();
     ASSERT_NE(window, 0u);
-    typeKey(window, XK_Right);
-    typeKey(window, XK_space);
-    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Garden")) << logText();
-    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Garden HUD")) << logText();
     // The scene draws a few frames.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500 * playertest::kSlowdown));
     const Picture picture = grab(window);
@@ -71,4 +85,30 @@ TEST_F(VxSampleGardenProcess, RightAndSpaceOpenTheGardenWithItsSkyGroundAndCubes
     EXPECT_GE(find(lines, "Scene 3D dealloc", opened), 0) << logText();
     EXPECT_EQ(find(lines, "JS Error", 0, true), -1) << logText();
     EXPECT_EQ(find(lines, "[VxSprite3D] mesh pack refused", 0, true), -1) << logText();
+}
+
+TEST_F(VxSampleGardenProcess, ThePauseButtonShowsTheMenuWhoseButtonsWorkFromThere)
+{
+    const Window window = openGarden();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+    // The pause button stands at (1090, 594) of the 1136 × 640 design,
+    // shown in the 960 × 540 window.
+    click(window, 1090 * 960 / 1136, 540 - 594 * 960 / 1136);
+    const auto menus = [&] {
+        const std::vector<std::string> lines = logLines();
+        return std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Menu");
+    };
+    const auto deadline = playertest::Clock::now() + std::chrono::seconds(10 * playertest::kSlowdown);
+    while (menus() < 2 && playertest::Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(menus(), 2) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+    // The keys reach no screen shown over a 3D scene; a click on Play does.
+    click(window, 468 * 960 / 1136, 540 - 200 * 960 / 1136);
+    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 2D world: World")) << logText();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+    EXPECT_GE(find(logLines(), "Scene 3D dealloc"), 0) << logText();
 }
