@@ -184,7 +184,7 @@ VxScreenScene3D::~VxScreenScene3D()
     }
     // Path shapes and a ground still held elsewhere (a node the autorelease
     // pool keeps until the frame ends) take their bodies out now.
-    for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+    for (int i = world_ != nullptr ? world_->getNumCollisionObjects() - 1 : -1; i >= 0; --i) {
         const VxBodyOwner* owner = VxBodyOwner::of(world_->getCollisionObjectArray()[i]);
         if (owner == nullptr) {
             continue;

@@ -6,78 +6,35 @@
 
 #include "scene3d/VxScreenScene3D.h"
 
-#include "core/VxModelController.h"
+#include "LabelFontGLTest.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
-#include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityGround.h"
-#include "models/entities/VxModelEntityLabel.h"
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/entities/VxModelLevelPath.h"
-#include "models/objects/VxModelObjectLabel.h"
-#include "models/resources/VxModelFont.h"
 #include "models/screens/VxModelLevelSection.h"
 #include "models/screens/VxModelScene.h"
 #include "scene3d/entities/VxEntityGroundCc.h"
 #include "scene3d/entities/VxEntityLabelCc.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
-#include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "scene3d/rendering/VxMaterial.h"
-#include "support/Scene2DGLTest.h"
-#include "support/VxModelSupport.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class VxScreenScene3DLevelKindsGLTest : public testsupport::Scene2DGLTest {
+class VxScreenScene3DLevelKindsGLTest : public LabelFontGLTest {
 protected:
-    void SetUp() override
-    {
-        Scene2DGLTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        VxModelController::getInstance()->clearAllModels();
-        searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
-        setShaderRootFolder(VX_SOURCE_DIR);
-        std::filesystem::create_directories(folder.path() + "data/fonts");
-        font_ = addNewModel<VxModelFont>("Digits");
-        writeBitmapFont(font_->filePath());
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
-        setShaderRootFolder("");
-        VxModelController::getInstance()->clearAllModels();
-        Scene2DGLTest::TearDown();
-    }
-
-    std::shared_ptr<VxModelEntityLabel> label(const std::string& name)
-    {
-        auto object = makeModel<VxModelObjectLabel>(name + " text");
-        static_cast<VxAttributeString*>(object->attribute("Font"))->setValue(std::to_string(font_->id()), true);
-        static_cast<VxAttributeStringList*>(object->attribute("Action"))->setValue("kScoreVector", true);
-        static_cast<VxAttributeFloat*>(object->attribute("Autohide"))->setValue(0.2f, true);
-        auto entity = makeModel<VxModelEntityLabel>(name);
-        entity->addChild(object, true);
-        return entity;
-    }
-
     // A scene whose sections (two, laid one after another) each hold a tube
     // with a body and a label on it, beside a ground, a label and a camera.
     std::shared_ptr<VxModelScene> sceneModel()
@@ -98,13 +55,13 @@ protected:
             auto path = makeModel<VxModelLevelPath>("Path");
             static_cast<VxAttributeBool*>(path->attribute("Physics"))->setValue(true, true);
             section->addChild(path, true);
-            path->addChild(label("On the path"), true);
+            path->addChild(labelModel("On the path", "kScoreVector", 0.2f), true);
         }
         auto ground = makeModel<VxModelEntityGround>("Ground");
         static_cast<VxAttributeFloat*>(ground->attribute("Width"))->setValue(20.0f, true);
         static_cast<VxAttributeFloat*>(ground->attribute("Length"))->setValue(20.0f, true);
         model->addChild(ground, true);
-        model->addChild(label("Score"), true);
+        model->addChild(labelModel("Score", "kScoreVector", 0.2f), true);
         auto camera = makeModel<VxModelCamera>("Camera");
         static_cast<VxAttributeStringList*>(camera->attribute("Projection"))->setValue("kPerspective", true);
         camera->setPosition(engine::Vec3(0.0f, 5.0f, 10.0f));
@@ -126,9 +83,6 @@ protected:
         world->rayTest(btVector3(0.5f, 10.0f, -5.0f), btVector3(0.5f, -10.0f, -5.0f), counter);
         return counter.hits;
     }
-
-    std::shared_ptr<VxModelFont> font_;
-    std::vector<std::string> searchPaths_;
 };
 
 } // namespace

@@ -40,10 +40,13 @@ VxEntityLabelCc::VxEntityLabelCc(const std::shared_ptr<VxModelEntity>& model, Vx
     label_->setOpacity(static_cast<std::uint8_t>(static_cast<int>(object_->opacityAt(0.0f, 0) * 255.0f)));
     VxSprite3D* holder = VxSprite3D::create();
     if (holder == nullptr) {
+        label_->release();
         label_ = nullptr;
         return;
     }
     holder->addChild(label_);
+    // The holder keeps the label; the reference createLabel gave goes.
+    label_->release();
     holder->setCameraMask(getCameraMask(), true);
     addChild(holder);
 }

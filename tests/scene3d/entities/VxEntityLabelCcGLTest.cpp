@@ -1,66 +1,29 @@
 #include "scene3d/entities/VxEntityLabelCc.h"
 
+#include "../LabelFontGLTest.h"
 #include "core/VxModelController.h"
 #include "core/VxModelLoadState.h"
-#include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeString.h"
-#include "core/attributes/VxAttributeStringList.h"
 #include "engine/action/ActionManager.h"
 #include "engine/director/Director.h"
 #include "engine/label/LabelBMFont.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
-#include "models/entities/VxModelEntityLabel.h"
-#include "models/objects/VxModelObjectLabel.h"
-#include "models/resources/VxModelFont.h"
-#include "support/Scene2DGLTest.h"
-#include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Label entities (no 3D scene) in the running engine scene, over a font
-// model whose file the test writes; frames step the entity and the actions.
-class VxEntityLabelCcGLTest : public testsupport::Scene2DGLTest {
+// Label entities (no 3D scene) in the running engine scene; frames step the
+// entity and the actions.
+class VxEntityLabelCcGLTest : public LabelFontGLTest {
 protected:
-    void SetUp() override
-    {
-        Scene2DGLTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        VxModelController::getInstance()->clearAllModels();
-        searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
-        std::filesystem::create_directories(folder.path() + "data/fonts");
-        font_ = addNewModel<VxModelFont>("Digits");
-        writeBitmapFont(font_->filePath());
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::getInstance()->setSearchPaths(searchPaths_);
-        VxModelController::getInstance()->clearAllModels();
-        Scene2DGLTest::TearDown();
-    }
-
     // A label entity whose label object has the action and autohide, in the running scene.
     VxEntityLabelCc* labelEntity(const std::string& action, float autohide)
     {
-        auto object = makeModel<VxModelObjectLabel>("Label");
-        static_cast<VxAttributeString*>(object->attribute("Font"))->setValue(std::to_string(font_->id()), true);
-        static_cast<VxAttributeString*>(object->attribute("Text"))->setValue("Text", true);
-        static_cast<VxAttributeStringList*>(object->attribute("Action"))->setValue(action, true);
-        static_cast<VxAttributeFloat*>(object->attribute("Autohide"))->setValue(autohide, true);
-        static_cast<VxAttributeFloat*>(object->attribute("Opacity"))->setValue(1.0f, true);
-        auto model = makeModel<VxModelEntityLabel>("Label entity");
-        model->addChild(object, true);
-        auto* entity = new VxEntityLabelCc(model, nullptr);
+        auto* entity = new VxEntityLabelCc(labelModel("Label", action, autohide), nullptr);
         scene->addChild(entity);
         entity->release();
         return entity;
@@ -71,9 +34,6 @@ protected:
         entity->update(dt);
         engine::Director::getInstance()->getActionManager()->update(dt);
     }
-
-    std::shared_ptr<VxModelFont> font_;
-    std::vector<std::string> searchPaths_;
 };
 
 } // namespace
@@ -118,6 +78,8 @@ TEST_F(VxEntityLabelCcGLTest, TheLoadingCounterShowsTheProgress)
 {
     VxEntityLabelCc* entity = labelEntity("kLoadingCounter", 0.0f);
     ASSERT_NE(entity->label(), nullptr);
+    // Held by its container alone: it goes with the entity.
+    EXPECT_EQ(entity->label()->getReferenceCount(), 1u);
     // The loader thread's value, set as a load would.
     auto& state = const_cast<VxModelLoadState&>(VxModelController::getInstance()->loadState());
     const std::int32_t saved = state.progress.load();
