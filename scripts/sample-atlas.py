@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-# Draws the sample game's world frames (a hero, a coin, a ground block and a
-# heart) into the 64 rows below the menu's two frames (logo and Play) of
-# games/sample/atlas.png, and writes the game's bitmap font (a BMFont text
+# Draws the sample game's frames (the menu's Garden button beside its logo
+# and Play frames; a hero, a coin, a ground block, a heart and a pause button
+# in the 64 rows below) into games/sample/atlas.png, and writes the game's bitmap font (a BMFont text
 # description and its page picture, upper-case letters, digits and a few
 # signs) beside it as font.fnt and font.png.
 #   python3 scripts/sample-atlas.py games/sample/atlas.png games/sample/atlas.png
@@ -48,11 +48,11 @@ def write_png(path, w, h, rows):
 
 src = sys.argv[1]
 w, h, rows = read_png(src)
-# The menu's frames are the top 128 rows; the rows below are drawn here.
+# The menu's logo and Play frames are the top 128 rows' first 256 columns;
+# the rest is drawn here.
 assert w == 384 and h in (128, 192)
 H = 192
 rows = rows[:128] + [bytearray(w * 4) for _ in range(H - 128)]
-# The third frame of the top row is no longer used: cleared.
 for y in range(128):
     rows[y][256 * 4:] = bytearray(128 * 4)
 
@@ -67,6 +67,26 @@ def cover(inside, px, py, samples=4):
             if inside(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples):
                 n += 1
     return n / (samples * samples)
+
+# Garden button: an orange disc with a white cube seen from above a corner,
+# 128x128 at (256, 0), beside the Play frame.
+def inside_polygon(points, x, y):
+    inside = False
+    for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return inside
+TOP = [(64, 30), (94, 46), (64, 62), (34, 46)]
+LEFT = [(34, 46), (64, 62), (64, 98), (34, 82)]
+RIGHT = [(64, 62), (94, 46), (94, 82), (64, 98)]
+for y in range(128):
+    for x in range(128):
+        a = cover(lambda u, v: (u - 64) ** 2 + (v - 64) ** 2 <= 60 * 60, x, y)
+        if a == 0: continue
+        color = (240, 140, 40)
+        for face, shade in ((TOP, (255, 255, 255)), (LEFT, (225, 225, 235)), (RIGHT, (195, 195, 210))):
+            if cover(lambda u, v: inside_polygon(face, u, v), x, y) > 0.5: color = shade
+        put(256 + x, y, (*color, int(255 * a)))
 
 # Hero: a rounded purple block with two eyes, 64x64 at (0, 128).
 def hero(x, y):
@@ -119,6 +139,20 @@ for y in range(32):
         if a == 0: continue
         color = (255, 150, 160) if (x - 10) ** 2 + (y - 10) ** 2 <= 9 else (220, 40, 60)
         put(192 + x, 128 + y, (*color, int(255 * a)))
+
+# Pause: two white bars on a dark rounded square, 48x48 at (224, 128) (the
+# 3D scene's head-up display).
+def rounded(x, y):
+    dx = max(abs(x - 24) - 14, 0); dy = max(abs(y - 24) - 14, 0)
+    return dx * dx + dy * dy <= 100
+def bars(x, y):
+    return 12 <= y < 36 and (14 <= x < 21 or 27 <= x < 34)
+for y in range(48):
+    for x in range(48):
+        a = cover(rounded, x, y)
+        if a == 0: continue
+        color = (255, 255, 255) if cover(bars, x, y) > 0.5 else (40, 50, 70)
+        put(224 + x, 128 + y, (*color, int(255 * a)))
 
 write_png(sys.argv[2], w, H, rows)
 

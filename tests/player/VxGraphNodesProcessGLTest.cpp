@@ -24,17 +24,9 @@ protected:
     // Space whose "Pressed" leads to an event node's "Game Over".
     static json sampleWithGraph()
     {
-        json game = json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
-        for (json& model : game["models"]) {
-            if (model["id"] == 1) {
-                model["attributes"]["Last ID"] = kEventId;
-            }
-            if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
-                model["connections"]["Play"] = json::array({{{"model", kSceneId}, {"attribute", "Load"}}});
-            }
-        }
-        game["models"].push_back(
-            {{"class", "VxModelScene"}, {"id", kSceneId}, {"name", "Arena"}, {"children", {kKeyId, kEventId}}});
+        json game = sampleLeadingTo(
+            {{"class", "VxModelScene"}, {"id", kSceneId}, {"name", "Arena"}, {"children", {kKeyId, kEventId}}},
+            kEventId);
         game["models"].push_back(
             {{"class", "VxModelComponentKeyButton"},
              {"id", kKeyId},
@@ -50,18 +42,8 @@ protected:
 
 TEST_F(VxGraphNodesProcess, TypingTheKeyOfAKeyNodeEndsTheGameOnce)
 {
-    for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
-        writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
-    }
-    writeGame(sampleWithGraph(), {"--package"});
-    start();
-    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
-    const Window window = waitForWindow("VX Sample");
+    const Window window = openSampleScene(sampleWithGraph(), "Arena");
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    typeKey(window, XK_Right);
-    typeKey(window, XK_space);
-    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Arena")) << logText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(logText().find("GAME OVER from World3d"), std::string::npos) << logText();
     typeKey(window, XK_space);

@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "WindowGeometry.h"
+#include "WindowPicture.h"
 
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace playertest {
@@ -97,6 +99,69 @@ protected:
     {
         std::filesystem::create_directories(std::filesystem::path(workFolder + "/" + relativePath).parent_path());
         std::ofstream(workFolder + "/" + relativePath, std::ios::binary) << bytes;
+    }
+
+    // The bundled sample game's description.
+    static nlohmann::json sampleGame()
+    {
+        return nlohmann::json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
+    }
+
+    // The bundled sample game with its Play button leading to `scene` (a
+    // model added to the description) instead of its world; the general
+    // settings' "Last ID" becomes `lastId`.
+    static nlohmann::json sampleLeadingTo(const nlohmann::json& scene, int lastId)
+    {
+        nlohmann::json game = sampleGame();
+        for (nlohmann::json& model : game["models"]) {
+            if (model["id"] == 1) {
+                model["attributes"]["Last ID"] = lastId;
+            }
+            if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
+                model["connections"]["Play"] = nlohmann::json::array({{{"model", scene["id"]}, {"attribute", "Load"}}});
+            }
+        }
+        game["models"].push_back(scene);
+        return game;
+    }
+
+    // Writes a game made from the sample as play.sh does (a package), with
+    // the sample's files its "resources" name.
+    void writeSample(const nlohmann::json& game)
+    {
+        for (const nlohmann::json& resource : game["resources"]) {
+            const std::string source = resource["source"];
+            writeFile(source, testsupport::readFile(VX_SOURCE_DIR "/games/sample/" + source));
+        }
+        writeGame(game, {"--package"});
+    }
+
+    // Starts a game made from the sample and lets it draw its menu for half
+    // a second; its window, 0 when it shows none.
+    Window startSampleAtItsMenu(const nlohmann::json& game)
+    {
+        writeSample(game);
+        start();
+        if (!waitForLogLine("[VxServices] Screen On Enter: Menu")) {
+            return 0;
+        }
+        const Window window = waitForWindow("VX Sample");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return window;
+    }
+
+    // Starts a game made with sampleLeadingTo and opens its 3D scene of that
+    // name from the menu as a player does: Left picks the Play button, Space
+    // presses it. The window, 0 when the scene did not open.
+    Window openSampleScene(const nlohmann::json& game, const std::string& sceneName)
+    {
+        const Window window = startSampleAtItsMenu(game);
+        if (window == 0) {
+            return 0;
+        }
+        typeKey(window, XK_Left);
+        typeKey(window, XK_space);
+        return waitForLogLine("[VxNavigationController] open 3D scene: " + sceneName) ? window : 0;
     }
 
     // Starts the player in the work folder (again after an earlier run has
@@ -197,6 +262,11 @@ protected:
 
     WindowGeometry geometryOf(Window window) const { return playertest::geometryOf(display, window); }
 
+    // The window's picture: 0xRRGGBB pixels, rows from the top.
+    using Picture = playertest::WindowPicture;
+
+    Picture grab(Window window) { return playertest::grabWindow(display, window); }
+
     // Waits at most `limit` for the player to end; returns its exit code, or
     // -1 when it did not end or was killed by a signal.
     int waitForExit(std::chrono::milliseconds limit)
@@ -270,6 +340,49 @@ protected:
         event.xkey.same_screen = True;
         XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
         XFlush(display);
+    }
+
+    // A left click at a point of the window, as the pointer makes one. The
+    // server's pointer goes there first: the player takes a click where it
+    // last saw the pointer.
+    void click(Window window, int x, int y)
+    {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int type : {EnterNotify, MotionNotify, ButtonPress, ButtonRelease}) {
+            XEvent event = {};
+            event.type = type;
+            long mask = 0;
+            if (type == EnterNotify) {
+                event.xcrossing.window = window;
+                event.xcrossing.root = DefaultRootWindow(display);
+                event.xcrossing.x = x;
+                event.xcrossing.y = y;
+                event.xcrossing.mode = NotifyNormal;
+                event.xcrossing.same_screen = True;
+                mask = EnterWindowMask;
+            } else if (type == MotionNotify) {
+                event.xmotion.window = window;
+                event.xmotion.root = DefaultRootWindow(display);
+                event.xmotion.x = x;
+                event.xmotion.y = y;
+                event.xmotion.same_screen = True;
+                mask = PointerMotionMask;
+            } else {
+                event.xbutton.window = window;
+                event.xbutton.root = DefaultRootWindow(display);
+                event.xbutton.x = x;
+                event.xbutton.y = y;
+                event.xbutton.button = Button1;
+                event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+                event.xbutton.same_screen = True;
+                mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+            }
+            XSendEvent(display, window, False, mask, &event);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     // The saved settings file of the game kept in that folder (the game's

@@ -5,7 +5,6 @@
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
-#include "WindowPicture.h"
 
 #include <cmath>
 #include <random>
@@ -87,25 +86,7 @@ protected:
     // Starts the bundled sample game, written as play.sh writes it, and
     // lets it draw its menu for half a second; its window, 0 when it shows
     // none.
-    Window startSampleAtItsMenu()
-    {
-        for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
-            writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
-        }
-        writeGame(json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json")), {"--package"});
-        start();
-        if (!waitForLogLine("[VxServices] Screen On Enter: Menu")) {
-            return 0;
-        }
-        const Window window = waitForWindow("VX Sample");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return window;
-    }
-
-    // The window's picture: 0xRRGGBB pixels, rows from the top.
-    using Picture = playertest::WindowPicture;
-
-    Picture grab(Window window) { return playertest::grabWindow(display, window); }
+    Window startSampleAtItsMenu() { return VxPlayerProcess::startSampleAtItsMenu(sampleGame()); }
 
     // The rows and columns of the window's picture holding anything but the
     // black the player clears to.
@@ -340,9 +321,9 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
     const std::vector<std::string> menuLines = logLines();
     EXPECT_EQ(std::count(menuLines.begin(), menuLines.end(), "[VxServices] Screen On Enter: Menu"), 1) << logText();
 
-    // The keyboard picks the Play button (an arrow) and presses it (Space):
+    // The keyboard picks the Play button (Left) and presses it (Space):
     // the world opens with its character and its interface screen.
-    typeKey(window, XK_Right);
+    typeKey(window, XK_Left);
     typeKey(window, XK_space);
     ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 2D world: World"));
     ASSERT_TRUE(waitForLogLine("character created"));
@@ -361,10 +342,11 @@ TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld
     EXPECT_EQ(find(lines, "[SpriteFrameCache]", 0, true), -1) << logText();
 }
 
-TEST_F(VxPlayerStart, TheSampleMenuShowsItsTitleItsLogoAboveItsPlayButtonAndItsKeys)
+TEST_F(VxPlayerStart, TheSampleMenuShowsItsTitleItsLogoAboveItsTwoButtonsAndItsKeys)
 {
-    // Logo and button stand at the middle of the 1136 × 640 design width, the logo at
-    // height 420 and the button at 200, each 128 units tall.
+    // The logo stands at the middle of the 1136 × 640 design width at height
+    // 420; the Play and Garden buttons at height 200, 100 units left and
+    // right of the middle; each picture 128 units tall.
     const Window window = startSampleAtItsMenu();
     ASSERT_NE(window, 0u);
     ASSERT_EQ(geometryOf(window), (playertest::WindowGeometry{480, 270, 960, 540}));
@@ -387,27 +369,39 @@ TEST_F(VxPlayerStart, TheSampleMenuShowsItsTitleItsLogoAboveItsPlayButtonAndItsK
     }
     const DrawnPixels drawn = drawnPixels(picture, 130, 520);
 
-    const auto first = [](const std::vector<bool>& lines) {
-        return static_cast<int>(std::find(lines.begin(), lines.end(), true) - lines.begin());
-    };
-    const auto last = [](const std::vector<bool>& lines) {
-        return static_cast<int>(lines.rend() - std::find(lines.rbegin(), lines.rend(), true)) - 1;
-    };
-    ASSERT_LT(first(drawn.columns), 960) << "nothing drawn";
-    // Centred across the window, one column of pictures.
-    EXPECT_NEAR((first(drawn.columns) + last(drawn.columns)) * 0.5, 480.0, 4.0);
-    EXPECT_LT(last(drawn.columns) - first(drawn.columns), 120);
-    // Two pictures one above the other with a gap between them: the logo's
-    // middle 220 design units above the button's, 186 pixels at this scale.
-    std::vector<int> starts;
-    for (int y = 0; y < 540; ++y) {
-        if (drawn.rows[static_cast<std::size_t>(y)] && (y == 0 || !drawn.rows[static_cast<std::size_t>(y - 1)])) {
-            starts.push_back(y);
+    // The runs of drawn lines: where each begins and ends.
+    const auto runs = [](const std::vector<bool>& lines) {
+        std::vector<std::pair<int, int>> found;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            if (lines[static_cast<std::size_t>(i)] && (i == 0 || !lines[static_cast<std::size_t>(i - 1)])) {
+                found.emplace_back(i, i);
+            }
+            if (lines[static_cast<std::size_t>(i)]) {
+                found.back().second = i;
+            }
         }
+        return found;
+    };
+    const auto middle = [](const std::pair<int, int>& run) { return (run.first + run.second) * 0.5; };
+    // Two rows of pictures with a gap between them: the logo's middle 220
+    // design units above the buttons', 186 pixels at this scale.
+    const std::vector<std::pair<int, int>> rows = runs(drawn.rows);
+    ASSERT_EQ(rows.size(), 2u) << "not two rows of pictures";
+    EXPECT_NEAR(rows[1].first - rows[0].first, 186, 4);
+    EXPECT_NEAR((rows[0].first + rows[1].second) * 0.5, 540 - (420 + 200) * 0.5 * 960 / 1136, 4.0);
+    // The logo alone at the middle, about 108 pixels wide.
+    const std::vector<std::pair<int, int>> logo = runs(drawnPixels(picture, 330, 520).columns);
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_NEAR(middle(logo[0]), 480.0, 4.0);
+    EXPECT_LT(logo[0].second - logo[0].first, 120);
+    // The two buttons side by side, their middles 200 design units apart.
+    const std::vector<std::pair<int, int>> buttons = runs(drawnPixels(picture, 130, 300).columns);
+    ASSERT_EQ(buttons.size(), 2u) << "not two buttons side by side";
+    EXPECT_NEAR(middle(buttons[0]), 468 * 960 / 1136.0, 4.0);
+    EXPECT_NEAR(middle(buttons[1]), 668 * 960 / 1136.0, 4.0);
+    for (const auto& button : buttons) {
+        EXPECT_LT(button.second - button.first, 120);
     }
-    ASSERT_EQ(starts.size(), 2u);
-    EXPECT_NEAR(starts[1] - starts[0], 186, 4);
-    EXPECT_NEAR((first(drawn.rows) + last(drawn.rows)) * 0.5, 540 - (420 + 200) * 0.5 * 960 / 1136, 4.0);
 }
 
 TEST_F(VxPlayerStart, TheSampleGamePlaysFromItsMenuToGameOver)
@@ -418,7 +412,7 @@ TEST_F(VxPlayerStart, TheSampleGamePlaysFromItsMenuToGameOver)
     const Window window = startSampleAtItsMenu();
     ASSERT_NE(window, 0u);
     EXPECT_GT(spot(grab(window), kWhite, 0, 520, 1136, 640).count, 150) << "the menu shows no title";
-    typeKey(window, XK_Right);
+    typeKey(window, XK_Left);
     typeKey(window, XK_space);
     ASSERT_TRUE(waitForLogLine("character created"));
 

@@ -19,42 +19,17 @@ protected:
     // instead of its world; the scene's "UI" leads to the sample's HUD.
     // An id the sample's own models leave free.
     static constexpr int kSceneId = 1000;
-
-    json sampleWithScene()
-    {
-        json game = json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
-        for (json& model : game["models"]) {
-            if (model["id"] == 1) {
-                model["attributes"]["Last ID"] = kSceneId;
-            }
-            if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
-                model["connections"]["Play"] = json::array({{{"model", kSceneId}, {"attribute", "Load"}}});
-            }
-        }
-        game["models"].push_back({{"class", "VxModelScene"},
-                                  {"id", kSceneId},
-                                  {"name", "Arena"},
-                                  {"connections", {{"UI", json::array({{{"model", 52}, {"attribute", "Load"}}})}}}});
-        return game;
-    }
 };
 
 } // namespace
 
 TEST_F(VxOpenScene3DProcess, AMenuButtonOpensTheSceneWithItsHudAndSigtermEndsItInOrder)
 {
-    for (const char* file : {"atlas.png", "atlas.plist", "font.fnt", "font.png"}) {
-        writeFile(file, testsupport::readFile(std::string(VX_SOURCE_DIR) + "/games/sample/" + file));
-    }
-    writeGame(sampleWithScene(), {"--package"});
-    start();
-    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
-    const Window window = waitForWindow("VX Sample");
-    ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    typeKey(window, XK_Right);
-    typeKey(window, XK_space);
-    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Arena")) << logText();
+    const json scene = {{"class", "VxModelScene"},
+                        {"id", kSceneId},
+                        {"name", "Arena"},
+                        {"connections", {{"UI", json::array({{{"model", 52}, {"attribute", "Load"}}})}}}};
+    ASSERT_NE(openSampleScene(sampleLeadingTo(scene, kSceneId), "Arena"), 0u);
     ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: HUD")) << logText();
     // The scene's frames run.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

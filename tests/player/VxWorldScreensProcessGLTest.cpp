@@ -227,43 +227,6 @@ protected:
         } while (playertest::Clock::now() < deadline);
         return seen;
     }
-    // A left click at a point of the window, as the pointer makes one.
-    void click(Window window, int x, int y)
-    {
-        for (int type : {EnterNotify, MotionNotify, ButtonPress, ButtonRelease}) {
-            XEvent event = {};
-            event.type = type;
-            long mask = 0;
-            if (type == EnterNotify) {
-                event.xcrossing.window = window;
-                event.xcrossing.root = DefaultRootWindow(display);
-                event.xcrossing.x = x;
-                event.xcrossing.y = y;
-                event.xcrossing.mode = NotifyNormal;
-                event.xcrossing.same_screen = True;
-                mask = EnterWindowMask;
-            } else if (type == MotionNotify) {
-                event.xmotion.window = window;
-                event.xmotion.root = DefaultRootWindow(display);
-                event.xmotion.x = x;
-                event.xmotion.y = y;
-                event.xmotion.same_screen = True;
-                mask = PointerMotionMask;
-            } else {
-                event.xbutton.window = window;
-                event.xbutton.root = DefaultRootWindow(display);
-                event.xbutton.x = x;
-                event.xbutton.y = y;
-                event.xbutton.button = Button1;
-                event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-                event.xbutton.same_screen = True;
-                mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-            }
-            XSendEvent(display, window, False, mask, &event);
-            XFlush(display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
 };
 
 } // namespace
