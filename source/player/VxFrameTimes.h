@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+// The times between the frames of one stretch of frames (the loading
+// screen's): how many there were and the longest, for the log.
+class VxFrameTimes {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Called once per frame; the first call only starts the count.
+    void tick() { tick(Clock::now()); }
+    void tick(Clock::time_point now);
+    // Forgets the frames so far: the next tick starts again.
+    void reset();
+
+    // The frame times measured (one fewer than the ticks).
+    std::size_t count() const { return m_count; }
+    // The longest frame time in milliseconds; 0 before two ticks.
+    double longestMilliseconds() const;
+
+private:
+    Clock::time_point m_last{};
+    bool m_started = false;
+    std::size_t m_count = 0;
+    Clock::duration m_longest{};
+};

@@ -1,0 +1,26 @@
+#include "player/VxFrameTimes.h"
+
+#include <gtest/gtest.h>
+
+TEST(VxFrameTimes, CountsTheTimesBetweenTicksAndKeepsTheLongest)
+{
+    using namespace std::chrono_literals;
+    VxFrameTimes frames;
+    const VxFrameTimes::Clock::time_point start{};
+    frames.tick(start);
+    EXPECT_EQ(frames.count(), 0u);
+    EXPECT_EQ(frames.longestMilliseconds(), 0.0);
+    frames.tick(start + 16ms);
+    frames.tick(start + 66ms);
+    frames.tick(start + 83ms);
+    EXPECT_EQ(frames.count(), 3u);
+    EXPECT_DOUBLE_EQ(frames.longestMilliseconds(), 50.0);
+
+    // After a reset the first tick only starts again: the pause before it
+    // is no frame.
+    frames.reset();
+    frames.tick(start + 1000ms);
+    frames.tick(start + 1010ms);
+    EXPECT_EQ(frames.count(), 1u);
+    EXPECT_DOUBLE_EQ(frames.longestMilliseconds(), 10.0);
+}
