@@ -4,7 +4,9 @@
 
 void VxFrameTimes::tick(Clock::time_point now)
 {
-    if (m_started) {
+    if (m_started && m_toSkip > 0) {
+        --m_toSkip;
+    } else if (m_started) {
         m_longest = std::max(m_longest, now - m_last);
         ++m_count;
     }
@@ -14,7 +16,7 @@ void VxFrameTimes::tick(Clock::time_point now)
 
 void VxFrameTimes::reset()
 {
-    *this = VxFrameTimes();
+    *this = VxFrameTimes(m_skipped);
 }
 
 double VxFrameTimes::longestMilliseconds() const

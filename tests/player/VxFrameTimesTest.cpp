@@ -24,3 +24,20 @@ TEST(VxFrameTimes, CountsTheTimesBetweenTicksAndKeepsTheLongest)
     EXPECT_EQ(frames.count(), 1u);
     EXPECT_DOUBLE_EQ(frames.longestMilliseconds(), 10.0);
 }
+
+TEST(VxFrameTimes, TheFirstFramesLeftOutAreLeftOutAgainAfterAReset)
+{
+    using namespace std::chrono_literals;
+    VxFrameTimes frames(2);
+    const VxFrameTimes::Clock::time_point start{};
+    for (int round = 0; round < 2; ++round) {
+        const auto at = start + round * 10s;
+        // Two slow first frames, then the frames that count.
+        for (const auto tick : {0ms, 200ms, 400ms, 417ms, 450ms, 467ms}) {
+            frames.tick(at + tick);
+        }
+        EXPECT_EQ(frames.count(), 3u);
+        EXPECT_DOUBLE_EQ(frames.longestMilliseconds(), 33.0);
+        frames.reset();
+    }
+}
