@@ -2,6 +2,7 @@
 
 #include "core/VxArchiveReader.h"
 #include "core/VxModelLoadState.h"
+#include "core/VxThreadPriority.h"
 
 #include <system_error>
 #include <unordered_set>
@@ -28,6 +29,7 @@ void VxArchivePrefetch::start(const std::string& path, const std::string& scramb
 
 void VxArchivePrefetch::run(const std::string& path, const Read& read)
 {
+    VxThreadPriority::lowerCallingThread();
     try {
         VxArchiveReader reader(path);
         for (const bool connections : {false, true}) {

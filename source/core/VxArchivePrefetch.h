@@ -19,7 +19,7 @@ class VxArchiveReader;
 // name holds the pass's kind (".attributes.", then ".connections.") and that
 // the pass has not read yet. Decrypting and inflating the entries then
 // overlaps the making of the models. At most kMaxBytesAhead bytes (and one
-// entry) wait to be taken.
+// entry) wait to be taken. The thread runs below the main thread's priority.
 //
 // The loader's own reader and scan stay as they are: it takes each entry it
 // is about to read from here when that is the next one read ahead, and reads

@@ -1,5 +1,7 @@
 #include "core/VxLoadWorkers.h"
 
+#include "core/VxThreadPriority.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -30,8 +32,11 @@ bool spinUntil(Ready ready)
 VxLoadWorkers::VxLoadWorkers()
 {
     const std::size_t hardware = std::thread::hardware_concurrency();
-    // One helper alone reads no faster than the loading thread does.
-    m_threadCount = hardware > 2 ? std::min(hardware - 1, kMaxThreads) : 0;
+    // The loading thread and the main thread (which draws the loading
+    // screen) keep a core each. One helper alone reads no faster than the
+    // loading thread does.
+    const std::size_t spare = hardware > 2 ? hardware - 2 : 0;
+    m_threadCount = spare >= 2 ? std::min(spare, kMaxThreads) : 0;
 }
 
 VxLoadWorkers::~VxLoadWorkers()
@@ -117,6 +122,7 @@ void VxLoadWorkers::stop()
 
 void VxLoadWorkers::run()
 {
+    VxThreadPriority::lowerCallingThread();
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ++m_idleThreads;

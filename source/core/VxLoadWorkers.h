@@ -15,7 +15,8 @@
 class VxLoadWorkers {
 public:
     // As many threads as the machine runs at once besides the loading
-    // thread, at most kMaxThreads; none on a machine with one or two.
+    // thread and the main thread, at most kMaxThreads; none where that would
+    // be fewer than two. The threads run below the main thread's priority.
     VxLoadWorkers();
     ~VxLoadWorkers();
     VxLoadWorkers(const VxLoadWorkers&) = delete;

@@ -86,6 +86,7 @@ void VxPAppDelegate::startLoadingThread()
 {
     VxModelController::getInstance()->clearAllModels();
     m_stopLoading = false;
+    m_loadingFrames.reset();
     VxModelController::getInstance()->loadStopFlag = &m_stopLoading;
     try {
         m_loaderThread = std::thread(&VxPAppDelegate::loadModelsInBackground, this);
@@ -123,6 +124,7 @@ void VxPAppDelegate::stopLoadingThread()
 
 void VxPAppDelegate::checkLoadingFinished()
 {
+    m_loadingFrames.tick();
     if (!m_loadingFinished.load() || !m_loadingFinished.exchange(false)) {
         return;
     }
@@ -133,6 +135,8 @@ void VxPAppDelegate::checkLoadingFinished()
         failLoading(m_loadingError);
         return;
     }
+    log("[VxPAppDelegate] loading screen frames: %zu, longest: %.1f ms", m_loadingFrames.count(),
+        m_loadingFrames.longestMilliseconds());
     try {
         completeLoading();
     } catch (const std::exception& error) {

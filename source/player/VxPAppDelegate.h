@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "player/VxFrameTimes.h"
 
 #include <atomic>
 #include <string>
@@ -44,7 +45,10 @@ public:
     // The body of the loader thread.
     void loadModelsInBackground();
     // Called on every frame of the loading screen: nothing until the loader
-    // thread has finished, then the completion steps, once. A failed load
+    // thread has finished, then the completion steps, once, after the line
+    // "[VxPAppDelegate] loading screen frames: <count>, longest: <ms> ms"
+    // (the times between the loading screen's frames while it loaded, after
+    // its first two). A failed load
     // logs "[VxPAppDelegate] loading failed: <what>" and closes the window,
     // and the program ends with exitCode() 1.
     void checkLoadingFinished();
@@ -79,6 +83,11 @@ private:
     std::atomic<bool> m_loadingFinished{false};
     std::atomic<bool> m_stopLoading{false};
     std::thread m_loaderThread;
+    // The loading screen's frames while the loader thread runs, after the
+    // first two, which draw it for the first time and show the window (each
+    // takes a few hundred milliseconds with the software renderer, loading
+    // or not).
+    VxFrameTimes m_loadingFrames{2};
     // Written by the loader thread before it raises m_loadingFinished, read
     // on the main thread after it has been taken.
     bool m_loadingFailed = false;

@@ -3,10 +3,12 @@
 #include "VxFormatConstants.h"
 #include "core/VxArchiveReader.h"
 #include "core/VxGameWriter.h"
+#include "core/VxThreadPriority.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,4 +121,21 @@ TEST_F(VxArchivePrefetchTest, StoppingWhileTheLimitHoldsTheReadingBackEnds)
     EXPECT_EQ(take("VxModelSound.0.attributes.pack").size(), large.size());
     prefetch.stop();
     EXPECT_EQ(take("VxModelSound.1.attributes.pack"), "(not next)");
+}
+
+TEST_F(VxArchivePrefetchTest, TheReadingAheadRunsBelowTheMainThreadsPriority)
+{
+    write({{kSettings, "settings"}});
+    int nice = -100;
+    prefetch.start(path, vxformat::kPackagePasswordText,
+                   [&nice](VxArchiveReader& reader, const std::string& name, const std::string& scrambledPassword) {
+                       nice = VxThreadPriority::callingThreadNice();
+                       return read(reader, name, scrambledPassword);
+                   });
+    EXPECT_EQ(take(kSettings), "settings");
+    const int main = VxThreadPriority::mainThreadNice();
+    if (main >= 19) {
+        GTEST_SKIP() << "the process already runs at the lowest priority";
+    }
+    EXPECT_EQ(nice, std::min(main + VxThreadPriority::kBackgroundSteps, 19));
 }

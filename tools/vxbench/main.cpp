@@ -13,11 +13,13 @@
 // every step of both passes) and (b) a raw pass that opens each model file
 // once, reads it whole and decodes its MessagePack records without making
 // models. It prints, per form, the models per second and megabytes of model
-// files per second of (a), the time of (b), the ratio (a)/(b), the peak
+// files per second of (a), its CPU time and minor page faults (of every
+// thread of the process: the loading thread, its helpers and its
+// read-ahead), the time of (b), the ratio (a)/(b), the peak
 // memory that loading added per model and a digest of every loaded model
 // packed again (the same digest in every form, and before and after a change
 // of the loader, means the same models). Each time is the best of R runs
-// (default 3).
+// (default 3); the CPU time and faults are those of the fastest load.
 //
 // With --children the game is N objects on a single screen and, a second
 // time, the same objects spread over screens of 100; only loose files are
@@ -45,6 +47,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -366,6 +369,33 @@ double secondsOf(const std::function<void()>& run)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// What a run cost the whole process: the threads that ended within it count
+// too, so the loader's helpers and its read-ahead are in.
+struct Cost {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    long minorFaults = 0;
+};
+
+double cpuSecondsOf(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Cost costOf(const std::function<void()>& run)
+{
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Cost cost;
+    cost.seconds = secondsOf(run);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    cost.cpuSeconds = cpuSecondsOf(after) - cpuSecondsOf(before);
+    cost.minorFaults = after.ru_minflt - before.ru_minflt;
+    return cost;
+}
+
 // The player's loading, as the loader thread runs it after the preload.
 void loadGame(bool package)
 {
@@ -542,6 +572,9 @@ struct Form {
 
 struct Measure {
     double loader = 1e30;
+    // The CPU time and minor page faults of the fastest load.
+    double loaderCpu = 0;
+    long loaderFaults = 0;
     double raw = 1e30;
     std::size_t models = 0;
     long peakKiB = 0;
@@ -569,13 +602,18 @@ Measure measure(const Form& form, int repeat)
         installKeyTable({});
         resetPeakMemory();
         const long before = statusKiB("VmRSS");
-        double seconds;
+        Cost load;
         {
             QuietLog quiet;
-            seconds = secondsOf([&] { loadGame(form.package); });
+            load = costOf([&] { loadGame(form.package); });
         }
         result.peakKiB = std::max(result.peakKiB, statusKiB("VmHWM") - before);
-        result.loader = std::min(result.loader, seconds);
+        if (load.seconds < result.loader) {
+            result.loader = load.seconds;
+            result.loaderCpu = load.cpuSeconds;
+            result.loaderFaults = load.minorFaults;
+        }
+        double seconds;
         result.models = store().allModels().size();
         if (run == 0) {
             result.digest = digestOfModels();
@@ -650,8 +688,8 @@ int benchmarkForms(const Options& options, const std::string& root)
         writeForms(files, root, forms);
     }
     const double megabytes = static_cast<double>(modelBytes(root + "/loose/data")) / 1e6;
-    std::printf("%-15s %8s %9s %10s %8s %9s %7s %12s  %s\n", "form", "models", "loader s", "models/s", "MB/s", "raw s",
-                "ratio", "peak KiB/mod", "digest");
+    std::printf("%-15s %8s %9s %8s %9s %10s %8s %9s %7s %12s  %s\n", "form", "models", "loader s", "cpu s", "minflt",
+                "models/s", "MB/s", "raw s", "ratio", "peak KiB/mod", "digest");
     int status = 0;
     std::size_t expected = 0;
     for (const Form& form : forms) {
@@ -662,8 +700,9 @@ int benchmarkForms(const Options& options, const std::string& root)
         if (m.models != expected || m.models < options.models) {
             status = 1;
         }
-        std::printf("%-15s %8zu %9.3f %10.0f %8.1f %9.3f %7.2f %12.2f  %016llx\n", form.name.c_str(), m.models,
-                    m.loader, static_cast<double>(m.models) / m.loader, megabytes / m.loader, m.raw, m.loader / m.raw,
+        std::printf("%-15s %8zu %9.3f %8.3f %9ld %10.0f %8.1f %9.3f %7.2f %12.2f  %016llx\n", form.name.c_str(),
+                    m.models, m.loader, m.loaderCpu, m.loaderFaults, static_cast<double>(m.models) / m.loader,
+                    megabytes / m.loader, m.raw, m.loader / m.raw,
                     static_cast<double>(m.peakKiB) / static_cast<double>(std::max<std::size_t>(m.models, 1)),
                     static_cast<unsigned long long>(m.digest));
         std::fflush(stdout);
