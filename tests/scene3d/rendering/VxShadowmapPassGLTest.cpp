@@ -22,6 +22,7 @@
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 #include "support/VxModelSupport.h"
