@@ -542,6 +542,11 @@ void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
     if (node == camera_) {
         setMainCamera(nullptr);
     }
+    // So does a removed sun, with its shadows.
+    if (sun_ != nullptr && node == sun_) {
+        sun_->removeDestroyListeners(&sun_);
+        forgetSun();
+    }
     if (removeFromParent) {
         node->removeFromParent();
     }
