@@ -150,9 +150,12 @@ const HostileWorld kWorlds[] = {
      "[VxPScreenScene] level section 6 \"Thin\" refused: width 0.01, a section is at least 1 px wide"},
     {"ThreeHundredTeleportsReachingEverything",
      [](json& game) {
+         // New models are appended after the loop: appending moves the
+         // model list, which the section's reference points into.
+         json added = json::array();
          json& section = model(game, 5);
          for (std::uint32_t i = 0; i < 300; ++i) {
-             game["models"].push_back(
+             added.push_back(
                  {{"class", "VxModelObjectTeleport"},
                   {"id", 1000 + i},
                   {"name", "Portal"},
@@ -160,18 +163,25 @@ const HostileWorld kWorlds[] = {
                    {{"Position", {300, 300 + (i % 3) * 40}}, {"Group ID", 1}, {"Search Radius", kNotANumber}}}});
              section["children"].push_back(1000 + i);
          }
+         for (json& entry : added) {
+             game["models"].push_back(std::move(entry));
+         }
      },
      "\"Search Radius\" nan is no finite number above 0; it reaches no teleport"},
     {"TenThousandObjectsInOneSection",
      [](json& game) {
+         json added = json::array();
          json& section = model(game, 5);
          for (std::uint32_t i = 0; i < 10000; ++i) {
-             game["models"].push_back({{"class", "VxModelObjectAssetUnit"},
-                                       {"id", 10000 + i},
-                                       {"name", "Block"},
-                                       {"attributes", {{"Position", {100 + (i % 100) * 90, 100 + (i / 100) * 90}}}},
-                                       {"references", {{"Asset", 22}}}});
+             added.push_back({{"class", "VxModelObjectAssetUnit"},
+                              {"id", 10000 + i},
+                              {"name", "Block"},
+                              {"attributes", {{"Position", {100 + (i % 100) * 90, 100 + (i / 100) * 90}}}},
+                              {"references", {{"Asset", 22}}}});
              section["children"].push_back(10000 + i);
+         }
+         for (json& entry : added) {
+             game["models"].push_back(std::move(entry));
          }
      },
      "[start] updaing object creation queue"},
