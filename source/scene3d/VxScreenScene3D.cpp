@@ -909,16 +909,12 @@ void VxScreenScene3D::setMainCamera(VxEntityCameraCc* camera)
 void VxScreenScene3D::forgetSun()
 {
     sun_ = nullptr;
-    if (shadowPass_ == nullptr) {
-        return;
+    // The pass stays (the materials sample its depth map) but no longer
+    // draws through the gone sun's camera, and what it showed is cleared.
+    if (shadowPass_ != nullptr) {
+        shadowPass_->forgetLightCamera();
+        shadowPass_->clearDepthMap();
     }
-    for (auto pass = renderPasses_.begin(); pass != renderPasses_.end(); ++pass) {
-        if (pass->get() == shadowPass_) {
-            renderPasses_.erase(pass);
-            break;
-        }
-    }
-    shadowPass_ = nullptr;
 }
 
 void VxScreenScene3D::addRenderPass(std::unique_ptr<VxBaseRenderPass> pass)

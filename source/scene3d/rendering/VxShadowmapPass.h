@@ -28,6 +28,10 @@ public:
     VxRenderTextureDepth* depthTarget() const { return depthTarget_.get(); }
     // Clears the depth map (nothing in shadow), for when it is no longer drawn.
     void clearDepthMap();
+    // The sun's shadow camera, null once the sun is gone: the pass then
+    // draws nothing and its depth map stays as last cleared.
+    engine::Camera* lightCamera() const { return lightCamera_; }
+    void forgetLightCamera() { lightCamera_ = nullptr; }
 
 private:
     engine::Camera* lightCamera_;

@@ -226,13 +226,17 @@ TEST_F(VxShadowmapPassGLTest, ARemovedSunTakesItsShadowPassAndARemovedCameraLeav
     ASSERT_NE(scene3D->shadowPass(), nullptr);
 
     // The shadow pass draws through the sun's shadow camera: once the sun is
-    // gone, so is the pass, and frames go on drawing without it.
+    // gone, the pass no longer reaches that camera, the shadows are gone and
+    // frames go on drawing.
+    const Vec3 shadow = shadowOf(boxes[0]);
+    ASSERT_LT(brightness(pixelAt(shadow)), brightness(pixelAt(shadow + Vec3(0, 200, 0))) - 40);
     scene3D->removeEntity(scene3D->sun(), true);
     drawFrame();
     EXPECT_EQ(scene3D->sun(), nullptr);
-    EXPECT_EQ(scene3D->shadowPass(), nullptr);
-    EXPECT_EQ(scene3D->renderPasses().size(), 1u);
+    ASSERT_NE(scene3D->shadowPass(), nullptr);
+    EXPECT_EQ(scene3D->shadowPass()->lightCamera(), nullptr);
     drawFrame();
+    EXPECT_NEAR(brightness(pixelAt(shadow)), brightness(pixelAt(shadow + Vec3(0, 200, 0))), 12);
 
     scene3D->removeEntity(scene3D->camera(), true);
     drawFrame();
