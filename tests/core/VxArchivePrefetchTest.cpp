@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,8 @@ TEST_F(VxArchivePrefetchTest, StoppingWhileTheLimitHoldsTheReadingBackEnds)
 TEST_F(VxArchivePrefetchTest, TheReadingAheadRunsBelowTheMainThreadsPriority)
 {
     write({{kSettings, "settings"}});
-    int nice = -100;
+    // Set on the reading thread, which may go on reading while this one looks.
+    std::atomic<int> nice{-100};
     prefetch.start(path, vxformat::kPackagePasswordText,
                    [&nice](VxArchiveReader& reader, const std::string& name, const std::string& scrambledPassword) {
                        nice = VxThreadPriority::callingThreadNice();
@@ -137,5 +139,5 @@ TEST_F(VxArchivePrefetchTest, TheReadingAheadRunsBelowTheMainThreadsPriority)
     if (main >= 19) {
         GTEST_SKIP() << "the process already runs at the lowest priority";
     }
-    EXPECT_EQ(nice, std::min(main + VxThreadPriority::kBackgroundSteps, 19));
+    EXPECT_EQ(nice.load(), std::min(main + VxThreadPriority::kBackgroundSteps, 19));
 }
