@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxMessagePackInterface.h"
+#include "core/VxModelMemory.h"
 #include "core/attributes/VxBaseAttribute.h"
 
 #include <cstdint>
@@ -30,6 +31,9 @@ enum VxModelCastMode { kExactCast, kKindCast };
 // Every concrete class provides the identity operations and clone.
 class VxModel : public VxMessagePackInterface {
 public:
+    // Every model lives in the model memory.
+    VX_MODEL_MEMORY_OPERATORS
+
     // A model with the next id of the store's counter and the attribute
     // "Name" holding the name.
     explicit VxModel(const std::string& name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxMessagePackInterface.h"
+#include "core/VxModelMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,9 @@ enum VxAttributeChange : std::int32_t {
 // or one of its subclasses.
 class VxBaseAttribute : public VxMessagePackInterface {
 public:
+    // Every attribute lives in the model memory.
+    VX_MODEL_MEMORY_OPERATORS
+
     // Attaches to the model (when given) at the end of its attribute list; a
     // name the model already uses throws the model's std::logic_error.
     VxBaseAttribute(const std::string& name, VxModel* model, int variable);

@@ -1,0 +1,294 @@
+#include "core/VxModelMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_MODEL_MEMORY_POOLED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_MODEL_MEMORY_POOLED 0
+#endif
+#endif
+#ifndef VX_MODEL_MEMORY_POOLED
+#define VX_MODEL_MEMORY_POOLED 1
+#endif
+
+namespace {
+
+constexpr std::size_t kSizeClasses = VxModelMemory::kLargestSlot / VxModelMemory::kGranule;
+// Slots passed between a thread and the shared lists at once.
+constexpr std::size_t kBatch = 64;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+struct Batch {
+    FreeSlot* first = nullptr;
+    std::size_t length = 0;
+};
+
+std::size_t sizeClassOf(std::size_t size)
+{
+    return size == 0 ? 0 : (size - 1) / VxModelMemory::kGranule;
+}
+
+std::size_t slotSizeOf(std::size_t sizeClass)
+{
+    return (sizeClass + 1) * VxModelMemory::kGranule;
+}
+
+// What the threads share: the blocks and the batches of free slots. Made
+// once and never destroyed, so that objects freed while the program ends
+// still find it.
+class Shared {
+public:
+    // A batch of free slots of the class (a list and its length); an empty
+    // one when there is none.
+    Batch takeBatch(std::size_t sizeClass)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<Batch>& batches = m_batches[sizeClass];
+        if (batches.empty()) {
+            return Batch{};
+        }
+        const Batch batch = batches.back();
+        batches.pop_back();
+        return batch;
+    }
+
+    void giveBatch(std::size_t sizeClass, Batch batch)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_batches[sizeClass].push_back(batch);
+    }
+
+    // A piece of VxModelMemory::kPieceSize bytes to cut slots from: one a thread gave back
+    // unused, or the next of the newest block.
+    void takePiece(char*& begin, char*& end)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_pieces.empty()) {
+            begin = m_pieces.back().first;
+            end = m_pieces.back().second;
+            m_pieces.pop_back();
+            return;
+        }
+        if (m_blockNext == m_blockEnd) {
+            newBlock();
+        }
+        begin = m_blockNext;
+        end = m_blockNext + VxModelMemory::kPieceSize;
+        m_blockNext = end;
+    }
+
+    void givePiece(char* begin, char* end)
+    {
+        if (begin == end) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pieces.emplace_back(begin, end);
+    }
+
+    std::size_t blockCount()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_blocks;
+    }
+
+private:
+    // Maps a block on a huge-page boundary and asks for huge pages.
+    void newBlock()
+    {
+        const std::size_t mapped = VxModelMemory::kBlockSize + kHugePage;
+        void* address = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (address == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        const auto start = reinterpret_cast<std::uintptr_t>(address);
+        const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+        if (aligned != start) {
+            munmap(address, aligned - start);
+        }
+        const std::uintptr_t tail = aligned + VxModelMemory::kBlockSize;
+        if (tail != start + mapped) {
+            munmap(reinterpret_cast<void*>(tail), start + mapped - tail);
+        }
+        // Where the system gives no huge pages the block works all the same.
+        madvise(reinterpret_cast<void*>(aligned), VxModelMemory::kBlockSize, MADV_HUGEPAGE);
+        m_blockNext = reinterpret_cast<char*>(aligned);
+        m_blockEnd = m_blockNext + VxModelMemory::kBlockSize;
+        ++m_blocks;
+    }
+
+    std::mutex m_mutex;
+    std::vector<Batch> m_batches[kSizeClasses];
+    std::vector<std::pair<char*, char*>> m_pieces;
+    char* m_blockNext = nullptr;
+    char* m_blockEnd = nullptr;
+    std::size_t m_blocks = 0;
+};
+
+Shared& shared()
+{
+    static Shared* const instance = new Shared;
+    return *instance;
+}
+
+// One thread's free slots and the rest of its piece.
+class ThreadSlots {
+public:
+    // The slots and the rest of the piece go to the other threads (lost only
+    // when the shared lists have no room left).
+    ~ThreadSlots()
+    {
+        try {
+            for (std::size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
+                if (m_free[sizeClass]) {
+                    shared().giveBatch(sizeClass, Batch{m_free[sizeClass], m_count[sizeClass]});
+                }
+            }
+            shared().givePiece(m_pieceNext, m_pieceEnd);
+        } catch (...) {
+        }
+    }
+
+    void* allocate(std::size_t sizeClass)
+    {
+        FreeSlot* slot = m_free[sizeClass];
+        if (!slot) {
+            const Batch batch = shared().takeBatch(sizeClass);
+            if (!batch.first) {
+                return cut(slotSizeOf(sizeClass));
+            }
+            slot = batch.first;
+            m_count[sizeClass] = batch.length;
+        }
+        m_free[sizeClass] = slot->next;
+        --m_count[sizeClass];
+        return slot;
+    }
+
+    void release(void* pointer, std::size_t sizeClass)
+    {
+        auto* slot = static_cast<FreeSlot*>(pointer);
+        slot->next = m_free[sizeClass];
+        m_free[sizeClass] = slot;
+        if (++m_count[sizeClass] == 2 * kBatch) {
+            // The older half goes to the other threads.
+            FreeSlot* last = slot;
+            for (std::size_t i = 1; i < kBatch; ++i) {
+                last = last->next;
+            }
+            try {
+                shared().giveBatch(sizeClass, Batch{last->next, kBatch});
+            } catch (...) {
+                return; // no room in the shared lists: the thread keeps them
+            }
+            last->next = nullptr;
+            m_count[sizeClass] = kBatch;
+        }
+    }
+
+private:
+    void* cut(std::size_t slotSize)
+    {
+        // A piece another thread gave back can be short: then the next.
+        while (static_cast<std::size_t>(m_pieceEnd - m_pieceNext) < slotSize) {
+            // What is left of the piece (a multiple of kGranule smaller
+            // than a slot) becomes one free slot of its own size.
+            if (m_pieceNext != m_pieceEnd) {
+                release(m_pieceNext, sizeClassOf(static_cast<std::size_t>(m_pieceEnd - m_pieceNext)));
+            }
+            shared().takePiece(m_pieceNext, m_pieceEnd);
+        }
+        void* slot = m_pieceNext;
+        m_pieceNext += slotSize;
+        return slot;
+    }
+
+    FreeSlot* m_free[kSizeClasses] = {};
+    // How many free slots of each class the thread has.
+    std::size_t m_count[kSizeClasses] = {};
+    char* m_pieceNext = nullptr;
+    char* m_pieceEnd = nullptr;
+};
+
+// The calling thread's slots; null before the first use and once the thread
+// has given them back as it ends.
+thread_local ThreadSlots* t_slots = nullptr;
+thread_local bool t_slotsGone = false;
+
+struct ThreadSlotsOwner {
+    ThreadSlots slots;
+    ~ThreadSlotsOwner()
+    {
+        t_slots = nullptr;
+        t_slotsGone = true;
+    }
+};
+
+ThreadSlots* threadSlots()
+{
+    if (!t_slots && !t_slotsGone) {
+        thread_local ThreadSlotsOwner owner;
+        t_slots = &owner.slots;
+    }
+    return t_slots;
+}
+
+} // namespace
+
+void* VxModelMemory::allocate(std::size_t size)
+{
+    if (!VX_MODEL_MEMORY_POOLED || size > kLargestSlot) {
+        return ::operator new(size);
+    }
+    const std::size_t sizeClass = sizeClassOf(size);
+    if (ThreadSlots* slots = threadSlots()) {
+        return slots->allocate(sizeClass);
+    }
+    // An object made while the thread ends, after its slots are gone: a
+    // whole slot from the general heap, which may end in the shared lists.
+    return ::operator new(slotSizeOf(sizeClass));
+}
+
+void VxModelMemory::release(void* pointer, std::size_t size) noexcept
+{
+    if (!pointer) {
+        return;
+    }
+    if (!VX_MODEL_MEMORY_POOLED || size > kLargestSlot) {
+        ::operator delete(pointer, size);
+        return;
+    }
+    const std::size_t sizeClass = sizeClassOf(size);
+    if (ThreadSlots* slots = threadSlots()) {
+        slots->release(pointer, sizeClass);
+        return;
+    }
+    // The thread is ending: the slot goes straight to the shared lists.
+    auto* slot = static_cast<FreeSlot*>(pointer);
+    slot->next = nullptr;
+    try {
+        shared().giveBatch(sizeClass, Batch{slot, 1});
+    } catch (...) {
+        // No room to keep it: the slot is lost, the program goes on.
+    }
+}
+
+bool VxModelMemory::pooled()
+{
+    return VX_MODEL_MEMORY_POOLED != 0;
+}
+
+std::size_t VxModelMemory::blockCount()
+{
+    return shared().blockCount();
+}
