@@ -9,14 +9,17 @@
 // a WinZip AES-256 package and as a traditional-encryption package, and, when
 // the programs are installed, as a 7-Zip AES-256 package and a zip -P
 // (traditional) package of the same files. Then, for
-// each form, it times (a) the player's loader (the start-up preload, then
+// each form, in a process of its own (this program run again with --form, so
+// that the first load starts from a fresh heap, as the player's does), it
+// times (a) the player's loader (the start-up preload, then
 // every step of both passes) and (b) a raw pass that opens each model file
 // once, reads it whole and decodes its MessagePack records without making
 // models. It prints, per form, the models per second and megabytes of model
 // files per second of (a), its CPU time and minor page faults (of every
 // thread of the process: the loading thread, its helpers and its
 // read-ahead), the time of (b), the ratio (a)/(b), the peak
-// memory that loading added per model and a digest of every loaded model
+// memory that loading added per model (the first load's, whose memory is all
+// new) and a digest of every loaded model
 // packed again (the same digest in every form, and before and after a change
 // of the loader, means the same models). Each time is the best of R runs
 // (default 3); the CPU time and faults are those of the fastest load.
@@ -81,6 +84,11 @@ struct Options {
     bool children = false;
     // The loader's helper threads; negative: the player's own choice.
     int threads = -1;
+    // Set in the process that measures one form (--form): the form's name,
+    // its folder and whether it is a package.
+    std::string formName;
+    std::string formFolder;
+    bool formPackage = false;
 };
 
 const char kHelp[] = "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N\n"
@@ -117,6 +125,13 @@ bool parseOptions(int argc, char** argv, Options& options)
             }
         } else if (argument == "--children") {
             options.children = true;
+        } else if (argument == "--form" && i + 3 < argc) {
+            // vxbench's own call of itself: one form measured in a process
+            // of its own.
+            options.formName = argv[++i];
+            options.formPackage = std::strcmp(argv[++i], "package") == 0;
+            options.formFolder = argv[++i];
+            haveCount = true;
         } else if (!haveCount && !argument.empty() && argument[0] != '-') {
             char* end = nullptr;
             const unsigned long long count = std::strtoull(argument.c_str(), &end, 10);
@@ -680,6 +695,49 @@ std::string makeRoot(const Options& options)
     return pattern;
 }
 
+// Measures one form and prints its figures on one line, for the process
+// that called this one.
+int measureForm(const Options& options)
+{
+    const Measure m = measure(Form{options.formName, options.formFolder, options.formPackage}, options.repeat);
+    std::printf("%zu %.6f %.6f %ld %.6f %ld %016llx\n", m.models, m.loader, m.loaderCpu, m.loaderFaults, m.raw,
+                m.peakKiB, static_cast<unsigned long long>(m.digest));
+    return 0;
+}
+
+// Runs this program again with the arguments and returns what it printed;
+// false when it could not run or failed.
+bool runSelf(const std::vector<std::string>& arguments, std::string& output)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return false;
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int benchmarkForms(const Options& options, const std::string& root)
 {
     std::vector<Form> forms;
@@ -687,13 +745,38 @@ int benchmarkForms(const Options& options, const std::string& root)
         const std::vector<VxGameWriter::File> files = buildGame(options.models, false, false);
         writeForms(files, root, forms);
     }
+    // The game's models are gone before the forms are measured.
+    store().clearAllModels();
+    installKeyTable({});
     const double megabytes = static_cast<double>(modelBytes(root + "/loose/data")) / 1e6;
     std::printf("%-15s %8s %9s %8s %9s %10s %8s %9s %7s %12s  %s\n", "form", "models", "loader s", "cpu s", "minflt",
                 "models/s", "MB/s", "raw s", "ratio", "peak KiB/mod", "digest");
     int status = 0;
     std::size_t expected = 0;
     for (const Form& form : forms) {
-        const Measure m = measure(form, options.repeat);
+        // Each form in a process of its own, as the player loads a game:
+        // its first load starts from a fresh heap.
+        std::vector<std::string> arguments = {"vxbench",
+                                              "--form",
+                                              form.name,
+                                              form.package ? "package" : "loose",
+                                              form.folder,
+                                              "--repeat",
+                                              std::to_string(options.repeat)};
+        if (options.threads >= 0) {
+            arguments.insert(arguments.end(), {"--threads", std::to_string(options.threads)});
+        }
+        std::string output;
+        Measure m;
+        unsigned long long digest = 0;
+        if (!runSelf(arguments, output) ||
+            std::sscanf(output.c_str(), "%zu %lf %lf %ld %lf %ld %llx", &m.models, &m.loader, &m.loaderCpu,
+                        &m.loaderFaults, &m.raw, &m.peakKiB, &digest) != 7) {
+            std::fprintf(stderr, "vxbench: the measuring of %s failed\n", form.name.c_str());
+            status = 1;
+            continue;
+        }
+        m.digest = digest;
         if (expected == 0) {
             expected = m.models;
         }
@@ -757,6 +840,14 @@ int main(int argc, char** argv)
     }
     if (options.threads >= 0) {
         store().setLoadThreadCount(static_cast<std::size_t>(options.threads));
+    }
+    if (!options.formFolder.empty()) {
+        try {
+            return measureForm(options);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vxbench: %s\n", error.what());
+            return 1;
+        }
     }
     std::string root;
     try {
