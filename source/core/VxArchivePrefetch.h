@@ -26,7 +26,7 @@ class VxArchiveReader;
 // it itself otherwise (the reading ahead then ends).
 class VxArchivePrefetch {
 public:
-    static constexpr std::size_t kMaxBytesAhead = 8u * 1024u * 1024u;
+    static constexpr std::size_t kMaxBytesAhead = 2u * 1024u * 1024u;
 
     // One entry read whole: found is false when the package has no such entry.
     struct Entry {

@@ -825,6 +825,8 @@ void VxModel::unpackAttributes(const VxPackContext& context)
             attribute->unpackAttributes(VxPackContext::fromObject(*record));
         }
     }
+    // The list was made with room to spare; a read model seldom gains more.
+    m_attributeList.shrink_to_fit();
 }
 
 void VxModel::packConnections(VxPackContext& context)
