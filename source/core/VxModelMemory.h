@@ -61,7 +61,7 @@ public:
     {                                                                                                                  \
         return ::operator new(size, alignment);                                                                        \
     }                                                                                                                  \
-    static void operator delete(void* pointer, std::size_t size, std::align_val_t alignment) noexcept                 \
+    static void operator delete(void* pointer, std::size_t size, std::align_val_t alignment) noexcept                  \
     {                                                                                                                  \
         ::operator delete(pointer, size, alignment);                                                                   \
     }
