@@ -298,14 +298,27 @@ std::vector<VxGameWriter::File> buildGame(std::size_t count, bool oneScreen, boo
 // ---------------------------------------------------------------------------
 // Running and measuring
 
-// Runs a program without a shell, its output discarded; true when it exits 0.
-bool runProgram(const std::string& folder, const std::vector<std::string>& arguments)
+// Runs a program without a shell in the folder; true when it exits 0. With
+// an output its standard output is read into it and its errors pass through;
+// without one both are discarded.
+bool runProgram(const std::string& folder, const std::vector<std::string>& arguments, std::string* output = nullptr)
 {
+    int pipeEnds[2] = {-1, -1};
+    if (output && pipe(pipeEnds) != 0) {
+        return false;
+    }
+    std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
+        if (output) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+        } else {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
         if (chdir(folder.c_str()) != 0) {
             _exit(126);
         }
@@ -316,6 +329,15 @@ bool runProgram(const std::string& folder, const std::vector<std::string>& argum
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
+    }
+    if (output) {
+        close(pipeEnds[1]);
+        char buffer[512];
+        ssize_t n;
+        while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+            output->append(buffer, static_cast<std::size_t>(n));
+        }
+        close(pipeEnds[0]);
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -705,39 +727,6 @@ int measureForm(const Options& options)
     return 0;
 }
 
-// Runs this program again with the arguments and returns what it printed;
-// false when it could not run or failed.
-bool runSelf(const std::vector<std::string>& arguments, std::string& output)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return false;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 int benchmarkForms(const Options& options, const std::string& root)
 {
     std::vector<Form> forms;
@@ -756,7 +745,7 @@ int benchmarkForms(const Options& options, const std::string& root)
     for (const Form& form : forms) {
         // Each form in a process of its own, as the player loads a game:
         // its first load starts from a fresh heap.
-        std::vector<std::string> arguments = {"vxbench",
+        std::vector<std::string> arguments = {"/proc/self/exe",
                                               "--form",
                                               form.name,
                                               form.package ? "package" : "loose",
@@ -769,7 +758,7 @@ int benchmarkForms(const Options& options, const std::string& root)
         std::string output;
         Measure m;
         unsigned long long digest = 0;
-        if (!runSelf(arguments, output) ||
+        if (!runProgram(".", arguments, &output) ||
             std::sscanf(output.c_str(), "%zu %lf %lf %ld %lf %ld %llx", &m.models, &m.loader, &m.loaderCpu,
                         &m.loaderFaults, &m.raw, &m.peakKiB, &digest) != 7) {
             std::fprintf(stderr, "vxbench: the measuring of %s failed\n", form.name.c_str());
