@@ -68,8 +68,8 @@ public:
         m_batches[sizeClass].push_back(batch);
     }
 
-    // A piece of VxModelMemory::kPieceSize bytes to cut slots from: one a thread gave back
-    // unused, or the next of the newest block.
+    // A piece to cut slots from: the rest of one a thread gave back (it may
+    // be short), or the next kPieceSize bytes of the newest block.
     void takePiece(char*& begin, char*& end)
     {
         std::lock_guard<std::mutex> lock(m_mutex);

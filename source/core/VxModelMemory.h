@@ -38,8 +38,8 @@ public:
     // it; null is ignored.
     static void release(void* pointer, std::size_t size) noexcept;
 
-    // False where every object comes from the general heap (sanitizer
-    // builds).
+    // False where every object comes from the general heap
+    // (AddressSanitizer builds).
     static bool pooled();
     // How many blocks have been taken from the system so far.
     static std::size_t blockCount();
