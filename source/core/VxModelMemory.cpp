@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -24,13 +26,12 @@ constexpr std::size_t kSizeClasses = VxModelMemory::kLargestSlot / VxModelMemory
 constexpr std::size_t kBatch = 64;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
-struct FreeSlot {
-    FreeSlot* next;
-};
-
+// Free slots passed between threads: their addresses, not lists linked
+// through the slots themselves, so that taking a slot reads no memory of a
+// slot that may long have left the caches.
 struct Batch {
-    FreeSlot* first = nullptr;
     std::size_t length = 0;
+    void* slots[kBatch];
 };
 
 std::size_t sizeClassOf(std::size_t size)
@@ -48,24 +49,23 @@ std::size_t slotSizeOf(std::size_t sizeClass)
 // still find it.
 class Shared {
 public:
-    // A batch of free slots of the class (a list and its length); an empty
-    // one when there is none.
-    Batch takeBatch(std::size_t sizeClass)
+    // A batch of free slots of the class; null when there is none.
+    std::unique_ptr<Batch> takeBatch(std::size_t sizeClass)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<Batch>& batches = m_batches[sizeClass];
+        std::vector<std::unique_ptr<Batch>>& batches = m_batches[sizeClass];
         if (batches.empty()) {
-            return Batch{};
+            return nullptr;
         }
-        const Batch batch = batches.back();
+        std::unique_ptr<Batch> batch = std::move(batches.back());
         batches.pop_back();
         return batch;
     }
 
-    void giveBatch(std::size_t sizeClass, Batch batch)
+    void giveBatch(std::size_t sizeClass, std::unique_ptr<Batch> batch)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_batches[sizeClass].push_back(batch);
+        m_batches[sizeClass].push_back(std::move(batch));
     }
 
     // A piece to cut slots from: the rest of one a thread gave back (it may
@@ -128,7 +128,7 @@ private:
     }
 
     std::mutex m_mutex;
-    std::vector<Batch> m_batches[kSizeClasses];
+    std::vector<std::unique_ptr<Batch>> m_batches[kSizeClasses];
     std::vector<std::pair<char*, char*>> m_pieces;
     char* m_blockNext = nullptr;
     char* m_blockEnd = nullptr;
@@ -150,8 +150,11 @@ public:
     {
         try {
             for (std::size_t sizeClass = 0; sizeClass < kSizeClasses; ++sizeClass) {
-                if (m_free[sizeClass]) {
-                    shared().giveBatch(sizeClass, Batch{m_free[sizeClass], m_count[sizeClass]});
+                std::size_t& count = m_count[sizeClass];
+                while (count != 0) {
+                    const std::size_t length = std::min(count, kBatch);
+                    count -= length;
+                    giveSlots(sizeClass, m_free[sizeClass].get() + count, length);
                 }
             }
             shared().givePiece(m_pieceNext, m_pieceEnd);
@@ -161,42 +164,70 @@ public:
 
     void* allocate(std::size_t sizeClass)
     {
-        FreeSlot* slot = m_free[sizeClass];
-        if (!slot) {
-            const Batch batch = shared().takeBatch(sizeClass);
-            if (!batch.first) {
+        std::size_t& count = m_count[sizeClass];
+        if (count == 0) {
+            std::unique_ptr<Batch> batch = shared().takeBatch(sizeClass);
+            if (!batch) {
                 return cut(slotSizeOf(sizeClass));
             }
-            slot = batch.first;
-            m_count[sizeClass] = batch.length;
+            std::copy(batch->slots, batch->slots + batch->length, room(sizeClass));
+            count = batch->length;
         }
-        m_free[sizeClass] = slot->next;
-        --m_count[sizeClass];
-        return slot;
+        void** free = m_free[sizeClass].get();
+        --count;
+        // The slot after this one is written soon: its memory is asked for
+        // now, while this one is being filled.
+        if (count != 0) {
+            __builtin_prefetch(free[count - 1], 1);
+        }
+        return free[count];
     }
 
-    void release(void* pointer, std::size_t sizeClass)
+    void release(void* pointer, std::size_t sizeClass) noexcept
     {
-        auto* slot = static_cast<FreeSlot*>(pointer);
-        slot->next = m_free[sizeClass];
-        m_free[sizeClass] = slot;
-        if (++m_count[sizeClass] == 2 * kBatch) {
+        void** free = nullptr;
+        try {
+            free = room(sizeClass);
+        } catch (...) {
+            return; // no memory to keep it in: the slot is lost
+        }
+        std::size_t& count = m_count[sizeClass];
+        free[count++] = pointer;
+        if (count == kThreadSlots) {
             // The older half goes to the other threads.
-            FreeSlot* last = slot;
-            for (std::size_t i = 1; i < kBatch; ++i) {
-                last = last->next;
-            }
             try {
-                shared().giveBatch(sizeClass, Batch{last->next, kBatch});
+                giveSlots(sizeClass, free, kBatch);
             } catch (...) {
-                return; // no room in the shared lists: the thread keeps them
+                --count; // no room in the shared lists: this slot is lost
+                return;
             }
-            last->next = nullptr;
-            m_count[sizeClass] = kBatch;
+            std::copy(free + kBatch, free + kThreadSlots, free);
+            count -= kBatch;
         }
     }
 
 private:
+    // The most free slots of one size a thread keeps.
+    static constexpr std::size_t kThreadSlots = 2 * kBatch;
+
+    static void giveSlots(std::size_t sizeClass, void* const* slots, std::size_t length)
+    {
+        auto batch = std::make_unique<Batch>();
+        batch->length = length;
+        std::copy(slots, slots + length, batch->slots);
+        shared().giveBatch(sizeClass, std::move(batch));
+    }
+
+    // Where the free slots of the size class are kept, made at first use.
+    void** room(std::size_t sizeClass)
+    {
+        std::unique_ptr<void*[]>& free = m_free[sizeClass];
+        if (!free) {
+            free = std::make_unique<void*[]>(kThreadSlots);
+        }
+        return free.get();
+    }
+
     void* cut(std::size_t slotSize)
     {
         // A piece another thread gave back can be short: then the next.
@@ -213,7 +244,7 @@ private:
         return slot;
     }
 
-    FreeSlot* m_free[kSizeClasses] = {};
+    std::unique_ptr<void*[]> m_free[kSizeClasses];
     // How many free slots of each class the thread has.
     std::size_t m_count[kSizeClasses] = {};
     char* m_pieceNext = nullptr;
@@ -274,10 +305,11 @@ void VxModelMemory::release(void* pointer, std::size_t size) noexcept
         return;
     }
     // The thread is ending: the slot goes straight to the shared lists.
-    auto* slot = static_cast<FreeSlot*>(pointer);
-    slot->next = nullptr;
     try {
-        shared().giveBatch(sizeClass, Batch{slot, 1});
+        auto batch = std::make_unique<Batch>();
+        batch->length = 1;
+        batch->slots[0] = pointer;
+        shared().giveBatch(sizeClass, std::move(batch));
     } catch (...) {
         // No room to keep it: the slot is lost, the program goes on.
     }
