@@ -853,6 +853,11 @@ void VxModel::unpackConnections(const VxPackContext& context)
     // Most models connect nothing: their record holds the id and at most the
     // children, and no attribute need be looked at.
     if (m_fieldNamedAttributes != 0 || holdsAttributeRecords(context)) {
+        // Each attribute's name is looked at, in memory that has mostly left
+        // the caches since the model was read: all are asked for at once.
+        for (VxBaseAttribute* attribute : m_attributeList) {
+            __builtin_prefetch(attribute);
+        }
         VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
         std::size_t position = 0;
         for (VxBaseAttribute* attribute : m_attributeList) {
