@@ -1,6 +1,7 @@
 #include "core/VxAttributeKeyIds.h"
 
 #include "core/VxKeyTable.h"
+#include "core/VxNameTable.h"
 
 #include <unordered_map>
 
@@ -8,7 +9,7 @@ namespace {
 
 struct ClassNames {
     std::uint32_t generation = 0;
-    std::vector<std::pair<std::string, std::int32_t>> names;
+    std::vector<std::pair<const std::string*, std::int32_t>> names;
 };
 
 struct Cache {
@@ -41,10 +42,14 @@ VxAttributeKeyIds::Class VxAttributeKeyIds::forClass(std::uint32_t typeHash)
 std::int32_t VxAttributeKeyIds::Class::lookUp(std::size_t position, const std::string& name)
 {
     const std::int32_t id = keyIdForUnpacking(name);
-    if (position < m_names->size()) {
-        (*m_names)[position] = {name, id};
-    } else if (position == m_names->size()) {
-        m_names->emplace_back(name, id);
+    if (position <= m_names->size()) {
+        // Kept in the name table: the text stays where it is for good.
+        const std::pair<const std::string*, std::int32_t> met{&VxNameTable::intern(name), id};
+        if (position < m_names->size()) {
+            (*m_names)[position] = met;
+        } else {
+            m_names->push_back(met);
+        }
     }
     return id;
 }

@@ -19,22 +19,29 @@ public:
     // read).
     class Class {
     public:
-        // keyIdForUnpacking(name) for the attribute at that position.
+        // keyIdForUnpacking(name) for the attribute at that position. An
+        // attribute's name is the name table's own text: the same address
+        // as the one met there before is the same name, and its text is not
+        // read.
         std::int32_t idOf(std::size_t position, const std::string& name)
         {
-            if (position < m_names->size() && (*m_names)[position].first == name) {
-                return (*m_names)[position].second;
+            if (position < m_names->size()) {
+                const std::pair<const std::string*, std::int32_t>& met = (*m_names)[position];
+                if (met.first == &name || *met.first == name) {
+                    return met.second;
+                }
             }
             return lookUp(position, name);
         }
 
     private:
         friend class VxAttributeKeyIds;
-        using Names = std::vector<std::pair<std::string, std::int32_t>>;
+        using Names = std::vector<std::pair<const std::string*, std::int32_t>>;
         explicit Class(Names* names) : m_names(names) {}
         std::int32_t lookUp(std::size_t position, const std::string& name);
 
-        // By attribute position: the name last met there and its key id.
+        // By attribute position: the name last met there (the name table's
+        // text) and its key id.
         Names* m_names;
     };
 

@@ -6,6 +6,7 @@
 #include "core/VxLog.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
+#include "core/VxNameTable.h"
 #include "core/VxPackContext.h"
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAnimationCurve.h"
@@ -18,7 +19,7 @@
 #include <stdexcept>
 
 VxBaseAttribute::VxBaseAttribute(const std::string& name, VxModel* model, int variable)
-    : m_name(name), m_variable(variable)
+    : m_name(&VxNameTable::intern(name)), m_variable(variable)
 {
     setModel(model);
 }
@@ -72,7 +73,7 @@ std::uint32_t VxBaseAttribute::typeHash() const
 
 VxBaseAttribute* VxBaseAttribute::cloneForModel(VxModel* model) const
 {
-    return clone(m_name, model);
+    return clone(*m_name, model);
 }
 
 VxBaseAttribute* VxBaseAttribute::cloneWithName(const std::string& name) const
@@ -104,14 +105,15 @@ void VxBaseAttribute::releaseHeldModels() {}
 
 std::shared_ptr<VxModel> VxBaseAttribute::linkedModel() const
 {
-    if (m_name.compare(0, 3, "vx_") != 0) {
+    if (m_name->compare(0, 3, "vx_") != 0) {
         return nullptr;
     }
     // The id runs from the prefix to the next "_"; text that is no number
     // (or does not fit) reads as 0.
     std::uint64_t id = 0;
-    for (std::size_t i = 3; i < m_name.size() && m_name[i] >= '0' && m_name[i] <= '9'; ++i) {
-        id = id * 10 + static_cast<std::uint64_t>(m_name[i] - '0');
+    const std::string& name = *m_name;
+    for (std::size_t i = 3; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+        id = id * 10 + static_cast<std::uint64_t>(name[i] - '0');
         if (id > 0xFFFFFFFFu) {
             id = 0;
             break;
@@ -157,7 +159,7 @@ void VxBaseAttribute::setModel(VxModel* model)
 
 void VxBaseAttribute::setName(const std::string& name, bool silent)
 {
-    if (name == m_name) {
+    if (name == *m_name) {
         return;
     }
     if (m_model && m_model->attribute(name)) {
@@ -165,9 +167,9 @@ void VxBaseAttribute::setName(const std::string& name, bool silent)
             "VxBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
     if (m_model) {
-        m_model->attributeRenamed(m_name, name);
+        m_model->attributeRenamed(*m_name, name);
     }
-    m_name = name;
+    m_name = &VxNameTable::intern(name);
     if (!silent) {
         notifyChanged(kValueChanged);
     }
@@ -244,7 +246,7 @@ void VxBaseAttribute::disconnectAll(bool silent)
 void VxBaseAttribute::connectFromData(VxModel* target, const std::string& attributeName)
 {
     for (VxBaseAttribute* attribute : target->attributes()) {
-        if (attribute->m_connectionType == kConnectionInput && attribute->m_name == attributeName) {
+        if (attribute->m_connectionType == kConnectionInput && *attribute->m_name == attributeName) {
             connect(attribute, true);
             return;
         }
@@ -285,7 +287,7 @@ void VxBaseAttribute::packConnections(VxPackContext& context)
     for (VxBaseAttribute* peer : m_connections) {
         if (peer->m_model) {
             ids.push_back(peer->m_model->id());
-            names.push_back(peer->m_name);
+            names.push_back(*peer->m_name);
         }
     }
     if (!ids.empty()) {
@@ -318,7 +320,7 @@ void VxBaseAttribute::unpackConnections(const VxPackContext& context)
         names = unpackStringVector(*entry);
     }
     if (names.size() < ids.size()) {
-        log("[VxBaseAttribute] %s: %zu connected models but %zu attribute names, the rest are skipped", m_name.c_str(),
+        log("[VxBaseAttribute] %s: %zu connected models but %zu attribute names, the rest are skipped", m_name->c_str(),
             ids.size(), names.size());
     }
     for (std::size_t i = 0; i < ids.size() && i < names.size(); ++i) {

@@ -105,7 +105,7 @@ public:
 
     // Attaches to another owner, or detaches with null.
     void setModel(VxModel* model);
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return *m_name; }
     // Renames; a name the owner already uses throws std::logic_error.
     void setName(const std::string& name, bool silent);
     int variable() const { return m_variable; }
@@ -137,7 +137,8 @@ private:
     bool acceptsConnection(const VxBaseAttribute* other) const;
     void connectFromData(VxModel* target, const std::string& attributeName);
 
-    std::string m_name;
+    // Kept in the program's name table: equal names share one text.
+    const std::string* m_name;
     VxModel* m_model = nullptr;
     int m_variable = 0;
     VxAttributeConnectionType m_connectionType = kConnectionNone;
