@@ -1,5 +1,7 @@
 #include "core/VxModelMemory.h"
 
+#include "core/VxThreadOwned.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -251,27 +253,11 @@ private:
     char* m_pieceEnd = nullptr;
 };
 
-// The calling thread's slots; null before the first use and once the thread
-// has given them back as it ends.
-thread_local ThreadSlots* t_slots = nullptr;
-thread_local bool t_slotsGone = false;
-
-struct ThreadSlotsOwner {
-    ThreadSlots slots;
-    ~ThreadSlotsOwner()
-    {
-        t_slots = nullptr;
-        t_slotsGone = true;
-    }
-};
-
+// The calling thread's slots; null once the thread has given them back as it
+// ends.
 ThreadSlots* threadSlots()
 {
-    if (!t_slots && !t_slotsGone) {
-        thread_local ThreadSlotsOwner owner;
-        t_slots = &owner.slots;
-    }
-    return t_slots;
+    return VxThreadOwned<ThreadSlots>::get();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/VxNameTable.h"
 
+#include "core/VxThreadOwned.h"
+
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -30,36 +32,15 @@ Shared& shared()
 }
 
 // The names a thread has met, found without the shared lock: the loading's
-// helper threads make the attributes of thousands of models at once.
+// helper threads make the attributes of thousands of models at once. None
+// once the thread has ended.
 using Known = std::unordered_map<std::string_view, const std::string*>;
-
-// Null before the first use and once the thread has ended.
-thread_local Known* t_known = nullptr;
-thread_local bool t_knownGone = false;
-
-struct KnownOwner {
-    Known known;
-    ~KnownOwner()
-    {
-        t_known = nullptr;
-        t_knownGone = true;
-    }
-};
-
-Known* known()
-{
-    if (!t_known && !t_knownGone) {
-        thread_local KnownOwner owner;
-        t_known = &owner.known;
-    }
-    return t_known;
-}
 
 } // namespace
 
 const std::string& VxNameTable::intern(const std::string& text)
 {
-    Known* names = known();
+    Known* names = VxThreadOwned<Known>::get();
     if (names) {
         const auto found = names->find(text);
         if (found != names->end()) {
