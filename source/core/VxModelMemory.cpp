@@ -143,6 +143,16 @@ Shared& shared()
     return *instance;
 }
 
+// Passes up to kBatch free slots of the class to the shared lists as one
+// batch (throws std::bad_alloc when there is no room for it).
+void giveSlots(std::size_t sizeClass, void* const* slots, std::size_t length)
+{
+    auto batch = std::make_unique<Batch>();
+    batch->length = length;
+    std::copy(slots, slots + length, batch->slots);
+    shared().giveBatch(sizeClass, std::move(batch));
+}
+
 // One thread's free slots and the rest of its piece.
 class ThreadSlots {
 public:
@@ -211,14 +221,6 @@ public:
 private:
     // The most free slots of one size a thread keeps.
     static constexpr std::size_t kThreadSlots = 2 * kBatch;
-
-    static void giveSlots(std::size_t sizeClass, void* const* slots, std::size_t length)
-    {
-        auto batch = std::make_unique<Batch>();
-        batch->length = length;
-        std::copy(slots, slots + length, batch->slots);
-        shared().giveBatch(sizeClass, std::move(batch));
-    }
 
     // Where the free slots of the size class are kept, made at first use.
     void** room(std::size_t sizeClass)
@@ -292,10 +294,7 @@ void VxModelMemory::release(void* pointer, std::size_t size) noexcept
     }
     // The thread is ending: the slot goes straight to the shared lists.
     try {
-        auto batch = std::make_unique<Batch>();
-        batch->length = 1;
-        batch->slots[0] = pointer;
-        shared().giveBatch(sizeClass, std::move(batch));
+        giveSlots(sizeClass, &pointer, 1);
     } catch (...) {
         // No room to keep it: the slot is lost, the program goes on.
     }
