@@ -2,27 +2,52 @@
 
 #include "core/VxThreadOwned.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
-// The names every thread shares. Made once and never destroyed: attributes
-// made while the program ends still find it.
+// FNV-1a: names are short.
+std::uint64_t hashOf(std::string_view text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The hash with every bit of it mixed into the high bits, which pick places.
+std::uint64_t mixed(std::uint64_t hash)
+{
+    return hash * 0x9e3779b97f4a7c15u;
+}
+
+// The names every thread shares, in parts by the hash of their texts, each
+// under a lock of its own: names met once, such as one named after its
+// model, reach here from several helper threads at once. Made once and never
+// destroyed: attributes made while the program ends still find it.
 class Shared {
 public:
-    const std::string& intern(const std::string& text)
+    const std::string& intern(const std::string& text, std::uint64_t hash)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Part& part = m_parts[mixed(hash) >> 60];
+        std::lock_guard<std::mutex> lock(part.mutex);
         // The elements of an unordered set stay where they are while it grows.
-        return *m_names.insert(text).first;
+        return *part.names.insert(text).first;
     }
 
 private:
-    std::mutex m_mutex;
-    std::unordered_set<std::string> m_names;
+    // The top four bits of a mixed hash pick the part.
+    static constexpr std::size_t kParts = 16;
+    struct Part {
+        std::mutex mutex;
+        std::unordered_set<std::string> names;
+    };
+    Part m_parts[kParts];
 };
 
 Shared& shared()
@@ -32,24 +57,82 @@ Shared& shared()
 }
 
 // The names a thread has met, found without the shared lock: the loading's
-// helper threads make the attributes of thousands of models at once. None
-// once the thread has ended.
-using Known = std::unordered_map<std::string_view, const std::string*>;
+// helper threads make the attributes of thousands of models at once, each
+// attribute looking its name up. An open-addressing table of the kept names'
+// addresses and the hashes of their texts, at most half full: a name found
+// costs one look into the table and one comparison of texts. None once the
+// thread has ended.
+class Known {
+public:
+    Known() : m_entries(kFirstCapacity) {}
+
+    const std::string* find(std::string_view text, std::uint64_t hash) const
+    {
+        for (std::size_t index = indexOf(hash);; index = (index + 1) & (m_entries.size() - 1)) {
+            const Entry& entry = m_entries[index];
+            if (!entry.kept) {
+                return nullptr;
+            }
+            if (entry.hash == hash && *entry.kept == text) {
+                return entry.kept;
+            }
+        }
+    }
+
+    void add(const std::string* kept, std::uint64_t hash)
+    {
+        if ((m_count + 1) * 2 > m_entries.size()) {
+            std::vector<Entry> old(m_entries.size() * 2);
+            old.swap(m_entries);
+            for (const Entry& entry : old) {
+                if (entry.kept) {
+                    place(entry);
+                }
+            }
+        }
+        place({hash, kept});
+        ++m_count;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t hash = 0;
+        const std::string* kept = nullptr;
+    };
+    static constexpr std::size_t kFirstCapacity = 256;
+
+    std::size_t indexOf(std::uint64_t hash) const
+    {
+        return static_cast<std::size_t>(mixed(hash) >> 32) & (m_entries.size() - 1);
+    }
+
+    void place(const Entry& entry)
+    {
+        std::size_t index = indexOf(entry.hash);
+        while (m_entries[index].kept) {
+            index = (index + 1) & (m_entries.size() - 1);
+        }
+        m_entries[index] = entry;
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_count = 0;
+};
 
 } // namespace
 
 const std::string& VxNameTable::intern(const std::string& text)
 {
     Known* names = VxThreadOwned<Known>::get();
+    const std::uint64_t hash = hashOf(text);
     if (names) {
-        const auto found = names->find(text);
-        if (found != names->end()) {
-            return *found->second;
+        if (const std::string* found = names->find(text, hash)) {
+            return *found;
         }
     }
-    const std::string& kept = shared().intern(text);
+    const std::string& kept = shared().intern(text, hash);
     if (names) {
-        names->emplace(kept, &kept);
+        names->add(&kept, hash);
     }
     return kept;
 }

@@ -59,6 +59,25 @@ TEST(VxNameTable, ThreadsMeetingTheSameNamesAtOnceGetTheSameKeptNames)
     }
 }
 
+TEST(VxNameTable, AThreadFindsEachOfThousandsOfNamesItMetAgain)
+{
+    // Names that differ in one character, in their length, or only past
+    // what a string keeps inside itself.
+    std::vector<std::string> texts;
+    for (int n = 0; n < 3000; ++n) {
+        texts.push_back("Link " + std::to_string(n));
+        texts.push_back(std::string(static_cast<std::size_t>(n % 40), 'x') + "Long link name " + std::to_string(n));
+    }
+    std::vector<const std::string*> kept;
+    for (const std::string& text : texts) {
+        kept.push_back(&VxNameTable::intern(text));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(&VxNameTable::intern(texts[i]), kept[i]) << texts[i];
+        EXPECT_EQ(*kept[i], texts[i]);
+    }
+}
+
 TEST(VxNameTable, AttributesOfOneNameShareItsTextAndARenameChangesOnlyTheRenamed)
 {
     VxAttributeString first("Caption", nullptr);
