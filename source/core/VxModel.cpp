@@ -92,7 +92,7 @@ VxModel::VxModel(const VxModel& source) : VxMessagePackInterface()
             }
         }
     } catch (...) {
-        std::vector<VxBaseAttribute*> cloned;
+        AttributeList cloned;
         cloned.swap(m_attributeList);
         for (VxBaseAttribute* attribute : cloned) {
             delete attribute;
@@ -115,7 +115,7 @@ VxModel::~VxModel()
     if (outermost) {
         t_releasedChildren = &released;
     }
-    std::vector<VxBaseAttribute*> attributes;
+    AttributeList attributes;
     attributes.swap(m_attributeList);
     for (VxBaseAttribute* attribute : attributes) {
         delete attribute;
@@ -278,7 +278,7 @@ bool VxModel::hasAttribute(const std::string& name) const
 
 std::vector<VxBaseAttribute*> VxModel::attributes() const
 {
-    return m_attributeList;
+    return {m_attributeList.begin(), m_attributeList.end()};
 }
 
 std::size_t VxModel::attributeCount() const

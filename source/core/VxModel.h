@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxMessagePackInterface.h"
+#include "core/VxModelAllocator.h"
 #include "core/VxModelMemory.h"
 #include "core/attributes/VxBaseAttribute.h"
 
@@ -80,7 +81,8 @@ public:
     virtual std::vector<VxBaseAttribute*> attributes() const;
     // The attributes the model owns, in order: what is written and read,
     // whatever list attributes() presents.
-    const std::vector<VxBaseAttribute*>& storedAttributes() const { return m_attributeList; }
+    using AttributeList = std::vector<VxBaseAttribute*, VxModelAllocator<VxBaseAttribute*>>;
+    const AttributeList& storedAttributes() const { return m_attributeList; }
     virtual std::size_t attributeCount() const;
     // Called by an attribute of this model when it changes: tells the
     // listeners, then the store.
@@ -221,7 +223,7 @@ private:
     std::weak_ptr<VxModel> m_selfReference;
     VxAttributeString* m_nameAttribute = nullptr;
     std::uint32_t m_id = 0;
-    std::vector<VxBaseAttribute*> m_attributeList;
+    AttributeList m_attributeList;
     // The attributes named like a record's own fields ("id", "children"):
     // while there are none, a record that holds only those fields has
     // nothing for any attribute.

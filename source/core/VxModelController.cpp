@@ -718,7 +718,7 @@ struct BroughtModels {
     std::shared_ptr<VxModel> model;
     std::vector<std::shared_ptr<VxModel>> children;
     std::size_t nextChild = 0;
-    std::vector<VxBaseAttribute*> attributes;
+    VxModel::AttributeList attributes;
     std::size_t nextAttribute = 0;
 };
 

@@ -73,7 +73,8 @@ public:                                                                         
 // deleted and the exception passes on.
 inline std::shared_ptr<VxModel> adoptModel(VxModel* model)
 {
-    std::shared_ptr<VxModel> shared(model);
+    // The count of its owners comes from the model memory, as the model does.
+    std::shared_ptr<VxModel> shared(model, std::default_delete<VxModel>(), VxModelAllocator<VxModel>());
     shared->setSelfReference(shared);
     return shared;
 }

@@ -1,5 +1,6 @@
 #include "core/VxModelMemory.h"
 
+#include "core/VxModelAllocator.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeString.h"
 #include "support/VxTestModel.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -164,4 +167,47 @@ TEST(VxModelMemory, AModelAndItsAttributesFreeOneByOne)
     EXPECT_EQ(kept->name(), "Kept");
     EXPECT_EQ(next->name(), "Next");
     VxModelController::getInstance()->clearAllModels();
+}
+
+TEST(VxModelMemory, ListsOnTheModelAllocatorGrowShrinkAndFreeWithoutOverlap)
+{
+    using List = std::vector<std::uint64_t, VxModelAllocator<std::uint64_t>>;
+    std::size_t blocksAfterFirst = 0;
+    for (int round = 0; round < 3; ++round) {
+        // Lists of every size up to past the largest slot, grown one by one
+        // and shrunk, as a model's attribute list is: a slot given back under
+        // the wrong size would be handed out again overlapping another list.
+        std::vector<List> lists(300);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            for (std::size_t n = 0; n < i; ++n) {
+                lists[i].push_back(i * 1000 + n);
+            }
+            if (i % 2 == 0) {
+                lists[i].shrink_to_fit();
+            }
+        }
+        for (std::size_t i = 0; i < lists.size(); i += 3) {
+            List().swap(lists[i]);
+        }
+        std::vector<std::shared_ptr<VxTestModel>> models;
+        for (int n = 0; n < 200; ++n) {
+            models.push_back(VxTestModel::create("Model " + std::to_string(n)));
+        }
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const std::size_t expected = i % 3 == 0 ? 0 : i;
+            ASSERT_EQ(lists[i].size(), expected);
+            for (std::size_t n = 0; n < expected; ++n) {
+                ASSERT_EQ(lists[i][n], i * 1000 + n) << "list " << i;
+            }
+        }
+        EXPECT_EQ(models.back()->name(), "Model 199");
+        models.clear();
+        VxModelController::getInstance()->clearAllModels();
+        if (round == 0) {
+            blocksAfterFirst = VxModelMemory::blockCount();
+        }
+    }
+    // The lists, the models and the counts of their owners went back and
+    // were taken again.
+    EXPECT_EQ(VxModelMemory::blockCount(), blocksAfterFirst);
 }
