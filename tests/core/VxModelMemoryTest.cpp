@@ -121,11 +121,13 @@ TEST(VxModelMemory, ObjectsMadeOnThreadsAndFreedElsewhereAreReusedNotTakenAgain)
         GTEST_SKIP() << "every object comes from the general heap in this build";
     }
     // Like a load: helpers make the objects, another thread frees them; the
-    // second round finds the memory of the first.
+    // later rounds find the memory of the ones before. The thread that frees
+    // keeps a few slots of each size for itself, so the second round still
+    // cuts that many new ones: from the third on, none.
     constexpr int kThreads = 4;
     constexpr int kEach = 20000;
-    std::size_t blocksAfterFirst = 0;
-    for (int round = 0; round < 3; ++round) {
+    std::size_t blocksAfterSecond = 0;
+    for (int round = 0; round < 4; ++round) {
         std::vector<std::vector<Piece>> made(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
@@ -141,11 +143,11 @@ TEST(VxModelMemory, ObjectsMadeOnThreadsAndFreedElsewhereAreReusedNotTakenAgain)
         for (std::vector<Piece>& pieces : made) {
             giveBack(pieces);
         }
-        if (round == 0) {
-            blocksAfterFirst = VxModelMemory::blockCount();
+        if (round == 1) {
+            blocksAfterSecond = VxModelMemory::blockCount();
         }
     }
-    EXPECT_EQ(VxModelMemory::blockCount(), blocksAfterFirst);
+    EXPECT_EQ(VxModelMemory::blockCount(), blocksAfterSecond);
 }
 
 TEST(VxModelMemory, AModelAndItsAttributesFreeOneByOne)
