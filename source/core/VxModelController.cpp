@@ -1097,7 +1097,7 @@ struct VxModelController::AheadChunk {
 // One file's records read ahead: a helper finds where the plainly sound
 // records at its start begin and end and hands them out in chunks; others
 // read the chunks.
-struct VxModelController::AheadFile {
+struct VxModelController::AheadFile : std::enable_shared_from_this<AheadFile> {
     const char* bytes = nullptr;
     std::size_t size = 0;
     // The chunks handed out and not yet taken, at most kChunksAhead: chunk n
@@ -1108,6 +1108,13 @@ struct VxModelController::AheadFile {
     std::unique_ptr<AheadChunk> slots[kChunksAhead];
     std::atomic<std::size_t> posted{0};
     std::atomic<std::size_t> taken{0};
+    // The chunks taken for reading, in order: by the helpers' read tasks
+    // (one posted per chunk) and by the loading thread while it waits.
+    // kClosed once the loading thread needs no more: a read task that runs
+    // later then does nothing. The tasks share the file, so that the loading
+    // thread need not wait for them.
+    std::atomic<std::size_t> claimed{0};
+    static constexpr std::size_t kClosed = static_cast<std::size_t>(-1);
     // Set once every chunk is posted; then `end` is where the reading goes
     // on one record at a time.
     std::atomic<bool> scanned{false};
@@ -1240,13 +1247,9 @@ void VxModelController::scanAhead(AheadFile& file)
         if (file.cancelled.load(std::memory_order_relaxed)) {
             return false;
         }
-        AheadChunk* posted = chunk.get();
         file.slots[number % AheadFile::kChunksAhead] = std::move(chunk);
         file.posted.store(number + 1, std::memory_order_release);
-        m_workers->post([this, posted, &file] {
-            readChunkAhead(*posted, file);
-            posted->done.store(true, std::memory_order_release);
-        });
+        m_workers->post([this, shared = file.shared_from_this()] { readUnclaimedChunk(*shared); });
         return true;
     };
     AheadFile::Half& half = file.half;
@@ -1337,6 +1340,26 @@ void VxModelController::spareChunk(std::unique_ptr<AheadChunk> chunk)
     m_spareChunks->chunks.push_back(std::move(chunk));
 }
 
+bool VxModelController::readUnclaimedChunk(AheadFile& file) const
+{
+    std::size_t number = file.claimed.load(std::memory_order_relaxed);
+    do {
+        if (number >= file.posted.load(std::memory_order_acquire)) {
+            return false;
+        }
+    } while (!file.claimed.compare_exchange_weak(number, number + 1, std::memory_order_acq_rel));
+    // The chunk stays in its slot until it is done and taken. It is done
+    // however its reading ends: the loading thread, which may read it
+    // itself, waits for every chunk claimed before the file goes.
+    AheadChunk& chunk = *file.slots[number % AheadFile::kChunksAhead];
+    struct Done {
+        AheadChunk& chunk;
+        ~Done() { chunk.done.store(true, std::memory_order_release); }
+    } done{chunk};
+    readChunkAhead(chunk, file);
+    return true;
+}
+
 void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file) const
 {
     if (chunk.zone) {
@@ -1414,48 +1437,70 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
 std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
                                                 std::uint64_t& count, std::string& className)
 {
-    AheadFile file;
+    const auto shared = std::make_shared<AheadFile>();
+    AheadFile& file = *shared;
     file.bytes = bytes;
     file.size = size;
-    // However this ends, the helpers are done with the file before it goes:
-    // they read the bytes and hold the models.
+    // However this ends, the helpers are done with the bytes and the models
+    // before they go; a read task that runs later shares the file and finds
+    // nothing to claim in it.
     struct WaitForHelpers {
         VxLoadWorkers& workers;
         AheadFile& file;
         ~WaitForHelpers()
         {
             file.cancelled.store(true, std::memory_order_relaxed);
+            // No chunk is claimed from here on: the chunks claimed already
+            // are the only ones waited for.
+            const std::size_t claimed = file.claimed.exchange(AheadFile::kClosed, std::memory_order_acq_rel);
             workers.notifyWaiters();
-            workers.waitUntil([this] {
+            workers.waitUntil([&] {
                 if (!file.scanned.load(std::memory_order_acquire) ||
                     file.half.state.load(std::memory_order_acquire) != 2) {
                     return false;
                 }
-                const std::size_t posted = file.posted.load(std::memory_order_acquire);
-                for (std::size_t n = file.taken.load(std::memory_order_relaxed); n < posted; ++n) {
+                for (std::size_t n = file.taken.load(std::memory_order_relaxed); n < claimed; ++n) {
                     if (!file.slots[n % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) {
                         return false;
                     }
                 }
                 return true;
             });
+            // What is left of the chunks, and the models they hold, goes
+            // here, on the loading thread; a read task that runs later finds
+            // nothing to claim.
+            for (std::unique_ptr<AheadChunk>& slot : file.slots) {
+                slot.reset();
+            }
+            file.half.chunks.clear();
         }
     } waitForHelpers{*m_workers, file};
-    m_workers->post([this, &file] { scanAhead(file); });
+    m_workers->post([this, shared] { scanAhead(*shared); });
     if (size >= kSplitFileSize) {
-        m_workers->post([this, &file] { scanSecondHalf(file); });
+        m_workers->post([this, shared] { scanSecondHalf(*shared); });
     } else {
         file.half.state.store(2, std::memory_order_relaxed);
     }
 
     // Takes the records in order, as the reading one at a time would.
     for (std::size_t next = 0;; ++next) {
-        m_workers->waitUntil([&] {
+        auto arrived = [&] {
             return (file.posted.load(std::memory_order_acquire) > next &&
                     file.slots[next % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) ||
                    (file.scanned.load(std::memory_order_acquire) &&
                     file.posted.load(std::memory_order_acquire) <= next);
-        });
+        };
+        // While it waits, this thread reads the chunks no helper has taken
+        // yet: on a busy machine the helpers, below the other processes'
+        // priority, get fewer cores than they number.
+        while (!arrived()) {
+            if (!readUnclaimedChunk(file)) {
+                m_workers->waitUntil([&] {
+                    return arrived() ||
+                           file.claimed.load(std::memory_order_relaxed) < file.posted.load(std::memory_order_acquire);
+                });
+            }
+        }
         if (file.posted.load(std::memory_order_acquire) <= next) {
             return file.end;
         }

@@ -224,7 +224,10 @@ private:
     // On another helper thread meanwhile: the chunks of the file's second
     // half found, for scanAhead to hand out.
     void scanSecondHalf(AheadFile& file);
-    // On a helper thread: the chunk's records read, and their models made.
+    // The first chunk posted and not yet claimed read, on whichever thread
+    // claims it; false when there is none.
+    bool readUnclaimedChunk(AheadFile& file) const;
+    // The chunk's records read, and their models made apart from the store.
     void readChunkAhead(AheadChunk& chunk, const AheadFile& file) const;
     // readRecord for a record whose model is made already.
     void registerBuiltModel(AheadRecord& record, std::uint32_t& id, std::string& className);
