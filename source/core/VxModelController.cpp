@@ -159,6 +159,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -583,6 +584,14 @@ void VxModelController::prefetchModel(std::uint32_t id) const
     for (std::size_t line = 0; line < kLines; ++line) {
         __builtin_prefetch(start + line * kLineBytes, 1);
     }
+    // And the count of its owners, which a copy of the pointer writes. The
+    // GNU and LLVM standard libraries keep its address in the pointer's
+    // second word; with another library the word is only a wrong hint, as
+    // a prefetch never faults.
+    static_assert(sizeof(std::shared_ptr<VxModel>) == 2 * sizeof(void*), "a shared pointer is two words");
+    const void* words[2];
+    std::memcpy(static_cast<void*>(words), static_cast<const void*>(found), sizeof words);
+    __builtin_prefetch(words[1], 1);
 }
 
 std::vector<std::shared_ptr<VxModel>> VxModelController::getModelsOfType(std::uint32_t typeHash) const
@@ -855,6 +864,7 @@ void VxModelController::stopLoadHelpers()
 {
     m_workers->stop();
     m_spareChunks->chunks.clear();
+    m_looseAhead.reset();
 }
 
 void VxModelController::closeArchive()
@@ -876,10 +886,65 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
     return models;
 }
 
+// A loose file read whole on a helper thread, while the loading thread reads
+// the file before it; or by the loading thread itself, when it needs the file
+// before a helper has started on it.
+struct VxModelController::LooseAhead {
+    // The most read ahead: larger files are read in slices by the loading
+    // thread, which looks for a stop between them.
+    static constexpr std::size_t kMaxSize = std::size_t{8} << 20;
+
+    explicit LooseAhead(std::string path) : fullPath(std::move(path)) {}
+
+    // Reads the file unless another thread has claimed it; once done, bytes
+    // hold it when it was a regular file read whole.
+    void read()
+    {
+        int expected = kQueued;
+        if (!state.compare_exchange_strong(expected, kReading, std::memory_order_acq_rel)) {
+            return;
+        }
+        struct Done {
+            std::atomic<int>& state;
+            ~Done() { state.store(kDone, std::memory_order_release); }
+        } done{state};
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
+        struct stat status;
+        if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+            static_cast<std::uint64_t>(status.st_size) > kMaxSize) {
+            return;
+        }
+        const auto expectedSize = static_cast<std::size_t>(status.st_size);
+        std::unique_ptr<char[]> whole(new (std::nothrow) char[expectedSize]);
+        if (whole && std::fread(whole.get(), 1, expectedSize, file.get()) == expectedSize) {
+            bytes = std::move(whole);
+            size = expectedSize;
+        }
+    }
+
+    static constexpr int kQueued = 0;
+    static constexpr int kReading = 1;
+    static constexpr int kDone = 2;
+    const std::string fullPath;
+    std::atomic<int> state{kQueued};
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
 std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path, std::uint64_t& size)
 {
     size = 0;
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
+    if (const std::shared_ptr<LooseAhead> ahead = std::move(m_looseAhead); ahead && ahead->fullPath == fullPath) {
+        // Read here when no helper has started on it yet.
+        ahead->read();
+        m_workers->waitUntil([&] { return ahead->state.load(std::memory_order_acquire) == LooseAhead::kDone; });
+        if (ahead->bytes) {
+            size = ahead->size;
+            return std::move(ahead->bytes);
+        }
+        // Anything unusual is read as below.
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb"), &std::fclose);
     struct stat status;
@@ -939,7 +1004,7 @@ std::unique_ptr<char[]> VxModelController::readFileArchive(const std::string& en
     return bytes;
 }
 
-int VxModelController::loadData(const std::string& path, int pass)
+int VxModelController::loadData(const std::string& path, int pass, const std::string& next)
 {
     if (!engine::FileUtils::getInstance()->isFileExist(path)) {
         return 1;
@@ -954,6 +1019,13 @@ int VxModelController::loadData(const std::string& path, int pass)
         log("[VxModelController] load data - fail");
         lastError = "Unable to load data";
         return 2;
+    }
+    if (!next.empty() && m_workers->threadCount() > 0) {
+        const std::string nextPath = engine::FileUtils::getInstance()->fullPathForFilename(next);
+        if (!nextPath.empty()) {
+            m_looseAhead = std::make_shared<LooseAhead>(nextPath);
+            m_workers->post([ahead = m_looseAhead] { ahead->read(); });
+        }
     }
     readFileRecords(path, bytes.get(), size, pass);
     return 0;
@@ -1001,6 +1073,36 @@ void VxModelController::readFileRecords(const std::string& file, const char* byt
     }
 }
 
+namespace {
+
+// The id a record at the offset starts with, when it is a map whose first
+// key is the id's one-byte key id and whose id is a plain whole number;
+// false for anything else.
+bool leadingId(const char* bytes, std::size_t size, std::size_t offset, std::uint8_t idKey, std::uint32_t& id)
+{
+    const auto byteAt = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    if (offset >= size) {
+        return false;
+    }
+    const std::uint8_t type = byteAt(offset);
+    std::size_t at = offset + ((type & 0xf0) == 0x80 ? 1 : type == 0xde ? 3 : type == 0xdf ? 5 : 0);
+    if (at == offset || at + 1 >= size || byteAt(at) != idKey) {
+        return false;
+    }
+    const std::uint8_t value = byteAt(++at);
+    std::size_t length = value < 0x80 ? 0 : value == 0xcc ? 1 : value == 0xcd ? 2 : value == 0xce ? 4 : 5;
+    if (length == 5 || at + length >= size) {
+        return false;
+    }
+    id = length == 0 ? value : 0;
+    for (std::size_t i = 1; i <= length; ++i) {
+        id = (id << 8) | byteAt(at + i);
+    }
+    return true;
+}
+
+} // namespace
+
 void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file)
 {
     if (!bytes || size == 0 || VxDetachedBuild::refuse()) {
@@ -1021,9 +1123,20 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size), offset);
     reader.setStopFlag(loadStopFlag);
+    // Key ids of one byte: the form the game's tool writes its records in.
+    const std::int32_t idKey = vxfield::id.id();
+    const bool peekIds = pass != 0 && idKey >= 0 && idKey < 0x80;
     for (; reader.next(); ++count) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
+        }
+        // The connections pass links models made long before, whose memory
+        // has left the caches: the next record's model is asked for while
+        // this one is linked.
+        std::uint32_t nextId = 0;
+        if (peekIds && leadingId(bytes, static_cast<std::size_t>(size), reader.offset(),
+                                 static_cast<std::uint8_t>(idKey), nextId)) {
+            prefetchModel(nextId);
         }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;
@@ -1056,6 +1169,13 @@ struct VxModelController::AheadRecord {
     std::size_t offset = 0;
     VxPackContext context;
     std::shared_ptr<VxModel> model;
+    // A built model's second owner, for the store's index by type, and the
+    // id and type hash it is registered under: made and read where the
+    // model was made, so that registering it touches neither the model nor
+    // its owner count, both last written on another core.
+    std::shared_ptr<VxModel> indexed;
+    std::uint32_t modelId = 0;
+    std::uint32_t typeHash = 0;
     std::vector<std::string> logLines;
     std::string className;
     std::uint32_t id = 0;
@@ -1335,6 +1455,7 @@ void VxModelController::spareChunk(std::unique_ptr<AheadChunk> chunk)
     // the chunk.
     for (AheadRecord& record : chunk->records) {
         record.model.reset();
+        record.indexed.reset();
     }
     std::lock_guard<std::mutex> lock(m_spareChunks->mutex);
     m_spareChunks->chunks.push_back(std::move(chunk));
@@ -1428,6 +1549,11 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         if (!build.refused()) {
             record.logLines = std::move(build.logLines());
             record.bringsNothing = bringsNothing(*record.model);
+            if (record.bringsNothing) {
+                record.indexed = record.model;
+                record.modelId = record.model->id();
+                record.typeHash = record.model->typeHash();
+            }
             record.state = AheadRecord::kBuilt;
         }
         // A refused model is freed on the loading thread with the chunk.
@@ -1545,10 +1671,13 @@ void VxModelController::registerBuiltModel(AheadRecord& record, std::uint32_t& i
     // The id the model's constructor took, had it been made here.
     takeNextId();
     writeLogLines(record.logLines);
-    std::shared_ptr<VxModel> model = std::move(record.model);
     if (record.bringsNothing) {
-        enroll(model, -1);
+        // enroll(model, -1) with the two owners the store keeps moved in.
+        if (m_idMap.insert(record.modelId, std::move(record.model))) {
+            m_typeIndex[record.typeHash].push_back(std::move(record.indexed));
+        }
     } else {
+        const std::shared_ptr<VxModel> model = std::move(record.model);
         addModel(model, -1);
     }
 }
@@ -1630,7 +1759,12 @@ bool VxModelController::loadNextPackFile()
         clearAllModels();
     }
     state.updateProgress(classFactory.size());
-    if (loadData(m_dataPath + "/" + state.currentFileName(), state.phase != 0) == 0) {
+    // The class's next file, when there is one, is read meanwhile.
+    const std::string next =
+        state.phase == 0 || state.phase == 1
+            ? m_dataPath + "/" + VxModelLoadState::modelFileName(state.className, state.fileIndex + 1, state.phase == 1)
+            : std::string();
+    if (loadData(m_dataPath + "/" + state.currentFileName(), state.phase != 0, next) == 0) {
         ++state.fileIndex;
         return false;
     }

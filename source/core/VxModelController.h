@@ -131,7 +131,9 @@ public:
     // 0 read (or damaged and skipped), 1 no such entry, 2 no package open.
     int loadDataFromArchive(const std::string& entryName, int pass, const std::string& scrambledPassword);
     // Reads a loose file in the pass: 0 read, 1 no such file, 2 unreadable.
-    int loadData(const std::string& path, int pass);
+    // A file named next (the one the loading reads after this one) is read
+    // ahead on a helper thread meanwhile.
+    int loadData(const std::string& path, int pass, const std::string& next = std::string());
     // Reads the records of one file into the store. A record whose contents
     // are wrong costs its own model, with one log line naming the file, the
     // model and the error; damaged MessagePack throws.
@@ -262,6 +264,9 @@ private:
     std::unique_ptr<VxArchivePrefetch> m_prefetch;
     std::unique_ptr<VxLoadWorkers> m_workers;
     std::unique_ptr<SpareChunks> m_spareChunks;
+    // The loose file read ahead, shared with the helper that reads it.
+    struct LooseAhead;
+    std::shared_ptr<LooseAhead> m_looseAhead;
 };
 
 template <typename T, VxModelCastMode Mode>

@@ -31,15 +31,15 @@ bool VxModelIdMap::growTo(std::uint32_t id)
     return true;
 }
 
-bool VxModelIdMap::insert(std::uint32_t id, const std::shared_ptr<VxModel>& model)
+bool VxModelIdMap::insert(std::uint32_t id, std::shared_ptr<VxModel> model)
 {
     if (!model || contains(id)) {
         return false;
     }
     if (id < m_slots.size() || growTo(id)) {
-        m_slots[id] = model;
+        m_slots[id] = std::move(model);
     } else {
-        m_others.emplace(id, model);
+        m_others.emplace(id, std::move(model));
     }
     ++m_size;
     return true;

@@ -24,9 +24,10 @@ public:
         return m_others.empty() ? nullptr : findOther(id);
     }
     bool contains(std::uint32_t id) const { return find(id) != nullptr; }
-    // Adds the model under the id; false, changing nothing, when the id has
-    // a model or the model is null.
-    bool insert(std::uint32_t id, const std::shared_ptr<VxModel>& model);
+    // Adds the model under the id; false, keeping nothing, when the id has
+    // a model or the model is null. A pointer moved in adds the model
+    // without touching its owner count.
+    bool insert(std::uint32_t id, std::shared_ptr<VxModel> model);
     // Forgets the id's model; false when it had none.
     bool erase(std::uint32_t id);
     std::size_t size() const { return m_size; }
