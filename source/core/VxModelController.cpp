@@ -1507,8 +1507,10 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
             const std::size_t remaining = file.size - offset;
             const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining,
                                               VxPackRecordReader::kMaxDepth);
-            const msgpack::object object =
-                msgpack::unpack(*chunk.zone, file.bytes, file.size, offset, nullptr, nullptr, limit);
+            // The record's texts point into the file's bytes, which outlive
+            // every use of the record.
+            const msgpack::object object = msgpack::unpack(*chunk.zone, file.bytes, file.size, offset,
+                                                           &VxPackRecordReader::referToBytes, nullptr, limit);
             record.context = VxPackContext::fromObject(object);
         } catch (...) {
             return; // this record and the rest stay unread

@@ -233,7 +233,7 @@ bool VxPackRecordReader::next()
     checkClaims(m_bytes, m_size, m_offset, kMaxDepth, m_stop);
     const std::size_t remaining = m_size - m_offset;
     const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining, kMaxDepth);
-    m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, nullptr, nullptr, limit);
+    m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, &referToBytes, nullptr, limit);
     if (m_record.type == msgpack::type::NIL) {
         log("end");
         m_ended = true;

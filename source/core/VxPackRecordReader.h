@@ -10,7 +10,8 @@
 // back, up to the end of the bytes or the first nil object ("end" is logged
 // there; what follows a nil is ignored). Each record lives in the reader's
 // zone, released when the next one is read (its first block of memory is
-// kept for the next record). The bytes must outlive the reader.
+// kept for the next record); its texts and binary payloads are not copied
+// there but point into the bytes, which must outlive the reader.
 //
 // Every size a record claims (its containers' elements, its texts' bytes,
 // at every level) is checked against the bytes that remain before the record
@@ -42,6 +43,10 @@ public:
     // not nested too deep. 0 for any other record (the reader then says what
     // is wrong with it); never throws.
     static std::size_t plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset);
+
+    // The reference function of msgpack::unpack that leaves texts, binary
+    // payloads and extensions where they lie in the bytes being read.
+    static bool referToBytes(msgpack::type::object_type, std::size_t, void*) { return true; }
 
     // Reads the next object; false at the end of the bytes or at a nil.
     bool next();
