@@ -369,6 +369,7 @@ VxModelController::VxModelController()
 
 VxModelController::~VxModelController()
 {
+    finishNextFile();
     m_workers->stop();
     m_prefetch->stop();
     m_archive.reset();
@@ -843,6 +844,7 @@ std::size_t VxModelController::loadThreadCount() const
 
 void VxModelController::setLoadThreadCount(std::size_t count)
 {
+    finishNextFile();
     m_workers->setThreadCount(count);
 }
 
@@ -862,6 +864,7 @@ void VxModelController::openArchive(const std::string& path)
 
 void VxModelController::stopLoadHelpers()
 {
+    finishNextFile();
     m_workers->stop();
     m_spareChunks->chunks.clear();
     m_looseAhead.reset();
@@ -935,7 +938,11 @@ std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path
 {
     size = 0;
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
-    if (const std::shared_ptr<LooseAhead> ahead = std::move(m_looseAhead); ahead && ahead->fullPath == fullPath) {
+    const std::shared_ptr<LooseAhead> ahead = std::move(m_looseAhead);
+    if (ahead && ahead->fullPath != fullPath) {
+        // Its bytes go with it.
+        finishNextFile();
+    } else if (ahead) {
         // Read here when no helper has started on it yet.
         ahead->read();
         m_workers->waitUntil([&] { return ahead->state.load(std::memory_order_acquire) == LooseAhead::kDone; });
@@ -1106,6 +1113,7 @@ bool leadingId(const char* bytes, std::size_t size, std::size_t offset, std::uin
 void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file)
 {
     if (!bytes || size == 0 || VxDetachedBuild::refuse()) {
+        finishNextFile();
         return;
     }
     // Kept across the records: a class name's text is made once per file.
@@ -1113,13 +1121,16 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
     m_lastCreator = nullptr;
     std::uint64_t count = 1;
     std::size_t offset = 0;
+    std::shared_ptr<AheadFile> started = std::move(m_nextFile);
     // The connections pass links models the loading thread reads anyway:
     // records read on other threads would only reach it later.
     if (replaceOnLoad && pass == 0 && m_workers->threadCount() > 0) {
-        offset = readRecordsAhead(bytes, static_cast<std::size_t>(size), file, count, className);
+        offset = readRecordsAhead(bytes, static_cast<std::size_t>(size), file, count, className, std::move(started));
         if (offset == kStoppedReading) {
             return;
         }
+    } else if (started) {
+        finishReadingAhead(*started);
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size), offset);
     reader.setStopFlag(loadStopFlag);
@@ -1562,53 +1573,82 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
     }
 }
 
-std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
-                                                std::uint64_t& count, std::string& className)
+std::shared_ptr<VxModelController::AheadFile> VxModelController::startReadingAhead(const char* bytes, std::size_t size)
 {
     const auto shared = std::make_shared<AheadFile>();
+    shared->bytes = bytes;
+    shared->size = size;
+    if (size < kSplitFileSize) {
+        shared->half.state.store(2, std::memory_order_relaxed);
+    }
+    m_workers->post([this, shared] { scanAhead(*shared); });
+    if (size >= kSplitFileSize) {
+        try {
+            m_workers->post([this, shared] { scanSecondHalf(*shared); });
+        } catch (...) {
+            // The first half's scan goes on alone; it is done with the
+            // bytes before they go.
+            shared->half.notNeeded.store(true, std::memory_order_release);
+            shared->half.start.store(AheadFile::kNoStart, std::memory_order_release);
+            shared->half.state.store(2, std::memory_order_release);
+            finishReadingAhead(*shared);
+            throw;
+        }
+    }
+    return shared;
+}
+
+void VxModelController::finishReadingAhead(AheadFile& file)
+{
+    file.cancelled.store(true, std::memory_order_relaxed);
+    // No chunk is claimed from here on: the chunks claimed already are the
+    // only ones waited for.
+    const std::size_t claimed = file.claimed.exchange(AheadFile::kClosed, std::memory_order_acq_rel);
+    m_workers->notifyWaiters();
+    m_workers->waitUntil([&] {
+        if (!file.scanned.load(std::memory_order_acquire) || file.half.state.load(std::memory_order_acquire) != 2) {
+            return false;
+        }
+        for (std::size_t n = file.taken.load(std::memory_order_relaxed); n < claimed; ++n) {
+            if (!file.slots[n % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    // What is left of the chunks, and the models they hold, goes here, on
+    // the loading thread; a read task that runs later finds nothing to claim.
+    for (std::unique_ptr<AheadChunk>& slot : file.slots) {
+        slot.reset();
+    }
+    file.half.chunks.clear();
+}
+
+void VxModelController::finishNextFile()
+{
+    if (const std::shared_ptr<AheadFile> next = std::move(m_nextFile)) {
+        finishReadingAhead(*next);
+    }
+}
+
+std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName,
+                                                std::uint64_t& count, std::string& className,
+                                                std::shared_ptr<AheadFile> started)
+{
+    if (started && (started->bytes != bytes || started->size != size)) {
+        finishReadingAhead(*started);
+        started.reset();
+    }
+    const std::shared_ptr<AheadFile> shared = started ? std::move(started) : startReadingAhead(bytes, size);
     AheadFile& file = *shared;
-    file.bytes = bytes;
-    file.size = size;
     // However this ends, the helpers are done with the bytes and the models
     // before they go; a read task that runs later shares the file and finds
     // nothing to claim in it.
-    struct WaitForHelpers {
-        VxLoadWorkers& workers;
+    struct Finish {
+        VxModelController& store;
         AheadFile& file;
-        ~WaitForHelpers()
-        {
-            file.cancelled.store(true, std::memory_order_relaxed);
-            // No chunk is claimed from here on: the chunks claimed already
-            // are the only ones waited for.
-            const std::size_t claimed = file.claimed.exchange(AheadFile::kClosed, std::memory_order_acq_rel);
-            workers.notifyWaiters();
-            workers.waitUntil([&] {
-                if (!file.scanned.load(std::memory_order_acquire) ||
-                    file.half.state.load(std::memory_order_acquire) != 2) {
-                    return false;
-                }
-                for (std::size_t n = file.taken.load(std::memory_order_relaxed); n < claimed; ++n) {
-                    if (!file.slots[n % AheadFile::kChunksAhead]->done.load(std::memory_order_acquire)) {
-                        return false;
-                    }
-                }
-                return true;
-            });
-            // What is left of the chunks, and the models they hold, goes
-            // here, on the loading thread; a read task that runs later finds
-            // nothing to claim.
-            for (std::unique_ptr<AheadChunk>& slot : file.slots) {
-                slot.reset();
-            }
-            file.half.chunks.clear();
-        }
-    } waitForHelpers{*m_workers, file};
-    m_workers->post([this, shared] { scanAhead(*shared); });
-    if (size >= kSplitFileSize) {
-        m_workers->post([this, shared] { scanSecondHalf(*shared); });
-    } else {
-        file.half.state.store(2, std::memory_order_relaxed);
-    }
+        ~Finish() { store.finishReadingAhead(file); }
+    } finish{*this, file};
 
     // Takes the records in order, as the reading one at a time would.
     for (std::size_t next = 0;; ++next) {
@@ -1655,6 +1695,12 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
         spareChunk(std::move(file.slots[next % AheadFile::kChunksAhead]));
         file.taken.store(next + 1, std::memory_order_release);
         m_workers->notifyWaiters();
+        // Once this file's chunks are all handed out, the helpers go on with
+        // the next file, when it is read already.
+        if (!m_nextFile && m_looseAhead && file.scanned.load(std::memory_order_acquire) &&
+            m_looseAhead->state.load(std::memory_order_acquire) == LooseAhead::kDone && m_looseAhead->bytes) {
+            m_nextFile = startReadingAhead(m_looseAhead->bytes.get(), m_looseAhead->size);
+        }
     }
 }
 

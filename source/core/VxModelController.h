@@ -218,9 +218,17 @@ private:
     struct AheadRecord;
     struct AheadChunk;
     struct AheadFile;
+    // The reading ahead started already for these very bytes is taken over.
     static constexpr std::size_t kStoppedReading = static_cast<std::size_t>(-1);
     std::size_t readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName, std::uint64_t& count,
-                                 std::string& className);
+                                 std::string& className, std::shared_ptr<AheadFile> started);
+    // The scans of a file's reading ahead posted.
+    std::shared_ptr<AheadFile> startReadingAhead(const char* bytes, std::size_t size);
+    // On the loading thread: the helpers stopped on the file and done with
+    // its bytes, and what they made of it freed.
+    void finishReadingAhead(AheadFile& file);
+    // The reading ahead of the next file, when started, finished unused.
+    void finishNextFile();
     // On a helper thread: the file's chunks found and handed out.
     void scanAhead(AheadFile& file);
     // On another helper thread meanwhile: the chunks of the file's second
@@ -267,6 +275,12 @@ private:
     // The loose file read ahead, shared with the helper that reads it.
     struct LooseAhead;
     std::shared_ptr<LooseAhead> m_looseAhead;
+    // The reading ahead of that file's records, started once it is read and
+    // the file before it is handed out whole: its first chunks are then
+    // read while the loading thread registers the last ones of the file
+    // before. It points into the bytes m_looseAhead holds (or loadData took
+    // from it), and is taken over or finished before they go.
+    std::shared_ptr<AheadFile> m_nextFile;
 };
 
 template <typename T, VxModelCastMode Mode>

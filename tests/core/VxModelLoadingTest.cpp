@@ -1276,6 +1276,61 @@ TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSeco
     expectSameLoadingWithHelpers(false, alone);
 }
 
+TEST_F(VxModelLoadingTest, AFileReadAheadIsNotLoadedWhenGoneByItsTurnAndALoadingLeftMidwayEndsClean)
+{
+    // While a class's file is loaded, its next file is read, and its records
+    // made, ahead on the helpers.
+    RawGame game;
+    std::string first;
+    std::string second;
+    for (std::uint32_t id = 1; id <= 3000; ++id) {
+        first += game.record(id, "VxModelSprite");
+        second += game.record(10000 + id, "VxModelSprite");
+    }
+    const std::vector<VxGameWriter::File> files = {
+        {"Keys.pack", game.keys()},
+        {"VxModelSprite.0.attributes.pack", first},
+        {"VxModelSprite.1.attributes.pack", second},
+        {"VxModelSound.0.attributes.pack", game.record(20000, "VxModelSound")}};
+    const std::size_t saved = store()->loadThreadCount();
+    store()->setLoadThreadCount(3);
+    // Loads up to the turn of the second file.
+    auto loadFirstFile = [&] {
+        writeLoose(files);
+        store()->closeArchive();
+        store()->clearAllModels();
+        installKeyTable({});
+        store()->useArchive = false;
+        preload();
+        store()->clearAllModels();
+        logOf([] {
+            const VxModelLoadState& state = store()->loadState();
+            while (state.phase != 0 || state.className != "VxModelSprite" || state.fileIndex != 1) {
+                ASSERT_FALSE(store()->loadNextStep(vxformat::kPackagePasswordText));
+            }
+        });
+        EXPECT_TRUE(store()->getModel(3000));
+        EXPECT_FALSE(store()->getModel(10001));
+    };
+
+    loadFirstFile();
+    std::filesystem::remove(folder.path() + "data/VxModelSprite.1.attributes.pack");
+    loadAll();
+    EXPECT_TRUE(store()->getModel(1));
+    EXPECT_FALSE(store()->getModel(10001));
+    EXPECT_TRUE(store()->getModel(20000));
+
+    // Left there: what was read ahead goes, and the next loading reads all.
+    loadFirstFile();
+    store()->closeArchive();
+    store()->clearAllModels();
+    loadGame(false);
+    EXPECT_TRUE(store()->getModel(1));
+    EXPECT_TRUE(store()->getModel(13000));
+    EXPECT_TRUE(store()->getModel(20000));
+    store()->setLoadThreadCount(saved);
+}
+
 TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
 {
     RawGame game;
