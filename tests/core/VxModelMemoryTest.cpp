@@ -123,11 +123,15 @@ TEST(VxModelMemory, ObjectsMadeOnThreadsAndFreedElsewhereAreReusedNotTakenAgain)
     // Like a load: helpers make the objects, another thread frees them; the
     // later rounds find the memory of the ones before. The thread that frees
     // keeps a few slots of each size for itself, so the second round still
-    // cuts that many new ones: from the third on, none.
+    // cuts that many new ones. From the third on, a thread may now and then
+    // run out of one size while another still holds slots of it and cut a
+    // piece of new memory; but one round alone needs about 14 MB (three and
+    // a half blocks), so four rounds that did not reuse the memory would take
+    // some fourteen blocks.
     constexpr int kThreads = 4;
     constexpr int kEach = 20000;
     std::size_t blocksAfterSecond = 0;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
         std::vector<std::vector<Piece>> made(kThreads);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
@@ -147,7 +151,7 @@ TEST(VxModelMemory, ObjectsMadeOnThreadsAndFreedElsewhereAreReusedNotTakenAgain)
             blocksAfterSecond = VxModelMemory::blockCount();
         }
     }
-    EXPECT_EQ(VxModelMemory::blockCount(), blocksAfterSecond);
+    EXPECT_LE(VxModelMemory::blockCount(), blocksAfterSecond + 2);
 }
 
 TEST(VxModelMemory, AModelAndItsAttributesFreeOneByOne)
