@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +28,34 @@ bool spinUntil(Ready ready)
     }
 }
 
+// The threads to start of the count: fewer when the machine's other running
+// threads leave fewer cores besides the calling (loading) thread, but at
+// least two. A helper that shares its core with another process's thread
+// waits for it in the middle of its records, and the loading thread, which
+// takes the records in order, waits behind it.
+std::size_t fittedToLoad(std::size_t count)
+{
+    // /proc/loadavg: "1.00 0.50 0.25 running/total last-pid"; running counts
+    // the calling thread.
+    std::FILE* file = std::fopen("/proc/loadavg", "r");
+    if (!file) {
+        return count;
+    }
+    double averages[3];
+    unsigned long running = 0;
+    unsigned long total = 0;
+    const int read =
+        std::fscanf(file, "%lf %lf %lf %lu/%lu", &averages[0], &averages[1], &averages[2], &running, &total);
+    std::fclose(file);
+    const std::size_t hardware = std::thread::hardware_concurrency();
+    if (read != 5 || running == 0 || hardware == 0 || count < 2) {
+        return count;
+    }
+    const std::size_t others = static_cast<std::size_t>(running - 1);
+    const std::size_t free = hardware > others + 1 ? hardware - others - 1 : 0;
+    return std::min(count, std::max<std::size_t>(free, 2));
+}
+
 } // namespace
 
 VxLoadWorkers::VxLoadWorkers()
@@ -48,6 +77,7 @@ void VxLoadWorkers::setThreadCount(std::size_t count)
 {
     stop();
     m_threadCount = std::min(count, kMaxThreads);
+    m_fitsLoad = false;
 }
 
 void VxLoadWorkers::post(std::function<void()> task)
@@ -60,7 +90,8 @@ void VxLoadWorkers::post(std::function<void()> task)
         // Busy threads take the task when they are done: no need to wake one.
         wake = m_idleThreads > 0;
         if (m_threads.empty()) {
-            for (std::size_t i = 0; i < m_threadCount; ++i) {
+            const std::size_t count = m_fitsLoad ? fittedToLoad(m_threadCount) : m_threadCount;
+            for (std::size_t i = 0; i < count; ++i) {
                 m_threads.emplace_back([this] { run(); });
             }
         }

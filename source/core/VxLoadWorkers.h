@@ -17,6 +17,8 @@ public:
     // As many threads as the machine runs at once besides the loading
     // thread and the main thread, at most kMaxThreads; none where that would
     // be fewer than two. The threads run below the main thread's priority.
+    // Unless set, the count is lowered, each time the threads start, to the
+    // cores the other running threads of the machine leave (at least two).
     VxLoadWorkers();
     ~VxLoadWorkers();
     VxLoadWorkers(const VxLoadWorkers&) = delete;
@@ -24,7 +26,7 @@ public:
 
     static constexpr std::size_t kMaxThreads = 7;
 
-    // How many threads run the tasks; 0 when nothing may run apart.
+    // How many threads may run the tasks; 0 when nothing may run apart.
     std::size_t threadCount() const { return m_threadCount; }
     void setThreadCount(std::size_t count);
     // Queues the task; a task must not throw.
@@ -46,6 +48,8 @@ private:
     void run();
 
     std::size_t m_threadCount;
+    // The count is the machine's, not one set.
+    bool m_fitsLoad = true;
     std::vector<std::thread> m_threads;
     std::deque<std::function<void()>> m_tasks;
     // The number of queued tasks, for a look without the lock.

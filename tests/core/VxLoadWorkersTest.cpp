@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 TEST(VxLoadWorkers, RunsEveryTaskOnItsThreadsAndStartsAgainAfterStopping)
 {
@@ -84,4 +86,54 @@ TEST(VxLoadWorkers, HelpersLeaveACoreToTheMainThreadAndRunBelowItsPriority)
     for (const int nice : nices) {
         EXPECT_EQ(nice, std::min(main + VxThreadPriority::kBackgroundSteps, 19));
     }
+}
+
+TEST(VxLoadWorkers, OtherRunningThreadsLeaveFewerHelpersUnlessTheCountIsSet)
+{
+    const std::size_t hardware = std::thread::hardware_concurrency();
+    VxLoadWorkers workers;
+    if (workers.threadCount() < 3 || hardware < 5) {
+        GTEST_SKIP() << "too few cores for three helpers besides the running threads";
+    }
+    // The most tasks that ran at once, each waiting a while for a third.
+    auto mostAtOnce = [&workers] {
+        std::atomic<int> inside{0};
+        std::atomic<int> most{0};
+        std::atomic<int> done{0};
+        for (int i = 0; i < 3; ++i) {
+            workers.post([&] {
+                const int now = inside.fetch_add(1) + 1;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+                while (inside.load() < 3 && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::yield();
+                }
+                inside.fetch_sub(1);
+                done.fetch_add(1);
+            });
+        }
+        workers.waitUntil([&] { return done.load() == 3; });
+        workers.stop();
+        return most.load();
+    };
+    // Threads that run all the time leave two cores besides this one.
+    std::atomic<bool> quit{false};
+    std::vector<std::thread> spinners;
+    for (std::size_t i = 0; i + 3 < hardware; ++i) {
+        spinners.emplace_back([&quit] {
+            while (!quit.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    const int fitted = mostAtOnce();
+    workers.setThreadCount(3);
+    const int set = mostAtOnce();
+    quit.store(true);
+    for (std::thread& spinner : spinners) {
+        spinner.join();
+    }
+    EXPECT_LE(fitted, 2);
+    EXPECT_EQ(set, 3);
 }
