@@ -889,6 +889,25 @@ std::vector<std::shared_ptr<VxModel>> VxModelController::allModels() const
     return models;
 }
 
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The file at the full path, open for reading when it is a regular file, and
+// its size; null for anything else (or nothing there).
+FileHandle openRegularFile(const std::string& fullPath, std::uint64_t& size)
+{
+    FileHandle file(fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb"), &std::fclose);
+    struct stat status;
+    if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return FileHandle(nullptr, &std::fclose);
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return file;
+}
+
+} // namespace
+
 // A loose file read whole on a helper thread, while the loading thread reads
 // the file before it; or by the loading thread itself, when it needs the file
 // before a helper has started on it.
@@ -911,13 +930,12 @@ struct VxModelController::LooseAhead {
             std::atomic<int>& state;
             ~Done() { state.store(kDone, std::memory_order_release); }
         } done{state};
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
-        struct stat status;
-        if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-            static_cast<std::uint64_t>(status.st_size) > kMaxSize) {
+        std::uint64_t fileSize = 0;
+        const FileHandle file = openRegularFile(fullPath, fileSize);
+        if (!file || fileSize == 0 || fileSize > kMaxSize) {
             return;
         }
-        const auto expectedSize = static_cast<std::size_t>(status.st_size);
+        const auto expectedSize = static_cast<std::size_t>(fileSize);
         std::unique_ptr<char[]> whole(new (std::nothrow) char[expectedSize]);
         if (whole && std::fread(whole.get(), 1, expectedSize, file.get()) == expectedSize) {
             bytes = std::move(whole);
@@ -952,10 +970,9 @@ std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path
         }
         // Anything unusual is read as below.
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb"), &std::fclose);
-    struct stat status;
-    if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::uint64_t fileSize = 0;
+    const FileHandle file = openRegularFile(fullPath, fileSize);
+    if (!file) {
         // Not a regular file (or gone): read as the engine reads any file.
         const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(path);
         if (data.isNull()) {
@@ -970,7 +987,7 @@ std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path
     // which a stop asked for meanwhile ends the reading: a file of hundreds
     // of megabytes takes seconds to come in on a busy machine.
     constexpr std::size_t kSlice = std::size_t{8} << 20;
-    const auto expected = static_cast<std::size_t>(status.st_size);
+    const auto expected = static_cast<std::size_t>(fileSize);
     if (expected == 0) {
         return nullptr;
     }
@@ -1082,18 +1099,27 @@ void VxModelController::readFileRecords(const std::string& file, const char* byt
 
 namespace {
 
+// Where the first key of the map that starts at the offset lies; 0 when no
+// map starts there or its first key would lie past the bytes.
+std::size_t firstKeyAt(const char* bytes, std::size_t size, std::size_t offset)
+{
+    if (offset >= size) {
+        return 0;
+    }
+    const auto type = static_cast<std::uint8_t>(bytes[offset]);
+    const std::size_t header = (type & 0xf0) == 0x80 ? 1 : type == 0xde ? 3 : type == 0xdf ? 5 : 0;
+    const std::size_t key = offset + header;
+    return header == 0 || key >= size ? 0 : key;
+}
+
 // The id a record at the offset starts with, when it is a map whose first
 // key is the id's one-byte key id and whose id is a plain whole number;
 // false for anything else.
 bool leadingId(const char* bytes, std::size_t size, std::size_t offset, std::uint8_t idKey, std::uint32_t& id)
 {
     const auto byteAt = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
-    if (offset >= size) {
-        return false;
-    }
-    const std::uint8_t type = byteAt(offset);
-    std::size_t at = offset + ((type & 0xf0) == 0x80 ? 1 : type == 0xde ? 3 : type == 0xdf ? 5 : 0);
-    if (at == offset || at + 1 >= size || byteAt(at) != idKey) {
+    std::size_t at = firstKeyAt(bytes, size, offset);
+    if (at == 0 || at + 1 >= size || byteAt(at) != idKey) {
         return false;
     }
     const std::uint8_t value = byteAt(++at);
@@ -1304,9 +1330,8 @@ bool seemsRecordStart(const char* bytes, std::size_t size, std::size_t offset, s
 {
     for (int records = 0; records < 4 && offset < size; ++records) {
         // A record is a map whose first key is the id's.
-        const std::uint8_t type = static_cast<std::uint8_t>(bytes[offset]);
-        const std::size_t key = offset + ((type & 0xf0) == 0x80 ? 1 : type == 0xde ? 3 : type == 0xdf ? 5 : 0);
-        if (key == offset || key >= size || static_cast<std::uint8_t>(bytes[key]) != idKey) {
+        const std::size_t key = firstKeyAt(bytes, size, offset);
+        if (key == 0 || static_cast<std::uint8_t>(bytes[key]) != idKey) {
             return false;
         }
         offset = VxPackRecordReader::plainRecordEnd(bytes, size, offset);
