@@ -41,14 +41,11 @@ std::size_t fittedToLoad(std::size_t count)
     if (!file) {
         return count;
     }
-    double averages[3];
     unsigned long running = 0;
-    unsigned long total = 0;
-    const int read =
-        std::fscanf(file, "%lf %lf %lf %lu/%lu", &averages[0], &averages[1], &averages[2], &running, &total);
+    const int read = std::fscanf(file, "%*f %*f %*f %lu/", &running);
     std::fclose(file);
     const std::size_t hardware = std::thread::hardware_concurrency();
-    if (read != 5 || running == 0 || hardware == 0 || count < 2) {
+    if (read != 1 || running == 0 || hardware == 0 || count < 2) {
         return count;
     }
     const std::size_t others = static_cast<std::size_t>(running - 1);
