@@ -214,11 +214,12 @@ private:
     // The plainly sound records at the start of an attributes file, read
     // and made ahead on the helper threads and taken here in order; count
     // and className as in readPackRecords. Returns where the reading goes on
-    // one record at a time, or kStoppedReading.
+    // one record at a time, or kStoppedReading. A reading ahead started
+    // already (started) is taken over when it is of these very bytes, and
+    // finished unused when not.
     struct AheadRecord;
     struct AheadChunk;
     struct AheadFile;
-    // The reading ahead started already for these very bytes is taken over.
     static constexpr std::size_t kStoppedReading = static_cast<std::size_t>(-1);
     std::size_t readRecordsAhead(const char* bytes, std::size_t size, const std::string& fileName, std::uint64_t& count,
                                  std::string& className, std::shared_ptr<AheadFile> started);
