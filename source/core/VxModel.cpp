@@ -848,6 +848,23 @@ void VxModel::packConnections(VxPackContext& context)
     }
 }
 
+void VxModel::prefetchAttributeList() const
+{
+    constexpr std::size_t kLineBytes = 64;
+    const char* start = reinterpret_cast<const char*>(m_attributeList.data());
+    const std::size_t bytes = m_attributeList.size() * sizeof(VxBaseAttribute*);
+    for (std::size_t at = 0; at < bytes; at += kLineBytes) {
+        __builtin_prefetch(start + at);
+    }
+}
+
+void VxModel::prefetchAttributes() const
+{
+    for (VxBaseAttribute* attribute : m_attributeList) {
+        __builtin_prefetch(attribute);
+    }
+}
+
 void VxModel::unpackConnections(const VxPackContext& context)
 {
     // Most models connect nothing: their record holds the id and at most the
@@ -855,9 +872,7 @@ void VxModel::unpackConnections(const VxPackContext& context)
     if (m_fieldNamedAttributes != 0 || holdsAttributeRecords(context)) {
         // Each attribute's name is looked at, in memory that has mostly left
         // the caches since the model was read: all are asked for at once.
-        for (VxBaseAttribute* attribute : m_attributeList) {
-            __builtin_prefetch(attribute);
-        }
+        prefetchAttributes();
         VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
         std::size_t position = 0;
         for (VxBaseAttribute* attribute : m_attributeList) {

@@ -83,6 +83,11 @@ public:
     // whatever list attributes() presents.
     using AttributeList = std::vector<VxBaseAttribute*, VxModelAllocator<VxBaseAttribute*>>;
     const AttributeList& storedAttributes() const { return m_attributeList; }
+    // Ask the processor to begin fetching the attribute list's memory, or
+    // that of the attributes it lists (once the list has arrived); change
+    // nothing.
+    void prefetchAttributeList() const;
+    void prefetchAttributes() const;
     virtual std::size_t attributeCount() const;
     // Called by an attribute of this model when it changes: tells the
     // listeners, then the store.

@@ -568,13 +568,21 @@ std::shared_ptr<VxModel> VxModelController::getModel(std::uint32_t id) const
     return found ? *found : nullptr;
 }
 
-void VxModelController::prefetchModel(std::uint32_t id) const
+void VxModelController::prefetchModel(std::uint32_t id, ModelPart part) const
 {
     if (VxDetachedBuild::refuse()) {
         return;
     }
     const std::shared_ptr<VxModel>* found = m_idMap.find(id);
     if (!found) {
+        return;
+    }
+    if (part == ModelPart::AttributeList) {
+        (*found)->prefetchAttributeList();
+        return;
+    }
+    if (part == ModelPart::Attributes) {
+        (*found)->prefetchAttributes();
         return;
     }
     // The start of the model, where the fields linking it are.
@@ -1134,6 +1142,75 @@ bool leadingId(const char* bytes, std::size_t size, std::size_t offset, std::uin
     return true;
 }
 
+// The records that follow the one being read, as far as their ids and
+// whether they hold anything besides the id: the connections pass asks for
+// the memory of their models in steps, each a record nearer than the one
+// before, as each step reads what the one before asked for. Only plainly
+// sound records that start within a few kilobytes are looked at; any other
+// record ends the view until the reading has passed it.
+class UpcomingRecords {
+public:
+    static constexpr std::size_t kDepth = 3;
+
+    struct Record {
+        std::size_t offset = 0;
+        std::uint32_t id = 0;
+        bool hasId = false;
+        // More than the id (children or attributes' links).
+        bool linking = false;
+    };
+
+    UpcomingRecords(const char* bytes, std::size_t size, std::uint8_t idKey)
+        : m_bytes(bytes), m_size(size), m_idKey(idKey)
+    {
+    }
+
+    // The reading has read the record that started at `start` and goes on
+    // at `next`.
+    void passed(std::size_t start, std::size_t next)
+    {
+        if (m_count != 0 && m_records[m_first].offset == start) {
+            m_first = (m_first + 1) % kDepth;
+            --m_count;
+        } else {
+            m_count = 0;
+            m_scan = next;
+        }
+        while (m_count < kDepth && m_scan < m_size) {
+            const std::size_t end =
+                VxPackRecordReader::plainRecordEnd(m_bytes, std::min(m_size, m_scan + kViewBytes), m_scan);
+            if (end == 0) {
+                m_scan = m_size;
+                break;
+            }
+            Record& record = m_records[(m_first + m_count) % kDepth];
+            record.offset = m_scan;
+            record.hasId = leadingId(m_bytes, m_size, m_scan, m_idKey, record.id);
+            record.linking = static_cast<std::uint8_t>(m_bytes[m_scan]) != 0x81; // not a map of one entry
+            ++m_count;
+            m_scan = end;
+        }
+    }
+
+    // The record `ahead` records after the next (0: the next), when known.
+    const Record* at(std::size_t ahead) const
+    {
+        return ahead < m_count ? &m_records[(m_first + ahead) % kDepth] : nullptr;
+    }
+
+private:
+    // How far past a record's start its end is looked for.
+    static constexpr std::size_t kViewBytes = 4096;
+
+    const char* m_bytes;
+    std::size_t m_size;
+    std::uint8_t m_idKey;
+    Record m_records[kDepth];
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
+    std::size_t m_scan = 0;
+};
+
 } // namespace
 
 void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, int pass, const std::string& file)
@@ -1163,17 +1240,26 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
     // Key ids of one byte: the form the game's tool writes its records in.
     const std::int32_t idKey = vxfield::id.id();
     const bool peekIds = pass != 0 && idKey >= 0 && idKey < 0x80;
-    for (; reader.next(); ++count) {
+    UpcomingRecords upcoming(bytes, static_cast<std::size_t>(size), static_cast<std::uint8_t>(idKey));
+    for (std::size_t start = reader.offset(); reader.next(); ++count, start = reader.offset()) {
         if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
             return;
         }
         // The connections pass links models made long before, whose memory
-        // has left the caches: the next record's model is asked for while
-        // this one is linked.
-        std::uint32_t nextId = 0;
-        if (peekIds && leadingId(bytes, static_cast<std::size_t>(size), reader.offset(),
-                                 static_cast<std::uint8_t>(idKey), nextId)) {
-            prefetchModel(nextId);
+        // has left the caches: while this record is linked, the models of
+        // the next ones are asked for, the start of the third one's, the
+        // attribute list of the second one's and the attributes of the
+        // next one's (those two only where the record links something).
+        if (peekIds) {
+            upcoming.passed(start, reader.offset());
+            const ModelPart parts[UpcomingRecords::kDepth] = {ModelPart::Attributes, ModelPart::AttributeList,
+                                                              ModelPart::Start};
+            for (std::size_t ahead = 0; ahead < UpcomingRecords::kDepth; ++ahead) {
+                const UpcomingRecords::Record* record = upcoming.at(ahead);
+                if (record && record->hasId && (record->linking || parts[ahead] == ModelPart::Start)) {
+                    prefetchModel(record->id, parts[ahead]);
+                }
+            }
         }
         const VxPackContext record = VxPackContext::fromObject(reader.record());
         std::uint32_t id = 0;

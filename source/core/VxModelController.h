@@ -52,10 +52,14 @@ public:
     void removeModel(const std::shared_ptr<VxModel>& model);
     // The registered model of the id, or empty.
     std::shared_ptr<VxModel> getModel(std::uint32_t id) const;
-    // Asks the processor to begin fetching the memory of the id's model,
-    // which is about to be used; changes nothing, does nothing for an id
-    // without a model.
-    void prefetchModel(std::uint32_t id) const;
+    // What prefetchModel asks for: the start of the model, its attribute
+    // list (found through the start, which should have arrived) or the
+    // attributes it lists (found through the list).
+    enum class ModelPart { Start, AttributeList, Attributes };
+    // Asks the processor to begin fetching that part of the memory of the
+    // id's model, which is about to be used; changes nothing, does nothing
+    // for an id without a model.
+    void prefetchModel(std::uint32_t id, ModelPart part = ModelPart::Start) const;
     // The models registered under exactly that type hash, in registration order.
     std::vector<std::shared_ptr<VxModel>> getModelsOfType(std::uint32_t typeHash) const;
     void notifyModelChanged(const std::shared_ptr<VxModel>& model);
