@@ -109,6 +109,25 @@ bool VxArchivePrefetch::take(const std::string& name, const std::string& scrambl
     return true;
 }
 
+bool VxArchivePrefetch::peekNext(std::string& name, const char*& bytes, std::uint32_t& size)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_items.empty() || m_items.front().error || !m_items.front().entry.found || !m_items.front().entry.bytes) {
+        return false;
+    }
+    const Item& next = m_items.front();
+    name = next.name;
+    bytes = next.entry.bytes.get();
+    size = next.entry.size;
+    return true;
+}
+
+bool VxArchivePrefetch::holdsNext(const std::string& name, const std::string& scrambledPassword)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_thread.joinable() && !m_items.empty() && m_items.front().name == name && scrambledPassword == m_password;
+}
+
 void VxArchivePrefetch::stop()
 {
     {

@@ -50,6 +50,14 @@ public:
     // password: waits for it, hands it over (or throws what its read threw)
     // and returns true. Otherwise false: the caller reads the entry itself.
     bool take(const std::string& name, const std::string& scrambledPassword, Entry& entry);
+    // The next entry read ahead, when it is read already, found and whole:
+    // its name and bytes, which stay where they are until the entry is
+    // taken or dropped (stop, start, or a take of another entry drops it).
+    // Never waits.
+    bool peekNext(std::string& name, const char*& bytes, std::uint32_t& size);
+    // True when take(name, scrambledPassword) would hand over the next entry
+    // read ahead, without waiting and without dropping anything.
+    bool holdsNext(const std::string& name, const std::string& scrambledPassword);
     // Ends the reading ahead and drops what it read.
     void stop();
 

@@ -863,6 +863,8 @@ std::int32_t VxModelController::loadingProgress() const
 
 void VxModelController::openArchive(const std::string& path)
 {
+    // The next entry's records may be read ahead from the prefetch's bytes.
+    finishNextFile();
     m_prefetch->stop();
     m_archive.reset();
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
@@ -1073,6 +1075,11 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
     log("[VxModelController] load data(%d) for class from archive file: %s", pass, entryName.c_str());
     std::unique_ptr<char[]> bytes;
     std::uint32_t size = 0;
+    // The records read ahead are those of the next entry read ahead: any
+    // other take drops its bytes.
+    if (!m_prefetch->holdsNext(entryName, scrambledPassword)) {
+        finishNextFile();
+    }
     try {
         VxArchivePrefetch::Entry entry;
         if (m_prefetch->take(entryName, scrambledPassword, entry)) {
@@ -1808,9 +1815,18 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
         m_workers->notifyWaiters();
         // Once this file's chunks are all handed out, the helpers go on with
         // the next file, when it is read already.
-        if (!m_nextFile && m_looseAhead && file.scanned.load(std::memory_order_acquire) &&
-            m_looseAhead->state.load(std::memory_order_acquire) == LooseAhead::kDone && m_looseAhead->bytes) {
-            m_nextFile = startReadingAhead(m_looseAhead->bytes.get(), m_looseAhead->size);
+        if (!m_nextFile && file.scanned.load(std::memory_order_acquire)) {
+            std::string entry;
+            const char* nextBytes = nullptr;
+            std::uint32_t nextSize = 0;
+            if (m_looseAhead) {
+                if (m_looseAhead->state.load(std::memory_order_acquire) == LooseAhead::kDone && m_looseAhead->bytes) {
+                    m_nextFile = startReadingAhead(m_looseAhead->bytes.get(), m_looseAhead->size);
+                }
+            } else if (useArchive && m_prefetch->peekNext(entry, nextBytes, nextSize) &&
+                       entry.find(".attributes.") != std::string::npos) {
+                m_nextFile = startReadingAhead(nextBytes, nextSize);
+            }
         }
     }
 }
@@ -1952,6 +1968,7 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
     state.updateProgress(classFactory.size());
     if (state.phase == 0 && state.firstEntry) {
         // The loading's entries are read ahead from here on.
+        finishNextFile();
         m_prefetch->start(m_archivePath, scrambledPassword,
                           [](VxArchiveReader& reader, const std::string& name, const std::string& password) {
                               VxArchivePrefetch::Entry entry;
@@ -1976,6 +1993,7 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
         }
         if (entry.empty()) {
             if (state.phase == 1) {
+                finishNextFile();
                 m_prefetch->stop();
             }
             return finishPass();

@@ -280,11 +280,13 @@ private:
     // The loose file read ahead, shared with the helper that reads it.
     struct LooseAhead;
     std::shared_ptr<LooseAhead> m_looseAhead;
-    // The reading ahead of that file's records, started once it is read and
-    // the file before it is handed out whole: its first chunks are then
-    // read while the loading thread registers the last ones of the file
-    // before. It points into the bytes m_looseAhead holds (or loadData took
-    // from it), and is taken over or finished before they go.
+    // The reading ahead of the next file's records (that loose file, or the
+    // package's next entry once the prefetch holds it), started once it is
+    // read and the file before it is handed out whole: its first chunks are
+    // then read while the loading thread registers the last ones of the
+    // file before. It points into the bytes m_looseAhead or the prefetch
+    // holds (or the loading took from them), and is taken over or finished
+    // before they go.
     std::shared_ptr<AheadFile> m_nextFile;
 };
 

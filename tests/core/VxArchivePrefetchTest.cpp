@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +98,40 @@ TEST_F(VxArchivePrefetchTest, AnotherEntryOrPasswordEndsTheReadingAhead)
     EXPECT_EQ(take(kSettings), "settings");
     EXPECT_EQ(take("VxModelFont.0.attributes.pack"), "(not next)");
     EXPECT_EQ(take("VxModelSound.0.attributes.pack"), "(not next)");
+}
+
+TEST_F(VxArchivePrefetchTest, TheNextEntryCanBeLookedAtBeforeItIsTakenWithoutMovingIt)
+{
+    write({{kSettings, "settings"}, {"VxModelSound.0.attributes.pack", "sounds"}});
+    std::string name;
+    const char* bytes = nullptr;
+    std::uint32_t size = 0;
+    EXPECT_FALSE(prefetch.peekNext(name, bytes, size)); // not started
+    EXPECT_FALSE(prefetch.holdsNext(kSettings, vxformat::kPackagePasswordText));
+    start();
+    EXPECT_EQ(take(kSettings), "settings");
+    while (!prefetch.peekNext(name, bytes, size)) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(name, "VxModelSound.0.attributes.pack");
+    EXPECT_EQ(std::string(bytes, size), "sounds");
+    EXPECT_TRUE(prefetch.holdsNext(name, vxformat::kPackagePasswordText));
+    EXPECT_FALSE(prefetch.holdsNext(name, "another"));
+    EXPECT_FALSE(prefetch.holdsNext(kSettings, vxformat::kPackagePasswordText));
+    // Taken, its bytes are where they were looked at.
+    VxArchivePrefetch::Entry entry;
+    ASSERT_TRUE(prefetch.take(name, vxformat::kPackagePasswordText, entry));
+    EXPECT_EQ(entry.bytes.get(), bytes);
+    // An entry the package lacks, or whose read failed, is not shown.
+    while (!prefetch.holdsNext("VxModelGeneralSettings.0.connections.pack", vxformat::kPackagePasswordText)) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(prefetch.peekNext(name, bytes, size));
+    prefetch.start(path, "not the password", read);
+    while (!prefetch.holdsNext(kSettings, "not the password")) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(prefetch.peekNext(name, bytes, size));
 }
 
 TEST_F(VxArchivePrefetchTest, AReadThatFailsThrowsWhenItsEntryIsTaken)
