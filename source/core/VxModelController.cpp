@@ -1816,16 +1816,18 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
         // Once this file's chunks are all handed out, the helpers go on with
         // the next file, when it is read already.
         if (!m_nextFile && file.scanned.load(std::memory_order_acquire)) {
-            std::string entry;
-            const char* nextBytes = nullptr;
-            std::uint32_t nextSize = 0;
             if (m_looseAhead) {
                 if (m_looseAhead->state.load(std::memory_order_acquire) == LooseAhead::kDone && m_looseAhead->bytes) {
                     m_nextFile = startReadingAhead(m_looseAhead->bytes.get(), m_looseAhead->size);
                 }
-            } else if (useArchive && m_prefetch->peekNext(entry, nextBytes, nextSize) &&
-                       entry.find(".attributes.") != std::string::npos) {
-                m_nextFile = startReadingAhead(nextBytes, nextSize);
+            } else if (useArchive) {
+                std::string entry;
+                const char* nextBytes = nullptr;
+                std::uint32_t nextSize = 0;
+                if (m_prefetch->peekNext(entry, nextBytes, nextSize) &&
+                    entry.find(".attributes.") != std::string::npos) {
+                    m_nextFile = startReadingAhead(nextBytes, nextSize);
+                }
             }
         }
     }
