@@ -1317,9 +1317,12 @@ struct VxModelController::AheadRecord {
 
 // Records per task of the helper threads.
 constexpr std::size_t kRecordsPerChunk = 32;
-// The room a chunk's records are read into to begin with: enough for the
-// usual records, so that a reused chunk seldom asks for more.
-constexpr std::size_t kChunkZoneSize = 64 * 1024;
+// The room a chunk's records left to the loading thread are read into to
+// begin with (a file's first record, records of an unusual form).
+constexpr std::size_t kChunkZoneSize = 8 * 1024;
+// The room a thread reads one record into to begin with: enough for the
+// usual records, so that it seldom asks for more.
+constexpr std::size_t kScratchZoneSize = 16 * 1024;
 
 // What the helper that finds the records hands out: where they start. The
 // helper that reads them makes the rest.
@@ -1610,12 +1613,36 @@ bool VxModelController::readUnclaimedChunk(AheadFile& file) const
     return true;
 }
 
+namespace {
+
+// The room each thread reads a record into while its model is made: the
+// record's objects are needed only until the model has read them, so the
+// next record reuses it, and it stays in the thread's caches instead of
+// asking the system for fresh pages record after record.
+msgpack::zone& scratchZone()
+{
+    thread_local msgpack::zone zone(kScratchZoneSize);
+    return zone;
+}
+
+// The record at the offset read into the zone, its texts pointing into the
+// bytes; throws what msgpack throws for a damaged record.
+VxPackContext readRecordInto(msgpack::zone& zone, const char* bytes, std::size_t size, std::size_t offset)
+{
+    const std::size_t remaining = size - offset;
+    const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining,
+                                      VxPackRecordReader::kMaxDepth);
+    const msgpack::object object =
+        msgpack::unpack(zone, bytes, size, offset, &VxPackRecordReader::referToBytes, nullptr, limit);
+    return VxPackContext::fromObject(object);
+}
+
+} // namespace
+
 void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file) const
 {
     if (chunk.zone) {
         chunk.zone->clear();
-    } else {
-        chunk.zone = std::make_unique<msgpack::zone>(kChunkZoneSize);
     }
     chunk.records.resize(chunk.count);
     for (std::size_t i = 0; i < chunk.count; ++i) {
@@ -1627,29 +1654,31 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         record.className.clear();
         record.logLines.clear();
     }
-    for (AheadRecord& record : chunk.records) {
-        if (file.cancelled.load(std::memory_order_relaxed)) {
-            return;
+    // A record the loading thread takes as it is keeps its objects in the
+    // chunk's own zone, until the chunk is reused; the record read into the
+    // scratch zone is read there again. False when that fails (it read
+    // once already, so it does not).
+    const auto keepForLoading = [&](AheadRecord& record) {
+        if (!chunk.zone) {
+            chunk.zone = std::make_unique<msgpack::zone>(kChunkZoneSize);
         }
         try {
-            std::size_t offset = record.offset;
-            const std::size_t remaining = file.size - offset;
-            const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining,
-                                              VxPackRecordReader::kMaxDepth);
-            // The record's texts point into the file's bytes, which outlive
-            // every use of the record.
-            const msgpack::object object = msgpack::unpack(*chunk.zone, file.bytes, file.size, offset,
-                                                           &VxPackRecordReader::referToBytes, nullptr, limit);
-            record.context = VxPackContext::fromObject(object);
+            record.context = readRecordInto(*chunk.zone, file.bytes, file.size, record.offset);
         } catch (...) {
-            return; // this record and the rest stay unread
+            record.context = VxPackContext();
+            return false;
         }
         record.state = AheadRecord::kRead;
+        return true;
+    };
+    // The record's model made here, from its context in the scratch zone;
+    // false when it is left to the loading thread.
+    const auto buildHere = [&](AheadRecord& record) {
         // The first model of a file is made on the loading thread: the
         // classes a file's models use are then first met there, in the
         // order of the files.
         if (record.offset == 0) {
-            continue;
+            return false;
         }
         // What readRecord would find before it makes the model; anything
         // unusual is left to it.
@@ -1657,13 +1686,13 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         const msgpack::object* classEntry = record.context.find(vxfield::className);
         if (!idEntry || !classEntry || classEntry->type != msgpack::type::STR ||
             idEntry->type != msgpack::type::POSITIVE_INTEGER || idEntry->via.u64 > 0xFFFFFFFFu) {
-            continue;
+            return false;
         }
         record.className.assign(classEntry->via.str.ptr, classEntry->via.str.size);
         const auto creator = classFactory.find(record.className);
         // The general settings' creator hands out the one shared instance.
         if (creator == classFactory.end() || record.className == "VxModelGeneralSettings") {
-            continue;
+            return false;
         }
         record.id = static_cast<std::uint32_t>(idEntry->via.u64);
         VxDetachedBuild build;
@@ -1677,17 +1706,40 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         } catch (...) {
             VxDetachedBuild::refuse();
         }
-        if (!build.refused()) {
-            record.logLines = std::move(build.logLines());
-            record.bringsNothing = bringsNothing(*record.model);
-            if (record.bringsNothing) {
-                record.indexed = record.model;
-                record.modelId = record.model->id();
-                record.typeHash = record.model->typeHash();
-            }
-            record.state = AheadRecord::kBuilt;
+        // A refused model is made again on the loading thread, which reports
+        // what fails; the one made here is freed there with the chunk.
+        if (build.refused()) {
+            return false;
         }
-        // A refused model is freed on the loading thread with the chunk.
+        // The model holds nothing of the record's objects.
+        record.context = VxPackContext();
+        record.logLines = std::move(build.logLines());
+        record.bringsNothing = bringsNothing(*record.model);
+        if (record.bringsNothing) {
+            record.indexed = record.model;
+            record.modelId = record.model->id();
+            record.typeHash = record.model->typeHash();
+        }
+        record.state = AheadRecord::kBuilt;
+        return true;
+    };
+    msgpack::zone& scratch = scratchZone();
+    for (AheadRecord& record : chunk.records) {
+        if (file.cancelled.load(std::memory_order_relaxed)) {
+            return;
+        }
+        scratch.clear();
+        try {
+            // The record's texts point into the file's bytes, which outlive
+            // every use of the record.
+            record.context = readRecordInto(scratch, file.bytes, file.size, record.offset);
+        } catch (...) {
+            record.context = VxPackContext();
+            return; // this record and the rest stay unread
+        }
+        if (!buildHere(record) && !keepForLoading(record)) {
+            return;
+        }
     }
 }
 
