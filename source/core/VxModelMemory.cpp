@@ -51,21 +51,41 @@ std::size_t slotSizeOf(std::size_t sizeClass)
 // still find it.
 class Shared {
 public:
-    // A batch of free slots of the class; null when there is none.
-    std::unique_ptr<Batch> takeBatch(std::size_t sizeClass)
+    // The slots of a batch of the class copied to `into` (room for kBatch);
+    // 0 when there is none. The emptied batch is kept for the next batch
+    // given: freed on this thread, it would wait for the lock of the heap
+    // of the thread that made it, which is busy making models meanwhile.
+    std::size_t takeSlots(std::size_t sizeClass, void** into)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::unique_ptr<Batch>>& batches = m_batches[sizeClass];
         if (batches.empty()) {
-            return nullptr;
+            return 0;
         }
-        std::unique_ptr<Batch> batch = std::move(batches.back());
+        const Batch& batch = *batches.back();
+        std::copy(batch.slots, batch.slots + batch.length, into);
+        m_emptyBatches.push_back(std::move(batches.back()));
         batches.pop_back();
-        return batch;
+        return m_emptyBatches.back()->length;
     }
 
-    void giveBatch(std::size_t sizeClass, std::unique_ptr<Batch> batch)
+    // Passes up to kBatch free slots of the class to the shared lists as one
+    // batch (throws std::bad_alloc when there is no room for it).
+    void giveSlots(std::size_t sizeClass, void* const* slots, std::size_t length)
     {
+        std::unique_ptr<Batch> batch;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_emptyBatches.empty()) {
+                batch = std::move(m_emptyBatches.back());
+                m_emptyBatches.pop_back();
+            }
+        }
+        if (!batch) {
+            batch = std::make_unique<Batch>();
+        }
+        batch->length = length;
+        std::copy(slots, slots + length, batch->slots);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_batches[sizeClass].push_back(std::move(batch));
     }
@@ -131,6 +151,8 @@ private:
 
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Batch>> m_batches[kSizeClasses];
+    // Batches whose slots were taken, for reuse.
+    std::vector<std::unique_ptr<Batch>> m_emptyBatches;
     std::vector<std::pair<char*, char*>> m_pieces;
     char* m_blockNext = nullptr;
     char* m_blockEnd = nullptr;
@@ -141,16 +163,6 @@ Shared& shared()
 {
     static Shared* const instance = new Shared;
     return *instance;
-}
-
-// Passes up to kBatch free slots of the class to the shared lists as one
-// batch (throws std::bad_alloc when there is no room for it).
-void giveSlots(std::size_t sizeClass, void* const* slots, std::size_t length)
-{
-    auto batch = std::make_unique<Batch>();
-    batch->length = length;
-    std::copy(slots, slots + length, batch->slots);
-    shared().giveBatch(sizeClass, std::move(batch));
 }
 
 // One thread's free slots and the rest of its piece.
@@ -166,7 +178,7 @@ public:
                 while (count != 0) {
                     const std::size_t length = std::min(count, kBatch);
                     count -= length;
-                    giveSlots(sizeClass, m_free[sizeClass].get() + count, length);
+                    shared().giveSlots(sizeClass, m_free[sizeClass].get() + count, length);
                 }
             }
             shared().givePiece(m_pieceNext, m_pieceEnd);
@@ -178,12 +190,10 @@ public:
     {
         std::size_t& count = m_count[sizeClass];
         if (count == 0) {
-            std::unique_ptr<Batch> batch = shared().takeBatch(sizeClass);
-            if (!batch) {
+            count = shared().takeSlots(sizeClass, room(sizeClass));
+            if (count == 0) {
                 return cut(slotSizeOf(sizeClass));
             }
-            std::copy(batch->slots, batch->slots + batch->length, room(sizeClass));
-            count = batch->length;
         }
         void** free = m_free[sizeClass].get();
         --count;
@@ -208,7 +218,7 @@ public:
         if (count == kThreadSlots) {
             // The older half goes to the other threads.
             try {
-                giveSlots(sizeClass, free, kBatch);
+                shared().giveSlots(sizeClass, free, kBatch);
             } catch (...) {
                 --count; // no room in the shared lists: this slot is lost
                 return;
@@ -294,7 +304,7 @@ void VxModelMemory::release(void* pointer, std::size_t size) noexcept
     }
     // The thread is ending: the slot goes straight to the shared lists.
     try {
-        giveSlots(sizeClass, &pointer, 1);
+        shared().giveSlots(sizeClass, &pointer, 1);
     } catch (...) {
         // No room to keep it: the slot is lost, the program goes on.
     }
