@@ -883,6 +883,9 @@ void VxModel::unpackConnections(const VxPackContext& context)
     }
     std::vector<std::uint32_t> ids;
     if (context.get(vxfield::children, ids)) {
+        // Room for them all at once: a long list grown one doubling at a
+        // time is copied each time, into fresh pages.
+        m_childList.reserve(m_childList.size() + ids.size());
         VxModelController* store = VxModelController::getInstance();
         // Each child's memory is asked for a few children ahead: linking a
         // long list of children otherwise waits on every one of them.

@@ -233,12 +233,17 @@ private:
     // while there are none, a record that holds only those fields has
     // nothing for any attribute.
     std::uint32_t m_fieldNamedAttributes = 0;
-    std::vector<std::weak_ptr<VxModel>> m_parentList;
+    // Made while the models are linked, one per linked model, in model
+    // memory like the model: from the general heap they would mostly land
+    // on fresh pages.
+    std::vector<std::weak_ptr<VxModel>, VxModelAllocator<std::weak_ptr<VxModel>>> m_parentList;
     std::vector<VxBaseAttribute*> m_referringAttributes;
     std::vector<std::shared_ptr<VxModel>> m_childList;
     // The children of m_childList, for membership tests, once the list has
     // grown longer than a quick scan (kChildScanLimit); empty until then.
-    std::unordered_set<const VxModel*> m_childSet;
+    std::unordered_set<const VxModel*, std::hash<const VxModel*>, std::equal_to<const VxModel*>,
+                       VxModelAllocator<const VxModel*>>
+        m_childSet;
     std::vector<VxModelConsumer*> m_listenerList;
     std::uint32_t m_depth = 1;
     std::uint32_t m_height = 1;

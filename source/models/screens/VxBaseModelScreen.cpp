@@ -90,6 +90,11 @@ void VxBaseModelScreen::unpackAttributes(const VxPackContext& context)
 void VxBaseModelScreen::childAdded(const std::shared_ptr<VxModel>& child)
 {
     if (child && child->isKindOf(VxModelObject::staticTypeHash())) {
+        // The objects are among the children: once full, room for as many
+        // as the child list has room for, not a doubling at a time.
+        if (m_objects.size() == m_objects.capacity()) {
+            m_objects.reserve(std::max(children().capacity(), m_objects.size() + 1));
+        }
         m_objects.push_back(child);
     }
     VxModelCompound::childAdded(child);
