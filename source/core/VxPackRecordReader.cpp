@@ -67,21 +67,26 @@ constexpr std::size_t kUnknownEnd = static_cast<std::size_t>(-1);
 std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth,
                         const std::atomic<bool>* stop = nullptr)
 {
-    // The elements still to walk in each open container, innermost last.
-    PendingElements pending;
-    pending.push_back(1);
+    // The elements still to walk in the innermost open container (at first
+    // the object itself), and in each one around it, innermost last.
+    std::uint64_t left = 1;
+    PendingElements outer;
     std::size_t at = offset;
     std::uint64_t claimed = 0;
     std::uint64_t walked = 0;
-    while (!pending.empty()) {
+    for (;;) {
         if (stop != nullptr && ++walked % kElementsBetweenStopChecks == 0 && stop->load()) {
             throw std::runtime_error("reading stopped");
         }
-        if (pending.back() == 0) {
-            pending.pop_back();
+        if (left == 0) {
+            if (outer.empty()) {
+                break;
+            }
+            left = outer.back();
+            outer.pop_back();
             continue;
         }
-        --pending.back();
+        --left;
         if (at >= size) {
             throw msgpack::insufficient_bytes("insufficient bytes");
         }
@@ -198,10 +203,12 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
                 throw std::length_error("a record holds more than " + std::to_string(VxPackRecordReader::kMaxElements) +
                                         " elements");
             }
-            if (pending.size() >= maxDepth) {
+            // The containers open so far: this one's and those around it.
+            if (outer.size() + 1 >= maxDepth) {
                 throw msgpack::depth_size_overflow("depth size overflow");
             }
-            pending.push_back(elements);
+            outer.push_back(left);
+            left = elements;
         }
     }
     return at;
