@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/VxMessagePackInterface.h"
+#include "core/VxModelAllocator.h"
+#include "core/VxModelMemory.h"
 
 #include <cstdint>
 #include <map>
@@ -33,6 +35,9 @@ enum VxCurveMode : std::int32_t {
 // or cubic Bezier segments (in the value, parametrised linearly in time).
 class VxAnimationCurve : public VxMessagePackInterface {
 public:
+    // Curves are made with the models that hold them: in model memory too.
+    VX_MODEL_MEMORY_OPERATORS
+
     // A cubic curve with no points and preset 4.
     VxAnimationCurve() = default;
     ~VxAnimationCurve() override = default;
@@ -83,7 +88,9 @@ private:
 std::unique_ptr<VxAnimationCurve> defaultAnimationCurve();
 
 // An attribute's curves per state; at most one curve per state, never null.
-using VxCurveMap = std::map<std::int32_t, std::unique_ptr<VxAnimationCurve>>;
+// In model memory, like the attributes that hold them.
+using VxCurveMap = std::map<std::int32_t, std::unique_ptr<VxAnimationCurve>, std::less<std::int32_t>,
+                            VxModelAllocator<std::pair<const std::int32_t, std::unique_ptr<VxAnimationCurve>>>>;
 
 // Writes the curves under key as an array of {"state", "animation"} maps in
 // ascending state order.

@@ -3,7 +3,7 @@
 const VxCurveMap& VxLazyCurveMap::map() const
 {
     static const VxCurveMap none;
-    return m_curves ? *m_curves : none;
+    return m_curves ? m_curves->curves : none;
 }
 
 VxAnimationCurve* VxLazyCurveMap::find(std::int32_t state) const
@@ -11,16 +11,16 @@ VxAnimationCurve* VxLazyCurveMap::find(std::int32_t state) const
     if (!m_curves) {
         return nullptr;
     }
-    auto found = m_curves->find(state);
-    return found == m_curves->end() ? nullptr : found->second.get();
+    auto found = m_curves->curves.find(state);
+    return found == m_curves->curves.end() ? nullptr : found->second.get();
 }
 
 VxCurveMap& VxLazyCurveMap::edit()
 {
     if (!m_curves) {
-        m_curves = std::make_unique<VxCurveMap>();
+        m_curves = std::make_unique<Held>();
     }
-    return *m_curves;
+    return m_curves->curves;
 }
 
 void VxLazyCurveMap::assign(VxCurveMap&& curves)
@@ -36,7 +36,7 @@ VxLazyCurveMap VxLazyCurveMap::copy() const
 {
     VxLazyCurveMap copies;
     if (!empty()) {
-        copies.assign(copyCurveMap(*m_curves));
+        copies.assign(copyCurveMap(m_curves->curves));
     }
     return copies;
 }

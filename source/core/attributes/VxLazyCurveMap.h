@@ -18,7 +18,7 @@ public:
 
     // The curves, an empty map when there are none.
     const VxCurveMap& map() const;
-    bool empty() const { return !m_curves || m_curves->empty(); }
+    bool empty() const { return !m_curves || m_curves->curves.empty(); }
     // The state's curve, or null.
     VxAnimationCurve* find(std::int32_t state) const;
     // The map to change, made on first use.
@@ -29,5 +29,10 @@ public:
     VxLazyCurveMap copy() const;
 
 private:
-    std::unique_ptr<VxCurveMap> m_curves;
+    // The map, in model memory like its curves.
+    struct Held {
+        VX_MODEL_MEMORY_OPERATORS
+        VxCurveMap curves;
+    };
+    std::unique_ptr<Held> m_curves;
 };
