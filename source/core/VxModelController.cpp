@@ -401,6 +401,12 @@ void VxModelController::clearAllModels()
     releaseCycles(models);
     // Models nobody else holds die here, with the store already empty.
     models.clear();
+    // The emptied slots serve the next loading, as the models' memory does:
+    // grown again from nothing, they would be copied at every doubling, into
+    // fresh pages each time.
+    if (m_idMap.empty()) {
+        m_idMap.swap(models);
+    }
 }
 
 std::uint32_t VxModelController::takeNextId()

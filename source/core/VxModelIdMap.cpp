@@ -65,6 +65,7 @@ bool VxModelIdMap::erase(std::uint32_t id)
 
 void VxModelIdMap::clear()
 {
+    // The vector keeps its room, for the models of a game loaded again.
     m_slots.clear();
     m_others.clear();
     m_size = 0;
