@@ -51,22 +51,23 @@ std::size_t slotSizeOf(std::size_t sizeClass)
 // still find it.
 class Shared {
 public:
-    // The slots of a batch of the class copied to `into` (room for kBatch);
-    // 0 when there is none. The emptied batch is kept for the next batch
-    // given: freed on this thread, it would wait for the lock of the heap
+    // A batch of free slots of the class; null when there is none. The
+    // caller's emptied batch, if any, is kept for the next batch given:
+    // freed on the caller's thread, it would wait for the lock of the heap
     // of the thread that made it, which is busy making models meanwhile.
-    std::size_t takeSlots(std::size_t sizeClass, void** into)
+    std::unique_ptr<Batch> takeBatch(std::size_t sizeClass, std::unique_ptr<Batch>& emptied)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::unique_ptr<Batch>>& batches = m_batches[sizeClass];
         if (batches.empty()) {
-            return 0;
+            return nullptr;
         }
-        const Batch& batch = *batches.back();
-        std::copy(batch.slots, batch.slots + batch.length, into);
-        m_emptyBatches.push_back(std::move(batches.back()));
+        if (emptied) {
+            m_emptyBatches.push_back(std::move(emptied));
+        }
+        std::unique_ptr<Batch> batch = std::move(batches.back());
         batches.pop_back();
-        return m_emptyBatches.back()->length;
+        return batch;
     }
 
     // Passes up to kBatch free slots of the class to the shared lists as one
@@ -190,10 +191,15 @@ public:
     {
         std::size_t& count = m_count[sizeClass];
         if (count == 0) {
-            count = shared().takeSlots(sizeClass, room(sizeClass));
-            if (count == 0) {
+            std::unique_ptr<Batch> batch = shared().takeBatch(sizeClass, m_emptied);
+            if (!batch) {
                 return cut(slotSizeOf(sizeClass));
             }
+            // Copied outside the shared lock: the batch has mostly left the
+            // caches since it was filled.
+            std::copy(batch->slots, batch->slots + batch->length, room(sizeClass));
+            count = batch->length;
+            m_emptied = std::move(batch);
         }
         void** free = m_free[sizeClass].get();
         --count;
@@ -259,6 +265,8 @@ private:
     }
 
     std::unique_ptr<void*[]> m_free[kSizeClasses];
+    // The batch last taken, emptied: handed back with the next one taken.
+    std::unique_ptr<Batch> m_emptied;
     // How many free slots of each class the thread has.
     std::size_t m_count[kSizeClasses] = {};
     char* m_pieceNext = nullptr;
