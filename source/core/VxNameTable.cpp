@@ -3,6 +3,7 @@
 #include "core/VxThreadOwned.h"
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
@@ -73,7 +74,7 @@ public:
             if (!entry.kept) {
                 return nullptr;
             }
-            if (entry.hash == hash && *entry.kept == text) {
+            if (entry.hash == hash && entry.matches(text)) {
                 return entry.kept;
             }
         }
@@ -90,15 +91,39 @@ public:
                 }
             }
         }
-        place({hash, kept});
+        Entry entry;
+        entry.hash = hash;
+        entry.kept = kept;
+        if (kept->size() <= kCopied) {
+            entry.size = static_cast<std::uint8_t>(kept->size());
+            std::memcpy(entry.text, kept->data(), kept->size());
+        }
+        place(entry);
         ++m_count;
     }
 
 private:
+    // The texts of short names are copied into the entry and compared
+    // there, in the thread's own table, which stays in its caches: the kept
+    // names lie scattered in the general heap, and reading one there was
+    // most of what finding a name cost.
+    static constexpr std::size_t kCopied = 22;
     struct Entry {
         std::uint64_t hash = 0;
         const std::string* kept = nullptr;
+        // The copied text's length; kNotCopied for a longer name.
+        std::uint8_t size = kNotCopied;
+        char text[kCopied + 1] = {};
+
+        bool matches(std::string_view other) const
+        {
+            if (size == kNotCopied) {
+                return *kept == other;
+            }
+            return other.size() == size && std::memcmp(text, other.data(), size) == 0;
+        }
     };
+    static constexpr std::uint8_t kNotCopied = 0xff;
     static constexpr std::size_t kFirstCapacity = 256;
 
     std::size_t indexOf(std::uint64_t hash) const
