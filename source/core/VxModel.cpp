@@ -202,14 +202,16 @@ void VxModel::addAttribute(VxBaseAttribute* attribute, int index)
         return;
     }
     // One look at each attribute: the same one is not added twice, and no
-    // other may have its name.
-    const std::string& name = attribute->name();
+    // other may have its name. Attributes keep their names in the name
+    // table, so two of the same name hold the same text: its address is
+    // compared, not its characters.
+    const std::string* name = &attribute->name();
     bool sameName = false;
     for (const VxBaseAttribute* present : m_attributeList) {
         if (present == attribute) {
             return;
         }
-        sameName = sameName || present->name() == name;
+        sameName = sameName || &present->name() == name;
     }
     if (sameName) {
         throw std::logic_error("VxModel::addAttribute - an attribute with the same name is already added");
@@ -222,7 +224,7 @@ void VxModel::addAttribute(VxBaseAttribute* attribute, int index)
     } else {
         m_attributeList.push_back(attribute);
     }
-    if (namesRecordField(name)) {
+    if (namesRecordField(*name)) {
         ++m_fieldNamedAttributes;
     }
     attribute->setModel(this);
