@@ -20,14 +20,15 @@ public:
     class Class {
     public:
         // keyIdForUnpacking(name) for the attribute at that position. An
-        // attribute's name is the name table's own text: the same address
-        // as the one met there before is the same name, and its text is not
-        // read.
+        // attribute's name is the name table's own text, one text for each
+        // name: the same address as the one met there before is the same
+        // name, and another address another name, so no text is read. (Any
+        // other text of the name is only looked up as usual.)
         std::int32_t idOf(std::size_t position, const std::string& name)
         {
             if (position < m_names->size()) {
                 const std::pair<const std::string*, std::int32_t>& met = (*m_names)[position];
-                if (met.first == &name || *met.first == name) {
+                if (met.first == &name) {
                     return met.second;
                 }
             }
