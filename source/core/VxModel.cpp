@@ -887,7 +887,13 @@ void VxModel::unpackConnections(const VxPackContext& context)
     if (context.get(vxfield::children, ids)) {
         // Room for them all at once: a long list grown one doubling at a
         // time is copied each time, into fresh pages.
-        m_childList.reserve(m_childList.size() + ids.size());
+        const std::size_t total = m_childList.size() + ids.size();
+        m_childList.reserve(total);
+        // And the set a long list is looked up in, which would otherwise be
+        // spread over more buckets again and again as it grows.
+        if (total > kChildScanLimit) {
+            m_childSet.reserve(total);
+        }
         VxModelController* store = VxModelController::getInstance();
         // Each child's memory is asked for a few children ahead: linking a
         // long list of children otherwise waits on every one of them.
