@@ -25,7 +25,7 @@ class VxModelMemory {
 public:
     // Slot sizes are multiples of kGranule, which is also their alignment.
     static constexpr std::size_t kGranule = 16;
-    static constexpr std::size_t kLargestSlot = 1024;
+    static constexpr std::size_t kLargestSlot = 4096;
     // What a thread cuts its new slots from at a time: a piece of a block.
     static constexpr std::size_t kPieceSize = 64 * 1024;
     // The size of a block: two huge pages on x86-64.
