@@ -17,6 +17,7 @@
 #include "engine/base/__String.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -595,8 +596,9 @@ void VxModel::removeAllChildren(bool silent)
     if (m_childList.empty()) {
         return;
     }
-    std::vector<std::shared_ptr<VxModel>> removed;
-    removed.swap(m_childList);
+    std::vector<std::shared_ptr<VxModel>> removed(std::make_move_iterator(m_childList.begin()),
+                                                  std::make_move_iterator(m_childList.end()));
+    VxModelList().swap(m_childList);
     m_childSet.clear();
     std::shared_ptr<VxModel> self = sharedFromThis();
     for (const std::shared_ptr<VxModel>& child : removed) {
@@ -684,7 +686,7 @@ void VxModel::copyChildrenFrom(const std::shared_ptr<VxModel>& source, bool deep
         return;
     }
     CloningScope cloning(source.get());
-    const std::vector<std::shared_ptr<VxModel>> children = source->m_childList;
+    const VxModelList children = source->m_childList;
     for (const std::shared_ptr<VxModel>& child : children) {
         const bool cloneChild = deep && !isBeingCloned(child.get());
         addChild(cloneChild ? child->clone(deep, registerCopy) : child, silent);

@@ -16,11 +16,17 @@ class __Dictionary;
 } // namespace engine
 
 class VxAttributeString;
+class VxModel;
 class VxModelComponent;
 class VxModelConsumer;
 class VxModelEntityAsset;
 class VxModelSdk;
 class VxModelSkeleton;
+
+// A list of models that models keep, such as their children: in the model
+// memory, as the models are. A game's lists are made all at once while it
+// loads; from the general heap they would mostly land on fresh pages.
+using VxModelList = std::vector<std::shared_ptr<VxModel>, VxModelAllocator<std::shared_ptr<VxModel>>>;
 
 // The cast a typed query uses: exactly the class, or the class and its
 // subclasses (the kind tree).
@@ -149,7 +155,7 @@ public:
     }
     // Its position, or the number of children when it is not a child.
     std::uint32_t childIndex(const std::shared_ptr<VxModel>& child) const;
-    const std::vector<std::shared_ptr<VxModel>>& children() const { return m_childList; }
+    const VxModelList& children() const { return m_childList; }
     bool hasParent(const VxModel* model) const;
     std::shared_ptr<VxModel> parent() const;
     std::vector<std::shared_ptr<VxModel>> parents() const;
@@ -238,7 +244,7 @@ private:
     // on fresh pages.
     std::vector<std::weak_ptr<VxModel>, VxModelAllocator<std::weak_ptr<VxModel>>> m_parentList;
     std::vector<VxBaseAttribute*> m_referringAttributes;
-    std::vector<std::shared_ptr<VxModel>> m_childList;
+    VxModelList m_childList;
     // The children of m_childList, for membership tests, once the list has
     // grown longer than a quick scan (kChildScanLimit); empty until then.
     std::unordered_set<const VxModel*, std::hash<const VxModel*>, std::equal_to<const VxModel*>,

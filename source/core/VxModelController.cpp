@@ -740,7 +740,7 @@ struct BroughtModels {
     {
     }
     std::shared_ptr<VxModel> model;
-    std::vector<std::shared_ptr<VxModel>> children;
+    VxModelList children;
     std::size_t nextChild = 0;
     VxModel::AttributeList attributes;
     std::size_t nextAttribute = 0;

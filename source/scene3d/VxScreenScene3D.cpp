@@ -338,7 +338,7 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
         buildEntity(ground, parent, sectorId, true);
     }
     // A copy: building may change the model's children.
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
+    const VxModelList children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
             buildEntity(entity, parent, sectorId, true);
@@ -372,7 +372,7 @@ VxEntityCc* VxScreenScene3D::buildCamera(const std::shared_ptr<VxModelEntity>& m
     parent->addChild(camera);
     listEntity(camera);
     engine::Node* childParent = entityCamera(camera);
-    const std::vector<std::shared_ptr<VxModel>> children = model->children();
+    const VxModelList children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
             buildEntity(entity, childParent != nullptr ? childParent : camera, 0, true);

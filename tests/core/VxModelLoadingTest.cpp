@@ -392,7 +392,8 @@ private:
     std::vector<std::string> m_lines;
 };
 
-std::vector<std::string> namesOf(const std::vector<std::shared_ptr<VxModel>>& models)
+template <typename Models>
+std::vector<std::string> namesOf(const Models& models)
 {
     std::vector<std::string> names;
     for (const auto& model : models) {

@@ -249,7 +249,7 @@ TEST_F(VxModelRoundTripTest, ConnectionsAndChildrenSurvivePackAndUnpack)
     store->addModel(copy, -1); // the loader registers before the connections pass
     source.reset();
     copy->unpackConnections(VxPackContext::fromObject(file.get()));
-    EXPECT_EQ(copy->children(), (std::vector<std::shared_ptr<VxModel>>{child}));
+    EXPECT_EQ(copy->children(), (VxModelList{child}));
     EXPECT_EQ(copy->attribute("Out")->connections(),
               (std::vector<VxBaseAttribute*>{peer->attribute("In"), copy->attribute("In")}));
     EXPECT_EQ(packedConnections(copy), canonical(file.get()));

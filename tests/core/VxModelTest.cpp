@@ -128,7 +128,7 @@ TEST_F(VxModelTest, AttachingAndDetachingReportToSharedModelsOnly)
 TEST_F(VxModelTest, MembershipHoldsAcrossManyChildren)
 {
     auto parent = VxTestModel::create("P");
-    std::vector<std::shared_ptr<VxModel>> children;
+    VxModelList children;
     for (int i = 0; i < 40; ++i) {
         children.push_back(VxTestModel::create("C" + std::to_string(i)));
     }
@@ -153,7 +153,7 @@ TEST_F(VxModelTest, MembershipHoldsAcrossManyChildren)
     parent->removeAllChildren(true);
     EXPECT_FALSE(parent->hasChild(children[1].get(), false));
     parent->addChild(children[1], true);
-    EXPECT_EQ(parent->children(), (std::vector<std::shared_ptr<VxModel>>{children[1]}));
+    EXPECT_EQ(parent->children(), (VxModelList{children[1]}));
 }
 
 TEST_F(VxModelTest, ConnectionRecordsReachAttributesNamedLikeTheirFields)
@@ -195,7 +195,7 @@ TEST_F(VxModelTest, ChildrenAndParentsStayLinkedFromEitherSide)
     a->addChild(b, true);
     c->addParent(a, true);
     a->addChild(b, false);
-    EXPECT_EQ(a->children(), (std::vector<std::shared_ptr<VxModel>>{b, c}));
+    EXPECT_EQ(a->children(), (VxModelList{b, c}));
     EXPECT_TRUE(b->hasParent(a.get()));
     EXPECT_EQ(c->parent(), a);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"childAdded 2", "childAdded 3"}));
@@ -463,7 +463,7 @@ TEST_F(VxModelTest, UnpackingConnectionsAddsKnownChildrenSilently)
         p.pack(childrenKey);
         p.pack(std::vector<std::uint32_t>{77, child->id()});
     }));
-    EXPECT_EQ(parent->children(), (std::vector<std::shared_ptr<VxModel>>{child}));
+    EXPECT_EQ(parent->children(), (VxModelList{child}));
     EXPECT_EQ(listener.events, (std::vector<std::string>{"childAdded 2"}));
     EXPECT_THROW(parent->unpackConnections(record([&](auto& p) {
         p.pack_map(1);

@@ -20,7 +20,7 @@ void VxBaseModelComponentGroup::copyChildrenFrom(const std::shared_ptr<VxModel>&
     // source child's address.
     std::vector<std::pair<std::shared_ptr<VxModel>, std::shared_ptr<VxModel>>> copies;
     std::unordered_map<const VxModel*, VxModel*> copyOf;
-    const std::vector<std::shared_ptr<VxModel>> children = source->children();
+    const VxModelList children = source->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModel> copy = child->clone(deep, registerCopy);
         copies.emplace_back(child, copy);

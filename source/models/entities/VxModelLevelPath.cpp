@@ -107,7 +107,7 @@ void VxModelLevelPath::copyChildrenFrom(const std::shared_ptr<VxModel>& source, 
         return;
     }
     std::vector<std::pair<std::uint32_t, std::shared_ptr<VxModel>>> clones;
-    const std::vector<std::shared_ptr<VxModel>> children = source->children();
+    const VxModelList children = source->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModel> clone = child->clone(deep, registerCopy);
         if (path) {

@@ -84,7 +84,7 @@ void VxBaseModelLevelSection::copyChildrenFrom(const std::shared_ptr<VxModel>& s
         return;
     }
     std::unordered_map<const VxModel*, std::shared_ptr<VxModel>> clones;
-    const std::vector<std::shared_ptr<VxModel>> children = source->children();
+    const VxModelList children = source->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModel> copy = child->clone(true, registerCopy);
         addChild(copy, silent);

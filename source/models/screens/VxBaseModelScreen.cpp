@@ -122,7 +122,7 @@ bool VxBaseModelScreen::containsModel(const std::shared_ptr<VxModel>& model) con
 
 std::vector<std::shared_ptr<VxModel>> VxBaseModelScreen::objectList() const
 {
-    return m_objects;
+    return {m_objects.begin(), m_objects.end()};
 }
 
 std::string VxBaseModelScreen::key() const

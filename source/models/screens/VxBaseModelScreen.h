@@ -113,5 +113,5 @@ private:
     std::int32_t m_interstitialShowCount = 0;
     // The links are owned by the screen as attributes.
     VxNavigationLinkMap m_navigationLinks;
-    std::vector<std::shared_ptr<VxModel>> m_objects;
+    VxModelList m_objects;
 };

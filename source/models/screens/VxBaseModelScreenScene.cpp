@@ -141,12 +141,12 @@ void VxBaseModelScreenScene::copyChildrenFrom(const std::shared_ptr<VxModel>& so
         if (section == init) {
             continue;
         }
-        const std::vector<std::shared_ptr<VxModel>> groups = section->children();
+        const VxModelList groups = section->children();
         for (const std::shared_ptr<VxModel>& group : groups) {
             if (!modelCast<VxModelObjectGroup>(group)) {
                 continue;
             }
-            const std::vector<std::shared_ptr<VxModel>> members = group->children();
+            const VxModelList members = group->children();
             for (const std::shared_ptr<VxModel>& member : members) {
                 if (!modelCast<VxModelObjectAssetCharacter>(member)) {
                     continue;

@@ -158,7 +158,7 @@ bool isOnAScreen(const std::shared_ptr<VxModel>& model)
 {
     for (const std::shared_ptr<VxModelScreen>& screen :
          VxModelController::getInstance()->getModelsOfClass<VxModelScreen>()) {
-        const std::vector<std::shared_ptr<VxModel>>& objects = screen->children();
+        const VxModelList& objects = screen->children();
         if (std::find(objects.begin(), objects.end(), model) != objects.end()) {
             return true;
         }

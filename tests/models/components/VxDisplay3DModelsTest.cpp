@@ -181,7 +181,7 @@ TEST_F(LegacyMeshChild, TheFirstMeshChildMovesIntoMesh)
 {
     readChildren({sprite, meshes[0]});
     EXPECT_EQ(component->mesh(), meshes[0]);
-    EXPECT_EQ(component->children(), (std::vector<std::shared_ptr<VxModel>>{sprite}));
+    EXPECT_EQ(component->children(), (VxModelList{sprite}));
     EXPECT_FALSE(meshes[0]->hasParent(component.get()));
     EXPECT_EQ(meshes[0]->referringAttributes(), (std::vector<VxBaseAttribute*>{meshAttribute()}));
     EXPECT_EQ(notices(), (std::vector<std::string>{"attribute Mesh 0", removed(meshes[0]), changed()}));
@@ -191,7 +191,7 @@ TEST_F(LegacyMeshChild, WithTwoMeshChildrenOnlyTheFirstMoves)
 {
     readChildren({meshes[1], meshes[0]});
     EXPECT_EQ(component->mesh(), meshes[1]);
-    EXPECT_EQ(component->children(), (std::vector<std::shared_ptr<VxModel>>{meshes[0]}));
+    EXPECT_EQ(component->children(), (VxModelList{meshes[0]}));
 }
 
 TEST_F(LegacyMeshChild, AMeshAlreadyReferredToIsStillRemoved)
@@ -216,6 +216,6 @@ TEST_F(LegacyMeshChild, WithoutMeshChildrenNothingChanges)
     meshAttribute()->setValue(meshes[2], true);
     readChildren({sprite});
     EXPECT_EQ(component->mesh(), meshes[2]);
-    EXPECT_EQ(component->children(), (std::vector<std::shared_ptr<VxModel>>{sprite}));
+    EXPECT_EQ(component->children(), (VxModelList{sprite}));
     EXPECT_TRUE(notices().empty());
 }

@@ -17,7 +17,7 @@ using componenttest::created;
 
 namespace {
 
-using Models = std::vector<std::shared_ptr<VxModel>>;
+using Models = VxModelList;
 
 // A group with children X (a delay) and Y (a remove), X's "Out" wired to
 // Y's "Enabled", and an input outside the group that X's "Out" also feeds.

@@ -120,7 +120,7 @@ TEST_F(LevelSection, CopiesTakeOverThePlayStateAndShareOrCloneChildren)
     target->addChild(createVxModelObject(), true);
     target->copyChildrenFrom(source, false, false, true);
     target->copyChildrenFrom(source, false, false, true);
-    EXPECT_EQ(target->children(), (std::vector<std::shared_ptr<VxModel>>{object}));
+    EXPECT_EQ(target->children(), (VxModelList{object}));
     EXPECT_EQ(target->objectList(), (std::vector<std::shared_ptr<VxModel>>{object}));
 
     auto copy = std::static_pointer_cast<VxModelLevelSection>(source->clone(true, false));

@@ -189,7 +189,7 @@ TEST_F(WorldModel, ADeepCopyCopiesTheSectionsAndLeavesTheSourceAlone)
 
     // A shallow copy shares everything and swaps nothing.
     auto shallow = std::static_pointer_cast<VxModelScreenScene>(world->clone(false, false));
-    EXPECT_EQ(group->children(), (Models{plain, matched, unmatched}));
+    EXPECT_EQ(group->children(), (VxModelList{plain, matched, unmatched}));
     EXPECT_EQ(shallow->sections().size(), 2u);
 
     // A group's copy holds no children, so a deep copy finds no character to
@@ -202,7 +202,7 @@ TEST_F(WorldModel, ADeepCopyCopiesTheSectionsAndLeavesTheSourceAlone)
     EXPECT_NE(copiedInit, init);
     EXPECT_EQ(copiedInit->children().size(), 2u);
     EXPECT_EQ(copy->sections()[1]->children().size(), 1u);
-    EXPECT_EQ(group->children(), (Models{plain, matched, unmatched}));
+    EXPECT_EQ(group->children(), (VxModelList{plain, matched, unmatched}));
 
     // Without an init section a deep copy only copies.
     static_cast<VxAttributeBool*>(init->attribute("Init Section"))->setValue(false, true);
