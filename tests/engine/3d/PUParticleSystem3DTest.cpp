@@ -124,9 +124,9 @@ testing::AssertionResult every(const std::vector<PUParticle>& particles,
             const PUParticle& p = particles[i];
             return testing::AssertionFailure()
                    << "particle " << i << " is not " << what << ": position " << p.position.x << " " << p.position.y
-                   << " " << p.position.z << ", velocity " << p.velocity.x << " " << p.velocity.y << " "
-                   << p.velocity.z << ", age " << p.age << ", width " << p.width << ", colour " << p.colour.r << " "
-                   << p.colour.g << " " << p.colour.b << " " << p.colour.a << ", rotation " << p.rotation;
+                   << " " << p.position.z << ", velocity " << p.velocity.x << " " << p.velocity.y << " " << p.velocity.z
+                   << ", age " << p.age << ", width " << p.width << ", colour " << p.colour.r << " " << p.colour.g
+                   << " " << p.colour.b << " " << p.colour.a << ", rotation " << p.rotation;
         }
     }
     return testing::AssertionSuccess();
@@ -202,13 +202,11 @@ const EffectCase kEffectCases[] = {
      5,
      [](const std::vector<PUParticle>& ps) {
          return every(
-             ps,
-             [](const PUParticle& p) { return near(p.position.z, 0) && near(p.position.length(), 2); },
+             ps, [](const PUParticle& p) { return near(p.position.z, 0) && near(p.position.length(), 2); },
              "on the circle in the plane z = 0");
      }},
     {"LineStartsAlongTheLine",
-     "emitter Line {\n position 1 0 0\n line_em_end 4 0 0\n velocity 0\n emission_rate 100\n time_to_live 10\n }",
-     5,
+     "emitter Line {\n position 1 0 0\n line_em_end 4 0 0\n velocity 0\n emission_rate 100\n time_to_live 10\n }", 5,
      [](const std::vector<PUParticle>& ps) {
          const testing::AssertionResult on = every(
              ps,
@@ -226,14 +224,14 @@ const EffectCase kEffectCases[] = {
          if (ps.size() > 3) {
              return testing::AssertionFailure() << ps.size() << " particles live at 10 per second for 0.25 s";
          }
-         return every(ps, [](const PUParticle& p) { return p.age < 0.25f; }, "younger than its time to live");
+         return every(
+             ps, [](const PUParticle& p) { return p.age < 0.25f; }, "younger than its time to live");
      }},
     {"AngleSpreadsDirectionsWithinItsCone",
      "emitter Point {\n emission_rate 100\n velocity 1\n direction 0 1 0\n angle 90\n time_to_live 10\n }", 5,
      [](const std::vector<PUParticle>& ps) {
          const testing::AssertionResult within = every(
-             ps,
-             [](const PUParticle& p) { return near(p.velocity.length(), 1) && p.velocity.y >= 0.7071f - 1e-3f; },
+             ps, [](const PUParticle& p) { return near(p.velocity.length(), 1) && p.velocity.y >= 0.7071f - 1e-3f; },
              "within 45 degrees of up");
          float sideways = 0;
          for (const PUParticle& p : ps) {
@@ -295,8 +293,7 @@ const EffectCase kEffectCases[] = {
              },
              "the emitted colour times the key");
      }},
-    {"ScaleAffectorGrowsTheSize",
-     "emitter Point {\n time_to_live 10\n }\n affector Scale {\n xyz_scale 2\n }", 5,
+    {"ScaleAffectorGrowsTheSize", "emitter Point {\n time_to_live 10\n }\n affector Scale {\n xyz_scale 2\n }", 5,
      [](const std::vector<PUParticle>& ps) {
          return every(
              ps, [](const PUParticle& p) { return near(p.width, 1 + 2 * p.age) && near(p.height, 1 + 2 * p.age); },
@@ -315,8 +312,8 @@ const EffectCase kEffectCases[] = {
          return every(
              ps,
              [](const PUParticle& p) {
-                 return p.age == 0 || (p.velocity.y > 0 && near(p.velocity.x, 0) && near(p.velocity.z, 0) &&
-                                       p.position.y > 0);
+                 return p.age == 0 ||
+                        (p.velocity.y > 0 && near(p.velocity.x, 0) && near(p.velocity.z, 0) && p.position.y > 0);
              },
              "pulled up towards the affector");
      }},
@@ -373,7 +370,8 @@ TEST_F(PUParticleSystem3DTest, WhatIsNotReadIsToldWithItsLineAndTheRestStillWork
     ASSERT_EQ(system->getTechniqueCount(), 1u);
     const std::vector<PUParticle>& particles = system->getTechnique(0).particles();
     ASSERT_FALSE(particles.empty());
-    EXPECT_TRUE(every(particles, [](const PUParticle& p) { return near(p.width, 1 + p.age); }, "growing"));
+    EXPECT_TRUE(every(
+        particles, [](const PUParticle& p) { return near(p.width, 1 + p.age); }, "growing"));
     // Drawn white, alpha blended, without depth write.
     EXPECT_EQ(system->getMaterial(0).blend.src, static_cast<unsigned>(GL_SRC_ALPHA));
     EXPECT_FALSE(system->getMaterial(0).depthWrite);

@@ -44,7 +44,8 @@ void PUAffector::read(const PUScriptNode& block, const std::string& file)
             PUScriptReader::skip(file, node, node.block ? "block" : "keyword");
         }
     }
-    std::stable_sort(_keys.begin(), _keys.end(), [](const ColourKey& a, const ColourKey& b) { return a.time < b.time; });
+    std::stable_sort(_keys.begin(), _keys.end(),
+                     [](const ColourKey& a, const ColourKey& b) { return a.time < b.time; });
 }
 
 bool PUAffector::readKindSetting(const PUScriptNode& node, const std::string& file)

@@ -1,7 +1,7 @@
 #include "engine/3d/particle/PUEffectScript.h"
 
-#include "engine/3d/particle/PUScriptNode.h"
 #include "engine/3d/particle/PUScriptCache.h"
+#include "engine/3d/particle/PUScriptNode.h"
 #include "engine/3d/particle/PUScriptReader.h"
 
 namespace engine {

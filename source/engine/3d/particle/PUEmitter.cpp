@@ -106,13 +106,13 @@ void PUEmitter::read(const PUScriptNode& block, const std::string& file)
                 _sizeSet = true;
             }
         } else if (key == "particle_width") {
-            _widthSet = readWithin(node, file, 0.0f, PUScriptReader::kMaxMagnitude, "is negative: clamped to 0",
-                                   _width) ||
-                        _widthSet;
+            _widthSet =
+                readWithin(node, file, 0.0f, PUScriptReader::kMaxMagnitude, "is negative: clamped to 0", _width) ||
+                _widthSet;
         } else if (key == "particle_height") {
-            _heightSet = readWithin(node, file, 0.0f, PUScriptReader::kMaxMagnitude, "is negative: clamped to 0",
-                                    _height) ||
-                         _heightSet;
+            _heightSet =
+                readWithin(node, file, 0.0f, PUScriptReader::kMaxMagnitude, "is negative: clamped to 0", _height) ||
+                _heightSet;
         } else if (!readKindSetting(node, file)) {
             PUScriptReader::skip(file, node, node.block ? "block" : "keyword");
         }
@@ -197,8 +197,8 @@ Vec3 PUEmitter::startPosition(std::minstd_rand& random, Vec3& outward)
     case Kind::POINT:
         return _position;
     case Kind::BOX:
-        return _position + Vec3(symmetric(random) * _boxSize.x, symmetric(random) * _boxSize.y,
-                                symmetric(random) * _boxSize.z);
+        return _position +
+               Vec3(symmetric(random) * _boxSize.x, symmetric(random) * _boxSize.y, symmetric(random) * _boxSize.z);
     case Kind::SPHERE_SURFACE: {
         const float z = unit(random) * 2.0f - 1.0f;
         const float phi = unit(random) * 2.0f * kPi;
@@ -253,10 +253,9 @@ PUParticle PUEmitter::emit(std::minstd_rand& random, float defaultWidth, float d
     particle.velocity = direction * _velocity.value(random);
     if (_colourRange) {
         const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
-        particle.colour = Color4F(_colour.r + (_colourRangeEnd.r - _colour.r) * t,
-                                  _colour.g + (_colourRangeEnd.g - _colour.g) * t,
-                                  _colour.b + (_colourRangeEnd.b - _colour.b) * t,
-                                  _colour.a + (_colourRangeEnd.a - _colour.a) * t);
+        particle.colour =
+            Color4F(_colour.r + (_colourRangeEnd.r - _colour.r) * t, _colour.g + (_colourRangeEnd.g - _colour.g) * t,
+                    _colour.b + (_colourRangeEnd.b - _colour.b) * t, _colour.a + (_colourRangeEnd.a - _colour.a) * t);
     } else {
         particle.colour = _colour;
     }

@@ -5,7 +5,6 @@
 
 #include <GL/glew.h>
 
-
 namespace engine {
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/3d/particle/PUParticleTechnique.h"
 
-#include "engine/3d/particle/PUScriptReader.h"
 #include "engine/3d/particle/PUScriptNode.h"
+#include "engine/3d/particle/PUScriptReader.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>

@@ -56,8 +56,8 @@ std::vector<Token> tokensOf(const std::string& text)
             i += i < n && text[i] == '"' ? 1 : 0;
         } else {
             const std::size_t start = i;
-            while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n' &&
-                   text[i] != '{' && text[i] != '}' && text[i] != '"' &&
+            while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n' && text[i] != '{' &&
+                   text[i] != '}' && text[i] != '"' &&
                    !(text[i] == '/' && i + 1 < n && (text[i + 1] == '/' || text[i + 1] == '*'))) {
                 ++i;
             }
