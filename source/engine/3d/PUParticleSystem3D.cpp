@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <set>
 
 namespace engine {
 
@@ -48,6 +49,15 @@ std::string findBeside(const std::string& name, std::initializer_list<std::strin
 }
 
 std::uint32_t s_systemsMade = 0;
+
+// Tells a line about the materials once: effects of many entities share them.
+void tellOnce(const std::string& line)
+{
+    static std::set<std::string> told;
+    if (told.size() < 1000 && told.insert(line).second) {
+        log("[PUParticleSystem3D] %s", line.c_str());
+    }
+}
 
 } // namespace
 
@@ -93,7 +103,7 @@ void PUParticleSystem3D::useMaterials(const std::string& effectFile, const std::
     if (materialNamed) {
         const std::string found = findBeside(materialPath, {folderOf(effectFile)});
         if (found.empty()) {
-            log("[PUParticleSystem3D] no material script %s: particles drawn white", materialPath.c_str());
+            tellOnce("no material script " + materialPath + " for " + effectFile + ": particles drawn white");
         } else {
             materials = PUMaterialScript::load(found);
         }
@@ -104,8 +114,8 @@ void PUParticleSystem3D::useMaterials(const std::string& effectFile, const std::
         if (material != nullptr) {
             drawn->material = *material;
         } else if (materials && !technique.materialName().empty()) {
-            log("[PUParticleSystem3D] no material '%s' in %s: particles drawn white", technique.materialName().c_str(),
-                materials->file().c_str());
+            tellOnce("no material '" + technique.materialName() + "' in " + materials->file() +
+                     ": particles drawn white");
         }
         const std::string& texture = drawn->material.texture;
         if (!texture.empty()) {
@@ -116,8 +126,8 @@ void PUParticleSystem3D::useMaterials(const std::string& effectFile, const std::
             if (drawn->texture != nullptr) {
                 drawn->texture->retain();
             } else {
-                log("[PUParticleSystem3D] texture %s of material '%s' cannot be loaded: particles drawn untextured",
-                    texture.c_str(), drawn->material.name.c_str());
+                tellOnce("texture " + texture + " of material '" + drawn->material.name + "' in " + materials->file() +
+                         " cannot be loaded: particles drawn untextured");
             }
         }
         _drawn.push_back(std::move(drawn));

@@ -365,6 +365,10 @@ TEST_F(PUParticleSystem3DTest, WhatIsNotReadIsToldWithItsLineAndTheRestStillWork
     EXPECT_FALSE(told({"since_start_system"})) << allLines();
     EXPECT_TRUE(told({"no material script pu_example.material"})) << allLines();
     EXPECT_EQ(s_lines.size(), 7u) << allLines();
+    // The effects of further entities read the same file without telling it again.
+    s_lines.clear();
+    EXPECT_NE(PUParticleSystem3D::create("data/effects/unknown.pu", "pu_example.material"), nullptr);
+    EXPECT_TRUE(s_lines.empty()) << allLines();
 
     run(system, 5);
     ASSERT_EQ(system->getTechniqueCount(), 1u);
@@ -543,6 +547,6 @@ TEST_F(PUParticleSystem3DTest, MaterialsComeFromTheMaterialScriptFoundBesideTheE
         << allLines();
     EXPECT_TRUE(told({file + std::to_string(lineOf(materials, "pass { }")) + ":", "pass after the first"}))
         << allLines();
-    EXPECT_TRUE(told({"texture ../spark.png of material 'Add' cannot be loaded"})) << allLines();
+    EXPECT_TRUE(told({"texture ../spark.png of material 'Add' in", "cannot be loaded"})) << allLines();
     EXPECT_TRUE(told({"no material 'Missing' in", "pu_example.material"})) << allLines();
 }
