@@ -1,7 +1,7 @@
 // The bundled sample game's 3D scene, played by the real player as play.sh
 // writes it: the menu's second button, reached with the keys the README
-// gives, opens the garden, which draws its sky, its lit ground and its
-// cubes, and ends in order on SIGTERM.
+// gives, opens the garden, which draws its sky, its lit ground, its cubes
+// and its gems' sparks, and ends in order on SIGTERM.
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
@@ -85,6 +85,8 @@ TEST_F(VxSampleGardenProcess, RightAndSpaceOpenTheGardenWithItsSkyGroundAndCubes
     EXPECT_GE(find(lines, "Scene 3D dealloc", opened), 0) << logText();
     EXPECT_EQ(find(lines, "JS Error", 0, true), -1) << logText();
     EXPECT_EQ(find(lines, "[VxSprite3D] mesh pack refused", 0, true), -1) << logText();
+    // The gems' sparks: their effect and material scripts found and read whole.
+    EXPECT_EQ(find(lines, "[PUParticleSystem3D]", 0, true), -1) << logText();
 }
 
 TEST_F(VxSampleGardenProcess, ThePauseButtonShowsTheMenuWhoseButtonsWorkFromThere)

@@ -8,9 +8,10 @@ class PUParticleSystem3D;
 
 // Puts its model's particle effect on its entity, started at once (placed
 // at "Position" × 50, scaled by "Scale" × 50); "Enabled" starts or stops
-// it. The engine reads no effects of this kind, so the effect is never
-// made: the component logs the one line the engine gives and then ignores
-// its signals. Without an owning entity it does nothing.
+// it (stopped, the live particles finish their life). When the engine
+// cannot make the effect (its file missing, refused or without a technique
+// it can draw) the component ignores its signals. Without an owning entity
+// it does nothing.
 class VxComponentParticles : public VxGraphComponent {
 public:
     void setCompound(VxCompound* compound) override;

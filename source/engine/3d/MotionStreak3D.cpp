@@ -30,9 +30,6 @@ MotionStreak3D::~MotionStreak3D()
     if (_texture != nullptr) {
         _texture->release();
     }
-    if (_vertexBuffer != 0) {
-        glDeleteBuffers(1, &_vertexBuffer);
-    }
 }
 
 void MotionStreak3D::setTexture(Texture2D* texture)
@@ -108,26 +105,7 @@ void MotionStreak3D::onDraw()
     glEnable(GL_BLEND);
     glBlendFunc(_blend.src, _blend.dst);
     glDisable(GL_CULL_FACE);
-    if (_vertexBuffer == 0) {
-        glGenBuffers(1, &_vertexBuffer);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(float)), _vertices.data(),
-                 GL_STREAM_DRAW);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(7 * sizeof(float)));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(_vertices.size() / 9));
-    glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-    glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-    glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _stream.draw(_vertices, GL_TRIANGLE_STRIP);
 }
 
 } // namespace engine

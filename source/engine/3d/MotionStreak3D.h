@@ -2,6 +2,7 @@
 
 #include "engine/base/BlendFunc.h"
 #include "engine/math/Vec3.h"
+#include "engine/renderer/ColouredVertexStream.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/scene/Node.h"
 
@@ -61,7 +62,7 @@ private:
     std::vector<Point> _points; // oldest first
     std::vector<float> _vertices;
     Mat4 _parentTransform;
-    unsigned int _vertexBuffer = 0;
+    ColouredVertexStream _stream;
     CustomCommand _command;
 };
 

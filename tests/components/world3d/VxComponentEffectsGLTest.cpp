@@ -1,11 +1,15 @@
-// The particle component, which the engine cannot give an effect, and the
-// post-effects component driving the running scene's post-effects pass.
+// The particle component, with an effect its entity shows or one the engine
+// cannot make, and the post-effects component driving the running scene's
+// post-effects pass.
 
 #include "components/VxComponentFactory.h"
 #include "components/world3d/VxComponentParticles.h"
 #include "components/world3d/VxComponentPostEffects.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeStringList.h"
+#include "engine/3d/PUParticleSystem3D.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "models/components/VxModelComponentParticles.h"
 #include "models/components/VxModelComponentPostEffects.h"
 #include "models/components/VxModelComponentSimpleEffects.h"
@@ -21,8 +25,10 @@
 #include "scene3d/rendering/VxFboPostEffectsPass.h"
 #include "support/VxModelSupport.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,8 +78,35 @@ protected:
         return flags;
     }
 
+    // Pixels of a strong red within `radius` pixels of where the point shows.
+    int redPixelsAround(const engine::Vec3& world, int radius)
+    {
+        render();
+        engine::Vec2 centre;
+        camera->project(engine::Size(1136, 640), &world, &centre);
+        const int x0 = std::max(0, static_cast<int>(centre.x) - radius);
+        const int y0 = std::max(0, static_cast<int>(centre.y) - radius);
+        const int side = 2 * radius;
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(side * side * 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x0, y0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        int count = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            count += rgba[i] > 200 && rgba[i + 1] < 60 && rgba[i + 2] < 60 ? 1 : 0;
+        }
+        return count;
+    }
+
     std::shared_ptr<VxModelComponentPostEffects> effects_;
 };
+
+// Advances every scheduled update by the simulated time, in steps of 0.1 s.
+void simulate(float seconds)
+{
+    for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f) {
+        engine::Director::getInstance()->getScheduler()->update(0.1f);
+    }
+}
 
 } // namespace
 
@@ -107,6 +140,61 @@ TEST_F(VxComponentEffectsGLTest, AParticleEffectThatCannotBeMadeLeavesTheEntityA
     EXPECT_EQ(entity->getChildrenCount(), children);
     EXPECT_FALSE(found->isEnabled());
     entity->release();
+}
+
+TEST_F(VxComponentEffectsGLTest, AParticleEffectShowsAroundItsEntityAndEnabledStopsAndStartsIt)
+{
+    auto particles = makeModel<VxModelComponentParticles>("Sparks");
+    ASSERT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/effects"));
+    // Red points rising slowly from the entity for 0.4 s each, drawn with the red material.
+    writeFile(particles->effectFilePath(), "system sparks\n{\n    technique\n    {\n        material Red\n"
+                                           "        renderer Billboard { billboard_type point }\n"
+                                           "        emitter Point\n        {\n            emission_rate 30\n"
+                                           "            time_to_live 0.4\n            velocity 0.01\n"
+                                           "            all_particle_dimensions 0.02\n            colour 1 0 0 1\n"
+                                           "        }\n    }\n}\n");
+    writeFile("data/pu_example.material", "material Red\n{\n    technique\n    {\n        pass\n        {\n"
+                                          "            lighting off\n            scene_blend alpha_blend\n"
+                                          "            depth_write off\n        }\n    }\n}\n");
+    auto asset = makeModel<VxModelAsset>("Torch");
+    asset->addChild(particles, true);
+    auto model = makeModel<VxModelEntityAsset>("Torch 1");
+    model->setAsset(asset);
+    VxEntityAssetCc* entity = nullptr;
+    for (const std::string& line : capturing([&] { entity = new VxEntityAssetCc(model, nullptr); })) {
+        EXPECT_EQ(line.find("[PUParticleSystem3D]"), std::string::npos) << line;
+    }
+    const engine::Vec3 place(1, 0, -10);
+    entity->setPosition3D(place);
+    scene->addChild(entity);
+    entity->release();
+    entity->setCameraMask(2, true);
+    VxComponentParticles* component = nullptr;
+    for (VxComponent* c : entity->components()) {
+        component = component != nullptr ? component : dynamic_cast<VxComponentParticles*>(c);
+    }
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(component->particleSystem(), nullptr);
+    EXPECT_EQ(component->particleSystem()->getScale(), 50.0f);
+    EXPECT_EQ(redPixelsAround(place, 120), 0);
+
+    // Emitting from the start: particles show around the entity within 0.5 s, none far from it.
+    simulate(0.5f);
+    EXPECT_GT(redPixelsAround(place, 120), 100);
+    EXPECT_EQ(redPixelsAround(place + engine::Vec3(-4, 0, 0), 60), 0);
+
+    // Stopped: no new particles; the last ones are gone after their time to live.
+    component->onBool(nullptr, particles->attribute("Enabled"), false);
+    simulate(0.2f);
+    EXPECT_GT(redPixelsAround(place, 120), 0);
+    simulate(0.3f);
+    EXPECT_EQ(component->particleSystem()->getAliveParticleCount(), 0u);
+    EXPECT_EQ(redPixelsAround(place, 120), 0);
+
+    // Started again.
+    component->onBool(nullptr, particles->attribute("Enabled"), true);
+    simulate(0.5f);
+    EXPECT_GT(redPixelsAround(place, 120), 100);
 }
 
 TEST_F(VxComponentEffectsGLTest, PostEffectsConfigureAndSwitchTheScenesPass)

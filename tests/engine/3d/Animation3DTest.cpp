@@ -3,7 +3,6 @@
 #include "engine/3d/Animation3DCache.h"
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/NodeData.h"
-#include "engine/3d/PUParticleSystem3D.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/action/RepeatForever.h"
@@ -290,12 +289,4 @@ TEST_F(Animation3DTest, BonesBlendValuesByWeightAndGiveTheRestPoseWithoutAnimati
     EXPECT_EQ(skeleton->getBoneCount(), 2u);
     EXPECT_EQ(skeleton->getRootBone(0), skeleton->getBoneByName("root"));
     EXPECT_EQ(tip->getParentBone(), skeleton->getRootBone(0));
-}
-
-TEST_F(Animation3DTest, ParticleUniverseEffectsAreNotMadeAndSaySo)
-{
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(PUParticleSystem3D::create("data/particles/fire.pu", "pu_example.material"), nullptr);
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(logged, "[PUParticleSystem3D] particle-universe effects are not supported: data/particles/fire.pu\n");
 }

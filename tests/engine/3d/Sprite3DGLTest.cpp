@@ -9,10 +9,12 @@
 #include "engine/3d/ModelData.h"
 #include "engine/3d/MotionStreak3D.h"
 #include "engine/3d/NodeDatas.h"
+#include "engine/3d/PUParticleSystem3D.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/3d/Sprite3DCache.h"
 #include "engine/math/MathExpect.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/scene/Camera.h"
@@ -320,6 +322,46 @@ TEST_F(Sprite3DGLTest, AMotionStreakTrailsBehindItsMovingNode)
     EXPECT_EQ(streak->getPointCount(), 1u);
     render();
     EXPECT_TRUE(seenAs(Vec3(-1, 0, -10), kBlack));
+}
+
+TEST_F(Sprite3DGLTest, AParticleEffectDrawsBillboardsFacingTheCameraWithItsMaterialsTextureAndBlending)
+{
+    const std::vector<std::string> searchPaths = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->setSearchPaths({folder.path()});
+    ASSERT_TRUE(FileUtils::createDirectories(folder.path() + "data/effects"));
+    // One white 2 × 2 particle at the origin, drawn with a green texture added to what is behind.
+    writeFile("data/effects/glow.pu", "system glow\n{\n    technique\n    {\n        visual_particle_quota 1\n"
+                                      "        material Green\n        emitter Point\n        {\n"
+                                      "            emission_rate 100\n            time_to_live 10\n"
+                                      "            velocity 0\n            all_particle_dimensions 2\n"
+                                      "        }\n    }\n}\n");
+    writeFile("data/pu_example.material", "material Green\n{\n    technique\n    {\n        pass\n        {\n"
+                                          "            scene_blend add\n            texture_unit\n            {\n"
+                                          "                texture green.png\n            }\n        }\n    }\n}\n");
+    writePng("data/green.png", 2, 2, testsupport::solidPixels(2, 2, 0, 255, 0, 255));
+    PUParticleSystem3D* system = PUParticleSystem3D::create("data/effects/glow.pu", "pu_example.material");
+    FileUtils::getInstance()->setSearchPaths(searchPaths);
+    ASSERT_NE(system, nullptr);
+    ASSERT_NE(system->getTexture(0), nullptr);
+    system->setPosition3D(Vec3(0, 0, -10));
+    scene->addChild(system);
+    system->setCameraMask(2);
+    system->startParticleSystem();
+    system->update(0.1f);
+    ASSERT_EQ(system->getAliveParticleCount(), 1u);
+    addSprite(rectangle(8, 8), Vec3(0, 0, -12))->setColor(Color3B(255, 0, 0));
+    render();
+    EXPECT_TRUE(seenAs(Vec3(0, 0, -10), Color4B(255, 255, 0, 255)));
+    EXPECT_TRUE(seenAs(Vec3(0.8f, 0.8f, -10), Color4B(255, 255, 0, 255)));
+    EXPECT_TRUE(seenAs(Vec3(1.3f, 0, -10), kRed));
+
+    // From the right, looking along −x: the particle still shows its face.
+    camera->setPosition3D(Vec3(10, 0, -10));
+    camera->setRotation3D(Vec3(0, 90, 0));
+    render();
+    EXPECT_TRUE(seenAs(Vec3(0, 0.8f, -10.8f), kGreen));
+    EXPECT_TRUE(seenAs(Vec3(0, 0.8f, -9.2f), kGreen));
+    EXPECT_TRUE(seenAs(Vec3(0, 0, -11.3f), kBlack));
 }
 
 TEST_F(Sprite3DGLTest, AMeshOfMoreVerticesThanSixteenBitIndicesReachIsRefused)

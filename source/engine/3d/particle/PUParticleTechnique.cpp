@@ -1,0 +1,128 @@
+#include "engine/3d/particle/PUParticleTechnique.h"
+
+#include "engine/3d/particle/PUScriptNode.h"
+#include "engine/3d/particle/PUScriptReader.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool PUParticleTechnique::read(const PUScriptNode& block, const std::string& file)
+{
+    bool enabled = true;
+    bool drawable = true;
+    for (const PUScriptNode& node : block.children) {
+        const std::string& key = node.keyword;
+        float number = 0.0f;
+        if (key == "visual_particle_quota" && !node.block) {
+            if (PUScriptReader::readFloat(node, 0, file, number)) {
+                if (number < 0.0f) {
+                    PUScriptReader::tell(file, node, "is negative: clamped to 0");
+                    number = 0.0f;
+                } else if (number > static_cast<float>(kMaxParticles)) {
+                    PUScriptReader::tell(file, node, "is above 10000: clamped");
+                    number = static_cast<float>(kMaxParticles);
+                }
+                _quota = static_cast<std::size_t>(number);
+            }
+        } else if (key == "material" && !node.block) {
+            if (node.values.empty()) {
+                PUScriptReader::tell(file, node, "has no name: skipped");
+            } else {
+                _materialName = node.values[0];
+            }
+        } else if ((key == "default_particle_width" || key == "default_particle_height") && !node.block) {
+            if (PUScriptReader::readFloat(node, 0, file, number)) {
+                if (number < 0.0f) {
+                    PUScriptReader::tell(file, node, "is negative: clamped to 0");
+                    number = 0.0f;
+                }
+                (key == "default_particle_width" ? _defaultWidth : _defaultHeight) = number;
+            }
+        } else if (key == "enabled" && !node.block) {
+            PUScriptReader::readBool(node, 0, file, enabled);
+        } else if (key == "renderer" && node.block) {
+            drawable = readRenderer(node, file) && drawable;
+        } else if ((key == "emitter" || key == "affector") && node.block) {
+            const std::string kindName = node.values.empty() ? std::string() : node.values[0];
+            PUEmitter::Kind emitterKind = PUEmitter::Kind::POINT;
+            PUAffector::Kind affectorKind = PUAffector::Kind::COLOUR;
+            if (key == "emitter" && PUEmitter::kindOf(kindName, emitterKind)) {
+                _emitters.emplace_back(emitterKind);
+                _emitters.back().read(node, file);
+            } else if (key == "affector" && PUAffector::kindOf(kindName, affectorKind)) {
+                _affectors.emplace_back(affectorKind);
+                _affectors.back().read(node, file);
+            } else {
+                log("[PUParticleSystem3D] %s:%d: unknown %s '%s' skipped", file.c_str(), node.line, key.c_str(),
+                    kindName.c_str());
+            }
+        } else {
+            PUScriptReader::skip(file, node, node.block ? "block" : "keyword");
+        }
+    }
+    if (!enabled) {
+        PUScriptReader::tell(file, block, "is switched off: not drawn");
+        return false;
+    }
+    if (_emitters.empty() && drawable) {
+        PUScriptReader::tell(file, block, "has no emitter that is read: not drawn");
+        return false;
+    }
+    return drawable;
+}
+
+bool PUParticleTechnique::readRenderer(const PUScriptNode& block, const std::string& file)
+{
+    if (block.values.empty() || block.values[0] != "Billboard") {
+        PUScriptReader::tell(file, block, "of a kind other than Billboard is not drawn: technique skipped");
+        return false;
+    }
+    for (const PUScriptNode& node : block.children) {
+        if (node.keyword == "billboard_type" && !node.block) {
+            if (node.values.empty() || node.values[0] != "point") {
+                PUScriptReader::tell(file, node, "other than point: drawn facing the camera");
+            }
+        } else {
+            PUScriptReader::skip(file, node, node.block ? "block" : "keyword");
+        }
+    }
+    return true;
+}
+
+void PUParticleTechnique::age(float delta)
+{
+    for (PUParticle& particle : _particles) {
+        particle.age += delta;
+    }
+    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                    [](const PUParticle& p) { return !(p.age < p.timeToLive); }),
+                     _particles.end());
+}
+
+void PUParticleTechnique::advance(float delta, bool emitting, std::size_t& room, std::minstd_rand& random)
+{
+    for (PUParticle& particle : _particles) {
+        for (const PUAffector& affector : _affectors) {
+            affector.affect(particle, delta, random);
+        }
+        particle.position += particle.velocity * delta;
+    }
+    if (!emitting) {
+        return;
+    }
+    // New particles start as the affectors have them at age 0.
+    for (PUEmitter& emitter : _emitters) {
+        const int count = emitter.emissionCount(delta, random);
+        for (int i = 0; i < count && room > 0 && _particles.size() < _quota; ++i) {
+            _particles.push_back(emitter.emit(random, _defaultWidth, _defaultHeight));
+            for (const PUAffector& affector : _affectors) {
+                affector.affect(_particles.back(), 0.0f, random);
+            }
+            --room;
+        }
+    }
+}
+
+} // namespace engine
