@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -512,6 +515,18 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.output, "");
     EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
+}
+
+TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
+{
+    const std::string command =
+        std::string("bash '") + VX_SOURCE_DIR + "/play.sh' --fullscreen 2>'" + folder.path() + "stderr.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
+              "play.sh takes no arguments (got: --fullscreen); to play another game, run build/vxplayer in its "
+              "folder\n");
 }
 
 TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
