@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the player and the bundled sample game,
-# and plays the sample game in a window (needs a display; without one:
-# xvfb-run -a ./play.sh). Extra arguments go to the player.
+# and plays the sample game in a window (needs a display; without one, on a
+# virtual screen large enough for the window:
+# xvfb-run -a -s "-screen 0 1920x1080x24" ./play.sh). It takes no arguments:
+# the player takes none either, it plays the game of its working folder.
 # VX_BUILD_DIR picks the build folder (default: build). The folder is
 # configured as test.sh configures it, and only the player, its run-time
 # files and the sample are built: after test.sh nothing is rebuilt, and
 # test.sh after this builds only what the tests add.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [ "$#" -gt 0 ]; then
+  echo "play.sh takes no arguments (got: $*); to play another game, run build/vxplayer in its folder" >&2
+  exit 2
+fi
 
 bash scripts/install-deps.sh
 
@@ -19,4 +26,4 @@ cmake --build "$build_dir" -j "$(nproc)" --target vxplayer vx_sample_game
 
 game_dir="$build_dir/games/sample"
 cd "$game_dir"
-exec "../../vxplayer" "$@"
+exec "../../vxplayer"

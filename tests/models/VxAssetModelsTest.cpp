@@ -18,6 +18,7 @@
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "support/CaseName.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
@@ -216,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, CollisionGroup,
                                          GroupCase{"x5", 0}, GroupCase{"-", 0}, GroupCase{"- 5", 0},
                                          GroupCase{"2147483647", 2147483647}, GroupCase{"-2147483648", -2147483647 - 1},
                                          GroupCase{"2147483648", 0}, GroupCase{"-2147483649", 0},
-                                         GroupCase{"99999999999999999999999", 0}, GroupCase{"007", 7}));
+                                         GroupCase{"99999999999999999999999", 0}, GroupCase{"007", 7}),
+                         [](const testing::TestParamInfo<GroupCase>& info) {
+                             return testsupport::caseName(info.index, info.param.text);
+                         });
 
 TEST_F(AssetModels, GroupNumberIsReadWithTheRecordAndKeptByCopies)
 {

@@ -165,7 +165,10 @@ TEST_P(FrameSourceDuration, OneFrameNamedLikeTheContainer)
 
 INSTANTIATE_TEST_SUITE_P(Sprites, FrameSourceDuration,
                          testing::Values(DurationCase{12, 0.4f}, DurationCase{90, 3.0f}, DurationCase{1, 1.0f / 30.0f},
-                                         DurationCase{0, 0.0f}));
+                                         DurationCase{0, 0.0f}),
+                         [](const testing::TestParamInfo<DurationCase>& info) {
+                             return std::to_string(info.param.sprites) + "Sprites";
+                         });
 
 TEST_F(FrameSource, ANewSourceReplacesTheFramesOfTheSameAnimation)
 {

@@ -418,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(PlacedAssets, WorldAssetObjectAttributes,
                                                                           "Fixed Rotation: VxAttributeBool = false"});
                                                 }(),
                                                 {VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash()},
-                                                {VxModelObjectAsset::staticTypeHash()}}));
+                                                {VxModelObjectAsset::staticTypeHash()}}),
+                         [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.className); });
 
 INSTANTIATE_TEST_SUITE_P(
     Actors, WorldAssetObjectAttributes,
@@ -440,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
                            createVxModelAssetUnitActorUi,
                            assetLines(""),
                            {VxModelAssetUnitActor::staticTypeHash(), VxModelAsset::staticTypeHash()},
-                           {}}));
+                           {}}),
+    [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.className); });
 
 TEST_F(VxWorldAssetObjectsTest, ObjectGettersAnswerTheirAttributes)
 {

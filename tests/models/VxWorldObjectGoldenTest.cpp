@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(FlagAndGatekeeper, WorldObjectAttributes,
                                          ObjectGolden{"VxModelObjectGatekeeper",
                                                       createVxModelObjectGatekeeper,
                                                       "Gatekeeper",
-                                                      {floatLine("Passed Amount", "1")}}));
+                                                      {floatLine("Passed Amount", "1")}}),
+                         [](const testing::TestParamInfo<ObjectGolden>& info) {
+                             return std::string(info.param.className);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     LogicTeleportAndScreenJump, WorldObjectAttributes,
@@ -130,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ObjectGolden{"VxModelObjectScreenJump",
                                  createVxModelObjectScreenJump,
                                  "Menu Jump",
-                                 {choiceLine("Function"), flagLine("Pause Current World", false)}}));
+                                 {choiceLine("Function"), flagLine("Pause Current World", false)}}),
+    [](const testing::TestParamInfo<ObjectGolden>& info) { return std::string(info.param.className); });
 
 INSTANTIATE_TEST_SUITE_P(
     ParticlesAndEmitter, WorldObjectAttributes,
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       floatLine("Life", "3", " variable 0.25 flag 1"), reference("Color", "VxAttributeGradient"),
                       reference("Color Variation", "VxAttributeGradient"), choiceLine("Position Type")},
                      true,
-                     true}));
+                     true}),
+    [](const testing::TestParamInfo<ObjectGolden>& info) { return std::string(info.param.className); });
 
 INSTANTIATE_TEST_SUITE_P(
     PathTrailMirrorLightAndSwipeControl, WorldObjectAttributes,
@@ -172,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
             createVxModelObjectLight,
             "Light",
             {floatLine("Radius", "25"), reference("Color", "VxAttributeColor"), flagLine("Cast Shadow", false)}},
-        ObjectGolden{"VxModelObjectSwipeControl", createVxModelObjectSwipeControl, "", {}, false}));
+        ObjectGolden{"VxModelObjectSwipeControl", createVxModelObjectSwipeControl, "", {}, false}),
+    [](const testing::TestParamInfo<ObjectGolden>& info) { return std::string(info.param.className); });
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -66,7 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ResolutionPolicyFor,
                              PolicyCase{3, 1, Size(177, 100), ResolutionPolicy::FIXED_WIDTH},
                              // Values beyond 3 choose as 3 does.
                              PolicyCase{7, 1, Size(1136, 640), ResolutionPolicy::FIXED_HEIGHT},
-                             PolicyCase{-1, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH}));
+                             PolicyCase{-1, 0, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH}),
+                         [](const testing::TestParamInfo<PolicyCase>& info) {
+                             const PolicyCase& c = info.param;
+                             return testsupport::caseName(
+                                 info.index, "Adjustment" + std::to_string(c.screenAdjustment) + "Orientation" +
+                                                 std::to_string(c.orientation) + "Window" +
+                                                 std::to_string(static_cast<int>(c.windowSize.width)) + "x" +
+                                                 std::to_string(static_cast<int>(c.windowSize.height)));
+                         });
 
 namespace {
 

@@ -1,6 +1,7 @@
-// Starts the real player in an empty folder (no game: default settings, a
-// portrait window titled "Untitled") and ends it the two ways a user does:
-// SIGTERM and the window's close button.
+// Starts the real player in a folder whose data/ holds no game (default
+// settings, a portrait window titled "Untitled") and ends it the two ways a
+// user does: SIGTERM and the window's close button. In a folder without a
+// data/ folder, or with an empty one, it opens no window: one line, exit 1.
 
 #include "VxPlayerProcess.h"
 
@@ -8,6 +9,13 @@ namespace {
 
 class VxPlayerEmptyFolder : public playertest::VxPlayerProcess {
 protected:
+    // A data/ folder with something in it that is no game.
+    void startWithoutAGame()
+    {
+        writeFile("data/notes.txt", "no game here");
+        start();
+    }
+
     // The window shows, portrait and centred on the 1920 × 1080 screen, and
     // the player keeps running (and drawing) until told to stop.
     Window expectRunningWindow()
@@ -27,7 +35,7 @@ protected:
 
 TEST_F(VxPlayerEmptyFolder, OpensItsWindowAndEndsWithZeroOnSigterm)
 {
-    start();
+    startWithoutAGame();
     ASSERT_NE(expectRunningWindow(), 0u);
     // Without a game there is nothing to show: the loading screen stays.
     EXPECT_TRUE(waitForLogLine("Failed to load keys"));
@@ -40,9 +48,31 @@ TEST_F(VxPlayerEmptyFolder, OpensItsWindowAndEndsWithZeroOnSigterm)
 
 TEST_F(VxPlayerEmptyFolder, EndsWithZeroWhenItsWindowIsClosed)
 {
-    start();
+    startWithoutAGame();
     Window window = expectRunningWindow();
     ASSERT_NE(window, 0u);
     closeWindow(window);
     EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000)), 0);
+}
+
+TEST_F(VxPlayerEmptyFolder, WithoutADataFolderOrWithAnEmptyOneSaysThereIsNoGameAndEndsWithOne)
+{
+    const struct {
+        const char* what;
+        bool emptyDataFolder;
+        const char* reason;
+    } cases[] = {
+        {"no data folder", false, "it has no data folder"},
+        {"an empty data folder", true, "its data folder is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.emptyDataFolder) {
+            std::filesystem::create_directories(workFolder + "/data");
+        }
+        start();
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 1) << logText();
+        EXPECT_EQ(logText(), "[main] no game in " + workFolder + ": " + c.reason + "\n");
+        EXPECT_EQ(standardOutput(), "");
+    }
 }

@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "support/CaseName.h"
 #include "support/ScriptCallTable.h"
 #include "support/TempFolder.h"
 
@@ -59,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ToVec3Case{"new JSVec3(7, 8, 9)", true, false, engine::Vec3(7, 8, 9)},
                     ToVec3Case{"5", false, false, engine::Vec3(9, 9, 9)},
                     ToVec3Case{"null", false, false, engine::Vec3(9, 9, 9)},
-                    ToVec3Case{"({get y() { throw new Error('no'); }})", false, true, engine::Vec3(9, 9, 9)}));
+                    ToVec3Case{"({get y() { throw new Error('no'); }})", false, true, engine::Vec3(9, 9, 9)}),
+    [](const testing::TestParamInfo<ToVec3Case>& info) {
+        return testsupport::caseName(info.index, info.param.source);
+    });
 
 TEST_F(ScriptHostTest, JsValueToVec2ReadsXAndYAsVec3Does)
 {

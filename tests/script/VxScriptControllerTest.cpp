@@ -1,5 +1,6 @@
 #include "ScriptHostFixture.h"
 #include "engine/platform/Application.h"
+#include "support/CaseName.h"
 #include "support/TempFolder.h"
 
 #include <js/Conversions.h>
@@ -241,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(ScriptHost, HsvToRgb,
                                          HsvCase{"0.9, 0.5, 1", 255, 127, 203},   // sector 5 (single precision)
                                          HsvCase{"0, 0, 2", 254, 254, 254},       // low 8 bits of 510
                                          HsvCase{"'0.5', '1', '1'", 0, 255, 255}, // number conversion
-                                         HsvCase{"0, 1, NaN", 0, 0, 0}, HsvCase{"Infinity, 1, 1", 255, 0, 0}));
+                                         HsvCase{"0, 1, NaN", 0, 0, 0}, HsvCase{"Infinity, 1, 1", 255, 0, 0}),
+                         [](const testing::TestParamInfo<HsvCase>& info) {
+                             return testsupport::caseName(info.index, info.param.arguments);
+                         });
 
 TEST_F(ScriptHostTest, HsvToRgbWithTwoArgumentsReportsItsError)
 {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -445,6 +449,106 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.log, "vxdump: loading failed: Unable to open the archive: Bad archive\n");
+}
+
+TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
+{
+    const struct {
+        const char* tool;
+        const char* arguments;
+        const char* line;
+    } cases[] = {
+        {"vxpack", "--encryption rot13 a b", "vxpack: --encryption takes aes256, traditional or none, not \"rot13\""},
+        {"vxpack", "--compression zip a b", "vxpack: --compression takes deflated or stored, not \"zip\""},
+        {"vxpack", "--nope a b", "vxpack: no option --nope"},
+        {"vxpack", "a", "vxpack: two paths are needed, GAME.json and OUTPUT; 1 given"},
+        {"vxpack", "a b --encryption", "vxpack: --encryption needs a value"},
+        {"vxjs", "--time-limit abc x.js", "vxjs: --time-limit takes a number above 0, not \"abc\""},
+        {"vxjs", "--heap-limit 0 x.js", "vxjs: --heap-limit takes a number above 0, not \"0\""},
+        {"vxjs", "--updates -1 x.js", "vxjs: --updates takes a whole number of 0 or more, not \"-1\""},
+        {"vxjs", "a.js b.js", "vxjs: one FILE.js only, not also b.js"},
+        {"vxjs", "--component", "vxjs: FILE.js is needed"},
+        {"vxbench", "abc", "vxbench: N is a whole number of models from 10 to 10000000, not \"abc\""},
+        {"vxbench", "--repeat 0 100", "vxbench: --repeat takes a whole number of 1 or more, not \"0\""},
+        {"vxbench", "--threads many 100", "vxbench: --threads takes a whole number of 0 or more, not \"many\""},
+        {"vxbench", "", "vxbench: N, the number of models, is needed"},
+        {"vxbench3d", "--shadows maybe 10", "vxbench3d: --shadows takes on, off or both, not \"maybe\""},
+        {"vxbench3d", "--seconds 0 10", "vxbench3d: --seconds takes seconds above 0, at most 3600, not \"0\""},
+        {"vxbench3d", "--warmup '' 10", "vxbench3d: --warmup takes seconds from 0 to 3600, not \"\""},
+        {"vxbench3d", "--seed -1 10", "vxbench3d: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
+        {"vxbench3d", "10 20", "vxbench3d: one N only, not also 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
+        const ToolRun run = runTool(c.tool, c.arguments, folder.path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        // The line naming what was wrong, then the usage line.
+        EXPECT_EQ(run.log.substr(0, run.log.find('\n')), c.line);
+        EXPECT_EQ(run.log.find(std::string("\nusage: ") + c.tool + " "), run.log.find('\n')) << run.log;
+    }
+}
+
+TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes)
+{
+    const ToolRun classes = runTool("vxpack", "--classes", folder.path());
+    EXPECT_EQ(classes.status, 0) << classes.log;
+    std::vector<std::string> names;
+    std::istringstream lines(classes.output);
+    for (std::string line; std::getline(lines, line);) {
+        names.push_back(line);
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    for (const char* name : {"VxModelGeneralSettings", "VxModelScreenStart", "VxModelObjectButton", "VxModelScene"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    }
+
+    const ToolRun button = runTool("vxpack", "--attributes VxModelObjectButton", folder.path());
+    EXPECT_EQ(button.status, 0) << button.log;
+    EXPECT_EQ(button.output.rfind(
+                  "Name (VxAttributeString): a text\nPosition (VxAttributePoint): a list of two numbers\n", 0),
+              0u)
+        << button.output;
+    EXPECT_NE(button.output.find("\nInterval (VxAttributeFloat): a number\n"), std::string::npos) << button.output;
+
+    const ToolRun unknown = runTool("vxpack", "--attributes VxNothing", folder.path());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.output, "");
+    EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
+}
+
+TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
+{
+    const std::string command =
+        std::string("bash '") + VX_SOURCE_DIR + "/play.sh' --fullscreen 2>'" + folder.path() + "stderr.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
+              "play.sh takes no arguments (got: --fullscreen); to play another game, run build/vxplayer in its "
+              "folder\n");
+}
+
+TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
+{
+    std::filesystem::create_directories(folder.path() + "nothing/empty/data");
+    const std::string nothing = std::filesystem::path(folder.path() + "nothing").lexically_normal().string();
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string line;
+    } cases[] = {
+        {"no data folder", "nothing", "vxdump: no game in " + nothing + ": it has no data folder\n"},
+        {"an empty data folder", "nothing/empty",
+         "vxdump: no game in " + nothing + "/empty: its data folder is empty\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = dump(c.folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.log, c.line);
+    }
 }
 
 namespace {

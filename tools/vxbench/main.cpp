@@ -100,29 +100,44 @@ const char kHelp[] = "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [
                      "  --help           this text\n"
                      "Exit status: 0 when every form loaded its models, 1 otherwise, 2 for a usage error.\n";
 
-int usage()
+// The error line naming what was wrong, then the usage line.
+int usage(const std::string& error)
 {
+    std::fprintf(stderr, "vxbench: %s\n", error.c_str());
     std::fprintf(stderr, "usage: vxbench [--repeat R] [--dir FOLDER] [--threads T] [--children] N\n");
     return 2;
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
+// A whole number from `least` to `most`, else false.
+bool wholeNumber(const char* text, unsigned long long least, unsigned long long most, unsigned long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' && text[0] != '-' && value >= least && value <= most;
+}
+
+// What was wrong with the arguments, empty when nothing was.
+std::string parseOptions(int argc, char** argv, Options& options)
 {
     bool haveCount = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--repeat" && i + 1 < argc) {
-            options.repeat = std::atoi(argv[++i]);
-            if (options.repeat < 1) {
-                return false;
+        unsigned long long number = 0;
+        if ((argument == "--repeat" || argument == "--dir" || argument == "--threads") && i + 1 >= argc) {
+            return argument + " needs a value";
+        }
+        if (argument == "--repeat") {
+            if (!wholeNumber(argv[++i], 1, 1000000, number)) {
+                return "--repeat takes a whole number of 1 or more, not \"" + std::string(argv[i]) + "\"";
             }
-        } else if (argument == "--dir" && i + 1 < argc) {
+            options.repeat = static_cast<int>(number);
+        } else if (argument == "--dir") {
             options.folder = argv[++i];
-        } else if (argument == "--threads" && i + 1 < argc) {
-            options.threads = std::atoi(argv[++i]);
-            if (options.threads < 0) {
-                return false;
+        } else if (argument == "--threads") {
+            if (!wholeNumber(argv[++i], 0, 1000, number)) {
+                return "--threads takes a whole number of 0 or more, not \"" + std::string(argv[i]) + "\"";
             }
+            options.threads = static_cast<int>(number);
         } else if (argument == "--children") {
             options.children = true;
         } else if (argument == "--form" && i + 3 < argc) {
@@ -132,19 +147,19 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.formPackage = std::strcmp(argv[++i], "package") == 0;
             options.formFolder = argv[++i];
             haveCount = true;
-        } else if (!haveCount && !argument.empty() && argument[0] != '-') {
-            char* end = nullptr;
-            const unsigned long long count = std::strtoull(argument.c_str(), &end, 10);
-            if (*end != '\0' || count < 10 || count > 10000000) {
-                return false;
-            }
-            options.models = static_cast<std::size_t>(count);
-            haveCount = true;
+        } else if (!argument.empty() && argument[0] == '-') {
+            return "no option " + argument;
+        } else if (haveCount) {
+            return "one N only, not also " + argument;
         } else {
-            return false;
+            if (!wholeNumber(argument.c_str(), 10, 10000000, number)) {
+                return "N is a whole number of models from 10 to 10000000, not \"" + argument + "\"";
+            }
+            options.models = static_cast<std::size_t>(number);
+            haveCount = true;
         }
     }
-    return haveCount;
+    return haveCount ? std::string() : "N, the number of models, is needed";
 }
 
 VxModelController& store()
@@ -824,8 +839,9 @@ int main(int argc, char** argv)
         return 0;
     }
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        return usage();
+    const std::string error = parseOptions(argc, argv, options);
+    if (!error.empty()) {
+        return usage(error);
     }
     if (options.threads >= 0) {
         store().setLoadThreadCount(static_cast<std::size_t>(options.threads));

@@ -116,52 +116,60 @@ bool parseSeconds(const char* text, double& seconds)
 {
     char* end = nullptr;
     seconds = std::strtod(text, &end);
-    return *end == '\0' && std::isfinite(seconds) && seconds >= 0.0 && seconds <= 3600.0;
+    return end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0 && seconds <= 3600.0;
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
+// What was wrong with the arguments, empty when nothing was.
+std::string parseOptions(int argc, char** argv, Options& options)
 {
     bool haveCount = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool valued = i + 1 < argc;
-        if (argument == "--shadows" && valued) {
-            const std::string value = argv[++i];
+        const bool takesValue = argument == "--shadows" || argument == "--warmup" || argument == "--seconds" ||
+                                argument == "--seed" || argument == "--shot";
+        if (takesValue && i + 1 >= argc) {
+            return argument + " needs a value";
+        }
+        const std::string value = takesValue ? argv[++i] : std::string();
+        const std::string wrongValue = argument + " takes ";
+        if (argument == "--shadows") {
             if (value != "on" && value != "off" && value != "both") {
-                return false;
+                return wrongValue + "on, off or both, not \"" + value + "\"";
             }
             options.shadowsOn = value != "off";
             options.shadowsOff = value != "on";
-        } else if (argument == "--warmup" && valued) {
-            if (!parseSeconds(argv[++i], options.warmup)) {
-                return false;
+        } else if (argument == "--warmup") {
+            if (!parseSeconds(value.c_str(), options.warmup)) {
+                return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
             }
-        } else if (argument == "--seconds" && valued) {
-            if (!parseSeconds(argv[++i], options.seconds) || options.seconds <= 0.0) {
-                return false;
+        } else if (argument == "--seconds") {
+            if (!parseSeconds(value.c_str(), options.seconds) || options.seconds <= 0.0) {
+                return wrongValue + "seconds above 0, at most 3600, not \"" + value + "\"";
             }
-        } else if (argument == "--seed" && valued) {
+        } else if (argument == "--seed") {
             char* end = nullptr;
-            const unsigned long seed = std::strtoul(argv[++i], &end, 10);
-            if (*end != '\0' || seed > UINT_MAX) {
-                return false;
+            const unsigned long seed = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || value[0] == '-' || *end != '\0' || seed > UINT_MAX) {
+                return wrongValue + "a whole number from 0 to " + std::to_string(UINT_MAX) + ", not \"" + value + "\"";
             }
             options.seed = static_cast<unsigned>(seed);
-        } else if (argument == "--shot" && valued) {
-            options.shot = argv[++i];
-        } else if (!haveCount && !argument.empty() && argument[0] != '-') {
+        } else if (argument == "--shot") {
+            options.shot = value;
+        } else if (!argument.empty() && argument[0] == '-') {
+            return "no option " + argument;
+        } else if (haveCount) {
+            return "one N only, not also " + argument;
+        } else {
             char* end = nullptr;
             const long count = std::strtol(argument.c_str(), &end, 10);
-            if (*end != '\0' || count < 1 || count > 20000) {
-                return false;
+            if (end == argument.c_str() || *end != '\0' || count < 1 || count > 20000) {
+                return "N is a whole number of boxes from 1 to 20000, not \"" + argument + "\"";
             }
             options.boxes = static_cast<int>(count);
             haveCount = true;
-        } else {
-            return false;
         }
     }
-    return haveCount;
+    return haveCount ? std::string() : "N, the number of boxes, is needed";
 }
 
 // ---------------------------------------------------------------------------
@@ -626,7 +634,10 @@ int main(int argc, char** argv)
         }
     }
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    const std::string error = parseOptions(argc, argv, options);
+    if (!error.empty()) {
+        // The error line naming what was wrong, then the usage line.
+        std::fprintf(stderr, "vxbench3d: %s\n", error.c_str());
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -33,6 +33,7 @@
 // vxpack --dictionary reads these lines back into a game.
 
 #include "VxFormatConstants.h"
+#include "core/VxGameFolder.h"
 #include "core/VxGameWriter.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
@@ -273,6 +274,12 @@ int main(int argc, char** argv)
     }
     if (argc == first + 1 && ::chdir(argv[first]) != 0) {
         std::fprintf(stderr, "vxdump: %s: %s\n", argv[first], std::strerror(errno));
+        return 1;
+    }
+    std::error_code folderError;
+    const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));
+    if (!missing.empty()) {
+        std::fprintf(stderr, "vxdump: %s\n", missing.c_str());
         return 1;
     }
     VxModelController* store = VxModelController::getInstance();

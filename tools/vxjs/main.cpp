@@ -52,17 +52,21 @@ struct FileComponentModel : VxModelComponent, VxComponentScriptSource {
 };
 
 const char kHelp[] =
-    "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--component [--updates N]] FILE.js\n"
+    "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--heap-limit MEBIBYTES] [--component [--updates N]]\n"
+    "            FILE.js\n"
     "Runs FILE.js in the player's script host; the log goes to standard error.\n"
     "  --startup FOLDER        the folder of init.js and Event.js (default: scripts beside vxjs)\n"
     "  --time-limit SECONDS    how long one call into the script may run (default: the player's limit)\n"
+    "  --heap-limit MEBIBYTES  how much memory the scripts may keep (default: the player's limit)\n"
     "  --component             run FILE.js as a script component's script: init, start, update, onRemove\n"
     "  --updates N             with --component: how many times update runs (default 1, 1/60 s each)\n"
     "  --help                  this text\n"
     "Exit status: 0 on success, 1 when the script failed or a script error was logged, 2 for a usage error.\n";
 
-int usage()
+// The error line naming what was wrong, then the usage line.
+int usage(const std::string& error)
 {
+    std::fprintf(stderr, "vxjs: %s\n", error.c_str());
     std::fprintf(stderr, "usage: vxjs [--startup FOLDER] [--time-limit SECONDS] [--heap-limit MEBIBYTES] [--component "
                          "[--updates N]] FILE.js\n");
     return 2;
@@ -87,50 +91,78 @@ bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentM
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
+struct Options {
     std::string file;
     bool component = false;
     long updates = 1;
     double timeLimit = 0;
     double heapLimit = 0;
+};
+
+// A number above 0 (a whole one when `whole`), else false.
+bool positiveNumber(const char* text, bool whole, double& value)
+{
+    char* end = nullptr;
+    value = whole ? static_cast<double>(std::strtol(text, &end, 10)) : std::strtod(text, &end);
+    return end != text && *end == '\0' && (whole ? value >= 0 : value > 0);
+}
+
+// What was wrong with the arguments, empty when nothing was.
+std::string parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool valued = argument == "--startup" || argument == "--updates" || argument == "--heap-limit" ||
+                            argument == "--time-limit";
+        if (valued && i + 1 >= argc) {
+            return argument + " needs a value";
+        }
+        double number = 0;
+        if (argument == "--startup") {
+            VxScriptController::setStartupScriptFolder(argv[++i]);
+        } else if (argument == "--component") {
+            options.component = true;
+        } else if (argument == "--updates") {
+            if (!positiveNumber(argv[++i], true, number)) {
+                return "--updates takes a whole number of 0 or more, not \"" + std::string(argv[i]) + "\"";
+            }
+            options.updates = static_cast<long>(number);
+        } else if (argument == "--heap-limit" || argument == "--time-limit") {
+            if (!positiveNumber(argv[++i], false, number)) {
+                return argument + " takes a number above 0, not \"" + std::string(argv[i]) + "\"";
+            }
+            (argument == "--heap-limit" ? options.heapLimit : options.timeLimit) = number;
+        } else if (argument[0] == '-') {
+            return "no option " + argument;
+        } else if (options.file.empty()) {
+            options.file = argument;
+        } else {
+            return "one FILE.js only, not also " + argument;
+        }
+    }
+    return options.file.empty() ? "FILE.js is needed" : std::string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kHelp, stdout);
             return 0;
-        } else if (std::strcmp(argv[i], "--startup") == 0 && i + 1 < argc) {
-            VxScriptController::setStartupScriptFolder(argv[++i]);
-        } else if (std::strcmp(argv[i], "--component") == 0) {
-            component = true;
-        } else if (std::strcmp(argv[i], "--updates") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            updates = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || updates < 0) {
-                return usage();
-            }
-        } else if (std::strcmp(argv[i], "--heap-limit") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            heapLimit = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(heapLimit > 0)) {
-                return usage();
-            }
-        } else if (std::strcmp(argv[i], "--time-limit") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            timeLimit = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(timeLimit > 0)) {
-                return usage();
-            }
-        } else if (argv[i][0] != '-' && file.empty()) {
-            file = argv[i];
-        } else {
-            return usage();
         }
     }
-    if (file.empty()) {
-        return usage();
+    Options options;
+    const std::string error = parseOptions(argc, argv, options);
+    if (!error.empty()) {
+        return usage(error);
     }
+    const std::string& file = options.file;
+    const bool component = options.component;
+    const long updates = options.updates;
+    const double timeLimit = options.timeLimit;
+    const double heapLimit = options.heapLimit;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "vxjs: cannot read %s\n", file.c_str());

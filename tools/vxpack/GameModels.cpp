@@ -7,6 +7,7 @@
 #include "core/attributes/VxAttribute.h"
 #include "models/screens/VxBaseNode.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -423,4 +424,33 @@ std::vector<GameModel> buildGameModels(const json& description)
         linkModel(*built[i].model, models[i]);
     }
     return built;
+}
+
+std::string modelClassList()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : VxModelController::getInstance()->classFactory) {
+        names.push_back(entry.first);
+    }
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) {
+        list += name + "\n";
+    }
+    return list;
+}
+
+std::string modelAttributeList(const std::string& className)
+{
+    VxModelController* store = VxModelController::getInstance();
+    const auto creator = store->classFactory.find(className);
+    if (creator == store->classFactory.end()) {
+        throw std::runtime_error("no model class \"" + className + "\"");
+    }
+    const std::shared_ptr<VxModel> model = creator->second();
+    std::string list;
+    for (const VxBaseAttribute* attribute : model->attributes()) {
+        list += attribute->name() + " (" + attribute->className() + "): " + expectedKind(attribute) + "\n";
+    }
+    return list;
 }

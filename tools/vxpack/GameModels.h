@@ -21,3 +21,11 @@ struct GameModel {
 // first (every model), then children and connections. Throws
 // std::runtime_error with a readable text for a description it cannot use.
 std::vector<GameModel> buildGameModels(const nlohmann::json& description);
+
+// The model classes a description may name, sorted, one a line.
+std::string modelClassList();
+
+// The attributes a model of the class has when made, in its order, one a line:
+// the name, its class and what a value is written as ("Position
+// (VxAttributePoint): a list of two numbers"). Throws std::runtime_error for a class there is no model of.
+std::string modelAttributeList(const std::string& className);

@@ -59,16 +59,21 @@ const char kHelp[] =
     "  --compression    the package's compression (default deflated)\n"
     "  --dictionary     GAME.json holds the dictionary form that vxdump --dictionary prints\n"
     "  --help           this text\n"
+    "vxpack --classes lists the model classes a description may name; vxpack --attributes CLASS the\n"
+    "attributes of that class, each with what its value is written as.\n"
     "Exit status: 0 when the game is written, 1 with one error line, 2 for a usage error.\n";
 
-int usage()
+// The error line naming what was wrong, then the usage line.
+int usage(const std::string& error)
 {
+    std::fprintf(stderr, "vxpack: %s\n", error.c_str());
     std::fprintf(stderr, "usage: vxpack [--package] [--encryption aes256|traditional|none] "
                          "[--compression deflated|stored] [--dictionary] GAME.json OUTPUT\n");
     return 2;
 }
 
-bool parseOptions(int argc, char** argv, Options& options)
+// What was wrong with the arguments, empty when nothing was.
+std::string parseOptions(int argc, char** argv, Options& options)
 {
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
@@ -86,7 +91,7 @@ bool parseOptions(int argc, char** argv, Options& options)
             } else if (value == "none") {
                 options.encryption = VxArchiveWriter::Encryption::None;
             } else {
-                return false;
+                return "--encryption takes aes256, traditional or none, not \"" + value + "\"";
             }
         } else if (argument == "--compression" && i + 1 < argc) {
             const std::string value = argv[++i];
@@ -95,20 +100,22 @@ bool parseOptions(int argc, char** argv, Options& options)
             } else if (value == "stored") {
                 options.compression = VxArchiveWriter::Compression::Stored;
             } else {
-                return false;
+                return "--compression takes deflated or stored, not \"" + value + "\"";
             }
+        } else if (argument == "--encryption" || argument == "--compression") {
+            return argument + " needs a value";
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return false;
+            return "no option " + argument;
         } else {
             paths.push_back(argument);
         }
     }
     if (paths.size() != 2) {
-        return false;
+        return "two paths are needed, GAME.json and OUTPUT; " + std::to_string(paths.size()) + " given";
     }
     options.description = paths[0];
     options.output = paths[1];
-    return true;
+    return std::string();
 }
 
 // How deep the containers of a description may nest: the writer walks them
@@ -282,9 +289,23 @@ int main(int argc, char** argv)
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--classes") == 0) {
+        std::fputs(modelClassList().c_str(), stdout);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) {
+        try {
+            std::fputs(modelAttributeList(argv[2]).c_str(), stdout);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "vxpack: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        return usage();
+    const std::string error = parseOptions(argc, argv, options);
+    if (!error.empty()) {
+        return usage(error);
     }
     try {
         writeGame(options);

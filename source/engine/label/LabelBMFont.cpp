@@ -232,6 +232,7 @@ void LabelBMFont::updateLabel()
     const float height = lineHeight * static_cast<float>(lines.size());
     const float pageWidth = static_cast<float>(std::max(_page->getPixelsWide(), 1));
     const float pageHeight = static_cast<float>(std::max(_page->getPixelsHigh(), 1));
+    constexpr float kInset = 0.5f;
     std::vector<V3F_C4B_T2F_Quad> quads;
     std::vector<std::pair<size_t, float>> lineEnds; // first quad after the line, line width
     float widest = 0.0f;
@@ -253,10 +254,15 @@ void LabelBMFont::updateLabel()
             if (r.size.width <= 0.0f || r.size.height <= 0.0f) {
                 continue; // a blank
             }
-            const float u0 = (r.origin.x + _imageOffset.x) / pageWidth;
-            const float u1 = (r.origin.x + _imageOffset.x + r.size.width) / pageWidth;
-            const float v0 = (r.origin.y + _imageOffset.y) / pageHeight;
-            const float v1 = (r.origin.y + _imageOffset.y + r.size.height) / pageHeight;
+            // Half a page pixel inside the glyph's rectangle: a label drawn
+            // at another scale than 1 samples the page between pixels, and
+            // at the rectangle's own edges that would blend in the pixels of
+            // the glyph beside or below it (a line under a blank, faint
+            // edges around letters).
+            const float u0 = (r.origin.x + _imageOffset.x + kInset) / pageWidth;
+            const float u1 = (r.origin.x + _imageOffset.x + r.size.width - kInset) / pageWidth;
+            const float v0 = (r.origin.y + _imageOffset.y + kInset) / pageHeight;
+            const float v1 = (r.origin.y + _imageOffset.y + r.size.height - kInset) / pageHeight;
             V3F_C4B_T2F_Quad quad;
             quad.bl.vertices = Vec3(left, glyphTop - r.size.height, 0.0f);
             quad.br.vertices = Vec3(left + r.size.width, glyphTop - r.size.height, 0.0f);

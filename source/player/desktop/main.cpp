@@ -4,6 +4,7 @@
 // rest of the game.
 
 #include "VxFormatConstants.h"
+#include "core/VxGameFolder.h"
 #include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
@@ -41,6 +42,14 @@ bool packageHasData()
 
 int main()
 {
+    // A folder without a game gets one line, before any window opens.
+    std::error_code folderError;
+    const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));
+    if (!missing.empty()) {
+        log("[main] %s", missing.c_str());
+        return 1;
+    }
+
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         engine::GLView* view =

@@ -6,6 +6,7 @@
 #include "core/VxModelIdentity.h"
 #include "core/VxWholeNumber.h"
 #include "core/attributes/VxAttributeBool.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
@@ -74,6 +75,25 @@ template <typename A>
 auto screenValue(const VxModelScreen& model, const char* name)
 {
     return valueOf(boundAttribute<A>(model, name));
+}
+
+// The menu item that the keys may pick: null for a node that is no menu
+// item, and for a plain button with an "Interval" of 1 or more that leads
+// nowhere and has no action. Such a button pictures a count (a 2D world's
+// head-up display shows the lives left as one per life) and a press would
+// only hide it, so the keys that walk and jump in the world pass over it.
+engine::MenuItem* keyPickable(engine::Node* node)
+{
+    auto* item = dynamic_cast<engine::MenuItem*>(node);
+    auto* button = dynamic_cast<VxPObjectButton*>(item);
+    if (button == nullptr || !button->model() || button->model()->typeHash() != VxModelObjectButton::staticTypeHash()) {
+        return item;
+    }
+    const VxModelObjectButton& model = *button->model();
+    const bool countsOnly = valueOf(boundAttribute<VxAttributeFloat>(model, "Interval")) >= 1.0f &&
+                            model.action().empty() &&
+                            (model.navigationLink() == nullptr || model.navigationLink()->connections().empty());
+    return countsOnly ? nullptr : item;
 }
 
 std::int32_t zDepthOf(const VxModelObject& model)
@@ -741,7 +761,7 @@ void VxPScreen::highlightButton(int direction)
 
     engine::MenuItem* previous = nullptr;
     for (const auto& entry : m_registeredObjects) {
-        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        auto* item = keyPickable(entry.second);
         if (item != nullptr && item->isSelected()) {
             previous = item;
             break;
@@ -749,7 +769,7 @@ void VxPScreen::highlightButton(int direction)
     }
     if (previous == nullptr) {
         for (const auto& entry : m_registeredObjects) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(entry.second)) {
+            if (auto* item = keyPickable(entry.second)) {
                 previous = item;
                 previous->selected();
                 break;
@@ -768,7 +788,7 @@ void VxPScreen::highlightButton(int direction)
     std::vector<std::pair<engine::MenuItem*, engine::Vec2>> ties;
     if (known) {
         for (const auto& entry : m_registeredObjects) {
-            auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+            auto* item = keyPickable(entry.second);
             if (item == nullptr || item->isSelected()) {
                 continue;
             }
@@ -815,7 +835,7 @@ void VxPScreen::hilightDefaultButton()
     engine::MenuItem* best = nullptr;
     std::int32_t bestDepth = 0;
     for (const auto& entry : m_registeredObjects) {
-        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        auto* item = keyPickable(entry.second);
         if (item == nullptr || !entry.first) {
             continue;
         }
@@ -834,7 +854,7 @@ void VxPScreen::pressHighlightedButton()
 {
     log("press hilight button");
     for (const auto& entry : m_registeredObjects) {
-        auto* item = dynamic_cast<engine::MenuItem*>(entry.second);
+        auto* item = keyPickable(entry.second);
         if (item != nullptr && item->isSelected()) {
             log("button activated");
             item->activate();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -130,4 +132,63 @@ TEST_F(LabelBMFontGLTest, InitialisingFailsWithoutAUsableFont)
     // Characters the font lacks are left out.
     EXPECT_EQ(l->getContentSize(), Size(0, 10));
     l->release();
+}
+
+TEST_F(LabelBMFontGLTest, ABlankBetweenWordsDrawsNothingAtAnyScale)
+{
+    // A page whose blank sits in a cell of its own, directly above a white
+    // glyph and between two others, as glyph atlases are packed: drawn
+    // scaled, the blank once showed a line of the glyph below it, and each
+    // letter the edges of its neighbours.
+    std::vector<uint8_t> page(32 * 32 * 4, 0);
+    const auto fill = [&page](int left, int top, int width, int height) {
+        for (int y = top; y < top + height; ++y) {
+            std::fill_n(page.begin() + (y * 32 + left) * 4, width * 4, uint8_t(255));
+        }
+    };
+    fill(0, 0, 8, 8);  // "A", left of the blank
+    fill(16, 0, 8, 8); // "B", right of it
+    fill(8, 8, 8, 8);  // "C", below it
+    writePng("packed.png", 32, 32, page);
+    const std::string packed = writeFile("packed.fnt", "common lineHeight=8 base=8 scaleW=32 scaleH=32 pages=1\n"
+                                                       "page id=0 file=\"packed.png\"\n"
+                                                       "chars count=4\n"
+                                                       "char id=65 x=0 y=0 width=8 height=8 xadvance=8\n"
+                                                       "char id=32 x=8 y=0 width=8 height=8 xadvance=8\n"
+                                                       "char id=66 x=16 y=0 width=8 height=8 xadvance=8\n"
+                                                       "char id=67 x=8 y=8 width=8 height=8 xadvance=8\n");
+    const struct {
+        float scale;
+        float x, y;
+    } cases[] = {{0.85f, 100, 100}, {2.5f, 100, 300}, {1.3f, 400, 100}};
+    for (const auto& c : cases) {
+        LabelBMFont* words = LabelBMFont::create("A B", packed);
+        ASSERT_NE(words, nullptr);
+        words->setAnchorPoint(Vec2(0, 0));
+        words->setPosition(c.x, c.y);
+        words->setScale(c.scale);
+        scene->addChild(words);
+    }
+    render();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        // The blank's cell, from the first word's end to the second's start,
+        // all its height: black. One pixel is left at each side for the
+        // words' own edges.
+        const int left = static_cast<int>(c.x + 8 * c.scale) + 1, right = static_cast<int>(c.x + 16 * c.scale) - 1;
+        const int bottom = static_cast<int>(c.y), top = static_cast<int>(c.y + 8 * c.scale);
+        int drawn = 0;
+        std::string first;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (!pixelNear(x, y, kBlack, 0)) {
+                    first = drawn++ == 0 ? std::to_string(x) + ", " + std::to_string(y) : first;
+                }
+            }
+        }
+        EXPECT_EQ(drawn, 0) << "the blank draws, first at " << first;
+        // The words themselves are drawn.
+        EXPECT_TRUE(pixelNear(static_cast<int>(c.x + 4 * c.scale), static_cast<int>(c.y + 4 * c.scale), kWhite, 0));
+        EXPECT_TRUE(pixelNear(static_cast<int>(c.x + 20 * c.scale), static_cast<int>(c.y + 4 * c.scale), kWhite, 0));
+    }
 }

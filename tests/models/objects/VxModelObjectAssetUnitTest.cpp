@@ -15,6 +15,7 @@
 #include "models/objects/VxModelObjectAsset.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
+#include "support/CaseName.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxModelSupport.h"
 
@@ -169,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Collision Type=kCharacterCollision", "Destroy Type=kDestroyNo", "Movement Type=kMovementPhysics"}},
         // Not in the table, and a text compared whole and case-sensitively.
         PresetCase{"kUnknownObjectType", {}}, PresetCase{"kbulletObjectType", {}},
-        PresetCase{"kBulletObjectType ", {}}));
+        PresetCase{"kBulletObjectType ", {}}),
+    [](const testing::TestParamInfo<PresetCase>& info) {
+        return testsupport::caseName(info.index, info.param.objectType);
+    });
 
 TEST_F(VxModelObjectAssetUnitTest, OnlyTheObjectTypePresets)
 {

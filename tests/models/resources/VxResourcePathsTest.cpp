@@ -1,5 +1,7 @@
 #include "models/resources/VxResourcePaths.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResourceExtension,
                                          ExtensionCase{"png/../../x", "png"}, ExtensionCase{"../etc", "png"},
                                          ExtensionCase{"p g", "png"}, ExtensionCase{".png", "png"},
                                          ExtensionCase{"png\n", "png"}, ExtensionCase{"j\xc3\xa9g", "png"},
-                                         ExtensionCase{"a/b", "png"}, ExtensionCase{"a\\b", "png"}));
+                                         ExtensionCase{"a/b", "png"}, ExtensionCase{"a\\b", "png"}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) {
+                             return testsupport::caseName(info.index, info.param.stored);
+                         });
 
 TEST(ResourcePath, ConcatenatesFolderStemIdAndExtension)
 {

@@ -282,6 +282,53 @@ TEST_F(VxPScreenTest, KeyboardFocusMovesAlongTheAxisWithinItsBand)
     }
 }
 
+TEST_F(VxPScreenTest, TheKeysPassOverAnIntervalButtonThatLeadsNowhere)
+{
+    // A head-up display's lives: interval buttons without a link or an
+    // action, which a press would only hide. Beside them, at the same
+    // height, the kinds of button the keys still reach.
+    struct Case {
+        const char* what;
+        float interval;
+        const char* action;
+        bool linked;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"interval, no link, no action", 2, "", false, false},
+        {"interval 0.9 counts as none", 0.9f, "", false, true},
+        {"no interval", 0, "", false, true},
+        {"interval with an action", 2, "kPause", false, true},
+        {"interval with a link", 2, "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VxModelController::getInstance()->clearAllModels();
+        screenModel = addNewModel<VxModelScreen>("HUD");
+        auto target = addNewModel<VxModelScreen>("Elsewhere");
+        std::vector<std::shared_ptr<VxModelObjectButton>> hearts;
+        for (int i = 0; i < 3; ++i) {
+            auto heart = button("Heart", 100.0f * static_cast<float>(i), 0, 0, c.action);
+            attributeOf<VxAttributeFloat>(heart, "Interval")->setValue(c.interval, true);
+            if (c.linked) {
+                heart->navigationLink()->connect(target->attribute("Load"), true);
+            }
+            heart->resetInterval();
+            hearts.push_back(heart);
+        }
+        RecordingScreen* screen = build();
+        for (int direction : {12, 13, 14, 15}) {
+            screen->highlightButton(direction);
+        }
+        screen->hilightDefaultButton();
+        screen->pressHighlightedButton();
+        EXPECT_EQ(selected(screen).empty(), !c.reached);
+        for (const auto& heart : hearts) {
+            EXPECT_EQ(nodeOf(screen, heart)->isVisible(), true);
+        }
+    }
+}
+
 TEST_F(VxPScreenTest, PressingTheHighlightedButtonActivatesIt)
 {
     auto a = button("A", 0, 0);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The folder a game is played from: its data/ folder holds the package
+// data/data.pkg or the loose model files. The player and vxdump look here
+// before they load, so that a folder without a game gets one line instead of
+// a loading that finds nothing.
+class VxGameFolder {
+public:
+    // Empty when `folder` has a data/ folder with something in it; else why
+    // there is no game, naming the folder looked in: "no game in <folder>:
+    // it has no data folder" or "…: its data folder is empty".
+    static std::string missingGame(const std::filesystem::path& folder);
+};

@@ -1,0 +1,79 @@
+// The smallest game to copy, games/minimal/game.json, packed by vxpack and
+// played by the real player as the README tells: its start screen opens the
+// menu, an arrow picks the one button, Space presses it and the 3D scene
+// draws its sky and its ground.
+
+// Last: they bring Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <cstdio>
+
+namespace {
+
+class VxMinimalGameProcess : public playertest::VxPlayerProcess {
+protected:
+    // Packs the minimal game into the work folder as the README does; the
+    // tool's output, with its exit status last.
+    std::string packMinimalGame()
+    {
+        const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' --package '" + VX_SOURCE_DIR +
+                                    "/games/minimal/game.json' '" + workFolder + "' 2>&1; echo $?";
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+                output += buffer;
+            }
+            pclose(pipe);
+        }
+        return output;
+    }
+
+    // The share of a band of rows whose pixels pass the test.
+    static double share(const Picture& picture, int top, int bottom, bool (*test)(std::uint32_t))
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                count += test(picture.at(x, y)) ? 1 : 0;
+            }
+        }
+        return static_cast<double>(count) / std::max(1, (bottom - top) * picture.width);
+    }
+};
+
+} // namespace
+
+TEST_F(VxMinimalGameProcess, ItsOneButtonOpensItsSceneOfSkyAndGround)
+{
+    ASSERT_EQ(packMinimalGame(), "0\n");
+    start();
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
+    const Window window = waitForWindow("VX Minimal");
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+    typeKey(window, XK_Right);
+    typeKey(window, XK_space);
+    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Field")) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500 * playertest::kSlowdown));
+    const Picture picture = grab(window);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+
+    // The sky (150, 205, 245) above, the green ground (90, 170, 70) below.
+    EXPECT_GT(share(picture, 0, 40,
+                    [](std::uint32_t pixel) {
+                        return std::abs(Picture::red(pixel) - 150) <= 8 && std::abs(Picture::green(pixel) - 205) <= 8 &&
+                               std::abs(Picture::blue(pixel) - 245) <= 8;
+                    }),
+              0.9);
+    EXPECT_GT(share(picture, picture.height - 60, picture.height,
+                    [](std::uint32_t pixel) {
+                        return Picture::green(pixel) > Picture::red(pixel) + 40 &&
+                               Picture::green(pixel) > Picture::blue(pixel) + 40;
+                    }),
+              0.9);
+    for (const std::string& line : logLines()) {
+        EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+    }
+}

@@ -1,0 +1,292 @@
+// The bundled sample game's menu and 2D world, played by the real player as
+// play.sh writes it and as the README tells: the menu picks nothing until an
+// arrow is pressed and draws the picked button darker; in the world the
+// arrows and Space move the hero and never reach the lives shown at the top;
+// the head-up display keeps to the window's edges whatever its shape; and a
+// clean play logs no error or warning line.
+
+// Last: they bring Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint32_t kHeart = 0xdc283c; // a heart of the lives
+constexpr std::uint32_t kWhite = 0xffffff; // the letters
+
+class VxSampleWorldProcess : public playertest::VxPlayerProcess {
+protected:
+    // The pixels of that colour (each channel within 12) in a rectangle of
+    // window pixels, left and top included.
+    static int count(const Picture& picture, std::uint32_t colour, int left, int top, int right, int bottom)
+    {
+        int found = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+                const std::uint32_t pixel = picture.at(x, y);
+                found += std::abs(Picture::red(pixel) - Picture::red(colour)) <= 12 &&
+                                 std::abs(Picture::green(pixel) - Picture::green(colour)) <= 12 &&
+                                 std::abs(Picture::blue(pixel) - Picture::blue(colour)) <= 12
+                             ? 1
+                             : 0;
+            }
+        }
+        return found;
+    }
+
+    // The mean of the three channels over a rectangle of window pixels.
+    static double brightness(const Picture& picture, int left, int top, int right, int bottom)
+    {
+        double sum = 0;
+        int pixels = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.height); ++y) {
+            for (int x = std::max(left, 0); x < std::min(right, picture.width); ++x) {
+                const std::uint32_t pixel = picture.at(x, y);
+                sum += (Picture::red(pixel) + Picture::green(pixel) + Picture::blue(pixel)) / 3.0;
+                ++pixels;
+            }
+        }
+        return pixels > 0 ? sum / pixels : 0.0;
+    }
+
+    // Ends the player as a user's SIGTERM does: exit status 0.
+    void stopWithSigterm()
+    {
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+    }
+
+    // How many lines of the log from line `from` on start with that text.
+    int linesOf(const std::string& text, int from = 0) const
+    {
+        const std::vector<std::string> lines = logLines();
+        return static_cast<int>(std::count_if(lines.begin() + std::min<std::size_t>(from, lines.size()), lines.end(),
+                                              [&](const std::string& line) { return line.rfind(text, 0) == 0; }));
+    }
+
+    // Waits at most 20 s for the log to hold lines starting with that text
+    // `times` times.
+    bool waitForLines(const std::string& text, int times)
+    {
+        const auto deadline = playertest::Clock::now() + std::chrono::seconds(20 * playertest::kSlowdown);
+        while (linesOf(text) < times && playertest::Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return linesOf(text) >= times;
+    }
+
+    // The white pixels of a label centred at that point of the 1136 × 640
+    // design, shown in the 960 × 540 window: which of a 120 × 36 box are
+    // white, and how wide the white reaches.
+    struct Text {
+        std::vector<bool> white;
+        int width = 0;
+    };
+    static Text textAt(const Picture& picture, int designX, int designY)
+    {
+        const double scale = 960.0 / 1136.0;
+        const int left = static_cast<int>((designX - 60) * scale), right = static_cast<int>((designX + 60) * scale);
+        const int top = static_cast<int>(540 - (designY + 18) * scale);
+        const int bottom = static_cast<int>(540 - (designY - 18) * scale);
+        Text text;
+        int first = right, last = left - 1;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const bool white = count(picture, kWhite, x, y, x + 1, y + 1) == 1;
+                text.white.push_back(white);
+                if (white) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        text.width = last - first + 1;
+        return text;
+    }
+    // A glyph of the sample's font is 20 design units wide, its advance 24:
+    // one glyph shows about 17 pixels wide here, two about 37.
+    static bool oneGlyph(const Text& text) { return text.width > 8 && text.width < 24; }
+    static bool twoGlyphs(const Text& text) { return text.width > 28 && text.width < 48; }
+
+    // Starts the sample and opens its world from the menu: Left picks Play,
+    // Space presses it. The window, 0 when the world did not open.
+    Window openWorld()
+    {
+        const Window window = startSampleAtItsMenu(sampleGame());
+        if (window == 0) {
+            return 0;
+        }
+        typeKey(window, XK_Left);
+        typeKey(window, XK_space);
+        if (!waitForLogLine("character created")) {
+            return 0;
+        }
+        // The hero lands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500 * playertest::kSlowdown));
+        return window;
+    }
+
+    // The red of the hearts in the window's top right corner.
+    int hearts(Window window)
+    {
+        const Picture picture = grab(window);
+        return count(picture, kHeart, picture.width * 3 / 4, 0, picture.width, picture.height / 6);
+    }
+
+    // Holds the right arrow until the hero has fallen through the gap once
+    // more and the head-up display is built again for the next life.
+    bool fall(Window window, int falls)
+    {
+        sendKey(window, XK_Right, KeyPress);
+        const bool fell = waitForLines("deathAnimationDidEnd", falls);
+        sendKey(window, XK_Right, KeyRelease);
+        const bool rebuilt = fell && waitForLines("[VxServices] Screen On Enter: HUD", falls + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+        return rebuilt;
+    }
+};
+
+} // namespace
+
+TEST_F(VxSampleWorldProcess, TheMenuPicksNothingUntilAnArrowAndDrawsThePickedButtonDarker)
+{
+    const Window window = startSampleAtItsMenu(sampleGame());
+    ASSERT_NE(window, 0u);
+    // Play at (468, 200) and Garden at (668, 200) of the 1136 × 640 design,
+    // 128 wide, shown in the 960 × 540 window.
+    const auto button = [](const Picture& picture, int designX) {
+        const int x = designX * 960 / 1136, y = 540 - 200 * 960 / 1136;
+        return brightness(picture, x - 40, y - 40, x + 40, y + 40);
+    };
+    const Picture unpicked = grab(window);
+    typeKey(window, XK_Right);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 * playertest::kSlowdown));
+    const Picture garden = grab(window);
+    typeKey(window, XK_Left);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300 * playertest::kSlowdown));
+    const Picture play = grab(window);
+    stopWithSigterm();
+
+    EXPECT_LT(button(garden, 668), button(unpicked, 668) * 0.75) << "Right picks Garden, drawn darker";
+    EXPECT_NEAR(button(garden, 468), button(unpicked, 468), 2.0) << "Play stays as it was";
+    EXPECT_LT(button(play, 468), button(unpicked, 468) * 0.75) << "Left picks Play, drawn darker";
+    EXPECT_NEAR(button(play, 668), button(unpicked, 668), 2.0) << "Garden is as it was before";
+}
+
+TEST_F(VxSampleWorldProcess, JumpsAndArrowsNeverTakeAHeartAFallDoesAndNothingLogsAnErrorOrWarning)
+{
+    const Window window = openWorld();
+    ASSERT_NE(window, 0u);
+    const int threeHearts = hearts(window);
+    ASSERT_GT(threeHearts, 300) << "no hearts at the top right";
+
+    // The arrows once pointed the interface's key picking at a heart and
+    // Space pressed it away.
+    for (KeySym key : {XK_Left, XK_Right, XK_space, XK_Up, XK_space, XK_Down, XK_space, XK_space}) {
+        typeKey(window, key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400 * playertest::kSlowdown));
+    }
+    EXPECT_NEAR(hearts(window), threeHearts, threeHearts * 0.05) << "a key took a heart";
+    EXPECT_EQ(linesOf("button activated", find(logLines(), "character created")), 0) << logText();
+
+    ASSERT_TRUE(fall(window, 1)) << logText();
+    EXPECT_NEAR(hearts(window), threeHearts * 2 / 3.0, threeHearts * 0.1) << "a fall costs one heart";
+
+    stopWithSigterm();
+    // Errors are logged as "E: …", warnings as "W: …": a clean play has none.
+    for (const std::string& line : logLines()) {
+        EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("W:", 0), 0u) << line;
+    }
+}
+
+TEST_F(VxSampleWorldProcess, TheHeadUpDisplayKeepsToTheWindowsEdgesWhateverItsShape)
+{
+    const Window window = openWorld();
+    ASSERT_NE(window, 0u);
+    // At the design's own shape (960 × 540): the captions at the top left,
+    // the hearts at the top right.
+    const Picture designShape = grab(window);
+    ASSERT_EQ(designShape.width, 960);
+    const auto captions = [](const Picture& picture) {
+        return count(picture, kWhite, 0, 0, picture.width / 2, picture.height / 6);
+    };
+    const auto heartsOf = [](const Picture& picture) {
+        return count(picture, kHeart, picture.width / 2, 0, picture.width, picture.height / 6);
+    };
+    const int designCaptions = captions(designShape);
+    const int designHearts = heartsOf(designShape);
+    ASSERT_GT(designCaptions, 300);
+    ASSERT_GT(designHearts, 300);
+
+    for (const auto& [width, height] : {std::pair<int, int>{640, 512}, std::pair<int, int>{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        // At the screen's corner: the server gives no picture of a window
+        // that reaches past the screen.
+        XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
+        const Picture picture = grab(window);
+        ASSERT_EQ(picture.width, width);
+        // The pictures scale with the window's height; nothing is cut off.
+        const double area = (height / 540.0) * (height / 540.0);
+        EXPECT_NEAR(captions(picture), designCaptions * area, designCaptions * area * 0.25);
+        EXPECT_NEAR(heartsOf(picture), designHearts * area, designHearts * area * 0.25);
+        // Each keeps its margin to its edge.
+        int leftmost = picture.width, rightmost = -1;
+        for (int y = 0; y < picture.height / 6; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (picture.at(x, y) == kWhite) {
+                    leftmost = std::min(leftmost, x);
+                }
+                if (Picture::red(picture.at(x, y)) > 200 && Picture::green(picture.at(x, y)) < 80) {
+                    rightmost = std::max(rightmost, x);
+                }
+            }
+        }
+        EXPECT_NEAR(leftmost, (130 - 72) * height / 640.0, 12.0 * height / 640.0);
+        EXPECT_NEAR(picture.width - rightmost, (1136 - 1061) * height / 640.0, 12.0 * height / 640.0);
+    }
+    stopWithSigterm();
+}
+
+TEST_F(VxSampleWorldProcess, ACoinGivesTenPointsAndOneCoinAFallTakesThatLifesAndGameOverShowsTheBest)
+{
+    const Window window = openWorld();
+    ASSERT_NE(window, 0u);
+    // The head-up display's points at (130, 572), its coins at (330, 572).
+    const Picture start = grab(window);
+    const Text noPoints = textAt(start, 130, 572), noCoins = textAt(start, 330, 572);
+    ASSERT_TRUE(oneGlyph(noPoints)) << noPoints.width;
+    ASSERT_TRUE(oneGlyph(noCoins)) << noCoins.width;
+
+    // Walking right takes the first coin: "10" points and "1" coin.
+    sendKey(window, XK_Right, KeyPress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    sendKey(window, XK_Right, KeyRelease);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+    const Picture coin = grab(window);
+    EXPECT_TRUE(twoGlyphs(textAt(coin, 130, 572))) << textAt(coin, 130, 572).width;
+    EXPECT_TRUE(oneGlyph(textAt(coin, 330, 572))) << textAt(coin, 330, 572).width;
+    EXPECT_NE(textAt(coin, 330, 572).white, noCoins.white) << "the coins still show 0";
+
+    // A fall takes the points and coins of that life: "0" and "0" again.
+    ASSERT_TRUE(fall(window, 1)) << logText();
+    const Picture fallen = grab(window);
+    EXPECT_EQ(textAt(fallen, 130, 572).white, noPoints.white);
+    EXPECT_EQ(textAt(fallen, 330, 572).white, noCoins.white);
+
+    // After two more falls, Game Over shows the last life's points, the best
+    // of a life (10) at (568, 260) and every coin taken.
+    ASSERT_TRUE(fall(window, 2)) << logText();
+    sendKey(window, XK_Right, KeyPress);
+    const bool over = waitForLines("[VxServices] Screen On Enter: Game Over", 1);
+    sendKey(window, XK_Right, KeyRelease);
+    ASSERT_TRUE(over) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+    const Picture gameOver = grab(window);
+    EXPECT_TRUE(twoGlyphs(textAt(gameOver, 568, 260))) << textAt(gameOver, 568, 260).width;
+    stopWithSigterm();
+}
