@@ -56,6 +56,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
@@ -618,6 +619,7 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);

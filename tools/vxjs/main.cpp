@@ -24,6 +24,7 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <chrono>
 #include <cstdio>
@@ -91,6 +92,7 @@ bool runComponent(VxScriptController* host, const std::shared_ptr<FileComponentM
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     std::string file;
     bool component = false;
     long updates = 1;

@@ -14,6 +14,7 @@
 #include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <cstdio>
 #include <exception>
@@ -41,6 +42,7 @@ bool packageHasData()
 
 int main()
 {
+    VxStartUpTables::registerAll();
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) {
         engine::GLView* view =

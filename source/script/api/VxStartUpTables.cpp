@@ -1,0 +1,8 @@
+#include "script/api/VxStartUpTables.h"
+
+#include "models/VxModelClasses.h"
+
+void VxStartUpTables::registerAll()
+{
+    VxModelClasses::registerAll();
+}
