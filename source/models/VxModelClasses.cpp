@@ -4,11 +4,8 @@
 #include "core/VxDetachedBuild.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
-#include "core/attributes/VxAttributeAnimation.h"
-#include "core/attributes/VxAttributeMesh.h"
-#include "core/attributes/VxAttributeShape.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "models/VxModelSdk.h"
+#include "models/attributes/VxModelAttributeClasses.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
 #include "models/buttons/VxModelObjectButtonControl.h"
@@ -297,13 +294,6 @@ const VxModelClass kModelClasses[] = {
 
 #undef VX_MODEL_CLASS
 
-// The model a typed reference attribute refers to.
-template <typename Attribute>
-std::shared_ptr<VxModel> referenceOf(VxBaseAttribute* attribute)
-{
-    return static_cast<Attribute*>(attribute)->value();
-}
-
 // A new model of the store's making, registered at the end of its class
 // list; none on a helper thread of the loading.
 template <typename T, typename Create>
@@ -321,18 +311,12 @@ std::shared_ptr<T> addNewModel(VxModelController& store, Create create)
 
 void VxModelClasses::registerAll()
 {
+    VxModelAttributeClasses::registerAll();
     VxModelController* store = VxModelController::getInstance();
     for (const VxModelClass& entry : kModelClasses) {
         store->registerModelClass(entry.name, entry.creator);
     }
     VxBaseModelCompound::setComponentKind(VxModelComponent::staticTypeHash());
-    // The store follows the animations and shapes models refer to both ways,
-    // and their pictures and meshes when models are added.
-    VxModelController::followReferences(VxAttributeAnimation::staticTypeHash(), referenceOf<VxAttributeAnimation>,
-                                        true);
-    VxModelController::followReferences(VxAttributeShape::staticTypeHash(), referenceOf<VxAttributeShape>, true);
-    VxModelController::followReferences(VxAttributeSprite::staticTypeHash(), referenceOf<VxAttributeSprite>, false);
-    VxModelController::followReferences(VxAttributeMesh::staticTypeHash(), referenceOf<VxAttributeMesh>, false);
 }
 
 std::shared_ptr<VxModelPolygon> VxModelController::createPolygon()

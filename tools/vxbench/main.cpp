@@ -44,8 +44,8 @@
 #include "core/attributes/VxAnimationCurve.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 #include "script/api/VxStartUpTables.h"
 
