@@ -1,6 +1,10 @@
 #include "script/api/VxScriptClasses.h"
 
+#include "components/VxComponentFactory.h"
+#include "core/VxModelCast.h"
+#include "models/components/VxModelComponentScript.h"
 #include "script/VxScriptClassTable.h"
+#include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsAds.h"
 #include "script/api/VxJsAnimation.h"
@@ -146,6 +150,17 @@ std::shared_ptr<VxComponentScriptSource> componentSourceOf(JSObject* object)
     return component != nullptr ? component->scriptSource() : nullptr;
 }
 
+// The script host compiles and runs the model's script and hands over the
+// component the script made (null after a logged failure).
+VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
+{
+    std::shared_ptr<VxModelComponentScript> script = modelCast<VxModelComponentScript>(model);
+    if (!script) {
+        return nullptr;
+    }
+    return VxScriptController::getInstance()->createComponentScript(script);
+}
+
 } // namespace
 
 void VxScriptClasses::registerAll()
@@ -166,4 +181,5 @@ void VxScriptClasses::registerAll()
     VxScriptClassTable::setModelReader(VxJsModelWrapper::modelOf);
     VxScriptClassTable::setVectorReaders(jsValueToVec2, jsValueToVec3);
     VxScriptClassTable::setComponentScriptClass(collectComponent, componentSourceOf);
+    registerComponentKind(VxModelComponentScript::staticTypeHash(), createScriptComponent);
 }
