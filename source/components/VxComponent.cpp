@@ -4,11 +4,8 @@
 #include "core/attributes/VxBaseAttribute.h"
 #include "models/components/VxModelComponent.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponent.h"
-#include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 
 #include <js/Class.h>
 #include <js/String.h>
@@ -24,8 +21,8 @@ VxComponent::VxComponent()
         return;
     }
     JSAutoRealm realm(cx, host->global());
-    JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsComponent::jsClass()));
-    createJsObject(prototype, VxJsComponent::jsClass(), this);
+    JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kComponent));
+    createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kComponent), this);
 }
 
 VxComponent::~VxComponent()
@@ -118,16 +115,16 @@ void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::Handl
         }
     } else if (value.isObject()) {
         JS::RootedObject object(cx, &value.toObject());
-        const JSClass* wrapperClasses[] = {VxJsModelWrapper::animationModelClass(), VxJsModelWrapper::assetModelClass(),
-                                           VxJsModelWrapper::meshModelClass()};
-        for (const JSClass* wrapperClass : wrapperClasses) {
-            if (!JS_InstanceOf(cx, object, wrapperClass, nullptr)) {
+        const VxNativeKind wrapperKinds[] = {VxNativeKind::kAnimationModel, VxNativeKind::kAssetModel,
+                                             VxNativeKind::kMeshModel};
+        for (VxNativeKind wrapperKind : wrapperKinds) {
+            if (!JS_InstanceOf(cx, object, VxScriptClassTable::jsClass(wrapperKind), nullptr)) {
                 continue;
             }
-            std::shared_ptr<VxModel> model = VxJsModelWrapper::modelOf(object, wrapperClass);
-            if (wrapperClass == VxJsModelWrapper::animationModelClass()) {
+            std::shared_ptr<VxModel> model = VxScriptClassTable::modelOf(object, wrapperKind);
+            if (wrapperKind == VxNativeKind::kAnimationModel) {
                 onAnimationModel(sender, port, std::move(model));
-            } else if (wrapperClass == VxJsModelWrapper::assetModelClass()) {
+            } else if (wrapperKind == VxNativeKind::kAssetModel) {
                 onAssetModel(sender, port, std::move(model));
             } else {
                 onMeshModel(sender, port, std::move(model));
@@ -142,12 +139,12 @@ void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::Handl
         // A value that cannot be read as a vector is dropped without a word.
         if (hasZ) {
             engine::Vec3 vector;
-            if (jsValueToVec3(cx, value, &vector)) {
+            if (VxScriptClassTable::readVec3(cx, value, &vector)) {
                 onVec3(sender, port, vector);
             }
         } else {
             engine::Vec2 vector;
-            if (jsValueToVec2(cx, value, &vector)) {
+            if (VxScriptClassTable::readVec2(cx, value, &vector)) {
                 onVec2(sender, port, vector);
             }
         }

@@ -1,47 +1,12 @@
 #include "components/VxComponentFactory.h"
 
 #include "components/VxComponent.h"
-#include "components/action/VxComponentAttraction.h"
-#include "components/action/VxComponentEvent.h"
-#include "components/action/VxComponentLinker.h"
-#include "components/action/VxComponentRemove.h"
-#include "components/action/VxComponentSound.h"
-#include "components/action/VxComponentSpawner.h"
-#include "components/input/VxComponentJoystick.h"
-#include "components/input/VxComponentKeyButton.h"
-#include "components/input/VxComponentKeyMove.h"
-#include "components/input/VxComponentMouseButton.h"
-#include "components/input/VxComponentMouseMove.h"
-#include "components/input/VxComponentMouseScroll.h"
-#include "components/input/VxComponentTouch.h"
-#include "components/input/VxComponentUIButton.h"
 #include "components/logic/VxComponentAnimationCurve.h"
 #include "components/logic/VxComponentConverter.h"
 #include "components/logic/VxComponentDelay.h"
 #include "components/logic/VxComponentMath.h"
 #include "components/logic/VxComponentState.h"
 #include "components/logic/VxComponentTimer.h"
-#include "components/world2d/VxComponentHealth.h"
-#include "components/world2d/VxComponentIsoJump.h"
-#include "components/world2d/VxComponentMotor.h"
-#include "components/world2d/VxComponentMove.h"
-#include "components/world2d/VxComponentRotationMapper.h"
-#include "components/world2d/VxComponentSlide.h"
-#include "components/world3d/VxComponentAnimation.h"
-#include "components/world3d/VxComponentAnimation3D.h"
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentDistance.h"
-#include "components/world3d/VxComponentFollow.h"
-#include "components/world3d/VxComponentKeyframeAnimation.h"
-#include "components/world3d/VxComponentLabel.h"
-#include "components/world3d/VxComponentLevelPath.h"
-#include "components/world3d/VxComponentMove3D.h"
-#include "components/world3d/VxComponentParticles.h"
-#include "components/world3d/VxComponentPhysics3D.h"
-#include "components/world3d/VxComponentPhysics3DMove.h"
-#include "components/world3d/VxComponentPostEffects.h"
-#include "components/world3d/VxComponentSubScene.h"
-#include "components/world3d/VxComponentTrail.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentAnimationCurve.h"
@@ -84,8 +49,6 @@
 #include "models/components/VxModelComponentTouch.h"
 #include "models/components/VxModelComponentTrail.h"
 #include "models/components/VxModelComponentUIButton.h"
-#include "script/VxScriptController.h"
-#include "script/api/VxComponentScript.h"
 
 #include <array>
 #include <vector>
@@ -97,72 +60,74 @@ struct Row {
     VxComponentCreator creator;
 };
 
-// A new component of the row's kind.
-template <typename Kind>
-VxComponent* createKind(const std::shared_ptr<VxModelComponent>&)
-{
-    return new Kind();
-}
-
-// The script host compiles and runs the model's script and hands over the
-// component the script made (null after a logged failure).
-VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
-{
-    std::shared_ptr<VxModelComponentScript> script = modelCast<VxModelComponentScript>(model);
-    if (!script) {
-        return nullptr;
-    }
-    return VxScriptController::getInstance()->createComponentScript(script);
-}
-
-// The rows in test order; the type hashes are read once.
+// The rows in test order; the type hashes are read once. The kinds of the
+// framework have their creators here; the behaviour kinds and the script
+// component register theirs when the program starts.
 const std::array<Row, 42>& rows()
 {
     static const std::array<Row, 42> table = {{
-        {VxModelComponentMotor::staticTypeHash(), createKind<VxComponentMotor>},
-        {VxModelComponentIsoJump::staticTypeHash(), createKind<VxComponentIsoJump>},
-        {VxModelComponentSlide::staticTypeHash(), createKind<VxComponentSlide>},
-        {VxModelComponentMove::staticTypeHash(), createKind<VxComponentMove>},
-        {VxModelComponentRotationMapper::staticTypeHash(), createKind<VxComponentRotationMapper>},
-        {VxModelComponentHealth::staticTypeHash(), createKind<VxComponentHealth>},
-        {VxModelComponentAnimation3D::staticTypeHash(), createKind<VxComponentAnimation3D>},
-        {VxModelComponentPhysics3D::staticTypeHash(), createKind<VxComponentPhysics3D>},
-        {VxModelComponentPhysics3DMove::staticTypeHash(), createKind<VxComponentPhysics3DMove>},
-        {VxModelComponentMove3D::staticTypeHash(), createKind<VxComponentMove3D>},
-        {VxModelComponentAnimationCurve::staticTypeHash(), createKind<VxComponentAnimationCurve>},
-        {VxModelComponentMath::staticTypeHash(), createKind<VxComponentMath>},
-        {VxModelComponentLevelPath::staticTypeHash(), createKind<VxComponentLevelPath>},
-        {VxModelComponentDistance::staticTypeHash(), createKind<VxComponentDistance>},
-        {VxModelComponentFollow::staticTypeHash(), createKind<VxComponentFollow>},
-        {VxModelComponentTrail::staticTypeHash(), createKind<VxComponentTrail>},
-        {VxModelComponentSpawner::staticTypeHash(), createKind<VxComponentSpawner>},
-        {VxModelComponentTouch::staticTypeHash(), createKind<VxComponentTouch>},
-        {VxModelComponentKeyButton::staticTypeHash(), createKind<VxComponentKeyButton>},
-        {VxModelComponentKeyMove::staticTypeHash(), createKind<VxComponentKeyMove>},
-        {VxModelComponentLabel::staticTypeHash(), createKind<VxComponentLabel>},
-        {VxModelComponentCollision::staticTypeHash(), createKind<VxComponentCollision>},
-        {VxModelComponentParticles::staticTypeHash(), createKind<VxComponentParticles>},
-        {VxModelComponentScript::staticTypeHash(), createScriptComponent},
-        {VxModelComponentAnimation::staticTypeHash(), createKind<VxComponentAnimation>},
-        {VxModelComponentLinker::staticTypeHash(), createKind<VxComponentLinker>},
-        {VxModelComponentState::staticTypeHash(), createKind<VxComponentState>},
-        {VxModelComponentDelay::staticTypeHash(), createKind<VxComponentDelay>},
-        {VxModelComponentEvent::staticTypeHash(), createKind<VxComponentEvent>},
-        {VxModelComponentRemove::staticTypeHash(), createKind<VxComponentRemove>},
-        {VxModelComponentAttraction::staticTypeHash(), createKind<VxComponentAttraction>},
-        {VxModelComponentSound::staticTypeHash(), createKind<VxComponentSound>},
-        {VxModelComponentJoystick::staticTypeHash(), createKind<VxComponentJoystick>},
-        {VxModelComponentConverter::staticTypeHash(), createKind<VxComponentConverter>},
-        {VxModelComponentTimer::staticTypeHash(), createKind<VxComponentTimer>},
-        {VxModelComponentUIButton::staticTypeHash(), createKind<VxComponentUIButton>},
-        {VxModelComponentMouseButton::staticTypeHash(), createKind<VxComponentMouseButton>},
-        {VxModelComponentMouseMove::staticTypeHash(), createKind<VxComponentMouseMove>},
-        {VxModelComponentMouseScroll::staticTypeHash(), createKind<VxComponentMouseScroll>},
-        {VxModelComponentPostEffects::staticTypeHash(), createKind<VxComponentPostEffects>},
-        {VxModelComponentSubScene::staticTypeHash(), createKind<VxComponentSubScene>},
-        {VxModelComponentKeyframeAnimation::staticTypeHash(), createKind<VxComponentKeyframeAnimation>},
+        {VxModelComponentMotor::staticTypeHash(), nullptr},
+        {VxModelComponentIsoJump::staticTypeHash(), nullptr},
+        {VxModelComponentSlide::staticTypeHash(), nullptr},
+        {VxModelComponentMove::staticTypeHash(), nullptr},
+        {VxModelComponentRotationMapper::staticTypeHash(), nullptr},
+        {VxModelComponentHealth::staticTypeHash(), nullptr},
+        {VxModelComponentAnimation3D::staticTypeHash(), nullptr},
+        {VxModelComponentPhysics3D::staticTypeHash(), nullptr},
+        {VxModelComponentPhysics3DMove::staticTypeHash(), nullptr},
+        {VxModelComponentMove3D::staticTypeHash(), nullptr},
+        {VxModelComponentAnimationCurve::staticTypeHash(), createComponentOfKind<VxComponentAnimationCurve>},
+        {VxModelComponentMath::staticTypeHash(), createComponentOfKind<VxComponentMath>},
+        {VxModelComponentLevelPath::staticTypeHash(), nullptr},
+        {VxModelComponentDistance::staticTypeHash(), nullptr},
+        {VxModelComponentFollow::staticTypeHash(), nullptr},
+        {VxModelComponentTrail::staticTypeHash(), nullptr},
+        {VxModelComponentSpawner::staticTypeHash(), nullptr},
+        {VxModelComponentTouch::staticTypeHash(), nullptr},
+        {VxModelComponentKeyButton::staticTypeHash(), nullptr},
+        {VxModelComponentKeyMove::staticTypeHash(), nullptr},
+        {VxModelComponentLabel::staticTypeHash(), nullptr},
+        {VxModelComponentCollision::staticTypeHash(), nullptr},
+        {VxModelComponentParticles::staticTypeHash(), nullptr},
+        {VxModelComponentScript::staticTypeHash(), nullptr},
+        {VxModelComponentAnimation::staticTypeHash(), nullptr},
+        {VxModelComponentLinker::staticTypeHash(), nullptr},
+        {VxModelComponentState::staticTypeHash(), createComponentOfKind<VxComponentState>},
+        {VxModelComponentDelay::staticTypeHash(), createComponentOfKind<VxComponentDelay>},
+        {VxModelComponentEvent::staticTypeHash(), nullptr},
+        {VxModelComponentRemove::staticTypeHash(), nullptr},
+        {VxModelComponentAttraction::staticTypeHash(), nullptr},
+        {VxModelComponentSound::staticTypeHash(), nullptr},
+        {VxModelComponentJoystick::staticTypeHash(), nullptr},
+        {VxModelComponentConverter::staticTypeHash(), createComponentOfKind<VxComponentConverter>},
+        {VxModelComponentTimer::staticTypeHash(), createComponentOfKind<VxComponentTimer>},
+        {VxModelComponentUIButton::staticTypeHash(), nullptr},
+        {VxModelComponentMouseButton::staticTypeHash(), nullptr},
+        {VxModelComponentMouseMove::staticTypeHash(), nullptr},
+        {VxModelComponentMouseScroll::staticTypeHash(), nullptr},
+        {VxModelComponentPostEffects::staticTypeHash(), nullptr},
+        {VxModelComponentSubScene::staticTypeHash(), nullptr},
+        {VxModelComponentKeyframeAnimation::staticTypeHash(), nullptr},
     }};
     return table;
+}
+
+// The creators the kinds registered, by model class.
+std::vector<Row>& registeredKinds()
+{
+    static std::vector<Row> registered;
+    return registered;
+}
+
+// The creator a kind registered for the model class, or null.
+VxComponentCreator registeredKind(std::uint32_t modelTypeHash)
+{
+    for (const Row& row : registeredKinds()) {
+        if (row.modelTypeHash == modelTypeHash) {
+            return row.creator;
+        }
+    }
+    return nullptr;
 }
 
 // Rows added at run time, tried before the table.
@@ -190,7 +155,7 @@ VxComponent* createComponent(const std::shared_ptr<VxModelComponent>& model)
     if (creator == nullptr) {
         for (const Row& row : rows()) {
             if (row.modelTypeHash == hash) {
-                creator = row.creator;
+                creator = row.creator != nullptr ? row.creator : registeredKind(hash);
                 break;
             }
         }
@@ -213,5 +178,12 @@ void setComponentCreator(std::uint32_t modelTypeHash, VxComponentCreator creator
     }
     if (creator != nullptr) {
         added.push_back(Row{modelTypeHash, creator});
+    }
+}
+
+void registerComponentKind(std::uint32_t modelTypeHash, VxComponentCreator creator)
+{
+    if (registeredKind(modelTypeHash) == nullptr) {
+        registeredKinds().push_back(Row{modelTypeHash, creator});
     }
 }

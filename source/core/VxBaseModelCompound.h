@@ -2,6 +2,7 @@
 
 #include "core/VxModel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ public:
 
     const std::vector<std::shared_ptr<VxModel>>& componentChildren() const { return m_componentChildren; }
 
+    // The kind whose children are listed: the component model class, which
+    // lives with the models and is set when the program starts
+    // (VxModelClasses::registerAll). Type hashes start at 1; 0 lists none.
+    static void setComponentKind(std::uint32_t typeHash);
+
 private:
+    static bool isComponent(const std::shared_ptr<VxModel>& child);
+
+    static std::uint32_t s_componentKind;
     std::vector<std::shared_ptr<VxModel>> m_componentChildren;
 };

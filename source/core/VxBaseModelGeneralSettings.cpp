@@ -12,7 +12,6 @@
 #include "core/attributes/VxAttributeKey.h"
 #include "core/attributes/VxAttributeRect.h"
 #include "core/attributes/VxAttributeSize.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
 #include "engine/base/TextConversion.h"
@@ -72,6 +71,17 @@ VxBaseModelGeneralSettings::VxAttributeScreenAdjustment::VxAttributeScreenAdjust
 
 VX_DEFINE_ATTRIBUTE_IDENTITY(VxBaseModelGeneralSettings::VxAttributeScreenAdjustment, "VxAttributeScreenAdjustment")
 
+namespace {
+
+VxAttributeMaker s_iconMaker = nullptr;
+
+} // namespace
+
+void VxBaseModelGeneralSettings::setIconMaker(VxAttributeMaker make)
+{
+    s_iconMaker = make;
+}
+
 VxBaseModelGeneralSettings::VxBaseModelGeneralSettings() : VxModel(std::string())
 {
     // The attributes in the order of the model's attribute list.
@@ -98,7 +108,7 @@ VxBaseModelGeneralSettings::VxBaseModelGeneralSettings() : VxModel(std::string()
     m_notEnoughCurrencyText = new VxAttributeString("Not Enough Currency Text", this);
     m_buildDate = new VxAttributeString("Build Date", this);
     m_userId = new VxAttributeString("User ID", this);
-    m_icon = new VxAttributeSprite("Icon", this);
+    m_icon = s_iconMaker != nullptr ? s_iconMaker("Icon", this) : nullptr;
     m_moveUpKey = new VxAttributeKey("Move Up Key", this);
     m_moveDownKey = new VxAttributeKey("Move Down Key", this);
     m_moveLeftKey = new VxAttributeKey("Move Left Key", this);
@@ -118,7 +128,6 @@ VxBaseModelGeneralSettings::VxBaseModelGeneralSettings() : VxModel(std::string()
                           "Are you sure you want to do that?",
                           true);
     m_notEnoughCurrencyText->setValue("Sorry, you don't have enough currency!", true);
-    m_icon->setExcludedFromAtlas(true);
     // Key codes in the data's numbering: the arrow keys, X, Z, comma, full stop, space, J.
     m_moveUpKey->setValue(0x01000013, false);
     m_moveDownKey->setValue(0x01000015, false);

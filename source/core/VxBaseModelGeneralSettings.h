@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/VxModel.h"
+#include "core/attributes/VxAttributeFactory.h"
 #include "core/attributes/VxBaseAttributeEnum.h"
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
@@ -16,7 +17,6 @@ class VxAttributeFrameEdgeState;
 class VxAttributeKey;
 class VxAttributeRect;
 class VxAttributeSize;
-class VxAttributeSprite;
 class VxAttributeString;
 class VxAttributeUInt;
 
@@ -58,6 +58,12 @@ public:
     protected:
         VxAttributeScreenAdjustment(const std::string& name, VxModel* model, const VxAttributeScreenAdjustment& source);
     };
+
+    // Makes the "Icon" attribute: a picture reference kept out of the atlas.
+    // The picture references live with the models, which set it when the
+    // program starts (VxModelAttributeClasses::registerAll); without it the
+    // settings have no icon.
+    static void setIconMaker(VxAttributeMaker make);
 
     // Platform name -> value name -> text ("adNetworkOrder", "analyticsSdkOrder").
     using PlatformValues = std::map<std::string, std::map<std::string, std::string>>;
@@ -161,7 +167,7 @@ private:
     VxAttributeString* m_notEnoughCurrencyText = nullptr;
     VxAttributeString* m_buildDate = nullptr;
     VxAttributeString* m_userId = nullptr;
-    VxAttributeSprite* m_icon = nullptr;
+    VxBaseAttribute* m_icon = nullptr;
     VxAttributeKey* m_moveUpKey = nullptr;
     VxAttributeKey* m_moveDownKey = nullptr;
     VxAttributeKey* m_moveLeftKey = nullptr;

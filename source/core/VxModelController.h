@@ -28,6 +28,9 @@ class VxModelPolygon;
 // registered.
 using VxModelCreator = std::shared_ptr<VxModel> (*)();
 
+// The model an attribute of one exact class refers to, or empty.
+using VxReferenceReader = std::shared_ptr<VxModel> (*)(VxBaseAttribute* attribute);
+
 // The single model store: owns every registered model through shared
 // pointers, finds models by id, by exact class and by kind, hands out the ids
 // that new models take and creates models of every class from its name. It
@@ -41,6 +44,16 @@ public:
     VxModelController(const VxModelController&) = delete;
     VxModelController& operator=(const VxModelController&) = delete;
 
+    // Adds a class to the class factory; a name that is present keeps its
+    // first creator. The model classes register themselves when the program
+    // starts (VxModelClasses::registerAll).
+    void registerModelClass(const std::string& name, VxModelCreator creator);
+    // The references of the attributes of that exact class (read by `read`)
+    // are followed: addModel registers the models they refer to as well and,
+    // with onRemoval, removeModel forgets them too. The typed model
+    // references register here when the program starts, before any model is
+    // added; a class registered already keeps its first entry.
+    static void followReferences(std::uint32_t attributeTypeHash, VxReferenceReader read, bool onRemoval);
     // Forgets every model (the general settings included) and restarts the
     // id counter. The class factory stays.
     void clearAllModels();
@@ -83,6 +96,8 @@ public:
     template <typename T>
     std::shared_ptr<T> firstModelOfClass() const;
 
+    // Models of four model classes, made with the model classes' own
+    // creators (defined with the class table, models/VxModelClasses.cpp).
     // A new polygon (its creator's default name, the next id), registered
     // at the end of its class list.
     std::shared_ptr<VxModelPolygon> createPolygon();
@@ -193,8 +208,6 @@ protected:
 
 private:
     friend class VxModel;
-    // Fills the class factory, the general settings first.
-    void registerModelClasses();
     // Of the models the store just forgot, and those they hold, unlinks the
     // ones that only hold each other (children and model references in a
     // cycle), so that they are freed with the rest.

@@ -53,9 +53,8 @@
 #include "scene3d/physics/VxOverlapFilterCallback.h"
 #include "scene3d/rendering/VxForwardPass.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
+#include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsScene.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -121,8 +120,8 @@ VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
     JSContext* cx = host->context();
     if (cx != nullptr && host->global() != nullptr) {
         JSAutoRealm realm(cx, host->global());
-        JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsScene::jsClass()));
-        createJsObject(prototype, VxJsScene::jsClass(), this);
+        JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kScene));
+        createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kScene), this);
     }
 }
 

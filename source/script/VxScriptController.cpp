@@ -3,44 +3,10 @@
 #include "core/VxLog.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
-#include "engine/base/Color3B.h"
 #include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
 #include "script/VxComponentScriptSource.h"
-#include "script/api/VxComponentScript.h"
-#include "script/api/VxJsAds.h"
-#include "script/api/VxJsAnimation.h"
-#include "script/api/VxJsAnimationComponent.h"
-#include "script/api/VxJsButton.h"
-#include "script/api/VxJsCamera.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponent.h"
-#include "script/api/VxJsComponentCollision.h"
-#include "script/api/VxJsComponentLabel.h"
-#include "script/api/VxJsComponentPhysics3D.h"
-#include "script/api/VxJsComponentScript.h"
-#include "script/api/VxJsComponentTrail.h"
-#include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsInput.h"
-#include "script/api/VxJsKeyframeAnimation.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
-#include "script/api/VxJsLabel.h"
-#include "script/api/VxJsLinker.h"
-#include "script/api/VxJsMat4.h"
-#include "script/api/VxJsModel3D.h"
-#include "script/api/VxJsModelWrapper.h"
-#include "script/api/VxJsNode.h"
-#include "script/api/VxJsPhysicsWorld.h"
-#include "script/api/VxJsPointLight.h"
-#include "script/api/VxJsQuaternion.h"
-#include "script/api/VxJsScene.h"
-#include "script/api/VxJsScenePath.h"
-#include "script/api/VxJsSpotLight.h"
-#include "script/api/VxJsSubScene.h"
-#include "script/api/VxJsSun.h"
-#include "script/api/VxJsSystem.h"
-#include "script/api/VxJsUi.h"
+#include "script/VxScriptClassTable.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -238,107 +204,6 @@ bool jsWarning(JSContext* cx, unsigned argc, JS::Value* vp)
 bool jsError(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return logWithPrefix(cx, argc, vp, "JS Log Error: ");
-}
-
-// The point at t on the cubic Bezier curve through four 3D points.
-bool jsBezierPoint(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    args.rval().setUndefined();
-    if (args.length() != 5) {
-        return true;
-    }
-    double t = 0.0;
-    if (!JS::ToNumber(cx, args[0], &t)) {
-        return false;
-    }
-    engine::Vec3 p[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        if (!jsValueToVec3(cx, args[i + 1], &p[i])) {
-            // A point that is not an object gives no result; a failing
-            // property read is the script's own error.
-            return !JS_IsExceptionPending(cx);
-        }
-    }
-    float u = static_cast<float>(t);
-    float v = 1.0f - u;
-    engine::Vec3 point =
-        p[0] * (v * v * v) + p[1] * (3.0f * v * v * u) + p[2] * (3.0f * v * u * u) + p[3] * (u * u * u);
-    args.rval().setObjectOrNull(vec3ToJs(cx, point));
-    return true;
-}
-
-// trunc(x * 255) kept to its low 8 bits; 0 for values without one.
-uint8_t colourChannel(float x)
-{
-    float scaled = std::trunc(x * 255.0f);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e18f) {
-        return 0;
-    }
-    return static_cast<uint8_t>(static_cast<int64_t>(scaled) & 0xFF);
-}
-
-engine::Color3B hsvToRgb(float h, float s, float v)
-{
-    if (s <= 0.0f) {
-        uint8_t c = colourChannel(v);
-        return engine::Color3B(c, c, c);
-    }
-    float hue = h * 360.0f;
-    if (hue >= 360.0f) {
-        hue = 0.0f;
-    }
-    hue /= 60.0f;
-    // Outside any range of ints the sector is none of 0 to 4.
-    int sector = std::isfinite(hue) && std::fabs(hue) < 1.0e9f ? static_cast<int>(hue) : -1;
-    float f = hue - static_cast<float>(sector);
-    float p = v * (1.0f - s);
-    float q = v * (1.0f - s * f);
-    float w = v * (1.0f - s * (1.0f - f));
-    struct Rgb {
-        float r, g, b;
-    };
-    Rgb rgb;
-    switch (sector) {
-    case 0:
-        rgb = {v, w, p};
-        break;
-    case 1:
-        rgb = {q, v, p};
-        break;
-    case 2:
-        rgb = {p, v, w};
-        break;
-    case 3:
-        rgb = {p, q, v};
-        break;
-    case 4:
-        rgb = {w, p, v};
-        break;
-    default:
-        rgb = {v, p, q};
-        break;
-    }
-    return engine::Color3B(colourChannel(rgb.r), colourChannel(rgb.g), colourChannel(rgb.b));
-}
-
-bool jsHsvToRgb(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        JS_ReportErrorUTF8(cx, "expecting 3 arguments - H, S, V");
-        return false;
-    }
-    double hsv[3];
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!JS::ToNumber(cx, args[i], &hsv[i])) {
-            return false;
-        }
-    }
-    engine::Color3B colour =
-        hsvToRgb(static_cast<float>(hsv[0]), static_cast<float>(hsv[1]), static_cast<float>(hsv[2]));
-    args.rval().setObjectOrNull(color3BToJs(cx, colour));
-    return true;
 }
 
 void reportWarning(JSContext* cx, JSErrorReport* report)
@@ -567,17 +432,18 @@ void VxScriptController::defineGlobalFunctions()
         unsigned argumentCount;
     };
     static const Entry kFunctions[] = {
-        {"setTimeout", jsSetTimeout, 2},   {"log", jsLog, 1},
-        {"warning", jsWarning, 1},         {"error", jsError, 1},
-        {"bezierPoint", jsBezierPoint, 5}, {"HSVtoRGB", jsHsvToRgb, 3},
+        {"setTimeout", jsSetTimeout, 2},
+        {"log", jsLog, 1},
+        {"warning", jsWarning, 1},
+        {"error", jsError, 1},
     };
     JSObject* globalObject = global();
-    for (const Entry& entry : kFunctions) {
+    auto define = [&](const char* name, JSNative native, unsigned argumentCount) {
         bool defined = false;
         if (globalObject != nullptr) {
             JSAutoRealm realm(state_->cx, globalObject);
             JS::RootedObject target(state_->cx, globalObject);
-            defined = JS_DefineFunction(state_->cx, target, entry.name, entry.native, entry.argumentCount, 0);
+            defined = JS_DefineFunction(state_->cx, target, name, native, argumentCount, 0);
             if (!defined) {
                 JS_ClearPendingException(state_->cx);
             }
@@ -585,6 +451,13 @@ void VxScriptController::defineGlobalFunctions()
         if (!defined) {
             log("Function Define Error");
         }
+    };
+    for (const Entry& entry : kFunctions) {
+        define(entry.name, entry.native, entry.argumentCount);
+    }
+    // Then the script interface's own, in its order.
+    for (const VxScriptClassTable::GlobalFunction& entry : VxScriptClassTable::globalFunctions()) {
+        define(entry.name, entry.native, entry.argumentCount);
     }
 }
 
@@ -597,61 +470,8 @@ void VxScriptController::initClasses()
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
     JS::RootedObject target(cx, globalObject);
-    // The 34 script classes in their order. A row without a declaring
-    // function is a class whose functions are not written yet: it is declared
-    // without any (scripts cannot make one with `new`); wrapper rows hold
-    // their native object the wrappers' way.
-    enum Kind : bool { kTwin = false, kWrapper = true };
-    struct Row {
-        const char* name;
-        bool (*declare)(JSContext*, JS::HandleObject);
-        Kind kind;
-    };
-    static const Row kRows[] = {
-        {"Component", VxJsComponent::init, kTwin},
-        {"Entity", VxJsEntity::init, kTwin},
-        {"Scene", VxJsScene::init, kTwin},
-        {"ComponentScript", VxJsComponentScript::init, kTwin},
-        {"Mat4", VxJsMat4::init, kTwin},
-        {"Quaternion", VxJsQuaternion::init, kTwin},
-        {"ComponentPhysics3D", VxJsComponentPhysics3D::init, kTwin},
-        {"Model3D", VxJsModel3D::init, kTwin},
-        {"ComponentLabel", VxJsComponentLabel::init, kTwin},
-        {"ComponentTrail", VxJsComponentTrail::init, kTwin},
-        {"ComponentCollision", VxJsComponentCollision::init, kTwin},
-        {"Node", VxJsNode::init, kWrapper},
-        {"Camera", VxJsCamera::init, kTwin},
-        {"ScenePath", VxJsScenePath::init, kWrapper},
-        {"Animation", VxJsAnimation::init, kWrapper},
-        {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
-        {"System", VxJsSystem::init, kTwin},
-        {"Ads", VxJsAds::init, kTwin},
-        {"Button", VxJsButton::initButton, kWrapper},
-        {"Image", VxJsButton::initImage, kWrapper},
-        {"Ui", VxJsUi::init, kTwin},
-        {"Linker", VxJsLinker::init, kTwin},
-        {"Physics World", VxJsPhysicsWorld::init, kTwin},
-        {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
-        {"AnimationComponent", VxJsAnimationComponent::init, kTwin},
-        {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
-        {"Label", VxJsLabel::init, kWrapper},
-        {"Sun", VxJsSun::init, kTwin},
-        {"Point Light", VxJsPointLight::init, kTwin},
-        {"Spot Light", VxJsSpotLight::init, kTwin},
-        {"Input", VxJsInput::init, kTwin},
-        {"Keyframe Animation Model", VxJsKeyframeAnimationModel::init, kWrapper},
-        {"Keyframe Animation", VxJsKeyframeAnimation::init, kTwin},
-        {"Sub Scene", VxJsSubScene::init, kTwin},
-    };
-    for (const Row& row : kRows) {
-        bool declared = row.declare != nullptr
-                            ? row.declare(cx, target)
-                            : VxJsClass::declare(cx, target, VxJsClass::pendingClass(row.name, row.kind),
-                                                 VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
-        if (!declared) {
-            reportPendingException();
-        }
-    }
+    // The script classes in their order, as the script interface listed them.
+    VxScriptClassTable::declareAll(cx, target, [this] { reportPendingException(); });
 }
 
 void VxScriptController::runStartupScript(const char* fileName)
@@ -817,18 +637,18 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
 
     JS::RootedScript script(cx, compiled->second->get());
     JS::RootedValue result(cx);
-    VxJsComponentScript::Collector made;
-    {
-        CallScope call(*this);
-        if (!JS_ExecuteScript(cx, script, &result)) {
-            reportPendingException();
-            log("[JSAPI] ComponentScript execution error");
-        }
-    }
-    VxComponentScript* component = result.isObject() ? VxJsComponentScript::nativeOf(&result.toObject()) : nullptr;
     // Only a component made by this run is new; the others it made have no
     // owner and go.
-    return made.keepOnly(component);
+    return VxScriptClassTable::collectComponent([&]() -> JSObject* {
+        {
+            CallScope call(*this);
+            if (!JS_ExecuteScript(cx, script, &result)) {
+                reportPendingException();
+                log("[JSAPI] ComponentScript execution error");
+            }
+        }
+        return result.isObject() ? &result.toObject() : nullptr;
+    });
 }
 
 JSObject* VxScriptController::jsConstructor(uint8_t index) const
@@ -916,8 +736,7 @@ void VxScriptController::reportHostError(const std::string& message)
 std::shared_ptr<VxComponentScriptSource> VxScriptController::componentModelOfCurrentObject() const
 {
     JSObject* current = state_->currentObject ? state_->currentObject->get() : nullptr;
-    VxComponentScript* component = current != nullptr ? VxJsComponentScript::nativeOf(current) : nullptr;
-    return component != nullptr ? component->scriptSource() : nullptr;
+    return current != nullptr ? VxScriptClassTable::componentSourceOf(current) : nullptr;
 }
 
 void VxScriptController::setTimeLimit(std::chrono::milliseconds limit)

@@ -51,58 +51,13 @@ int layerOf(const std::string& path)
 }
 
 // Includes that point up by design, each file by name (a new file never
-// inherits them): the class registry makes every model class, the typed model
-// references of the attributes name the model class they refer to, and the
-// script classes are declared by the script host and made by components for
-// their twins (the 3D scene and its asset, sun and camera entities make their own, as do the physics world,
-// linkers and the physics components), and the component factory makes
-// the script component, which lives with the script interface, and every
-// behaviour kind.
+// inherits them). There are none: where a layer makes what lives above it
+// (the store's model classes, the attribute factory's model references, the
+// component factory's behaviour kinds, the script twins), the upper layer
+// registers it in a table of the lower one when the program starts.
 bool allowedUpward(const std::string& file, const std::string& included)
 {
-    static const std::multimap<std::string, std::string> allowed = {
-        {"core/VxModelController.cpp", "models/"},
-        {"core/VxBaseModelCompound.cpp", "models/"},
-        {"core/attributes/VxAttributeAsset.h", "models/"},
-        {"core/attributes/VxAttributeEntity.h", "models/"},
-        {"core/attributes/VxAttributeEntityAsset.h", "models/"},
-        {"core/attributes/VxAttributeKeyframeAnimation.h", "models/"},
-        {"core/attributes/VxAttributeMesh.h", "models/"},
-        {"core/attributes/VxAttributeObject.h", "models/"},
-        {"core/attributes/VxAttributeObjectAsset.h", "models/"},
-        {"core/attributes/VxAttributeSound.h", "models/"},
-        {"core/attributes/VxAttributeSprite.cpp", "models/"},
-        {"core/attributes/VxAttributeSubScene.h", "models/"},
-        {"core/attributes/VxBaseAttributeAnimation.cpp", "models/"},
-        {"core/attributes/VxBaseAttributeAnimation.h", "models/"},
-        {"core/attributes/VxBaseAttributeShape.h", "models/"},
-        {"script/VxScriptController.cpp", "script/api/"},
-        {"components/VxComponent.cpp", "script/api/"},
-        {"components/VxComponentFactory.cpp", "script/api/"},
-        {"components/VxComponentFactory.cpp", "components/world2d/"},
-        {"components/VxComponentFactory.cpp", "components/input/"},
-        {"components/VxComponentFactory.cpp", "components/action/"},
-        {"components/VxComponentFactory.cpp", "components/world3d/"},
-        {"components/world3d/VxComponentAnimation3D.cpp", "script/api/"},
-        // The 3D behaviour kinds make their script twins of their own classes.
-        {"components/world3d/VxComponentAnimation.cpp", "script/api/"},
-        {"components/world3d/VxComponentKeyframeAnimation.cpp", "script/api/"},
-        {"components/world3d/VxComponentLabel.cpp", "script/api/"},
-        {"components/world3d/VxComponentSubScene.cpp", "script/api/"},
-        {"components/world3d/VxComponentTrail.cpp", "script/api/"},
-        {"scene3d/VxScreenScene3D.cpp", "script/api/"},
-        {"scene3d/entities/VxEntityAssetCc.cpp", "script/api/"},
-        {"scene3d/entities/VxEntityLightSunCc.cpp", "script/api/"},
-        {"scene3d/entities/VxEntityCameraCc.cpp", "script/api/"},
-        {"scene3d/entities/VxEntityLinkerCc.cpp", "script/api/"},
-        {"scene3d/physics/VxDiscreteDynamicsWorld.cpp", "script/api/"},
-        {"components/world3d/VxComponentPhysics3D.cpp", "script/api/"},
-        {"components/world3d/VxComponentCollision.cpp", "script/api/"},
-        {"scene3d/entities/VxEntityPointLightCc.cpp", "script/api/"},
-        {"scene3d/entities/VxEntitySpotLightCc.cpp", "script/api/"},
-        // The interface screen makes its twin of the script class "Ui".
-        {"player/screens/VxPScreenUi.cpp", "script/api/"},
-    };
+    static const std::multimap<std::string, std::string> allowed = {};
     const auto [first, last] = allowed.equal_range(file);
     for (auto it = first; it != last; ++it) {
         if (included.compare(0, it->second.size(), it->second) == 0) {
@@ -173,6 +128,7 @@ TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
     fs::remove_all(root);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{
+                         "core/VxModelController.cpp: models/objects/VxModelAsset.h",
                          "core/VxModelController.cpp: player/x.h",
                          "core/VxOther.cpp: models/objects/VxModelAsset.h",
                          "engine/renderer/Renderer.cpp: core/VxLog.h",

@@ -1,6 +1,6 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"

@@ -4,12 +4,12 @@
 
 #include "core/VxDictionaryForm.h"
 #include "core/VxModelController.h"
-#include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
+#include "models/attributes/VxAttributeShape.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/components/VxModelComponentDeletionThreshold.h"
 #include "models/components/VxModelComponentForcedMovement.h"

@@ -2,11 +2,11 @@
 
 #include "VxStoreFixture.h"
 #include "core/VxRandom.h"
-#include "core/attributes/VxAttributeAnimation.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/GLView.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/components/VxModelComponentCharacterIcon.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelObjectImage.h"

@@ -44,9 +44,10 @@
 #include "core/attributes/VxAnimationCurve.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -834,6 +835,7 @@ int benchmarkChildren(const Options& options, const std::string& root)
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
         return 0;

@@ -34,7 +34,6 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeColor.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "engine/base/AutoreleasePool.h"
@@ -43,6 +42,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
+#include "models/attributes/VxAttributeMesh.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentPhysics3D.h"
 #include "models/entities/VxModelCamera.h"
@@ -56,6 +56,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
@@ -626,6 +627,7 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);

@@ -24,6 +24,7 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <chrono>
 #include <cstdio>
@@ -147,6 +148,7 @@ std::string parseOptions(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kHelp, stdout);

@@ -25,6 +25,7 @@
 #include "VxFormatConstants.h"
 #include "core/VxArchiveReader.h"
 #include "core/VxGameWriter.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <nlohmann/json.hpp>
 
@@ -285,6 +286,7 @@ void writeGame(const Options& options)
 
 int main(int argc, char** argv)
 {
+    VxStartUpTables::registerAll();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
         return 0;

@@ -13,8 +13,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
-#include "script/api/VxJsAnimationComponent.h"
-#include "script/api/VxJsClass.h"
+#include "script/VxScriptClassTable.h"
 
 #include <limits>
 
@@ -32,7 +31,7 @@ bool drawsIn2DOnly(const VxEntityAssetCc* entity)
 
 VxComponentAnimation::VxComponentAnimation()
 {
-    VxJsClass::makeTwin(*this, VxJsAnimationComponent::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kAnimationComponent, this);
 }
 
 VxComponentAnimation::~VxComponentAnimation()

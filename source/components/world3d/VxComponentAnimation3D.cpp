@@ -18,8 +18,7 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxMaterial.h"
 #include "scene3d/rendering/VxSprite3D.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsModel3D.h"
+#include "script/VxScriptClassTable.h"
 
 #include <limits>
 
@@ -64,7 +63,7 @@ bool drawsIn2DOnly(const VxScreenScene3D* scene)
 
 VxComponentAnimation3D::VxComponentAnimation3D()
 {
-    VxJsClass::makeTwin(*this, VxJsModel3D::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kModel3D, this);
 }
 
 VxComponentAnimation3D::~VxComponentAnimation3D()

@@ -7,8 +7,7 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponentCollision.h"
+#include "script/VxScriptClassTable.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -41,7 +40,7 @@ int maskOf(std::int32_t affected)
 VxComponentCollision::VxComponentCollision()
 {
     owner_.collision = this;
-    VxJsClass::makeTwin(*this, VxJsComponentCollision::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kComponentCollision, this);
 }
 
 VxComponentCollision::~VxComponentCollision()

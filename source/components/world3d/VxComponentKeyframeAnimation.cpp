@@ -8,8 +8,7 @@
 #include "engine/action/ActionInterval.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/components/VxModelComponentSubScene.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsKeyframeAnimation.h"
+#include "script/VxScriptClassTable.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ bool actionTime(engine::Action* action, float* duration, float* elapsed)
 
 VxComponentKeyframeAnimation::VxComponentKeyframeAnimation()
 {
-    VxJsClass::makeTwin(*this, VxJsKeyframeAnimation::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kKeyframeAnimation, this);
 }
 
 VxComponentKeyframeAnimation::~VxComponentKeyframeAnimation()

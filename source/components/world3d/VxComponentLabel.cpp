@@ -10,8 +10,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponentLabel.h"
+#include "script/VxScriptClassTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +34,7 @@ const Alignment kAlignments[] = {
 
 VxComponentLabel::VxComponentLabel()
 {
-    VxJsClass::makeTwin(*this, VxJsComponentLabel::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kComponentLabel, this);
 }
 
 VxComponentLabel::~VxComponentLabel()

@@ -13,8 +13,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponentPhysics3D.h"
+#include "script/VxScriptClassTable.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -64,7 +63,7 @@ VxComponentPhysics3D::VxComponentPhysics3D()
 {
     owner_.physics = this;
     VxComponent::setEnabled(true);
-    VxJsClass::makeTwin(*this, VxJsComponentPhysics3D::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kComponentPhysics3D, this);
 }
 
 VxComponentPhysics3D::~VxComponentPhysics3D()

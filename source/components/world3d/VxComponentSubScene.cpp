@@ -18,8 +18,7 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsSubScene.h"
+#include "script/VxScriptClassTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,7 +31,7 @@ constexpr float kDepthStep = 0.0001f;
 
 VxComponentSubScene::VxComponentSubScene()
 {
-    VxJsClass::makeTwin(*this, VxJsSubScene::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kSubScene, this);
 }
 
 VxComponentSubScene::~VxComponentSubScene()

@@ -10,8 +10,7 @@
 #include "models/resources/VxModelSpriteContainer.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponentTrail.h"
+#include "script/VxScriptClassTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +36,7 @@ engine::BlendFunc trailBlendFunc(const std::string& blending)
 
 VxComponentTrail::VxComponentTrail()
 {
-    VxJsClass::makeTwin(*this, VxJsComponentTrail::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kComponentTrail, this);
 }
 
 VxComponentTrail::~VxComponentTrail()

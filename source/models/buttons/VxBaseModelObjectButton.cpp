@@ -5,10 +5,10 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeKey.h"
-#include "core/attributes/VxAttributeSound.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSound.h"
+#include "models/attributes/VxAttributeSprite.h"
 
 VxBaseModelObjectButton::VxBaseModelObjectButton(const std::string& name)
     : VxModelObjectImage(name), m_action(new VxAttributeStringList("Action", this)),

@@ -3,10 +3,10 @@
 #include "core/VxTextNumber.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/resources/VxModelSound.h"
 
 VxBaseModelObjectButtonPurchase::VxBaseModelObjectButtonPurchase(const std::string& name)

@@ -1,6 +1,6 @@
 #include "models/buttons/VxModelObjectButtonSoundControl.h"
 
-#include "core/attributes/VxAttributeSprite.h"
+#include "models/attributes/VxAttributeSprite.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectButtonSoundControl, VxModelObjectButton)
 

@@ -2,14 +2,14 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/VxTextNumber.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeShape.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/components/VxOwnPolygon.h"
 
 VxBaseModelComponentMove::VxBaseModelComponentMove(const std::string& name) : VxModelComponent(name)

@@ -2,13 +2,13 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttribute.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeColor.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
 #include "models/resources/VxModelAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentAnimation, VxModelComponent)

@@ -1,9 +1,9 @@
 #include "models/components/VxModelComponentBillboardIcon.h"
 
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentBillboardIcon, VxModelComponent)

@@ -2,10 +2,10 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/VxWholeNumber.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 

@@ -4,8 +4,8 @@
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeKeyframeAnimation.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeKeyframeAnimation.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentKeyframeAnimation, VxModelComponent)

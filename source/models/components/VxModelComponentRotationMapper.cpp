@@ -1,7 +1,7 @@
 #include "models/components/VxModelComponentRotationMapper.h"
 
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
 #include "models/resources/VxModelAnimation.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentRotationMapper, VxModelComponent)

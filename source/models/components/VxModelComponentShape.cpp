@@ -2,10 +2,10 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
-#include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeMesh.h"
 #include "models/resources/VxModelMesh.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentShape, VxModelComponent)

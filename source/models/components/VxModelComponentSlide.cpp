@@ -1,10 +1,10 @@
 #include "models/components/VxModelComponentSlide.h"
 
-#include "core/attributes/VxAttributeAnimation.h"
-#include "core/attributes/VxAttributeShape.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"

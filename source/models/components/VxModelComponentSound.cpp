@@ -1,8 +1,8 @@
 #include "models/components/VxModelComponentSound.h"
 
 #include "core/attributes/VxAttributeBool.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/components/VxComponentPort.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentSound, VxModelComponent)

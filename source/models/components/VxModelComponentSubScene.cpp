@@ -3,9 +3,9 @@
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeBool.h"
-#include "core/attributes/VxAttributeSubScene.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSubScene.h"
 #include "models/resources/VxModelSubScene.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentSubScene, VxModelComponent)

@@ -4,10 +4,10 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeColor.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelComponentTrail, VxModelComponent)

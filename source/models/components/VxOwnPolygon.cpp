@@ -1,7 +1,7 @@
 #include "models/components/VxOwnPolygon.h"
 
 #include "core/VxModelController.h"
-#include "core/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeShape.h"
 #include "models/resources/VxModelPolygon.h"
 
 void referToNewPolygon(VxAttributeShape& shape)

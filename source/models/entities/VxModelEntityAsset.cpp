@@ -2,9 +2,9 @@
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
-#include "core/attributes/VxAttributeAsset.h"
 #include "core/attributes/VxDeclaredAttribute.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAsset.h"
 #include "models/objects/VxModelAsset.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
-#include "core/attributes/VxAttributeEntityAsset.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeEntityAsset.h"
 #include "models/entities/VxModelEntityAsset.h"
 
 #include <cstdint>

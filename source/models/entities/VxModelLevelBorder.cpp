@@ -2,9 +2,9 @@
 
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeInt.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelLevelBorder, VxModelEntity)

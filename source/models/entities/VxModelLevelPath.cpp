@@ -4,9 +4,9 @@
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 #include <utility>

@@ -1,12 +1,12 @@
 #include "models/objects/VxBaseModelAssetCharacter.h"
 
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 

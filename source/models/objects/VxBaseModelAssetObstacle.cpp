@@ -1,8 +1,8 @@
 #include "models/objects/VxBaseModelAssetObstacle.h"
 
-#include "core/attributes/VxAttributeAnimation.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelSound.h"
 

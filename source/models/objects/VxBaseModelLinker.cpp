@@ -3,8 +3,8 @@
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeObject.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeObject.h"
 #include "models/objects/VxModelObject.h"
 
 VxBaseModelLinker::VxBaseModelLinker(const std::string& name)

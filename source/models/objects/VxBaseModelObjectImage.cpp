@@ -2,8 +2,8 @@
 
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VxBaseModelObjectImage::VxBaseModelObjectImage(const std::string& name) : VxModelObject(name)

@@ -1,7 +1,7 @@
 #include "models/objects/VxBaseModelObjectInstance.h"
 
-#include "core/attributes/VxAttributeObjectAsset.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeObjectAsset.h"
 #include "models/objects/VxModelObjectAsset.h"
 
 VxBaseModelObjectInstance::VxBaseModelObjectInstance(const std::string& name)

@@ -1,10 +1,10 @@
 #include "models/objects/VxModelAsset.h"
 
 #include "core/VxModelController.h"
-#include "core/attributes/VxAttributeAnimation.h"
-#include "core/attributes/VxAttributeShape.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeShape.h"
 #include "models/resources/VxModelAnimation.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSpriteContainer.h"

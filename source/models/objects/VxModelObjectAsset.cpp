@@ -1,7 +1,7 @@
 #include "models/objects/VxModelObjectAsset.h"
 
-#include "core/attributes/VxAttributeAsset.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelPolygon.h"
 

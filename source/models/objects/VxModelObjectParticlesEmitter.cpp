@@ -5,9 +5,9 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeGradient.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VX_DEFINE_MODEL_CLASS(VxModelObjectParticlesEmitter, VxModelObjectAsset)

@@ -2,8 +2,8 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
 VxStripSettings::VxStripSettings(VxModel* model, const Defaults& defaults)

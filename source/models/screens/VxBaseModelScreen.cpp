@@ -11,10 +11,10 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
-#include "core/attributes/VxAttributeSound.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxMemberValue.h"
+#include "models/attributes/VxAttributeSound.h"
 #include "models/objects/VxModelObject.h"
 
 #include <algorithm>

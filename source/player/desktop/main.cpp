@@ -15,6 +15,7 @@
 #include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
+#include "script/api/VxStartUpTables.h"
 
 #include <cstdio>
 #include <exception>
@@ -42,6 +43,7 @@ bool packageHasData()
 
 int main()
 {
+    VxStartUpTables::registerAll();
     // A folder without a game gets one line, before any window opens.
     std::error_code folderError;
     const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));

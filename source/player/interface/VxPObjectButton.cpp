@@ -2,11 +2,11 @@
 
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeFloat.h"
-#include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/action/FadeOut.h"
 #include "engine/action/Repeat.h"
 #include "engine/sprite/Sprite.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/buttons/VxModelObjectButtonCharacterUnlock.h"
 #include "models/buttons/VxModelObjectButtonFacebook.h"

@@ -41,9 +41,8 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsUi.h"
 
 #include <algorithm>
 #include <string>
@@ -93,7 +92,7 @@ const VxPScreenUi::EntityProxyRow& VxPScreenUi::entityProxyRow()
 VxPScreenUi::VxPScreenUi(const std::shared_ptr<VxModelScreen>& model) : VxPScreen(model)
 {
     if (VxScriptController::hasInstance()) {
-        VxJsClass::makeTwin(*this, VxJsUi::jsClass(), this);
+        VxScriptClassTable::makeTwin(*this, VxNativeKind::kUi, this);
     }
 }
 

@@ -19,8 +19,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/rendering/VxBaseRenderPass.h"
 #include "scene3d/rendering/VxSprite3D.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsEntity.h"
+#include "script/VxScriptClassTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -71,7 +70,7 @@ VxEntityAssetCc::VxEntityAssetCc(const std::shared_ptr<VxModelEntityAsset>& mode
     if (const std::shared_ptr<VxModelAsset> asset = model ? model->asset() : nullptr) {
         setName(asset->name());
     }
-    VxJsClass::makeTwin(*this, VxJsEntity::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kEntity, this);
 }
 
 VxEntityAssetCc::VxEntityAssetCc(const std::shared_ptr<VxBaseModelObject>& object, VxScreenScene3D* scene)

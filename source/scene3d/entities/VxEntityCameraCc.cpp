@@ -13,9 +13,8 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
+#include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsCamera.h"
-#include "script/api/VxJsClass.h"
 
 #include <jsapi.h>
 
@@ -125,8 +124,8 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
     JSContext* cx = host != nullptr ? host->context() : nullptr;
     if (cx != nullptr && host->global() != nullptr) {
         JSAutoRealm realm(cx, host->global());
-        JS::RootedObject prototype(cx, VxJsClass::prototype(cx, VxJsCamera::jsClass()));
-        createJsObject(prototype, VxJsCamera::jsClass(), this);
+        JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kCamera));
+        createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kCamera), this);
     }
 }
 

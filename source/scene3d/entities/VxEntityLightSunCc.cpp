@@ -9,8 +9,7 @@
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsSun.h"
+#include "script/VxScriptClassTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +56,7 @@ VxEntityLightSunCc::VxEntityLightSunCc(const std::shared_ptr<VxModelEntity>& mod
     applyLightModel();
     addChild(light_);
 
-    VxJsClass::makeTwin(*this, VxJsSun::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kSun, this);
 }
 
 VxEntityLightSunCc::~VxEntityLightSunCc()

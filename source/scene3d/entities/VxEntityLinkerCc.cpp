@@ -7,8 +7,7 @@
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsLinker.h"
+#include "script/VxScriptClassTable.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -39,7 +38,7 @@ btHingeConstraint* asHinge(btTypedConstraint* constraint)
 VxEntityLinkerCc::VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
     : VxEntityCc(model, scene)
 {
-    VxJsClass::makeTwin(*this, VxJsLinker::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kLinker, this);
     const std::shared_ptr<VxModelEntityLinker> linker = modelCast<VxModelEntityLinker>(model);
     if (!linker) {
         return;

@@ -3,13 +3,12 @@
 #include "core/VxModelCast.h"
 #include "models/entities/VxModelEntityPointLight.h"
 #include "scene3d/VxEntityLightCc.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsPointLight.h"
+#include "script/VxScriptClassTable.h"
 
 VxEntityPointLightCc::VxEntityPointLightCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
     : VxEntityPointLightCc(model, scene, VxLightRecord::POINT)
 {
-    VxJsClass::makeTwin(*this, VxJsPointLight::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kPointLight, this);
 }
 
 VxEntityPointLightCc::VxEntityPointLightCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene,

@@ -2,15 +2,14 @@
 
 #include "models/entities/VxModelEntitySpotLight.h"
 #include "scene3d/VxEntityLightCc.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsSpotLight.h"
+#include "script/VxScriptClassTable.h"
 
 VxEntitySpotLightCc::VxEntitySpotLightCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
     : VxEntityPointLightCc(model, scene, VxLightRecord::SPOT)
 {
     light()->setDirection(engine::Vec3(0.0f, 0.0f, -1.0f));
     VxEntitySpotLightCc::applyLightModel();
-    VxJsClass::makeTwin(*this, VxJsSpotLight::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kSpotLight, this);
 }
 
 VxEntitySpotLightCc::~VxEntitySpotLightCc()

@@ -7,8 +7,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsPhysicsWorld.h"
+#include "script/VxScriptClassTable.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
@@ -168,7 +167,7 @@ VxDiscreteDynamicsWorld::VxDiscreteDynamicsWorld(btDispatcher* dispatcher, btBro
                                                  btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
 {
-    VxJsClass::makeTwin(*this, VxJsPhysicsWorld::jsClass(), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kPhysicsWorld, this);
 }
 
 VxDiscreteDynamicsWorld::~VxDiscreteDynamicsWorld()

@@ -3,11 +3,11 @@
 #include "components/world3d/VxComponentAnimation.h"
 
 #include "Entity3DComponentFixture.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "engine/3d/BillBoard.h"
+#include "models/attributes/VxAttributeAnimation.h"
 #include "models/components/VxModelComponentAnimation.h"
 #include "models/objects/VxModelObjectImage.h"
 #include "models/resources/VxModelAnimation.h"

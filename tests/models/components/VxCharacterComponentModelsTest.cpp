@@ -3,7 +3,7 @@
 #include "core/VxPackContext.h"
 #include "core/VxTypeHash.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeShape.h"
 #include "models/components/VxBaseModelComponentCharacterGameplaySettings.h"
 #include "models/components/VxBaseModelComponentIsoJump.h"
 #include "models/components/VxComponentModelCheck.h"

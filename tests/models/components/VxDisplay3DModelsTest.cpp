@@ -2,8 +2,8 @@
 
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
-#include "core/attributes/VxAttributeMesh.h"
-#include "core/attributes/VxAttributeSprite.h"
+#include "models/attributes/VxAttributeMesh.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
 #include "models/resources/VxModelSprite.h"

@@ -1,6 +1,6 @@
 #include "models/objects/VxModelLinker.h"
 #include "core/VxModelController.h"
-#include "core/attributes/VxAttributeObject.h"
+#include "models/attributes/VxAttributeObject.h"
 #include "models/objects/VxModelObject.h"
 #include "support/VxAttributeDescription.h"
 #include "support/VxTestModel.h"

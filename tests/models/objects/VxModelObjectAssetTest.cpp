@@ -3,7 +3,7 @@
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttributePoint.h"
-#include "core/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeShape.h"
 #include "models/objects/VxModelAssetObstacle.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSprite.h"

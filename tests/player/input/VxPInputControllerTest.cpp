@@ -2,7 +2,6 @@
 
 #include "core/VxModelController.h"
 #include "core/VxSharedContainers.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxMemberValue.h"
@@ -11,6 +10,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventKeyboard.h"
 #include "engine/scene/Scene.h"
+#include "models/attributes/VxAttributeAnimation.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/components/VxModelComponentHealth.h"
 #include "models/objects/VxModelAssetCharacter.h"

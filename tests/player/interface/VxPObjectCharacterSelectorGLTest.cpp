@@ -1,7 +1,6 @@
 #include "player/interface/VxPObjectCharacterSelector.h"
 
 #include "core/VxModelController.h"
-#include "core/attributes/VxAttributeAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeStringList.h"
@@ -9,6 +8,7 @@
 #include "engine/label/LabelBMFont.h"
 #include "engine/menu/MenuItemSprite.h"
 #include "engine/platform/FileUtils.h"
+#include "models/attributes/VxAttributeAnimation.h"
 #include "models/objects/VxModelAssetCharacter.h"
 #include "models/objects/VxModelObjectCharacterSelector.h"
 #include "models/objects/VxModelObjectImage.h"

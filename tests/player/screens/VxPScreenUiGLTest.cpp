@@ -1,12 +1,12 @@
 #include "player/screens/VxPScreenUi.h"
 
 #include "core/attributes/VxAttributeBool.h"
-#include "core/attributes/VxAttributeMesh.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
+#include "models/attributes/VxAttributeMesh.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeSubScene.h"
+#include "models/attributes/VxAttributeSubScene.h"
 
 template class VxBaseAttributeModel<VxModelSubScene>;
 

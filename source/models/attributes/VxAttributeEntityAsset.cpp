@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeEntityAsset.h"
+#include "models/attributes/VxAttributeEntityAsset.h"
 
 template class VxBaseAttributeModel<VxModelEntityAsset>;
 

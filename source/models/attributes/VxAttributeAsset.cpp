@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeAsset.h"
+#include "models/attributes/VxAttributeAsset.h"
 
 template class VxBaseAttributeModel<VxModelAsset>;
 

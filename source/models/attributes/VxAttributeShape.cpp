@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeShape.h"
+#include "models/attributes/VxAttributeShape.h"
 
 template class VxBaseAttributeModel<VxModelPolygon>;
 

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeEntity.h"
+#include "models/attributes/VxAttributeEntity.h"
 
 template class VxBaseAttributeModel<VxModelEntity>;
 

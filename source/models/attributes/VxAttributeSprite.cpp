@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeSprite.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "core/VxFieldKeys.h"
 
 #include "core/VxKeyTable.h"

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeObject.h"
+#include "models/attributes/VxAttributeObject.h"
 
 template class VxBaseAttributeModel<VxModelObject>;
 

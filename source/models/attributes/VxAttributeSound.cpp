@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeSound.h"
+#include "models/attributes/VxAttributeSound.h"
 
 template class VxBaseAttributeModel<VxModelSound>;
 

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeMesh.h"
+#include "models/attributes/VxAttributeMesh.h"
 
 template class VxBaseAttributeModel<VxModelMesh>;
 

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeObjectAsset.h"
+#include "models/attributes/VxAttributeObjectAsset.h"
 
 template class VxBaseAttributeModel<VxModelObjectAsset>;
 

@@ -1,4 +1,4 @@
-#include "core/attributes/VxAttributeKeyframeAnimation.h"
+#include "models/attributes/VxAttributeKeyframeAnimation.h"
 
 template class VxBaseAttributeModel<VxModelKeyframeAnimation>;
 

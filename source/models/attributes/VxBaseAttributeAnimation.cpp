@@ -1,4 +1,4 @@
-#include "core/attributes/VxBaseAttributeAnimation.h"
+#include "models/attributes/VxBaseAttributeAnimation.h"
 
 #include "models/objects/VxModelObjectImage.h"
 #include "models/resources/VxModelSpriteContainer.h"

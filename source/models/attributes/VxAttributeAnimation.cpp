@@ -1,3 +1,3 @@
-#include "core/attributes/VxAttributeAnimation.h"
+#include "models/attributes/VxAttributeAnimation.h"
 
 VX_DEFINE_ATTRIBUTE_IDENTITY(VxAttributeAnimation, "VxAttributeAnimation")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/attributes/VxBaseAttributeShape.h"
+#include "models/attributes/VxBaseAttributeShape.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/attributes/VxBaseAttributeAnimation.h"
+#include "models/attributes/VxBaseAttributeAnimation.h"
 
 #include <string>
 

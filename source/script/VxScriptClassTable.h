@@ -1,0 +1,112 @@
+#pragma once
+
+#include <js/CallArgs.h>
+#include <js/TypeDecls.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class VxComponentScript;
+class VxComponentScriptSource;
+class VxJsObject;
+class VxModel;
+struct JSClass;
+
+namespace engine {
+struct Vec2;
+struct Vec3;
+} // namespace engine
+
+// The kinds of native objects that scripts see through a script class of
+// their own: the twins, then the wrappers of models.
+enum class VxNativeKind {
+    kComponent,
+    kEntity,
+    kScene,
+    kCamera,
+    kSun,
+    kPointLight,
+    kSpotLight,
+    kLinker,
+    kPhysicsWorld,
+    kUi,
+    kModel3D,
+    kComponentPhysics3D,
+    kComponentLabel,
+    kComponentTrail,
+    kComponentCollision,
+    kAnimationComponent,
+    kKeyframeAnimation,
+    kSubScene,
+    kAnimationModel,
+    kAssetModel,
+    kMeshModel,
+    kCount
+};
+
+// What the script host knows of the script interface, which sits above it:
+// the script classes it declares when it starts, the class of each native
+// kind, and the few things the host and the natives below the interface ask
+// of its classes. The interface fills the table when the program starts
+// (VxScriptClasses::registerAll); the components, the 3D scene and the player
+// make their twins through it and name no script class. Main thread only.
+class VxScriptClassTable {
+public:
+    // Declares one script class on the global object; false with the
+    // engine's error pending.
+    using Declare = std::function<bool(JSContext* cx, JS::HandleObject global)>;
+    // The model a wrapper object of that class holds; null for an object of
+    // another class.
+    using ModelReader = std::shared_ptr<VxModel> (*)(JSObject* object, const JSClass* jsClass);
+    // Reads a script value as a vector ("x", "y" and, for three, "z"); false
+    // for a value that is no object, with the script's error pending when
+    // reading throws.
+    using Vec2Reader = bool (*)(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
+    using Vec3Reader = bool (*)(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+    // Runs `run` while collecting the script components made meanwhile; of
+    // them keeps only the one behind the object `run` gave (none for null)
+    // and frees the others.
+    using ComponentCollector = VxComponentScript* (*)(const std::function<JSObject*()>& run);
+    // The script source of the script component behind an object; null for
+    // an object of another class or a component that is gone.
+    using ComponentSourceReader = std::shared_ptr<VxComponentScriptSource> (*)(JSObject* object);
+
+    // A global function of the script interface.
+    struct GlobalFunction {
+        const char* name;
+        JSNative native;
+        unsigned argumentCount;
+    };
+    // The host defines the interface's global functions after its own, in
+    // the order they were added.
+    static void addGlobalFunction(const char* name, JSNative native, unsigned argumentCount);
+    static const std::vector<GlobalFunction>& globalFunctions();
+
+    // The script classes in the order the host declares them; declareAll
+    // calls onFailure after each that fails.
+    static void addDeclaration(Declare declare);
+    static void declareAll(JSContext* cx, JS::HandleObject global, const std::function<void()>& onFailure);
+
+    static void setClass(VxNativeKind kind, const JSClass* jsClass);
+    // The script class of the kind, or null before it is set.
+    static const JSClass* jsClass(VxNativeKind kind);
+    // The prototype the host of cx keeps for the kind's class, or null.
+    static JSObject* prototype(JSContext* cx, VxNativeKind kind);
+    // Gives the object a twin of its kind's class (native = the object as its
+    // class sees it) in the running script host; nothing without one.
+    static void makeTwin(VxJsObject& object, VxNativeKind kind, void* native);
+
+    static void setModelReader(ModelReader read);
+    // The model a wrapper object of the kind holds, or null.
+    static std::shared_ptr<VxModel> modelOf(JSObject* object, VxNativeKind kind);
+
+    static void setVectorReaders(Vec2Reader readVec2, Vec3Reader readVec3);
+    static bool readVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
+    static bool readVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+
+    static void setComponentScriptClass(ComponentCollector collect, ComponentSourceReader sourceOf);
+    // As ComponentCollector; without the class set, runs `run` and makes none.
+    static VxComponentScript* collectComponent(const std::function<JSObject*()>& run);
+    static std::shared_ptr<VxComponentScriptSource> componentSourceOf(JSObject* object);
+};

@@ -1,0 +1,185 @@
+#include "script/api/VxScriptClasses.h"
+
+#include "components/VxComponentFactory.h"
+#include "core/VxModelCast.h"
+#include "models/components/VxModelComponentScript.h"
+#include "script/VxScriptClassTable.h"
+#include "script/VxScriptController.h"
+#include "script/api/VxComponentScript.h"
+#include "script/api/VxJsAds.h"
+#include "script/api/VxJsAnimation.h"
+#include "script/api/VxJsAnimationComponent.h"
+#include "script/api/VxJsButton.h"
+#include "script/api/VxJsCamera.h"
+#include "script/api/VxJsClass.h"
+#include "script/api/VxJsComponent.h"
+#include "script/api/VxJsComponentCollision.h"
+#include "script/api/VxJsComponentLabel.h"
+#include "script/api/VxJsComponentPhysics3D.h"
+#include "script/api/VxJsComponentScript.h"
+#include "script/api/VxJsComponentTrail.h"
+#include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
+#include "script/api/VxJsGlobalFunctions.h"
+#include "script/api/VxJsInput.h"
+#include "script/api/VxJsKeyframeAnimation.h"
+#include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsLabel.h"
+#include "script/api/VxJsLinker.h"
+#include "script/api/VxJsMat4.h"
+#include "script/api/VxJsModel3D.h"
+#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsNode.h"
+#include "script/api/VxJsPhysicsWorld.h"
+#include "script/api/VxJsPointLight.h"
+#include "script/api/VxJsQuaternion.h"
+#include "script/api/VxJsScene.h"
+#include "script/api/VxJsScenePath.h"
+#include "script/api/VxJsSpotLight.h"
+#include "script/api/VxJsSubScene.h"
+#include "script/api/VxJsSun.h"
+#include "script/api/VxJsSystem.h"
+#include "script/api/VxJsUi.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The 34 script classes in their order. A row without a declaring function is
+// a class whose functions are not written yet: it is declared without any
+// (scripts cannot make one with `new`); wrapper rows hold their native object
+// the wrappers' way.
+enum Kind : bool { kTwin = false, kWrapper = true };
+struct Row {
+    const char* name;
+    bool (*declare)(JSContext*, JS::HandleObject);
+    Kind kind;
+};
+const Row kRows[] = {
+    {"Component", VxJsComponent::init, kTwin},
+    {"Entity", VxJsEntity::init, kTwin},
+    {"Scene", VxJsScene::init, kTwin},
+    {"ComponentScript", VxJsComponentScript::init, kTwin},
+    {"Mat4", VxJsMat4::init, kTwin},
+    {"Quaternion", VxJsQuaternion::init, kTwin},
+    {"ComponentPhysics3D", VxJsComponentPhysics3D::init, kTwin},
+    {"Model3D", VxJsModel3D::init, kTwin},
+    {"ComponentLabel", VxJsComponentLabel::init, kTwin},
+    {"ComponentTrail", VxJsComponentTrail::init, kTwin},
+    {"ComponentCollision", VxJsComponentCollision::init, kTwin},
+    {"Node", VxJsNode::init, kWrapper},
+    {"Camera", VxJsCamera::init, kTwin},
+    {"ScenePath", VxJsScenePath::init, kWrapper},
+    {"Animation", VxJsAnimation::init, kWrapper},
+    {"AnimationModel", VxJsModelWrapper::initAnimationModel, kWrapper},
+    {"System", VxJsSystem::init, kTwin},
+    {"Ads", VxJsAds::init, kTwin},
+    {"Button", VxJsButton::initButton, kWrapper},
+    {"Image", VxJsButton::initImage, kWrapper},
+    {"Ui", VxJsUi::init, kTwin},
+    {"Linker", VxJsLinker::init, kTwin},
+    {"Physics World", VxJsPhysicsWorld::init, kTwin},
+    {"Mesh Model", VxJsModelWrapper::initMeshModel, kWrapper},
+    {"AnimationComponent", VxJsAnimationComponent::init, kTwin},
+    {"Asset Model", VxJsModelWrapper::initAssetModel, kWrapper},
+    {"Label", VxJsLabel::init, kWrapper},
+    {"Sun", VxJsSun::init, kTwin},
+    {"Point Light", VxJsPointLight::init, kTwin},
+    {"Spot Light", VxJsSpotLight::init, kTwin},
+    {"Input", VxJsInput::init, kTwin},
+    {"Keyframe Animation Model", VxJsKeyframeAnimationModel::init, kWrapper},
+    {"Keyframe Animation", VxJsKeyframeAnimation::init, kTwin},
+    {"Sub Scene", VxJsSubScene::init, kTwin},
+};
+
+// The declaring function of a row: its own, or the plain declaration of a
+// class without functions.
+VxScriptClassTable::Declare declarationOf(const Row& row)
+{
+    if (row.declare != nullptr) {
+        return row.declare;
+    }
+    return [row](JSContext* cx, JS::HandleObject global) {
+        return VxJsClass::declare(cx, global, VxJsClass::pendingClass(row.name, row.kind), VxJsClass::noOp, nullptr,
+                                  nullptr, nullptr, nullptr) != nullptr;
+    };
+}
+
+// The script class of each native kind.
+struct KindClass {
+    VxNativeKind kind;
+    const JSClass* (*jsClass)();
+};
+const KindClass kKindClasses[] = {
+    {VxNativeKind::kComponent, VxJsComponent::jsClass},
+    {VxNativeKind::kEntity, VxJsEntity::jsClass},
+    {VxNativeKind::kScene, VxJsScene::jsClass},
+    {VxNativeKind::kCamera, VxJsCamera::jsClass},
+    {VxNativeKind::kSun, VxJsSun::jsClass},
+    {VxNativeKind::kPointLight, VxJsPointLight::jsClass},
+    {VxNativeKind::kSpotLight, VxJsSpotLight::jsClass},
+    {VxNativeKind::kLinker, VxJsLinker::jsClass},
+    {VxNativeKind::kPhysicsWorld, VxJsPhysicsWorld::jsClass},
+    {VxNativeKind::kUi, VxJsUi::jsClass},
+    {VxNativeKind::kModel3D, VxJsModel3D::jsClass},
+    {VxNativeKind::kComponentPhysics3D, VxJsComponentPhysics3D::jsClass},
+    {VxNativeKind::kComponentLabel, VxJsComponentLabel::jsClass},
+    {VxNativeKind::kComponentTrail, VxJsComponentTrail::jsClass},
+    {VxNativeKind::kComponentCollision, VxJsComponentCollision::jsClass},
+    {VxNativeKind::kAnimationComponent, VxJsAnimationComponent::jsClass},
+    {VxNativeKind::kKeyframeAnimation, VxJsKeyframeAnimation::jsClass},
+    {VxNativeKind::kSubScene, VxJsSubScene::jsClass},
+    {VxNativeKind::kAnimationModel, VxJsModelWrapper::animationModelClass},
+    {VxNativeKind::kAssetModel, VxJsModelWrapper::assetModelClass},
+    {VxNativeKind::kMeshModel, VxJsModelWrapper::meshModelClass},
+};
+
+// Runs a component's script, keeping only the component it gave.
+VxComponentScript* collectComponent(const std::function<JSObject*()>& run)
+{
+    VxJsComponentScript::Collector made;
+    JSObject* result = run();
+    VxComponentScript* component = result != nullptr ? VxJsComponentScript::nativeOf(result) : nullptr;
+    return made.keepOnly(component);
+}
+
+std::shared_ptr<VxComponentScriptSource> componentSourceOf(JSObject* object)
+{
+    VxComponentScript* component = VxJsComponentScript::nativeOf(object);
+    return component != nullptr ? component->scriptSource() : nullptr;
+}
+
+// The script host compiles and runs the model's script and hands over the
+// component the script made (null after a logged failure).
+VxComponent* createScriptComponent(const std::shared_ptr<VxModelComponent>& model)
+{
+    std::shared_ptr<VxModelComponentScript> script = modelCast<VxModelComponentScript>(model);
+    if (!script) {
+        return nullptr;
+    }
+    return VxScriptController::getInstance()->createComponentScript(script);
+}
+
+} // namespace
+
+void VxScriptClasses::registerAll()
+{
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    VxScriptClassTable::addGlobalFunction("bezierPoint", VxJsGlobalFunctions::jsBezierPoint, 5);
+    VxScriptClassTable::addGlobalFunction("HSVtoRGB", VxJsGlobalFunctions::jsHsvToRgb, 3);
+    for (const Row& row : kRows) {
+        VxScriptClassTable::addDeclaration(declarationOf(row));
+    }
+    for (const KindClass& entry : kKindClasses) {
+        VxScriptClassTable::setClass(entry.kind, entry.jsClass());
+    }
+    VxScriptClassTable::setModelReader(VxJsModelWrapper::modelOf);
+    VxScriptClassTable::setVectorReaders(jsValueToVec2, jsValueToVec3);
+    VxScriptClassTable::setComponentScriptClass(collectComponent, componentSourceOf);
+    registerComponentKind(VxModelComponentScript::staticTypeHash(), createScriptComponent);
+}
