@@ -194,24 +194,18 @@ GLProgram* materialProgram(const MaterialSources& sources)
     return program;
 }
 
-// The sun model of the scene: its first entity of that class.
-std::shared_ptr<VxModelLightSun> sunOf(const std::shared_ptr<VxModelScene>& scene)
+// The model of the scene's sun entity (wherever it sits in the scene's
+// tree), or null for a scene without a sun.
+std::shared_ptr<VxModelLightSun> sunOf(const VxScreenScene3D& scene)
 {
-    if (!scene) {
-        return nullptr;
-    }
-    for (const std::shared_ptr<VxModel>& entity : scene->entities()) {
-        if (std::shared_ptr<VxModelLightSun> sun = modelCast<VxModelLightSun>(entity)) {
-            return sun;
-        }
-    }
-    return nullptr;
+    const VxEntityLightSunCc* sun = scene.sun();
+    return sun != nullptr ? modelCast<VxModelLightSun>(sun->model()) : nullptr;
 }
 
 void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
 {
     const std::shared_ptr<VxModelScene>& model = scene->model();
-    const std::shared_ptr<VxModelLightSun> sun = sunOf(model);
+    const std::shared_ptr<VxModelLightSun> sun = sunOf(*scene);
     // Without a sun, the values a new sun model has.
     const std::shared_ptr<VxModelLightSun> light = sun ? sun : modelCast<VxModelLightSun>(createVxModelLightSun());
     const engine::Color4F ambient = light->ambientColor();

@@ -1,5 +1,6 @@
 #include "scene3d/rendering/VxShadowmapPass.h"
 
+#include "core/VxTypeHash.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/VxScreenScene3D.h"
@@ -11,6 +12,11 @@ VxShadowmapPass::VxShadowmapPass(engine::Camera* lightCamera, int width, int hei
 }
 
 VxShadowmapPass::~VxShadowmapPass() = default;
+
+std::uint32_t VxShadowmapPass::staticTypeHash()
+{
+    return typeHashOf<VxShadowmapPass>();
+}
 
 void VxShadowmapPass::render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
