@@ -187,8 +187,8 @@ GLProgramState::~GLProgramState()
 }
 
 GLProgramState::Value::Value(const Value& other)
-    : name(other.name), kind(other.kind), ints(other.ints), floats(other.floats), texture(other.texture),
-      textureName(other.textureName), unit(other.unit), callback(other.callback)
+    : name(other.name), uniform(other.uniform), kind(other.kind), ints(other.ints), floats(other.floats),
+      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(other.callback)
 {
     if (texture != nullptr) {
         texture->retain();
@@ -196,8 +196,9 @@ GLProgramState::Value::Value(const Value& other)
 }
 
 GLProgramState::Value::Value(Value&& other) noexcept
-    : name(std::move(other.name)), kind(other.kind), ints(std::move(other.ints)), floats(std::move(other.floats)),
-      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(std::move(other.callback))
+    : name(std::move(other.name)), uniform(other.uniform), kind(other.kind), ints(std::move(other.ints)),
+      floats(std::move(other.floats)), texture(other.texture), textureName(other.textureName), unit(other.unit),
+      callback(std::move(other.callback))
 {
     other.texture = nullptr;
 }
@@ -206,6 +207,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(const Value& other)
 {
     if (this != &other) {
         name = other.name;
+        uniform = other.uniform;
         kind = other.kind;
         ints = other.ints;
         floats = other.floats;
@@ -221,6 +223,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
         name = std::move(other.name);
+        uniform = other.uniform;
         kind = other.kind;
         ints = std::move(other.ints);
         floats = std::move(other.floats);
@@ -250,31 +253,40 @@ void GLProgramState::apply(const Mat4& projection, const Mat4& modelView)
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values)
 {
-    _program->use();
-    _program->setUniformsForBuiltins(projection, modelView);
-    applyValues(values);
+    apply(projection, modelView, values, nullptr);
+}
+
+void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values, GLProgram* program)
+{
+    if (program == nullptr) {
+        program = _program;
+    }
+    program->use();
+    program->setUniformsForBuiltins(projection, modelView);
+    applyValues(values, program);
 }
 
 void GLProgramState::applyUniforms()
 {
-    applyValues(_values);
+    applyValues(_values, _program);
 }
 
-void GLProgramState::applyValues(const Values& values)
+void GLProgramState::applyValues(const Values& values, GLProgram* program)
 {
     for (const Value& value : values) {
-        const GLProgram::Uniform* uniform = _program->getUniform(value.name);
+        const GLProgram::Uniform* uniform =
+            program == _program && value.uniform != nullptr ? value.uniform : program->getUniform(value.name);
         if (uniform != nullptr) {
-            applyValue(value, *uniform);
+            applyValue(value, program, *uniform);
         }
     }
 }
 
-void GLProgramState::applyValue(const Value& value, const GLProgram::Uniform& uniform)
+void GLProgramState::applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform)
 {
     switch (value.kind) {
     case Value::Kind::CALLBACK:
-        value.callback(_program, &uniform);
+        value.callback(program, &uniform);
         return;
     case Value::Kind::TEXTURE:
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.unit));
@@ -307,7 +319,8 @@ void GLProgramState::applyValue(const Value& value, const GLProgram::Uniform& un
 
 GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
 {
-    if (_program->getUniform(name) == nullptr) {
+    const GLProgram::Uniform* uniform = _program->getUniform(name);
+    if (uniform == nullptr) {
         return nullptr;
     }
     auto found = std::find_if(_values.begin(), _values.end(), [&name](const Value& v) { return v.name == name; });
@@ -315,6 +328,7 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
         _values.emplace_back();
         found = _values.end() - 1;
         found->name = name;
+        found->uniform = uniform;
     }
     if (found->texture != nullptr && kind != Value::Kind::TEXTURE) {
         found->texture->release();

@@ -42,6 +42,8 @@ public:
         ~Value();
 
         std::string name;
+        // The uniform of the state's own program (set with the value).
+        const GLProgram::Uniform* uniform = nullptr;
         Kind kind = Kind::FLOATS;
         std::vector<int> ints;
         std::vector<float> floats;
@@ -70,6 +72,9 @@ public:
     // The same with values taken from this state earlier (`getValues`) instead of the current ones:
     // a command queued now and drawn later keeps the values of the moment it was queued.
     void apply(const Mat4& projection, const Mat4& modelView, const Values& values);
+    // The same drawn by another program of the same uniforms (a variant of the state's program compiled for
+    // less; uniforms it does not use are left out); null draws with the state's own.
+    void apply(const Mat4& projection, const Mat4& modelView, const Values& values, GLProgram* program);
     // Sets every uniform value and runs the callbacks (the program must be in use).
     void applyUniforms();
     // The values as they stand, in the order first set.
@@ -103,8 +108,8 @@ private:
     void setFloats(const std::string& name, const float* values, std::size_t count);
     // A unit of -1 keeps the sampler's unit, or gives it one of its own.
     void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit);
-    void applyValues(const Values& values);
-    void applyValue(const Value& value, const GLProgram::Uniform& uniform);
+    void applyValues(const Values& values, GLProgram* program);
+    static void applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform);
 
     GLProgram* _program; // retained
     Values _values;      // in the order first set

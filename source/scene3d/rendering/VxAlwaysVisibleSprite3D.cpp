@@ -17,6 +17,9 @@ VxAlwaysVisibleSprite3D* VxAlwaysVisibleSprite3D::create()
 
 void VxAlwaysVisibleSprite3D::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
+    if (leftOutOfPass(transform, false)) {
+        return;
+    }
     applyLights(transform);
     if (_skeleton != nullptr) {
         _skeleton->updateBoneMatrix();
@@ -26,4 +29,5 @@ void VxAlwaysVisibleSprite3D::draw(engine::Renderer* renderer, const engine::Mat
     for (engine::Mesh* mesh : _meshes) {
         mesh->draw(renderer, _globalZOrder, transform, flags, _lightMask, tint);
     }
+    useProgramVariants();
 }

@@ -1,7 +1,9 @@
 #include "scene3d/rendering/VxForwardPass.h"
 
 #include "core/VxTypeHash.h"
+#include "engine/scene/Camera.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/rendering/VxPassDrawing.h"
 
 std::uint32_t VxForwardPass::staticTypeHash()
 {
@@ -10,5 +12,8 @@ std::uint32_t VxForwardPass::staticTypeHash()
 
 void VxForwardPass::render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
+    const engine::Camera* camera = scene()->mainCamera();
+    const engine::Mat4 viewProjection = camera != nullptr ? camera->getViewProjectionMatrix() : engine::Mat4();
+    const VxPassDrawing drawing(false, camera != nullptr ? &viewProjection : nullptr);
     scene()->visit(renderer, transform, flags);
 }

@@ -4,6 +4,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/rendering/VxPassDrawing.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 
 VxShadowmapPass::VxShadowmapPass(engine::Camera* lightCamera, int width, int height, VxScreenScene3D* scene)
@@ -23,11 +24,15 @@ void VxShadowmapPass::render(engine::Renderer* renderer, const engine::Mat4& tra
     if (!depthTarget_ || lightCamera_ == nullptr) {
         return;
     }
-    depthTarget_->setViewProjection(lightCamera_->getViewProjectionMatrix());
+    const engine::Mat4 viewProjection = lightCamera_->getViewProjectionMatrix();
+    depthTarget_->setViewProjection(viewProjection);
     depthTarget_->begin();
     const bool wasOpaque3DOnly = renderer->isOpaque3DOnly();
     renderer->setOpaque3DOnly(true);
-    scene()->visit(renderer, transform, flags);
+    {
+        const VxPassDrawing drawing(true, &viewProjection);
+        scene()->visit(renderer, transform, flags);
+    }
     renderer->setOpaque3DOnly(wasOpaque3DOnly);
     depthTarget_->end();
 }
