@@ -53,6 +53,13 @@ void MeshCommand::init(float globalZOrder, Material* material, unsigned int vert
     }
 }
 
+bool MeshCommand::isBlended() const
+{
+    Technique* technique = _material != nullptr ? _material->getTechnique() : nullptr;
+    Pass* pass = technique != nullptr ? technique->getPassByIndex(0) : nullptr;
+    return pass == nullptr || pass->isBlended();
+}
+
 unsigned int MeshCommand::execute(bool depthTestAllowed) const
 {
     if (_material == nullptr || _vertexArray == 0 || _indexCount == 0 || _material->getTechnique() == nullptr) {

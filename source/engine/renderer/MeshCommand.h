@@ -52,6 +52,9 @@ public:
     // `GLProgramState::apply`) until the next `init`.
     void setProgramVariant(GLProgram* variant) { _variant = variant; }
 
+    // Whether the first pass draws with blending (as things stand now).
+    bool isBlended() const;
+
     Material* getMaterial() const { return _material; }
     const Mat4& getModelView() const { return _modelView; }
     unsigned int getVertexArray() const { return _vertexArray; }

@@ -20,6 +20,8 @@ public:
     GLProgramState* getGLProgramState() const { return _programState; }
     void setGLProgramState(GLProgramState* programState);
     Technique* getTechnique() const;
+    // Whether the switches in force blend.
+    bool isBlended() const { return resolveSwitches().blendEnabled; }
 
     // Readies OpenGL to draw with this pass: the program with its built-in matrices (the director's
     // projection and the given model-view), its uniforms, then the switches; the depth test stays off

@@ -14,6 +14,6 @@ void VxForwardPass::render(engine::Renderer* renderer, const engine::Mat4& trans
 {
     const engine::Camera* camera = scene()->mainCamera();
     const engine::Mat4 viewProjection = camera != nullptr ? camera->getViewProjectionMatrix() : engine::Mat4();
-    const VxPassDrawing drawing(false, camera != nullptr ? &viewProjection : nullptr);
+    const VxPassDrawing drawing(renderer, false, camera != nullptr ? &viewProjection : nullptr);
     scene()->visit(renderer, transform, flags);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/math/AABB.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/Renderer.h"
 #include "scene3d/rendering/VxRenderOptions.h"
 
 namespace {
@@ -19,9 +20,13 @@ const VxPassDrawing* VxPassDrawing::current()
     return currentPass();
 }
 
-VxPassDrawing::VxPassDrawing(bool depthOnly, const engine::Mat4* viewProjection)
-    : depthOnly_(depthOnly), hasVolume_(viewProjection != nullptr), previous_(currentPass())
+VxPassDrawing::VxPassDrawing(engine::Renderer* renderer, bool depthOnly, const engine::Mat4* viewProjection)
+    : renderer_(renderer), sorted_(renderer != nullptr && renderer->isSortOpaqueByDepth()), depthOnly_(depthOnly),
+      hasVolume_(viewProjection != nullptr), previous_(currentPass())
 {
+    if (renderer_ != nullptr) {
+        renderer_->setSortOpaqueByDepth(VxRenderOptions::current().frontToBack);
+    }
     if (viewProjection != nullptr) {
         volume_.initFrustum(*viewProjection);
     }
@@ -30,6 +35,9 @@ VxPassDrawing::VxPassDrawing(bool depthOnly, const engine::Mat4* viewProjection)
 
 VxPassDrawing::~VxPassDrawing()
 {
+    if (renderer_ != nullptr) {
+        renderer_->setSortOpaqueByDepth(sorted_);
+    }
     currentPass() = previous_;
 }
 

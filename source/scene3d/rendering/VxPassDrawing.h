@@ -5,6 +5,7 @@
 namespace engine {
 class AABB;
 class Mat4;
+class Renderer;
 } // namespace engine
 
 // What the render pass now queueing its draws asks of the scene's 3D sprites:
@@ -18,8 +19,9 @@ public:
     static const VxPassDrawing* current();
 
     // Makes this the current pass drawing until it goes (the one before comes
-    // back then).
-    VxPassDrawing(bool depthOnly, const engine::Mat4* viewProjection);
+    // back then); meanwhile the renderer sorts opaque meshes nearest first
+    // when the options say so.
+    VxPassDrawing(engine::Renderer* renderer, bool depthOnly, const engine::Mat4* viewProjection);
     ~VxPassDrawing();
     VxPassDrawing(const VxPassDrawing&) = delete;
     VxPassDrawing& operator=(const VxPassDrawing&) = delete;
@@ -30,6 +32,8 @@ public:
     bool isOutOfView(const engine::AABB& box) const;
 
 private:
+    engine::Renderer* renderer_;
+    bool sorted_;
     bool depthOnly_;
     bool hasVolume_;
     engine::Frustum volume_;

@@ -7,6 +7,7 @@ VxRenderOptions VxRenderOptions::plain()
     options.receiversOutOfShadowMap = false;
     options.viewCulling = false;
     options.litVariants = false;
+    options.frontToBack = false;
     return options;
 }
 

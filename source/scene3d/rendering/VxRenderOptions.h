@@ -17,6 +17,8 @@ struct VxRenderOptions {
     // Lit surfaces draw with a program compiled for what they use (the
     // kinds of light of the draw, a texture or none).
     bool litVariants = true;
+    // A pass's opaque meshes without blending are drawn nearest first.
+    bool frontToBack = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

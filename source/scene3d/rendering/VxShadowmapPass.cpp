@@ -30,7 +30,7 @@ void VxShadowmapPass::render(engine::Renderer* renderer, const engine::Mat4& tra
     const bool wasOpaque3DOnly = renderer->isOpaque3DOnly();
     renderer->setOpaque3DOnly(true);
     {
-        const VxPassDrawing drawing(true, &viewProjection);
+        const VxPassDrawing drawing(renderer, true, &viewProjection);
         scene()->visit(renderer, transform, flags);
     }
     renderer->setOpaque3DOnly(wasOpaque3DOnly);
