@@ -176,7 +176,7 @@ void GLProgramState::destroySharedStates()
     }
 }
 
-GLProgramState::GLProgramState(GLProgram* program) : _program(program)
+GLProgramState::GLProgramState(GLProgram* program) : _program(program), _values(std::make_shared<Values>())
 {
     _program->retain();
 }
@@ -248,7 +248,7 @@ GLProgramState::Value::~Value()
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView)
 {
-    apply(projection, modelView, _values);
+    apply(projection, modelView, *_values);
 }
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values)
@@ -268,7 +268,7 @@ void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const 
 
 void GLProgramState::applyUniforms()
 {
-    applyValues(_values, _program);
+    applyValues(*_values, _program);
 }
 
 void GLProgramState::applyValues(const Values& values, GLProgram* program)
@@ -317,16 +317,30 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
     }
 }
 
+const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* uniform) const
+{
+    if (uniform == nullptr) {
+        return nullptr;
+    }
+    auto found =
+        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
+    return found != _values->end() ? &*found : nullptr;
+}
+
 GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
 {
     const GLProgram::Uniform* uniform = _program->getUniform(name);
     if (uniform == nullptr) {
         return nullptr;
     }
-    auto found = std::find_if(_values.begin(), _values.end(), [&name](const Value& v) { return v.name == name; });
-    if (found == _values.end()) {
-        _values.emplace_back();
-        found = _values.end() - 1;
+    if (_values.use_count() > 1) {
+        _values = std::make_shared<Values>(*_values);
+    }
+    auto found =
+        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
+    if (found == _values->end()) {
+        _values->emplace_back();
+        found = _values->end() - 1;
         found->name = name;
         found->uniform = uniform;
     }
@@ -340,6 +354,10 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
 
 void GLProgramState::setUniformInt(const std::string& name, int value)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::INTS && now->ints.size() == 1 && now->ints.front() == value) {
+        return;
+    }
     if (Value* v = slot(name, Value::Kind::INTS)) {
         v->ints.assign(1, value);
     }
@@ -347,6 +365,11 @@ void GLProgramState::setUniformInt(const std::string& name, int value)
 
 void GLProgramState::setFloats(const std::string& name, const float* values, std::size_t count)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::FLOATS && now->floats.size() == count &&
+        (count == 0 || std::memcmp(now->floats.data(), values, count * sizeof(float)) == 0)) {
+        return;
+    }
     if (Value* v = slot(name, Value::Kind::FLOATS)) {
         v->floats.assign(values, values + count);
     }
@@ -409,6 +432,11 @@ void GLProgramState::setUniformVec4v(const std::string& name, std::size_t count,
 
 void GLProgramState::setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::TEXTURE && now->texture == texture &&
+        now->textureName == textureName && (unit < 0 ? now->unit >= 0 : now->unit == unit)) {
+        return;
+    }
     Value* v = slot(name, Value::Kind::TEXTURE);
     if (v == nullptr) {
         return;
@@ -424,7 +452,7 @@ void GLProgramState::setTexture(const std::string& name, Texture2D* texture, uns
         } else {
             // The next unit no other sampler of this state has taken.
             const auto taken = [this](int candidate) {
-                return std::any_of(_values.begin(), _values.end(),
+                return std::any_of(_values->begin(), _values->end(),
                                    [candidate](const Value& other) { return other.unit == candidate; });
             };
             while (taken(_nextTextureUnit)) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,11 @@ public:
     // Sets every uniform value and runs the callbacks (the program must be in use).
     void applyUniforms();
     // The values as they stand, in the order first set.
-    const Values& getValues() const { return _values; }
+    const Values& getValues() const { return *_values; }
+    // The same, kept as they are now: setting a value afterwards (to anything
+    // but what it holds) changes a copy, never what a snapshot holds. Taking
+    // one copies nothing.
+    std::shared_ptr<const Values> getSnapshot() const { return _values; }
 
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
@@ -103,7 +108,10 @@ public:
 
 private:
     explicit GLProgramState(GLProgram* program);
-    // The value slot of a uniform the program uses, else null.
+    // The value held for the uniform, else null.
+    const Value* held(const GLProgram::Uniform* uniform) const;
+    // The value slot of a uniform the program uses (the values copied first
+    // when a snapshot shares them), else null.
     Value* slot(const std::string& name, Value::Kind kind);
     void setFloats(const std::string& name, const float* values, std::size_t count);
     // A unit of -1 keeps the sampler's unit, or gives it one of its own.
@@ -111,8 +119,8 @@ private:
     void applyValues(const Values& values, GLProgram* program);
     static void applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform);
 
-    GLProgram* _program; // retained
-    Values _values;      // in the order first set
+    GLProgram* _program;             // retained
+    std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
     int _nextTextureUnit = 1;
 };
 

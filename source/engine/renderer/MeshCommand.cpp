@@ -45,11 +45,7 @@ void MeshCommand::init(float globalZOrder, Material* material, unsigned int vert
     _passValues.resize(passCount);
     for (std::size_t i = 0; i < passCount; ++i) {
         const GLProgramState* state = technique->getPasses()[i]->getGLProgramState();
-        if (state != nullptr) {
-            _passValues[i] = state->getValues();
-        } else {
-            _passValues[i].clear();
-        }
+        _passValues[i] = state != nullptr ? state->getSnapshot() : nullptr;
     }
 }
 
@@ -79,8 +75,8 @@ unsigned int MeshCommand::execute(bool depthTestAllowed) const
         return draws;
     }
     for (std::size_t i = 0; i < passes.size(); ++i) {
-        if (i < _passValues.size()) {
-            passes[i]->bind(_modelView, depthTestAllowed, _passValues[i], i == 0 ? _variant : nullptr);
+        if (i < _passValues.size() && _passValues[i] != nullptr) {
+            passes[i]->bind(_modelView, depthTestAllowed, *_passValues[i], i == 0 ? _variant : nullptr);
         } else {
             passes[i]->bind(_modelView, depthTestAllowed);
         }

@@ -77,7 +77,8 @@ private:
     std::size_t _indexCount = 0;
     std::size_t _firstIndexByte = 0;
     Mat4 _modelView;
-    std::vector<GLProgramState::Values> _passValues; // per pass of the technique in use, when queued
+    // Per pass of the technique in use, the values when queued.
+    std::vector<std::shared_ptr<const GLProgramState::Values>> _passValues;
 };
 
 } // namespace engine

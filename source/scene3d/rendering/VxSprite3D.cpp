@@ -81,7 +81,29 @@ VxSprite3D* VxSprite3D::createFromAsset(const std::shared_ptr<VxBaseModelMesh>& 
     return sprite;
 }
 
-VxSprite3D::~VxSprite3D() = default;
+VxSprite3D::~VxSprite3D()
+{
+    forgetMaterialMemos();
+}
+
+VxSprite3D::MaterialMemo& VxSprite3D::materialMemo(std::size_t meshIndex)
+{
+    if (m_materialMemos.size() != _meshes.size()) {
+        forgetMaterialMemos();
+        m_materialMemos.resize(_meshes.size());
+    }
+    return m_materialMemos[meshIndex];
+}
+
+void VxSprite3D::forgetMaterialMemos()
+{
+    for (MaterialMemo& memo : m_materialMemos) {
+        if (memo.variant != nullptr) {
+            memo.variant->release();
+        }
+    }
+    m_materialMemos.clear();
+}
 
 void VxSprite3D::setLightSource(LightSource source)
 {
@@ -335,10 +357,27 @@ void VxSprite3D::useProgramVariants()
     }
     const bool nearLights =
         std::any_of(m_lightTypes.begin(), m_lightTypes.end(), [](float kind) { return kind != 1.0f; });
-    for (Mesh* mesh : _meshes) {
-        if (mesh->isVisible()) {
-            mesh->getMeshCommand().setProgramVariant(surfaceVariant(mesh->getGLProgramState(), nearLights));
+    for (std::size_t index = 0; index < _meshes.size(); ++index) {
+        Mesh* mesh = _meshes[index];
+        const GLProgramState* state = mesh->getGLProgramState();
+        if (!mesh->isVisible() || state == nullptr) {
+            continue;
         }
+        MaterialMemo& memo = materialMemo(index);
+        std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+        if (memo.variantValues != values || memo.nearLights != nearLights) {
+            GLProgram* variant = surfaceVariant(state, nearLights);
+            if (variant != nullptr) {
+                variant->retain();
+            }
+            if (memo.variant != nullptr) {
+                memo.variant->release();
+            }
+            memo.variant = variant;
+            memo.variantValues = std::move(values);
+            memo.nearLights = nearLights;
+        }
+        mesh->getMeshCommand().setProgramVariant(memo.variant);
     }
 }
 
@@ -368,6 +407,21 @@ bool VxSprite3D::leftOutOfPass(const Mat4& transform, bool cullable) const
     return pass->isOutOfView(box);
 }
 
+bool VxSprite3D::writesDepthOnly(std::size_t meshIndex)
+{
+    const GLProgramState* state = _meshes[meshIndex]->getGLProgramState();
+    if (state == nullptr) {
+        return false;
+    }
+    MaterialMemo& memo = materialMemo(meshIndex);
+    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+    if (memo.depthValues != values) {
+        memo.depthOnly = ::writesDepthOnly(state);
+        memo.depthValues = std::move(values);
+    }
+    return memo.depthOnly;
+}
+
 void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     GLProgramState* depthOnly = createMaterial(kMaterialShadowmap, false, false);
@@ -380,7 +434,7 @@ void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t f
         }
         // Transparent meshes and those in the 2D queue are not in the map at all.
         if (depthOnly == nullptr || mesh->isTransparent() || mesh->isForce2DQueue() || mesh->getSkin() != nullptr ||
-            mesh->getMaterial() == nullptr || !writesDepthOnly(mesh->getGLProgramState())) {
+            mesh->getMaterial() == nullptr || !writesDepthOnly(index)) {
             own.push_back(mesh);
             continue;
         }

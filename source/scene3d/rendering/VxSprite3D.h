@@ -104,6 +104,8 @@ private:
     // The shadow map's draw: meshes whose own material writes the same depth
     // as the depth-only material are drawn with that, the others with their own.
     void drawDepth(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags);
+    // Whether the mesh's material writes the same depth as the depth-only one.
+    bool writesDepthOnly(std::size_t meshIndex);
     void onBeforeDraw();
     void onAfterDraw();
 
@@ -122,5 +124,16 @@ private:
     engine::CustomCommand m_beforeDrawCommand;
     engine::CustomCommand m_afterDrawCommand;
     std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
+    // Per mesh, what its material's values last gave (they are looked at again only once they change).
+    struct MaterialMemo {
+        std::shared_ptr<const engine::GLProgramState::Values> variantValues;
+        bool nearLights = false;
+        engine::GLProgram* variant = nullptr; // retained
+        std::shared_ptr<const engine::GLProgramState::Values> depthValues;
+        bool depthOnly = false;
+    };
+    std::vector<MaterialMemo> m_materialMemos;
+    MaterialMemo& materialMemo(std::size_t meshIndex);
+    void forgetMaterialMemos();
     engine::ModelData m_packModelData;
 };
