@@ -13,6 +13,8 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/renderer/Renderer.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
@@ -50,6 +52,7 @@ constexpr int kHeight = 640;
 
 struct Picture {
     std::vector<unsigned char> rgb;
+    unsigned drawCalls = 0; // in the last frame
 };
 
 // How two pictures differ: the largest difference of one colour channel, the
@@ -99,6 +102,7 @@ protected:
             drawFrame();
         }
         Picture picture;
+        picture.drawCalls = engine::Director::getInstance()->getRenderer()->getDrawnBatches();
         picture.rgb.resize(static_cast<std::size_t>(kWidth * kHeight * 3));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
@@ -114,7 +118,9 @@ protected:
     // Mesa's llvmpipe the garden is the same to the bit and the box scene,
     // whose boxes cut into each other, differs in 2 pixels. The picture is
     // not blank.
-    void expectSameFrames(const std::function<std::shared_ptr<VxModelScene>()>& model, int frames)
+    // Returns the draw calls of the last frame with and without the shortcuts.
+    std::pair<unsigned, unsigned> expectSameFrames(const std::function<std::shared_ptr<VxModelScene>()>& model,
+                                                   int frames)
     {
         const Picture plain = frameOf(model, VxRenderOptions::plain(), frames);
         const Picture fast = frameOf(model, VxRenderOptions(), frames);
@@ -127,6 +133,7 @@ protected:
             colours.insert(fast.rgb[pixel] << 16 | fast.rgb[pixel + 1] << 8 | fast.rgb[pixel + 2]);
         }
         EXPECT_GT(colours.size(), 20u);
+        return {fast.drawCalls, plain.drawCalls};
     }
 
     // A box asset of the cube: lit unless `material` says otherwise.
@@ -208,7 +215,9 @@ protected:
 TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutTheShortcuts)
 {
     cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
-    expectSameFrames([this] { return boxScene(); }, 3);
+    const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3);
+    // The box behind the camera is not drawn, nor the ground into the shadow map.
+    EXPECT_LT(fast, plain);
 }
 
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
