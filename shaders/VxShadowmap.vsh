@@ -1,4 +1,7 @@
 // Depth only, for a shadow map: the light's view-projection is the projection.
+// The position is computed in the same steps as the surfaces' own vertex
+// shaders (node to world, then projected), so that a surface drawn with
+// either writes the same depth.
 in vec4 a_position;
 
 uniform mat4 CC_PMatrix;
@@ -6,5 +9,6 @@ uniform mat4 CC_MVMatrix;
 
 void main()
 {
-    gl_Position = CC_PMatrix * CC_MVMatrix * vec4(a_position.xyz, 1.0);
+    vec4 world = CC_MVMatrix * vec4(a_position.xyz, 1.0);
+    gl_Position = CC_PMatrix * world;
 }

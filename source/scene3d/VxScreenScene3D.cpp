@@ -1099,7 +1099,7 @@ void VxScreenScene3D::runRenderPasses(engine::Renderer* renderer, const engine::
     // A copy: a pass may not be added or removed halfway through the sweeps.
     std::vector<VxBaseRenderPass*> passes;
     for (const std::unique_ptr<VxBaseRenderPass>& pass : renderPasses_) {
-        if (shadowsEnabled_ || !pass->isShadowmapPass()) {
+        if (shadowsEnabled_ || pass->typeHash() != VxShadowmapPass::staticTypeHash()) {
             passes.push_back(pass.get());
         }
     }

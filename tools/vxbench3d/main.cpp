@@ -1,17 +1,25 @@
 // vxbench3d: measures how fast the player plays a 3D scene.
 //
-//   vxbench3d [--shadows on|off|both] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N
+//   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--warmup S] [--seconds S] [--seed X]
+//             [--shortcuts LIST] [--shot FILE] N
 //
 // Builds, as models in memory, a 3D scene and plays it through the player's
 // own code (the navigation controller opens it as a real VxScreenScene3D with
 // its entities, Bullet world and render passes) in a 1136 x 640 window, as
 // fast as the machine goes: no frame cap, one fixed physics step of 1/60 s per
-// frame as always. The scene: a perspective camera looking down 30 degrees at
-// a 40 x 40 ground (the ground entity, or a static box asset while the entity
-// table has no ground kind), one sun (its shadows on or off) with an ambient
-// light, and N dynamic boxes of side 1 in four lit colours, laid out in a grid
-// and dropped from random heights. The boxes' mesh is a mesh pack the tool writes
-// into a temporary folder.
+// frame as always. The scene: a perspective camera over a 40 x 40 ground (the
+// ground entity, or a static box asset while the entity table has no ground
+// kind), one sun (its shadows on or off) with an ambient light, and N dynamic
+// boxes of side 1 in four lit colours, laid out in a grid. --scene anchor (the
+// default) is the scene other engines are measured on: the camera at (0, 16,
+// 28) looking at the ground's centre with a field of view of 70 degrees, the
+// boxes dropped from 2 to 12 m at random orientations; --scene grid the
+// earlier one: the camera at (0, 20, 36) looking down 30 degrees (field of
+// view 60), the boxes upright, dropped from 3 to 20 m. --plain draws every
+// frame without the render passes' shortcuts (VxRenderOptions::plain), the
+// way to measure what they save; --shortcuts takes only those named (depth,
+// receivers, culling, variants), to measure each one alone. The boxes' mesh
+// is a mesh pack the tool writes into a temporary folder.
 //
 // After a warm-up of S seconds (default 2) it measures for S seconds (default
 // 10) and prints, per run: the frames and the mean frames per second, the
@@ -24,7 +32,8 @@
 // Bullet step's own largest parts, and the load average of the machine before
 // and after the run. --shadows both (the default) plays the scene twice, with
 // the same boxes: shadows on, then off. --shot writes one more frame, drawn
-// after the (last) run's measurement, as a binary PPM picture.
+// after the measurement of the run with shadows (of the run without when
+// only that one plays), as a binary PPM picture.
 //
 // Exit status: 0 when every run played, 1 when the window or the scene could
 // not be made, 2 for a usage error.
@@ -56,6 +65,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/rendering/VxRenderOptions.h"
 #include "script/api/VxStartUpTables.h"
 
 #include <GL/glew.h>
@@ -98,17 +108,63 @@ struct Options {
     double seconds = 10.0;
     unsigned seed = 1;
     std::string shot;
+    bool anchorScene = true;
+    bool plain = false;
+    VxRenderOptions render;
 };
 
-const char kUsage[] =
-    "usage: vxbench3d [--shadows on|off|both] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
+// The shortcuts of the list ("all", "none", or names joined by commas) on, the others off.
+bool parseShortcuts(const std::string& list, VxRenderOptions& options)
+{
+    options = VxRenderOptions::plain();
+    if (list == "all") {
+        options = VxRenderOptions();
+        return true;
+    }
+    if (list == "none") {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, end - start);
+        if (name == "depth") {
+            options.depthOnlyCasters = true;
+        } else if (name == "receivers") {
+            options.receiversOutOfShadowMap = true;
+        } else if (name == "culling") {
+            options.viewCulling = true;
+        } else if (name == "variants") {
+            options.litVariants = true;
+        } else if (name == "order") {
+            options.frontToBack = true;
+        } else {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+const char kUsage[] = "usage: vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--shortcuts LIST] "
+                      "[--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
 const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40 ground in a 1136 x 640 window,\n"
                      "without a frame cap, and prints how fast it runs and where the frame time goes.\n"
                      "  --shadows on|off|both  the sun's shadows (default both: a run with, then one without)\n"
+                     "  --scene anchor|grid    anchor (default): camera at (0, 16, 28), field of view 70, boxes\n"
+                     "                         dropped from 2 to 12 m at random orientations; grid: camera at\n"
+                     "                         (0, 20, 36) looking down 30 degrees, upright boxes from 3 to 20 m\n"
+                     "  --plain                draws without the render passes' shortcuts (to measure them)\n"
+                     "  --shortcuts LIST       only these shortcuts: all (default), none, or names joined by\n"
+                     "                         commas: depth (depth-only casters in the shadow map), receivers\n"
+                     "                         (the ground out of the map), culling (view volumes), variants\n"
+                     "                         (lit programs compiled for what a draw uses), order (opaque\n"
+                     "                         meshes nearest first)\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10)\n"
-                     "  --seed X               the boxes' heights (default 1)\n"
-                     "  --shot FILE            writes a frame drawn after the last run as a PPM picture\n"
+                     "  --seed X               the boxes' heights and turns (default 1)\n"
+                     "  --shot FILE            writes a frame drawn after the run with shadows (else the run\n"
+                     "                         without) as a PPM picture\n"
                      "  --help                 this text\n"
                      "Exit status: 0 when every run played, 1 when the scene could not be played, 2 for a usage "
                      "error.\n";
@@ -126,8 +182,9 @@ std::string parseOptions(int argc, char** argv, Options& options)
     bool haveCount = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        const bool takesValue = argument == "--shadows" || argument == "--warmup" || argument == "--seconds" ||
-                                argument == "--seed" || argument == "--shot";
+        const bool takesValue = argument == "--shadows" || argument == "--scene" || argument == "--shortcuts" ||
+                                argument == "--warmup" || argument == "--seconds" || argument == "--seed" ||
+                                argument == "--shot";
         if (takesValue && i + 1 >= argc) {
             return argument + " needs a value";
         }
@@ -139,6 +196,24 @@ std::string parseOptions(int argc, char** argv, Options& options)
             }
             options.shadowsOn = value != "off";
             options.shadowsOff = value != "on";
+        } else if (argument == "--scene") {
+            if (value != "anchor" && value != "grid") {
+                return wrongValue + "anchor or grid, not \"" + value + "\"";
+            }
+            options.anchorScene = value == "anchor";
+        } else if (argument == "--plain") {
+            options.plain = true;
+            options.render = VxRenderOptions::plain();
+        } else if (argument == "--shortcuts") {
+            if (!parseShortcuts(value.c_str(), options.render)) {
+                return wrongValue +
+                       "all, none or names from depth, receivers, culling, variants and order "
+                       "joined by commas, not \"" +
+                       value + "\"";
+            }
+            options.plain = options.render.depthOnlyCasters == false &&
+                            options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
+                            options.render.litVariants == false && options.render.frontToBack == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -321,24 +396,35 @@ std::shared_ptr<VxModelAsset> boxAsset(const std::string& name, const std::share
 }
 
 void placeEntity(const std::shared_ptr<VxModel>& scene, const std::string& name,
-                 const std::shared_ptr<VxModelAsset>& asset, const engine::Vec3& position)
+                 const std::shared_ptr<VxModelAsset>& asset, const engine::Vec3& position,
+                 const engine::Vec3& rotation = engine::Vec3())
 {
     auto entity = make<VxModelEntityAsset>(name);
     entity->setAsset(asset);
     entity->setPosition(position);
+    entity->setRotation(rotation);
     scene->addChild(entity, true);
 }
 
 // The scene of the benchmark; the same boxes for the same seed.
-std::shared_ptr<VxModelScene> buildScene(int boxes, unsigned seed, const std::shared_ptr<VxModelMesh>& mesh)
+std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shared_ptr<VxModelMesh>& mesh)
 {
+    const int boxes = options.boxes;
     auto scene = make<VxModelScene>("Bench");
     setColour(scene, "Background Color", engine::Color4F(120.0f, 170.0f, 230.0f, 255.0f));
 
     auto camera = make<VxModelCamera>("Camera");
     setText(camera, "Projection", "kPerspective");
-    camera->setPosition(engine::Vec3(0.0f, 20.0f, 36.0f));
-    camera->setRotation(engine::Vec3(-30.0f, 0.0f, 0.0f));
+    if (options.anchorScene) {
+        // At (0, 16, 28), looking at the ground's centre.
+        camera->setPosition(engine::Vec3(0.0f, 16.0f, 28.0f));
+        const float pitch = std::atan2(16.0f, 28.0f) * 180.0f / static_cast<float>(M_PI);
+        camera->setRotation(engine::Vec3(-pitch, 0.0f, 0.0f));
+        attributeOf<VxAttributeFloat>(camera, "Field Of View")->setValue(70.0f, true);
+    } else {
+        camera->setPosition(engine::Vec3(0.0f, 20.0f, 36.0f));
+        camera->setRotation(engine::Vec3(-30.0f, 0.0f, 0.0f));
+    }
     scene->addChild(camera, true);
 
     auto sun = make<VxModelLightSun>("Sun");
@@ -378,12 +464,21 @@ std::shared_ptr<VxModelScene> buildScene(int boxes, unsigned seed, const std::sh
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
     const float spacing = std::min(2.0f, (kGroundSize - 4.0f) / static_cast<float>(columns));
     const float first = -0.5f * spacing * static_cast<float>(columns - 1);
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> height(3.0f, 20.0f);
+    std::mt19937 random(options.seed);
+    std::uniform_real_distribution<float> height(options.anchorScene ? 2.0f : 3.0f,
+                                                 options.anchorScene ? 12.0f : 20.0f);
+    std::uniform_real_distribution<float> angle(-180.0f, 180.0f);
     for (int index = 0; index < boxes; ++index) {
         const float x = first + spacing * static_cast<float>(index % columns);
         const float z = first + spacing * static_cast<float>(index / columns);
-        placeEntity(scene, "Box " + std::to_string(index), assets[index % 4], engine::Vec3(x, height(random), z));
+        const engine::Vec3 position(x, height(random), z);
+        engine::Vec3 rotation;
+        if (options.anchorScene) {
+            rotation.x = angle(random);
+            rotation.y = angle(random);
+            rotation.z = angle(random);
+        }
+        placeEntity(scene, "Box " + std::to_string(index), assets[index % 4], position, rotation);
     }
     return scene;
 }
@@ -505,11 +600,11 @@ int s_lastMark = 0;
 
 // Plays the scene for the warm-up and the measured time; false when the
 // scene could not be opened.
-bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows, bool lastRun)
+bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
-    VxNavigationController::getInstance()->openScene3D(buildScene(options.boxes, options.seed, mesh));
+    VxNavigationController::getInstance()->openScene3D(buildScene(options, mesh));
     VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
     if (scene == nullptr || scene->mainCamera() == nullptr) {
         std::fprintf(stderr, "vxbench3d: the scene could not be opened\n");
@@ -561,7 +656,8 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     }
     const double measured = secondsBetween(measureStart, Clock::now());
     const ProcessorTime usedAfter = processorTime();
-    if (lastRun && !options.shot.empty()) {
+    // The picture shows the run with shadows when there is one.
+    if (!options.shot.empty() && shadows == options.shadowsOn) {
         // One more frame, not measured, read back before it is presented.
         director->drawScene();
         glFinish();
@@ -593,9 +689,13 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
             awake += world->getCollisionObjectArray()[index]->isActive() ? 1 : 0;
         }
     }
-    std::printf("boxes %d, shadows %s, ground %s: %zu frames in %.1f s, %.1f fps\n", options.boxes,
-                shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box", frames.size(), measured,
-                static_cast<double>(frames.size()) / measured);
+    const VxRenderOptions& render = VxRenderOptions::current();
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
+                options.boxes, shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
+                options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
+                render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
+                render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
+                frames.size(), measured, static_cast<double>(frames.size()) / measured);
     std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
                 1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
     std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
@@ -665,6 +765,7 @@ int main(int argc, char** argv)
         }
     }
     engine::FileUtils::getInstance()->setSearchPaths({folder});
+    VxRenderOptions::current() = options.render;
 
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view =
@@ -690,7 +791,7 @@ int main(int argc, char** argv)
             runs.push_back(false);
         }
         for (std::size_t index = 0; index < runs.size() && status == 0; ++index) {
-            if (!playRun(options, mesh, runs[index], index + 1 == runs.size())) {
+            if (!playRun(options, mesh, runs[index])) {
                 status = 1;
             }
         }

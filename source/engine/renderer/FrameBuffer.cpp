@@ -26,10 +26,11 @@ GLuint makeTexture(int width, int height, GLint internalFormat, GLenum format, G
 
 } // namespace
 
-FrameBuffer* FrameBuffer::create(int width, int height, bool colour, bool compareMode, Texture2D* texture)
+FrameBuffer* FrameBuffer::create(int width, int height, bool colour, bool compareMode, Texture2D* texture,
+                                 Report* report)
 {
     auto* target = new FrameBuffer();
-    if (!target->init(width, height, colour, compareMode, texture)) {
+    if (!target->init(width, height, colour, compareMode, texture, report)) {
         delete target;
         return nullptr;
     }
@@ -37,9 +38,9 @@ FrameBuffer* FrameBuffer::create(int width, int height, bool colour, bool compar
     return target;
 }
 
-FrameBuffer* FrameBuffer::createDepthOnly(int width, int height, bool compareMode)
+FrameBuffer* FrameBuffer::createDepthOnly(int width, int height, bool compareMode, Report* report)
 {
-    return create(width, height, false, compareMode);
+    return create(width, height, false, compareMode, nullptr, report);
 }
 
 FrameBuffer* FrameBuffer::createWithColor(int width, int height)
@@ -78,7 +79,7 @@ void FrameBuffer::releaseObjects()
     }
 }
 
-bool FrameBuffer::init(int width, int height, bool colour, bool compareMode, Texture2D* texture)
+bool FrameBuffer::init(int width, int height, bool colour, bool compareMode, Texture2D* texture, Report* report)
 {
     _context = SDL_GL_GetCurrentContext();
     if (_context == nullptr || width < 1 || height < 1) {
@@ -108,7 +109,13 @@ bool FrameBuffer::init(int width, int height, bool colour, bool compareMode, Tex
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
     } else {
+        // The error flag then tells what the allocation itself met.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         _depthTexture = makeTexture(width, height, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT);
+        if (report != nullptr) {
+            report->textureError = glGetError();
+        }
         if (compareMode) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -121,8 +128,13 @@ bool FrameBuffer::init(int width, int height, bool colour, bool compareMode, Tex
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    if (report != nullptr) {
+        report->status = status;
+    }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("[FrameBuffer] frame buffer incomplete: %d", static_cast<int>(status));
+        if (report == nullptr) {
+            log("[FrameBuffer] frame buffer incomplete: %d", static_cast<int>(status));
+        }
         releaseObjects();
         return false;
     }

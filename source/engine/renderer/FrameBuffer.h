@@ -14,13 +14,21 @@ class Texture2D;
 // around the commands that draw into it). The context must be current.
 class FrameBuffer : public Ref {
 public:
+    // What OpenGL answered while a target was made: the framebuffer's status
+    // (GL_FRAMEBUFFER_COMPLETE when it is) and the error flag read right after
+    // the texture was allocated (GL_NO_ERROR when none).
+    struct Report {
+        unsigned int status = 0;
+        unsigned int textureError = 0;
+    };
+
     // A target whose only attachment is a 16-bit depth texture
     // (GL_DEPTH_COMPONENT, linear filtering, clamped to the edge). With
     // `compareMode` the texture compares (GL_COMPARE_REF_TO_TEXTURE,
     // GL_LEQUAL), as a `sampler2DShadow` reads it. Autoreleased; null without
     // a context, for a size below 1 or when OpenGL refuses the framebuffer
-    // (logged).
-    static FrameBuffer* createDepthOnly(int width, int height, bool compareMode);
+    // (logged, unless the caller takes the `report` to say it itself).
+    static FrameBuffer* createDepthOnly(int width, int height, bool compareMode, Report* report = nullptr);
     // A target with an RGBA colour texture (linear filtering, clamped to the
     // edge) and a depth buffer. Autoreleased; null as above.
     static FrameBuffer* createWithColor(int width, int height);
@@ -54,8 +62,9 @@ public:
 
 private:
     FrameBuffer() = default;
-    static FrameBuffer* create(int width, int height, bool colour, bool compareMode, Texture2D* texture = nullptr);
-    bool init(int width, int height, bool colour, bool compareMode, Texture2D* texture);
+    static FrameBuffer* create(int width, int height, bool colour, bool compareMode, Texture2D* texture = nullptr,
+                               Report* report = nullptr);
+    bool init(int width, int height, bool colour, bool compareMode, Texture2D* texture, Report* report);
     void clearBuffers(unsigned int mask, const Color4F& colour, float depth);
     void releaseObjects();
 

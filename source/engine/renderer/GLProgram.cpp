@@ -147,6 +147,11 @@ GLProgram::~GLProgram()
     releaseProgram();
 }
 
+bool GLProgram::isInCurrentContext() const
+{
+    return _program != 0 && _context == SDL_GL_GetCurrentContext();
+}
+
 void GLProgram::releaseProgram()
 {
     if (_program != 0 && SDL_GL_GetCurrentContext() == _context) {

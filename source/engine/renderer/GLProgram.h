@@ -85,6 +85,9 @@ public:
     void use();
 
     unsigned int getProgram() const { return _program; }
+    // Whether the program is linked in the OpenGL context current now (a
+    // program outlives the context it was made in only as a name).
+    bool isInCurrentContext() const;
     // -1 for a name the program does not use.
     int getUniformLocation(const std::string& name) const;
     int getAttribLocation(const std::string& name) const;

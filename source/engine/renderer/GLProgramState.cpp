@@ -176,7 +176,7 @@ void GLProgramState::destroySharedStates()
     }
 }
 
-GLProgramState::GLProgramState(GLProgram* program) : _program(program)
+GLProgramState::GLProgramState(GLProgram* program) : _program(program), _values(std::make_shared<Values>())
 {
     _program->retain();
 }
@@ -187,8 +187,8 @@ GLProgramState::~GLProgramState()
 }
 
 GLProgramState::Value::Value(const Value& other)
-    : name(other.name), kind(other.kind), ints(other.ints), floats(other.floats), texture(other.texture),
-      textureName(other.textureName), unit(other.unit), callback(other.callback)
+    : name(other.name), uniform(other.uniform), kind(other.kind), ints(other.ints), floats(other.floats),
+      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(other.callback)
 {
     if (texture != nullptr) {
         texture->retain();
@@ -196,8 +196,9 @@ GLProgramState::Value::Value(const Value& other)
 }
 
 GLProgramState::Value::Value(Value&& other) noexcept
-    : name(std::move(other.name)), kind(other.kind), ints(std::move(other.ints)), floats(std::move(other.floats)),
-      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(std::move(other.callback))
+    : name(std::move(other.name)), uniform(other.uniform), kind(other.kind), ints(std::move(other.ints)),
+      floats(std::move(other.floats)), texture(other.texture), textureName(other.textureName), unit(other.unit),
+      callback(std::move(other.callback))
 {
     other.texture = nullptr;
 }
@@ -206,6 +207,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(const Value& other)
 {
     if (this != &other) {
         name = other.name;
+        uniform = other.uniform;
         kind = other.kind;
         ints = other.ints;
         floats = other.floats;
@@ -221,6 +223,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(Value&& other) noexcept
 {
     if (this != &other) {
         name = std::move(other.name);
+        uniform = other.uniform;
         kind = other.kind;
         ints = std::move(other.ints);
         floats = std::move(other.floats);
@@ -245,36 +248,45 @@ GLProgramState::Value::~Value()
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView)
 {
-    apply(projection, modelView, _values);
+    apply(projection, modelView, *_values);
 }
 
 void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values)
 {
-    _program->use();
-    _program->setUniformsForBuiltins(projection, modelView);
-    applyValues(values);
+    apply(projection, modelView, values, nullptr);
+}
+
+void GLProgramState::apply(const Mat4& projection, const Mat4& modelView, const Values& values, GLProgram* program)
+{
+    if (program == nullptr) {
+        program = _program;
+    }
+    program->use();
+    program->setUniformsForBuiltins(projection, modelView);
+    applyValues(values, program);
 }
 
 void GLProgramState::applyUniforms()
 {
-    applyValues(_values);
+    applyValues(*_values, _program);
 }
 
-void GLProgramState::applyValues(const Values& values)
+void GLProgramState::applyValues(const Values& values, GLProgram* program)
 {
     for (const Value& value : values) {
-        const GLProgram::Uniform* uniform = _program->getUniform(value.name);
+        const GLProgram::Uniform* uniform =
+            program == _program && value.uniform != nullptr ? value.uniform : program->getUniform(value.name);
         if (uniform != nullptr) {
-            applyValue(value, *uniform);
+            applyValue(value, program, *uniform);
         }
     }
 }
 
-void GLProgramState::applyValue(const Value& value, const GLProgram::Uniform& uniform)
+void GLProgramState::applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform)
 {
     switch (value.kind) {
     case Value::Kind::CALLBACK:
-        value.callback(_program, &uniform);
+        value.callback(program, &uniform);
         return;
     case Value::Kind::TEXTURE:
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.unit));
@@ -305,16 +317,32 @@ void GLProgramState::applyValue(const Value& value, const GLProgram::Uniform& un
     }
 }
 
-GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
+const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* uniform) const
 {
-    if (_program->getUniform(name) == nullptr) {
+    if (uniform == nullptr) {
         return nullptr;
     }
-    auto found = std::find_if(_values.begin(), _values.end(), [&name](const Value& v) { return v.name == name; });
-    if (found == _values.end()) {
-        _values.emplace_back();
-        found = _values.end() - 1;
+    auto found =
+        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
+    return found != _values->end() ? &*found : nullptr;
+}
+
+GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
+{
+    const GLProgram::Uniform* uniform = _program->getUniform(name);
+    if (uniform == nullptr) {
+        return nullptr;
+    }
+    if (_values.use_count() > 1) {
+        _values = std::make_shared<Values>(*_values);
+    }
+    auto found =
+        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
+    if (found == _values->end()) {
+        _values->emplace_back();
+        found = _values->end() - 1;
         found->name = name;
+        found->uniform = uniform;
     }
     if (found->texture != nullptr && kind != Value::Kind::TEXTURE) {
         found->texture->release();
@@ -326,6 +354,10 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
 
 void GLProgramState::setUniformInt(const std::string& name, int value)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::INTS && now->ints.size() == 1 && now->ints.front() == value) {
+        return;
+    }
     if (Value* v = slot(name, Value::Kind::INTS)) {
         v->ints.assign(1, value);
     }
@@ -333,6 +365,11 @@ void GLProgramState::setUniformInt(const std::string& name, int value)
 
 void GLProgramState::setFloats(const std::string& name, const float* values, std::size_t count)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::FLOATS && now->floats.size() == count &&
+        (count == 0 || std::memcmp(now->floats.data(), values, count * sizeof(float)) == 0)) {
+        return;
+    }
     if (Value* v = slot(name, Value::Kind::FLOATS)) {
         v->floats.assign(values, values + count);
     }
@@ -395,6 +432,11 @@ void GLProgramState::setUniformVec4v(const std::string& name, std::size_t count,
 
 void GLProgramState::setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit)
 {
+    const Value* now = held(_program->getUniform(name));
+    if (now != nullptr && now->kind == Value::Kind::TEXTURE && now->texture == texture &&
+        now->textureName == textureName && (unit < 0 ? now->unit >= 0 : now->unit == unit)) {
+        return;
+    }
     Value* v = slot(name, Value::Kind::TEXTURE);
     if (v == nullptr) {
         return;
@@ -410,7 +452,7 @@ void GLProgramState::setTexture(const std::string& name, Texture2D* texture, uns
         } else {
             // The next unit no other sampler of this state has taken.
             const auto taken = [this](int candidate) {
-                return std::any_of(_values.begin(), _values.end(),
+                return std::any_of(_values->begin(), _values->end(),
                                    [candidate](const Value& other) { return other.unit == candidate; });
             };
             while (taken(_nextTextureUnit)) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
         ~Value();
 
         std::string name;
+        // The uniform of the state's own program (set with the value).
+        const GLProgram::Uniform* uniform = nullptr;
         Kind kind = Kind::FLOATS;
         std::vector<int> ints;
         std::vector<float> floats;
@@ -70,10 +73,17 @@ public:
     // The same with values taken from this state earlier (`getValues`) instead of the current ones:
     // a command queued now and drawn later keeps the values of the moment it was queued.
     void apply(const Mat4& projection, const Mat4& modelView, const Values& values);
+    // The same drawn by another program of the same uniforms (a variant of the state's program compiled for
+    // less; uniforms it does not use are left out); null draws with the state's own.
+    void apply(const Mat4& projection, const Mat4& modelView, const Values& values, GLProgram* program);
     // Sets every uniform value and runs the callbacks (the program must be in use).
     void applyUniforms();
     // The values as they stand, in the order first set.
-    const Values& getValues() const { return _values; }
+    const Values& getValues() const { return *_values; }
+    // The same, kept as they are now: setting a value afterwards (to anything
+    // but what it holds) changes a copy, never what a snapshot holds. Taking
+    // one copies nothing.
+    std::shared_ptr<const Values> getSnapshot() const { return _values; }
 
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
@@ -98,16 +108,19 @@ public:
 
 private:
     explicit GLProgramState(GLProgram* program);
-    // The value slot of a uniform the program uses, else null.
+    // The value held for the uniform, else null.
+    const Value* held(const GLProgram::Uniform* uniform) const;
+    // The value slot of a uniform the program uses (the values copied first
+    // when a snapshot shares them), else null.
     Value* slot(const std::string& name, Value::Kind kind);
     void setFloats(const std::string& name, const float* values, std::size_t count);
     // A unit of -1 keeps the sampler's unit, or gives it one of its own.
     void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit);
-    void applyValues(const Values& values);
-    void applyValue(const Value& value, const GLProgram::Uniform& uniform);
+    void applyValues(const Values& values, GLProgram* program);
+    static void applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform);
 
-    GLProgram* _program; // retained
-    Values _values;      // in the order first set
+    GLProgram* _program;             // retained
+    std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
     int _nextTextureUnit = 1;
 };
 

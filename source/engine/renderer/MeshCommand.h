@@ -39,6 +39,21 @@ public:
     void init(float globalZOrder, Material* material, unsigned int vertexArray, unsigned int primitive,
               unsigned int indexType, std::size_t indexCount, std::size_t firstIndexByte, const Mat4& modelView,
               uint32_t flags);
+    // The same drawn once, with `programState` (its values as they are when
+    // the command runs) in place of the passes' own states, with the first
+    // pass's switches: the mesh drawn by another program, such as one that
+    // writes depth only.
+    void initWithProgramState(float globalZOrder, Material* material, GLProgramState* programState,
+                              unsigned int vertexArray, unsigned int primitive, unsigned int indexType,
+                              std::size_t indexCount, std::size_t firstIndexByte, const Mat4& modelView,
+                              uint32_t flags);
+
+    // Draws the first pass with a variant of its state's program (see
+    // `GLProgramState::apply`) until the next `init`.
+    void setProgramVariant(GLProgram* variant) { _variant = variant; }
+
+    // Whether the first pass draws with blending (as things stand now).
+    bool isBlended() const;
 
     Material* getMaterial() const { return _material; }
     const Mat4& getModelView() const { return _modelView; }
@@ -49,14 +64,21 @@ public:
     unsigned int execute(bool depthTestAllowed) const;
 
 private:
+    void initDraw(float globalZOrder, Material* material, unsigned int vertexArray, unsigned int primitive,
+                  unsigned int indexType, std::size_t indexCount, std::size_t firstIndexByte, const Mat4& modelView,
+                  uint32_t flags);
+
     Material* _material = nullptr;
+    GLProgramState* _programState = nullptr; // in place of the passes' own, or null
+    GLProgram* _variant = nullptr;           // drawing the first pass, or null
     unsigned int _vertexArray = 0;
     unsigned int _primitive = 0;
     unsigned int _indexType = 0;
     std::size_t _indexCount = 0;
     std::size_t _firstIndexByte = 0;
     Mat4 _modelView;
-    std::vector<GLProgramState::Values> _passValues; // per pass of the technique in use, when queued
+    // Per pass of the technique in use, the values when queued.
+    std::vector<std::shared_ptr<const GLProgramState::Values>> _passValues;
 };
 
 } // namespace engine

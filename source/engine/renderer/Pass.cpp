@@ -43,12 +43,18 @@ void Pass::bind(const Mat4& modelView, bool depthTestAllowed)
     applySwitches(depthTestAllowed);
 }
 
-void Pass::bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values)
+void Pass::bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values, GLProgram* variant)
 {
     if (_programState != nullptr) {
         _programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView,
-                             values);
+                             values, variant);
     }
+    applySwitches(depthTestAllowed);
+}
+
+void Pass::bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed)
+{
+    programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView);
     applySwitches(depthTestAllowed);
 }
 

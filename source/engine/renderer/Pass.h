@@ -20,13 +20,19 @@ public:
     GLProgramState* getGLProgramState() const { return _programState; }
     void setGLProgramState(GLProgramState* programState);
     Technique* getTechnique() const;
+    // Whether the switches in force blend.
+    bool isBlended() const { return resolveSwitches().blendEnabled; }
 
     // Readies OpenGL to draw with this pass: the program with its built-in matrices (the director's
     // projection and the given model-view), its uniforms, then the switches; the depth test stays off
     // when `depthTestAllowed` is false.
     void bind(const Mat4& modelView, bool depthTestAllowed = true);
-    // The same with uniform values taken from the pass's state earlier instead of its current ones.
-    void bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values);
+    // The same with uniform values taken from the pass's state earlier instead of its current ones, drawn by
+    // the state's program or by a variant of it (`GLProgramState::apply`).
+    void bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values,
+              GLProgram* variant = nullptr);
+    // The same with another program state (and its current values) in place of the pass's own.
+    void bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed);
 
 private:
     friend class Technique;

@@ -34,6 +34,9 @@ public:
     // it was initialised with one (`Camera::getDepthInView`; 0 without a
     // camera); the transparent 3D group is drawn from the largest depth down.
     float getDepth() const { return _depth; }
+    // Another depth for ordering, set after `init` (such as the largest float
+    // for a surface to draw after the others of its group).
+    void setDepth(float depth) { _depth = depth; }
 
 protected:
     explicit RenderCommand(Type type) : _type(type) {}

@@ -199,6 +199,8 @@ void Renderer::addCommand(RenderCommand* command)
     if (_opaque3DOnly && queueGroupOf(command, queued.depthTest) != OPAQUE_3D) {
         return;
     }
+    queued.sortable = _sortOpaqueByDepth && command->getType() == RenderCommand::Type::MESH_COMMAND &&
+                      !static_cast<const MeshCommand*>(command)->isBlended();
     if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
         // The quads as they are now, in the camera's space: the command may be
         // queued again (a node visited twice) before the queue runs.
@@ -310,6 +312,18 @@ void Renderer::executeQueues(Queues& queues)
     std::stable_sort(queues[GLOBALZ_POS].begin(), queues[GLOBALZ_POS].end(), byGlobalOrder);
     std::stable_sort(queues[TRANSPARENT_3D].begin(), queues[TRANSPARENT_3D].end(),
                      [](const Queued& a, const Queued& b) { return a.command->getDepth() > b.command->getDepth(); });
+    // Runs of sortable commands, nearest first.
+    std::vector<Queued>& opaque = queues[OPAQUE_3D];
+    for (auto run = opaque.begin(); run != opaque.end();) {
+        if (!run->sortable) {
+            ++run;
+            continue;
+        }
+        const auto end = std::find_if(run, opaque.end(), [](const Queued& queued) { return !queued.sortable; });
+        std::stable_sort(
+            run, end, [](const Queued& a, const Queued& b) { return a.command->getDepth() < b.command->getDepth(); });
+        run = end;
+    }
 
     for (std::vector<Queued>& queue : queues) {
         for (const Queued& queued : queue) {

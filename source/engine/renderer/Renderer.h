@@ -17,7 +17,8 @@ class RenderCommand;
 // Collects the commands queued while a camera visits the scene and executes
 // them group by group:
 //   1. global Z < 0, in rising global Z (queue order among equals);
-//   2. opaque 3D commands of global Z 0, in queue order;
+//   2. opaque 3D commands of global Z 0, in queue order (or runs of unblended
+//      mesh commands nearest first, `setSortOpaqueByDepth`);
 //   3. transparent 3D commands of global Z 0, from the largest depth in view
 //      down (back to front; queue order among equals);
 //   4. the other commands of global Z 0, in queue order;
@@ -89,6 +90,13 @@ public:
     // dropped. Groups are still opened, their commands filtered the same way.
     void setOpaque3DOnly(bool value) { _opaque3DOnly = value; }
     bool isOpaque3DOnly() const { return _opaque3DOnly; }
+    // While on, the mesh commands queued into the opaque 3D group that draw
+    // without blending may be drawn nearest first (by depth in view) among
+    // the mesh commands queued next to them: fewer hidden fragments are
+    // shaded. Commands of other kinds stay where they are, and so do the
+    // mesh commands on either side of them.
+    void setSortOpaqueByDepth(bool value) { _sortOpaqueByDepth = value; }
+    bool isSortOpaqueByDepth() const { return _sortOpaqueByDepth; }
 
     // Draw calls since the last `clear` (code drawing by itself adds its own).
     unsigned int getDrawnBatches() const { return _drawnBatches; }
@@ -113,6 +121,7 @@ private:
     struct Queued {
         RenderCommand* command = nullptr;
         bool depthTest = false; // a 3D command not queued as 2D
+        bool sortable = false;  // an unblended mesh command that may be drawn nearest first
         // A quad command as it was queued: its quads (in the camera's space)
         // in the render's quad storage, and its material.
         std::size_t firstQuad = 0;
@@ -147,6 +156,7 @@ private:
     const std::vector<std::vector<Queued>>* _executingGroups = nullptr;
     bool _is2DOnly = false;
     bool _opaque3DOnly = false;
+    bool _sortOpaqueByDepth = false;
     unsigned int _drawnBatches = 0;
     unsigned int _renderCount = 0;
 

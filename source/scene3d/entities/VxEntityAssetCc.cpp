@@ -17,7 +17,7 @@
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
-#include "scene3d/rendering/VxBaseRenderPass.h"
+#include "scene3d/rendering/VxShadowmapPass.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/VxScriptClassTable.h"
 
@@ -149,7 +149,8 @@ void VxEntityAssetCc::visit(engine::Renderer* renderer, const engine::Mat4& pare
 {
     std::vector<VxSprite3D*> hidden;
     const VxScreenScene3D* owner = scene();
-    if (owner != nullptr && owner->currentPass() != nullptr && owner->currentPass()->isShadowmapPass()) {
+    if (owner != nullptr && owner->currentPass() != nullptr &&
+        owner->currentPass()->typeHash() == VxShadowmapPass::staticTypeHash()) {
         for (VxComponent* component : modelComponents_) {
             auto* model = dynamic_cast<VxComponentAnimation3D*>(component);
             VxSprite3D* sprite = model != nullptr ? model->sprite() : nullptr;

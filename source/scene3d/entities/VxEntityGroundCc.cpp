@@ -94,6 +94,8 @@ VxEntityGroundCc::VxEntityGroundCc(const std::shared_ptr<VxModelEntity>& model, 
         }
         sprite_->setGlobalZOrder(getGlobalZOrder());
         sprite_->setLightMask(1);
+        // Only what lies below the plane could be in its shadow, and the plane hides that.
+        sprite_->setCastsShadows(false);
         addChild(sprite_);
     }
     setTexture(ground ? ground->textureSprite() : nullptr);

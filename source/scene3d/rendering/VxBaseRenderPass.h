@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/VxTypeHash.h"
-
 #include <cstdint>
 
 class VxScreenScene3D;
@@ -21,11 +19,9 @@ public:
     VxBaseRenderPass(const VxBaseRenderPass&) = delete;
     VxBaseRenderPass& operator=(const VxBaseRenderPass&) = delete;
 
-    // The hash of the pass's class, by which other parts find a pass of a
-    // class in the scene's list.
-    virtual std::uint32_t typeHash() const { return typeHashOf<VxBaseRenderPass>(); }
-    // Whether this is the shadow-map pass.
-    virtual bool isShadowmapPass() const { return false; }
+    // The hash of the pass's own class (each class overrides it), by which
+    // other parts find a pass of a class in the scene's list.
+    virtual std::uint32_t typeHash() const = 0;
     virtual void begin(engine::Renderer*) {}
     virtual void render(engine::Renderer*, const engine::Mat4&, uint32_t) {}
     virtual void end(engine::Renderer*) {}

@@ -159,9 +159,9 @@ bool& shadowmapFailed()
     return failed;
 }
 
-GLProgram* buildProgram(const char* vertexPath, const char* fragmentPath)
+GLProgram* buildProgram(const char* vertexPath, const char* fragmentPath, const std::string& defines = "")
 {
-    const std::string header = usePcfShadows() ? "#define VX_PCF_SHADOWS\n" : "";
+    const std::string header = (usePcfShadows() ? "#define VX_PCF_SHADOWS\n" : "") + defines;
     const std::string vertex = loadShaderSource(vertexPath);
     const std::string fragment = loadShaderSource(fragmentPath);
     return GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), header, "");
@@ -194,24 +194,40 @@ GLProgram* materialProgram(const MaterialSources& sources)
     return program;
 }
 
-// The sun model of the scene: its first entity of that class.
-std::shared_ptr<VxModelLightSun> sunOf(const std::shared_ptr<VxModelScene>& scene)
+const MaterialSources kSurfaceSources[] = {
+    {"MaterialDefault", "MaterialDefault", "shaders/VxGenericPos.vsh", "shaders/VxTextureShadow.fsh"},
+    {"MaterialUnlit", "MaterialUnlit", "shaders/VxGenericPos.vsh", "shaders/VxTextureUnlitShadow.fsh"},
+    {"MaterialDefaultSkin", "MaterialDefaultSkin", "shaders/VxGenericPosSkin.vsh", "shaders/VxTextureShadow.fsh"},
+    {"MaterialUnlitSkin", "MaterialUnlitSkin", "shaders/VxGenericPosSkin.vsh", "shaders/VxTextureUnlitShadow.fsh"},
+    {"MaterialGround", "Ground", "shaders/VxTextureGround.vsh", "shaders/VxTextureGround.fsh"},
+};
+
+// The number a state holds for a uniform (ints as numbers); false when it holds none.
+bool heldNumber(const GLProgramState::Value& value, float& number)
 {
-    if (!scene) {
-        return nullptr;
+    if (value.kind == GLProgramState::Value::Kind::INTS && !value.ints.empty()) {
+        number = static_cast<float>(value.ints.front());
+        return true;
     }
-    for (const std::shared_ptr<VxModel>& entity : scene->entities()) {
-        if (std::shared_ptr<VxModelLightSun> sun = modelCast<VxModelLightSun>(entity)) {
-            return sun;
-        }
+    if (value.kind == GLProgramState::Value::Kind::FLOATS && !value.floats.empty()) {
+        number = value.floats.front();
+        return true;
     }
-    return nullptr;
+    return false;
+}
+
+// The model of the scene's sun entity (wherever it sits in the scene's
+// tree), or null for a scene without a sun.
+std::shared_ptr<VxModelLightSun> sunOf(const VxScreenScene3D& scene)
+{
+    const VxEntityLightSunCc* sun = scene.sun();
+    return sun != nullptr ? modelCast<VxModelLightSun>(sun->model()) : nullptr;
 }
 
 void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
 {
     const std::shared_ptr<VxModelScene>& model = scene->model();
-    const std::shared_ptr<VxModelLightSun> sun = sunOf(model);
+    const std::shared_ptr<VxModelLightSun> sun = sunOf(*scene);
     // Without a sun, the values a new sun model has.
     const std::shared_ptr<VxModelLightSun> light = sun ? sun : modelCast<VxModelLightSun>(createVxModelLightSun());
     const engine::Color4F ambient = light->ambientColor();
@@ -316,6 +332,94 @@ bool usePcfShadows()
     return state == 1;
 }
 
+bool writesDepthOnly(const GLProgramState* state)
+{
+    if (state == nullptr) {
+        return false;
+    }
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    const GLProgram* program = state->getGLProgram();
+    if (program != cache->getGLProgram("MaterialDefault") && program != cache->getGLProgram("MaterialUnlit")) {
+        return false;
+    }
+    // The surface shaders discard only below an alpha test threshold of 0 or more.
+    for (const GLProgramState::Value& value : state->getValues()) {
+        if (value.name == "alphaTestThreshold") {
+            return value.kind == GLProgramState::Value::Kind::FLOATS && !value.floats.empty() && value.floats[0] < 0;
+        }
+    }
+    return false;
+}
+
+GLProgram* surfaceVariant(const GLProgramState* state, bool nearLights)
+{
+    if (state == nullptr) {
+        return nullptr;
+    }
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    const MaterialSources* sources = nullptr;
+    for (const MaterialSources& candidate : kSurfaceSources) {
+        if (state->getGLProgram() == cache->getGLProgram(candidate.name)) {
+            sources = &candidate;
+            break;
+        }
+    }
+    if (sources == nullptr) {
+        return nullptr;
+    }
+    // What the general program's conditions find in the state's values.
+    enum Use { kTexture, kAlphaTest, kSpecular, kFog, kShadowMap, kReceives, kIn2D, kUseCount };
+    static const char* const kNames[kUseCount] = {"hasTexture", "alphaTestThreshold",  "specularIntensity",
+                                                  "fogEnabled", "hasShadowmapTexture", "receiveShadows",
+                                                  "is2dMode"};
+    float numbers[kUseCount];
+    bool held[kUseCount] = {};
+    for (const GLProgramState::Value& value : state->getValues()) {
+        for (int use = 0; use < kUseCount; ++use) {
+            if (!held[use] && value.name == kNames[use]) {
+                held[use] = heldNumber(value, numbers[use]);
+            }
+        }
+    }
+    // The lit surfaces hold specular values, the unlit ones not (nor use them).
+    const bool lit = std::string(sources->fragment) != kSurfaceSources[1].fragment;
+    if (!lit) {
+        held[kSpecular] = true;
+        numbers[kSpecular] = 0;
+    }
+    for (bool each : held) {
+        if (!each) {
+            return nullptr;
+        }
+    }
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
+    const bool texture = numbers[kTexture] != 0;
+    const bool alphaTest = numbers[kAlphaTest] >= 0;
+    const bool specular = numbers[kSpecular] > 0;
+    const bool fog = numbers[kFog] != 0;
+    const bool shadow = numbers[kShadowMap] != 0 && numbers[kReceives] != 0 && numbers[kIn2D] == 0;
+    const std::string name = std::string(sources->name) + "/" + (texture ? "T" : "-") + (alphaTest ? "A" : "-") +
+                             (specular ? "S" : "-") + (fog ? "F" : "-") + (shadow ? "H" : "-") +
+                             (nearLights ? "N" : "-");
+    if (GLProgram* program = cache->getGLProgram(name)) {
+        return program;
+    }
+    if (failedPrograms().count(name) != 0) {
+        return nullptr;
+    }
+    const std::string defines = std::string("#define VX_SPECIALISED\n") + "#define VX_TEXTURE " + flag(texture) +
+                                "\n#define VX_ALPHA_TEST " + flag(alphaTest) + "\n#define VX_SPECULAR " +
+                                flag(specular) + "\n#define VX_FOG " + flag(fog) + "\n#define VX_SHADOW " +
+                                flag(shadow) + "\n#define VX_NEAR_LIGHTS " + flag(nearLights) + "\n";
+    GLProgram* program = buildProgram(sources->vertex, sources->fragment, defines);
+    if (program == nullptr) {
+        failedPrograms().insert(name);
+        return nullptr;
+    }
+    cache->addGLProgram(program, name);
+    return program;
+}
+
 GLProgramState* createMaterial(int kind, bool lit, bool skinned)
 {
     static const MaterialSources kSources[] = {
@@ -344,6 +448,11 @@ GLProgramState* createMaterial(int kind, bool lit, bool skinned)
         sources = &kSources[6];
         break;
     case kMaterialShadowmap:
+        // Made again for a new OpenGL context.
+        if (shadowmapProgramState() != nullptr && !shadowmapProgramState()->getGLProgram()->isInCurrentContext()) {
+            shadowmapProgramState()->release();
+            shadowmapProgramState() = nullptr;
+        }
         if (shadowmapProgramState() == nullptr && !shadowmapFailed()) {
             GLProgram* program = buildProgram("shaders/VxShadowmap.vsh", "shaders/VxShadowmap.fsh");
             GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);

@@ -3,8 +3,9 @@
 #include <string>
 
 namespace engine {
+class GLProgram;
 class GLProgramState;
-}
+} // namespace engine
 
 // The kinds of surface `createMaterial` makes.
 enum VxMaterialKind {
@@ -27,6 +28,20 @@ enum VxMaterialKind {
 // kinds give null, and so does a material whose program does not build (then
 // and at every later request, without building it again).
 engine::GLProgramState* createMaterial(int kind, bool lit, bool skinned);
+
+// Whether a surface drawn with the state writes the same depth when drawn
+// with the depth-only material (kind 3): a state of the lit or unlit
+// material, not skinned, whose fragments cannot be discarded (no alpha test).
+bool writesDepthOnly(const engine::GLProgramState* state);
+
+// The program of a lit, unlit or ground surface's state compiled for what
+// one draw with the state's values uses (texture, alpha test, specular
+// light, fog, shadows, and lights other than directional ones when
+// `nearLights` is set), which draws the same pixels as the state's own
+// program; built on first request and kept. Null for a state of another
+// material, one that lacks one of those values, or when the variant does not
+// build (the state's own program draws then).
+engine::GLProgram* surfaceVariant(const engine::GLProgramState* state, bool nearLights);
 
 // The text of a shader file (a path such as "shaders/VxGenericPos.vsh", taken
 // from the player's folder of shader files, never from a game's data), each

@@ -26,7 +26,14 @@ void queueCommand(engine::CustomCommand& command, std::function<void()> function
 VxRenderTextureDepth* VxRenderTextureDepth::create(int width, int height)
 {
     log("init depth texture: %d %d", width, height);
-    engine::FrameBuffer* frameBuffer = engine::FrameBuffer::createDepthOnly(width, height, usePcfShadows());
+    engine::FrameBuffer::Report report;
+    engine::FrameBuffer* frameBuffer = engine::FrameBuffer::createDepthOnly(width, height, usePcfShadows(), &report);
+    if (report.textureError != GL_NO_ERROR) {
+        log("[RenderTextureDepth]: OpenGLError: %d", static_cast<int>(report.textureError));
+    }
+    if (report.status != 0 && report.status != GL_FRAMEBUFFER_COMPLETE) {
+        log("[RenderTextureDepth]: frame buffer incomplete: %d", static_cast<int>(report.status));
+    }
     if (frameBuffer == nullptr) {
         log("[VxRenderTextureDepth] no depth target of %d x %d: shadows stay off", width, height);
         return nullptr;

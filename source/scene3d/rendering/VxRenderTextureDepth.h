@@ -23,7 +23,10 @@ public:
     static constexpr int kShadowMapUnit = 4;
 
     // A target of the size ("init depth texture: <w> <h>" logged); null
-    // (with one more line) when it cannot be made. The context must be current.
+    // (with one more line) when it cannot be made. An OpenGL error left by
+    // the texture's allocation ("[RenderTextureDepth]: OpenGLError: <error>")
+    // and a framebuffer OpenGL finds incomplete ("[RenderTextureDepth]: frame
+    // buffer incomplete: <status>") are logged. The context must be current.
     static VxRenderTextureDepth* create(int width, int height);
     ~VxRenderTextureDepth();
     VxRenderTextureDepth(const VxRenderTextureDepth&) = delete;

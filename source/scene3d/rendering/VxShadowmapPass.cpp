@@ -1,8 +1,10 @@
 #include "scene3d/rendering/VxShadowmapPass.h"
 
+#include "core/VxTypeHash.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/rendering/VxPassDrawing.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 
 VxShadowmapPass::VxShadowmapPass(engine::Camera* lightCamera, int width, int height, VxScreenScene3D* scene)
@@ -12,16 +14,25 @@ VxShadowmapPass::VxShadowmapPass(engine::Camera* lightCamera, int width, int hei
 
 VxShadowmapPass::~VxShadowmapPass() = default;
 
+std::uint32_t VxShadowmapPass::staticTypeHash()
+{
+    return typeHashOf<VxShadowmapPass>();
+}
+
 void VxShadowmapPass::render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags)
 {
     if (!depthTarget_ || lightCamera_ == nullptr) {
         return;
     }
-    depthTarget_->setViewProjection(lightCamera_->getViewProjectionMatrix());
+    const engine::Mat4 viewProjection = lightCamera_->getViewProjectionMatrix();
+    depthTarget_->setViewProjection(viewProjection);
     depthTarget_->begin();
     const bool wasOpaque3DOnly = renderer->isOpaque3DOnly();
     renderer->setOpaque3DOnly(true);
-    scene()->visit(renderer, transform, flags);
+    {
+        const VxPassDrawing drawing(renderer, true, &viewProjection);
+        scene()->visit(renderer, transform, flags);
+    }
     renderer->setOpaque3DOnly(wasOpaque3DOnly);
     depthTarget_->end();
 }

@@ -21,7 +21,8 @@ public:
     VxShadowmapPass(engine::Camera* lightCamera, int width, int height, VxScreenScene3D* scene);
     ~VxShadowmapPass() override;
 
-    bool isShadowmapPass() const override { return true; }
+    static std::uint32_t staticTypeHash();
+    std::uint32_t typeHash() const override { return staticTypeHash(); }
     void render(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;
 
     // Null when the depth target could not be made.

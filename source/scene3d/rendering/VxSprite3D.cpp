@@ -3,6 +3,7 @@
 #include "engine/3d/MaterialDatas.h"
 #include "engine/3d/Mesh.h"
 #include "engine/3d/MeshDatas.h"
+#include "engine/3d/MeshIndexData.h"
 #include "engine/3d/MeshSkin.h"
 #include "engine/3d/MeshVertexData.h"
 #include "engine/3d/NodeDatas.h"
@@ -18,9 +19,14 @@
 #include "models/resources/VxBaseModelMesh.h"
 #include "models/resources/VxModelSkeleton.h"
 #include "scene3d/VxEntityLightCc.h"
+#include "scene3d/rendering/VxMaterial.h"
 #include "scene3d/rendering/VxMeshPack.h"
+#include "scene3d/rendering/VxPassDrawing.h"
+#include "scene3d/rendering/VxRenderOptions.h"
 
 #include <GL/glew.h>
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -75,7 +81,29 @@ VxSprite3D* VxSprite3D::createFromAsset(const std::shared_ptr<VxBaseModelMesh>& 
     return sprite;
 }
 
-VxSprite3D::~VxSprite3D() = default;
+VxSprite3D::~VxSprite3D()
+{
+    forgetMaterialMemos();
+}
+
+VxSprite3D::MaterialMemo& VxSprite3D::materialMemo(std::size_t meshIndex)
+{
+    if (m_materialMemos.size() != _meshes.size()) {
+        forgetMaterialMemos();
+        m_materialMemos.resize(_meshes.size());
+    }
+    return m_materialMemos[meshIndex];
+}
+
+void VxSprite3D::forgetMaterialMemos()
+{
+    for (MaterialMemo& memo : m_materialMemos) {
+        if (memo.variant != nullptr) {
+            memo.variant->release();
+        }
+    }
+    m_materialMemos.clear();
+}
 
 void VxSprite3D::setLightSource(LightSource source)
 {
@@ -309,8 +337,125 @@ void VxSprite3D::applyLightUniforms(Sprite3D* sprite) const
 
 void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    const VxPassDrawing* pass = VxPassDrawing::current();
+    if (pass != nullptr && leftOutOfPass(transform, true)) {
+        return;
+    }
+    if (pass != nullptr && pass->isDepthOnly() && VxRenderOptions::current().depthOnlyCasters) {
+        drawDepth(renderer, transform, flags);
+        return;
+    }
     applyLights(transform);
     Sprite3D::draw(renderer, transform, flags);
+    useProgramVariants();
+}
+
+void VxSprite3D::useProgramVariants()
+{
+    if (VxPassDrawing::current() == nullptr || !VxRenderOptions::current().litVariants) {
+        return;
+    }
+    const bool nearLights =
+        std::any_of(m_lightTypes.begin(), m_lightTypes.end(), [](float kind) { return kind != 1.0f; });
+    for (std::size_t index = 0; index < _meshes.size(); ++index) {
+        Mesh* mesh = _meshes[index];
+        const GLProgramState* state = mesh->getGLProgramState();
+        if (!mesh->isVisible() || state == nullptr) {
+            continue;
+        }
+        MaterialMemo& memo = materialMemo(index);
+        std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+        if (memo.variantValues != values || memo.nearLights != nearLights) {
+            GLProgram* variant = surfaceVariant(state, nearLights);
+            if (variant != nullptr) {
+                variant->retain();
+            }
+            if (memo.variant != nullptr) {
+                memo.variant->release();
+            }
+            memo.variant = variant;
+            memo.variantValues = std::move(values);
+            memo.nearLights = nearLights;
+        }
+        mesh->getMeshCommand().setProgramVariant(memo.variant);
+    }
+}
+
+bool VxSprite3D::leftOutOfPass(const Mat4& transform, bool cullable) const
+{
+    const VxPassDrawing* pass = VxPassDrawing::current();
+    if (pass == nullptr) {
+        return false;
+    }
+    if (pass->isDepthOnly() && !m_castsShadows && VxRenderOptions::current().receiversOutOfShadowMap) {
+        return true;
+    }
+    // Skinned meshes leave their boxes as the bones move them.
+    if (!cullable || _meshes.empty() || _skeleton != nullptr) {
+        return false;
+    }
+    AABB box;
+    for (Mesh* mesh : _meshes) {
+        if (mesh->getSkin() != nullptr) {
+            return false;
+        }
+        if (mesh->isVisible()) {
+            box.merge(mesh->getAABB());
+        }
+    }
+    box.transform(transform);
+    return pass->isOutOfView(box);
+}
+
+bool VxSprite3D::writesDepthOnly(std::size_t meshIndex)
+{
+    const GLProgramState* state = _meshes[meshIndex]->getGLProgramState();
+    if (state == nullptr) {
+        return false;
+    }
+    MaterialMemo& memo = materialMemo(meshIndex);
+    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+    if (memo.depthValues != values) {
+        memo.depthOnly = ::writesDepthOnly(state);
+        memo.depthValues = std::move(values);
+    }
+    return memo.depthOnly;
+}
+
+void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
+    GLProgramState* depthOnly = createMaterial(kMaterialShadowmap, false, false);
+    m_depthCommands.resize(_meshes.size());
+    std::vector<Mesh*> own;
+    for (std::size_t index = 0; index < _meshes.size(); ++index) {
+        Mesh* mesh = _meshes[index];
+        if (!mesh->isVisible()) {
+            continue;
+        }
+        // Transparent meshes and those in the 2D queue are not in the map at all.
+        if (depthOnly == nullptr || mesh->isTransparent() || mesh->isForce2DQueue() || mesh->getSkin() != nullptr ||
+            mesh->getMaterial() == nullptr || !writesDepthOnly(index)) {
+            own.push_back(mesh);
+            continue;
+        }
+        MeshIndexData* indices = mesh->getMeshIndexData();
+        MeshCommand& command = m_depthCommands[index];
+        command.initWithProgramState(_globalZOrder, mesh->getMaterial(), depthOnly, indices->getVertexArray(),
+                                     GL_TRIANGLES, GL_UNSIGNED_SHORT, indices->getCount(), 0, transform, flags);
+        command.set3D(true);
+        command.setTransparent(false);
+        renderer->addCommand(&command);
+    }
+    if (own.empty()) {
+        return;
+    }
+    applyLights(transform);
+    const Color3B& colour = getDisplayedColor();
+    const Vec4 tint(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, getDisplayedOpacity() / 255.0f);
+    for (Mesh* mesh : own) {
+        mesh->draw(renderer, _globalZOrder, transform, flags, _lightMask, tint);
+    }
+    useProgramVariants();
 }
 
 void VxSprite3D::applyLights(const Mat4& transform)

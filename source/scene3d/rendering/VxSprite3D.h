@@ -3,6 +3,7 @@
 #include "engine/3d/ModelData.h"
 #include "engine/3d/Sprite3D.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/MeshCommand.h"
 #include "scene3d/rendering/VxLightSelection.h"
 
 #include <functional>
@@ -49,6 +50,10 @@ public:
     // Back faces culled (the default), or both sides drawn.
     void setCullFaceEnabled(bool enabled);
     bool isCullFaceEnabled() const { return m_cullFaceEnabled; }
+    // A sprite that only receives shadows (a floor nothing below can show)
+    // may stay out of the shadow map; casting is the default.
+    void setCastsShadows(bool casts) { m_castsShadows = casts; }
+    bool castsShadows() const { return m_castsShadows; }
 
     // This sprite's first mesh (when it has one) and the first mesh of each direct child sprite.
     std::vector<engine::Mesh*> firstMeshes() const;
@@ -81,6 +86,12 @@ protected:
     // The light step of every draw: the nearest lights of the moment (from the sprite's world position
     // in the transform) go into the light uniforms of this sprite and its direct child sprites.
     void applyLights(const engine::Mat4& transform);
+    // Whether the pass drawing now leaves this sprite out: a shadow map that
+    // leaves out receivers, or (when `cullable`) a view volume that its
+    // meshes' box lies wholly outside of.
+    bool leftOutOfPass(const engine::Mat4& transform, bool cullable) const;
+    // Inside a pass, the meshes just queued draw with their programs' variants for what they use.
+    void useProgramVariants();
 
 private:
     // This sprite and its direct child 3D sprites.
@@ -90,11 +101,17 @@ private:
     void applyLightUniforms(engine::Sprite3D* sprite) const;
     // The node-to-world transform of whichever of this sprite and its descendants lies deepest in view.
     engine::Mat4 deepestTransform() const;
+    // The shadow map's draw: meshes whose own material writes the same depth
+    // as the depth-only material are drawn with that, the others with their own.
+    void drawDepth(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags);
+    // Whether the mesh's material writes the same depth as the depth-only one.
+    bool writesDepthOnly(std::size_t meshIndex);
     void onBeforeDraw();
     void onAfterDraw();
 
     bool m_alwaysVisible = false;
     bool m_cullFaceEnabled = true;
+    bool m_castsShadows = true;
     // Whether onBeforeDraw switched culling off; starts false, so that culling that was off stays off.
     bool m_cullFaceWasEnabled = false;
     std::vector<float> m_lightTypes;
@@ -106,5 +123,17 @@ private:
     std::vector<float> m_lightInvertedRanges;
     engine::CustomCommand m_beforeDrawCommand;
     engine::CustomCommand m_afterDrawCommand;
+    std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
+    // Per mesh, what its material's values last gave (they are looked at again only once they change).
+    struct MaterialMemo {
+        std::shared_ptr<const engine::GLProgramState::Values> variantValues;
+        bool nearLights = false;
+        engine::GLProgram* variant = nullptr; // retained
+        std::shared_ptr<const engine::GLProgramState::Values> depthValues;
+        bool depthOnly = false;
+    };
+    std::vector<MaterialMemo> m_materialMemos;
+    MaterialMemo& materialMemo(std::size_t meshIndex);
+    void forgetMaterialMemos();
     engine::ModelData m_packModelData;
 };

@@ -150,7 +150,8 @@ TEST_F(VxFboPostEffectsGLTest, SettingsAndBlurWeights)
 TEST_F(VxFboPostEffectsGLTest, ThePassConfiguresOneEffectPerClassInModelOrderThenTheOthers)
 {
     VxFboPostEffectsPass pass(nullptr);
-    EXPECT_NE(pass.typeHash(), VxBaseRenderPass(nullptr).typeHash());
+    const VxBaseRenderPass& asBase = pass;
+    EXPECT_EQ(asBase.typeHash(), VxFboPostEffectsPass::staticTypeHash());
     auto model = makeModel<VxModelComponentPostEffects>("Effects");
     model->addChild(blurModel(3, 5), true);
     model->addChild(simpleModel("kSharpen"), true);

@@ -4,13 +4,18 @@
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeColor.h"
 #include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributeStringList.h"
 #include "engine/3d/Mesh.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "models/attributes/VxAttributeMesh.h"
+#include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelCamera.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelLightSun.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxScreenScene3D.h"
@@ -19,7 +24,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <functional>
+#include <string>
 
 using namespace engine;
 using namespace testsupport;
@@ -247,6 +255,86 @@ TEST_F(VxMaterialGLTest, MaterialsAreMadeByKindCompiledOnceAndCarryTheSceneValue
             EXPECT_EQ(uniformValue(state, "hasShadowmapTexture"), std::vector<float>{withSun ? 1.0f : 0.0f});
         }
     }
+}
+
+// The lit surfaces take the ambient colour, shadow distance and intensity of
+// the scene's sun wherever the sun sits in the scene's tree.
+TEST_F(VxMaterialGLTest, ALitBoxLitOnlyByASunNestedUnderAnAssetEntityTakesThatSunsAmbientColour)
+{
+    auto model = std::make_shared<VxModelScene>("Nested sun");
+    auto camera = std::static_pointer_cast<VxModelCamera>(createVxModelCamera());
+    static_cast<VxAttributeStringList*>(camera->attribute("Projection"))->setValue("kPerspective", true);
+    camera->setPosition(Vec3(0, 0, 6));
+    model->addChild(camera, true);
+
+    auto look = makeModel<VxModelComponentAnimation3D>("Box look");
+    static_cast<VxAttributeStringList*>(look->attribute("Material"))->setValue("kDefault", true);
+    static_cast<VxAttributeMesh*>(look->attribute("Mesh"))->setValue(meshModel(800, meshPackBytes(cubePack(1))), true);
+    static_cast<VxAttributeColor*>(look->attribute("Color"))->value() = Color4F(255, 255, 255, 255);
+    static_cast<VxAttributeBool*>(look->attribute("Enabled"))->setValue(true, true);
+    auto asset = makeModel<VxModelAsset>("Box asset");
+    asset->addChild(look, true);
+    auto box = makeModel<VxModelEntityAsset>("Box");
+    box->setAsset(asset);
+    model->addChild(box, true);
+    auto sun = std::static_pointer_cast<VxModelLightSun>(createVxModelLightSun());
+    static_cast<VxAttributeFloat*>(sun->attribute("Intensity"))->setValue(0, true);
+    static_cast<VxAttributeColor*>(sun->attribute("Ambient Color"))->value() = Color4F(255, 0, 0, 255);
+    static_cast<VxAttributeFloat*>(sun->attribute("Shadow Distance"))->setValue(321, true);
+    box->addChild(sun, true);
+
+    VxNavigationController::getInstance()->openScene3D(model);
+    VxScreenScene3D* scene3D = VxNavigationController::getInstance()->scene3D();
+    ASSERT_NE(scene3D, nullptr);
+    ASSERT_NE(scene3D->sun(), nullptr);
+    drawFrame();
+    drawFrame();
+    EXPECT_TRUE(pixelNear(568, 320, Color4B(255, 0, 0, 255), 3));
+    EXPECT_EQ(uniformValue(createMaterial(kMaterialDefault, true, false), "shadowFarPlane"), std::vector<float>{321});
+}
+
+// Every lit material made while a scene starts finds the scene's sun at
+// once: the work of making N lit entities grows with N, not with N × N.
+// Measured as processor time of this thread (other processes do not count),
+// the lesser of two builds of each size.
+TEST_F(VxMaterialGLTest, StartingAScenesLitEntitiesTakesTimeInProportionToTheirNumber)
+{
+    const std::shared_ptr<VxModelMesh> cube = meshModel(801, meshPackBytes(cubePack(1)));
+    const auto buildSeconds = [&](int count) {
+        auto model = std::make_shared<VxModelScene>("Many " + std::to_string(count));
+        model->addChild(createVxModelLightSun(), true);
+        auto look = makeModel<VxModelComponentAnimation3D>("Look");
+        static_cast<VxAttributeStringList*>(look->attribute("Material"))->setValue("kDefault", true);
+        static_cast<VxAttributeMesh*>(look->attribute("Mesh"))->setValue(cube, true);
+        static_cast<VxAttributeBool*>(look->attribute("Enabled"))->setValue(true, true);
+        auto asset = makeModel<VxModelAsset>("Asset");
+        asset->addChild(look, true);
+        for (int index = 0; index < count; ++index) {
+            auto entity = makeModel<VxModelEntityAsset>("Entity");
+            entity->setAsset(asset);
+            model->addChild(entity, true);
+        }
+        const auto threadSeconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+        };
+        const double start = threadSeconds();
+        VxNavigationController::getInstance()->openScene3D(model);
+        VxScreenScene3D* scene3D = VxNavigationController::getInstance()->scene3D();
+        EXPECT_NE(scene3D, nullptr);
+        if (scene3D != nullptr) {
+            scene3D->update(1.0f / 60); // the entities join and their components start
+            EXPECT_EQ(scene3D->entities().size(), static_cast<std::size_t>(count) + 1);
+        }
+        const double seconds = threadSeconds() - start;
+        VxNavigationController::installInstance(nullptr);
+        return seconds;
+    };
+    buildSeconds(200); // programs compiled and caches warm before measuring
+    const double few = std::min(buildSeconds(2000), buildSeconds(2000));
+    const double many = std::min(buildSeconds(8000), buildSeconds(8000));
+    EXPECT_LT(many, 6 * few) << few << " s for 2,000 entities, " << many << " s for 8,000";
 }
 
 TEST_F(VxMaterialGLTest, TheLitUniformsAskTheRunningSceneAtEveryDraw)

@@ -24,6 +24,8 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/rendering/VxFboPostEffectsPass.h"
+#include "scene3d/rendering/VxForwardPass.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityKinds.h"
@@ -33,6 +35,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +330,46 @@ TEST_F(VxShadowmapPassGLTest, TheDepthTargetRestoresTheFramesStateAndBindsItsTex
     GLint unit = -1;
     glGetUniformiv(material->getGLProgram()->getProgram(), sampler->location, &unit);
     EXPECT_EQ(unit, 4);
+}
+
+TEST_F(VxShadowmapPassGLTest, EachPassAnswersItsOwnClassHashByWhichTheSceneFindsTheShadowPass)
+{
+    buildShadowScene();
+    ASSERT_NE(scene3D, nullptr);
+    ASSERT_EQ(scene3D->renderPasses().size(), 2u);
+    const VxBaseRenderPass& shadow = *scene3D->renderPasses()[0];
+    const VxBaseRenderPass& forward = *scene3D->renderPasses()[1];
+    EXPECT_EQ(shadow.typeHash(), VxShadowmapPass::staticTypeHash());
+    EXPECT_EQ(forward.typeHash(), VxForwardPass::staticTypeHash());
+    EXPECT_NE(VxShadowmapPass::staticTypeHash(), VxForwardPass::staticTypeHash());
+    EXPECT_NE(VxShadowmapPass::staticTypeHash(), VxFboPostEffectsPass::staticTypeHash());
+    EXPECT_NE(VxForwardPass::staticTypeHash(), VxFboPostEffectsPass::staticTypeHash());
+}
+
+TEST_F(VxShadowmapPassGLTest, ADepthTargetOpenGLRefusesIsLoggedWithItsErrorAndTheFramebuffersStatus)
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    std::unique_ptr<VxRenderTextureDepth> target;
+    const std::vector<std::string> lines =
+        capturing([&] { target.reset(VxRenderTextureDepth::create(largest * 2, 16)); });
+    EXPECT_EQ(target, nullptr);
+    const std::string error = "[RenderTextureDepth]: OpenGLError: " + std::to_string(GL_INVALID_VALUE) + "\n";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), error), lines.end()) << testing::PrintToString(lines);
+    const std::string incomplete = "[RenderTextureDepth]: frame buffer incomplete: ";
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.compare(0, incomplete.size(), incomplete) == 0;
+    });
+    ASSERT_NE(found, lines.end()) << testing::PrintToString(lines);
+    EXPECT_NE(std::stoi(found->substr(incomplete.size())), GL_FRAMEBUFFER_COMPLETE);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    // A target OpenGL takes logs only its size.
+    EXPECT_EQ(capturing([&] { target.reset(VxRenderTextureDepth::create(64, 64)); }),
+              std::vector<std::string>{"init depth texture: 64 64\n"});
+    EXPECT_NE(target, nullptr);
 }
 
 TEST_F(VxShadowmapPassGLTest, TheDepthPassQueuesOnlyOpaque3DCommands)

@@ -1,0 +1,18 @@
+#include "scene3d/rendering/VxRenderOptions.h"
+
+VxRenderOptions VxRenderOptions::plain()
+{
+    VxRenderOptions options;
+    options.depthOnlyCasters = false;
+    options.receiversOutOfShadowMap = false;
+    options.viewCulling = false;
+    options.litVariants = false;
+    options.frontToBack = false;
+    return options;
+}
+
+VxRenderOptions& VxRenderOptions::current()
+{
+    static VxRenderOptions options;
+    return options;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The shortcuts the 3D scene's render passes take past work that no visible
+// pixel needs. Each one keeps the frame as it is (tests draw frames with and
+// without them and compare); all are on by default. `plain` turns them all
+// off, for measuring what each saves and for drawing the reference frames.
+struct VxRenderOptions {
+    // The shadow map draws an opaque caster whose fragments cannot discard
+    // (no alpha test) with the depth-only material instead of its own.
+    bool depthOnlyCasters = true;
+    // Surfaces that only receive shadows (the ground's plane) stay out of the
+    // shadow map.
+    bool receiversOutOfShadowMap = true;
+    // A pass does not queue a mesh whose box lies wholly outside its view
+    // volume (the main camera's, or the sun's shadow camera's).
+    bool viewCulling = true;
+    // Lit surfaces draw with a program compiled for what they use (the
+    // kinds of light of the draw, a texture or none).
+    bool litVariants = true;
+    // A pass's opaque meshes without blending are drawn nearest first.
+    bool frontToBack = true;
+
+    // Every shortcut off.
+    static VxRenderOptions plain();
+    // The options the passes follow now (main thread).
+    static VxRenderOptions& current();
+};
