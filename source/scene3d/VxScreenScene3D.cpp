@@ -272,10 +272,8 @@ void VxScreenScene3D::settleScores()
     const std::string name = model_ ? model_->name() : std::string();
     VxScoreEntry& global = scoresFor(std::string());
     global.restoreSnapshot();
-    if (name.empty()) {
-        // The scene's record is the game-wide one.
-        return;
-    }
+    // A scene without a name keeps its scores in the game-wide record: taking
+    // its run out of that record leaves every current value 0.
     VxScoreEntry& own = scoresFor(name);
     own.restoreSnapshot();
     global.distance.current = std::max(global.distance.current - own.distance.current, 0.0f);
@@ -459,7 +457,10 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (entity == nullptr) {
         return nullptr;
     }
-    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent)) {
+    // An entity of the path's model sits on the path in a holder node; one
+    // made at run time (not retained) goes under the path entity itself.
+    auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent);
+    if (levelPath != nullptr && retain) {
         parent = holderOnPath(levelPath, model->id());
     }
     listPending(entity, parent, sectorId, retain);

@@ -419,6 +419,11 @@ void VxComponentPhysics3D::setAffectedAsset(const std::shared_ptr<VxModelAsset>&
 
 void VxComponentPhysics3D::setMass(float mass)
 {
+    // A value that is not a number gives 0; an infinite one cannot reach the
+    // world.
+    if (std::isnan(mass)) {
+        mass = 0.0f;
+    }
     if (refuse(std::isfinite(mass), "mass")) {
         return;
     }

@@ -81,7 +81,6 @@ void VxComponentTrail::init()
         streak_->setVisible(pendingVisibility_ == 1);
         pendingVisibility_ = 0;
     }
-    lastPosition_ = owner->getPosition3D();
 }
 
 void VxComponentTrail::onBool(VxComponent*, VxBaseAttribute* port, bool value)

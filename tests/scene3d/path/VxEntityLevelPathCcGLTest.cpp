@@ -145,6 +145,23 @@ TEST_F(VxEntityLevelPathCcGLTest, ASectionOfThreeSegmentsGivesThreeShapesAndPlac
     EXPECT_EQ(entity->getChildrenCount(), 4u);
 }
 
+TEST_F(VxEntityLevelPathCcGLTest, AnEntityMadeAtRunTimeUnderThePathGoesUnderThePathEntityItself)
+{
+    VxScreenScene3D* scene = start();
+    VxEntityLevelPathCc* entity = levelPathOf(scene);
+    ASSERT_NE(entity, nullptr);
+    scene->update(0.0f);
+    const std::size_t children = entity->getChildrenCount();
+    VxEntityCc* made = scene->buildEntity(makeModel<VxModelEntityLabel>("Made later"), entity, 0, false);
+    ASSERT_NE(made, nullptr);
+    // In the tree at once, with no holder node made for it.
+    EXPECT_EQ(made->getParent(), entity);
+    EXPECT_EQ(entity->getChildrenCount(), children + 1);
+    scene->update(0.0f);
+    EXPECT_EQ(made->getParent(), entity);
+    EXPECT_EQ(entity->getChildrenCount(), children + 1);
+}
+
 TEST_F(VxEntityLevelPathCcGLTest, TwoShapesWithTexturesOfTheirOwnEachShowTheirOwn)
 {
     testsupport::TempFolder folder;
