@@ -246,14 +246,14 @@ float VxComponentAnimation3D::globalDepth() const
     return sprite_ != nullptr ? sprite_->getPositionZ() : std::numeric_limits<float>::max();
 }
 
-void VxComponentAnimation3D::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentAnimation3D::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (sprite_ != nullptr && matchesAttribute(port, "Enabled")) {
         setEnabled(value);
     }
 }
 
-void VxComponentAnimation3D::onVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
+void VxComponentAnimation3D::receiveVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
 {
     const std::shared_ptr<VxModelComponentAnimation3D> own = componentModel();
     if (sprite_ == nullptr || !own) {

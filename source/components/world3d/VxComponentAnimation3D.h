@@ -47,10 +47,10 @@ public:
     float setGlobalDepth(float depth) override;
     // The sprite's position z; the largest float without a sprite.
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     // "Position" as received (node units), "Rotation" in degrees, "Scale"
     // added to the model's.
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
     VxSprite3D* sprite() const { return sprite_; }
     // A new sprite of the mesh as this component draws it, autoreleased: node-unit scale, no

@@ -135,7 +135,7 @@ void VxComponentCollision::setEnabled(bool enabled)
     VxComponent::setEnabled(enabled);
 }
 
-void VxComponentCollision::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentCollision::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (matchesAttribute(port, "Enabled")) {
         setEnabled(value);

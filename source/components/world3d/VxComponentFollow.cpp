@@ -98,7 +98,7 @@ VxComponentAnimation3D* VxComponentFollow::liveSource()
     return sourceComponent_;
 }
 
-void VxComponentFollow::onFloat(VxComponent*, VxBaseAttribute* target, float value)
+void VxComponentFollow::receiveFloat(VxComponent*, VxBaseAttribute* target, float value)
 {
     if (!isPort(target, "Copies")) {
         return;

@@ -36,7 +36,7 @@ public:
 
     void init() override;
     void update(float dt) override;
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
 
     const std::vector<VxSprite3D*>& copies() const { return copies_; }
     const std::vector<engine::Vec3>& trail() const { return trail_; }

@@ -83,7 +83,7 @@ void VxComponentTrail::init()
     }
 }
 
-void VxComponentTrail::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentTrail::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (streak_ == nullptr) {
         pendingVisibility_ = value ? 1 : -1;

@@ -26,7 +26,7 @@ public:
     void update(float dt) override;
     // Before init any signal is kept for it (true shows, false hides);
     // afterwards "Enabled" shows or hides the ribbon.
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     float setGlobalDepth(float depth) override;
     // The ribbon's position z; the largest float without a ribbon.
     float globalDepth() const override;

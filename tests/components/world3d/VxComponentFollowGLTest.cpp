@@ -134,10 +134,10 @@ TEST_F(VxComponentFollowGLTest, CopiesSitAlongTheTrailSpaceApartFacingTheCopyBef
 
     // A count signal removes copies from the end.
     std::vector<VxSprite3D*> before = follow->copies();
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 1.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 1.0f);
     ASSERT_EQ(follow->copies().size(), 1u);
     EXPECT_EQ(follow->copies()[0], before[0]);
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 2.9f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 2.9f);
     EXPECT_EQ(follow->copies().size(), 2u);
 }
 
@@ -170,7 +170,7 @@ TEST_F(VxComponentFollowGLTest, TheTrailStaysShortAndALostSourceLeavesTheCopiesW
     stepTo(follow, 20000);
     EXPECT_EQ(follow->sourceComponent(), nullptr);
     expectAt(follow->copies()[0], Vec3(9999, 50, 0));
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 5.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 5.0f);
     EXPECT_EQ(follow->copies().size(), 3u);
 }
 
@@ -194,10 +194,10 @@ TEST_F(VxComponentFollowGLTest, AHugeCountLaysNoMoreThanTheCap)
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
     // From a signal, after fewer; the largest float too.
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 2.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 2.0f);
     ASSERT_EQ(follow->copies().size(), 2u);
     for (float huge : {2000000000.0f, 3.4e38f}) {
-        follow->onFloat(nullptr, follow_->attribute("Copies"), huge);
+        follow->receiveFloat(nullptr, follow_->attribute("Copies"), huge);
         EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
     }
     // Travel keeps the trail bounded by the capped count.
@@ -235,7 +235,7 @@ TEST_F(VxComponentFollowGLTest, CopiesDrawInTheSourcesLookOfTheirMakingAndKeepIt
     source_->setTextureModel(testsupport::solidTexture(folder.path(), 4, 0, 0, 200));
     copiesSeenAs(greenSeen);
     // A copy added later takes the look of that moment.
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 4.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 4.0f);
     ASSERT_EQ(follow->copies().size(), 4u);
     // Its turn is taken from where it stood before: the second update settles it.
     stepTo(follow, Vec3(150, 0, -300));

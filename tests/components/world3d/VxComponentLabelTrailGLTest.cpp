@@ -163,7 +163,7 @@ TEST_F(LabelsAndTrails, ALabelShowsItsTextAlignedAsToldAndItsLettersTakeTheDepth
     ASSERT_NE(label, nullptr);
     render();
     EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(255, 255, 255, 255), 8));
-    label->onBool(nullptr, label->model()->attribute("Enabled"), false);
+    label->receiveBool(nullptr, label->model()->attribute("Enabled"), false);
     render();
     EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(0, 0, 0, 255), 8));
 
@@ -196,7 +196,7 @@ TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithThe
         auto* trail = only<VxComponentTrail>(entity);
         ASSERT_NE(trail, nullptr);
         if (c.signal != 0) {
-            trail->onBool(nullptr, model->attribute("Enabled"), c.signal > 0);
+            trail->receiveBool(nullptr, model->attribute("Enabled"), c.signal > 0);
         }
         entity->initEntity();
         ASSERT_NE(trail->streak(), nullptr);
@@ -211,7 +211,7 @@ TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithThe
     VxEntityAssetCc* entity = holder(model, Vec3(100, 0, 0));
     auto* trail = only<VxComponentTrail>(entity);
     ASSERT_TRUE(trail && trail->streak());
-    trail->onBool(nullptr, model->attribute("Enabled"), false);
+    trail->receiveBool(nullptr, model->attribute("Enabled"), false);
     EXPECT_FALSE(trail->streak()->isVisible());
     // The first update sweeps across the way from the origin (+x).
     trail->update(0.1f);
