@@ -149,9 +149,9 @@ VxScreenScene3D::~VxScreenScene3D()
     entities_.clear();
     listedEntities_.clear();
     characters_.clear();
-    std::vector<PendingEntity> pending;
+    std::vector<VxPendingEntity> pending;
     pending.swap(pendingEntities_);
-    for (const PendingEntity& record : pending) {
+    for (const VxPendingEntity& record : pending) {
         if (record.listenerRegistered) {
             record.entity->removeDestroyListeners(this);
         } else {
@@ -515,7 +515,7 @@ void VxScreenScene3D::buildChildren(const std::shared_ptr<VxModel>& model, VxEnt
 void VxScreenScene3D::removePendingRecord(VxEntityCc* entity)
 {
     auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
-                              [entity](const PendingEntity& record) { return record.entity == entity; });
+                              [entity](const VxPendingEntity& record) { return record.entity == entity; });
     if (found != pendingEntities_.end()) {
         pendingEntities_.erase(found);
     }
@@ -935,7 +935,7 @@ void VxScreenScene3D::fitShadowCamera()
 
 void VxScreenScene3D::joinPendingEntities()
 {
-    std::vector<PendingEntity> records;
+    std::vector<VxPendingEntity> records;
     records.swap(pendingEntities_);
     joinRecords(records);
 }
@@ -943,18 +943,18 @@ void VxScreenScene3D::joinPendingEntities()
 void VxScreenScene3D::forceInit(VxEntityCc* entity)
 {
     auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
-                              [entity](const PendingEntity& record) { return record.entity == entity; });
+                              [entity](const VxPendingEntity& record) { return record.entity == entity; });
     if (entity == nullptr || found == pendingEntities_.end()) {
         return;
     }
-    const PendingEntity record = *found;
+    const VxPendingEntity record = *found;
     pendingEntities_.erase(found);
     joinRecords({record});
 }
 
-void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
+void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
 {
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
         if (linker) {
@@ -975,16 +975,16 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
         }
     }
     // Held through the passes: one entity's set-up may take out another.
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->retain();
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->setCameraMask(kEntityCameraMask, true);
         if (!isLinker(record.entity)) {
             record.entity->initEntity();
         }
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         if (isLinker(record.entity)) {
             record.entity->initEntity();
         }
@@ -992,12 +992,12 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
             container->startComponents();
         }
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->release();
     }
 }
 
-void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records)
+void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records)
 {
     auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
     const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
@@ -1009,7 +1009,7 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEn
         if (!wanted) {
             return nullptr;
         }
-        for (const PendingEntity& record : records) {
+        for (const VxPendingEntity& record : records) {
             const std::shared_ptr<VxModelEntity> built = record.entity->model();
             if (built && built->id() == wanted->id()) {
                 return record.entity;

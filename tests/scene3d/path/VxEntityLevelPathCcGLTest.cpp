@@ -89,7 +89,7 @@ protected:
 
 VxEntityLevelPathCc* levelPathOf(const VxScreenScene3D* scene)
 {
-    for (const VxScreenScene3D::PendingEntity& record : scene->pendingEntities()) {
+    for (const VxScreenScene3D::VxPendingEntity& record : scene->pendingEntities()) {
         if (auto* path = dynamic_cast<VxEntityLevelPathCc*>(record.entity)) {
             return path;
         }
