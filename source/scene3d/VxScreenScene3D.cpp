@@ -89,6 +89,28 @@ std::shared_ptr<T> findFirstInTree(const std::shared_ptr<VxModel>& model)
     return nullptr;
 }
 
+// The sun, camera and ground models a scene (or an entity) builds first.
+std::shared_ptr<VxModelLightSun> findSunModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelLightSun>(model);
+}
+
+std::shared_ptr<VxModelCamera> findCameraModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelCamera>(model);
+}
+
+std::shared_ptr<VxModelEntityGround> findGroundModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelEntityGround>(model);
+}
+
+// A new shared copy of an asset entity's model; empty for another kind.
+std::shared_ptr<VxModelEntityAsset> cloneEntityAssetModel(const std::shared_ptr<VxModelEntity>& source)
+{
+    return source ? modelCast<VxModelEntityAsset>(source->cloneShared()) : nullptr;
+}
+
 bool isLinker(const VxEntityCc* entity)
 {
     return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
@@ -326,13 +348,13 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
     if (!model) {
         return;
     }
-    if (std::shared_ptr<VxModelLightSun> sun = findFirstInTree<VxModelLightSun>(model)) {
+    if (std::shared_ptr<VxModelLightSun> sun = findSunModel(model)) {
         buildEntity(sun, parent, sectorId, true);
     }
-    if (std::shared_ptr<VxModelCamera> camera = findFirstInTree<VxModelCamera>(model)) {
+    if (std::shared_ptr<VxModelCamera> camera = findCameraModel(model)) {
         buildEntity(camera, parent, sectorId, true);
     }
-    if (std::shared_ptr<VxModelEntityGround> ground = findFirstInTree<VxModelEntityGround>(model)) {
+    if (std::shared_ptr<VxModelEntityGround> ground = findGroundModel(model)) {
         buildEntity(ground, parent, sectorId, true);
     }
     // A copy: building may change the model's children.
@@ -600,7 +622,7 @@ VxEntityCc* VxScreenScene3D::clone(VxEntityCc* entity, engine::Node* parent)
     if (!modelCast<VxModelEntityAsset>(source)) {
         return nullptr;
     }
-    std::shared_ptr<VxModelEntity> copy = modelCast<VxModelEntityAsset>(source->cloneShared());
+    std::shared_ptr<VxModelEntity> copy = cloneEntityAssetModel(source);
     VxEntityCc* built = copy ? buildEntity(copy, parent, 0, true) : nullptr;
     if (built == nullptr) {
         return nullptr;
