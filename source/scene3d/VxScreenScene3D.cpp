@@ -306,7 +306,7 @@ void VxScreenScene3D::settleScores()
     };
     global.coins.current = difference(global.coins.current, own.coins.current);
     global.points.current = difference(global.points.current, own.points.current);
-    own.reset(false);
+    own.resetScoreTriples(false);
     global.storeSnapshot();
 }
 
