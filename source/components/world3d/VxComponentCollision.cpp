@@ -97,7 +97,7 @@ void VxComponentCollision::init()
     affectedValue_ = VxAffectedAsset::fromModelText(text != nullptr ? text->value() : model->affectedAsset());
     if (ghost_ == nullptr) {
         ghost_ = new btPairCachingGhostObject();
-        ghost_->setCollisionShape(shapeSettings_.build(entity_));
+        ghost_->setCollisionShape(shapeSettings_.createShape(entity_));
         ghost_->setCollisionFlags(ghost_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         ghost_->setUserPointer(&owner_);
     }
@@ -231,7 +231,7 @@ void VxComponentCollision::rebuildShape()
     if (inWorld) {
         ghostWorld_->removeCollisionObject(ghost_);
     }
-    ghost_->setCollisionShape(shapeSettings_.build(entity_));
+    ghost_->setCollisionShape(shapeSettings_.createShape(entity_));
     if (isEnabled()) {
         VxComponent::setEnabled(false);
         setEnabled(true);

@@ -226,7 +226,7 @@ void VxComponentPhysics3D::createBody()
     if (entity_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.build(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_);
     if (shape == nullptr) {
         return;
     }
@@ -444,7 +444,7 @@ void VxComponentPhysics3D::rebuildShape()
     if (body_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.build(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_);
     if (shape == nullptr) {
         releaseLinkers();
         setPhysics(false);
