@@ -100,16 +100,16 @@ void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::Handl
     }
     JSAutoRealm realm(cx, host->global());
     if (value.isBoolean()) {
-        onBool(sender, port, value.toBoolean());
+        receiveBool(sender, port, value.toBoolean());
     } else if (value.isInt32()) {
-        onFloat(sender, port, static_cast<float>(static_cast<double>(value.toInt32())));
+        receiveFloat(sender, port, static_cast<float>(static_cast<double>(value.toInt32())));
     } else if (value.isDouble()) {
-        onFloat(sender, port, static_cast<float>(value.toDouble()));
+        receiveFloat(sender, port, static_cast<float>(value.toDouble()));
     } else if (value.isString()) {
         JS::RootedString text(cx, value.toString());
         JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx, text);
         if (bytes) {
-            onString(sender, port, bytes.get());
+            receiveString(sender, port, bytes.get());
         } else {
             JS_ClearPendingException(cx);
         }
@@ -140,31 +140,31 @@ void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::Handl
         if (hasZ) {
             engine::Vec3 vector;
             if (VxScriptClassTable::readVec3(cx, value, &vector)) {
-                onVec3(sender, port, vector);
+                receiveVec3(sender, port, vector);
             }
         } else {
             engine::Vec2 vector;
             if (VxScriptClassTable::readVec2(cx, value, &vector)) {
-                onVec2(sender, port, vector);
+                receiveVec2(sender, port, vector);
             }
         }
         JS_ClearPendingException(cx);
     }
 }
 
-void VxComponent::onBool(VxComponent*, VxBaseAttribute*, bool) {}
+void VxComponent::receiveBool(VxComponent*, VxBaseAttribute*, bool) {}
 
-void VxComponent::onFloat(VxComponent*, VxBaseAttribute*, float) {}
+void VxComponent::receiveFloat(VxComponent*, VxBaseAttribute*, float) {}
 
-void VxComponent::onVec2(VxComponent*, VxBaseAttribute*, engine::Vec2) {}
+void VxComponent::receiveVec2(VxComponent*, VxBaseAttribute*, engine::Vec2) {}
 
-void VxComponent::onVec3(VxComponent*, VxBaseAttribute*, engine::Vec3) {}
+void VxComponent::receiveVec3(VxComponent*, VxBaseAttribute*, engine::Vec3) {}
 
-void VxComponent::onString(VxComponent*, VxBaseAttribute*, const std::string&) {}
+void VxComponent::receiveString(VxComponent*, VxBaseAttribute*, const std::string&) {}
 
-void VxComponent::onComponent(VxComponent*, VxBaseAttribute*, VxComponent*) {}
+void VxComponent::receiveComponent(VxComponent*, VxBaseAttribute*, VxComponent*) {}
 
-void VxComponent::onEntity(VxComponent*, VxBaseAttribute*, VxEntityCc*) {}
+void VxComponent::receiveEntity(VxComponent*, VxBaseAttribute*, VxEntityCc*) {}
 
 void VxComponent::onAnimationModel(VxComponent*, VxBaseAttribute*, std::shared_ptr<VxModel>) {}
 

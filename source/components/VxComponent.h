@@ -74,13 +74,13 @@ public:
     virtual void setCompound(VxCompound* compound);
     // Hands a script value to the receiver its type selects.
     virtual void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value);
-    virtual void onBool(VxComponent* sender, VxBaseAttribute* port, bool value);
-    virtual void onFloat(VxComponent* sender, VxBaseAttribute* port, float value);
-    virtual void onVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value);
-    virtual void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value);
-    virtual void onString(VxComponent* sender, VxBaseAttribute* port, const std::string& value);
-    virtual void onComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value);
-    virtual void onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value);
+    virtual void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value);
+    virtual void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value);
+    virtual void receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value);
+    virtual void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value);
+    virtual void receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value);
+    virtual void receiveComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value);
+    virtual void receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value);
     virtual void onAnimationModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model);
     virtual void onAssetModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model);
     virtual void onMeshModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model);

@@ -237,32 +237,33 @@ void VxCompound::emit(VxBaseAttribute* output, Deliver deliver)
 
 void VxCompound::emitBool(VxComponent* sender, VxBaseAttribute* output, bool value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onBool(sender, port, value); });
+    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveBool(sender, port, value); });
 }
 
 void VxCompound::emitFloat(VxComponent* sender, VxBaseAttribute* output, float value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onFloat(sender, port, value); });
+    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveFloat(sender, port, value); });
 }
 
 void VxCompound::emitVec2(VxComponent* sender, VxBaseAttribute* output, const engine::Vec2& value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onVec2(sender, port, value); });
+    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveVec2(sender, port, value); });
 }
 
 void VxCompound::emitVec3(VxComponent* sender, VxBaseAttribute* output, const engine::Vec3& value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onVec3(sender, port, value); });
+    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveVec3(sender, port, value); });
 }
 
 void VxCompound::emitComponent(VxComponent* sender, VxBaseAttribute* output, VxComponent* value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onComponent(sender, port, value); });
+    emit(output,
+         [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveComponent(sender, port, value); });
 }
 
 void VxCompound::emitEntity(VxComponent* sender, VxBaseAttribute* output, VxEntityCc* value)
 {
-    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->onEntity(sender, port, value); });
+    emit(output, [&](VxComponent* receiver, VxBaseAttribute* port) { receiver->receiveEntity(sender, port, value); });
 }
 
 void VxCompound::emitValue(VxComponent* sender, VxBaseAttribute* output, JS::HandleValue value)

@@ -33,7 +33,7 @@ void VxScoreEntry::restoreSnapshot()
     restoreGroupSnapshot(coins);
 }
 
-void VxScoreEntry::reset(bool all)
+void VxScoreEntry::resetScoreTriples(bool all)
 {
     resetScoreGroup(distance, all);
     resetScoreGroup(points, all);

@@ -18,5 +18,5 @@ struct VxScoreEntry {
     void restoreSnapshot();
     // Each current value becomes 0, with `all` also best and total; each
     // snapshot (made when missing) gets current 0.
-    void reset(bool all);
+    void resetScoreTriples(bool all);
 };

@@ -1,5 +1,6 @@
 #include "scene3d/VxMath3D.h"
 
+#include "core/VxTextNumber.h"
 #include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -7,6 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+std::int32_t parseInteger(const std::string& text)
+{
+    return signedNumberFromText(text);
+}
 
 const char* const kDummyTextureKey = "Quonterra Dummy Texture";
 

@@ -6,6 +6,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -80,6 +82,11 @@ void decomposeRotationScaleShear(const engine::Mat4& transform, engine::Mat4* ro
 
 // (1 - t) uA + t uB, uX being X's transformed y axis (not normalised).
 engine::Vec3 blendUpVectors(float t, const engine::Mat4& a, const engine::Mat4& b);
+
+// The leading decimal integer of the text as a text stream reads it
+// (leading blanks and a sign allowed; beyond 32 bits the nearest end); 0
+// when the text does not begin with one.
+std::int32_t parseInteger(const std::string& text);
 
 // The 2 x 2 opaque white texture kept in the engine's texture cache under
 // kDummyTextureKey, made on first use. Main thread only; needs the OpenGL

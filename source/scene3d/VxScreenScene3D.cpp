@@ -88,6 +88,28 @@ std::shared_ptr<T> findFirstInTree(const std::shared_ptr<VxModel>& model)
     return nullptr;
 }
 
+// The sun, camera and ground models a scene (or an entity) builds first.
+std::shared_ptr<VxModelLightSun> findSunModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelLightSun>(model);
+}
+
+std::shared_ptr<VxModelCamera> findCameraModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelCamera>(model);
+}
+
+std::shared_ptr<VxModelEntityGround> findGroundModel(const std::shared_ptr<VxModel>& model)
+{
+    return findFirstInTree<VxModelEntityGround>(model);
+}
+
+// A new shared copy of an asset entity's model; empty for another kind.
+std::shared_ptr<VxModelEntityAsset> cloneEntityAssetModel(const std::shared_ptr<VxModelEntity>& source)
+{
+    return source ? modelCast<VxModelEntityAsset>(source->cloneShared()) : nullptr;
+}
+
 bool isLinker(const VxEntityCc* entity)
 {
     return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
@@ -148,9 +170,9 @@ VxScreenScene3D::~VxScreenScene3D()
     entities_.clear();
     listedEntities_.clear();
     characters_.clear();
-    std::vector<PendingEntity> pending;
+    std::vector<VxPendingEntity> pending;
     pending.swap(pendingEntities_);
-    for (const PendingEntity& record : pending) {
+    for (const VxPendingEntity& record : pending) {
         if (record.listenerRegistered) {
             record.entity->removeDestroyListeners(this);
         } else {
@@ -271,10 +293,8 @@ void VxScreenScene3D::settleScores()
     const std::string name = model_ ? model_->name() : std::string();
     VxScoreEntry& global = scoresFor(std::string());
     global.restoreSnapshot();
-    if (name.empty()) {
-        // The scene's record is the game-wide one.
-        return;
-    }
+    // A scene without a name keeps its scores in the game-wide record: taking
+    // its run out of that record leaves every current value 0.
     VxScoreEntry& own = scoresFor(name);
     own.restoreSnapshot();
     global.distance.current = std::max(global.distance.current - own.distance.current, 0.0f);
@@ -285,7 +305,7 @@ void VxScreenScene3D::settleScores()
     };
     global.coins.current = difference(global.coins.current, own.coins.current);
     global.points.current = difference(global.points.current, own.points.current);
-    own.reset(false);
+    own.resetScoreTriples(false);
     global.storeSnapshot();
 }
 
@@ -327,13 +347,13 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
     if (!model) {
         return;
     }
-    if (std::shared_ptr<VxModelLightSun> sun = findFirstInTree<VxModelLightSun>(model)) {
+    if (std::shared_ptr<VxModelLightSun> sun = findSunModel(model)) {
         buildEntity(sun, parent, sectorId, true);
     }
-    if (std::shared_ptr<VxModelCamera> camera = findFirstInTree<VxModelCamera>(model)) {
+    if (std::shared_ptr<VxModelCamera> camera = findCameraModel(model)) {
         buildEntity(camera, parent, sectorId, true);
     }
-    if (std::shared_ptr<VxModelEntityGround> ground = findFirstInTree<VxModelEntityGround>(model)) {
+    if (std::shared_ptr<VxModelEntityGround> ground = findGroundModel(model)) {
         buildEntity(ground, parent, sectorId, true);
     }
     // A copy: building may change the model's children.
@@ -458,7 +478,10 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (entity == nullptr) {
         return nullptr;
     }
-    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent)) {
+    // An entity of the path's model sits on the path in a holder node; one
+    // made at run time (not retained) goes under the path entity itself.
+    auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(parent);
+    if (levelPath != nullptr && retain) {
         parent = holderOnPath(levelPath, model->id());
     }
     listPending(entity, parent, sectorId, retain);
@@ -513,7 +536,7 @@ void VxScreenScene3D::buildChildren(const std::shared_ptr<VxModel>& model, VxEnt
 void VxScreenScene3D::removePendingRecord(VxEntityCc* entity)
 {
     auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
-                              [entity](const PendingEntity& record) { return record.entity == entity; });
+                              [entity](const VxPendingEntity& record) { return record.entity == entity; });
     if (found != pendingEntities_.end()) {
         pendingEntities_.erase(found);
     }
@@ -598,7 +621,7 @@ VxEntityCc* VxScreenScene3D::clone(VxEntityCc* entity, engine::Node* parent)
     if (!modelCast<VxModelEntityAsset>(source)) {
         return nullptr;
     }
-    std::shared_ptr<VxModelEntity> copy = modelCast<VxModelEntityAsset>(source->cloneShared());
+    std::shared_ptr<VxModelEntity> copy = cloneEntityAssetModel(source);
     VxEntityCc* built = copy ? buildEntity(copy, parent, 0, true) : nullptr;
     if (built == nullptr) {
         return nullptr;
@@ -933,7 +956,7 @@ void VxScreenScene3D::fitShadowCamera()
 
 void VxScreenScene3D::joinPendingEntities()
 {
-    std::vector<PendingEntity> records;
+    std::vector<VxPendingEntity> records;
     records.swap(pendingEntities_);
     joinRecords(records);
 }
@@ -941,18 +964,18 @@ void VxScreenScene3D::joinPendingEntities()
 void VxScreenScene3D::forceInit(VxEntityCc* entity)
 {
     auto found = std::find_if(pendingEntities_.begin(), pendingEntities_.end(),
-                              [entity](const PendingEntity& record) { return record.entity == entity; });
+                              [entity](const VxPendingEntity& record) { return record.entity == entity; });
     if (entity == nullptr || found == pendingEntities_.end()) {
         return;
     }
-    const PendingEntity record = *found;
+    const VxPendingEntity record = *found;
     pendingEntities_.erase(found);
     joinRecords({record});
 }
 
-void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
+void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
 {
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
         if (linker) {
@@ -973,16 +996,16 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
         }
     }
     // Held through the passes: one entity's set-up may take out another.
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->retain();
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->setCameraMask(kEntityCameraMask, true);
         if (!isLinker(record.entity)) {
             record.entity->initEntity();
         }
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         if (isLinker(record.entity)) {
             record.entity->initEntity();
         }
@@ -990,12 +1013,12 @@ void VxScreenScene3D::joinRecords(const std::vector<PendingEntity>& records)
             container->startComponents();
         }
     }
-    for (const PendingEntity& record : records) {
+    for (const VxPendingEntity& record : records) {
         record.entity->release();
     }
 }
 
-void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records)
+void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records)
 {
     auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
     const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
@@ -1007,7 +1030,7 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<PendingEn
         if (!wanted) {
             return nullptr;
         }
-        for (const PendingEntity& record : records) {
+        for (const VxPendingEntity& record : records) {
             const std::shared_ptr<VxModelEntity> built = record.entity->model();
             if (built && built->id() == wanted->id()) {
                 return record.entity;

@@ -104,7 +104,7 @@ public:
     static constexpr int kShadowMapSize = 2048;
 
     // One entity built and not yet joined to the running scene.
-    struct PendingEntity {
+    struct VxPendingEntity {
         // Where the entity goes; null means the scene itself.
         engine::Node* parent = nullptr;
         VxEntityCc* entity = nullptr;
@@ -274,7 +274,7 @@ public:
     // order, and the entities waiting for the next frame.
     const std::list<VxEntityCc*>& entities() const { return entities_; }
     std::vector<VxEntityCc*> characters() const { return characters_; }
-    const std::vector<PendingEntity>& pendingEntities() const { return pendingEntities_; }
+    const std::vector<VxPendingEntity>& pendingEntities() const { return pendingEntities_; }
 
     // The render passes in drawing order (the shadow-map pass, when the sun
     // made one, before the forward pass), the pass running now (null between
@@ -295,13 +295,13 @@ private:
     void settleScores();
     void joinPendingEntities();
     // The frame's join of the records, in their order.
-    void joinRecords(const std::vector<PendingEntity>& records);
+    void joinRecords(const std::vector<VxPendingEntity>& records);
     // The sector of entities made at run time: 0 when global, else the
     // scene path's current one.
     std::int32_t runtimeSector(bool global) const;
     // Hands a linker the entities of its model's "Entity A" and "Entity B"
     // among the records of the batch, and links the two.
-    void joinLinker(VxEntityCc* entity, const std::vector<PendingEntity>& records);
+    void joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records);
     void updateEntities();
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
@@ -335,7 +335,7 @@ private:
     std::shared_ptr<VxModelScene> model_;
     VxEntityCameraCc* camera_ = nullptr;
     std::vector<VxEntityCc*> characters_;
-    std::vector<PendingEntity> pendingEntities_;
+    std::vector<VxPendingEntity> pendingEntities_;
     std::list<VxEntityCc*> entities_;
     // The same entities, for membership tests.
     std::unordered_set<const VxEntityCc*> listedEntities_;

@@ -2,7 +2,7 @@
 
 // Behaviour graphs for the tests of the graph nodes: node models under a
 // scene model, their outputs linked to recording components (whose lines
-// the record keeps, e.g. "Timeout onBool 1 In"), run in the scene's own
+// the record keeps, e.g. "Timeout receiveBool 1 In"), run in the scene's own
 // container of a test owner with 1/60 s steps.
 
 #include "ComponentFixture.h"
@@ -97,15 +97,15 @@ protected:
     }
     static void deliver(VxComponent* target, VxBaseAttribute* port, bool value)
     {
-        target->onBool(nullptr, port, value);
+        target->receiveBool(nullptr, port, value);
     }
     static void deliver(VxComponent* target, VxBaseAttribute* port, float value)
     {
-        target->onFloat(nullptr, port, value);
+        target->receiveFloat(nullptr, port, value);
     }
     static void deliver(VxComponent* target, VxBaseAttribute* port, VxEntityCc* value)
     {
-        target->onEntity(nullptr, port, value);
+        target->receiveEntity(nullptr, port, value);
     }
 
     // Runs steps updates; the record of each, one line list per update.

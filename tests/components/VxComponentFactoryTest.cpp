@@ -270,10 +270,10 @@ TEST_F(FactoryTest, TheWorldClassesBuildTheirKindsWhichIdleWithoutAnEntity)
         component->init();
         component->start();
         for (VxBaseAttribute* attribute : model->attributes()) {
-            component->onBool(nullptr, attribute, true);
-            component->onFloat(nullptr, attribute, 2.0f);
-            component->onVec3(nullptr, attribute, engine::Vec3(1, 2, 3));
-            component->onBool(nullptr, attribute, false);
+            component->receiveBool(nullptr, attribute, true);
+            component->receiveFloat(nullptr, attribute, 2.0f);
+            component->receiveVec3(nullptr, attribute, engine::Vec3(1, 2, 3));
+            component->receiveBool(nullptr, attribute, false);
         }
         component->update(1.0f / 60.0f);
         component->update(1.0f / 60.0f);

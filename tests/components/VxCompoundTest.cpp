@@ -127,8 +127,9 @@ TEST_F(Routing, EveryEmitReachesTheLinkedInputWithItsOwnPort)
     owner->emitComponent(a, model(0).out, a);
     owner->emitEntity(a, model(0).out, nullptr);
     owner->emitValue(a, model(0).out, text);
-    EXPECT_EQ(takeRecord(), (Lines{"B onBool 1 In", "B onFloat 2.5 In", "B onVec2 1,2 In", "B onVec3 1,2,3 In",
-                                   "B onComponent A In", "B onEntity null In", "B onString abc In"}));
+    EXPECT_EQ(takeRecord(),
+              (Lines{"B receiveBool 1 In", "B receiveFloat 2.5 In", "B receiveVec2 1,2 In", "B receiveVec3 1,2,3 In",
+                     "B receiveComponent A In", "B receiveEntity null In", "B receiveString abc In"}));
     EXPECT_EQ(component(1)->lastSender, a);
     // An output without links, and no output, deliver nothing.
     owner->emitBool(a, model(1).out, true);
@@ -150,7 +151,7 @@ TEST_F(Routing, DeliveryIsDepthFirstInLinkOrderAndStaysInTheContainer)
     takeRecord();
 
     owner->emitBool(component(0), model(0).out, true);
-    EXPECT_EQ(takeRecord(), (Lines{"B onBool 1 In", "D onBool 1 In", "C onBool 1 In"}));
+    EXPECT_EQ(takeRecord(), (Lines{"B receiveBool 1 In", "D receiveBool 1 In", "C receiveBool 1 In"}));
 }
 
 TEST_F(ComponentTest, APausedSceneBlocksItsOwnAndItsEntitiesEmits)
@@ -181,7 +182,7 @@ TEST_F(ComponentTest, APausedSceneBlocksItsOwnAndItsEntitiesEmits)
     crate.update(0.0f);
     EXPECT_EQ(takeRecord(), (Lines{"A update 0", "B update 0", "C update 0", "D update 0"})); // nothing late
     emitBoth();
-    EXPECT_EQ(takeRecord(), (Lines{"B onBool 1 In", "D onFloat 1 In"}));
+    EXPECT_EQ(takeRecord(), (Lines{"B receiveBool 1 In", "D receiveFloat 1 In"}));
 }
 
 TEST_F(ComponentTest, PhysicsStartsLastAndOnlyTheLastOne)
@@ -211,7 +212,7 @@ TEST_F(Routing, ARemovedComponentReceivesUntilTheNextUpdateDeletesIt)
     owner->removeComponent(b);
     EXPECT_TRUE(b->isRemoved());
     owner->emitBool(component(0), model(0).out, true);
-    EXPECT_EQ(takeRecord(), Lines{"B onBool 1 In"});
+    EXPECT_EQ(takeRecord(), Lines{"B receiveBool 1 In"});
 
     owner->update(0.5f);
     EXPECT_EQ(takeRecord(), (Lines{"B destroyed", "A update 0.5", "C update 0.5"}));
@@ -284,8 +285,8 @@ TEST_F(Routing, UnlinkingAndAddingComponentsWhileAnEmitRunsIsSafe)
     owner->emitBool(component(sender), model(sender).out, true);
     const Lines lines = takeRecord();
     ASSERT_EQ(lines.size(), 20u);
-    EXPECT_EQ(lines.front(), "R0 onBool 1 In");
-    EXPECT_EQ(lines.back(), "R19 onBool 1 In");
+    EXPECT_EQ(lines.front(), "R0 receiveBool 1 In");
+    EXPECT_EQ(lines.back(), "R19 receiveBool 1 In");
     EXPECT_EQ(owner->components().size(), 31u);
     owner->emitBool(component(sender), model(sender).out, true);
     EXPECT_TRUE(takeRecord().empty());

@@ -101,7 +101,7 @@ TEST_F(PackedGame, AnAssetsLinkedComponentsRouteASignal)
     VxComponent* first = crate.component("First");
     ASSERT_NE(first, nullptr);
     crate.emitBool(first, first->attribute("Out"), true);
-    EXPECT_EQ(takeRecord(), (std::vector<std::string>{"Nested onBool 1 In", "Second onBool 1 Reset"}));
+    EXPECT_EQ(takeRecord(), (std::vector<std::string>{"Nested receiveBool 1 In", "Second receiveBool 1 Reset"}));
     EXPECT_EQ(first->connectedComponents("Out"),
               (std::vector<VxComponent::Connection>{
                   {crate.component("Nested"), crate.component("Nested")->attribute("In")},

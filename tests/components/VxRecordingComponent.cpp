@@ -90,39 +90,39 @@ float VxRecordingComponent::globalDepth() const
     return draws ? depth : VxComponent::globalDepth();
 }
 
-void VxRecordingComponent::onBool(VxComponent* sender, VxBaseAttribute* port, bool value)
+void VxRecordingComponent::receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value)
 {
-    received(sender, port, std::string("onBool ") + (value ? "1" : "0"));
+    received(sender, port, std::string("receiveBool ") + (value ? "1" : "0"));
 }
 
-void VxRecordingComponent::onFloat(VxComponent* sender, VxBaseAttribute* port, float value)
+void VxRecordingComponent::receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value)
 {
-    received(sender, port, "onFloat " + number(value));
+    received(sender, port, "receiveFloat " + number(value));
 }
 
-void VxRecordingComponent::onVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value)
+void VxRecordingComponent::receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value)
 {
-    received(sender, port, "onVec2 " + number(value.x) + "," + number(value.y));
+    received(sender, port, "receiveVec2 " + number(value.x) + "," + number(value.y));
 }
 
-void VxRecordingComponent::onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value)
+void VxRecordingComponent::receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value)
 {
-    received(sender, port, "onVec3 " + number(value.x) + "," + number(value.y) + "," + number(value.z));
+    received(sender, port, "receiveVec3 " + number(value.x) + "," + number(value.y) + "," + number(value.z));
 }
 
-void VxRecordingComponent::onString(VxComponent* sender, VxBaseAttribute* port, const std::string& value)
+void VxRecordingComponent::receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value)
 {
-    received(sender, port, "onString " + value);
+    received(sender, port, "receiveString " + value);
 }
 
-void VxRecordingComponent::onComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value)
+void VxRecordingComponent::receiveComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value)
 {
-    received(sender, port, "onComponent " + nameOf(value != nullptr ? value->model().get() : nullptr));
+    received(sender, port, "receiveComponent " + nameOf(value != nullptr ? value->model().get() : nullptr));
 }
 
-void VxRecordingComponent::onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value)
+void VxRecordingComponent::receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value)
 {
-    received(sender, port, std::string("onEntity ") + (value != nullptr ? "entity" : "null"));
+    received(sender, port, std::string("receiveEntity ") + (value != nullptr ? "entity" : "null"));
 }
 
 void VxRecordingComponent::onAnimationModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model)

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A component kind for container tests that writes every call it gets as one
-// line of the shared record, e.g. "B onBool In 1" or "A start" (its model's
+// line of the shared record, e.g. "B receiveBool In 1" or "A start" (its model's
 // name first). A reaction may run after each receiver; a drawing depth may be
 // switched on.
 class VxRecordingComponent : public VxComponent {
@@ -28,13 +28,13 @@ public:
     void setEnabled(bool enabled) override;
     float setGlobalDepth(float depth) override;
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
-    void onVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value) override;
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
-    void onString(VxComponent* sender, VxBaseAttribute* port, const std::string& value) override;
-    void onComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value) override;
-    void onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value) override;
+    void receiveComponent(VxComponent* sender, VxBaseAttribute* port, VxComponent* value) override;
+    void receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
     void onAnimationModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model) override;
     void onAssetModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model) override;
     void onMeshModel(VxComponent* sender, VxBaseAttribute* port, std::shared_ptr<VxModel> model) override;

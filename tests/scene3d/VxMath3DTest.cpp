@@ -173,3 +173,12 @@ TEST(VxMath3DTest, UpVectorsBlendAndIntegersReadLikeAStream)
     EXPECT_EQ(signedNumberFromText("a12"), 0);
     EXPECT_EQ(signedNumberFromText("  -7x"), -7);
 }
+
+TEST(VxMath3DTest, ParseIntegerReadsTheLeadingDecimalInteger)
+{
+    EXPECT_EQ(parseInteger("12ab"), 12);
+    EXPECT_EQ(parseInteger("  -7 apples"), -7);
+    EXPECT_EQ(parseInteger("a12"), 0);
+    EXPECT_EQ(parseInteger(""), 0);
+    EXPECT_EQ(parseInteger("99999999999"), 2147483647);
+}

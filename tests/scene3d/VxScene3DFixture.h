@@ -108,7 +108,7 @@ protected:
                 return entity;
             }
         }
-        for (const VxScreenScene3D::PendingEntity& record : scene->pendingEntities()) {
+        for (const VxScreenScene3D::VxPendingEntity& record : scene->pendingEntities()) {
             if (record.entity->model() == model) {
                 return record.entity;
             }

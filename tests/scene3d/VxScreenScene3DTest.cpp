@@ -71,8 +71,9 @@ TEST_F(VxScreenScene3DLifeTest, InitTakesTheScenesShareOutOfTheGameWideScores)
         float globalSnapshot, ownSnapshot, globalAfter;
     };
     // The scene's share is taken from the game-wide snapshot, never below 0;
-    // a scene without a name has the game-wide record itself.
-    const Case cases[] = {{"Scored", 10.0f, 4.0f, 6.0f}, {"Deeper", 3.0f, 5.0f, 0.0f}, {"", 10.0f, 10.0f, 10.0f}};
+    // a scene without a name has the game-wide record itself, all of it its
+    // share: every current value starts at 0.
+    const Case cases[] = {{"Scored", 10.0f, 4.0f, 6.0f}, {"Deeper", 3.0f, 5.0f, 0.0f}, {"", 10.0f, 10.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VxScoreEntry& global = scoresFor("");

@@ -226,3 +226,28 @@ TEST_F(CameraFunctions, AfterTheCameraIsDeletedSettersDoNothingAndPoseGettersGiv
         {"camera.screenCenterRay()", "Error: null reference", kEnded},
     });
 }
+
+TEST_F(CameraFunctions, AnEntityGivesANewCameraObjectThatOutlivesNoCamera)
+{
+    define("crate", scene_->findEntities("Crate")[0]->jsObject());
+    check({
+        {"[c instanceof Camera, c.constructor.name, c === camera, c === crate.camera()]",
+         "[true, \"Camera\", false, false]", ScriptOutcome::kResult, "var c = crate.camera();"},
+        // The same camera behind it.
+        {"camera.fieldOfView()", "33", ScriptOutcome::kResult, "crate.camera().setFieldOfView(33);"},
+        {"crate.camera().position()", "JSVec3{x: 1, y: 2, z: 3}", ScriptOutcome::kResult,
+         "camera.setPosition(1, 2, 3);"},
+        {"crate.camera(1)", "Error: expecting 0 arguments", kEnded},
+        // It serves where an entity is taken.
+        {"scene.clone(crate.camera())", "null"},
+    });
+    check({{"kept.fieldOfView()", "33", ScriptOutcome::kResult, "globalThis.kept = crate.camera();"}});
+    deleteCamera();
+    check({
+        {"crate.camera()", "null"},
+        {"kept.fieldOfView()", "undefined"},
+        {"kept.position()", "JSVec3{x: 0, y: 0, z: 0}"},
+        {"kept.setFieldOfView(30)", "undefined"},
+        {"kept.orthoScale()", "Error: null reference", kEnded},
+    });
+}

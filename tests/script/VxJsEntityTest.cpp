@@ -5,6 +5,8 @@
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "engine/base/Color3B.h"
 #include "engine/scene/Node.h"
+#include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 
@@ -120,6 +122,23 @@ TEST_F(EntityFunctions, ARemovedEntityReportsNullReference)
         {"other.name()", "Error: null reference", kEnded},
         {"scene.entities().length", "2"},
     });
+}
+
+TEST_F(EntityFunctions, AnEntityWithoutASceneKeepsItsDepthAndHasNoCamera)
+{
+    auto model = makeModel<VxModelEntityAsset>("Loose 1");
+    model->setAsset(makeModel<VxModelAsset>("Loose"));
+    auto* loose = new VxEntityAssetCc(model, nullptr);
+    define("loose", loose->jsObject());
+    check({
+        {"loose.globalDepth()", "0", ScriptOutcome::kResult, "loose.setGlobalDepth(5);"},
+        {"loose.setGlobalDepth()", "Error: expecting 1 arguments - z", kEnded},
+        {"loose.camera()", "null"},
+        {"loose.levelName()", "\"\""},
+        {"loose.forceInit()", "undefined"},
+    });
+    EXPECT_EQ(loose->getGlobalZOrder(), 0.0f);
+    captureLog([loose] { loose->release(); });
 }
 
 // The placed scene (a flat 2D animation on each Crate) with `crate` (the

@@ -166,11 +166,14 @@ TEST_F(LinkerAndWorld, LinkerBuildsAndDrivesAHinge)
     run(scene, 30);
     EXPECT_GT(std::abs(bodyB->getOrientation().angleShortestPath(before)), 0.2f);
 
-    // A removed entity's twin and a removed linker's twin are empty.
+    // A removed entity's twin and a removed linker's twin are empty. isRemoved
+    // tells whether the linker is gone: not while it waits for the next frame.
     entityOf(scene, c)->remove();
-    EXPECT_EQ(runScript("function update() { point.remove(); log(point.isRemoved()); }"), "JS Log: true \n");
+    EXPECT_EQ(runScript("function update() { point.remove(); log(point.isRemoved()); }"), "JS Log: false \n");
     run(scene, 1);
     check({
+        {"point.isRemoved()", "true"},
+        {"point.isRemoved(1)", "Error: expecting 0 arguments", kEnded},
         {"hinge.setEntities(a, c)", "Error: null reference", kEnded},
         {"Linker.entityLinkers(c)", "Error: null reference", kEnded},
         {"point.type()", "Error: null reference", kEnded},

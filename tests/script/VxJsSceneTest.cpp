@@ -102,6 +102,25 @@ TEST_F(SceneFunctions, FindCreateAndControlTheScene)
     EXPECT_EQ(scene_->backgroundColor().r, 1.0f);
 }
 
+TEST_F(SceneFunctions, FindLeavesLinkersOut)
+{
+    // A linker whose model has an asset's name: the scene's own search finds it, scripts do not.
+    VxEntityCc* linker = nullptr;
+    captureLog([&] { linker = scene_->createLinker(); });
+    ASSERT_NE(linker, nullptr);
+    linker->model()->setName("Crate");
+    ASSERT_EQ(scene_->findEntities("Crate").size(), 3u);
+    define("linker", linker->jsObject());
+    check({
+        {"scene.find('Crate').length", "2"},
+        {"scene.find('Crate').indexOf(linker)", "-1"},
+        {"scene.findFirst('Crate') === linker", "false"},
+        {"scene.findFirst('Crate') instanceof Entity", "true"},
+    });
+    linker->model()->setName("Pivot");
+    check({{"scene.find('Pivot')", "[]"}, {"scene.findFirst('Pivot')", "null"}});
+}
+
 TEST_F(SceneFunctions, AddChildKeepsTheWorldPlaceAndGoneEntitiesAreRefused)
 {
     VxEntityCc* crate = scene_->findEntities("Crate").front();

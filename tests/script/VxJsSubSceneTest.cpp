@@ -16,6 +16,8 @@
 #include "engine/3d/Animate3D.h"
 #include "engine/3d/Animation3DCache.h"
 #include "engine/3d/AttachNode.h"
+#include "engine/3d/Bone3D.h"
+#include "engine/3d/Skeleton3D.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
@@ -340,6 +342,27 @@ TEST_F(SubSceneFunctions, JointsAreReadInScriptUnitsAndWrittenAsGiven)
         {"sub.setJointRotationQuat('tip', 1, 2, 3)", "Error: expecting 2 arguments - joint, Quat", kEnded},
         {"sub.setJointWeight('tip')", "Error: expecting 2 arguments - joint, weight", kEnded},
     });
+}
+
+TEST_F(SubSceneFunctions, AJointThatNoAnimationDrivesTakesWhatIsSetAtWeightZero)
+{
+    check({
+        {"sub.jointWeight('tip')", "0"},
+        // Written unscaled, read in script units.
+        {"sub.jointTranslation('tip')", "JSVec3{x: 0.02, y: 0, z: 0}", kResult,
+         "sub.setJointTranslation('tip', 1, 0, 0);"},
+        {"sub.jointScale('tip')", "JSVec3{x: 2, y: 3, z: 4}", kResult, "sub.setJointScale('tip', {x: 2, y: 3, z: 4});"},
+        {"r.x.toFixed(1) + ' ' + r.y.toFixed(1) + ' ' + r.z.toFixed(1)", "\"0.0 90.0 0.0\"", kResult,
+         "sub.setJointRotation('tip', 0, 90, 0); var r = sub.jointRotation('tip');"},
+        {"sub.jointWeight('tip')", "0"},
+    });
+    // The skeleton shows it and keeps it through later updates.
+    engine::Skeleton3D* skeleton = sub_->sprite()->getSkeleton();
+    skeleton->updateBoneMatrix();
+    skeleton->updateBoneMatrix();
+    const engine::Mat4& local = skeleton->getBoneByName("tip")->getLocalMat();
+    EXPECT_LT(local.getTranslation().distance(Vec3(1, 0, 0)), 1e-5f);
+    check({{"sub.jointTranslation('tip')", "JSVec3{x: 0.02, y: 0, z: 0}"}});
 }
 
 TEST_F(SubSceneFunctions, AnEntityRidesOnABone)

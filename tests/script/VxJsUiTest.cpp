@@ -155,6 +155,31 @@ TEST_F(InterfaceClasses, ComponentScriptGivesTheShownScreensTwin)
     captureLog([] { engine::Director::getInstance()->mainLoop(); });
 }
 
+TEST_F(InterfaceClasses, AnInterfaceEntitySeesTheShownScreensCamera)
+{
+    VxEntityAssetCc::registerEntityProxies();
+    // No screen shown yet: an entity of a screen has no scene and no camera.
+    check({{"ui.create('Logo').camera()", "null"}});
+    addNewModel<VxModelScreenStart>("Start");
+    VxNavigationController* navigation = VxNavigationController::getInstance();
+    captureLog([&] { navigation->firstRun(); });
+    ASSERT_NE(navigation->uiScreen(), nullptr);
+    ASSERT_NE(navigation->uiScreen()->uiCameraEntity(), nullptr);
+    expose("shown", navigation->uiScreen());
+    check({
+        {"[c instanceof Camera, c === shown.camera()]", "[true, false]", ScriptOutcome::kResult,
+         "var c = shown.create('Logo').camera();"},
+        {"shown.camera().fieldOfView()", "33", ScriptOutcome::kResult,
+         "shown.create('Logo').camera().setFieldOfView(33);"},
+        // An entity of another screen sees the shown one's camera too.
+        {"shown.camera().fieldOfView()", "34", ScriptOutcome::kResult,
+         "ui.create('Logo').camera().setFieldOfView(34);"},
+    });
+    VxNavigationController::installInstance(nullptr);
+    engine::Director::getInstance()->end();
+    captureLog([] { engine::Director::getInstance()->mainLoop(); });
+}
+
 TEST_F(InterfaceClasses, ButtonsAndImages)
 {
     const std::string button = "ui.find('Play')[0]";

@@ -20,12 +20,12 @@ void VxComponentAttraction::forgetTarget()
     }
 }
 
-void VxComponentAttraction::onBool(VxComponent*, VxBaseAttribute*, bool value)
+void VxComponentAttraction::receiveBool(VxComponent*, VxBaseAttribute*, bool value)
 {
     attracting_ = value;
 }
 
-void VxComponentAttraction::onEntity(VxComponent*, VxBaseAttribute*, VxEntityCc* value)
+void VxComponentAttraction::receiveEntity(VxComponent*, VxBaseAttribute*, VxEntityCc* value)
 {
     if (value != target_) {
         forgetTarget();

@@ -12,8 +12,8 @@ class VxComponentAttraction : public VxActionComponent {
 public:
     ~VxComponentAttraction() override;
 
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
-    void onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
     void update(float dt) override;
 
     VxEntityCc* target() const { return target_; }

@@ -8,7 +8,7 @@
 #include "player/screens/VxPScreenUi.h"
 #include "scene3d/VxScreenScene3D.h"
 
-void VxComponentEvent::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentEvent::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (!value) {
         return;

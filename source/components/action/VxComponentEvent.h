@@ -7,7 +7,7 @@
 // the current 3D scene or, failing that, the current interface screen.
 class VxComponentEvent : public VxActionComponent {
 public:
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
 private:
     void gameOver();

@@ -5,7 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "scene3d/entities/VxEntityCc.h"
 
-void VxComponentLinker::onEntity(VxComponent*, VxBaseAttribute*, VxEntityCc* value)
+void VxComponentLinker::receiveEntity(VxComponent*, VxBaseAttribute*, VxEntityCc* value)
 {
     VxEntityCc* owner = owningEntity();
     if (owner == nullptr || value == nullptr) {

@@ -8,5 +8,5 @@
 // container nothing happens.
 class VxComponentLinker : public VxActionComponent {
 public:
-    void onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
+    void receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
 };

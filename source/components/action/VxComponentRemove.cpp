@@ -2,7 +2,7 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 
-void VxComponentRemove::onBool(VxComponent*, VxBaseAttribute*, bool value)
+void VxComponentRemove::receiveBool(VxComponent*, VxBaseAttribute*, bool value)
 {
     VxEntityCc* entity = owningEntity();
     if (value && entity != nullptr) {

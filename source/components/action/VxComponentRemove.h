@@ -6,5 +6,5 @@
 // its next frame); in the scene's own container it does nothing.
 class VxComponentRemove : public VxActionComponent {
 public:
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 };

@@ -20,7 +20,7 @@ VxComponentSound::~VxComponentSound()
     sound_ = nullptr;
 }
 
-void VxComponentSound::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentSound::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (port == nullptr || port->name() != "Enable") {
         return;

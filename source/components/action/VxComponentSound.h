@@ -14,7 +14,7 @@ public:
     // Releases the held sound.
     ~VxComponentSound() override;
 
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     void update(float dt) override;
 
     // The sound held between plays, or null.

@@ -35,7 +35,7 @@ std::optional<std::uint32_t> VxComponentSpawner::assetId(const std::string& text
     return static_cast<std::uint32_t>(value);
 }
 
-void VxComponentSpawner::onBool(VxComponent*, VxBaseAttribute*, bool value)
+void VxComponentSpawner::receiveBool(VxComponent*, VxBaseAttribute*, bool value)
 {
     VxScreenScene3D* scene = containerScene();
     if (!value || scene == nullptr) {

@@ -13,7 +13,7 @@
 // each new entity goes out on "Object" before the next is built.
 class VxComponentSpawner : public VxActionComponent {
 public:
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     // The id at the start of the text: leading blanks, then decimal digits
     // (trailing text ignored); nothing without digits or beyond 32 bits.

@@ -25,7 +25,7 @@ void VxComponentTouch::onTouchEnded(engine::Touch*, engine::Event*)
     }
 }
 
-void VxComponentTouch::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentTouch::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (!isPort(port, "Enabled") || value == inputEnabled_) {
         return;

@@ -39,7 +39,7 @@ void VxComponentUIButton::setModel(std::shared_ptr<VxModelComponent> model)
     }
 }
 
-void VxComponentUIButton::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentUIButton::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (isPort(port, "Enabled")) {
         inputEnabled_ = value;

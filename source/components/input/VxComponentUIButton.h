@@ -18,7 +18,7 @@ public:
     ~VxComponentUIButton() override;
 
     void setModel(std::shared_ptr<VxModelComponent> model) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -11,7 +11,7 @@ void VxComponentAnimationCurve::setCompound(VxCompound* compound)
     }
 }
 
-void VxComponentAnimationCurve::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentAnimationCurve::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (isPort(port, "Play")) {
         time_ = 0.0f;

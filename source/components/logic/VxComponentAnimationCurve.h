@@ -13,7 +13,7 @@ class VxAnimationCurve;
 class VxComponentAnimationCurve : public VxGraphComponent {
 public:
     void setCompound(VxCompound* compound) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     void update(float dt) override;
 
     // The curve of "Out" for state 0, or null.

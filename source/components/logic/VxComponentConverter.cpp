@@ -1,6 +1,6 @@
 #include "components/logic/VxComponentConverter.h"
 
-void VxComponentConverter::onFloat(VxComponent*, VxBaseAttribute* port, float value)
+void VxComponentConverter::receiveFloat(VxComponent*, VxBaseAttribute* port, float value)
 {
     if (isPort(port, "inXFloat")) {
         vector_.x = value;

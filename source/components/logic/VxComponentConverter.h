@@ -6,7 +6,7 @@
 // update, with every coordinate received so far.
 class VxComponentConverter : public VxGraphComponent {
 public:
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
     void update(float dt) override;
 
 private:

@@ -28,7 +28,7 @@ void VxComponentDelay::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::
     }
 }
 
-void VxComponentDelay::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentDelay::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (isPort(port, "In")) {
         hold(value ? JS::TrueHandleValue : JS::FalseHandleValue);

@@ -18,7 +18,7 @@ public:
     ~VxComponentDelay() override;
 
     void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     // Sends, in arrival order, the records present when the update began
     // whose time has run out; a record added meanwhile waits for the next.
     void update(float dt) override;

@@ -13,12 +13,12 @@ void VxComponentMath::setCompound(VxCompound* compound)
     }
 }
 
-void VxComponentMath::onBool(VxComponent* sender, VxBaseAttribute* port, bool value)
+void VxComponentMath::receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value)
 {
-    onFloat(sender, port, value ? 1.0f : 0.0f);
+    receiveFloat(sender, port, value ? 1.0f : 0.0f);
 }
 
-void VxComponentMath::onFloat(VxComponent*, VxBaseAttribute* port, float value)
+void VxComponentMath::receiveFloat(VxComponent*, VxBaseAttribute* port, float value)
 {
     if (isPort(port, "A")) {
         valueA_ = value;

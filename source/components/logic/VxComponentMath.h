@@ -9,8 +9,8 @@ class VxComponentMath : public VxGraphComponent {
 public:
     // Takes the operands' current values and the operator.
     void setCompound(VxCompound* compound) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
     void update(float dt) override;
 
 private:

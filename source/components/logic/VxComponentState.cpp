@@ -9,11 +9,11 @@ void VxComponentState::init()
 {
     const auto model = modelCast<VxModelComponentState>(this->model());
     if (model && !model->states().empty()) {
-        onBool(this, model->states().front().input, true);
+        receiveBool(this, model->states().front().input, true);
     }
 }
 
-void VxComponentState::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentState::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     const auto model = modelCast<VxModelComponentState>(this->model());
     if (!value || !model || compound() == nullptr) {

@@ -8,5 +8,5 @@ class VxComponentState : public VxGraphComponent {
 public:
     // Announces the first state.
     void init() override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 };

@@ -2,9 +2,9 @@
 
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
-#include "core/VxTextNumber.h"
 #include "models/components/VxModelComponentPhysics3D.h"
 #include "models/objects/VxModelAsset.h"
+#include "scene3d/VxMath3D.h"
 
 #include <array>
 #include <utility>
@@ -24,7 +24,7 @@ const std::array<std::pair<const char*, std::int32_t>, 6> kNames = {{
 
 std::int32_t VxAffectedAsset::fromModelText(const std::string& text)
 {
-    return text == "kNone" ? kNone : signedNumberFromText(text);
+    return text == "kNone" ? kNone : parseInteger(text);
 }
 
 std::int32_t VxAffectedAsset::fromName(const std::string& name)

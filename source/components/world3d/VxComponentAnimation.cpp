@@ -172,7 +172,7 @@ void VxComponentAnimation::setEnabled(bool enabled)
     player_->setVisible(enabled);
 }
 
-void VxComponentAnimation::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentAnimation::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (!matchesAttribute(port, "Enabled")) {
         return;
@@ -183,7 +183,7 @@ void VxComponentAnimation::onBool(VxComponent*, VxBaseAttribute* port, bool valu
     }
 }
 
-void VxComponentAnimation::onVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
+void VxComponentAnimation::receiveVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
 {
     if (player_ != nullptr && port != nullptr && port->name() == "Rotation 3D") {
         rotation_ = value;

@@ -38,9 +38,9 @@ public:
     // The player's position z in 3D mode, else the model's "Depth Order";
     // the largest float without a player.
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     // "Rotation 3D" turns the player.
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
     engine::Node* animationNode() const override;
 
     void setAnimation(const std::shared_ptr<VxModelAnimation>& animation);

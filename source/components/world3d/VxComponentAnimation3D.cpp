@@ -116,7 +116,7 @@ void VxComponentAnimation3D::setCompound(VxCompound* compound)
     // component behaves as with an empty "Mesh".
     if (entity() != nullptr) {
         meshModel_ = own->mesh();
-        attachSprite(createSprite(meshModel_));
+        showMesh(meshModel_);
         entityModel_ = compound->entityModel();
         if (entityModel_) {
             entityModel_->addListener(this);
@@ -126,6 +126,11 @@ void VxComponentAnimation3D::setCompound(VxCompound* compound)
 }
 
 VxSprite3D* VxComponentAnimation3D::createSprite(const std::shared_ptr<VxModelMesh>& mesh)
+{
+    return makeSprite(mesh, nullptr);
+}
+
+VxSprite3D* VxComponentAnimation3D::makeSprite(const std::shared_ptr<VxModelMesh>& mesh, engine::GLProgramState** made)
 {
     VxEntityAssetCc* owner = entity();
     const std::shared_ptr<VxModelComponentAnimation3D> own = componentModel();
@@ -141,24 +146,35 @@ VxSprite3D* VxComponentAnimation3D::createSprite(const std::shared_ptr<VxModelMe
     VxScreenScene3D* scene = owner->scene();
     sprite->setLightMask(scene != nullptr ? 1 : 2);
     const int kind = materialKind(own->material());
-    if (kind >= 0) {
-        engine::GLProgramState* state = createMaterial(kind, scene != nullptr, mesh->hasSkin());
-        if (state != nullptr) {
-            state->retain();
+    engine::GLProgramState* state = kind >= 0 ? createMaterial(kind, scene != nullptr, mesh->hasSkin()) : programState_;
+    if (state != nullptr) {
+        sprite->setMaterialFromState(state);
+        if (scene == nullptr || drawsIn2DOnly(scene)) {
+            sprite->setAlwaysVisible();
+        }
+        state->setUniformFloat("incandescence", own->incandescence());
+    }
+    if (made != nullptr && kind >= 0) {
+        *made = state;
+    }
+    return sprite;
+}
+
+void VxComponentAnimation3D::showMesh(const std::shared_ptr<VxModelMesh>& mesh)
+{
+    engine::GLProgramState* made = programState_;
+    VxSprite3D* sprite = makeSprite(mesh, &made);
+    if (made != programState_) {
+        // The material of the new kind is the component's from now on.
+        if (made != nullptr) {
+            made->retain();
         }
         if (programState_ != nullptr) {
             programState_->release();
         }
-        programState_ = state;
+        programState_ = made;
     }
-    if (programState_ != nullptr) {
-        sprite->setMaterialFromState(programState_);
-        if (scene == nullptr || drawsIn2DOnly(scene)) {
-            sprite->setAlwaysVisible();
-        }
-        programState_->setUniformFloat("incandescence", own->incandescence());
-    }
-    return sprite;
+    attachSprite(sprite);
 }
 
 void VxComponentAnimation3D::attachSprite(VxSprite3D* sprite)
@@ -229,14 +245,14 @@ float VxComponentAnimation3D::globalDepth() const
     return sprite_ != nullptr ? sprite_->getPositionZ() : std::numeric_limits<float>::max();
 }
 
-void VxComponentAnimation3D::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentAnimation3D::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (sprite_ != nullptr && matchesAttribute(port, "Enabled")) {
         setEnabled(value);
     }
 }
 
-void VxComponentAnimation3D::onVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
+void VxComponentAnimation3D::receiveVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value)
 {
     const std::shared_ptr<VxModelComponentAnimation3D> own = componentModel();
     if (sprite_ == nullptr || !own) {
@@ -269,7 +285,7 @@ bool VxComponentAnimation3D::hasBlending() const
 void VxComponentAnimation3D::setMesh(const std::shared_ptr<VxModelMesh>& mesh)
 {
     meshModel_ = mesh;
-    attachSprite(createSprite(meshModel_));
+    showMesh(meshModel_);
 }
 
 void VxComponentAnimation3D::setMeshByName(const std::string& name)

@@ -47,12 +47,17 @@ public:
     float setGlobalDepth(float depth) override;
     // The sprite's position z; the largest float without a sprite.
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
     // "Position" as received (node units), "Rotation" in degrees, "Scale"
     // added to the model's.
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
     VxSprite3D* sprite() const { return sprite_; }
+    // A new sprite of the mesh as this component draws it, autoreleased: node-unit scale, no
+    // blending, the light mask of its entity and a material of the kind "Material" names (one of
+    // the sprite's own; for any other text the component's current one). The component's own
+    // material and sprite stay as they are. Null without a mesh, an entity or a loadable file.
+    VxSprite3D* createSprite(const std::shared_ptr<VxModelMesh>& mesh);
     // The mesh the sprite was made from (null without one).
     const std::shared_ptr<VxModelMesh>& meshModel() const { return meshModel_; }
     engine::GLProgramState* programState() const { return programState_; }
@@ -98,7 +103,10 @@ public:
 
 private:
     std::shared_ptr<VxModelComponentAnimation3D> componentModel() const;
-    VxSprite3D* createSprite(const std::shared_ptr<VxModelMesh>& mesh);
+    // createSprite; `made` receives the material made for a known kind.
+    VxSprite3D* makeSprite(const std::shared_ptr<VxModelMesh>& mesh, engine::GLProgramState** made);
+    // A sprite of the mesh becomes the one shown, its material the component's.
+    void showMesh(const std::shared_ptr<VxModelMesh>& mesh);
     void attachSprite(VxSprite3D* sprite);
     void applyBlending();
     void applyDiffuseColor(bool blending);

@@ -96,7 +96,7 @@ void VxComponentCollision::init()
     affectedValue_ = VxAffectedAsset::fromModelText(text != nullptr ? text->value() : model->affectedAsset());
     if (ghost_ == nullptr) {
         ghost_ = new btPairCachingGhostObject();
-        ghost_->setCollisionShape(shapeSettings_.build(entity_));
+        ghost_->setCollisionShape(shapeSettings_.createShape(entity_));
         ghost_->setCollisionFlags(ghost_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         ghost_->setUserPointer(&owner_);
     }
@@ -134,7 +134,7 @@ void VxComponentCollision::setEnabled(bool enabled)
     VxComponent::setEnabled(enabled);
 }
 
-void VxComponentCollision::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentCollision::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (matchesAttribute(port, "Enabled")) {
         setEnabled(value);
@@ -230,7 +230,7 @@ void VxComponentCollision::rebuildShape()
     if (inWorld) {
         ghostWorld_->removeCollisionObject(ghost_);
     }
-    ghost_->setCollisionShape(shapeSettings_.build(entity_));
+    ghost_->setCollisionShape(shapeSettings_.createShape(entity_));
     if (isEnabled()) {
         VxComponent::setEnabled(false);
         setEnabled(true);

@@ -33,7 +33,7 @@ public:
     void setEnabled(bool enabled) override;
     void setCompound(VxCompound* compound) override;
     // "Enabled" enables or disables the sensor.
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     // The scene's dispatch: the ghost overlaps the object of the owner.
     void onOverlap(const VxBodyOwner* other);

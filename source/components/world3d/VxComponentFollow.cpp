@@ -4,6 +4,7 @@
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "core/VxWholeNumber.h"
 #include "engine/3d/Mesh.h"
+#include "engine/renderer/Material.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
@@ -27,6 +28,36 @@ void detach(VxSprite3D* copy)
         copy->removeFromParent();
     }
     copy->release();
+}
+
+// The meshes of the sprite and of its direct child sprites, in that order.
+std::vector<engine::Mesh*> meshesOf(const engine::Sprite3D& sprite)
+{
+    std::vector<engine::Mesh*> meshes = sprite.getMeshes();
+    for (const engine::Node* child : sprite.getChildren()) {
+        if (const auto* childSprite = dynamic_cast<const engine::Sprite3D*>(child)) {
+            meshes.insert(meshes.end(), childSprite->getMeshes().begin(), childSprite->getMeshes().end());
+        }
+    }
+    return meshes;
+}
+
+// The copy draws with a material of its own, a clone of the source's first
+// one as it stands (its colour, texture and other values), and with the
+// textures the source's meshes show now. Later changes to the source reach
+// no copy.
+void takeLook(VxSprite3D* copy, const engine::Material* material, const std::vector<engine::Mesh*>& sourceMeshes)
+{
+    const std::vector<engine::Mesh*> meshes = meshesOf(*copy);
+    engine::Material* clone = material != nullptr ? material->clone() : nullptr;
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        if (clone != nullptr) {
+            meshes[i]->setMaterial(clone);
+        }
+        if (i < sourceMeshes.size()) {
+            meshes[i]->setTexture(sourceMeshes[i]->getTexture());
+        }
+    }
 }
 
 } // namespace
@@ -67,7 +98,7 @@ VxComponentAnimation3D* VxComponentFollow::liveSource()
     return sourceComponent_;
 }
 
-void VxComponentFollow::onFloat(VxComponent*, VxBaseAttribute* target, float value)
+void VxComponentFollow::receiveFloat(VxComponent*, VxBaseAttribute* target, float value)
 {
     if (!isPort(target, "Copies")) {
         return;
@@ -89,9 +120,11 @@ void VxComponentFollow::addCopies(int count)
         return;
     }
     const VxSprite3D* sourceSprite = source->sprite();
+    const std::vector<engine::Mesh*> sourceMeshes = meshesOf(*sourceSprite);
+    engine::Material* sourceMaterial = sourceMeshes.empty() ? nullptr : sourceMeshes.front()->getMaterial();
     count = std::min(count, kMaxCopies - static_cast<int>(copies_.size()));
     for (int i = 0; i < count; ++i) {
-        VxSprite3D* copy = VxSprite3D::createFromAsset(source->meshModel());
+        VxSprite3D* copy = source->createSprite(source->meshModel());
         if (copy == nullptr) {
             return;
         }
@@ -102,9 +135,7 @@ void VxComponentFollow::addCopies(int count)
         if (engine::Mesh* mesh = copy->getMesh()) {
             mesh->setTransparent(false);
         }
-        if (source->programState() != nullptr) {
-            copy->setMaterialFromState(source->programState());
-        }
+        takeLook(copy, sourceMaterial, sourceMeshes);
         copy->retain();
         copies_.push_back(copy);
         owner->scene()->addChild(copy);

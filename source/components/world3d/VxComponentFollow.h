@@ -14,7 +14,10 @@ class VxSprite3D;
 // each later one turned toward the copy before it, all offset by the
 // source sprite's position. "Copies" gives their number; a float on it adds
 // or removes copies at the end, never beyond kMaxCopies. The copies are
-// children of the entity's scene.
+// children of the entity's scene. Each copy is a sprite the source component
+// makes of its mesh, drawn with its own clone of the source sprite's first
+// material and with the textures the source's meshes show when it is made:
+// what the source shows later (a new colour, a new texture) changes no copy.
 //
 // The source component is checked every update and dropped once it has
 // left its container (its sprite is read each time, never kept); without it
@@ -33,7 +36,7 @@ public:
 
     void init() override;
     void update(float dt) override;
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
 
     const std::vector<VxSprite3D*>& copies() const { return copies_; }
     const std::vector<engine::Vec3>& trail() const { return trail_; }

@@ -112,7 +112,7 @@ void VxComponentKeyframeAnimation::stop()
     }
 }
 
-void VxComponentKeyframeAnimation::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentKeyframeAnimation::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (matchesAttribute(port, "Play")) {
         if (value) {

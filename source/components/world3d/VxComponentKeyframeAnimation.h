@@ -26,7 +26,7 @@ public:
     void update(float dt) override;
     void start() override;
     // True on "Play" plays; anything on "Stop" stops.
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     void play();
     void stop();

@@ -103,7 +103,7 @@ void VxComponentLabel::setEnabled(bool enabled)
     }
 }
 
-void VxComponentLabel::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentLabel::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (container_ != nullptr && matchesAttribute(port, "Enabled")) {
         setEnabled(value);

@@ -30,7 +30,7 @@ public:
     float setGlobalDepth(float depth) override;
     // The container's position z; the largest float without one.
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     void setText(const std::string& text);
     // Channels 0 to 255, cut to whole numbers; alpha unused.

@@ -11,7 +11,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 
 } // namespace
 
-void VxComponentLevelPath::onVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
+void VxComponentLevelPath::receiveVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
 {
     if (isPort(target, "Position")) {
         positionIn_ = value;

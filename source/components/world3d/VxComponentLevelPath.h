@@ -10,7 +10,7 @@
 class VxComponentLevelPath : public VxGraphComponent {
 public:
     void update(float dt) override;
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
 private:
     engine::Vec3 positionIn_;

@@ -25,7 +25,7 @@ void VxComponentMove3D::init()
     initialised_ = true;
 }
 
-void VxComponentMove3D::onVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
+void VxComponentMove3D::receiveVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
 {
     if (isPort(target, "Position")) {
         targetPosition_ = value;

@@ -15,7 +15,7 @@ class VxComponentMove3D : public VxBodyMoverComponent {
 public:
     void init() override;
     void update(float dt) override;
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
     const engine::Vec3& targetPosition() const { return targetPosition_; }
     const engine::Vec3& targetRotation() const { return targetRotation_; }

@@ -32,7 +32,7 @@ void VxComponentParticles::setCompound(VxCompound* compound)
     owner->addChild(particleSystem_);
 }
 
-void VxComponentParticles::onBool(VxComponent*, VxBaseAttribute* target, bool value)
+void VxComponentParticles::receiveBool(VxComponent*, VxBaseAttribute* target, bool value)
 {
     if (particleSystem_ == nullptr || !isPort(target, "Enabled")) {
         return;

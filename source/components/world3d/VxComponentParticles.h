@@ -15,7 +15,7 @@ class PUParticleSystem3D;
 class VxComponentParticles : public VxGraphComponent {
 public:
     void setCompound(VxCompound* compound) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     engine::PUParticleSystem3D* particleSystem() const { return particleSystem_; }
 

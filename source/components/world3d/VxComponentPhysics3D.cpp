@@ -225,7 +225,7 @@ void VxComponentPhysics3D::createBody()
     if (entity_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.build(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_);
     if (shape == nullptr) {
         return;
     }
@@ -418,6 +418,11 @@ void VxComponentPhysics3D::setAffectedAsset(const std::shared_ptr<VxModelAsset>&
 
 void VxComponentPhysics3D::setMass(float mass)
 {
+    // A value that is not a number gives 0; an infinite one cannot reach the
+    // world.
+    if (std::isnan(mass)) {
+        mass = 0.0f;
+    }
     if (refuse(std::isfinite(mass), "mass")) {
         return;
     }
@@ -438,7 +443,7 @@ void VxComponentPhysics3D::rebuildShape()
     if (body_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.build(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_);
     if (shape == nullptr) {
         releaseLinkers();
         setPhysics(false);

@@ -26,7 +26,7 @@ engine::Vec3 VxComponentPhysics3DMove::turned(const engine::Vec3& velocity) cons
     return engine::Mat4::createRotation(entityNode()->getRotationQuat()).transformPoint(velocity);
 }
 
-void VxComponentPhysics3DMove::onBool(VxComponent*, VxBaseAttribute* target, bool value)
+void VxComponentPhysics3DMove::receiveBool(VxComponent*, VxBaseAttribute* target, bool value)
 {
     if (isPort(target, "Enabled")) {
         setEnabled(value);
@@ -34,7 +34,7 @@ void VxComponentPhysics3DMove::onBool(VxComponent*, VxBaseAttribute* target, boo
     }
 }
 
-void VxComponentPhysics3DMove::onVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
+void VxComponentPhysics3DMove::receiveVec3(VxComponent*, VxBaseAttribute* target, engine::Vec3 value)
 {
     const bool angular = isPort(target, "Angular Velocity");
     if (!angular && !isPort(target, "Linear Velocity")) {

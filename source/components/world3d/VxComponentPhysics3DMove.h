@@ -12,8 +12,8 @@
 class VxComponentPhysics3DMove : public VxBodyMoverComponent {
 public:
     void update(float dt) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
 
     float remaining() const { return remaining_; }
 

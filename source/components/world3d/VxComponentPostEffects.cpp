@@ -29,7 +29,7 @@ void VxComponentPostEffects::start()
     }
 }
 
-void VxComponentPostEffects::onBool(VxComponent*, VxBaseAttribute* target, bool value)
+void VxComponentPostEffects::receiveBool(VxComponent*, VxBaseAttribute* target, bool value)
 {
     if (!isPort(target, "Enabled")) {
         return;

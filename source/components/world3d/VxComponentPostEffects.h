@@ -12,7 +12,7 @@ class VxFboPostEffectsPass;
 class VxComponentPostEffects : public VxGraphComponent {
 public:
     void start() override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     // The first pass of the running scene's list that is a post-effects
     // pass, or null.

@@ -157,7 +157,7 @@ void VxComponentSubScene::setEnabled(bool enabled)
     }
 }
 
-void VxComponentSubScene::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentSubScene::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (matchesAttribute(port, "Enabled")) {
         setEnabled(value);

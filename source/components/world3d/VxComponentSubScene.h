@@ -49,7 +49,7 @@ public:
     float setGlobalDepth(float depth) override;
     // The sprite's position z; the largest float without a sprite.
     float globalDepth() const override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
 
     // Starts the model's animation on the sprite (again from its start when
     // it already plays); the action, or null without a sprite, a model or a

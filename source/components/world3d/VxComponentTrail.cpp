@@ -80,10 +80,9 @@ void VxComponentTrail::init()
         streak_->setVisible(pendingVisibility_ == 1);
         pendingVisibility_ = 0;
     }
-    lastPosition_ = owner->getPosition3D();
 }
 
-void VxComponentTrail::onBool(VxComponent*, VxBaseAttribute* port, bool value)
+void VxComponentTrail::receiveBool(VxComponent*, VxBaseAttribute* port, bool value)
 {
     if (streak_ == nullptr) {
         pendingVisibility_ = value ? 1 : -1;

@@ -16,7 +16,7 @@ void VxShapeSettings::read(const VxModelComponentShape& model)
     mesh = model.collisionMesh();
 }
 
-btCollisionShape* VxShapeSettings::build(const VxEntityCc* entity) const
+btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity) const
 {
     if (entity == nullptr) {
         return nullptr;

@@ -1,7 +1,5 @@
 #include "engine/3d/Bone3D.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Bone3D* Bone3D::create(const std::string& id)
@@ -100,15 +98,17 @@ Bone3D::BlendState Bone3D::blended() const
         total = sum;
     }
     if (!anyBlend) {
-        // Only overrides: they start from the pose shown.
         result = current();
         total = result.weight;
     }
+    // An override replaces the pose whatever its weight, which the bone then
+    // carries.
     for (const BlendState& next : _blendStates) {
         if (next.mode == BlendMode::OVERRIDE) {
-            const float t = std::min(std::max(next.weight, 0.0f), 1.0f);
-            mix(&result, next, t);
-            total = std::max(total, t);
+            result.translation = next.translation;
+            result.rotation = next.rotation;
+            result.scale = next.scale;
+            total = next.weight;
         }
     }
     result.weight = total;

@@ -36,9 +36,10 @@ public:
     enum class BlendMode {
         // Mixed with the other BLEND values by weight (animations).
         BLEND = 0,
-        // Applied after the BLEND values: the pose moves from their mix (or,
-        // without any, from the pose shown) towards this value by its weight
-        // (0 to 1).
+        // Applied after the BLEND values: this value replaces their mix (or,
+        // without any, the pose shown) whatever its weight, and the weight
+        // becomes the bone's (a joint set by hand, on a bone that an
+        // animation drives or on one at rest, of weight 0).
         OVERRIDE = 1,
     };
 

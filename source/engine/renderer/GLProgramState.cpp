@@ -181,6 +181,15 @@ GLProgramState::GLProgramState(GLProgram* program) : _program(program), _values(
     _program->retain();
 }
 
+GLProgramState* GLProgramState::clone() const
+{
+    auto* copy = new GLProgramState(_program);
+    copy->_values = _values;
+    copy->_nextTextureUnit = _nextTextureUnit;
+    copy->autorelease();
+    return copy;
+}
+
 GLProgramState::~GLProgramState()
 {
     _program->release();

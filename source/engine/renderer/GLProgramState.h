@@ -66,6 +66,11 @@ public:
 
     ~GLProgramState() override;
 
+    // A new state of the same program holding a copy of every value set so far (the textures
+    // retained again, the samplers on the same units), autoreleased; later changes to either state
+    // leave the other as it is.
+    GLProgramState* clone() const;
+
     GLProgram* getGLProgram() const { return _program; }
 
     // Uses the program, sets its built-in matrices, then every uniform value.

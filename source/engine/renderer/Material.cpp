@@ -18,6 +18,22 @@ Material* Material::createWithGLStateProgram(GLProgramState* programState)
     return material;
 }
 
+Material* Material::clone() const
+{
+    auto* copy = new Material();
+    copy->_name = _name;
+    copy->copySwitchesFrom(*this);
+    for (const Technique* technique : _techniques) {
+        Technique* techniqueCopy = technique->clone(copy);
+        copy->addTechnique(techniqueCopy);
+        if (technique == _currentTechnique) {
+            copy->_currentTechnique = techniqueCopy;
+        }
+    }
+    copy->autorelease();
+    return copy;
+}
+
 Material::~Material()
 {
     for (Technique* technique : _techniques) {

@@ -19,6 +19,11 @@ public:
 
     ~Material() override;
 
+    // A copy of the material drawing the same way but changed on its own: the techniques and their
+    // passes copied with their switches, each pass with a copy of its program state (`GLProgramState::
+    // clone`), the same technique in use; autoreleased.
+    Material* clone() const;
+
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
 

@@ -18,6 +18,16 @@ Pass* Pass::createWithGLProgramState(Technique* technique, GLProgramState* progr
     return pass;
 }
 
+Pass* Pass::clone(Technique* technique) const
+{
+    if (_programState == nullptr) {
+        return nullptr;
+    }
+    Pass* copy = createWithGLProgramState(technique, _programState->clone());
+    copy->copySwitchesFrom(*this);
+    return copy;
+}
+
 Pass::~Pass()
 {
     if (_programState != nullptr) {

@@ -17,6 +17,10 @@ public:
 
     ~Pass() override;
 
+    // A copy for the technique with the same switches and a copy of the program state
+    // (`GLProgramState::clone`), autoreleased; null without a state.
+    Pass* clone(Technique* technique) const;
+
     GLProgramState* getGLProgramState() const { return _programState; }
     void setGLProgramState(GLProgramState* programState);
     Technique* getTechnique() const;

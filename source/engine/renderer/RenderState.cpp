@@ -187,6 +187,17 @@ void RenderState::setStateBlock(StateBlock* block)
     assignRetained(_state, block);
 }
 
+void RenderState::copySwitchesFrom(const RenderState& other)
+{
+    if (other._state == nullptr) {
+        setStateBlock(nullptr);
+        return;
+    }
+    StateBlock* block = StateBlock::create();
+    block->_switches = other._state->_switches;
+    setStateBlock(block);
+}
+
 RenderState::Switches RenderState::resolveSwitches() const
 {
     Switches switches;

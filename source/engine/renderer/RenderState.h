@@ -121,6 +121,8 @@ protected:
     // The switches in force for this object: its own, then its parent's, and so on, then the default
     // block's.
     Switches resolveSwitches() const;
+    // A block of its own holding the switches `other`'s own block sets (none when it has none).
+    void copySwitchesFrom(const RenderState& other);
 
     RenderState* _parent = nullptr; // not retained: the parent owns this object
     StateBlock* _state = nullptr;   // retained

@@ -13,6 +13,17 @@ Technique* Technique::create(Material* material)
     return technique;
 }
 
+Technique* Technique::clone(Material* material) const
+{
+    Technique* copy = create(material);
+    copy->_name = _name;
+    copy->copySwitchesFrom(*this);
+    for (const Pass* pass : _passes) {
+        copy->addPass(pass->clone(copy));
+    }
+    return copy;
+}
+
 Technique::~Technique()
 {
     for (Pass* pass : _passes) {

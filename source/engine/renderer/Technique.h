@@ -18,6 +18,10 @@ public:
 
     ~Technique() override;
 
+    // A copy for the material: the name, the switches and a copy of each pass (`Pass::clone`),
+    // autoreleased.
+    Technique* clone(Material* material) const;
+
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
     Material* getMaterial() const;

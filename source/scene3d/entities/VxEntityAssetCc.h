@@ -97,6 +97,9 @@ public:
     engine::AABB worldAABB() const;
     engine::OBB worldOBB() const;
 
+    // Whether this is the interface variant (an entity of an interface screen).
+    bool isInterfaceEntity() const { return objectModel_ != nullptr; }
+
     // Restarts the interface object's animation in another state.
     void setObjectState(std::int32_t state);
     std::int32_t objectState() const { return objectState_; }

@@ -31,7 +31,7 @@ bool usableRadius(float radius)
 
 // The yes/no sphere test: stops at the first contact.
 struct CollisionCheckCallback : btCollisionWorld::ContactResultCallback {
-    explicit CollisionCheckCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter) : filter(filter) {}
+    explicit CollisionCheckCallback(const VxDiscreteDynamicsWorld::VxQueryFilter& filter) : filter(filter) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return !hit && filter.passes(proxy); }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
@@ -41,13 +41,13 @@ struct CollisionCheckCallback : btCollisionWorld::ContactResultCallback {
         return 0.0f;
     }
 
-    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    const VxDiscreteDynamicsWorld::VxQueryFilter& filter;
     bool hit = false;
 };
 
 // The sphere list: every object at every contact point.
 struct MultiCollisionCallback : btCollisionWorld::ContactResultCallback {
-    MultiCollisionCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter, const btCollisionObject* own)
+    MultiCollisionCallback(const VxDiscreteDynamicsWorld::VxQueryFilter& filter, const btCollisionObject* own)
         : filter(filter), own(own)
     {
     }
@@ -64,7 +64,7 @@ struct MultiCollisionCallback : btCollisionWorld::ContactResultCallback {
         return 0.0f;
     }
 
-    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    const VxDiscreteDynamicsWorld::VxQueryFilter& filter;
     const btCollisionObject* own;
     std::vector<const btCollisionObject*> objects;
 };
@@ -72,7 +72,7 @@ struct MultiCollisionCallback : btCollisionWorld::ContactResultCallback {
 // The segment list: every crossing along the whole segment (the ray is
 // never shortened).
 struct RayTestCallback : btCollisionWorld::RayResultCallback {
-    RayTestCallback(const VxDiscreteDynamicsWorld::QueryFilter& filter, const btVector3& from, const btVector3& to)
+    RayTestCallback(const VxDiscreteDynamicsWorld::VxQueryFilter& filter, const btVector3& from, const btVector3& to)
         : filter(filter), from(from), to(to)
     {
     }
@@ -85,7 +85,7 @@ struct RayTestCallback : btCollisionWorld::RayResultCallback {
         return 1.0f;
     }
 
-    const VxDiscreteDynamicsWorld::QueryFilter& filter;
+    const VxDiscreteDynamicsWorld::VxQueryFilter& filter;
     btVector3 from;
     btVector3 to;
     std::vector<std::pair<const btCollisionObject*, btVector3>> hits;
@@ -106,24 +106,24 @@ void addHit(VxCollisionQueryResult& result, const btCollisionObject* object, con
     }
 }
 
-VxDiscreteDynamicsWorld::QueryFilter assetFilter(const std::shared_ptr<VxModel>& asset)
+VxDiscreteDynamicsWorld::VxQueryFilter assetFilter(const std::shared_ptr<VxModel>& asset)
 {
-    VxDiscreteDynamicsWorld::QueryFilter filter;
-    filter.mask = VxDiscreteDynamicsWorld::QueryFilter::kAssetFilterMask;
+    VxDiscreteDynamicsWorld::VxQueryFilter filter;
+    filter.mask = VxDiscreteDynamicsWorld::VxQueryFilter::kAssetFilterMask;
     filter.asset = asset;
     return filter;
 }
 
-VxDiscreteDynamicsWorld::QueryFilter entityFilter(const VxEntityCc* entity)
+VxDiscreteDynamicsWorld::VxQueryFilter entityFilter(const VxEntityCc* entity)
 {
-    VxDiscreteDynamicsWorld::QueryFilter filter;
+    VxDiscreteDynamicsWorld::VxQueryFilter filter;
     filter.entity = entity;
     return filter;
 }
 
-VxDiscreteDynamicsWorld::QueryFilter groupFilter(std::uint16_t mask, std::uint16_t group)
+VxDiscreteDynamicsWorld::VxQueryFilter groupFilter(std::uint16_t mask, std::uint16_t group)
 {
-    VxDiscreteDynamicsWorld::QueryFilter filter;
+    VxDiscreteDynamicsWorld::VxQueryFilter filter;
     filter.mask = mask;
     filter.group = group;
     return filter;
@@ -143,7 +143,7 @@ struct QuerySphere {
 
 } // namespace
 
-bool VxDiscreteDynamicsWorld::QueryFilter::passes(const btBroadphaseProxy* proxy) const
+bool VxDiscreteDynamicsWorld::VxQueryFilter::passes(const btBroadphaseProxy* proxy) const
 {
     if (entity != nullptr || mask == kAssetFilterMask) {
         const auto* object = proxy != nullptr ? static_cast<const btCollisionObject*>(proxy->m_clientObject) : nullptr;
@@ -259,7 +259,7 @@ VxCollisionQueryResult VxDiscreteDynamicsWorld::rayTest(const btVector3& from, c
     return rayList(from, to, groupFilter(mask, group));
 }
 
-bool VxDiscreteDynamicsWorld::sphereTest(const btVector3& position, float radius, const QueryFilter& filter)
+bool VxDiscreteDynamicsWorld::sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter)
 {
     if (!isFinite(position) || !usableRadius(radius)) {
         return false;
@@ -271,7 +271,7 @@ bool VxDiscreteDynamicsWorld::sphereTest(const btVector3& position, float radius
 }
 
 VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereList(const btVector3& position, float radius,
-                                                           const QueryFilter& filter)
+                                                           const VxQueryFilter& filter)
 {
     VxCollisionQueryResult result;
     if (!isFinite(position) || !usableRadius(radius)) {
@@ -287,7 +287,7 @@ VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereList(const btVector3& posi
 }
 
 VxCollisionQueryResult VxDiscreteDynamicsWorld::rayList(const btVector3& from, const btVector3& to,
-                                                        const QueryFilter& filter)
+                                                        const VxQueryFilter& filter)
 {
     VxCollisionQueryResult result;
     if (!isFinite(from) || !isFinite(to) || from == to) {

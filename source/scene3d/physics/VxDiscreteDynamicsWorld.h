@@ -79,7 +79,7 @@ public:
 
     // The filter the three forms share: a mask of exactly kAssetFilterMask
     // marks the asset form.
-    struct QueryFilter {
+    struct VxQueryFilter {
         static constexpr std::uint16_t kAssetFilterMask = 8;
         std::uint16_t group = 1;
         std::uint16_t mask = 0xFFFF;
@@ -91,7 +91,7 @@ public:
     };
 
 private:
-    bool sphereTest(const btVector3& position, float radius, const QueryFilter& filter);
-    VxCollisionQueryResult sphereList(const btVector3& position, float radius, const QueryFilter& filter);
-    VxCollisionQueryResult rayList(const btVector3& from, const btVector3& to, const QueryFilter& filter);
+    bool sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter);
+    VxCollisionQueryResult sphereList(const btVector3& position, float radius, const VxQueryFilter& filter);
+    VxCollisionQueryResult rayList(const btVector3& from, const btVector3& to, const VxQueryFilter& filter);
 };

@@ -140,27 +140,27 @@ void VxComponentScript::onSignal(VxComponent* sender, VxBaseAttribute* port, JS:
     });
 }
 
-void VxComponentScript::onBool(VxComponent* sender, VxBaseAttribute* port, bool value)
+void VxComponentScript::receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value)
 {
     signal(sender, port, [&](JSContext*, JS::MutableHandleValue out) { out.setBoolean(value); });
 }
 
-void VxComponentScript::onFloat(VxComponent* sender, VxBaseAttribute* port, float value)
+void VxComponentScript::receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value)
 {
     signal(sender, port, [&](JSContext*, JS::MutableHandleValue out) { out.setNumber(static_cast<double>(value)); });
 }
 
-void VxComponentScript::onVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value)
+void VxComponentScript::receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value)
 {
     signal(sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec2ToJs(cx, value)); });
 }
 
-void VxComponentScript::onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value)
+void VxComponentScript::receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value)
 {
     signal(sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec3ToJs(cx, value)); });
 }
 
-void VxComponentScript::onString(VxComponent* sender, VxBaseAttribute* port, const std::string& value)
+void VxComponentScript::receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value)
 {
     signal(sender, port, [&](JSContext* cx, JS::MutableHandleValue out) {
         JSString* text = VxJsClass::textToString(cx, value);
@@ -173,7 +173,7 @@ void VxComponentScript::onString(VxComponent* sender, VxBaseAttribute* port, con
     });
 }
 
-void VxComponentScript::onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value)
+void VxComponentScript::receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value)
 {
     signal(sender, port, [&](JSContext*, JS::MutableHandleValue out) { out.set(twinValue(value)); });
 }

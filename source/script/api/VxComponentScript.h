@@ -42,12 +42,12 @@ public:
     void update(float dt) override;
 
     void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value) override;
-    void onBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
-    void onFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
-    void onVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value) override;
-    void onVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
-    void onString(VxComponent* sender, VxBaseAttribute* port, const std::string& value) override;
-    void onEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
+    void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
+    void receiveFloat(VxComponent* sender, VxBaseAttribute* port, float value) override;
+    void receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value) override;
+    void receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value) override;
+    void receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value) override;
+    void receiveEntity(VxComponent* sender, VxBaseAttribute* port, VxEntityCc* value) override;
 
     // "requested"(port name, value, requester's twin), silent; the
     // function's result, undefined when it is missing or fails.

@@ -3,10 +3,13 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
+#include "script/VxScriptController.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
+#include <js/Object.h>
 #include <js/PropertySpec.h>
 #include <jsapi.h>
 
@@ -15,6 +18,9 @@
 namespace {
 
 const JSClass kClass = {"Camera", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+// The plain Camera objects that Entity.camera makes: they watch the camera
+// without owning it and share the twin's prototype.
+const JSClass kWrapperClass = {"Camera", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 
 using Camera = VxEntityCameraCc;
 constexpr float kScale = VxEntityCc::kNodeUnitsPerModelUnit;
@@ -37,15 +43,12 @@ bool enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* me
         *ok = VxJsClass::fail(cx, message);
         return false;
     }
-    if (gone == Gone::kReported) {
-        *camera = VxJsClass::nativeThis<Camera>(cx, args, &kClass);
-        *ok = *camera != nullptr;
-    } else if (!VxJsClass::thisIsOf(args, {&kClass})) {
+    if (!VxJsClass::thisIsOf(args, {&kClass, &kWrapperClass})) {
         VxJsClass::reportIncompatibleThis(cx, args, &kClass);
         *ok = false;
     } else {
         *camera = VxJsCamera::nativeOf(&args.thisv().toObject());
-        *ok = true;
+        *ok = *camera != nullptr || gone == Gone::kQuiet || VxJsClass::fail(cx, "null reference");
     }
     args.rval().setUndefined();
     return *ok;
@@ -474,10 +477,31 @@ const JSClass* VxJsCamera::jsClass()
 
 bool VxJsCamera::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    JS::RootedObject prototype(
+        cx, VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr));
+    if (!prototype) {
+        return false;
+    }
+    if (VxScriptController* host = VxScriptController::fromContext(cx)) {
+        host->keepPrototype(&kWrapperClass, prototype);
+    }
+    return true;
+}
+
+JSObject* VxJsCamera::wrap(JSContext* cx, VxEntityCameraCc* camera)
+{
+    return VxJsWrapper::wrapRef(cx, &kWrapperClass, camera);
+}
+
+bool VxJsCamera::isCamera(JSObject* object)
+{
+    return object != nullptr && (JS::GetClass(object) == &kClass || JS::GetClass(object) == &kWrapperClass);
 }
 
 VxEntityCameraCc* VxJsCamera::nativeOf(JSObject* object)
 {
+    if (object != nullptr && JS::GetClass(object) == &kWrapperClass) {
+        return dynamic_cast<VxEntityCameraCc*>(VxJsWrapper::refOf(object));
+    }
     return static_cast<VxEntityCameraCc*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -5,8 +5,9 @@
 class VxEntityCameraCc;
 struct JSClass;
 
-// The script class "Camera": the twin of a camera entity (also what
-// Entity.camera gives). Scripts move and aim the camera through its
+// The script class "Camera": the twin of a camera entity, and the plain
+// objects of the class that Entity.camera makes (each call a new one,
+// watching the camera without owning it). Scripts move and aim the camera through its
 // overrides, change its lens and follow settings and convert between window
 // points (y growing upwards) and world points (physics units). Once the
 // camera is gone the setters of its pose, follow mode, smoothing, field of
@@ -18,7 +19,12 @@ public:
     static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
+    // A new plain Camera object of the camera (empty for null); null with the
+    // engine's error pending when it cannot be made.
+    static JSObject* wrap(JSContext* cx, VxEntityCameraCc* camera);
+    // Whether the object is a Camera: the twin or a plain one.
+    static bool isCamera(JSObject* object);
     // The camera behind a Camera object; null for an object of another class
-    // or a twin whose camera is gone.
+    // or one whose camera is gone.
     static VxEntityCameraCc* nativeOf(JSObject* object);
 };

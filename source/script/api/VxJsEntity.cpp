@@ -24,6 +24,8 @@
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelAssetActor.h"
+#include "player/screens/VxNavigationController.h"
+#include "player/screens/VxPScreenUi.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
@@ -459,8 +461,11 @@ bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr || !VxJsClass::toFloat(cx, args, 0, &depth)) {
         return false;
     }
-    // The entity takes the order only in a scene that draws in 2D only.
-    entity->setGlobalZOrder(-depth);
+    // The entity takes the order only in a scene that draws in 2D only; an
+    // entity without a scene keeps its own.
+    if (entity->scene() != nullptr) {
+        entity->setGlobalZOrder(-depth);
+    }
     return true;
 }
 
@@ -576,8 +581,24 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr) {
         return false;
     }
-    VxScreenScene3D* scene = entity->scene();
-    args.rval().set(twinValue(scene != nullptr ? scene->camera() : nullptr));
+    // An interface entity sees the shown interface screen's camera, any
+    // other entity its scene's main camera.
+    VxEntityCameraCc* found = nullptr;
+    VxPScreenUi* shown = entity->isInterfaceEntity() ? VxNavigationController::getInstance()->uiScreen() : nullptr;
+    if (shown != nullptr) {
+        found = shown->uiCameraEntity();
+    } else if (VxScreenScene3D* scene = entity->scene()) {
+        found = scene->camera();
+    }
+    if (found == nullptr) {
+        args.rval().setNull();
+        return true;
+    }
+    JSObject* wrapper = VxJsCamera::wrap(cx, found);
+    if (wrapper == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*wrapper);
     return true;
 }
 
@@ -749,7 +770,7 @@ VxEntityCc* VxJsEntity::entityOf(JSObject* object)
     if (jsClass == VxJsLinker::jsClass()) {
         return VxJsLinker::nativeOf(object);
     }
-    if (jsClass == VxJsCamera::jsClass()) {
+    if (VxJsCamera::isCamera(object)) {
         return VxJsCamera::nativeOf(object);
     }
     if (jsClass == VxJsSun::jsClass()) {
@@ -764,7 +785,7 @@ bool VxJsEntity::isEntityObject(JSObject* object)
         return false;
     }
     const JSClass* jsClass = JS::GetClass(object);
-    return jsClass == &kClass || jsClass == VxJsLinker::jsClass() || jsClass == VxJsCamera::jsClass() ||
+    return jsClass == &kClass || jsClass == VxJsLinker::jsClass() || VxJsCamera::isCamera(object) ||
            jsClass == VxJsSun::jsClass();
 }
 

@@ -65,12 +65,11 @@ bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
+// The shared form: true once the linker is gone, never "null reference".
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        args.rval().setBoolean(linker.isRemoved());
-        return true;
-    });
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return VxJsClass::isRemoved(cx, args, &kClass);
 }
 
 bool type(JSContext* cx, unsigned argc, JS::Value* vp)

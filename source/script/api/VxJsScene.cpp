@@ -6,6 +6,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "script/api/VxJsClass.h"
@@ -89,6 +90,16 @@ bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector
     return true;
 }
 
+// The scene's entities of that name that scripts find by it: linkers are left out.
+std::vector<VxEntityCc*> foundEntities(const VxScreenScene3D& scene, const std::string& name)
+{
+    std::vector<VxEntityCc*> found = scene.findEntities(name);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](VxEntityCc* entity) { return dynamic_cast<VxEntityLinkerCc*>(entity) != nullptr; }),
+                found.end());
+    return found;
+}
+
 bool find(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -102,7 +113,7 @@ bool find(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     std::vector<JS::Value> found;
-    for (VxEntityCc* entity : scene->findEntities(name)) {
+    for (VxEntityCc* entity : foundEntities(*scene, name)) {
         found.push_back(twinValue(entity));
     }
     return setArray(cx, args, found);
@@ -120,7 +131,7 @@ bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!VxJsClass::toText(cx, args, 0, &name)) {
         return false;
     }
-    const std::vector<VxEntityCc*> found = scene->findEntities(name);
+    const std::vector<VxEntityCc*> found = foundEntities(*scene, name);
     args.rval().set(found.empty() ? JS::NullValue() : twinValue(found.front()));
     return true;
 }

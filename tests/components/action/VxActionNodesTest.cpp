@@ -123,7 +123,7 @@ protected:
     void fire(const std::string& input)
     {
         ASSERT_NE(node, nullptr);
-        node->onBool(nullptr, event->attribute(input), true);
+        node->receiveBool(nullptr, event->attribute(input), true);
     }
 
     engine::GLView* view = nullptr;
@@ -141,7 +141,7 @@ TEST_F(EventNode, GameOverEndsTheSceneOnce)
     const std::string log = componentLog([&] {
         fire("Game Over");
         fire("Game Over");
-        node->onBool(nullptr, event->attribute("Menu Jump"), false);
+        node->receiveBool(nullptr, event->attribute("Menu Jump"), false);
     });
     EXPECT_EQ(occurrences(log, "GAME OVER from World3d"), 1u) << log;
     EXPECT_TRUE(scene->isGameOver());

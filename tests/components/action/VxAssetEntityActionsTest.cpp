@@ -96,7 +96,7 @@ TEST_F(AssetEntityActions, AnAttractionFollowsAnEntityThatARemoveNodeTakesOut)
     auto* follower = dynamic_cast<VxComponentAttraction*>(moverNode->componentForModel(attraction));
     ASSERT_NE(follower, nullptr);
     EXPECT_EQ(follower->entity(), moverNode);
-    componentLog([&] { follower->onEntity(nullptr, attraction->attribute("Target"), targetNode); });
+    componentLog([&] { follower->receiveEntity(nullptr, attraction->attribute("Target"), targetNode); });
 
     // Each frame of the scene steps the mover by (1, 0.5, 0).
     scene->update(kStep);
@@ -107,7 +107,7 @@ TEST_F(AssetEntityActions, AnAttractionFollowsAnEntityThatARemoveNodeTakesOut)
 
     VxComponent* remover = targetNode->componentForModel(remove);
     ASSERT_NE(remover, nullptr);
-    remover->onBool(nullptr, remove->attribute("Enabled"), true);
+    remover->receiveBool(nullptr, remove->attribute("Enabled"), true);
     scene->update(kStep);
     EXPECT_EQ(entityOf(target), nullptr);
     EXPECT_EQ(follower->target(), nullptr);
@@ -164,11 +164,11 @@ TEST_F(AssetEntityActions, EveryNodeKindLiveInAnEntityAndInTheSceneGoesWithTheSc
             }
             for (const char* input : {"In", "Enabled", "Enable"}) {
                 if (VxBaseAttribute* port = model->attribute(input)) {
-                    component->onBool(nullptr, port, true);
+                    component->receiveBool(nullptr, port, true);
                 }
             }
             if (VxBaseAttribute* port = model->attribute("Target")) {
-                component->onEntity(nullptr, port, entityOf(target));
+                component->receiveEntity(nullptr, port, entityOf(target));
             }
         }
     }

@@ -91,7 +91,7 @@ protected:
     static void fire(VxComponent* component, const std::string& input, bool value = true)
     {
         ASSERT_NE(component, nullptr);
-        component->onBool(nullptr, component->model()->attribute(input), value);
+        component->receiveBool(nullptr, component->model()->attribute(input), value);
     }
     static void setText(const std::shared_ptr<VxModel>& model, const std::string& name, const std::string& text)
     {
@@ -240,7 +240,7 @@ TEST_F(EntityActions, LinkerKeepsTheWorldPlaceUnderItsEntityAndRefusesACycle)
     VxEntityCc* looseNode = entityOf(scene, loose);
     VxComponent* node = componentOf(base, linker);
     ASSERT_NE(node, nullptr);
-    node->onEntity(nullptr, linker->attribute("Object"), looseNode);
+    node->receiveEntity(nullptr, linker->attribute("Object"), looseNode);
     EXPECT_EQ(looseNode->getParent(), baseNode);
     EXPECT_TRUE(near(looseNode->getPosition3D(), engine::Vec3(6.0f, 0.0f, 0.0f)));
     const engine::Mat4 world = looseNode->getNodeToWorldTransform();
@@ -248,8 +248,8 @@ TEST_F(EntityActions, LinkerKeepsTheWorldPlaceUnderItsEntityAndRefusesACycle)
 
     // Its own entity, or an ancestor of it, would make a cycle.
     const std::string log = captured([&] {
-        node->onEntity(nullptr, linker->attribute("Object"), baseNode);
-        node->onEntity(nullptr, linker->attribute("Object"), nullptr);
+        node->receiveEntity(nullptr, linker->attribute("Object"), baseNode);
+        node->receiveEntity(nullptr, linker->attribute("Object"), nullptr);
     });
     EXPECT_EQ(baseNode->getParent(), scene);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
@@ -303,7 +303,8 @@ TEST_F(EntityActions, AttractionStepsTowardItsTargetAndStopsWhenTheTargetGoes)
         auto* node = dynamic_cast<VxComponentAttraction*>(componentOf(mover, attraction));
         ASSERT_NE(node, nullptr);
         VxEntityCc* targetNode = entityOf(scene, target);
-        const std::string log = captured([&] { node->onEntity(nullptr, attraction->attribute("Target"), targetNode); });
+        const std::string log =
+            captured([&] { node->receiveEntity(nullptr, attraction->attribute("Target"), targetNode); });
         EXPECT_NE(log.find("Attrction object recived: start following: Target asset\n"), std::string::npos) << log;
         node->update(kStep);
         node->update(kStep);
@@ -311,10 +312,10 @@ TEST_F(EntityActions, AttractionStepsTowardItsTargetAndStopsWhenTheTargetGoes)
         EXPECT_TRUE(near(moverNode->getPosition3D(), c.afterTwo))
             << moverNode->getPosition3D().x << "," << moverNode->getPosition3D().y;
         // Switched off, it stays; on again, it moves.
-        node->onBool(nullptr, attraction->attribute("Enabled"), false);
+        node->receiveBool(nullptr, attraction->attribute("Enabled"), false);
         node->update(kStep);
         EXPECT_TRUE(near(moverNode->getPosition3D(), c.afterTwo));
-        node->onBool(nullptr, attraction->attribute("Enabled"), true);
+        node->receiveBool(nullptr, attraction->attribute("Enabled"), true);
 
         // The target goes: the node forgets it and stays where it is.
         targetNode->remove();
@@ -342,5 +343,5 @@ TEST_F(EntityActions, APausedSceneDropsTheSpawnersObjectSignal)
         fire(componentOf(entity, spawner), "Enabled");
     }
     EXPECT_EQ(scene->pendingEntities().size(), 2u);
-    EXPECT_THAT(VxRecordingComponent::record(), ElementsAre("Object onEntity entity In"));
+    EXPECT_THAT(VxRecordingComponent::record(), ElementsAre("Object receiveEntity entity In"));
 }

@@ -122,7 +122,7 @@ TEST_F(InputNodes, TouchSendsOnlyWhileEnabled)
              t.signal(touch, "Enabled", true);
              t.tap(10, 10);
          },
-         {"Pressed onBool 1 In", "Released onBool 1 In", "Pressed onBool 0 In"}},
+         {"Pressed receiveBool 1 In", "Released receiveBool 1 In", "Pressed receiveBool 0 In"}},
         {"switched off while down",
          [](InputNodes& t, const std::shared_ptr<VxModel>& touch) {
              t.signal(touch, "Enabled", true);
@@ -131,14 +131,14 @@ TEST_F(InputNodes, TouchSendsOnlyWhileEnabled)
              t.signal(touch, "Enabled", false);
              t.send(mouseButtonEvent(SDL_BUTTON_LEFT, false, 10, 10));
          },
-         {"Pressed onBool 1 In", "Pressed onBool 0 In"}},
+         {"Pressed receiveBool 1 In", "Pressed receiveBool 0 In"}},
         {"switched on while down",
          [](InputNodes& t, const std::shared_ptr<VxModel>& touch) {
              t.send(mouseButtonEvent(SDL_BUTTON_LEFT, true, 10, 10));
              t.signal(touch, "Enabled", true);
              t.send(mouseButtonEvent(SDL_BUTTON_LEFT, false, 10, 10));
          },
-         {"Pressed onBool 1 In", "Released onBool 1 In", "Pressed onBool 0 In"}},
+         {"Pressed receiveBool 1 In", "Released receiveBool 1 In", "Pressed receiveBool 0 In"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +161,10 @@ TEST_F(InputNodes, JoystickFollowsTheDragInViewCoordinates)
     };
     const Case cases[] = {
         {"kControlStyleRelative",
-         {"X onFloat 0 F", "Y onFloat 0 F", "X onFloat 30 F", "Y onFloat -10 F", "X onFloat 0 F", "Y onFloat 0 F"}},
-        {"kControlStyleAbsolute", {"X onFloat 100 F", "Y onFloat 100 F", "X onFloat 130 F", "Y onFloat 90 F"}},
+         {"X receiveFloat 0 F", "Y receiveFloat 0 F", "X receiveFloat 30 F", "Y receiveFloat -10 F",
+          "X receiveFloat 0 F", "Y receiveFloat 0 F"}},
+        {"kControlStyleAbsolute",
+         {"X receiveFloat 100 F", "Y receiveFloat 100 F", "X receiveFloat 130 F", "Y receiveFloat 90 F"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
@@ -188,7 +190,7 @@ TEST_F(InputNodes, JoystickFollowsTheDragInViewCoordinates)
     listen(joystick, "Y", "Y", true);
     run();
     send(mouseButtonEvent(SDL_BUTTON_LEFT, true, 100, 300));
-    EXPECT_THAT(signals(), ElementsAre("X onFloat 202 F", "Y onFloat 100 F"));
+    EXPECT_THAT(signals(), ElementsAre("X receiveFloat 202 F", "Y receiveFloat 100 F"));
     send(mouseButtonEvent(SDL_BUTTON_LEFT, false, 100, 300));
 }
 
@@ -212,8 +214,11 @@ TEST_F(InputNodes, UIButtonWatchesTheScreenOrANamedButtonControl)
         {"kScreen",
          true,
          [](InputNodes& t) { t.tap(5, 5); },
-         {"Pressed onBool 1 In", "Pressed onBool 0 In", "Released onBool 1 In"}},
-        {"Main-Jump", true, press("Jump"), {"Pressed onBool 1 In", "Pressed onBool 0 In", "Released onBool 1 In"}},
+         {"Pressed receiveBool 1 In", "Pressed receiveBool 0 In", "Released receiveBool 1 In"}},
+        {"Main-Jump",
+         true,
+         press("Jump"),
+         {"Pressed receiveBool 1 In", "Pressed receiveBool 0 In", "Released receiveBool 1 In"}},
         {"Main-Jump", true, press("Main-Jump"), {}},
         {"Main-Jump", false, press("Jump"), {}},
         {"kNone", true, [](InputNodes& t) { t.tap(5, 5); }, {}},
@@ -250,7 +255,7 @@ TEST_F(InputNodes, UIButtonWithALinkedEnabledWaitsForItsSignal)
     EXPECT_TRUE(signals().empty());
     signal(button, "Enabled", true);
     tap(5, 5);
-    EXPECT_THAT(signals(), ElementsAre("Pressed onBool 1 In", "Pressed onBool 0 In"));
+    EXPECT_THAT(signals(), ElementsAre("Pressed receiveBool 1 In", "Pressed receiveBool 0 In"));
 }
 
 TEST_F(InputNodes, KeyButtonAnswersItsMappedKeyOnly)
@@ -260,7 +265,7 @@ TEST_F(InputNodes, KeyButtonAnswersItsMappedKeyOnly)
         Lines expected;
     };
     const Case cases[] = {
-        {0x41, {"Pressed onBool 1 In", "Pressed onBool 0 In", "Released onBool 1 In"}},
+        {0x41, {"Pressed receiveBool 1 In", "Pressed receiveBool 0 In", "Released receiveBool 1 In"}},
         // Lower-case letters are not in the editor key map.
         {0x61, {}},
     };
@@ -293,8 +298,9 @@ TEST_F(InputNodes, KeyMoveAddsUpTheKeysHeld)
     key(SDLK_s, true);
     key(SDLK_SPACE, true);
     EXPECT_THAT(signals(),
-                ElementsAre("X onFloat -1 F", "Y onFloat 0 F", "X onFloat -2 F", "Y onFloat 0 F", "X onFloat -1 F",
-                            "Y onFloat 0 F", "X onFloat -1 F", "Y onFloat 1 F", "X onFloat -1 F", "Y onFloat 1 F"));
+                ElementsAre("X receiveFloat -1 F", "Y receiveFloat 0 F", "X receiveFloat -2 F", "Y receiveFloat 0 F",
+                            "X receiveFloat -1 F", "Y receiveFloat 0 F", "X receiveFloat -1 F", "Y receiveFloat 1 F",
+                            "X receiveFloat -1 F", "Y receiveFloat 1 F"));
     key(SDLK_a, false);
     key(SDLK_s, false);
     key(SDLK_SPACE, false);
@@ -304,7 +310,7 @@ TEST_F(InputNodes, KeyMoveAddsUpTheKeysHeld)
     for (int repeat = 0; repeat < 4; ++repeat) {
         send(keyEvent(SDLK_LEFT, true, true));
     }
-    EXPECT_THAT(signals(), ElementsAre("X onFloat -1 F", "Y onFloat 0 F"));
+    EXPECT_THAT(signals(), ElementsAre("X receiveFloat -1 F", "Y receiveFloat 0 F"));
 }
 
 TEST_F(InputNodes, MouseNodesSendButtonsPositionAndWheel)
@@ -322,13 +328,14 @@ TEST_F(InputNodes, MouseNodesSendButtonsPositionAndWheel)
     send(mouseButtonEvent(SDL_BUTTON_LEFT, false, 0, 0));
     send(mouseButtonEvent(SDL_BUTTON_RIGHT, true, 0, 0));
     send(mouseButtonEvent(SDL_BUTTON_RIGHT, false, 0, 0));
-    EXPECT_THAT(signals(), ElementsAre("Pressed onBool 1 In", "Released onBool 1 In", "Pressed onBool 0 In"));
+    EXPECT_THAT(signals(),
+                ElementsAre("Pressed receiveBool 1 In", "Released receiveBool 1 In", "Pressed receiveBool 0 In"));
     // The position counts y from the top of the window.
     send(mouseMotionEvent(0, 0));
     send(mouseMotionEvent(100, 40));
-    EXPECT_THAT(signals(), ElementsAre("Position onVec2 0,0 In", "Position onVec2 100,40 In"));
+    EXPECT_THAT(signals(), ElementsAre("Position receiveVec2 0,0 In", "Position receiveVec2 100,40 In"));
     send(mouseWheelEvent(1.0f, -2.0f));
-    EXPECT_THAT(signals(), ElementsAre("Scroll onVec2 1,-2 In"));
+    EXPECT_THAT(signals(), ElementsAre("Scroll receiveVec2 1,-2 In"));
 }
 
 TEST_F(InputNodes, APausedSceneDropsTheSignalsOfEveryKind)
@@ -449,7 +456,7 @@ TEST_F(InputNodes, NodesOfA2DWorldObjectListenButSendNothing)
         ASSERT_NE(nodes.back(), nullptr) << className;
         // As a 2D world object's component: no container.
         nodes.back()->setAsset(nullptr);
-        nodes.back()->onBool(nullptr, model->attribute("Enabled"), true);
+        nodes.back()->receiveBool(nullptr, model->attribute("Enabled"), true);
     }
     EXPECT_GT(dispatcher()->listenerCount(), listenersBefore);
     tap(10, 10);

@@ -68,9 +68,9 @@ TEST_F(LogicNodes, StateAnnouncesTheFirstStateThenTheOneSelected)
     listen(state, second.output->name(), "out2");
     run(false);
     owner->initComponents();
-    EXPECT_THAT(signals(), ElementsAre("out1 onBool 1 In", "out2 onBool 0 In", "out1 init", "out2 init"));
+    EXPECT_THAT(signals(), ElementsAre("out1 receiveBool 1 In", "out2 receiveBool 0 In", "out1 init", "out2 init"));
     signal(state, "in2", true);
-    EXPECT_THAT(signals(), ElementsAre("out1 onBool 0 In", "out2 onBool 1 In"));
+    EXPECT_THAT(signals(), ElementsAre("out1 receiveBool 0 In", "out2 receiveBool 1 In"));
     signal(state, "in2", false);
     EXPECT_TRUE(signals().empty());
 }
@@ -106,10 +106,10 @@ TEST_F(LogicNodes, TimerFiresWhenTheSinglePrecisionCountdownRunsOut)
             sum += kStep;
             const Lines& lines = updates[index];
             ASSERT_FALSE(lines.empty());
-            if (lines.front() == "Timeout onBool 1 In") {
+            if (lines.front() == "Timeout receiveBool 1 In") {
                 timeouts.push_back(static_cast<int>(index) + 1);
             }
-            EXPECT_EQ(lines.back(), "Time onFloat " + number(sum) + " F");
+            EXPECT_EQ(lines.back(), "Time receiveFloat " + number(sum) + " F");
         }
         EXPECT_EQ(timeouts, c.timeouts);
         owner.reset();
@@ -126,7 +126,7 @@ TEST_F(LogicNodes, DelaySendsEachSignalOnceAFullDelayLaterInArrivalOrder)
     signal(delay, "In", false);
     auto updates = steps(31);
     EXPECT_EQ(busyUpdates(updates), std::vector<int>{30});
-    EXPECT_THAT(updates[29], ElementsAre("Out onBool 1 In", "Out onBool 0 In"));
+    EXPECT_THAT(updates[29], ElementsAre("Out receiveBool 1 In", "Out receiveBool 0 In"));
 
     // A true "Reset" drops both before they are due; a false one nothing.
     signal(delay, "In", true);
@@ -142,7 +142,7 @@ TEST_F(LogicNodes, DelaySendsEachSignalOnceAFullDelayLaterInArrivalOrder)
     signal(delay, "In", false);
     updates = steps(31);
     EXPECT_EQ(busyUpdates(updates), (std::vector<int>{16, 30}));
-    EXPECT_THAT(updates[15], ElementsAre("Out onBool 0 In"));
+    EXPECT_THAT(updates[15], ElementsAre("Out receiveBool 0 In"));
 }
 
 TEST_F(LogicNodes, DelayWiredBackToItselfSendsAgainAFullDelayLater)
@@ -155,7 +155,7 @@ TEST_F(LogicNodes, DelayWiredBackToItselfSendsAgainAFullDelayLater)
     const auto updates = steps(90);
     EXPECT_EQ(busyUpdates(updates), (std::vector<int>{30, 60, 90}));
     for (int update : {30, 60, 90}) {
-        EXPECT_THAT(updates[static_cast<std::size_t>(update - 1)], ElementsAre("Out onBool 1 In"));
+        EXPECT_THAT(updates[static_cast<std::size_t>(update - 1)], ElementsAre("Out receiveBool 1 In"));
     }
     EXPECT_EQ(dynamic_cast<VxComponentDelay*>(component(delay))->waiting(), 1u);
 }
@@ -236,19 +236,19 @@ TEST_F(LogicNodes, MathSendsOneResultPerPairOfOperands)
              t.signal(math, "A", 7.0f);
              t.signal(math, "B", 2.0f);
          },
-         {{"Result onFloat 5 F"}, {}}},
+         {{"Result receiveFloat 5 F"}, {}}},
         {"kAdd",
          [](LogicNodes& t, const std::shared_ptr<VxModel>& math) {
              t.signal(math, "A", true);
              t.signal(math, "B", 2.0f);
          },
-         {{"Result onFloat 3 F"}, {}}},
+         {{"Result receiveFloat 3 F"}, {}}},
         {"kMultiply",
          [](LogicNodes& t, const std::shared_ptr<VxModel>& math) {
              t.signal(math, "A", 4.0f);
              t.signal(math, "B", 2.0f);
          },
-         {{"Result onFloat 0 F"}, {}}},
+         {{"Result receiveFloat 0 F"}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operators);
@@ -277,7 +277,8 @@ TEST_F(LogicNodes, ConverterSendsOneVectorPerUpdateWithEveryCoordinateSoFar)
     auto updates = steps(1);
     signal(converter, "inYFloat", 2.0f);
     updates.push_back(steps(2)[0]);
-    EXPECT_THAT(updates, ElementsAre(ElementsAre("Vector onVec3 1,0,3 In"), ElementsAre("Vector onVec3 1,2,3 In")));
+    EXPECT_THAT(updates,
+                ElementsAre(ElementsAre("Vector receiveVec3 1,0,3 In"), ElementsAre("Vector receiveVec3 1,2,3 In")));
     EXPECT_TRUE(busyUpdates(steps(1)).empty());
 }
 
@@ -297,7 +298,7 @@ TEST_F(LogicNodes, AnimationCurvePlaysForItsDurationInSeconds)
     const std::vector<int> busy = busyUpdates(updates);
     ASSERT_EQ(busy.size(), static_cast<std::size_t>(reaching));
     EXPECT_EQ(busy.back(), reaching);
-    EXPECT_THAT(updates[0], ElementsAre("Out onFloat 0.25 F"));
+    EXPECT_THAT(updates[0], ElementsAre("Out receiveFloat 0.25 F"));
     signal(curve, "Play", true);
     EXPECT_EQ(busyUpdates(steps(3)).size(), 3u);
     signal(curve, "Play", false);
@@ -313,8 +314,8 @@ TEST_F(LogicNodes, AnimationCurveWithALinkedOutputHandsItselfOverOnce)
     run();
     const auto updates = steps(10);
     EXPECT_EQ(busyUpdates(updates), std::vector<int>{1});
-    EXPECT_THAT(updates[0], ElementsAre("Follower onComponent Curve In"));
+    EXPECT_THAT(updates[0], ElementsAre("Follower receiveComponent Curve In"));
     EXPECT_EQ(dynamic_cast<VxComponentAnimationCurve*>(component(curve))->outCurve(), nullptr);
     signal(curve, "Play", true);
-    EXPECT_THAT(steps(1)[0], ElementsAre("Out onFloat 0 F", "Vector onVec3 0,0,0 In"));
+    EXPECT_THAT(steps(1)[0], ElementsAre("Out receiveFloat 0 F", "Vector receiveVec3 0,0,0 In"));
 }

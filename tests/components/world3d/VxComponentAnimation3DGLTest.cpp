@@ -220,7 +220,7 @@ TEST_F(VxComponentAnimation3DGLTest, PlacementSignalsBoxesAndAnEmptyMesh)
     EXPECT_TRUE(world._min.distance(Vec3(0, 1, 3)) < 1e-4f);
     EXPECT_TRUE(world._max.distance(Vec3(2, 3, 3)) < 1e-4f);
 
-    component->onVec3(nullptr, model->attribute("Position"), Vec3(7, 8, 9));
+    component->receiveVec3(nullptr, model->attribute("Position"), Vec3(7, 8, 9));
     EXPECT_EQ(component->sprite()->getPosition3D(), Vec3(7, 8, 9));
 
     VxComponentAnimation3D* empty = only(entityWith(quadModel(false)));
@@ -230,5 +230,5 @@ TEST_F(VxComponentAnimation3DGLTest, PlacementSignalsBoxesAndAnEmptyMesh)
     EXPECT_FLOAT_EQ(empty->globalDepth(), 3.4028235e38f);
     EXPECT_TRUE(empty->worldAABB().isEmpty());
     EXPECT_TRUE(empty->transformedAABB().isEmpty());
-    empty->onVec3(nullptr, model->attribute("Position"), Vec3(7, 8, 9));
+    empty->receiveVec3(nullptr, model->attribute("Position"), Vec3(7, 8, 9));
 }

@@ -61,22 +61,22 @@ TEST_F(Animations2D, AWiredEnabledWaitsEveryTrueRestartsAndEachWrapSendsEnd)
     ASSERT_TRUE(c && playerOf(c));
     EXPECT_FALSE(playerOf(c)->isVisible());
     VxRecordingComponent::record().clear();
-    c->onBool(nullptr, model->attribute("Enabled"), true);
+    c->receiveBool(nullptr, model->attribute("Enabled"), true);
     EXPECT_TRUE(playerOf(c)->isVisible());
     for (int i = 0; i < 7; ++i) {
         frame(owner); // two wraps of 0.25 s, then a step into the third run
     }
     std::vector<std::string> endLines;
     for (const std::string& line : VxRecordingComponent::record()) {
-        if (line.find("onBool") != std::string::npos) {
+        if (line.find("receiveBool") != std::string::npos) {
             endLines.push_back(line);
         }
     }
-    EXPECT_EQ(endLines, (std::vector<std::string>{"Ends onBool 1 In", "Ends onBool 1 In"}));
+    EXPECT_EQ(endLines, (std::vector<std::string>{"Ends receiveBool 1 In", "Ends receiveBool 1 In"}));
     EXPECT_GT(playerOf(c)->time(), 0.0f);
-    c->onBool(nullptr, model->attribute("Enabled"), true);
+    c->receiveBool(nullptr, model->attribute("Enabled"), true);
     EXPECT_EQ(playerOf(c)->time(), 0.0f);
-    c->onBool(nullptr, model->attribute("Enabled"), false);
+    c->receiveBool(nullptr, model->attribute("Enabled"), false);
     EXPECT_FALSE(playerOf(c)->isVisible());
 }
 

@@ -135,8 +135,8 @@ TEST_F(VxComponentEffectsGLTest, AParticleEffectThatCannotBeMadeLeavesTheEntityA
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->particleSystem(), nullptr);
     const std::size_t children = entity->getChildrenCount();
-    found->onBool(nullptr, particles->attribute("Enabled"), true);
-    found->onBool(nullptr, particles->attribute("Enabled"), false);
+    found->receiveBool(nullptr, particles->attribute("Enabled"), true);
+    found->receiveBool(nullptr, particles->attribute("Enabled"), false);
     EXPECT_EQ(entity->getChildrenCount(), children);
     EXPECT_FALSE(found->isEnabled());
     entity->release();
@@ -184,7 +184,7 @@ TEST_F(VxComponentEffectsGLTest, AParticleEffectShowsAroundItsEntityAndEnabledSt
     EXPECT_EQ(redPixelsAround(place + engine::Vec3(-4, 0, 0), 60), 0);
 
     // Stopped: no new particles; the last ones are gone after their time to live.
-    component->onBool(nullptr, particles->attribute("Enabled"), false);
+    component->receiveBool(nullptr, particles->attribute("Enabled"), false);
     simulate(0.2f);
     EXPECT_GT(redPixelsAround(place, 120), 0);
     simulate(0.3f);
@@ -192,7 +192,7 @@ TEST_F(VxComponentEffectsGLTest, AParticleEffectShowsAroundItsEntityAndEnabledSt
     EXPECT_EQ(redPixelsAround(place, 120), 0);
 
     // Started again.
-    component->onBool(nullptr, particles->attribute("Enabled"), true);
+    component->receiveBool(nullptr, particles->attribute("Enabled"), true);
     simulate(0.5f);
     EXPECT_GT(redPixelsAround(place, 120), 100);
 }
@@ -202,9 +202,9 @@ TEST_F(VxComponentEffectsGLTest, PostEffectsConfigureAndSwitchTheScenesPass)
     // No running scene, then a scene without the pass: nothing to do.
     std::unique_ptr<VxComponent> component = postEffects(true);
     component->start();
-    component->onBool(nullptr, effects_->attribute("Enabled"), true);
+    component->receiveBool(nullptr, effects_->attribute("Enabled"), true);
     VxNavigationController::getInstance()->open(makeModel<VxModelScene>("Plain"));
-    component->onBool(nullptr, effects_->attribute("Enabled"), true);
+    component->receiveBool(nullptr, effects_->attribute("Enabled"), true);
     EXPECT_EQ(VxComponentPostEffects::findPass(), nullptr);
 
     VxFboPostEffectsPass* pass = sceneWithPass();
@@ -212,11 +212,11 @@ TEST_F(VxComponentEffectsGLTest, PostEffectsConfigureAndSwitchTheScenesPass)
     EXPECT_EQ(VxComponentPostEffects::findPass(), pass);
     component->start();
     EXPECT_EQ(enabledFlags(pass), (std::vector<bool>{true, false}));
-    component->onBool(nullptr, effects_->attribute("Enabled"), false);
+    component->receiveBool(nullptr, effects_->attribute("Enabled"), false);
     EXPECT_EQ(enabledFlags(pass), (std::vector<bool>{false, false}));
-    component->onBool(nullptr, effects_->attribute("Enabled"), true);
+    component->receiveBool(nullptr, effects_->attribute("Enabled"), true);
     EXPECT_EQ(enabledFlags(pass), (std::vector<bool>{true, false}));
-    component->onBool(nullptr, effects_->attribute("Name"), false);
+    component->receiveBool(nullptr, effects_->attribute("Name"), false);
     EXPECT_EQ(enabledFlags(pass), (std::vector<bool>{true, false}));
 
     // Off at the start, or driven by a link: start leaves the pass alone.

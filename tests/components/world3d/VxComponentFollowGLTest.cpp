@@ -6,14 +6,17 @@
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
 #include "models/attributes/VxAttributeMesh.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentFollow.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "models/screens/VxModelScene.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/MeshSceneGLTest.h"
+#include "support/SolidTextures.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -41,10 +44,14 @@ protected:
 
     // An entity in a 3D scene whose asset holds a quad model "Quad" placed
     // at (0, 1, 0) and a follower of it with the copies and space.
-    VxComponentFollow* follower(float copies, float space)
+    VxComponentFollow* follower(float copies, float space, const char* material = "kDefault",
+                                const std::shared_ptr<VxModelSpriteContainer>& texture = nullptr)
     {
         auto quad = makeModel<VxModelComponentAnimation3D>("Quad");
-        attributeOf<VxAttributeStringList>(quad, "Material")->setValue("kDefault", true);
+        attributeOf<VxAttributeStringList>(quad, "Material")->setValue(material, true);
+        if (texture) {
+            attributeOf<VxAttributeSprite>(quad, "Texture")->setValue(texture, true);
+        }
         attributeOf<VxAttributeMesh>(quad, "Mesh")->setValue(meshModel(301, quad_), true);
         attributeOf<VxAttributeVector3D>(quad, "Position")->setValue(Vec3(0, 1, 0), true);
         follow_ = makeModel<VxModelComponentFollow>("Train");
@@ -73,10 +80,11 @@ protected:
         return found;
     }
 
-    // Moves the entity to x and updates the follower.
-    void stepTo(VxComponentFollow* follow, float x)
+    // Moves the entity to x (or to the place) and updates the follower.
+    void stepTo(VxComponentFollow* follow, float x) { stepTo(follow, Vec3(x, 0, 0)); }
+    void stepTo(VxComponentFollow* follow, const Vec3& place)
     {
-        follow->entityNode()->setPosition3D(Vec3(x, 0, 0));
+        follow->entityNode()->setPosition3D(place);
         follow->update(1.0f / 60.0f);
     }
 
@@ -126,10 +134,10 @@ TEST_F(VxComponentFollowGLTest, CopiesSitAlongTheTrailSpaceApartFacingTheCopyBef
 
     // A count signal removes copies from the end.
     std::vector<VxSprite3D*> before = follow->copies();
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 1.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 1.0f);
     ASSERT_EQ(follow->copies().size(), 1u);
     EXPECT_EQ(follow->copies()[0], before[0]);
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 2.9f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 2.9f);
     EXPECT_EQ(follow->copies().size(), 2u);
 }
 
@@ -162,7 +170,7 @@ TEST_F(VxComponentFollowGLTest, TheTrailStaysShortAndALostSourceLeavesTheCopiesW
     stepTo(follow, 20000);
     EXPECT_EQ(follow->sourceComponent(), nullptr);
     expectAt(follow->copies()[0], Vec3(9999, 50, 0));
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 5.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 5.0f);
     EXPECT_EQ(follow->copies().size(), 3u);
 }
 
@@ -186,10 +194,10 @@ TEST_F(VxComponentFollowGLTest, AHugeCountLaysNoMoreThanTheCap)
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
     // From a signal, after fewer; the largest float too.
-    follow->onFloat(nullptr, follow_->attribute("Copies"), 2.0f);
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 2.0f);
     ASSERT_EQ(follow->copies().size(), 2u);
     for (float huge : {2000000000.0f, 3.4e38f}) {
-        follow->onFloat(nullptr, follow_->attribute("Copies"), huge);
+        follow->receiveFloat(nullptr, follow_->attribute("Copies"), huge);
         EXPECT_EQ(follow->copies().size(), static_cast<std::size_t>(VxComponentFollow::kMaxCopies));
     }
     // Travel keeps the trail bounded by the capped count.
@@ -197,4 +205,45 @@ TEST_F(VxComponentFollowGLTest, AHugeCountLaysNoMoreThanTheCap)
         stepTo(follow, static_cast<float>(x));
     }
     EXPECT_LE(follow->trail().size(), static_cast<std::size_t>(20 * VxComponentFollow::kMaxCopies / 10 + 3));
+}
+
+TEST_F(VxComponentFollowGLTest, CopiesDrawInTheSourcesLookOfTheirMakingAndKeepIt)
+{
+    // An unlit quad showing a green texture; the copies are drawn by the test's camera.
+    const std::shared_ptr<VxModelSpriteContainer> green = testsupport::solidTexture(folder.path(), 4, 0, 200, 0);
+    VxComponentFollow* follow = follower(3, 200, "kShadeless", green);
+    ASSERT_NE(follow, nullptr);
+    ASSERT_EQ(follow->copies().size(), 3u);
+    scene->addChild(scene3D_);
+    // Towards the camera and to the right: the copies spread out before it.
+    for (int i = 0; i <= 300; ++i) {
+        stepTo(follow, Vec3(-150.0f + static_cast<float>(i), 0, -900.0f + 2.0f * static_cast<float>(i)));
+    }
+    const auto copiesSeenAs = [&](const engine::Color4B& colour) {
+        render();
+        for (std::size_t i = 0; i < follow->copies().size(); ++i) {
+            EXPECT_TRUE(seenAs(follow->copies()[i]->getPosition3D(), colour, 4)) << "copy " << i;
+        }
+    };
+    const engine::Color4B greenSeen(0, 200, 0, 255);
+    copiesSeenAs(greenSeen);
+
+    // What the source shows afterwards reaches no copy.
+    source_->setColor(engine::Color4F(255, 0, 0, 255));
+    copiesSeenAs(greenSeen);
+    source_->setColor(engine::Color4F(255, 255, 255, 255));
+    source_->setTextureModel(testsupport::solidTexture(folder.path(), 4, 0, 0, 200));
+    copiesSeenAs(greenSeen);
+    // A copy added later takes the look of that moment.
+    follow->receiveFloat(nullptr, follow_->attribute("Copies"), 4.0f);
+    ASSERT_EQ(follow->copies().size(), 4u);
+    // Its turn is taken from where it stood before: the second update settles it.
+    stepTo(follow, Vec3(150, 0, -300));
+    stepTo(follow, Vec3(150, 0, -300));
+    for (std::size_t i = 0; i < 3; ++i) {
+        follow->copies()[i]->setVisible(false);
+    }
+    render();
+    EXPECT_TRUE(seenAs(follow->copies()[3]->getPosition3D(), engine::Color4B(0, 0, 200, 255), 4));
+    VxModelController::getInstance()->clearAllModels();
 }

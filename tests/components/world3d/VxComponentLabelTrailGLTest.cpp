@@ -21,6 +21,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/label/LabelBMFont.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Node.h"
 #include "models/attributes/VxAttributeAnimation.h"
 #include "models/attributes/VxAttributeKeyframeAnimation.h"
 #include "models/attributes/VxAttributeSubScene.h"
@@ -162,7 +163,7 @@ TEST_F(LabelsAndTrails, ALabelShowsItsTextAlignedAsToldAndItsLettersTakeTheDepth
     ASSERT_NE(label, nullptr);
     render();
     EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(255, 255, 255, 255), 8));
-    label->onBool(nullptr, label->model()->attribute("Enabled"), false);
+    label->receiveBool(nullptr, label->model()->attribute("Enabled"), false);
     render();
     EXPECT_TRUE(pixelNear(568 - 20, 320, engine::Color4B(0, 0, 0, 255), 8));
 
@@ -195,7 +196,7 @@ TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithThe
         auto* trail = only<VxComponentTrail>(entity);
         ASSERT_NE(trail, nullptr);
         if (c.signal != 0) {
-            trail->onBool(nullptr, model->attribute("Enabled"), c.signal > 0);
+            trail->receiveBool(nullptr, model->attribute("Enabled"), c.signal > 0);
         }
         entity->initEntity();
         ASSERT_NE(trail->streak(), nullptr);
@@ -210,8 +211,11 @@ TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithThe
     VxEntityAssetCc* entity = holder(model, Vec3(100, 0, 0));
     auto* trail = only<VxComponentTrail>(entity);
     ASSERT_TRUE(trail && trail->streak());
-    trail->onBool(nullptr, model->attribute("Enabled"), false);
+    trail->receiveBool(nullptr, model->attribute("Enabled"), false);
     EXPECT_FALSE(trail->streak()->isVisible());
+    // The first update sweeps across the way from the origin (+x).
+    trail->update(0.1f);
+    EXPECT_EQ(trail->streak()->getSweepAxis(), Vec3(0, 0, 1));
     entity->setPosition3D(Vec3(100, 0, 10)); // moving along +z
     trail->update(0.1f);
     EXPECT_EQ(trail->streak()->getPosition3D(), Vec3(100, 50, 10));
@@ -221,6 +225,40 @@ TEST_F(LabelsAndTrails, ATrailLivesInTheParentFollowsWhileHiddenAndLeavesWithThe
     EXPECT_EQ(scene->getChildrenCount(), children + 2);
     entity->removeFromParent();
     EXPECT_EQ(scene->getChildrenCount(), children);
+}
+
+TEST_F(LabelsAndTrails, TheRibbonsHeadIsPlacedInTheSpaceOfAMovedTurnedScaledParent)
+{
+    // The entity under a parent that is moved, turned a quarter about y and doubled.
+    auto* parent = engine::Node::create();
+    parent->setPosition3D(Vec3(1000, 0, -500));
+    parent->setRotation3D(Vec3(0, 90, 0));
+    parent->setScale(2.0f);
+    scene->addChild(parent);
+    auto model = trailModel(true);
+    attributeOf<VxAttributeVector3D>(model, "Position")->setValue(Vec3(0, 1, 0), true);
+    auto asset = makeModel<VxModelAsset>("Asset");
+    asset->addChild(model, true);
+    auto entityModel = makeModel<VxModelEntityAsset>("E");
+    entityModel->setAsset(asset);
+    auto* entity = new VxEntityAssetCc(entityModel, nullptr);
+    entity->setPosition3D(Vec3(10, 0, 0));
+    parent->addChild(entity);
+    entity->release();
+    entity->initEntity();
+    auto* trail = only<VxComponentTrail>(entity);
+    ASSERT_TRUE(trail && trail->streak());
+    EXPECT_EQ(trail->streak()->getParent(), parent);
+    // In the parent's space the head is the entity's place plus the offset, wherever the parent is.
+    trail->update(0.1f);
+    EXPECT_LT(trail->streak()->getPosition3D().distance(Vec3(10, 50, 0)), 1e-3f);
+    parent->setPosition3D(Vec3(-300, 40, 20));
+    parent->setRotation3D(Vec3(0, -30, 0));
+    entity->setPosition3D(Vec3(20, 0, 0));
+    trail->update(0.1f);
+    EXPECT_LT(trail->streak()->getPosition3D().distance(Vec3(20, 50, 0)), 1e-3f);
+    EXPECT_EQ(trail->streak()->getSweepAxis(), Vec3(0, 0, 1));
+    parent->removeFromParent();
 }
 
 TEST_F(LabelsAndTrails, TheTrailBlendsAsItsBlendingSays)

@@ -33,11 +33,11 @@ protected:
 
     static void sendVec3(VxComponent* component, const std::string& port, const engine::Vec3& value)
     {
-        component->onVec3(nullptr, component->model()->attribute(port), value);
+        component->receiveVec3(nullptr, component->model()->attribute(port), value);
     }
     static void sendBool(VxComponent* component, const std::string& port, bool value)
     {
-        component->onBool(nullptr, component->model()->attribute(port), value);
+        component->receiveBool(nullptr, component->model()->attribute(port), value);
     }
 };
 

@@ -115,14 +115,24 @@ TEST_F(VxComponentPhysics3DTest, TypePhysicsAndMassSwitches)
     EXPECT_EQ(physics->mass(), 0.0f);
     physics->setMass(2.0f);
     EXPECT_FLOAT_EQ(physics->rigidBody()->getInvMass(), 0.5f);
+    // Infinities cannot reach the world: refused with a line each.
     std::vector<std::string> log;
     std::vector<std::string>* before = captureLogLines(&log);
-    physics->setMass(std::numeric_limits<float>::quiet_NaN());
+    physics->setMass(std::numeric_limits<float>::infinity());
     physics->setLinearVelocity(btVector3(std::numeric_limits<float>::infinity(), 0, 0));
     captureLogLines(before);
     EXPECT_EQ(physics->mass(), 2.0f);
     EXPECT_EQ(physics->linearVelocity(), btVector3(0, 0, 0));
     EXPECT_EQ(log.size(), 2u);
+    // Not a number gives 0, as a negative mass does, quietly.
+    log.clear();
+    before = captureLogLines(&log);
+    physics->setMass(std::numeric_limits<float>::quiet_NaN());
+    captureLogLines(before);
+    EXPECT_EQ(physics->mass(), 0.0f);
+    EXPECT_EQ(physics->rigidBody()->getInvMass(), 0.0f);
+    EXPECT_TRUE(log.empty());
+    physics->setMass(2.0f);
 
     physics->setPhysics(false);
     EXPECT_EQ(physics->type(), "kNone");

@@ -109,7 +109,7 @@ TEST_F(SubScenes, TheTreeIsBuiltHiddenUnderTheEntityAndShownAtStartOnlyWhenEnabl
         EXPECT_EQ(sub->entities()[2]->VxEntityCc::model()->name(), "B");
         owner->startComponents();
         EXPECT_EQ(sub->sprite()->isVisible(), c.shown);
-        sub->onBool(nullptr, component->attribute("Enabled"), true);
+        sub->receiveBool(nullptr, component->attribute("Enabled"), true);
         EXPECT_TRUE(sub->sprite()->isVisible());
         TearDown();
         top_ = nullptr;
@@ -249,7 +249,7 @@ TEST_F(SubScenes, KeyframeComponentsEndEarlyOnceStopAndDriveOnlyWiredSubScenes)
     const auto ended = [&record] {
         std::vector<std::string> lines;
         for (const std::string& line : record) {
-            if (line.find("onBool") != std::string::npos) {
+            if (line.find("receiveBool") != std::string::npos) {
                 lines.push_back(line);
             }
         }
@@ -257,11 +257,11 @@ TEST_F(SubScenes, KeyframeComponentsEndEarlyOnceStopAndDriveOnlyWiredSubScenes)
     };
     record.clear();
 
-    player->onBool(nullptr, keyframes->attribute("Play"), false);
+    player->receiveBool(nullptr, keyframes->attribute("Play"), false);
     EXPECT_EQ(player->action(), nullptr);
-    player->onBool(nullptr, keyframes->attribute("Stop"), false); // no action: stops, sends nothing
+    player->receiveBool(nullptr, keyframes->attribute("Stop"), false); // no action: stops, sends nothing
     EXPECT_TRUE(ended().empty());
-    player->onBool(nullptr, keyframes->attribute("Play"), true);
+    player->receiveBool(nullptr, keyframes->attribute("Play"), true);
     ASSERT_NE(player->action(), nullptr);
     EXPECT_TRUE(a->isAnimationPlaying(anim) && b->isAnimationPlaying(anim));
     EXPECT_FALSE(c->isAnimationPlaying(anim));
@@ -276,7 +276,7 @@ TEST_F(SubScenes, KeyframeComponentsEndEarlyOnceStopAndDriveOnlyWiredSubScenes)
             elapsedAtEnd.push_back(a->animationTimeElapsed(anim));
         }
     }
-    EXPECT_EQ(ended(), std::vector<std::string>{"Ends onBool 1 In"});
+    EXPECT_EQ(ended(), std::vector<std::string>{"Ends receiveBool 1 In"});
     ASSERT_EQ(elapsedAtEnd.size(), 1u);
     EXPECT_NEAR(elapsedAtEnd[0], 1.5f, 1e-3f);
     EXPECT_EQ(player->action(), nullptr);
@@ -289,8 +289,8 @@ TEST_F(SubScenes, KeyframeComponentsEndEarlyOnceStopAndDriveOnlyWiredSubScenes)
         frame(owner);
     }
     EXPECT_TRUE(ended().empty());
-    player->onBool(nullptr, keyframes->attribute("Stop"), false);
-    EXPECT_EQ(ended(), std::vector<std::string>{"Ends onBool 1 In"});
+    player->receiveBool(nullptr, keyframes->attribute("Stop"), false);
+    EXPECT_EQ(ended(), std::vector<std::string>{"Ends receiveBool 1 In"});
     EXPECT_FALSE(a->isAnimationPlaying(anim) || b->isAnimationPlaying(anim));
 }
 

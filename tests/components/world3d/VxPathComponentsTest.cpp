@@ -52,11 +52,11 @@ std::vector<std::string>& heardLines()
 
 class Recorder : public VxComponent {
 public:
-    void onBool(VxComponent*, VxBaseAttribute* port, bool value) override
+    void receiveBool(VxComponent*, VxBaseAttribute* port, bool value) override
     {
         heardLines().push_back(port->name() + (value ? " 1" : " 0"));
     }
-    void onVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value) override
+    void receiveVec3(VxComponent*, VxBaseAttribute* port, engine::Vec3 value) override
     {
         char text[96];
         std::snprintf(text, sizeof text, " %.4f %.4f %.4f", value.x, value.y, value.z);
@@ -87,8 +87,8 @@ protected:
     // A component model of the class on a new entity, whose outputs reach
     // the entity's timer on inputs of the same names.
     template <typename Model, typename Input>
-    std::shared_ptr<Model> onEntity(const std::shared_ptr<VxModel>& scene, const std::string& name,
-                                    const std::vector<std::string>& outputs)
+    std::shared_ptr<Model> receiveEntity(const std::shared_ptr<VxModel>& scene, const std::string& name,
+                                         const std::vector<std::string>& outputs)
     {
         auto entity = assetEntity(scene, name);
         auto model = makeModel<Model>(name + " node");
@@ -126,12 +126,12 @@ TEST_F(VxPathComponentsTest, LevelPathSendsThePlaceFromTheAnchorEveryUpdatePosit
     path.anchor = engine::Vec3(0, 0, 1000);
     std::shared_ptr<VxModelScene> model = stillScene();
     auto levelPath =
-        onEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out", "Rotation Out"});
+        receiveEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out", "Rotation Out"});
     VxScreenScene3D* scene = start(model);
     auto* placer = kindOf<VxComponentLevelPath>(scene, 0);
     ASSERT_NE(placer, nullptr);
-    placer->onVec3(nullptr, levelPath->attribute("Position"), engine::Vec3(50, 0, 0));
-    placer->onVec3(nullptr, levelPath->attribute("Rotation"), engine::Vec3(0, 0, 30));
+    placer->receiveVec3(nullptr, levelPath->attribute("Position"), engine::Vec3(50, 0, 0));
+    placer->receiveVec3(nullptr, levelPath->attribute("Rotation"), engine::Vec3(0, 0, 30));
     heardLines().clear();
     run(scene, 2);
     const std::vector<std::string> expected = {
@@ -149,7 +149,7 @@ TEST_F(VxPathComponentsTest, DistanceSendsReachedOnceWhenThePathPassesTheEntityL
 {
     path.entityDistance = 5000.0f;
     std::shared_ptr<VxModelScene> model = stillScene();
-    auto distance = onEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
+    auto distance = receiveEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
     static_cast<VxAttributeFloat*>(distance->attribute("Target"))->setValue(100.0f, true);
     VxScreenScene3D* scene = start(model);
     heardLines().clear();
@@ -174,7 +174,7 @@ TEST_F(VxPathComponentsTest, DistanceWhoseReachedIsOverriddenWithAnotherTypeSend
 {
     path.position = 10.0f;
     std::shared_ptr<VxModelScene> model = stillScene();
-    auto distance = onEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
+    auto distance = receiveEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
     declareOverrides(entities[0], {{makeLinkedAttributeName(distance.get(), "Reached"), "VxAttributeFloat"}});
     VxScreenScene3D* scene = start(model);
     heardLines().clear();
@@ -201,8 +201,8 @@ TEST_F(VxPathComponentsTest, TheScenesOwnPathAnswersBothComponents)
         static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(i, true);
         static_cast<VxAttributeInt*>(border->attribute("Border Index"))->setValue(i, true);
     }
-    auto levelPath = onEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out"});
-    auto distance = onEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
+    auto levelPath = receiveEntity<VxModelComponentLevelPath, VxAttributeVector3D>(model, "Rider", {"Position Out"});
+    auto distance = receiveEntity<VxModelComponentDistance, VxAttributeBool>(model, "Gate", {"Reached"});
     entities[1]->setPosition(engine::Vec3(0.0f, 0.0f, -100.0f));
     static_cast<VxAttributeFloat*>(distance->attribute("Target"))->setValue(100.0f, true);
     VxScreenScene3D* scene = start(model);
@@ -211,7 +211,7 @@ TEST_F(VxPathComponentsTest, TheScenesOwnPathAnswersBothComponents)
     ASSERT_EQ(path->sections().size(), 1u);
     auto* placer = kindOf<VxComponentLevelPath>(scene, 0);
     ASSERT_NE(placer, nullptr);
-    placer->onVec3(nullptr, levelPath->attribute("Position"), engine::Vec3(50, 0, 0));
+    placer->receiveVec3(nullptr, levelPath->attribute("Position"), engine::Vec3(50, 0, 0));
 
     path->setPathPosition(1000.0f);
     run(scene, 2);

@@ -276,16 +276,25 @@ TEST_F(Animation3DTest, BonesBlendValuesByWeightAndGiveTheRestPoseWithoutAnimati
     skeleton->updateBoneMatrix();
     EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(10, 0, 0)));
 
-    // An override moves the pose from the animations' mix towards its value by its weight; alone, from the
-    // pose shown.
+    // An override replaces the animations' mix, or alone the pose shown, whatever its weight; its weight is the
+    // bone's then.
     const float c[3] = {20, 0, 0};
+    const float d[3] = {-4, 0, 0};
     tip->setAnimationValue(a, nullptr, nullptr, &tagA, 1.0f);
     tip->setAnimationValue(c, nullptr, nullptr, nullptr, 0.5f, Bone3D::BlendMode::OVERRIDE);
+    tip->getAnimationValue(&translation, nullptr, nullptr, &weight);
+    EXPECT_TRUE(nearVec3(translation, Vec3(20, 0, 0)));
+    EXPECT_FLOAT_EQ(weight, 0.5f);
     skeleton->updateBoneMatrix();
-    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(10, 0, 0)));
-    tip->setAnimationValue(c, nullptr, nullptr, nullptr, 0.5f, Bone3D::BlendMode::OVERRIDE);
+    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(20, 0, 0)));
+    tip->setAnimationValue(d, nullptr, nullptr, nullptr, 0.0f, Bone3D::BlendMode::OVERRIDE);
     skeleton->updateBoneMatrix();
-    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(15, 0, 0)));
+    EXPECT_TRUE(nearVec3(tip->getWorldMat().getTranslation(), Vec3(-4, 0, 0)));
+    // Kept through updates without new values.
+    skeleton->updateBoneMatrix();
+    tip->getAnimationValue(&translation, nullptr, nullptr, &weight);
+    EXPECT_TRUE(nearVec3(translation, Vec3(-4, 0, 0)));
+    EXPECT_FLOAT_EQ(weight, 0.0f);
     EXPECT_EQ(skeleton->getBoneCount(), 2u);
     EXPECT_EQ(skeleton->getRootBone(0), skeleton->getBoneByName("root"));
     EXPECT_EQ(tip->getParentBone(), skeleton->getRootBone(0));

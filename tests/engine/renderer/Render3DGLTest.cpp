@@ -469,6 +469,39 @@ TEST_F(Render3DGLTest, MaterialSwitchesDecideBlendingCullingAndDepth)
     EXPECT_TRUE(seenAs(camera, Vec3(0, -2, -30), kRed));
 }
 
+TEST_F(Render3DGLTest, AClonedMaterialDrawsAsItsSourceDidAndThenGoesItsOwnWay)
+{
+    Camera* camera = addCamera();
+    addMesh(rectangle(60, 40), colourMaterial(Color4F(0, 1, 0, 1)), Vec3(0, 0, -20)); // green backdrop
+    const Mesh square = rectangle(1.5f, 1.5f);
+    Material* source = colourMaterial(Color4F(1, 0, 0, 0.5f));
+    source->setName("Source");
+    source->getTechnique()->getPassByIndex(0)->getStateBlock()->setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    source->getStateBlock()->setCullFace(false);
+    Material* clone = source->clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->getName(), "Source");
+    ASSERT_EQ(clone->getTechniques().size(), 1u);
+    Pass* pass = clone->getTechnique()->getPassByIndex(0);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_NE(pass->getGLProgramState(), source->getTechnique()->getPassByIndex(0)->getGLProgramState());
+    EXPECT_EQ(pass->getGLProgramState()->getGLProgram(),
+              source->getTechnique()->getPassByIndex(0)->getGLProgramState()->getGLProgram());
+    // Blended and two-sided as the source, turned away from the camera.
+    addMesh(square, source, Vec3(-2, 0, -10))->setRotation3D(Vec3(0, 180, 0));
+    addMesh(square, clone, Vec3(2, 0, -10))->setRotation3D(Vec3(0, 180, 0));
+    render();
+    EXPECT_TRUE(seenAs(camera, Vec3(-2, 0, -10), Color4B(128, 128, 0, 255)));
+    EXPECT_TRUE(seenAs(camera, Vec3(2, 0, -10), Color4B(128, 128, 0, 255)));
+
+    // Changing the source's colour and switches leaves the clone as it was.
+    source->getTechnique()->getPassByIndex(0)->getGLProgramState()->setUniformVec4("diffuseColor", Vec4(0, 0, 1, 1));
+    source->getTechnique()->getPassByIndex(0)->getStateBlock()->setBlendFunc(BlendFunc::DISABLE);
+    render();
+    EXPECT_TRUE(seenAs(camera, Vec3(-2, 0, -10), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(seenAs(camera, Vec3(2, 0, -10), Color4B(128, 128, 0, 255)));
+}
+
 TEST_F(Render3DGLTest, AColourTargetTakesDrawingAndGivesTheWindowBack)
 {
     EXPECT_EQ(FrameBuffer::createWithColor(0, 8), nullptr);

@@ -121,10 +121,10 @@ TEST_F(VxScoreTableTest, SnapshotsAndResets)
     entry.coins.add(10);
     entry.restoreSnapshot();
     EXPECT_EQ(entry.coins.current, 3);
-    entry.reset(false);
+    entry.resetScoreTriples(false);
     EXPECT_EQ(entry.coins.best, 13);
     EXPECT_EQ(entry.coins.snapshot->current, 0);
-    entry.reset(true);
+    entry.resetScoreTriples(true);
     EXPECT_EQ(entry.coins.best, 0);
     EXPECT_EQ(entry.coins.total, 0);
 

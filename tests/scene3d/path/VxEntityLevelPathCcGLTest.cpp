@@ -89,7 +89,7 @@ protected:
 
 VxEntityLevelPathCc* levelPathOf(const VxScreenScene3D* scene)
 {
-    for (const VxScreenScene3D::PendingEntity& record : scene->pendingEntities()) {
+    for (const VxScreenScene3D::VxPendingEntity& record : scene->pendingEntities()) {
         if (auto* path = dynamic_cast<VxEntityLevelPathCc*>(record.entity)) {
             return path;
         }
@@ -143,6 +143,23 @@ TEST_F(VxEntityLevelPathCcGLTest, ASectionOfThreeSegmentsGivesThreeShapesAndPlac
     // An unknown sector binds nothing more.
     entity->setSectorId(99);
     EXPECT_EQ(entity->getChildrenCount(), 4u);
+}
+
+TEST_F(VxEntityLevelPathCcGLTest, AnEntityMadeAtRunTimeUnderThePathGoesUnderThePathEntityItself)
+{
+    VxScreenScene3D* scene = start();
+    VxEntityLevelPathCc* entity = levelPathOf(scene);
+    ASSERT_NE(entity, nullptr);
+    scene->update(0.0f);
+    const std::size_t children = entity->getChildrenCount();
+    VxEntityCc* made = scene->buildEntity(makeModel<VxModelEntityLabel>("Made later"), entity, 0, false);
+    ASSERT_NE(made, nullptr);
+    // In the tree at once, with no holder node made for it.
+    EXPECT_EQ(made->getParent(), entity);
+    EXPECT_EQ(entity->getChildrenCount(), children + 1);
+    scene->update(0.0f);
+    EXPECT_EQ(made->getParent(), entity);
+    EXPECT_EQ(entity->getChildrenCount(), children + 1);
 }
 
 TEST_F(VxEntityLevelPathCcGLTest, TwoShapesWithTexturesOfTheirOwnEachShowTheirOwn)

@@ -262,7 +262,7 @@ private:
 
     class Listener : public VxComponent {
     public:
-        void onBool(VxComponent*, VxBaseAttribute*, bool value) override
+        void receiveBool(VxComponent*, VxBaseAttribute*, bool value) override
         {
             const auto* entity = dynamic_cast<const VxEntityCc*>(compound());
             const std::string line =
