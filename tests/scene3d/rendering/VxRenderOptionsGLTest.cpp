@@ -11,6 +11,7 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/PUParticleSystem3D.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/Renderer.h"
@@ -57,6 +58,22 @@ struct Picture {
 
 // How two pictures differ: the largest difference of one colour channel, the
 // pixels that differ at all and those that differ by more than `tolerance`.
+// Hides the particle effects under the node: they move with the real time
+// between frames, which two runs never share, and are drawn by their own
+// commands, which the shortcuts leave alone.
+void hideParticles(engine::Node* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (dynamic_cast<engine::PUParticleSystem3D*>(node) != nullptr) {
+        node->setVisible(false);
+    }
+    for (engine::Node* child : node->getChildren()) {
+        hideParticles(child);
+    }
+}
+
 struct Difference {
     int largest = 0;
     int pixels = 0;
@@ -99,6 +116,7 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             // As the player's loop does: what the frame let go of goes (the scene before this one too).
             engine::AutoreleasePool::getCurrent()->clear();
+            hideParticles(VxNavigationController::getInstance()->scene3D());
             drawFrame();
         }
         Picture picture;
