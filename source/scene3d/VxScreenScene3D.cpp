@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
+#include "engine/platform/Application.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -51,6 +52,7 @@
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxForwardPass.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
 #include "script/VxScriptController.h"
@@ -62,6 +64,7 @@
 #include <jsapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_set>
 
@@ -310,16 +313,30 @@ void VxScreenScene3D::initPhysics()
     world_ = new VxDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, collisionConfiguration_);
 
     if (model_) {
-        const engine::Vec3 gravity = model_->gravity();
+        // Numbers Bullet cannot use are mended here, each with one line.
+        const engine::Vec3 gravity = VxPhysicsGuard3D::fromData(model_->gravity(), engine::Vec3(0.0f, -9.8f, 0.0f),
+                                                                VxPhysicsGuard3D::kAcceleration, *model_, "Gravity");
         world_->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
-        world_->timeWarp = model_->timeWarp();
-        world_->subSteps = static_cast<float>(model_->subSteps());
-        world_->timeStep = model_->timeWarp();
+        float timeWarp = model_->timeWarp();
+        if (!VxPhysicsGuard3D::usableTimeWarp(timeWarp)) {
+            VxPhysicsGuard3D::logMended(*model_, "Time Warp");
+            timeWarp = 1.0f;
+        }
+        std::int32_t subSteps = model_->subSteps();
+        if (subSteps < 0 || subSteps > VxPhysicsGuard3D::kMaxSubSteps) {
+            VxPhysicsGuard3D::logMended(*model_, "Sub Steps");
+            subSteps = 1;
+        }
+        world_->timeWarp = timeWarp;
+        world_->subSteps = static_cast<float>(subSteps);
+        world_->timeStep = timeWarp;
     }
 
     ghostPairCallback_ = new btGhostPairCallback();
     world_->getPairCache()->setInternalGhostPairCallback(ghostPairCallback_);
-    overlapFilter_ = new VxOverlapFilterCallback();
+    auto* filter = new VxOverlapFilterCallback();
+    filter->setPairCache(world_->getPairCache());
+    overlapFilter_ = filter;
     world_->getPairCache()->setOverlapFilterCallback(overlapFilter_);
 }
 
@@ -394,10 +411,13 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (kind == VxModelCamera::staticTypeHash()) {
         return buildCamera(model, parent);
     }
+    if (kind == VxModelLightSun::staticTypeHash() && sun_ != nullptr) {
+        return sun_;
+    }
+    if (!admitEntity(*model)) {
+        return nullptr;
+    }
     if (kind == VxModelLightSun::staticTypeHash()) {
-        if (sun_ != nullptr) {
-            return sun_;
-        }
         auto* sun = dynamic_cast<VxEntityLightSunCc*>(::createEntity(model, this));
         if (sun == nullptr) {
             return nullptr;
@@ -465,6 +485,35 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     listPending(entity, parent, sectorId, retain);
     buildChildren(model, entity, sectorId);
     return entity;
+}
+
+bool VxScreenScene3D::admitEntity(const VxModelEntity& model)
+{
+    if (engine::Application::stopRequested()) {
+        return false;
+    }
+    const std::size_t held = entities_.size() + pendingEntities_.size();
+    const bool full = held >= kMaxEntities;
+    if (!full && (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame)) {
+        ++madeThisFrame_;
+        return true;
+    }
+    ++refusedEntities_;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+        if (full) {
+            log("[VxScreenScene3D] entity of %s %u \"%s\" refused: the scene holds %zu entities, the most it keeps "
+                "(%zu refused since the last line)",
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntities, refusedEntities_);
+        } else {
+            log("[VxScreenScene3D] entity of %s %u \"%s\" refused: %zu entities made in this frame, the most a frame "
+                "makes (%zu refused since the last line)",
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntitiesPerFrame, refusedEntities_);
+        }
+        refusalLineTime_ = now;
+        refusedEntities_ = 0;
+    }
+    return false;
 }
 
 engine::Node* VxScreenScene3D::holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId)
@@ -848,6 +897,8 @@ void VxScreenScene3D::update(float)
     if (paused_) {
         return;
     }
+    running_ = true;
+    madeThisFrame_ = 0;
     joinPendingEntities();
     VxCompound::update(kFixedStep);
     updateEntities();

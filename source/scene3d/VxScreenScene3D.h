@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "script/VxJsObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -102,6 +103,17 @@ public:
     static constexpr unsigned short kEntityCameraMask = 2;
     // The width and height of the shadow map.
     static constexpr int kShadowMapSize = 2048;
+    // The most entities a scene holds, listed and pending together: 20,000
+    // asset entities with a mesh, a body and a script take about 600 MB, so
+    // the player stays below 1 GiB; a level of the tool's size holds a few
+    // hundred to a few thousand.
+    static constexpr std::size_t kMaxEntities = 20000;
+    // The most entities a running scene makes in one frame (spawners,
+    // scripts, clones, laid sections): each costs about 0.1 ms to build, so
+    // 1,000 fill several frames' time; an endless spawner then reaches the
+    // cap above in seconds instead of a single frame's stall. The scene's
+    // own set-up is bound only by kMaxEntities.
+    static constexpr std::size_t kMaxEntitiesPerFrame = 1000;
 
     // One entity built and not yet joined to the running scene.
     struct PendingEntity {
@@ -141,7 +153,9 @@ public:
     // the model, all with retain true.
     void createEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
     // Builds the entity of the model's exact class (and the entities of its
-    // children): the camera once (a later camera model moves it under the
+    // children); refused (null, one line a second at most) when the scene
+    // holds kMaxEntities or has made kMaxEntitiesPerFrame this frame, and,
+    // silently, once the player is asked to stop: the camera once (a later camera model moves it under the
     // parent and returns it; the first call returns null), the sun once (a
     // later sun model returns it), the ground once (a later one builds
     // nothing), linkers listed at once, actors' asset entities listed as
@@ -306,6 +320,9 @@ private:
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
     void advanceScenePath();
+    // Whether one more entity of the model may be built now (see
+    // buildEntity); counts it when so.
+    bool admitEntity(const VxModelEntity& model);
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);
     // Appends the entity to entities once.
@@ -352,6 +369,12 @@ private:
     bool paused_ = false;
     bool restartRequested_ = false;
     bool refreshCameras_ = false;
+    // init has run: the per-frame bound applies.
+    bool running_ = false;
+    std::size_t madeThisFrame_ = 0;
+    // Refusals since the last line about them, and when it was written.
+    std::size_t refusedEntities_ = 0;
+    double refusalLineTime_ = -1.0;
     std::vector<std::unique_ptr<VxBaseRenderPass>> renderPasses_;
     VxBaseRenderPass* currentPass_ = nullptr;
     VxShadowmapPass* shadowPass_ = nullptr;

@@ -43,12 +43,13 @@ public:
     ~VxDiscreteDynamicsWorld() override;
 
     // One frame of dt seconds: Bullet's step of dt x timeWarp with at most
-    // subSteps fixed sub-steps of dt x timeStep. Nothing when either product
-    // is not a finite positive number.
+    // subSteps fixed sub-steps of dt x timeStep (at most 20). Nothing when
+    // either product is not a finite positive number, when timeWarp or
+    // timeStep lies outside 0.1 to 10, or once the player is asked to stop.
     void step(float dt);
 
-    // A gravity that is not finite is refused with one line (the old one
-    // stays).
+    // A gravity that is not finite or beyond 1e4 m/s^2 a component is
+    // refused with one line (the old one stays).
     void setGravity(const btVector3& gravity) override;
 
     // Whether an object that passes the filter touches the sphere. False,
