@@ -487,14 +487,19 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     return entity;
 }
 
+bool VxScreenScene3D::mayBuildEntity() const
+{
+    return !engine::Application::stopRequested() && entities_.size() + pendingEntities_.size() < kMaxEntities &&
+           (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame);
+}
+
 bool VxScreenScene3D::admitEntity(const VxModelEntity& model)
 {
     if (engine::Application::stopRequested()) {
         return false;
     }
-    const std::size_t held = entities_.size() + pendingEntities_.size();
-    const bool full = held >= kMaxEntities;
-    if (!full && (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame)) {
+    const bool full = entities_.size() + pendingEntities_.size() >= kMaxEntities;
+    if (mayBuildEntity()) {
         ++madeThisFrame_;
         return true;
     }
@@ -646,6 +651,11 @@ VxEntityCc* VxScreenScene3D::clone(VxEntityCc* entity, engine::Node* parent)
 {
     const std::shared_ptr<VxModelEntity> source = entity != nullptr ? entity->model() : nullptr;
     if (!modelCast<VxModelEntityAsset>(source)) {
+        return nullptr;
+    }
+    if (!mayBuildEntity()) {
+        // Refused (with its line) before the model is copied.
+        admitEntity(*source);
         return nullptr;
     }
     std::shared_ptr<VxModelEntity> copy = modelCast<VxModelEntityAsset>(source->cloneShared());
@@ -894,7 +904,8 @@ void VxScreenScene3D::update(float)
         VxNavigationController::getInstance()->open(model_);
         return;
     }
-    if (paused_) {
+    // The player ends after this frame: nothing more is stepped or built.
+    if (paused_ || engine::Application::stopRequested()) {
         return;
     }
     running_ = true;
@@ -1087,6 +1098,10 @@ void VxScreenScene3D::updateEntities()
     std::unordered_set<std::int32_t> keep;
     std::unordered_set<VxEntityCc*> removal;
     for (VxEntityCc* entity : present) {
+        // A stop asked for in the middle of a long frame ends it.
+        if (engine::Application::stopRequested()) {
+            break;
+        }
         if (listedEntities_.count(entity) == 0) {
             continue;
         }

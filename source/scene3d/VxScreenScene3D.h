@@ -53,7 +53,8 @@ class Camera;
 //   1. once after init: hide the top-level scene's default cameras (flag 1);
 //   2. a requested restart opens the scene model again (this scene is
 //      replaced) and ends the frame;
-//   3. a paused scene stops here;
+//   3. a paused scene stops here, and so does every frame once the player
+//      is asked to stop (SIGTERM; the entity updates of step 6 stop too);
 //   4. join the entities built since the last frame (see pending entities);
 //   5. update the scene's own components;
 //   6. update every entity present when this step begins (keyframes and
@@ -320,8 +321,10 @@ private:
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
     void advanceScenePath();
-    // Whether one more entity of the model may be built now (see
-    // buildEntity); counts it when so.
+    // Whether one more entity may be built now (see buildEntity).
+    bool mayBuildEntity() const;
+    // The same for an entity of the model; counts it when so, else logs the
+    // refusal (one line a second at most).
     bool admitEntity(const VxModelEntity& model);
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);
