@@ -58,6 +58,7 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -1058,6 +1059,13 @@ void VxScriptController::finishOutermostCall()
             JS_ClearPendingException(cx);
             reportHostError(text);
         }
+    }
+    if (s.interruptReason == kOutOfMemory) {
+        // What the stopped call left behind goes now, not on top of what the
+        // next call makes; freed pages go back to the system, so that what
+        // the scripts keep is measured as it is.
+        JS_GC(cx);
+        malloc_trim(0);
     }
     std::chrono::milliseconds limit;
     int reason;
