@@ -113,6 +113,15 @@ bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)
     return false;
 }
 
+// Bullet's narrow phase, pair by pair, until the player is asked to stop:
+// a long step in progress then ends sooner.
+void nearCallbackUntilStop(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    if (!engine::Application::stopRequested()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+}
+
 } // namespace
 
 VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
@@ -174,6 +183,14 @@ VxScreenScene3D::~VxScreenScene3D()
     currentPass_ = nullptr;
     shadowPass_ = nullptr;
     renderPasses_.clear();
+    // Every touching pair goes at once: each body taken out would otherwise
+    // look through all the pairs left.
+    if (world_ != nullptr) {
+        struct RemoveEvery : btOverlapCallback {
+            bool processOverlap(btBroadphasePair&) override { return true; }
+        } every;
+        world_->getPairCache()->processAllOverlappingPairs(&every, dispatcher_);
+    }
     // While the world lives: every body's owner takes its body out.
     removeAllChildren();
     for (VxEntityCc* entity : assetEntities) {
@@ -309,6 +326,7 @@ void VxScreenScene3D::initPhysics()
     info.m_useEpaPenetrationAlgorithm = true;
     collisionConfiguration_ = new btDefaultCollisionConfiguration(info);
     dispatcher_ = new btCollisionDispatcher(collisionConfiguration_);
+    dispatcher_->setNearCallback(nearCallbackUntilStop);
     solver_ = new btSequentialImpulseConstraintSolver();
     world_ = new VxDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, collisionConfiguration_);
 
@@ -493,14 +511,14 @@ bool VxScreenScene3D::mayBuildEntity() const
            (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame);
 }
 
-bool VxScreenScene3D::admitEntity(const VxModelEntity& model)
+bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
 {
     if (engine::Application::stopRequested()) {
         return false;
     }
     const bool full = entities_.size() + pendingEntities_.size() >= kMaxEntities;
     if (mayBuildEntity()) {
-        ++madeThisFrame_;
+        madeThisFrame_ += count ? 1 : 0;
         return true;
     }
     ++refusedEntities_;

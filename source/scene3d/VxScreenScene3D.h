@@ -164,6 +164,13 @@ public:
     // children then unbuilt. A null parent means the scene.
     VxEntityCc* buildEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId,
                             bool retain);
+    // Whether one more entity may be built now (see buildEntity).
+    bool mayBuildEntity() const;
+    // The same for an entity of the model (an entity model, or the asset a
+    // spawner makes one of); when so it is counted (unless `count` is
+    // false: buildEntity counts it), else the refusal is logged (one line a
+    // second at most).
+    bool admitEntity(const VxModel& model, bool count = true);
     // Takes the node and its whole subtree out of entities and characters;
     // with removeFromParent the node leaves its parent too (its destroy
     // listeners run when the engine releases it).
@@ -321,11 +328,6 @@ private:
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
     void advanceScenePath();
-    // Whether one more entity may be built now (see buildEntity).
-    bool mayBuildEntity() const;
-    // The same for an entity of the model; counts it when so, else logs the
-    // refusal (one line a second at most).
-    bool admitEntity(const VxModelEntity& model);
     // The common end of building an asset, label, light or ground entity.
     void listPending(VxEntityCc* entity, engine::Node* parent, std::int32_t sectorId, bool retain);
     // Appends the entity to entities once.

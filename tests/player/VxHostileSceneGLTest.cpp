@@ -10,6 +10,7 @@
 #include "support/MeshPackWriter.h"
 
 // Last: it brings Xlib's macros.
+#include "VxNumberStandIns.h"
 #include "VxPlayerProcess.h"
 
 #include <cmath>
@@ -21,16 +22,14 @@ using nlohmann::json;
 namespace {
 
 using playertest::Clock;
+using playertest::kInfinity;
+using playertest::kNotANumber;
 using playertest::kSanitized;
 using playertest::kSlowdown;
+using playertest::replaceStandIns;
 
 constexpr std::uint64_t kMebibyte = 1024 * 1024;
 constexpr std::uint64_t kMemoryLimit = 1024 * kMebibyte;
-
-// Numbers that JSON cannot hold are written as these stand-ins, exact in a
-// float, then replaced in the model files the writer made.
-constexpr float kNotANumber = 12345.5f;
-constexpr float kInfinity = 23456.5f;
 
 const char* const kCrateFell = "JS Log: [hostile] crate fell ";
 
@@ -45,48 +44,53 @@ json arena()
                               "    if (startY === null) { startY = y; return; }\n"
                               "    if (y < startY - 0.5) { told = true; log('[hostile] crate fell'); }\n"
                               "}\n";
-    return {{"models",
-             {{{"class", "VxModelGeneralSettings"},
-               {"id", 1},
-               {"attributes", {{"Application Name", "Hostile 3D"}, {"Orientation", 1}, {"Design Size", {1136, 640}}}}},
-              {{"class", "VxModelScreenStart"},
-               {"id", 2},
-               {"name", "Start"},
-               {"connections", {{"Load", {{{"model", 20}, {"attribute", "Load"}}}}}}},
-              {{"class", "VxModelScene"},
-               {"id", 20},
-               {"name", "Arena"},
-               {"attributes", {{"Background Color", {40, 60, 200, 255}}, {"Gravity", {0, -9.8, 0}}}},
-               {"children", {21, 22, 23, 24}}},
-              {{"class", "VxModelCamera"},
-               {"id", 21},
-               {"name", "Camera"},
-               {"attributes",
-                {{"Projection", "kPerspective"}, {"Field Of View", 60}, {"Position", {0, 3, 6}}, {"Rotation", {-26.57, 0, 0}}}}},
-              {{"class", "VxModelLightSun"}, {"id", 22}, {"name", "Sun"}, {"attributes", {{"Rotation", {-60, 30, 0}}}}},
-              {{"class", "VxModelEntityGround"},
-               {"id", 23},
-               {"name", "Ground"},
-               {"attributes", {{"Ground Type", "kNoTexture"}, {"Color", {60, 170, 60, 255}}, {"Width", 20}, {"Length", 20}}}},
-              {{"class", "VxModelEntityAsset"},
-               {"id", 24},
-               {"name", "Crate"},
-               {"attributes", {{"Position", {2, 3, -3}}}},
-               {"references", {{"Asset", 41}}}},
-              {{"class", "VxModelMesh"}, {"id", 40}, {"name", "Cube"}, {"attributes", {{"Extension", "pack_mesh"}}}},
-              {{"class", "VxModelAsset"}, {"id", 41}, {"name", "Crate"}, {"children", {42, 43, 44}}},
-              {{"class", "VxModelComponentAnimation3D"},
-               {"id", 42},
-               {"name", "Crate Model"},
-               {"attributes", {{"Material", "kDefault"}, {"Color", {220, 30, 30, 255}}, {"Enabled", true}}},
-               {"references", {{"Mesh", 40}}}},
-              {{"class", "VxModelComponentPhysics3D"},
-               {"id", 43},
-               {"name", "Crate Body"},
-               {"attributes",
-                {{"Object Type", "kDynamic"}, {"Collision Shape", "kCubeShape"}, {"Scale", {0.5, 0.5, 0.5}}, {"Mass", 1}}}},
-              {{"class", "VxModelComponentScript"}, {"id", 44}, {"name", "Crate Watch"}, {"fields", {{"script", watch}}}}}},
-            {"resources", {{{"source", "cube.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID40.pack_mesh"}}}}};
+    return {
+        {"models",
+         {{{"class", "VxModelGeneralSettings"},
+           {"id", 1},
+           {"attributes", {{"Application Name", "Hostile 3D"}, {"Orientation", 1}, {"Design Size", {1136, 640}}}}},
+          {{"class", "VxModelScreenStart"},
+           {"id", 2},
+           {"name", "Start"},
+           {"connections", {{"Load", {{{"model", 20}, {"attribute", "Load"}}}}}}},
+          {{"class", "VxModelScene"},
+           {"id", 20},
+           {"name", "Arena"},
+           {"attributes", {{"Background Color", {40, 60, 200, 255}}, {"Gravity", {0, -9.8, 0}}}},
+           {"children", {21, 22, 23, 24}}},
+          {{"class", "VxModelCamera"},
+           {"id", 21},
+           {"name", "Camera"},
+           {"attributes",
+            {{"Projection", "kPerspective"},
+             {"Field Of View", 60},
+             {"Position", {0, 3, 6}},
+             {"Rotation", {-26.57, 0, 0}}}}},
+          {{"class", "VxModelLightSun"}, {"id", 22}, {"name", "Sun"}, {"attributes", {{"Rotation", {-60, 30, 0}}}}},
+          {{"class", "VxModelEntityGround"},
+           {"id", 23},
+           {"name", "Ground"},
+           {"attributes",
+            {{"Ground Type", "kNoTexture"}, {"Color", {60, 170, 60, 255}}, {"Width", 20}, {"Length", 20}}}},
+          {{"class", "VxModelEntityAsset"},
+           {"id", 24},
+           {"name", "Crate"},
+           {"attributes", {{"Position", {2, 3, -3}}}},
+           {"references", {{"Asset", 41}}}},
+          {{"class", "VxModelMesh"}, {"id", 40}, {"name", "Cube"}, {"attributes", {{"Extension", "pack_mesh"}}}},
+          {{"class", "VxModelAsset"}, {"id", 41}, {"name", "Crate"}, {"children", {42, 43, 44}}},
+          {{"class", "VxModelComponentAnimation3D"},
+           {"id", 42},
+           {"name", "Crate Model"},
+           {"attributes", {{"Material", "kDefault"}, {"Color", {220, 30, 30, 255}}, {"Enabled", true}}},
+           {"references", {{"Mesh", 40}}}},
+          {{"class", "VxModelComponentPhysics3D"},
+           {"id", 43},
+           {"name", "Crate Body"},
+           {"attributes",
+            {{"Object Type", "kDynamic"}, {"Collision Shape", "kCubeShape"}, {"Scale", {0.5, 0.5, 0.5}}, {"Mass", 1}}}},
+          {{"class", "VxModelComponentScript"}, {"id", 44}, {"name", "Crate Watch"}, {"fields", {{"script", watch}}}}}},
+        {"resources", {{{"source", "cube.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID40.pack_mesh"}}}}};
 }
 
 json& model(json& game, std::uint32_t id)
@@ -203,6 +207,31 @@ const std::string kBoxPositionLine = mended("VxModelEntityAsset", 210, "Box", "P
 const std::string kBoxRotationLine = mended("VxModelEntityAsset", 210, "Box", "Rotation");
 const std::string kBoxScaleLine = mended("VxModelEntityAsset", 210, "Box", "Scale");
 
+// A seed: a unit actor whose timer (every frame) feeds a spawner of its own
+// asset, so the seeds double every frame; with a body, every new one lands
+// at the same place.
+void addSeeds(json& game, bool withBodies)
+{
+    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 140}, {"name", "Seed"}, {"children", {141, 142}}});
+    add(game, {{"class", "VxModelComponentTimer"},
+               {"id", 141},
+               {"name", "Tick"},
+               {"connections", {{"Timeout", {{{"model", 142}, {"attribute", "Enabled"}}}}}}});
+    add(game, {{"class", "VxModelComponentSpawner"},
+               {"id", 142},
+               {"name", "Sprout"},
+               {"attributes", {{"Spawn Asset", "140"}}}});
+    if (withBodies) {
+        model(game, 140)["children"].push_back(144);
+        add(game, {{"class", "VxModelComponentPhysics3D"},
+                   {"id", 144},
+                   {"name", "Seed Body"},
+                   {"attributes",
+                    {{"Object Type", "kDynamic"}, {"Collision Shape", "kCubeShape"}, {"Scale", {0.2, 0.2, 0.2}}}}});
+    }
+    addEntity(game, 143, "Seed", 140, {{"Position", {-3, 1, -3}}});
+}
+
 // Many plain entities of an asset without components.
 std::function<void(json&)> plainEntities(int count)
 {
@@ -245,7 +274,8 @@ const HostileScene kScenes[] = {
                     {"attributes", {{"Enabled", true}}},
                     {"references", {{"Scene", 102}}}});
          add(game, {{"class", "VxModelSubScene"}, {"id", 102}, {"name", "First"}, {"children", {103}}});
-         add(game, {{"class", "VxModelEntityAsset"}, {"id", 103}, {"name", "In First"}, {"references", {{"Asset", 110}}}});
+         add(game,
+             {{"class", "VxModelEntityAsset"}, {"id", 103}, {"name", "In First"}, {"references", {{"Asset", 110}}}});
          add(game, {{"class", "VxModelAsset"}, {"id", 110}, {"name", "Inner"}, {"children", {111}}});
          add(game, {{"class", "VxModelComponentSubScene"},
                     {"id", 111},
@@ -253,7 +283,8 @@ const HostileScene kScenes[] = {
                     {"attributes", {{"Enabled", true}}},
                     {"references", {{"Scene", 112}}}});
          add(game, {{"class", "VxModelSubScene"}, {"id", 112}, {"name", "Second"}, {"children", {113}}});
-         add(game, {{"class", "VxModelEntityAsset"}, {"id", 113}, {"name", "In Second"}, {"references", {{"Asset", 100}}}});
+         add(game,
+             {{"class", "VxModelEntityAsset"}, {"id", 113}, {"name", "In Second"}, {"references", {{"Asset", 100}}}});
          addEntity(game, 104, "Outer", 100);
      },
      "[VxComponentSubScene] VxModelComponentSubScene 101 \"Outer Scene\" refused VxModelSubScene 102 \"First\""},
@@ -276,18 +307,11 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "JS Log: [hostile] create gave null"), 1);
          noScriptLimits(lines);
      }},
-    {"TimerFeedsASpawnerOfItsOwnAsset",
-     [](json& game) {
-         add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 140}, {"name", "Seed"}, {"children", {141, 142}}});
-         add(game, {{"class", "VxModelComponentTimer"},
-                    {"id", 141},
-                    {"name", "Tick"},
-                    {"connections", {{"Timeout", {{{"model", 142}, {"attribute", "Enabled"}}}}}}});
-         add(game,
-             {{"class", "VxModelComponentSpawner"}, {"id", 142}, {"name", "Sprout"}, {"attributes", {{"Spawn Asset", "140"}}}});
-         addEntity(game, 143, "Seed", 140);
-     },
-     kHeld},
+    {"TimerFeedsASpawnerOfItsOwnAsset", [](json& game) { addSeeds(game, false); }, kHeld},
+    {"TimerFeedsASpawnerOfBodiesPiledAtOnePlace", [](json& game) { addSeeds(game, true); },
+     "[VxDiscreteDynamicsWorld] body of VxModelComponentPhysics3D 144 \"Seed Body\" refused: the world moves 3000 "
+     "bodies, the most it takes",
+     [](const std::vector<std::string>& lines) { EXPECT_GE(countLines(lines, "[VxOverlapFilterCallback]"), 1); }},
     {"ScriptClonesItsOwnEntity",
      [](json& game) {
          addScriptedAsset(game, "VxModelAssetUnitActor", 150, "Twin",
@@ -313,7 +337,9 @@ const HostileScene kScenes[] = {
      },
      "E: script timed out after 10 s [asset: Spinner, component: Spinner Script, function: update]"},
     {"LevelPathOfTooManyRings",
-     [](json& game) { addSection(game, 180, "Long", {0, -100000, -200000}, "kCubeInside"); },
+     [](json& game) {
+         addSection(game, 180, "Long", {0, -100000, -200000}, "kCubeInside");
+     },
      "[VxEntityLevelPathCc] level path 184 \"Long Road\" coarsened"},
     {"SectionOfOneBorder",
      [](json& game) {
@@ -365,8 +391,10 @@ const HostileScene kScenes[] = {
      }},
     {"HullOfManyPoints",
      [](json& game) {
-         add(game, {{"class", "VxModelMesh"}, {"id", 230}, {"name", "Ball"}, {"attributes", {{"Extension", "pack_mesh"}}}});
-         game["resources"].push_back({{"source", "ball.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID230.pack_mesh"}});
+         add(game,
+             {{"class", "VxModelMesh"}, {"id", 230}, {"name", "Ball"}, {"attributes", {{"Extension", "pack_mesh"}}}});
+         game["resources"].push_back(
+             {{"source", "ball.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID230.pack_mesh"}});
          add(game, {{"class", "VxModelAsset"}, {"id", 231}, {"name", "Ball"}, {"children", {232}}});
          add(game, {{"class", "VxModelComponentPhysics3D"},
                     {"id", 232},
@@ -397,33 +425,6 @@ testsupport::MeshPack ballPack()
         indices.push_back(static_cast<unsigned>(i));
     }
     return testsupport::litPack(vertices, indices);
-}
-
-// Replaces every stored stand-in, as a 32-bit or a 64-bit float, by the
-// value it stands for.
-void replaceStandIns(std::string& bytes)
-{
-    const std::pair<float, float> standIns[] = {{kNotANumber, std::numeric_limits<float>::quiet_NaN()},
-                                                {kInfinity, std::numeric_limits<float>::infinity()}};
-    auto encoded = [](char type, const void* value, std::size_t size) {
-        std::string text(1, type);
-        const auto* raw = static_cast<const unsigned char*>(value);
-        for (std::size_t i = size; i-- > 0;) {
-            text += static_cast<char>(raw[i]);
-        }
-        return text;
-    };
-    for (const auto& [standIn, value] : standIns) {
-        const double wide[2] = {standIn, value};
-        const std::pair<std::string, std::string> forms[] = {
-            {encoded('\xca', &standIn, 4), encoded('\xca', &value, 4)},
-            {encoded('\xcb', &wide[0], 8), encoded('\xcb', &wide[1], 8)}};
-        for (const auto& [from, to] : forms) {
-            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
-                bytes.replace(at, from.size(), to);
-            }
-        }
-    }
 }
 
 class VxHostileScene : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileScene> {
@@ -460,14 +461,13 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
         std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
     }
     start();
-    ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Arena", false,
-                               std::chrono::seconds(30 * kSlowdown)));
+    ASSERT_TRUE(
+        waitForLogLine("[VxNavigationController] open 3D scene: Arena", false, std::chrono::seconds(30 * kSlowdown)));
     if (row.stopWhileBuilding) {
         stopAndExpectExitWithinASecond();
         return;
     }
-    ASSERT_TRUE(waitForLogLine(kCrateFell, false, std::chrono::seconds(60 * kSlowdown)))
-        << logText().substr(0, 20000);
+    ASSERT_TRUE(waitForLogLine(kCrateFell, false, std::chrono::seconds(60 * kSlowdown))) << logText().substr(0, 20000);
     const auto deadline = Clock::now() + std::chrono::seconds(10 * kSlowdown);
     while (logText().find(row.expected) == std::string::npos && Clock::now() < deadline && !hasExited()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -263,6 +263,10 @@ void VxComponentPhysics3D::addToWorld()
         return;
     }
     removeFromWorld();
+    if (bodyType_ == "kDynamic" && !world->roomForMovingBody(this->model().get())) {
+        // Left out of the world; it may enter when re-added later.
+        return;
+    }
     int group = 2;
     int mask = 1;
     if (bodyType_ == "kDynamic") {

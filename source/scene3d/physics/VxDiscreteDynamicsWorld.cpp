@@ -15,6 +15,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -202,6 +203,24 @@ void VxDiscreteDynamicsWorld::step(float dt)
         maxSubSteps = static_cast<int>(subSteps);
     }
     stepSimulation(scaledStep, maxSubSteps, fixedStep);
+}
+
+bool VxDiscreteDynamicsWorld::roomForMovingBody(const VxModel* asking)
+{
+    if (getNonStaticRigidBodies().size() < kMaxMovingBodies) {
+        return true;
+    }
+    ++refusedBodies_;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+        log("[VxDiscreteDynamicsWorld] body of %s %u \"%s\" refused: the world moves %d bodies, the most it takes "
+            "(%ld refused since the last line)",
+            asking != nullptr ? asking->className().c_str() : "", asking != nullptr ? asking->id() : 0u,
+            asking != nullptr ? asking->name().c_str() : "", kMaxMovingBodies, refusedBodies_);
+        refusalLineTime_ = now;
+        refusedBodies_ = 0;
+    }
+    return false;
 }
 
 void VxDiscreteDynamicsWorld::setGravity(const btVector3& gravity)

@@ -21,9 +21,11 @@ public:
     static constexpr int kFilterByAssetBit = 8;
     // The affected value that stands for level paths.
     static constexpr int kAffectsPaths = -5;
-    // 100,000 pairs: about 100 MB with their manifolds; a scene of 20,000
-    // entities at rest on a ground holds one or two pairs an entity.
-    static constexpr int kMaxPairs = 100000;
+    // 20,000 pairs: about 20 MB with their manifolds, and a step that
+    // solves them in a few hundredths of a second; the 3,000 moving bodies
+    // the world takes (VxDiscreteDynamicsWorld::kMaxMovingBodies), resting on
+    // a ground and on each other, hold a few pairs a body.
+    static constexpr int kMaxPairs = 20000;
 
     // The cache whose pairs are counted (none: no bound).
     void setPairCache(const btOverlappingPairCache* pairs) { pairs_ = pairs; }
