@@ -104,16 +104,16 @@ public:
     static constexpr unsigned short kEntityCameraMask = 2;
     // The width and height of the shadow map.
     static constexpr int kShadowMapSize = 2048;
-    // The most entities a scene holds, listed and pending together: 20,000
-    // asset entities with a mesh, a body and a script take about 600 MB, so
-    // the player stays below 1 GiB; a level of the tool's size holds a few
-    // hundred to a few thousand.
+    // The most entities a scene holds, listed and pending together: a level
+    // of the tool's size holds a few hundred to a few thousand; 20,000
+    // entities that each run a script (or a timer and a spawner, 3,000 of
+    // them with a body) keep the player near 200 to 300 MB, far below 1 GiB.
     static constexpr std::size_t kMaxEntities = 20000;
     // The most entities a running scene makes in one frame (spawners,
-    // scripts, clones, laid sections): each costs about 0.1 ms to build, so
-    // 1,000 fill several frames' time; an endless spawner then reaches the
-    // cap above in seconds instead of a single frame's stall. The scene's
-    // own set-up is bound only by kMaxEntities.
+    // scripts, clones, laid sections): a frame that builds a thousand
+    // already stalls the game for a moment, and an endless spawner then
+    // reaches the bound above within seconds instead of in one long frame.
+    // The scene's own set-up is bound only by kMaxEntities.
     static constexpr std::size_t kMaxEntitiesPerFrame = 1000;
 
     // One entity built and not yet joined to the running scene.
