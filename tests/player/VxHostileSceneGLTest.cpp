@@ -203,6 +203,7 @@ const std::string kTimeWarpLine = mended("VxModelScene", 20, "Arena", "Time Warp
 const std::string kGravityLine = mended("VxModelScene", 20, "Arena", "Gravity");
 const std::string kMassLine = mended("VxModelComponentPhysics3D", 43, "Crate Body", "Mass");
 const std::string kShapeLine = mended("VxModelComponentPhysics3D", 43, "Crate Body", "Scale");
+const std::string kGroundLine = mended("VxModelEntityGround", 23, "Ground", "Width");
 const std::string kBoxPositionLine = mended("VxModelEntityAsset", 210, "Box", "Position");
 const std::string kBoxRotationLine = mended("VxModelEntityAsset", 210, "Box", "Rotation");
 const std::string kBoxScaleLine = mended("VxModelEntityAsset", 210, "Box", "Scale");
@@ -370,6 +371,7 @@ const HostileScene kScenes[] = {
     {"GravityNotANumber", setAttribute(20, "Gravity", {0, kNotANumber, 0}), kGravityLine.c_str()},
     {"CrateMassHuge", setAttribute(43, "Mass", 3e38), kMassLine.c_str()},
     {"CrateShapeSizeNotANumber", setAttribute(43, "Scale", {kNotANumber, 0.5, 0.5}), kShapeLine.c_str()},
+    {"GroundWidthNotANumber", setAttribute(23, "Width", kNotANumber), kGroundLine.c_str()},
     {"BoxPositionNotANumber", hostileBox("Position", {kNotANumber, 4, 0}), kBoxPositionLine.c_str()},
     {"BoxRotationNotANumber", hostileBox("Rotation", {0, kNotANumber, 0}), kBoxRotationLine.c_str()},
     {"BoxScaleInfinite", hostileBox("Scale", {1, kInfinity, 1}), kBoxScaleLine.c_str()},
