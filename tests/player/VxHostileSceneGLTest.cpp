@@ -355,15 +355,23 @@ const HostileScene kScenes[] = {
      }},
     {"PathWhollyPurgedIsNotLaidAgain",
      [](json& game) {
+         // In order: A, then B, then nothing more.
+         model(game, 1)["attributes"]["Scenes Randomized"] = false;
          json& attributes = model(game, 20)["attributes"];
-         attributes["Speed"] = 50;
          attributes["Adding Threshold"] = 250;
          attributes["Deletion Threshold"] = 0;
+         // The path runs on, 50 units a frame.
+         model(game, 41)["children"].push_back(45);
+         add(game, {{"class", "VxModelComponentScript"},
+                    {"id", 45},
+                    {"name", "Crate Run"},
+                    {"fields", {{"script", "function start() { component.scene().setSpeed(50); }\n"}}}});
          addSection(game, 200, "A", {0, -2});
          addSection(game, 205, "B", {0, -2});
      },
      "adding level section withID: 205 ",
      [](const std::vector<std::string>& lines) {
+         EXPECT_GE(countLines(lines, "Sector Advanced"), 1);
          EXPECT_EQ(countLines(lines, "adding level section withID: 200 "), 1);
      }},
     {"TimeWarpHuge", setAttribute(20, "Time Warp", 1e30), kTimeWarpLine.c_str()},
