@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
+#include "engine/platform/Application.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -51,6 +52,7 @@
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxOverlapFilterCallback.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxForwardPass.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
 #include "script/VxScriptClassTable.h"
@@ -61,6 +63,7 @@
 #include <jsapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_set>
 
@@ -131,6 +134,15 @@ bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)
     return false;
 }
 
+// Bullet's narrow phase, pair by pair, until the player is asked to stop:
+// a long step in progress then ends sooner.
+void nearCallbackUntilStop(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    if (!engine::Application::stopRequested()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+}
+
 } // namespace
 
 VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
@@ -192,6 +204,14 @@ VxScreenScene3D::~VxScreenScene3D()
     currentPass_ = nullptr;
     shadowPass_ = nullptr;
     renderPasses_.clear();
+    // Every touching pair goes at once: each body taken out would otherwise
+    // look through all the pairs left.
+    if (world_ != nullptr) {
+        struct RemoveEvery : btOverlapCallback {
+            bool processOverlap(btBroadphasePair&) override { return true; }
+        } every;
+        world_->getPairCache()->processAllOverlappingPairs(&every, dispatcher_);
+    }
     // While the world lives: every body's owner takes its body out.
     removeAllChildren();
     for (VxEntityCc* entity : assetEntities) {
@@ -325,20 +345,35 @@ void VxScreenScene3D::initPhysics()
     info.m_useEpaPenetrationAlgorithm = true;
     collisionConfiguration_ = new btDefaultCollisionConfiguration(info);
     dispatcher_ = new btCollisionDispatcher(collisionConfiguration_);
+    dispatcher_->setNearCallback(nearCallbackUntilStop);
     solver_ = new btSequentialImpulseConstraintSolver();
     world_ = new VxDiscreteDynamicsWorld(dispatcher_, broadphase_, solver_, collisionConfiguration_);
 
     if (model_) {
-        const engine::Vec3 gravity = model_->gravity();
+        // Numbers Bullet cannot use are mended here, each with one line.
+        const engine::Vec3 gravity = VxPhysicsGuard3D::fromData(model_->gravity(), engine::Vec3(0.0f, -9.8f, 0.0f),
+                                                                VxPhysicsGuard3D::kAcceleration, *model_, "Gravity");
         world_->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
-        world_->timeWarp = model_->timeWarp();
-        world_->subSteps = static_cast<float>(model_->subSteps());
-        world_->timeStep = model_->timeWarp();
+        float timeWarp = model_->timeWarp();
+        if (!VxPhysicsGuard3D::usableTimeWarp(timeWarp)) {
+            VxPhysicsGuard3D::logMended(*model_, "Time Warp");
+            timeWarp = 1.0f;
+        }
+        std::int32_t subSteps = model_->subSteps();
+        if (subSteps < 0 || subSteps > VxPhysicsGuard3D::kMaxSubSteps) {
+            VxPhysicsGuard3D::logMended(*model_, "Sub Steps");
+            subSteps = 1;
+        }
+        world_->timeWarp = timeWarp;
+        world_->subSteps = static_cast<float>(subSteps);
+        world_->timeStep = timeWarp;
     }
 
     ghostPairCallback_ = new btGhostPairCallback();
     world_->getPairCache()->setInternalGhostPairCallback(ghostPairCallback_);
-    overlapFilter_ = new VxOverlapFilterCallback();
+    auto* filter = new VxOverlapFilterCallback();
+    filter->setPairCache(world_->getPairCache());
+    overlapFilter_ = filter;
     world_->getPairCache()->setOverlapFilterCallback(overlapFilter_);
 }
 
@@ -413,10 +448,13 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     if (kind == VxModelCamera::staticTypeHash()) {
         return buildCamera(model, parent);
     }
+    if (kind == VxModelLightSun::staticTypeHash() && sun_ != nullptr) {
+        return sun_;
+    }
+    if (!admitEntity(*model)) {
+        return nullptr;
+    }
     if (kind == VxModelLightSun::staticTypeHash()) {
-        if (sun_ != nullptr) {
-            return sun_;
-        }
         auto* sun = dynamic_cast<VxEntityLightSunCc*>(::createEntity(model, this));
         if (sun == nullptr) {
             return nullptr;
@@ -487,6 +525,40 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
     listPending(entity, parent, sectorId, retain);
     buildChildren(model, entity, sectorId);
     return entity;
+}
+
+bool VxScreenScene3D::mayBuildEntity() const
+{
+    return !engine::Application::stopRequested() && entities_.size() + pendingEntities_.size() < kMaxEntities &&
+           (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame);
+}
+
+bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
+{
+    if (engine::Application::stopRequested()) {
+        return false;
+    }
+    const bool full = entities_.size() + pendingEntities_.size() >= kMaxEntities;
+    if (mayBuildEntity()) {
+        madeThisFrame_ += count ? 1 : 0;
+        return true;
+    }
+    ++refusedEntities_;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+        if (full) {
+            log("[VxScreenScene3D] entity of %s %u \"%s\" refused: the scene holds %zu entities, the most it keeps "
+                "(%zu refused since the last line)",
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntities, refusedEntities_);
+        } else {
+            log("[VxScreenScene3D] entity of %s %u \"%s\" refused: %zu entities made in this frame, the most a frame "
+                "makes (%zu refused since the last line)",
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntitiesPerFrame, refusedEntities_);
+        }
+        refusalLineTime_ = now;
+        refusedEntities_ = 0;
+    }
+    return false;
 }
 
 engine::Node* VxScreenScene3D::holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId)
@@ -619,6 +691,11 @@ VxEntityCc* VxScreenScene3D::clone(VxEntityCc* entity, engine::Node* parent)
 {
     const std::shared_ptr<VxModelEntity> source = entity != nullptr ? entity->model() : nullptr;
     if (!modelCast<VxModelEntityAsset>(source)) {
+        return nullptr;
+    }
+    if (!mayBuildEntity()) {
+        // Refused (with its line) before the model is copied.
+        admitEntity(*source);
         return nullptr;
     }
     std::shared_ptr<VxModelEntity> copy = cloneEntityAssetModel(source);
@@ -867,9 +944,12 @@ void VxScreenScene3D::update(float)
         VxNavigationController::getInstance()->open(model_);
         return;
     }
-    if (paused_) {
+    // The player ends after this frame: nothing more is stepped or built.
+    if (paused_ || engine::Application::stopRequested()) {
         return;
     }
+    running_ = true;
+    madeThisFrame_ = 0;
     joinPendingEntities();
     VxCompound::update(kFixedStep);
     updateEntities();
@@ -1058,6 +1138,10 @@ void VxScreenScene3D::updateEntities()
     std::unordered_set<std::int32_t> keep;
     std::unordered_set<VxEntityCc*> removal;
     for (VxEntityCc* entity : present) {
+        // A stop asked for in the middle of a long frame ends it.
+        if (engine::Application::stopRequested()) {
+            break;
+        }
         if (listedEntities_.count(entity) == 0) {
             continue;
         }

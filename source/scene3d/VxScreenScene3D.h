@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "script/VxJsObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -52,7 +53,8 @@ class Camera;
 //   1. once after init: hide the top-level scene's default cameras (flag 1);
 //   2. a requested restart opens the scene model again (this scene is
 //      replaced) and ends the frame;
-//   3. a paused scene stops here;
+//   3. a paused scene stops here, and so does every frame once the player
+//      is asked to stop (SIGTERM; the entity updates of step 6 stop too);
 //   4. join the entities built since the last frame (see pending entities);
 //   5. update the scene's own components;
 //   6. update every entity present when this step begins (keyframes and
@@ -102,6 +104,17 @@ public:
     static constexpr unsigned short kEntityCameraMask = 2;
     // The width and height of the shadow map.
     static constexpr int kShadowMapSize = 2048;
+    // The most entities a scene holds, listed and pending together: a level
+    // of the tool's size holds a few hundred to a few thousand; 20,000
+    // entities that each run a script (or a timer and a spawner, 3,000 of
+    // them with a body) keep the player near 200 to 300 MB, far below 1 GiB.
+    static constexpr std::size_t kMaxEntities = 20000;
+    // The most entities a running scene makes in one frame (spawners,
+    // scripts, clones, laid sections): a frame that builds a thousand
+    // already stalls the game for a moment, and an endless spawner then
+    // reaches the bound above within seconds instead of in one long frame.
+    // The scene's own set-up is bound only by kMaxEntities.
+    static constexpr std::size_t kMaxEntitiesPerFrame = 1000;
 
     // One entity built and not yet joined to the running scene.
     struct VxPendingEntity {
@@ -141,7 +154,9 @@ public:
     // the model, all with retain true.
     void createEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
     // Builds the entity of the model's exact class (and the entities of its
-    // children): the camera once (a later camera model moves it under the
+    // children); refused (null, one line a second at most) when the scene
+    // holds kMaxEntities or has made kMaxEntitiesPerFrame this frame, and,
+    // silently, once the player is asked to stop: the camera once (a later camera model moves it under the
     // parent and returns it; the first call returns null), the sun once (a
     // later sun model returns it), the ground once (a later one builds
     // nothing), linkers listed at once, actors' asset entities listed as
@@ -149,6 +164,13 @@ public:
     // children then unbuilt. A null parent means the scene.
     VxEntityCc* buildEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId,
                             bool retain);
+    // Whether one more entity may be built now (see buildEntity).
+    bool mayBuildEntity() const;
+    // The same for an entity of the model (an entity model, or the asset a
+    // spawner makes one of); when so it is counted (unless `count` is
+    // false: buildEntity counts it), else the refusal is logged (one line a
+    // second at most).
+    bool admitEntity(const VxModel& model, bool count = true);
     // Takes the node and its whole subtree out of entities and characters;
     // with removeFromParent the node leaves its parent too (its destroy
     // listeners run when the engine releases it).
@@ -352,6 +374,12 @@ private:
     bool paused_ = false;
     bool restartRequested_ = false;
     bool refreshCameras_ = false;
+    // init has run: the per-frame bound applies.
+    bool running_ = false;
+    std::size_t madeThisFrame_ = 0;
+    // Refusals since the last line about them, and when it was written.
+    std::size_t refusedEntities_ = 0;
+    double refusalLineTime_ = -1.0;
     std::vector<std::unique_ptr<VxBaseRenderPass>> renderPasses_;
     VxBaseRenderPass* currentPass_ = nullptr;
     VxShadowmapPass* shadowPass_ = nullptr;

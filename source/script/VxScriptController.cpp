@@ -24,6 +24,7 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -251,6 +253,12 @@ struct VxScriptController::State {
     std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
     // Main thread: the last outermost call was stopped for running too long.
     bool lastCallTimedOut = false;
+    // Main thread: the function the outermost call runs (empty for a script
+    // evaluated whole).
+    std::string callName;
+    // Main thread: the component models whose scripts ran out of memory,
+    // told once each.
+    std::unordered_set<std::uint32_t> outOfMemoryTold;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -580,6 +588,9 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
     JS::RootedValue value(cx);
     bool ok = false;
     const bool outermost = state_->callDepth == 0;
+    if (outermost) {
+        state_->callName = name;
+    }
     {
         CallScope call(*this);
         ok = JS_CallFunctionValue(cx, object, callee, args, &value);
@@ -868,6 +879,13 @@ void VxScriptController::finishOutermostCall()
             reportHostError(text);
         }
     }
+    if (s.interruptReason == kOutOfMemory) {
+        // What the stopped call left behind goes now, not on top of what the
+        // next call makes; freed pages go back to the system, so that what
+        // the scripts keep is measured as it is.
+        JS_GC(cx);
+        malloc_trim(0);
+    }
     std::chrono::milliseconds limit;
     int reason;
     const std::uint64_t memory = residentBytes();
@@ -885,11 +903,29 @@ void VxScriptController::finishOutermostCall()
                                                     : s.retained - std::min(s.retained, s.callStartMemory - memory);
         }
     }
+    std::string callName;
+    callName.swap(s.callName);
+    const std::shared_ptr<VxComponentScriptSource> component = componentModelOfCurrentObject();
     if (reason == kTimedOut) {
         s.lastCallTimedOut = true;
         ++s.errorCount;
-        log("E: script timed out after %g s", static_cast<double>(limit.count()) / 1000.0);
+        // A component's function is named with its component.
+        std::string where;
+        if (component) {
+            const VxComponentScriptSource::OwnerKind owner = component->ownerKind();
+            where = " [";
+            if (owner != VxComponentScriptSource::OwnerKind::kNone) {
+                where += (owner == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
+                         component->ownerName() + ", ";
+            }
+            where += "component: " + component->componentName() +
+                     ", function: " + (callName.empty() ? std::string("(script body)") : callName) + "]";
+        }
+        log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
     } else if (reason == kOutOfMemory) {
-        reportHostError("out of memory");
+        // Once per component: its every update would tell it again.
+        if (!component || s.outOfMemoryTold.insert(component->componentModelId()).second) {
+            reportHostError("out of memory");
+        }
     }
 }

@@ -6,6 +6,7 @@
 // within a second.
 
 // Last: it brings Xlib's macros.
+#include "VxNumberStandIns.h"
 #include "VxPlayerProcess.h"
 
 #include <cmath>
@@ -20,17 +21,15 @@ namespace {
 constexpr std::uint64_t kMebibyte = 1024 * 1024;
 
 using playertest::Clock;
+using playertest::kInfinity;
+using playertest::kMinusInfinity;
+using playertest::kNotANumber;
 using playertest::kSanitized;
 using playertest::kSlowdown;
+using playertest::replaceStandIns;
 
 constexpr std::uint64_t kMemoryLimit = 1024 * kMebibyte;
 constexpr auto kPlayTime = std::chrono::seconds(10);
-
-// Numbers that JSON cannot hold are written as these stand-ins, exact in a
-// float, then replaced in the model files the writer made.
-constexpr float kNotANumber = 12345.5f;
-constexpr float kInfinity = 23456.5f;
-constexpr float kMinusInfinity = 34567.5f;
 
 // A small world: a character above a ground unit, with its movement
 // settings, on one section.
@@ -186,34 +185,6 @@ const HostileWorld kWorlds[] = {
      },
      "[start] updaing object creation queue"},
 };
-
-// Replaces every stored stand-in, as a 32-bit or a 64-bit float, by the
-// value it stands for.
-void replaceStandIns(std::string& bytes)
-{
-    const std::pair<float, float> standIns[] = {{kNotANumber, std::numeric_limits<float>::quiet_NaN()},
-                                                {kInfinity, std::numeric_limits<float>::infinity()},
-                                                {kMinusInfinity, -std::numeric_limits<float>::infinity()}};
-    auto encoded = [](char type, const void* value, std::size_t size) {
-        std::string text(1, type);
-        const auto* raw = static_cast<const unsigned char*>(value);
-        for (std::size_t i = size; i-- > 0;) {
-            text += static_cast<char>(raw[i]);
-        }
-        return text;
-    };
-    for (const auto& [standIn, value] : standIns) {
-        const double wide[2] = {standIn, value};
-        const std::pair<std::string, std::string> forms[] = {
-            {encoded('\xca', &standIn, 4), encoded('\xca', &value, 4)},
-            {encoded('\xcb', &wide[0], 8), encoded('\xcb', &wide[1], 8)}};
-        for (const auto& [from, to] : forms) {
-            for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
-                bytes.replace(at, from.size(), to);
-            }
-        }
-    }
-}
 
 class VxHostileWorld : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileWorld> {};
 

@@ -112,7 +112,9 @@ TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOnWithoutCallingItAgain)
                                                        "function onRemove() { log('removed'); }\n");
     ToolRun run = runTool("--time-limit 0.2 --component --updates 3 '" + folder.path() + "stuck.js" + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nE: script timed out after 0.2 s\n"
+    // The line names the component and its function.
+    EXPECT_EQ(run.output, "[VxScriptController::buildConstructors]\nE: script timed out after 0.2 s [scene: vxjs, "
+                          "component: stuck.js, function: update]\n"
                           "E: \"update\" is not called again for this component\nJS Log: removed \n");
     EXPECT_EQ(runTool("--time-limit 0 a.js").status, 2);
 }

@@ -50,6 +50,10 @@ void VxComponentSpawner::receiveBool(VxComponent*, VxBaseAttribute*, bool value)
     VxModelController* store = VxModelController::getInstance();
     const std::shared_ptr<VxModel> found = store->getModel(*id);
     if (const auto asset = modelCast<VxModelAssetUnitActor>(found)) {
+        // Past the scene's bounds nothing is made, not even the model.
+        if (!scene->admitEntity(*asset, false)) {
+            return;
+        }
         const auto entityModel = modelCast<VxModelEntityAsset>(createVxModelEntityAsset());
         if (!entityModel) {
             return;

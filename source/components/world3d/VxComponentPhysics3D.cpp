@@ -13,6 +13,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/VxScriptClassTable.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -95,8 +96,7 @@ void VxComponentPhysics3D::setCompound(VxCompound* compound)
     }
     physicsEnabled_ = bodyType_ != "kNone";
     shapeSettings_.read(*model);
-    const float mass = model->mass();
-    mass_ = std::isfinite(mass) ? std::max(mass, 0.0f) : 0.0f;
+    mass_ = std::max(VxPhysicsGuard3D::fromData(model->mass(), 1.0f, VxPhysicsGuard3D::kMass, *model, "Mass"), 0.0f);
     collisionGroupValue_ = 0;
     const auto entityModel = entity_ != nullptr ? modelCast<VxModelEntityAsset>(entity_->model()) : nullptr;
     if (const std::shared_ptr<VxModelAsset> asset = entityModel ? entityModel->asset() : nullptr) {
@@ -225,7 +225,7 @@ void VxComponentPhysics3D::createBody()
     if (entity_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.createShape(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_, bodyType_ == "kDynamic");
     if (shape == nullptr) {
         return;
     }
@@ -238,19 +238,19 @@ void VxComponentPhysics3D::createBody()
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, this, shape_, inertia);
     const auto model = std::dynamic_pointer_cast<VxModelComponentPhysics3D>(this->model());
-    if (model && std::isfinite(model->friction())) {
-        info.m_friction = model->friction();
-    }
-    if (model && std::isfinite(model->restitution())) {
-        info.m_restitution = model->restitution();
+    if (model) {
+        info.m_friction =
+            VxPhysicsGuard3D::fromData(model->friction(), 0.5f, VxPhysicsGuard3D::kFactor, *model, "Friction");
+        info.m_restitution =
+            VxPhysicsGuard3D::fromData(model->restitution(), 0.1f, VxPhysicsGuard3D::kFactor, *model, "Restitution");
     }
     body_ = new btRigidBody(info);
     body_->setUserPointer(&owner_);
-    if (model && isFinite(toBullet(model->positionFactor()))) {
-        body_->setLinearFactor(toBullet(model->positionFactor()));
-    }
-    if (model && isFinite(toBullet(model->rotationFactor()))) {
-        body_->setAngularFactor(toBullet(model->rotationFactor()));
+    if (model) {
+        body_->setLinearFactor(toBullet(VxPhysicsGuard3D::fromData(
+            model->positionFactor(), engine::Vec3::ONE, VxPhysicsGuard3D::kFactor, *model, "Position Factor")));
+        body_->setAngularFactor(toBullet(VxPhysicsGuard3D::fromData(
+            model->rotationFactor(), engine::Vec3::ONE, VxPhysicsGuard3D::kFactor, *model, "Rotation Factor")));
     }
     addToWorld();
 }
@@ -262,6 +262,10 @@ void VxComponentPhysics3D::addToWorld()
         return;
     }
     removeFromWorld();
+    if (bodyType_ == "kDynamic" && !world->roomForMovingBody(this->model().get())) {
+        // Left out of the world; it may enter when re-added later.
+        return;
+    }
     int group = 2;
     int mask = 1;
     if (bodyType_ == "kDynamic") {
@@ -423,7 +427,7 @@ void VxComponentPhysics3D::setMass(float mass)
     if (std::isnan(mass)) {
         mass = 0.0f;
     }
-    if (refuse(std::isfinite(mass), "mass")) {
+    if (refuse(VxPhysicsGuard3D::usable(mass, VxPhysicsGuard3D::kMass), "mass")) {
         return;
     }
     const float value = std::max(mass, 0.0f);
@@ -443,7 +447,7 @@ void VxComponentPhysics3D::rebuildShape()
     if (body_ == nullptr) {
         return;
     }
-    btCollisionShape* shape = shapeSettings_.createShape(entity_);
+    btCollisionShape* shape = shapeSettings_.createShape(entity_, bodyType_ == "kDynamic");
     if (shape == nullptr) {
         releaseLinkers();
         setPhysics(false);
@@ -578,7 +582,7 @@ float VxComponentPhysics3D::restitution() const
 
 void VxComponentPhysics3D::setLinearVelocity(const btVector3& velocity)
 {
-    if (body_ != nullptr && !refuse(isFinite(velocity), "linear velocity")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(velocity, VxPhysicsGuard3D::kSpeed), "linear velocity")) {
         body_->activate(false);
         body_->setLinearVelocity(velocity);
     }
@@ -586,7 +590,7 @@ void VxComponentPhysics3D::setLinearVelocity(const btVector3& velocity)
 
 void VxComponentPhysics3D::setAngularVelocity(const btVector3& velocity)
 {
-    if (body_ != nullptr && !refuse(isFinite(velocity), "angular velocity")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(velocity, VxPhysicsGuard3D::kSpeed), "angular velocity")) {
         body_->activate(false);
         body_->setAngularVelocity(velocity);
     }
@@ -594,35 +598,35 @@ void VxComponentPhysics3D::setAngularVelocity(const btVector3& velocity)
 
 void VxComponentPhysics3D::setLinearFactor(const btVector3& factor)
 {
-    if (body_ != nullptr && !refuse(isFinite(factor), "linear factor")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(factor, VxPhysicsGuard3D::kFactor), "linear factor")) {
         body_->setLinearFactor(factor);
     }
 }
 
 void VxComponentPhysics3D::setAngularFactor(const btVector3& factor)
 {
-    if (body_ != nullptr && !refuse(isFinite(factor), "angular factor")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(factor, VxPhysicsGuard3D::kFactor), "angular factor")) {
         body_->setAngularFactor(factor);
     }
 }
 
 void VxComponentPhysics3D::setGravity(const btVector3& gravity)
 {
-    if (body_ != nullptr && !refuse(isFinite(gravity), "gravity")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(gravity, VxPhysicsGuard3D::kAcceleration), "gravity")) {
         body_->setGravity(gravity);
     }
 }
 
 void VxComponentPhysics3D::setFriction(float friction)
 {
-    if (body_ != nullptr && !refuse(std::isfinite(friction), "friction")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(friction, VxPhysicsGuard3D::kFactor), "friction")) {
         body_->setFriction(friction);
     }
 }
 
 void VxComponentPhysics3D::setRestitution(float restitution)
 {
-    if (body_ != nullptr && !refuse(std::isfinite(restitution), "restitution")) {
+    if (body_ != nullptr && !refuse(VxPhysicsGuard3D::usable(restitution, VxPhysicsGuard3D::kFactor), "restitution")) {
         body_->setRestitution(restitution);
     }
 }
@@ -639,7 +643,8 @@ bool VxComponentPhysics3D::refuse(bool finite, const char* what) const
 {
     if (!finite) {
         const std::shared_ptr<VxModelComponent> model = this->model();
-        log("[VxComponentPhysics3D] %s refused: not a finite number (%s)", what, model ? model->name().c_str() : "");
+        log("[VxComponentPhysics3D] %s refused: not a finite number within the physics bounds (%s)", what,
+            model ? model->name().c_str() : "");
     }
     return !finite;
 }

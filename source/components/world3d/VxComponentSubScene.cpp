@@ -21,7 +21,11 @@
 #include "script/VxScriptClassTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,7 +81,23 @@ void VxComponentSubScene::buildSubScene()
     }
     sprite_->retain();
     if (auto root = scene->firstChildOfClass<VxModelEntityAsset, kKindCast>()) {
-        rootEntity_ = buildEntity(root, sprite_, 1);
+        // A sub-scene whose entities hold this sub-scene again, directly or
+        // through others, would be built without end: its entities are not
+        // built a second time on one path.
+        static std::vector<const VxModelSubScene*> building;
+        if (std::find(building.begin(), building.end(), scene.get()) != building.end()) {
+            static std::set<std::pair<std::uint32_t, std::uint32_t>> told;
+            if (told.emplace(own->id(), scene->id()).second) {
+                log("[VxComponentSubScene] %s %u \"%s\" refused %s %u \"%s\": that sub-scene is already being "
+                    "built on this path (it contains itself)",
+                    own->className().c_str(), own->id(), own->name().c_str(), scene->className().c_str(), scene->id(),
+                    scene->name().c_str());
+            }
+        } else {
+            building.push_back(scene.get());
+            rootEntity_ = buildEntity(root, sprite_, 1);
+            building.pop_back();
+        }
     }
     sprite_->setSkeleton(scene->firstChildOfClass<VxModelSkeleton, kExactCast>());
     sprite_->setLightMask(owner->scene() != nullptr ? 1 : 2);

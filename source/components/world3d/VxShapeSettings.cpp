@@ -6,24 +6,28 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxCollisionShape.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 
 void VxShapeSettings::read(const VxModelComponentShape& model)
 {
     kind = model.collisionShape();
-    position = model.position();
-    rotation = quaternionFromRotation(model.rotation());
-    scale = model.scale();
+    // Numbers Bullet cannot use are mended here, each with one line.
+    position =
+        VxPhysicsGuard3D::fromData(model.position(), engine::Vec3::ZERO, VxPhysicsGuard3D::kLength, model, "Position");
+    rotation = quaternionFromRotation(
+        VxPhysicsGuard3D::fromData(model.rotation(), engine::Vec3::ZERO, VxPhysicsGuard3D::kAngle, model, "Rotation"));
+    scale = VxPhysicsGuard3D::fromData(model.scale(), engine::Vec3::ONE, VxPhysicsGuard3D::kLength, model, "Scale");
     mesh = model.collisionMesh();
 }
 
-btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity) const
+btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool moving) const
 {
     if (entity == nullptr) {
         return nullptr;
     }
     engine::Vec3 worldScale;
     decomposeTransform(entity->getNodeToWorldTransform(), nullptr, nullptr, &worldScale);
-    return createCollisionShape(position, rotation, scale, kind, mesh, worldScale);
+    return createCollisionShape(position, rotation, scale, kind, mesh, worldScale, moving);
 }
 
 bool VxShapeSettings::setMesh(const std::string& name)

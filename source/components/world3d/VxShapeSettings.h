@@ -26,7 +26,7 @@ struct VxShapeSettings {
     void read(const VxModelComponentShape& model);
     // The shape at the entity's world scale (null without entity, or when
     // the settings make none).
-    btCollisionShape* createShape(const VxEntityCc* entity) const;
+    btCollisionShape* createShape(const VxEntityCc* entity, bool moving = false) const;
     // The first mesh model of the store whose name is the text exactly
     // becomes the mesh; false, changing nothing, when none has it.
     bool setMesh(const std::string& name);

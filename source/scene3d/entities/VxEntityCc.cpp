@@ -4,6 +4,7 @@
 #include "engine/math/AABB.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/VxMath3D.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 
 #include <LinearMath/btTransform.h>
 
@@ -74,21 +75,32 @@ void VxEntityCc::removeLinkedEntity(VxEntityCc* entity)
     linkedEntities_.erase(std::remove(linkedEntities_.begin(), linkedEntities_.end(), entity), linkedEntities_.end());
 }
 
+engine::Vec3 VxEntityCc::mended(const engine::Vec3& value, const engine::Vec3& fallback, float bound,
+                                const char* attribute) const
+{
+    const std::shared_ptr<VxModelEntity>& entityModel = consumedModel();
+    if (!entityModel) {
+        return VxPhysicsGuard3D::usable(value, bound) ? value : fallback;
+    }
+    return VxPhysicsGuard3D::fromData(value, fallback, bound, *entityModel, attribute);
+}
+
 void VxEntityCc::applyPosition(const engine::Vec3& position)
 {
-    setPosition3D(position * kNodeUnitsPerModelUnit);
+    setPosition3D(mended(position, engine::Vec3::ZERO, VxPhysicsGuard3D::kLength, "Position") * kNodeUnitsPerModelUnit);
 }
 
 void VxEntityCc::applyRotation(const engine::Vec3& degrees)
 {
-    setRotationQuat(quaternionFromRotation(degrees));
+    setRotationQuat(quaternionFromRotation(mended(degrees, engine::Vec3::ZERO, VxPhysicsGuard3D::kAngle, "Rotation")));
 }
 
 void VxEntityCc::applyScale(const engine::Vec3& scale)
 {
-    setScaleX(scale.x);
-    setScaleY(scale.y);
-    setScaleZ(scale.z);
+    const engine::Vec3 usable = mended(scale, engine::Vec3::ONE, VxPhysicsGuard3D::kFactor, "Scale");
+    setScaleX(usable.x);
+    setScaleY(usable.y);
+    setScaleZ(usable.z);
 }
 
 void VxEntityCc::update(float dt)

@@ -113,9 +113,14 @@ protected:
     void advanceAnimationTime(float dt) { animationTime_ += dt; }
 
 private:
+    // The model's transform on the node; a value that is not finite or lies
+    // beyond the physics bounds (scene3d/physics/VxPhysicsGuard3D.h) is
+    // mended to the attribute's default with one line.
     void applyPosition(const engine::Vec3& position);
     void applyRotation(const engine::Vec3& degrees);
     void applyScale(const engine::Vec3& scale);
+    engine::Vec3 mended(const engine::Vec3& value, const engine::Vec3& fallback, float bound,
+                        const char* attribute) const;
 
     VxScreenScene3D* scene_ = nullptr;
     bool animated_ = false;

@@ -12,6 +12,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxAlwaysVisibleSprite3D.h"
 #include "scene3d/rendering/VxMaterial.h"
 
@@ -138,8 +139,17 @@ void VxEntityGroundCc::createPhysicsBody()
     if (!ground || world == nullptr || ground->groundType() == "kNoGround") {
         return;
     }
-    const float width = ground->width();
-    const float length = ground->length();
+    // A size Bullet cannot use is mended to the default 0 (with one line):
+    // the ground is then the endless plane.
+    float width = ground->width();
+    float length = ground->length();
+    const bool usableWidth = VxPhysicsGuard3D::usable(width, VxPhysicsGuard3D::kLength);
+    const bool usableLength = VxPhysicsGuard3D::usable(length, VxPhysicsGuard3D::kLength);
+    if (!usableWidth || !usableLength) {
+        VxPhysicsGuard3D::logMended(*ground, usableWidth ? "Length" : "Width");
+        width = 0.0f;
+        length = 0.0f;
+    }
     if (width != 0.0f || length != 0.0f) {
         shape_ = new btBoxShape(btVector3(width, 0.0f, length));
     } else {

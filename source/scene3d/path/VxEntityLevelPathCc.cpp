@@ -1,5 +1,6 @@
 #include "scene3d/path/VxEntityLevelPathCc.h"
 
+#include "core/VxLog.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/GLProgramState.h"
 #include "models/entities/VxModelLevelPath.h"
@@ -8,9 +9,11 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxLevelPathShapeCc.h"
+#include "scene3d/path/VxPathShapeGeometry.h"
 #include "scene3d/path/VxScenePath.h"
 #include "scene3d/rendering/VxMaterial.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,12 +92,19 @@ void VxEntityLevelPathCc::setGlobalZOrder(float globalZOrder)
 void VxEntityLevelPathCc::bindSection(const VxSectionRecord& section)
 {
     section_ = std::make_unique<VxSectionRecord>(section);
-    const std::size_t n = section.controlPoints.size() / 4;
+    const std::size_t n = std::min(section.controlPoints.size() / 4, section.segments.size());
     if (n == 0 || !(section.length > 0.0f)) {
         return;
     }
-    for (std::size_t i = 0; i < n && i < section.segments.size(); ++i) {
-        VxLevelPathShapeCc* shape = VxLevelPathShapeCc::create(scene(), pathModel_, section, i);
+    const std::uint32_t rings = ringsPerSegment(section, n);
+    for (std::size_t i = 0, drawn = 0; i < n; ++i) {
+        if (rings != 0 && VxPathShapeGeometry::draws(VxPathShapeGeometry::shapeCode(section, i, inheritedShape()))) {
+            if (drawn == segmentsDrawn_) {
+                continue;
+            }
+            ++drawn;
+        }
+        VxLevelPathShapeCc* shape = VxLevelPathShapeCc::create(scene(), pathModel_, section, i, rings);
         if (shape == nullptr) {
             continue;
         }
@@ -123,6 +133,46 @@ void VxEntityLevelPathCc::bindSection(const VxSectionRecord& section)
         addChild(shape);
         lastShape_ = shape;
     }
+}
+
+std::string VxEntityLevelPathCc::inheritedShape() const
+{
+    return VxPathShapeGeometry::shapeName(pathModel_ ? pathModel_->shapeKind() : -1);
+}
+
+std::uint32_t VxEntityLevelPathCc::ringsPerSegment(const VxSectionRecord& section, std::size_t n)
+{
+    std::size_t drawing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        drawing += VxPathShapeGeometry::draws(VxPathShapeGeometry::shapeCode(section, i, inheritedShape())) ? 1 : 0;
+    }
+    segmentsDrawn_ = drawing;
+    if (drawing == 0) {
+        return 0;
+    }
+    VxScenePath* path = scene() != nullptr ? scene()->scenePath() : nullptr;
+    const std::uint64_t onPath = path != nullptr ? path->ringsOnPath() : 0;
+    const std::uint64_t pathLeft =
+        onPath < VxPathShapeGeometry::kMaxRingsPerPath ? VxPathShapeGeometry::kMaxRingsPerPath - onPath : 0;
+    const std::uint64_t sectionLeft = section.ringsLaid < VxPathShapeGeometry::kMaxRingsPerSection
+                                          ? VxPathShapeGeometry::kMaxRingsPerSection - section.ringsLaid
+                                          : 0;
+    const std::uint64_t budget = std::min(pathLeft, sectionLeft);
+    const std::uint32_t asked = VxPathShapeGeometry::ringCountFor(section.length);
+    std::uint32_t rings = asked;
+    if (static_cast<std::uint64_t>(asked) * drawing > budget) {
+        rings = static_cast<std::uint32_t>(std::max<std::uint64_t>(budget / drawing, 2));
+        segmentsDrawn_ = std::min<std::size_t>(drawing, static_cast<std::size_t>(budget / rings));
+        const std::shared_ptr<VxModelEntity> own = model();
+        log("[VxEntityLevelPathCc] level path %u \"%s\" coarsened: %zu segments of %u rings are more than the %llu "
+            "rings left to its section and path; %zu segments of %u rings are laid",
+            own ? own->id() : 0u, own ? own->name().c_str() : "", drawing, asked,
+            static_cast<unsigned long long>(budget), segmentsDrawn_, rings);
+    }
+    if (path != nullptr) {
+        path->addRings(section.sectorId, static_cast<std::uint32_t>(segmentsDrawn_ * rings));
+    }
+    return rings;
 }
 
 void VxEntityLevelPathCc::placeOnPath(engine::Node* node, float t) const

@@ -2,7 +2,10 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 class VxLevelPathShapeCc;
 class VxModelLevelPath;
@@ -19,6 +22,12 @@ class GLProgramState;
 // other text unlit; the model's "Texture", or a segment's own where its
 // shape is drawn). Strips and inside tubes draw both faces. It also places
 // other entities of the section on the section's curve.
+//
+// The rings of its segments are bound: all the level paths of a section
+// lay at most VxPathShapeGeometry::kMaxRingsPerSection rings, all the
+// sections on the scene path at most kMaxRingsPerPath. A level path that
+// would pass either lays fewer rings a segment (down to 2), then, when even
+// that is too many, draws only its first segments, with one line.
 class VxEntityLevelPathCc : public VxEntityCc {
 public:
     VxEntityLevelPathCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
@@ -45,9 +54,17 @@ public:
 private:
     // A new program state (autoreleased) of the model's material and uniforms.
     engine::GLProgramState* makeProgramState() const;
+    // The model's "Shape" text, for segments that inherit it.
+    std::string inheritedShape() const;
+    // The rings each drawn segment of the section gets (0 when no segment
+    // draws) within what its section and the path have left; sets
+    // segmentsDrawn_ and counts the rings on the path.
+    std::uint32_t ringsPerSegment(const VxSectionRecord& section, std::size_t n);
 
     std::shared_ptr<VxModelLevelPath> pathModel_;
     engine::GLProgramState* programState_ = nullptr;
     std::unique_ptr<VxSectionRecord> section_;
     VxLevelPathShapeCc* lastShape_ = nullptr;
+    // How many of the drawing segments get a mesh.
+    std::size_t segmentsDrawn_ = 0;
 };

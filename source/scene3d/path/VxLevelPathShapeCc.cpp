@@ -18,16 +18,10 @@ namespace {
 constexpr int kStaticGroup = 2;
 constexpr int kStaticMask = 5;
 
-std::string shapeText(int kind)
-{
-    static const char* const kNames[] = {"kStrip", "kCylinder", "kCubeInside", "kCubeOutside"};
-    return kind >= 0 && kind < 4 ? kNames[kind] : "kNone";
-}
-
 } // namespace
 
 VxLevelPathShapeCc* VxLevelPathShapeCc::create(VxScreenScene3D* scene, const std::shared_ptr<VxModelLevelPath>& model,
-                                               const VxSectionRecord& record, std::size_t k)
+                                               const VxSectionRecord& record, std::size_t k, std::uint32_t rings)
 {
     auto* shape = new VxLevelPathShapeCc();
     if (!shape->init()) {
@@ -35,7 +29,7 @@ VxLevelPathShapeCc* VxLevelPathShapeCc::create(VxScreenScene3D* scene, const std
         return nullptr;
     }
     shape->autorelease();
-    shape->build(scene, model, record, k);
+    shape->build(scene, model, record, k, rings);
     return shape;
 }
 
@@ -61,11 +55,11 @@ void VxLevelPathShapeCc::getWorldTransform(btTransform& transform) const
 }
 
 void VxLevelPathShapeCc::build(VxScreenScene3D* scene, const std::shared_ptr<VxModelLevelPath>& model,
-                               const VxSectionRecord& record, std::size_t k)
+                               const VxSectionRecord& record, std::size_t k, std::uint32_t rings)
 {
     owner_.node = this;
-    const VxPathShapeGeometry geometry =
-        VxPathShapeGeometry::build(record, k, model ? shapeText(model->shapeKind()) : std::string("kNone"));
+    const VxPathShapeGeometry geometry = VxPathShapeGeometry::build(
+        record, k, model ? VxPathShapeGeometry::shapeName(model->shapeKind()) : std::string("kNone"), rings);
     if (geometry.vertices.empty()) {
         return;
     }

@@ -25,9 +25,11 @@ struct VxSectionRecord;
 // frees body, shape and triangle mesh before the shape's memory goes.
 class VxLevelPathShapeCc : public VxSprite3D, public btMotionState {
 public:
-    // Autoreleased; null when the sprite cannot be initialised.
+    // Segment k of the record with `rings` rings (0: as many as the
+    // section's length asks for); autoreleased; null when the sprite cannot
+    // be initialised.
     static VxLevelPathShapeCc* create(VxScreenScene3D* scene, const std::shared_ptr<VxModelLevelPath>& model,
-                                      const VxSectionRecord& record, std::size_t k);
+                                      const VxSectionRecord& record, std::size_t k, std::uint32_t rings = 0);
     ~VxLevelPathShapeCc() override;
 
     btRigidBody* body() const { return body_; }
@@ -44,7 +46,7 @@ public:
 private:
     VxLevelPathShapeCc() = default;
     void build(VxScreenScene3D* scene, const std::shared_ptr<VxModelLevelPath>& model, const VxSectionRecord& record,
-               std::size_t k);
+               std::size_t k, std::uint32_t rings);
     void createStaticBody(VxDiscreteDynamicsWorld* world, const std::vector<float>& points);
 
     btRigidBody* body_ = nullptr;

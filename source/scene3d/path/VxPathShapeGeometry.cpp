@@ -15,28 +15,49 @@ std::uint32_t VxPathShapeGeometry::ringCountFor(float sectionLength)
     return rings >= static_cast<float>(kMaxRings) ? kMaxRings : static_cast<std::uint32_t>(rings);
 }
 
+std::int32_t VxPathShapeGeometry::shapeCode(const VxSectionRecord& record, std::size_t k,
+                                            const std::string& inheritedShape)
+{
+    if (k >= record.segments.size()) {
+        return kPathShapeNone;
+    }
+    const std::int32_t code = record.segments[k].shape;
+    if (code != kPathShapeInherited) {
+        return code;
+    }
+    return inheritedShape == "kStrip"         ? kPathShapeStrip
+           : inheritedShape == "kCubeInside"  ? kPathShapeCubeInside
+           : inheritedShape == "kCubeOutside" ? kPathShapeCubeOutside
+           : inheritedShape == "kCylinder"    ? kPathShapeCylinder
+                                              : kPathShapeNone;
+}
+
+std::string VxPathShapeGeometry::shapeName(int kind)
+{
+    static const char* const kNames[] = {"kStrip", "kCylinder", "kCubeInside", "kCubeOutside"};
+    return kind >= 0 && kind < 4 ? kNames[kind] : "kNone";
+}
+
+bool VxPathShapeGeometry::draws(std::int32_t code)
+{
+    return code == kPathShapeStrip || code == kPathShapeCubeInside || code == kPathShapeCubeOutside;
+}
+
 VxPathShapeGeometry VxPathShapeGeometry::build(const VxSectionRecord& record, std::size_t k,
-                                               const std::string& inheritedShape)
+                                               const std::string& inheritedShape, std::uint32_t rings)
 {
     VxPathShapeGeometry geometry;
     if (k >= record.segments.size() || 4 * k + 3 >= record.controlPoints.size() || k + 1 >= record.frames.size()) {
         return geometry;
     }
-    std::int32_t code = record.segments[k].shape;
-    if (code == kPathShapeInherited) {
-        code = inheritedShape == "kStrip"         ? kPathShapeStrip
-               : inheritedShape == "kCubeInside"  ? kPathShapeCubeInside
-               : inheritedShape == "kCubeOutside" ? kPathShapeCubeOutside
-               : inheritedShape == "kCylinder"    ? kPathShapeCylinder
-                                                  : kPathShapeNone;
-    }
+    const std::int32_t code = shapeCode(record, k, inheritedShape);
     geometry.shape = code;
     const bool tube = code == kPathShapeCubeInside || code == kPathShapeCubeOutside;
-    if (code != kPathShapeStrip && !tube) {
+    if (!draws(code)) {
         return geometry;
     }
     const std::uint32_t m = tube ? 8 : 2;
-    const std::uint32_t n = ringCountFor(record.length);
+    const std::uint32_t n = rings >= 2 ? rings : ringCountFor(record.length);
     geometry.ringSize = m;
     geometry.ringCount = n;
     const engine::Vec3* p = &record.controlPoints[4 * k];

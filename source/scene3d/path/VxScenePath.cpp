@@ -119,8 +119,45 @@ void VxScenePath::startActor()
     }
 }
 
+bool VxScenePath::refused(const VxModelLevelSection& model)
+{
+    if (refusedSections_.count(model.id()) != 0) {
+        return true;
+    }
+    const std::size_t borders = bordersOf(model).size();
+    if (borders >= 2) {
+        return false;
+    }
+    refusedSections_.insert(model.id());
+    log("[VxScenePath] level section %u \"%s\" refused: %zu border(s), a section needs two to make a path", model.id(),
+        model.name().c_str(), borders);
+    return true;
+}
+
+std::uint64_t VxScenePath::ringsOnPath() const
+{
+    std::uint64_t rings = 0;
+    for (const VxSectionRecord& record : sections_) {
+        rings += record.ringsLaid;
+    }
+    return rings;
+}
+
+void VxScenePath::addRings(std::int32_t sectorId, std::uint32_t rings)
+{
+    for (VxSectionRecord& record : sections_) {
+        if (record.sectorId == sectorId) {
+            record.ringsLaid += rings;
+            return;
+        }
+    }
+}
+
 void VxScenePath::addSection(const std::shared_ptr<VxModelLevelSection>& model, bool first)
 {
+    if (refused(*model)) {
+        return;
+    }
     log("adding level section withID: %d (distance:%f)", static_cast<int>(model->id()),
         static_cast<double>(remainingDistance_));
     if (!model->initSection() && !first) {
@@ -184,8 +221,12 @@ float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& mode
     record.frames.push_back(frames.back());
     record.sectorId = sectorCounter_;
     record.length = total;
-    record.startDistance = sections_.empty() ? 0.0f : sections_.back().startDistance + sections_.back().length;
+    // After every laid section was dropped, the path goes on where the last
+    // one ended.
+    record.startDistance = sections_.empty() ? laidEnd_ : sections_.back().startDistance + sections_.back().length;
     record.model = model;
+    laidEnd_ = record.startDistance + total;
+    lastLaid_ = model;
     if (scene_ != nullptr) {
         record.node = engine::Node::create();
         scene_->addChild(record.node);
@@ -205,7 +246,7 @@ void VxScenePath::addNextSection()
     if (!scheduled_.empty()) {
         const std::shared_ptr<VxModelLevelSection> model = scheduled_.front();
         scheduled_.pop_front();
-        addSection(model, sections_.empty());
+        addSection(model, !lastLaid_);
         return;
     }
     if (addingThreshold_ == 0.0f) {
@@ -213,7 +254,7 @@ void VxScenePath::addNextSection()
     }
     std::vector<std::shared_ptr<VxModelLevelSection>> candidates;
     for (const auto& model : sectionModels_) {
-        if (!model->muted()) {
+        if (!model->muted() && refusedSections_.count(model->id()) == 0) {
             candidates.push_back(model);
         }
     }
@@ -222,14 +263,15 @@ void VxScenePath::addNextSection()
     }
     if (VxModelGeneralSettings::shared()->scenesRandomized()) {
         const int index = engine::RandomHelper::random_int<int>(1, static_cast<int>(candidates.size()) - 1);
-        addSection(candidates[static_cast<std::size_t>(index)], sections_.empty());
+        addSection(candidates[static_cast<std::size_t>(index)], !lastLaid_);
         return;
     }
-    if (sections_.empty()) {
+    if (!lastLaid_) {
         addFirstSection();
         return;
     }
-    const auto last = std::find(candidates.begin(), candidates.end(), sections_.back().model);
+    // The last laid, even when it has been dropped since.
+    const auto last = std::find(candidates.begin(), candidates.end(), lastLaid_);
     if (last != candidates.end() && last + 1 != candidates.end()) {
         addSection(*(last + 1), false);
     }

@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class VxEntityCc;
@@ -59,6 +60,8 @@ struct VxSectionRecord {
     engine::Node* node = nullptr;
     std::uint32_t segmentIndex = 0;
     std::shared_ptr<VxModelLevelSection> model;
+    // Rings the level paths bound to this section have laid, all together.
+    std::uint32_t ringsLaid = 0;
 };
 
 // The endless path of a 3D scene. The scene's level sections are laid one
@@ -71,6 +74,12 @@ struct VxSectionRecord {
 // section is added ahead when the laid length runs short (from the schedule
 // of addLevel, else at random or in order) and the oldest is dropped once the
 // position is "Deletion Threshold" past its end (its sector retires).
+//
+// A section with fewer than two borders makes no path: it is refused once,
+// with one line, and never laid (nor its entities built). Once sections have
+// been laid, the next one follows the last laid even when every laid section
+// has been dropped since: it begins at the end of that one (never again at
+// distance 0) and is never taken for the first.
 //
 // Distances are in node units. The anchor rotation only changes when the
 // anchor moved: the path never looks from a point to the same point. The
@@ -139,8 +148,16 @@ public:
     // "Path Rotation", scale) and the same without the scale.
     engine::Mat4 borderTransform(const VxModelLevelBorder& border, bool withScale) const;
 
+    // The rings laid on the sections still on the path, all together, and
+    // more of them on the section of that sector.
+    std::uint64_t ringsOnPath() const;
+    void addRings(std::int32_t sectorId, std::uint32_t rings);
+
 private:
     void addSection(const std::shared_ptr<VxModelLevelSection>& model, bool first);
+    // Whether the section has fewer than two borders (refused with one line
+    // the first time).
+    bool refused(const VxModelLevelSection& model);
     void advanceAnchor(const std::shared_ptr<VxModelLevelSection>& model, bool start);
     float buildSection(const std::shared_ptr<VxModelLevelSection>& model, engine::Node** node);
     void addNextSection();
@@ -167,6 +184,12 @@ private:
     std::vector<std::shared_ptr<VxModelLevelSection>> sectionModels_;
     std::list<std::shared_ptr<VxModelLevelSection>> scheduled_;
     engine::Mat4 anchorTransform_;
+    // Sections with fewer than two borders, by model id.
+    std::unordered_set<std::uint32_t> refusedSections_;
+    // The section laid last and the distance at which it ends (they stay
+    // when it is dropped).
+    std::shared_ptr<VxModelLevelSection> lastLaid_;
+    float laidEnd_ = 0.0f;
     // Dropped sections' nodes with their sector ids.
     std::vector<std::pair<engine::Node*, std::int32_t>> retiredNodes_;
 };

@@ -1,12 +1,18 @@
 #include "scene3d/physics/VxCollisionShape.h"
 
+#include "core/VxLog.h"
 #include "models/resources/VxBaseModelMesh.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxMeshPack.h"
 
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,7 +66,17 @@ btCollisionShape* meshShape(const std::vector<engine::Vec3>& points, const engin
     return new OwningMeshShape(mesh);
 }
 
-btCollisionShape* hullShape(const std::vector<engine::Vec3>& points, const engine::Vec3& q)
+// One line per mesh model and kind of change.
+void logOnce(const VxBaseModelMesh& mesh, int kind, const char* format, std::size_t count, std::size_t bound)
+{
+    // Main thread only, as every 3D scene.
+    static std::set<std::pair<std::uint32_t, int>> logged;
+    if (logged.emplace(mesh.id(), kind).second) {
+        log(format, mesh.id(), mesh.name().c_str(), count, bound);
+    }
+}
+
+btCollisionShape* hullShape(const std::vector<engine::Vec3>& points, const engine::Vec3& q, const VxBaseModelMesh& mesh)
 {
     if (points.empty()) {
         return nullptr;
@@ -69,7 +85,23 @@ btCollisionShape* hullShape(const std::vector<engine::Vec3>& points, const engin
     for (std::size_t index = 0; index < points.size(); ++index) {
         hull->addPoint(scaled(points[index], q), index + 1 == points.size());
     }
-    return hull;
+    if (points.size() <= VxPhysicsGuard3D::kMaxHullPoints) {
+        return hull;
+    }
+    // Every support query would walk all the points: the hull's outline
+    // (a few dozen of them) stands in.
+    logOnce(mesh, 0,
+            "[VxCollisionShape] mesh %u \"%s\": a hull of %zu points, more than %zu: simplified to its outline",
+            points.size(), VxPhysicsGuard3D::kMaxHullPoints);
+    btShapeHull outline(hull);
+    outline.buildHull(hull->getMargin());
+    btConvexHullShape* simplified = nullptr;
+    if (outline.numVertices() > 0) {
+        simplified =
+            new btConvexHullShape(&outline.getVertexPointer()->getX(), outline.numVertices(), sizeof(btVector3));
+    }
+    delete hull;
+    return simplified;
 }
 
 // Bullet normalises a quaternion by its length: a zero one would give NaN.
@@ -90,7 +122,8 @@ btQuaternion usableRotation(const engine::Quaternion& rotation, bool* turns)
 
 btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine::Quaternion& rotation,
                                        const engine::Vec3& size, const std::string& kind,
-                                       const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale)
+                                       const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale,
+                                       bool moving)
 {
     if (!isFinite(offset) || !isFinite(size) || !isFinite(scale)) {
         return nullptr;
@@ -109,9 +142,20 @@ btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine:
     } else if (kind == "kCylinderShape") {
         shape = new btCylinderShape(btVector3(q.x, q.y, q.z));
     } else if (kind == "kMeshShape" && mesh) {
-        shape = meshShape(meshTriangleVertices(mesh), q);
+        const std::vector<engine::Vec3> points = meshTriangleVertices(mesh);
+        if (moving && points.size() > VxPhysicsGuard3D::kMaxMovingMeshPoints) {
+            // Tested triangle by triangle against everything it meets: its
+            // convex hull stands in.
+            logOnce(*mesh, 1,
+                    "[VxCollisionShape] mesh %u \"%s\": %zu triangle points on a moving body, more than %zu: its "
+                    "convex hull stands in",
+                    points.size(), VxPhysicsGuard3D::kMaxMovingMeshPoints);
+            shape = hullShape(points, q, *mesh);
+        } else {
+            shape = meshShape(points, q);
+        }
     } else if (kind == "kHullShape" && mesh) {
-        shape = hullShape(meshTriangleVertices(mesh), q);
+        shape = hullShape(meshTriangleVertices(mesh), q, *mesh);
     }
     if (shape == nullptr) {
         return nullptr;

@@ -18,6 +18,10 @@ class VxBaseModelMesh;
 //                    only, each vertex x Q, no vertex shared; 32-bit indices,
 //                    so a mesh of any size fits);
 //   "kHullShape"     the convex hull of the mesh's triangle vertices x Q.
+// A hull of more than VxPhysicsGuard3D::kMaxHullPoints points is simplified
+// to its outline, and a mesh of more than kMaxMovingMeshPoints points on a
+// moving body becomes the convex hull of its points, each with one line per
+// mesh model.
 // Kinds compare exactly. No shape for any other kind, a mesh kind without a
 // mesh, without a whole triangle or without a point, or a size, scale or
 // offset component that is not a finite number.
@@ -31,4 +35,5 @@ class VxBaseModelMesh;
 // child, a mesh shape its triangle mesh.
 btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine::Quaternion& rotation,
                                        const engine::Vec3& size, const std::string& kind,
-                                       const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale);
+                                       const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale,
+                                       bool moving = false);

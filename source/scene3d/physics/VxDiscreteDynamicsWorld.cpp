@@ -3,15 +3,18 @@
 #include "components/VxComponent.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "engine/platform/Application.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/VxScriptClassTable.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletCollisionCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -184,23 +187,45 @@ void VxDiscreteDynamicsWorld::step(float dt)
     const float scaledStep = dt * timeWarp;
     const float fixedStep = dt * timeStep;
     auto positive = [](float value) { return std::isfinite(value) && value > 0.0f; };
-    if (!positive(scaledStep) || !positive(fixedStep)) {
+    // Time factors beyond their range never reach Bullet; nor does any step
+    // once the player is asked to stop.
+    if (!positive(scaledStep) || !positive(fixedStep) || !VxPhysicsGuard3D::usableTimeWarp(timeWarp) ||
+        !VxPhysicsGuard3D::usableTimeWarp(timeStep) || engine::Application::stopRequested()) {
         return;
     }
-    // Truncated toward zero; a count beyond an int (or not a number) is capped.
+    // Truncated toward zero; a count beyond the most a step takes (or not a
+    // number) is capped there.
     int maxSubSteps = 0;
-    if (subSteps >= static_cast<float>(std::numeric_limits<int>::max())) {
-        maxSubSteps = std::numeric_limits<int>::max();
+    if (subSteps >= static_cast<float>(VxPhysicsGuard3D::kMaxSubSteps)) {
+        maxSubSteps = VxPhysicsGuard3D::kMaxSubSteps;
     } else if (subSteps > 0.0f) {
         maxSubSteps = static_cast<int>(subSteps);
     }
     stepSimulation(scaledStep, maxSubSteps, fixedStep);
 }
 
+bool VxDiscreteDynamicsWorld::roomForMovingBody(const VxModel* asking)
+{
+    if (getNonStaticRigidBodies().size() < kMaxMovingBodies) {
+        return true;
+    }
+    ++refusedBodies_;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+        log("[VxDiscreteDynamicsWorld] body of %s %u \"%s\" refused: the world moves %d bodies, the most it takes "
+            "(%ld refused since the last line)",
+            asking != nullptr ? asking->className().c_str() : "", asking != nullptr ? asking->id() : 0u,
+            asking != nullptr ? asking->name().c_str() : "", kMaxMovingBodies, refusedBodies_);
+        refusalLineTime_ = now;
+        refusedBodies_ = 0;
+    }
+    return false;
+}
+
 void VxDiscreteDynamicsWorld::setGravity(const btVector3& gravity)
 {
-    if (!isFinite(gravity)) {
-        log("[VxDiscreteDynamicsWorld] gravity refused: not a finite vector");
+    if (!VxPhysicsGuard3D::usable(gravity, VxPhysicsGuard3D::kAcceleration)) {
+        log("[VxDiscreteDynamicsWorld] gravity refused: not a finite vector of at most 1e4 m/s^2 a component");
         return;
     }
     btDiscreteDynamicsWorld::setGravity(gravity);

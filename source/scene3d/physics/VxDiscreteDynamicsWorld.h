@@ -43,12 +43,22 @@ public:
     ~VxDiscreteDynamicsWorld() override;
 
     // One frame of dt seconds: Bullet's step of dt x timeWarp with at most
-    // subSteps fixed sub-steps of dt x timeStep. Nothing when either product
-    // is not a finite positive number.
+    // subSteps fixed sub-steps of dt x timeStep (at most 20). Nothing when
+    // either product is not a finite positive number, when timeWarp or
+    // timeStep lies outside 0.1 to 10, or once the player is asked to stop.
     void step(float dt);
 
-    // A gravity that is not finite is refused with one line (the old one
-    // stays).
+    // The most moving bodies the world takes: bodies piled at one place
+    // are tested pair by pair in every step, 3,000 of them make 4.5 million
+    // candidate pairs (about a tenth of a second); a scene of the tool's
+    // size moves a few hundred.
+    static constexpr int kMaxMovingBodies = 3000;
+    // Whether one more moving body may enter; when not, one line a second
+    // at most names the component model that asked.
+    bool roomForMovingBody(const VxModel* asking);
+
+    // A gravity that is not finite or beyond 1e4 m/s^2 a component is
+    // refused with one line (the old one stays).
     void setGravity(const btVector3& gravity) override;
 
     // Whether an object that passes the filter touches the sphere. False,
@@ -91,6 +101,9 @@ public:
     };
 
 private:
+    // Refused moving bodies since the last line about them, and its time.
+    long refusedBodies_ = 0;
+    double refusalLineTime_ = -1.0;
     bool sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult sphereList(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult rayList(const btVector3& from, const btVector3& to, const VxQueryFilter& filter);

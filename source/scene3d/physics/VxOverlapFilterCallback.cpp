@@ -2,6 +2,7 @@
 
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
@@ -10,6 +11,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -48,12 +50,12 @@ bool VxOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
         filtering = proxy1;
         other = proxy0;
     } else {
-        return true;
+        return admitPair();
     }
     const auto* filteringObject = static_cast<const btCollisionObject*>(filtering->m_clientObject);
     const auto* otherObject = static_cast<const btCollisionObject*>(other->m_clientObject);
     if (filteringObject == nullptr || otherObject == nullptr) {
-        return true;
+        return admitPair();
     }
     const VxBodyOwner* filteringOwner = VxBodyOwner::of(filteringObject);
     const VxBodyOwner* otherOwner = VxBodyOwner::of(otherObject);
@@ -63,10 +65,10 @@ bool VxOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     } else if (filteringOwner != nullptr && filteringOwner->physics != nullptr) {
         affected = filteringOwner->physics->affectedValue();
     } else {
-        return true;
+        return admitPair();
     }
     if (otherOwner == nullptr) {
-        return true;
+        return admitPair();
     }
     if (otherOwner->physics != nullptr) {
         std::int64_t assetId = 0;
@@ -77,5 +79,21 @@ bool VxOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     if (otherOwner->node != nullptr && affected != kAffectsPaths) {
         return false;
     }
-    return true;
+    return admitPair();
+}
+
+bool VxOverlapFilterCallback::admitPair() const
+{
+    if (pairs_ == nullptr || pairs_->getNumOverlappingPairs() < kMaxPairs) {
+        return true;
+    }
+    ++refused_;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastLine_ < 0.0 || now - lastLine_ >= 1.0) {
+        log("[VxOverlapFilterCallback] %ld new touching pairs refused: the world holds %d, the most it keeps", refused_,
+            kMaxPairs);
+        lastLine_ = now;
+        refused_ = 0;
+    }
+    return false;
 }

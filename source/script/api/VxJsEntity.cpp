@@ -18,6 +18,7 @@
 #include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "components/world3d/VxComponentTrail.h"
+#include "core/VxLog.h"
 #include "engine/base/Color3B.h"
 #include "engine/base/Color4F.h"
 #include "engine/math/Vec3.h"
@@ -29,6 +30,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/api/VxComponentScript.h"
 #include "script/api/VxJsComponent.h"
 #include "script/api/VxJsComponentCollision.h"
@@ -126,7 +128,13 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
         return false;
     }
-    entity->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kUnit);
+    const engine::Vec3 value(xyz[0], xyz[1], xyz[2]);
+    if (!VxPhysicsGuard3D::usable(value, VxPhysicsGuard3D::kLength)) {
+        // The physics world cannot place it: the entity stays where it is.
+        log("[Entity] setPosition refused: a coordinate beyond 1e6 m");
+        return true;
+    }
+    entity->setPosition3D(value * kUnit);
     syncPhysics(entity);
     return true;
 }
@@ -208,6 +216,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
         return false;
+    }
+    if (!VxPhysicsGuard3D::usable(engine::Vec3(xyz[0], xyz[1], xyz[2]), VxPhysicsGuard3D::kFactor)) {
+        // A body's shape cannot take it: the entity keeps its scale.
+        log("[Entity] setScale refused: a factor that is not finite or beyond 1e6");
+        return true;
     }
     entity->setScaleX(xyz[0]);
     entity->setScaleY(xyz[1]);

@@ -1,9 +1,11 @@
 #include "script/api/VxJsPhysicsWorld.h"
 
 #include "components/VxComponent.h"
+#include "core/VxLog.h"
 #include "engine/math/Vec3.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
@@ -248,6 +250,17 @@ bool setTime(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
     float number = 0.0f;
     if (world == nullptr || !VxJsClass::toFloat(cx, args, 0, &number)) {
         return false;
+    }
+    // A count of sub-steps or a time factor Bullet cannot use is refused;
+    // the old values stay.
+    const bool steps = *values.begin() == &VxDiscreteDynamicsWorld::subSteps;
+    const bool usable = steps ? number >= 0.0f && number <= static_cast<float>(VxPhysicsGuard3D::kMaxSubSteps)
+                              : VxPhysicsGuard3D::usableTimeWarp(number);
+    if (!usable) {
+        log("[Physics World] %s %g refused: %s", steps ? "sub-steps" : "time factor", static_cast<double>(number),
+            steps ? "a step takes 0 to 20 sub-steps" : "a time factor lies between 0.1 and 10");
+        args.rval().setUndefined();
+        return true;
     }
     for (float VxDiscreteDynamicsWorld::*value : values) {
         world->*value = number;

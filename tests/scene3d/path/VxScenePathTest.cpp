@@ -255,6 +255,9 @@ TEST_F(VxScenePathTest, EndlessRunsKeepTheSceneBounded)
     std::shared_ptr<VxModelScene> model = pathScene(1000, 600);
     section(model, "A", {0.0f, -10.0f});
     section(model, "B", {0.0f, -10.0f});
+    // Chosen at random, sections come without end (in order they end with
+    // the last one).
+    setFlag(*VxModelGeneralSettings::shared(), "Scenes Randomized", true);
     VxScreenScene3D* scene = start(model);
     VxScenePath* path = scene->scenePath();
     scene->setSpeed(50.0f);
