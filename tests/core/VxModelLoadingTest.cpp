@@ -354,6 +354,12 @@ public:
     {
         return recordOf(id, nullptr, "children", [](Packer& packer) { packer.pack("none"); });
     }
+    // An attributes record of the id and the class with one more entry.
+    std::string recordWith(std::uint32_t id, const char* className, const std::string& field,
+                           const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& writeValue) const
+    {
+        return recordOf(id, className, field, writeValue);
+    }
     // A connections record with an entry under a key id the table lacks
     // (a name missing from the table gets the id past its last line).
     std::string unknownKey(std::uint32_t id) const
@@ -612,6 +618,63 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
         EXPECT_EQ(namesOf(store()->getModel(42)->children()), std::vector<std::string>{"32 Last"});
         std::filesystem::remove_all(folder.path() + "data");
     }
+}
+
+TEST_F(VxModelLoadingTest, ADamagedRecordsLineNamesTheAttributeOrFieldWhatItTakesAndWhatItHeld)
+{
+    RawGame game({"Name", "Position", "children"});
+    using Packer = msgpack::packer<msgpack::sbuffer>;
+    struct Case {
+        std::uint32_t id;
+        const char* field;
+        std::function<void(Packer&)> value;
+        const char* line;
+    };
+    const auto valueOf = [&](std::function<void(Packer&)> write) {
+        return [&game, write](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(game.key("value"));
+            write(packer);
+        };
+    };
+    const std::vector<Case> cases = {
+        {31, "Name", valueOf([](Packer& packer) { packer.pack(7); }),
+         "attribute \"Name\": \"value\" takes a text, not a whole number"},
+        {32, "Name",
+         [](Packer& packer) {
+             packer.pack(std::vector<int>{1, 2});
+         },
+         "attribute \"Name\" takes a map of its stored fields, not an array of 2 elements"},
+        {33, "Position", valueOf([](Packer& packer) { packer.pack("left"); }),
+         "attribute \"Position\" takes a list of 2 numbers, not a text"},
+        {34, "Position", valueOf([](Packer& packer) {
+             packer.pack(std::vector<std::string>{"a", "b"});
+         }),
+         "attribute \"Position\" takes a list of 2 numbers, not an array of 2 elements"},
+    };
+    std::string images;
+    for (const Case& c : cases) {
+        images += game.recordWith(c.id, "VxModelObjectImage", c.field, c.value);
+    }
+    images += game.record(35, "VxModelObjectImage", "Sound");
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelObjectImage.0.attributes.pack", images},
+                {"VxModelObjectImage.0.connections.pack", game.wrongChildren(35)}});
+    const std::vector<std::string> log = lines(loadGame(false));
+    for (const Case& c : cases) {
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            "[VxModelController] load data - error: data/VxModelObjectImage.0.attributes.pack: model " +
+                                std::to_string(c.id) + " (VxModelObjectImage): " + c.line),
+                  log.end())
+            << testing::PrintToString(log);
+    }
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "[VxModelController] load data - error: data/VxModelObjectImage.0.connections.pack: model 35 "
+                        "(VxModelObjectImage): \"children\" takes a list of whole numbers from 0 to 4294967295, not "
+                        "a text"),
+              log.end())
+        << testing::PrintToString(log);
+    EXPECT_EQ(namesOf(store()->allModels()), std::vector<std::string>{"35 Sound"});
 }
 
 TEST_F(VxModelLoadingTest, ANodeEntryUnderAnUnknownKeyCostsThatNodesLinksOnly)
@@ -1277,6 +1340,47 @@ TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSeco
     expectSameLoadingWithHelpers(false, alone);
 }
 
+TEST_F(VxModelLoadingTest, HelperThreadsLeaveLargeRecordsAndRecordsBeyondTheirRoomToTheLoadingThread)
+{
+    // Records of seventy thousand elements (an entry no reader asks for)
+    // are never read ahead; hundreds of refused records of twenty thousand
+    // elements each would hold more than the helpers may hold at once.
+    RawGame game;
+    using Packer = msgpack::packer<msgpack::sbuffer>;
+    const auto nils = [](std::uint32_t count) {
+        return [count](Packer& packer) {
+            packer.pack_array(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                packer.pack_nil();
+            }
+        };
+    };
+    const auto nilName = [&](std::uint32_t count) {
+        return [&game, count, nils](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(game.key("value"));
+            nils(count)(packer);
+        };
+    };
+    std::string sounds;
+    for (std::uint32_t id = 1; id <= 1000; ++id) {
+        if (id % 100 == 0) {
+            sounds += game.recordWith(id, "VxModelSound", "children", nils(70'000));
+        } else if (id % 2 == 0) {
+            sounds += game.record(id, "VxModelSound", "sound " + std::to_string(id));
+        } else {
+            sounds += game.recordWith(id, "VxModelSound", "Name", nilName(20'000));
+        }
+    }
+    writeLoose({{"Keys.pack", game.keys()}, {"VxModelSound.0.attributes.pack", sounds}});
+
+    const Loaded alone = loadWithThreads(false, 0);
+    EXPECT_EQ(alone.models.size(), 500u);
+    EXPECT_TRUE(store()->getModel(1000));
+    EXPECT_FALSE(store()->getModel(999));
+    expectSameLoadingWithHelpers(false, alone);
+}
+
 TEST_F(VxModelLoadingTest, AFileReadAheadIsNotLoadedWhenGoneByItsTurnAndALoadingLeftMidwayEndsClean)
 {
     // While a class's file is loaded, its next file is read, and its records
@@ -1351,8 +1455,13 @@ TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
         store()->loadStopFlag = &stop;
         store()->readPackRecords(records.data(), records.size(), 0, "sounds");
         store()->loadStopFlag = nullptr;
-        // The flag is read every 4096 records.
-        EXPECT_EQ(store()->allModels().size(), 4095u);
+        // The flag is read every 4096 records, and while the loading thread
+        // waits for records read ahead.
+        if (threads == 0) {
+            EXPECT_EQ(store()->allModels().size(), 4095u);
+        } else {
+            EXPECT_LE(store()->allModels().size(), 4095u);
+        }
         store()->clearAllModels();
         store()->readPackRecords(records.data(), records.size(), 0, "sounds");
         EXPECT_EQ(store()->allModels().size(), 10000u);
