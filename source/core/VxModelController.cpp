@@ -1380,31 +1380,38 @@ struct VxModelController::AheadChunk {
         return true;
     }
 
-    // Counts what a record of that many elements may hold until the loading
-    // thread takes it (its objects and a refused model), when there is room
-    // for it; false when there is not.
-    bool hold(std::uint64_t recordElements, std::size_t& counted)
+    // What a record of that many elements may hold until the loading thread
+    // takes it (its objects and a refused model), as it counts against
+    // kHeldAheadBytes; 0 for a small one.
+    static std::size_t cost(std::uint64_t recordElements)
     {
-        counted = 0;
-        if (recordElements <= kCountedRecordElements) {
+        return recordElements <= kCountedRecordElements
+                   ? 0
+                   : 2 * (static_cast<std::size_t>(recordElements) + 1) * VxPackRecordReader::kObjectBytes;
+    }
+    // Counts that much more against kHeldAheadBytes, when there is room for
+    // it; false when there is not.
+    bool hold(std::size_t bytes)
+    {
+        if (bytes == 0) {
             return true;
         }
-        const std::size_t bytes = 2 * (static_cast<std::size_t>(recordElements) + 1) * VxPackRecordReader::kObjectBytes;
         std::size_t total = heldTotal.load(std::memory_order_relaxed);
         do {
             if (total + bytes > kHeldAheadBytes) {
                 return false;
             }
         } while (!heldTotal.compare_exchange_weak(total, total + bytes, std::memory_order_relaxed));
-        counted = bytes;
         held += bytes;
         return true;
     }
-    // Gives back what a record counted by hold holds no longer.
-    void unhold(std::size_t counted)
+    // Gives back that much of what the chunk counts.
+    void unhold(std::size_t bytes)
     {
-        held -= counted;
-        heldTotal.fetch_sub(counted, std::memory_order_relaxed);
+        if (bytes != 0) {
+            held -= bytes;
+            heldTotal.fetch_sub(bytes, std::memory_order_relaxed);
+        }
     }
     // Gives back all the chunk's records counted.
     void release()
@@ -1808,14 +1815,28 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         record.state = AheadRecord::kBuilt;
         return true;
     };
+    // Room for all its records at once, as there mostly is: counted once
+    // for the chunk, and what its built models need no longer given back
+    // once, at the end. Otherwise each record is counted as it comes.
+    std::size_t chunkCost = 0;
+    for (std::size_t i = 0; i < chunk.count; ++i) {
+        chunkCost += chunk.elements[i] > kLargeRecordElements ? 0 : AheadChunk::cost(chunk.elements[i]);
+    }
+    const bool heldWhole = chunk.hold(chunkCost);
+    std::size_t built = 0;
+    struct GiveBack {
+        AheadChunk& chunk;
+        std::size_t& bytes;
+        ~GiveBack() { chunk.unhold(bytes); }
+    } giveBack{chunk, built};
     msgpack::zone& scratch = scratchZone();
     for (std::size_t i = 0; i < chunk.count; ++i) {
         AheadRecord& record = chunk.records[i];
         if (file.cancelled.load(std::memory_order_relaxed)) {
             return;
         }
-        std::size_t counted = 0;
-        if (chunk.elements[i] > kLargeRecordElements || !chunk.hold(chunk.elements[i], counted)) {
+        const std::size_t cost = AheadChunk::cost(chunk.elements[i]);
+        if (chunk.elements[i] > kLargeRecordElements || (!heldWhole && !chunk.hold(cost))) {
             record.state = AheadRecord::kLeft;
             continue;
         }
@@ -1830,7 +1851,7 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         }
         if (buildHere(record)) {
             // The model is the game's: it holds nothing for the loading.
-            chunk.unhold(counted);
+            built += cost;
         } else if (!keepForLoading(record)) {
             return;
         }
