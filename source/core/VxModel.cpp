@@ -832,6 +832,8 @@ void forEachAttributeRecord(const List& attributes, const VxPackContext& context
 
 } // namespace
 
+void VxModel::collectFurtherHeldModels(std::vector<VxModel*>&) const {}
+
 void VxModel::collectKeys()
 {
     addCollectedKeyName("id");

@@ -460,6 +460,7 @@ void VxModelController::releaseCycles(const VxModelIdMap& forgotten)
         for (VxBaseAttribute* attribute : model->storedAttributes()) {
             attribute->collectHeldModels(held);
         }
+        model->collectFurtherHeldModels(held);
         return held;
     };
     std::vector<VxModel*> all;

@@ -17,6 +17,7 @@
 #include "core/attributes/VxAttributeSprite.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "engine/base/__Dictionary.h"
 #include "engine/platform/FileUtils.h"
 #include "models/objects/VxBaseModelObjectImage.h"
 #include "models/objects/VxModelAssetCharacter.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -1117,6 +1119,101 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
     EXPECT_EQ(std::static_pointer_cast<VxModelAssetCharacter>(loadedAsset.lock())->defaultAnimation(), held);
     held->removeAllChildren(true);
     EXPECT_TRUE(loadedAsset.expired());
+}
+
+TEST_F(VxModelLoadingTest, ModelsThatHoldEachOtherThroughEitherFormAreFreedWhenTheStoreIsCleared)
+{
+    // An asset whose child object names the asset; an animation whose child
+    // is a screen, whose child is a power-up object, whose asset's idle
+    // animation is the animation.
+    const std::vector<std::pair<const char*, std::uint32_t>> classes = {
+        {"VxModelAnimation", 10},    {"VxModelScreen", 20},         {"VxModelObjectAssetPowerup", 30},
+        {"VxModelAssetPowerup", 40}, {"VxModelAssetCharacter", 50}, {"VxModelObjectAsset", 51}};
+    const auto linkInMemory = [](const std::map<std::uint32_t, std::shared_ptr<VxModel>>& models) {
+        models.at(10)->addChild(models.at(20), true);
+        models.at(20)->addChild(models.at(30), true);
+        models.at(50)->addChild(models.at(51), true);
+        for (const auto& [from, name, to] : {std::tuple<std::uint32_t, const char*, std::uint32_t>{30, "Asset", 40},
+                                             {40, "Idle Animation", 10},
+                                             {51, "Asset", 50}}) {
+            msgpack::zone zone;
+            VxPackContext record(&zone);
+            installKeyTable({{"value", 0}});
+            record.put("value", to);
+            models.at(from)->attribute(name)->unpackConnections(VxPackContext::fromObject(record.toObject()));
+        }
+    };
+    std::map<std::uint32_t, std::shared_ptr<VxModel>> written;
+    for (const auto& [className, id] : classes) {
+        written[id] = make(className);
+        written[id]->setId(id);
+        store()->addModel(written[id], -1);
+    }
+    linkInMemory(written);
+
+    // Read from model files, and made from the dictionary form of the same
+    // models; either way the store holds them alone once read.
+    VxGameWriter writer;
+    for (const auto& entry : written) {
+        writer.addModel(entry.second);
+    }
+    const std::vector<VxGameWriter::File> files = writer.build();
+    std::vector<engine::__Dictionary*> dictionaries;
+    for (const auto& entry : written) {
+        engine::__Dictionary* dictionary = entry.second->toDictionary();
+        dictionary->retain();
+        dictionaries.push_back(dictionary);
+        engine::__Dictionary* links = entry.second->connectionsToDictionary();
+        links->retain();
+        dictionaries.push_back(links);
+    }
+    for (const auto& entry : written) {
+        entry.second->removeAllChildren(true);
+        for (VxBaseAttribute* attribute : entry.second->storedAttributes()) {
+            attribute->releaseHeldModels();
+        }
+    }
+    written.clear();
+    store()->clearAllModels();
+    writeLoose(files);
+
+    for (const bool dictionaryForm : {false, true}) {
+        SCOPED_TRACE(dictionaryForm ? "dictionary form" : "model files");
+        if (dictionaryForm) {
+            store()->clearAllModels();
+            std::map<std::uint32_t, std::shared_ptr<VxModel>> made;
+            for (std::size_t i = 0; i < classes.size(); ++i) {
+                auto model = make(classes[i].first);
+                model->initWithDictionary(dictionaries[2 * i]);
+                store()->addModel(model, -1);
+                made[model->id()] = model;
+            }
+            for (std::size_t i = 0; i < classes.size(); ++i) {
+                made.at(classes[i].second)->initConnectionsWithDictionary(dictionaries[2 * i + 1]);
+            }
+        } else {
+            loadGame(false);
+        }
+        std::vector<std::weak_ptr<VxModel>> watched;
+        for (const auto& [className, id] : classes) {
+            const std::shared_ptr<VxModel> model = store()->getModel(id);
+            ASSERT_TRUE(model) << id;
+            watched.push_back(model);
+        }
+        ASSERT_EQ(store()->getModel(10)->children().front(), store()->getModel(20));
+        ASSERT_EQ(store()->getModel(51)->parents().front(), store()->getModel(50));
+        // Each is held by the model before it in its cycle.
+        for (const std::uint32_t id : {10u, 50u}) {
+            EXPECT_EQ(store()->getModel(id).use_count(), 4) << id;
+        }
+        store()->clearAllModels();
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            EXPECT_TRUE(watched[i].expired()) << classes[i].first;
+        }
+    }
+    for (engine::__Dictionary* dictionary : dictionaries) {
+        dictionary->release();
+    }
 }
 
 namespace {
