@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "VxFormatConstants.h"
+#include "core/VxLoadingStopped.h"
 #include "engine/base/Base64.h"
 
 namespace {
 
 // Bytes asked of libzip per read.
 constexpr zip_uint64_t kReadChunk = 16384;
+// Reads of kReadChunk between two looks at the stop check: a megabyte.
+constexpr unsigned kReadsBetweenStopChecks = 64;
+// The most bytes inflated at once, between two looks at the stop check.
+constexpr std::uint64_t kInflateSlice = std::uint64_t{8} << 20;
 
 bool isAes(const zip_stat_t& st)
 {
@@ -226,6 +231,14 @@ std::string VxArchiveReader::nextFileName()
     return name;
 }
 
+void VxArchiveReader::stopWhenAsked()
+{
+    if (m_stopped && m_stopped()) {
+        closeEntry();
+        throw VxLoadingStopped();
+    }
+}
+
 void VxArchiveReader::failRead(int code, int systemCode)
 {
     // Back to idle: a later read of the entry starts again from its beginning.
@@ -287,7 +300,10 @@ std::unique_ptr<char[]> VxArchiveReader::readOpenEntry(const struct zip_stat& st
     std::unique_ptr<char[]> data(expected > 0 ? new char[expected] : nullptr);
 
     std::uint64_t total = 0;
-    for (;;) {
+    for (unsigned reads = 1;; ++reads) {
+        if (reads % kReadsBetweenStopChecks == 0) {
+            stopWhenAsked();
+        }
         // Past the expected size, one more byte is asked for: the read that
         // reports the end also runs libzip's checks.
         char extra = 0;
@@ -369,8 +385,10 @@ std::unique_ptr<char[]> storedData(const std::vector<char>& stored, const zip_st
 
 // The inflated data of a deflated entry: exactly as long as the directory
 // says, and of its CRC when the directory gives one (a WinZip AES entry of
-// version 2 gives 0: none).
-std::unique_ptr<char[]> inflatedData(std::vector<char>& stored, const zip_stat_t& st)
+// version 2 gives 0: none). Inflated in slices, between which the stop check
+// is asked.
+std::unique_ptr<char[]> inflatedData(std::vector<char>& stored, const zip_stat_t& st,
+                                     const std::function<void()>& stopWhenAsked)
 {
     // One byte more than expected shows data longer than its entry says.
     std::unique_ptr<char[]> data(new char[st.size + 1]);
@@ -378,21 +396,37 @@ std::unique_ptr<char[]> inflatedData(std::vector<char>& stored, const zip_stat_t
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
         failEntryData(ZIP_ER_ZLIB);
     }
+    struct End {
+        z_stream& stream;
+        ~End() { inflateEnd(&stream); }
+    } end{stream};
+    const bool checkCrc = (st.valid & ZIP_STAT_CRC) && st.crc != 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     stream.next_in = reinterpret_cast<Bytef*>(stored.data());
     stream.avail_in = static_cast<uInt>(stored.size());
-    stream.next_out = reinterpret_cast<Bytef*>(data.get());
-    stream.avail_out = static_cast<uInt>(st.size + 1);
-    const int result = inflate(&stream, Z_FINISH);
+    const std::uint64_t room = st.size + 1;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stopWhenAsked();
+        const std::uint64_t done = stream.total_out;
+        const std::uint64_t slice = std::min(room - done, kInflateSlice);
+        stream.next_out = reinterpret_cast<Bytef*>(data.get() + done);
+        stream.avail_out = static_cast<uInt>(slice);
+        result = inflate(&stream, slice == room - done ? Z_FINISH : Z_NO_FLUSH);
+        if (checkCrc) {
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(data.get() + done),
+                        static_cast<uInt>(std::min<std::uint64_t>(stream.total_out, st.size) -
+                                          std::min<std::uint64_t>(done, st.size)));
+        }
+    }
     const std::uint64_t produced = stream.total_out;
-    inflateEnd(&stream);
     if (result == Z_DATA_ERROR) {
         failEntryData(ZIP_ER_COMPRESSED_DATA);
     }
     if (result != Z_STREAM_END || produced != st.size) {
         failEntryData(ZIP_ER_INCONS);
     }
-    if ((st.valid & ZIP_STAT_CRC) && st.crc != 0 &&
-        crc32(0L, reinterpret_cast<const Bytef*>(data.get()), static_cast<uInt>(st.size)) != st.crc) {
+    if (checkCrc && crc != st.crc) {
         failEntryData(ZIP_ER_CRC);
     }
     if (st.size == 0) {
@@ -422,7 +456,10 @@ std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st,
     std::vector<char> stored;
     stored.reserve(limit);
     char chunk[kReadChunk];
-    for (;;) {
+    for (unsigned reads = 1;; ++reads) {
+        if (reads % kReadsBetweenStopChecks == 0) {
+            stopWhenAsked();
+        }
         const zip_int64_t n = zip_source_read(source.get(), chunk, sizeof chunk);
         if (n == 0) {
             break;
@@ -443,7 +480,8 @@ std::unique_ptr<char[]> VxArchiveReader::readAesEntry(const struct zip_stat& st,
         }
         stored.insert(stored.end(), chunk, chunk + n);
     }
-    return st.comp_method == ZIP_CM_STORE ? storedData(stored, st) : inflatedData(stored, st);
+    return st.comp_method == ZIP_CM_STORE ? storedData(stored, st)
+                                          : inflatedData(stored, st, [this] { stopWhenAsked(); });
 }
 
 bool VxArchiveReader::dataAuthenticated(const std::string& password)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,11 @@ public:
     // The name of the open entry; empty when idle.
     const std::string& currentEntry() const { return current; }
 
+    // What readFile() asks, every megabyte or so of an entry, whether the
+    // reading is to stop; when it answers true, readFile() throws
+    // VxLoadingStopped and the reader goes back to idle. Nothing by default.
+    void setStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+
 private:
     std::string entryName(const char* prefix);
     void closeEntry();
@@ -101,6 +107,8 @@ private:
     std::unique_ptr<char[]> readOpenEntry(const struct zip_stat& st, const std::string& password);
     // readFile() of a WinZip AES entry at the position, stored or deflated.
     std::unique_ptr<char[]> readAesEntry(const struct zip_stat& st, const std::string& password);
+    // Throws VxLoadingStopped, back to idle, when the stop check says so.
+    void stopWhenAsked();
 
     zip* archive = nullptr;
     // The open entry and its name; null and empty when idle.
@@ -112,6 +120,7 @@ private:
     std::uint64_t entryCount = 0;
     // Stored name to the first entry of that name.
     std::unordered_map<std::string, std::uint64_t> entryIndex;
+    std::function<bool()> m_stopped;
 };
 
 // Raises the exception for a libzip error code (ZIP_ER_...) met in the step

@@ -1,6 +1,7 @@
 #include "core/VxKeyTable.h"
 
 #include "VxFormatConstants.h"
+#include "core/VxLoadingStopped.h"
 #include "core/VxLog.h"
 
 #include <zlib.h>
@@ -182,7 +183,8 @@ void makeKeyStream(const std::string& userId, std::uint8_t out[64])
     }
 }
 
-VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::string& userId)
+VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::string& userId,
+                      const std::function<bool()>& stopped)
 {
     std::uint8_t stream[64];
     makeKeyStream(userId, stream);
@@ -190,16 +192,21 @@ VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::
     // Every line read is numbered, also the empty one that follows a final
     // line feed; a name keeps the number of its first line. Lines are
     // unscrambled one at a time: the table is all that grows with the file.
+    constexpr std::size_t kBytesBetweenStopChecks = std::size_t{1} << 20;
     VxKeyMap table;
     std::int32_t index = 0;
     std::string line;
     for (std::size_t i = 0; i <= length; ++i) {
+        if (i % kBytesBetweenStopChecks == kBytesBetweenStopChecks - 1 && stopped && stopped()) {
+            throw VxLoadingStopped();
+        }
         const char c = i < length ? static_cast<char>(bytes[i] ^ stream[i % 64]) : '\n';
         if (c != '\n') {
             line.push_back(c);
             continue;
         }
-        table.emplace(std::move(line), index);
+        // A name met before makes nothing.
+        table.try_emplace(std::move(line), index);
         line.clear();
         ++index;
     }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -66,8 +67,12 @@ void clearCollectedKeyNames();
 void installKeyTable(const VxKeyMap& table);
 
 // Turns the stored bytes of Keys.pack into a table (not installed). The
-// descrambling stream comes from the general settings' "User ID" text.
-VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::string& userId);
+// descrambling stream comes from the general settings' "User ID" text. A
+// table of hundreds of megabytes takes seconds: `stopped` is asked every
+// megabyte whether the reading is to stop, and when it answers true the
+// reading throws VxLoadingStopped.
+VxKeyMap loadKeyTable(const std::uint8_t* bytes, std::size_t length, const std::string& userId,
+                      const std::function<bool()>& stopped = nullptr);
 
 // The 64 bytes that (de)scramble Keys.pack for a "User ID" text. Byte i of
 // the stored file is byte i of the key text XOR byte (i mod 64) of it.

@@ -789,7 +789,50 @@ bool holdsAttributeRecords(const VxPackContext& context)
     return false;
 }
 
+// Throws again a type error met while the attribute read its record, saying
+// which attribute it was and, where known, what it takes and what it held.
+[[noreturn]] void throwNamingAttribute(const VxBaseAttribute& attribute, const msgpack::object& record,
+                                       const msgpack::type_error& error)
+{
+    const std::string place = "attribute \"" + attribute.name() + "\"";
+    if (const auto* typed = dynamic_cast<const VxPackTypeError*>(&error)) {
+        throw VxPackTypeError(place, *typed);
+    }
+    if (record.type != msgpack::type::MAP) {
+        throw VxPackTypeError(place, VxPackTypeError("a map of its stored fields", record));
+    }
+    throw VxPackTypeError(place + " holds a value of another kind than a " + attribute.className() + " stores");
+}
+
+// Calls read(attribute, record) for each attribute, in the list's order,
+// whose record the model's record holds; a type error met on the way names
+// the attribute.
+template <typename List, typename Read>
+void forEachAttributeRecord(const List& attributes, const VxPackContext& context, std::uint32_t typeHash, Read read)
+{
+    VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash);
+    std::size_t position = 0;
+    const VxBaseAttribute* reading = nullptr;
+    const msgpack::object* readingRecord = nullptr;
+    try {
+        for (VxBaseAttribute* attribute : attributes) {
+            if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
+                reading = attribute;
+                readingRecord = record;
+                read(*attribute, VxPackContext::fromObject(*record));
+            }
+        }
+    } catch (const msgpack::type_error& error) {
+        if (reading == nullptr) {
+            throw;
+        }
+        throwNamingAttribute(*reading, *readingRecord, error);
+    }
+}
+
 } // namespace
+
+void VxModel::collectFurtherHeldModels(std::vector<VxModel*>&) const {}
 
 void VxModel::collectKeys()
 {
@@ -822,13 +865,9 @@ void VxModel::unpackAttributes(const VxPackContext& context)
     std::uint32_t id = 0xFFFFFFFFu;
     context.get(vxfield::id, id);
     setId(id);
-    VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
-    std::size_t position = 0;
-    for (VxBaseAttribute* attribute : m_attributeList) {
-        if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
-            attribute->unpackAttributes(VxPackContext::fromObject(*record));
-        }
-    }
+    forEachAttributeRecord(
+        m_attributeList, context, typeHash(),
+        [](VxBaseAttribute& attribute, const VxPackContext& record) { attribute.unpackAttributes(record); });
     // The list was made with room to spare; a read model seldom gains more.
     m_attributeList.shrink_to_fit();
 }
@@ -877,13 +916,9 @@ void VxModel::unpackConnections(const VxPackContext& context)
         // Each attribute's name is looked at, in memory that has mostly left
         // the caches since the model was read: all are asked for at once.
         prefetchAttributes();
-        VxAttributeKeyIds::Class names = VxAttributeKeyIds::forClass(typeHash());
-        std::size_t position = 0;
-        for (VxBaseAttribute* attribute : m_attributeList) {
-            if (const msgpack::object* record = attributeRecord(context, names, position++, attribute->name())) {
-                attribute->unpackConnections(VxPackContext::fromObject(*record));
-            }
-        }
+        forEachAttributeRecord(
+            m_attributeList, context, typeHash(),
+            [](VxBaseAttribute& attribute, const VxPackContext& record) { attribute.unpackConnections(record); });
     }
     std::vector<std::uint32_t> ids;
     if (context.get(vxfield::children, ids)) {

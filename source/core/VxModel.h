@@ -106,6 +106,11 @@ public:
     virtual void childAdded(const std::shared_ptr<VxModel>& child);
     virtual void childRemoved(const std::shared_ptr<VxModel>& child);
     virtual void childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren);
+    // Adds the models it holds besides its children and its attributes'
+    // models (a screen's list of its objects, which are among its children
+    // too): the store counts them when it frees models that only hold each
+    // other. None by default.
+    virtual void collectFurtherHeldModels(std::vector<VxModel*>& models) const;
 
     static std::uint32_t staticTypeHash();
 

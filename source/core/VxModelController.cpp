@@ -6,6 +6,7 @@
 #include "core/VxDetachedBuild.h"
 #include "core/VxKeyTable.h"
 #include "core/VxLoadWorkers.h"
+#include "core/VxLoadingStopped.h"
 #include "core/VxLog.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxModelIdentity.h"
@@ -13,6 +14,7 @@
 #include "core/VxPackContext.h"
 #include "core/VxPackRecordReader.h"
 #include "core/attributes/VxAttributeString.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -72,6 +75,10 @@ struct VxModelController::SpareChunks {
     ~SpareChunks();
     std::mutex mutex;
     std::vector<std::unique_ptr<AheadChunk>> chunks;
+    // What the records read ahead hold at once for the loading thread (their
+    // objects in the chunks' zones, the models whose making was refused), by
+    // the estimate of AheadChunk::hold; at most kHeldAheadBytes.
+    std::atomic<std::size_t> heldBytes{0};
 };
 
 VxModelController::VxModelController()
@@ -175,6 +182,7 @@ void VxModelController::releaseCycles(const VxModelIdMap& forgotten)
         for (VxBaseAttribute* attribute : model->storedAttributes()) {
             attribute->collectHeldModels(held);
         }
+        model->collectFurtherHeldModels(held);
         return held;
     };
     std::vector<VxModel*> all;
@@ -531,6 +539,11 @@ void logFileError(const std::string& file, const char* what)
 
 } // namespace
 
+bool VxModelController::loadingStopped() const
+{
+    return (loadStopFlag && loadStopFlag->load(std::memory_order_relaxed)) || engine::Application::stopRequested();
+}
+
 std::size_t VxModelController::loadThreadCount() const
 {
     return m_workers->threadCount();
@@ -556,6 +569,7 @@ void VxModelController::openArchive(const std::string& path)
     const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(path);
     m_archivePath = fullPath.empty() ? path : fullPath;
     m_archive = std::make_unique<VxArchiveReader>(m_archivePath);
+    m_archive->setStopCheck([this] { return loadingStopped(); });
 }
 
 void VxModelController::stopLoadHelpers()
@@ -690,7 +704,7 @@ std::unique_ptr<char[]> VxModelController::readLooseFile(const std::string& path
     std::unique_ptr<char[]> bytes(new char[expected]);
     std::size_t done = 0;
     while (done < expected) {
-        if (loadStopFlag && loadStopFlag->load()) {
+        if (loadingStopped()) {
             return nullptr;
         }
         const std::size_t n = std::fread(bytes.get() + done, 1, std::min(kSlice, expected - done), file.get());
@@ -732,7 +746,7 @@ int VxModelController::loadData(const std::string& path, int pass, const std::st
     log("[VxModelController] load data(%d) for class from file: %s", pass, path.c_str());
     std::uint64_t size = 0;
     std::unique_ptr<char[]> bytes = readLooseFile(path, size);
-    if (!bytes && loadStopFlag && loadStopFlag->load()) {
+    if (!bytes && loadingStopped()) {
         return 0;
     }
     if (!bytes) {
@@ -782,6 +796,8 @@ int VxModelController::loadDataFromArchive(const std::string& entryName, int pas
         // failing system ends the loading.
         logFileError(entryName, error.what());
         return 0;
+    } catch (const VxLoadingStopped&) {
+        return 0;
     }
     readFileRecords(entryName, bytes.get(), size, pass);
     return 0;
@@ -791,6 +807,8 @@ void VxModelController::readFileRecords(const std::string& file, const char* byt
 {
     try {
         readPackRecords(bytes, size, pass, file);
+    } catch (const VxLoadingStopped&) {
+        // The rest of the file is of no use to a loading that ends.
     } catch (const std::exception& error) {
         // Damage in the file's MessagePack itself: the models read before it
         // stay; the rest of the file cannot be found.
@@ -929,13 +947,13 @@ void VxModelController::readPackRecords(const char* bytes, std::uint64_t size, i
         finishReadingAhead(*started);
     }
     VxPackRecordReader reader(bytes, static_cast<std::size_t>(size), offset);
-    reader.setStopFlag(loadStopFlag);
+    reader.setStopCheck([this] { return loadingStopped(); });
     // Key ids of one byte: the form the game's tool writes its records in.
     const std::int32_t idKey = vxfield::id.id();
     const bool peekIds = pass != 0 && idKey >= 0 && idKey < 0x80;
     UpcomingRecords upcoming(bytes, static_cast<std::size_t>(size), static_cast<std::uint8_t>(idKey));
     for (std::size_t start = reader.offset(); reader.next(); ++count, start = reader.offset()) {
-        if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
+        if (count % kRecordsBetweenStopChecks == 0 && loadingStopped()) {
             return;
         }
         // The connections pass links models made long before, whose memory
@@ -981,6 +999,7 @@ struct VxModelController::AheadRecord {
         kUnread, // not read whole: the reading goes on from here one record at a time
         kRead,   // the context is read; the record is taken as usual
         kBuilt,  // the model is made and read: it only needs registering
+        kLeft,   // too large to hold ahead: the loading thread reads it in its turn
     };
     std::size_t offset = 0;
     VxPackContext context;
@@ -1003,6 +1022,17 @@ struct VxModelController::AheadRecord {
 
 // Records per task of the helper threads.
 constexpr std::size_t kRecordsPerChunk = 32;
+// A record of more elements than this (1.5 MiB once read) is never read
+// ahead: the loading thread reads it in its turn, so that the helpers hold at
+// most this much each while they make a model.
+constexpr std::uint64_t kLargeRecordElements = 64 * 1024;
+// Records of more elements than this count, while they are read ahead,
+// against kHeldAheadBytes; smaller ones cost too little to be worth it.
+constexpr std::uint64_t kCountedRecordElements = 256;
+// The most that records read ahead and not yet taken may hold at once: a
+// record whose model is refused waits, read, for the loading thread, and
+// so does its model. Past it, records are left to the loading thread.
+constexpr std::size_t kHeldAheadBytes = std::size_t{64} << 20;
 // The room a chunk's records left to the loading thread are read into to
 // begin with (a file's first record, records of an unusual form).
 constexpr std::size_t kChunkZoneSize = 8 * 1024;
@@ -1013,11 +1043,16 @@ constexpr std::size_t kScratchZoneSize = 16 * 1024;
 // What the helper that finds the records hands out: where they start. The
 // helper that reads them makes the rest.
 struct VxModelController::AheadChunk {
+    explicit AheadChunk(std::atomic<std::size_t>& heldTotal) : heldTotal(heldTotal) {}
+    ~AheadChunk() { release(); }
+    AheadChunk(const AheadChunk&) = delete;
+    AheadChunk& operator=(const AheadChunk&) = delete;
+
     // Adds the plainly sound record at the offset and moves the offset past
     // it; false when there is none there.
     bool add(const char* bytes, std::size_t size, std::size_t& offset)
     {
-        const std::size_t end = VxPackRecordReader::plainRecordEnd(bytes, size, offset);
+        const std::size_t end = VxPackRecordReader::plainRecordEnd(bytes, size, offset, &elements[count]);
         if (end == 0) {
             return false;
         }
@@ -1026,11 +1061,58 @@ struct VxModelController::AheadChunk {
         return true;
     }
 
+    // What a record of that many elements may hold until the loading thread
+    // takes it (its objects and a refused model), as it counts against
+    // kHeldAheadBytes; 0 for a small one.
+    static std::size_t cost(std::uint64_t recordElements)
+    {
+        return recordElements <= kCountedRecordElements
+                   ? 0
+                   : 2 * (static_cast<std::size_t>(recordElements) + 1) * VxPackRecordReader::kObjectBytes;
+    }
+    // Counts that much more against kHeldAheadBytes, when there is room for
+    // it; false when there is not.
+    bool hold(std::size_t bytes)
+    {
+        if (bytes == 0) {
+            return true;
+        }
+        std::size_t total = heldTotal.load(std::memory_order_relaxed);
+        do {
+            if (total + bytes > kHeldAheadBytes) {
+                return false;
+            }
+        } while (!heldTotal.compare_exchange_weak(total, total + bytes, std::memory_order_relaxed));
+        held += bytes;
+        return true;
+    }
+    // Gives back that much of what the chunk counts.
+    void unhold(std::size_t bytes)
+    {
+        if (bytes != 0) {
+            held -= bytes;
+            heldTotal.fetch_sub(bytes, std::memory_order_relaxed);
+        }
+    }
+    // Gives back all the chunk's records counted.
+    void release()
+    {
+        if (held != 0) {
+            heldTotal.fetch_sub(held, std::memory_order_relaxed);
+            held = 0;
+        }
+    }
+
     std::size_t offsets[kRecordsPerChunk];
+    // The elements of each record, at all its levels.
+    std::uint64_t elements[kRecordsPerChunk];
     std::size_t count = 0;
     std::vector<AheadRecord> records;
     std::unique_ptr<msgpack::zone> zone;
     std::atomic<bool> done{false};
+    std::atomic<std::size_t>& heldTotal;
+    // What its records count against heldTotal.
+    std::size_t held = 0;
 };
 
 // One file's records read ahead: a helper finds where the plainly sound
@@ -1263,7 +1345,7 @@ std::unique_ptr<VxModelController::AheadChunk> VxModelController::newChunk()
             return chunk;
         }
     }
-    return std::make_unique<AheadChunk>();
+    return std::make_unique<AheadChunk>(m_spareChunks->heldBytes);
 }
 
 void VxModelController::spareChunk(std::unique_ptr<AheadChunk> chunk)
@@ -1275,6 +1357,11 @@ void VxModelController::spareChunk(std::unique_ptr<AheadChunk> chunk)
         record.model.reset();
         record.indexed.reset();
     }
+    // What its records held counts no longer once it is freed.
+    if (chunk->held != 0 && chunk->zone) {
+        chunk->zone->clear();
+    }
+    chunk->release();
     std::lock_guard<std::mutex> lock(m_spareChunks->mutex);
     m_spareChunks->chunks.push_back(std::move(chunk));
 }
@@ -1409,10 +1496,30 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
         record.state = AheadRecord::kBuilt;
         return true;
     };
+    // Room for all its records at once, as there mostly is: counted once
+    // for the chunk, and what its built models need no longer given back
+    // once, at the end. Otherwise each record is counted as it comes.
+    std::size_t chunkCost = 0;
+    for (std::size_t i = 0; i < chunk.count; ++i) {
+        chunkCost += chunk.elements[i] > kLargeRecordElements ? 0 : AheadChunk::cost(chunk.elements[i]);
+    }
+    const bool heldWhole = chunk.hold(chunkCost);
+    std::size_t built = 0;
+    struct GiveBack {
+        AheadChunk& chunk;
+        std::size_t& bytes;
+        ~GiveBack() { chunk.unhold(bytes); }
+    } giveBack{chunk, built};
     msgpack::zone& scratch = scratchZone();
-    for (AheadRecord& record : chunk.records) {
+    for (std::size_t i = 0; i < chunk.count; ++i) {
+        AheadRecord& record = chunk.records[i];
         if (file.cancelled.load(std::memory_order_relaxed)) {
             return;
+        }
+        const std::size_t cost = AheadChunk::cost(chunk.elements[i]);
+        if (chunk.elements[i] > kLargeRecordElements || (!heldWhole && !chunk.hold(cost))) {
+            record.state = AheadRecord::kLeft;
+            continue;
         }
         scratch.clear();
         try {
@@ -1423,10 +1530,16 @@ void VxModelController::readChunkAhead(AheadChunk& chunk, const AheadFile& file)
             record.context = VxPackContext();
             return; // this record and the rest stay unread
         }
-        if (!buildHere(record) && !keepForLoading(record)) {
+        if (buildHere(record)) {
+            // The model is the game's: it holds nothing for the loading.
+            built += cost;
+        } else if (!keepForLoading(record)) {
             return;
         }
     }
+    // A large record read last leaves no more in the thread's room than the
+    // usual ones.
+    scratch.clear();
 }
 
 std::shared_ptr<VxModelController::AheadFile> VxModelController::startReadingAhead(const char* bytes, std::size_t size)
@@ -1518,10 +1631,14 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
         // yet: on a busy machine the helpers, below the other processes'
         // priority, get fewer cores than they number.
         while (!arrived()) {
+            if (loadingStopped()) {
+                return kStoppedReading;
+            }
             if (!readUnclaimedChunk(file)) {
                 m_workers->waitUntil([&] {
                     return arrived() ||
-                           file.claimed.load(std::memory_order_relaxed) < file.posted.load(std::memory_order_acquire);
+                           file.claimed.load(std::memory_order_relaxed) < file.posted.load(std::memory_order_acquire) ||
+                           loadingStopped();
                 });
             }
         }
@@ -1532,8 +1649,26 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
             if (record.state == AheadRecord::kUnread) {
                 return record.offset;
             }
-            if (count % kRecordsBetweenStopChecks == 0 && loadStopFlag && loadStopFlag->load()) {
+            if ((count % kRecordsBetweenStopChecks == 0 || record.state == AheadRecord::kLeft) && loadingStopped()) {
                 return kStoppedReading;
+            }
+            // A record left to this thread is read here, and freed before
+            // the next one.
+            std::optional<VxPackRecordReader> reader;
+            VxPackContext left;
+            if (record.state == AheadRecord::kLeft) {
+                try {
+                    reader.emplace(file.bytes, file.size, record.offset);
+                    reader->setStopCheck([this] { return loadingStopped(); });
+                    reader->next();
+                    left = VxPackContext::fromObject(reader->record());
+                } catch (const VxLoadingStopped&) {
+                    return kStoppedReading;
+                } catch (...) {
+                    // No record at all: read from here one at a time, which
+                    // says so as the loading thread alone does.
+                    return record.offset;
+                }
             }
             ++count;
             std::uint32_t id = 0;
@@ -1542,7 +1677,7 @@ std::size_t VxModelController::readRecordsAhead(const char* bytes, std::size_t s
                 if (record.state == AheadRecord::kBuilt) {
                     registerBuiltModel(record, id, className);
                 } else {
-                    readRecord(record.context, 0, id, className);
+                    readRecord(record.state == AheadRecord::kLeft ? left : record.context, 0, id, className);
                 }
             } catch (const std::exception& error) {
                 logRecordError(fileName, id, className, error);
@@ -1710,7 +1845,8 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
         // The loading's entries are read ahead from here on.
         finishNextFile();
         m_prefetch->start(m_archivePath, scrambledPassword,
-                          [](VxArchiveReader& reader, const std::string& name, const std::string& password) {
+                          [this](VxArchiveReader& reader, const std::string& name, const std::string& password) {
+                              reader.setStopCheck([this] { return loadingStopped(); });
                               VxArchivePrefetch::Entry entry;
                               entry.found = readArchiveEntry(reader, name, entry.bytes, entry.size, password, true);
                               return entry;
@@ -1749,34 +1885,52 @@ void VxModelController::preloadStartupModels(const std::string& packagePath, con
 {
     std::uint64_t keySize = 0;
     std::unique_ptr<char[]> keys;
-    if (useArchive) {
-        openArchive(packagePath);
-        keys = readFileArchive("Keys.pack", keySize, scrambledPassword);
-    } else {
-        keys = readLooseFile(m_dataPath + "/Keys.pack", keySize);
+    try {
+        if (useArchive) {
+            openArchive(packagePath);
+            keys = readFileArchive("Keys.pack", keySize, scrambledPassword);
+        } else {
+            keys = readLooseFile(m_dataPath + "/Keys.pack", keySize);
+        }
+    } catch (const VxLoadingStopped&) {
+        return;
+    }
+    if (loadingStopped()) {
+        return;
     }
     if (!keys || keySize == 0) {
         log("Failed to load keys");
         return;
     }
+    // False once the preload is asked to stop: the files left are not read.
     auto read = [&](const char* name, int pass) {
         if (useArchive) {
             loadDataFromArchive(name, pass, scrambledPassword);
         } else {
             loadData(m_dataPath + "/" + name, pass);
         }
+        return !loadingStopped();
     };
     // Only the fixed key ids resolve yet: enough for the "User ID" that
     // unscrambles the key table.
-    read("VxModelGeneralSettings.0.attributes.pack", 0);
-    installKeyTable(loadKeyTable(reinterpret_cast<const std::uint8_t*>(keys.get()), keySize,
-                                 VxModelGeneralSettings::shared()->userId()));
+    if (!read("VxModelGeneralSettings.0.attributes.pack", 0)) {
+        return;
+    }
+    try {
+        installKeyTable(loadKeyTable(reinterpret_cast<const std::uint8_t*>(keys.get()), keySize,
+                                     VxModelGeneralSettings::shared()->userId(), [this] { return loadingStopped(); }));
+    } catch (const VxLoadingStopped&) {
+        return;
+    }
     keys.reset();
     for (const char* name : {"VxModelGeneralSettings.0.attributes.pack", "VxModelFont.0.attributes.pack",
                              "VxModelScreenStart.0.attributes.pack", "VxModelObjectLabel.0.attributes.pack",
                              "VxModelSound.0.attributes.pack", "VxModelObjectLoadingBar.0.attributes.pack"}) {
-        read(name, 0);
+        if (!read(name, 0)) {
+            return;
+        }
     }
-    read("VxModelScreenStart.0.connections.pack", 1);
-    settleLastId();
+    if (read("VxModelScreenStart.0.connections.pack", 1)) {
+        settleLastId();
+    }
 }

@@ -195,6 +195,12 @@ public:
     // When set, the flag the loader thread is stopped with: reading a file
     // also looks at it every few thousand records and ends the file early.
     const std::atomic<bool>* loadStopFlag = nullptr;
+    // True once the loading is to stop: loadStopFlag is set, or the process
+    // is asked to end (SIGTERM, SIGINT). The long reads of a loading (the
+    // key table, a package entry being inflated, a large record) look at it
+    // as they go and end early; so does the start-up preload, which then
+    // leaves the rest of its files unread.
+    bool loadingStopped() const;
     // When set, VxModel::setId moves registered models to their new ids;
     // when clear, new ids go to the secondary id map instead.
     bool replaceOnLoad = true;

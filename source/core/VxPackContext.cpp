@@ -312,3 +312,8 @@ std::vector<std::string> unpackStringVector(const msgpack::object& object)
 {
     return object.as<std::vector<std::string>>();
 }
+
+void VxPackContext::throwFieldTypeError(const char* name, const std::string& expected, const msgpack::object& found)
+{
+    throw VxPackTypeError(std::string("\"") + name + "\"", VxPackTypeError(expected, found));
+}

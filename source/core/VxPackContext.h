@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/VxKeyTable.h"
+#include "core/VxPackTypeError.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,8 +15,6 @@
 namespace engine {
 struct Vec2;
 }
-
-class VxKeyName;
 
 // One record being packed or unpacked: a map from key id to MessagePack
 // object, with the memory zone that owns the objects of a record being
@@ -107,16 +108,17 @@ public:
 
     // Reads the entry of a name into value: false, leaving value untouched,
     // when the entry is absent; otherwise the entry converted to T (a wrong
-    // MessagePack type throws msgpack::type_error).
+    // MessagePack type throws a VxPackTypeError naming the field, what it
+    // takes and what it holds).
     template <typename T>
     bool get(const std::string& name, T& value) const
     {
-        return convert(find(name), value);
+        return convert(find(name), value, name.c_str());
     }
     template <typename T>
     bool get(const VxKeyName& name, T& value) const
     {
-        return convert(find(name), value);
+        return convert(find(name), value, name.name());
     }
     // Reads a nested record: the pairs of the entry's map are added to it,
     // values not copied (it must not outlive this record).
@@ -129,14 +131,20 @@ public:
 
 private:
     template <typename T>
-    static bool convert(const msgpack::object* entry, T& value)
+    static bool convert(const msgpack::object* entry, T& value, const char* name)
     {
         if (!entry) {
             return false;
         }
-        value = entry->as<T>();
+        try {
+            value = entry->as<T>();
+        } catch (const msgpack::type_error&) {
+            throwFieldTypeError(name, packKindOf<T>(), *entry);
+        }
         return true;
     }
+    [[noreturn]] static void throwFieldTypeError(const char* name, const std::string& expected,
+                                                 const msgpack::object& found);
     bool addRecord(const msgpack::object* entry);
     msgpack::object toObjectIn(msgpack::zone& zone) const;
     // The id to store a named value under, or -1 when nothing is to be stored.

@@ -1,5 +1,6 @@
 #include "core/VxPackRecordReader.h"
 
+#include "core/VxLoadingStopped.h"
 #include "core/VxLog.h"
 
 #include <cstdint>
@@ -65,7 +66,7 @@ constexpr std::size_t kUnknownEnd = static_cast<std::size_t>(-1);
 // the format does not use is left for the library to report (kUnknownEnd);
 // otherwise the object's end is returned.
 std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset, std::size_t maxDepth,
-                        const std::atomic<bool>* stop = nullptr)
+                        const std::function<bool()>* stopped = nullptr, std::uint64_t* elementCount = nullptr)
 {
     // The elements still to walk in the innermost open container (at first
     // the object itself), and in each one around it, innermost last.
@@ -75,8 +76,8 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
     std::uint64_t claimed = 0;
     std::uint64_t walked = 0;
     for (;;) {
-        if (stop != nullptr && ++walked % kElementsBetweenStopChecks == 0 && stop->load()) {
-            throw std::runtime_error("reading stopped");
+        if (stopped != nullptr && ++walked % kElementsBetweenStopChecks == 0 && (*stopped)()) {
+            throw VxLoadingStopped();
         }
         if (left == 0) {
             if (outer.empty()) {
@@ -211,18 +212,22 @@ std::size_t checkClaims(const char* bytes, std::size_t size, std::size_t offset,
             left = elements;
         }
     }
+    if (elementCount != nullptr) {
+        *elementCount = claimed;
+    }
     return at;
 }
 
 } // namespace
 
-std::size_t VxPackRecordReader::plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset)
+std::size_t VxPackRecordReader::plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset,
+                                               std::uint64_t* elements)
 {
     if (!bytes || offset >= size || static_cast<std::uint8_t>(bytes[offset]) == 0xc0) {
         return 0;
     }
     try {
-        const std::size_t end = checkClaims(bytes, size, offset, kMaxDepth);
+        const std::size_t end = checkClaims(bytes, size, offset, kMaxDepth, nullptr, elements);
         return end == kUnknownEnd ? 0 : end;
     } catch (const std::exception&) {
         return 0;
@@ -237,7 +242,7 @@ bool VxPackRecordReader::next()
     // Release the previous record before the next one is made.
     m_record = msgpack::object();
     m_zone.clear();
-    checkClaims(m_bytes, m_size, m_offset, kMaxDepth, m_stop);
+    checkClaims(m_bytes, m_size, m_offset, kMaxDepth, m_stopped ? &m_stopped : nullptr);
     const std::size_t remaining = m_size - m_offset;
     const msgpack::unpack_limit limit(remaining, remaining, remaining, remaining, remaining, kMaxDepth);
     m_record = msgpack::unpack(m_zone, m_bytes, m_size, m_offset, &referToBytes, nullptr, limit);

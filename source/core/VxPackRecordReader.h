@@ -1,8 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include <msgpack.hpp>
 
@@ -19,8 +20,8 @@
 // its bytes could hold nor nest deeper than kMaxDepth. Damaged data throws
 // the MessagePack library's errors (parse errors, size overflows,
 // "insufficient bytes"); a record of more than kMaxElements elements throws
-// a std::length_error, and a stop flag that is set while a large record is
-// walked a std::runtime_error ("reading stopped").
+// a std::length_error, and a stop asked for while a large record is walked a
+// VxLoadingStopped.
 class VxPackRecordReader {
 public:
     // Well above the deepest record the models read: a skeleton's node tree
@@ -41,8 +42,13 @@ public:
     // Where the record at the offset ends when it is plainly sound: not a
     // nil, every claim within the bytes, no byte the format does not use,
     // not nested too deep. 0 for any other record (the reader then says what
-    // is wrong with it); never throws.
-    static std::size_t plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset);
+    // is wrong with it); never throws. With `elements`, also how many
+    // elements the record holds at all its levels (each becomes one object
+    // of kObjectBytes once read).
+    static std::size_t plainRecordEnd(const char* bytes, std::size_t size, std::size_t offset,
+                                      std::uint64_t* elements = nullptr);
+    // The memory one element of a record takes once read.
+    static constexpr std::size_t kObjectBytes = sizeof(msgpack::object);
 
     // The reference function of msgpack::unpack that leaves texts, binary
     // payloads and extensions where they lie in the bytes being read.
@@ -50,8 +56,9 @@ public:
 
     // Reads the next object; false at the end of the bytes or at a nil.
     bool next();
-    // The flag looked at inside large records (none by default).
-    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    // What is asked, inside large records, whether the reading is to stop
+    // (nothing by default).
+    void setStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
     // The object last read.
     const msgpack::object& record() const { return m_record; }
     // Where the next object starts.
@@ -62,7 +69,7 @@ private:
     std::size_t m_size;
     std::size_t m_offset = 0;
     bool m_ended = false;
-    const std::atomic<bool>* m_stop = nullptr;
+    std::function<bool()> m_stopped;
     msgpack::zone m_zone;
     msgpack::object m_record;
 };

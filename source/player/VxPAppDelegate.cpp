@@ -100,7 +100,7 @@ void VxPAppDelegate::loadModelsInBackground()
     VxModelController* store = VxModelController::getInstance();
     try {
         bool done = false;
-        while (!done && !m_stopLoading.load()) {
+        while (!done && !store->loadingStopped()) {
             done = store->loadNextStep(packagePassword);
         }
     } catch (const std::exception& error) {
@@ -108,8 +108,9 @@ void VxPAppDelegate::loadModelsInBackground()
         m_loadingError = error.what();
     }
     // The last access to shared state: the main thread may go on from here.
-    // A stopped load is not finished: nothing is to complete.
-    if (!m_stopLoading.load()) {
+    // A stopped load (the player is ending) is not finished: nothing is to
+    // complete.
+    if (!store->loadingStopped()) {
         m_loadingFinished.exchange(true);
     }
 }

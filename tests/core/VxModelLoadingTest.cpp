@@ -15,6 +15,7 @@
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeUInt.h"
+#include "engine/base/__Dictionary.h"
 #include "engine/platform/FileUtils.h"
 #include "models/attributes/VxAttributeAnimation.h"
 #include "models/attributes/VxAttributeSprite.h"
@@ -38,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -354,6 +356,12 @@ public:
     {
         return recordOf(id, nullptr, "children", [](Packer& packer) { packer.pack("none"); });
     }
+    // An attributes record of the id and the class with one more entry.
+    std::string recordWith(std::uint32_t id, const char* className, const std::string& field,
+                           const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& writeValue) const
+    {
+        return recordOf(id, className, field, writeValue);
+    }
     // A connections record with an entry under a key id the table lacks
     // (a name missing from the table gets the id past its last line).
     std::string unknownKey(std::uint32_t id) const
@@ -612,6 +620,63 @@ TEST_F(VxModelLoadingTest, ABadRecordCostsItsOwnModelOnly)
         EXPECT_EQ(namesOf(store()->getModel(42)->children()), std::vector<std::string>{"32 Last"});
         std::filesystem::remove_all(folder.path() + "data");
     }
+}
+
+TEST_F(VxModelLoadingTest, ADamagedRecordsLineNamesTheAttributeOrFieldWhatItTakesAndWhatItHeld)
+{
+    RawGame game({"Name", "Position", "children"});
+    using Packer = msgpack::packer<msgpack::sbuffer>;
+    struct Case {
+        std::uint32_t id;
+        const char* field;
+        std::function<void(Packer&)> value;
+        const char* line;
+    };
+    const auto valueOf = [&](std::function<void(Packer&)> write) {
+        return [&game, write](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(game.key("value"));
+            write(packer);
+        };
+    };
+    const std::vector<Case> cases = {
+        {31, "Name", valueOf([](Packer& packer) { packer.pack(7); }),
+         "attribute \"Name\": \"value\" takes a text, not a whole number"},
+        {32, "Name",
+         [](Packer& packer) {
+             packer.pack(std::vector<int>{1, 2});
+         },
+         "attribute \"Name\" takes a map of its stored fields, not an array of 2 elements"},
+        {33, "Position", valueOf([](Packer& packer) { packer.pack("left"); }),
+         "attribute \"Position\" takes a list of 2 numbers, not a text"},
+        {34, "Position", valueOf([](Packer& packer) {
+             packer.pack(std::vector<std::string>{"a", "b"});
+         }),
+         "attribute \"Position\" takes a list of 2 numbers, not an array of 2 elements"},
+    };
+    std::string images;
+    for (const Case& c : cases) {
+        images += game.recordWith(c.id, "VxModelObjectImage", c.field, c.value);
+    }
+    images += game.record(35, "VxModelObjectImage", "Sound");
+    writeLoose({{"Keys.pack", game.keys()},
+                {"VxModelObjectImage.0.attributes.pack", images},
+                {"VxModelObjectImage.0.connections.pack", game.wrongChildren(35)}});
+    const std::vector<std::string> log = lines(loadGame(false));
+    for (const Case& c : cases) {
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            "[VxModelController] load data - error: data/VxModelObjectImage.0.attributes.pack: model " +
+                                std::to_string(c.id) + " (VxModelObjectImage): " + c.line),
+                  log.end())
+            << testing::PrintToString(log);
+    }
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "[VxModelController] load data - error: data/VxModelObjectImage.0.connections.pack: model 35 "
+                        "(VxModelObjectImage): \"children\" takes a list of whole numbers from 0 to 4294967295, not "
+                        "a text"),
+              log.end())
+        << testing::PrintToString(log);
+    EXPECT_EQ(namesOf(store()->allModels()), std::vector<std::string>{"35 Sound"});
 }
 
 TEST_F(VxModelLoadingTest, ANodeEntryUnderAnUnknownKeyCostsThatNodesLinksOnly)
@@ -1056,6 +1121,101 @@ TEST_F(VxModelLoadingTest, AnAssetAndAnAnimationThatReferToEachOtherLoadAndClone
     EXPECT_TRUE(loadedAsset.expired());
 }
 
+TEST_F(VxModelLoadingTest, ModelsThatHoldEachOtherThroughEitherFormAreFreedWhenTheStoreIsCleared)
+{
+    // An asset whose child object names the asset; an animation whose child
+    // is a screen, whose child is a power-up object, whose asset's idle
+    // animation is the animation.
+    const std::vector<std::pair<const char*, std::uint32_t>> classes = {
+        {"VxModelAnimation", 10},    {"VxModelScreen", 20},         {"VxModelObjectAssetPowerup", 30},
+        {"VxModelAssetPowerup", 40}, {"VxModelAssetCharacter", 50}, {"VxModelObjectAsset", 51}};
+    const auto linkInMemory = [](const std::map<std::uint32_t, std::shared_ptr<VxModel>>& models) {
+        models.at(10)->addChild(models.at(20), true);
+        models.at(20)->addChild(models.at(30), true);
+        models.at(50)->addChild(models.at(51), true);
+        for (const auto& [from, name, to] : {std::tuple<std::uint32_t, const char*, std::uint32_t>{30, "Asset", 40},
+                                             {40, "Idle Animation", 10},
+                                             {51, "Asset", 50}}) {
+            msgpack::zone zone;
+            VxPackContext record(&zone);
+            installKeyTable({{"value", 0}});
+            record.put("value", to);
+            models.at(from)->attribute(name)->unpackConnections(VxPackContext::fromObject(record.toObject()));
+        }
+    };
+    std::map<std::uint32_t, std::shared_ptr<VxModel>> written;
+    for (const auto& [className, id] : classes) {
+        written[id] = make(className);
+        written[id]->setId(id);
+        store()->addModel(written[id], -1);
+    }
+    linkInMemory(written);
+
+    // Read from model files, and made from the dictionary form of the same
+    // models; either way the store holds them alone once read.
+    VxGameWriter writer;
+    for (const auto& entry : written) {
+        writer.addModel(entry.second);
+    }
+    const std::vector<VxGameWriter::File> files = writer.build();
+    std::vector<engine::__Dictionary*> dictionaries;
+    for (const auto& entry : written) {
+        engine::__Dictionary* dictionary = entry.second->toDictionary();
+        dictionary->retain();
+        dictionaries.push_back(dictionary);
+        engine::__Dictionary* links = entry.second->connectionsToDictionary();
+        links->retain();
+        dictionaries.push_back(links);
+    }
+    for (const auto& entry : written) {
+        entry.second->removeAllChildren(true);
+        for (VxBaseAttribute* attribute : entry.second->storedAttributes()) {
+            attribute->releaseHeldModels();
+        }
+    }
+    written.clear();
+    store()->clearAllModels();
+    writeLoose(files);
+
+    for (const bool dictionaryForm : {false, true}) {
+        SCOPED_TRACE(dictionaryForm ? "dictionary form" : "model files");
+        if (dictionaryForm) {
+            store()->clearAllModels();
+            std::map<std::uint32_t, std::shared_ptr<VxModel>> made;
+            for (std::size_t i = 0; i < classes.size(); ++i) {
+                auto model = make(classes[i].first);
+                model->initWithDictionary(dictionaries[2 * i]);
+                store()->addModel(model, -1);
+                made[model->id()] = model;
+            }
+            for (std::size_t i = 0; i < classes.size(); ++i) {
+                made.at(classes[i].second)->initConnectionsWithDictionary(dictionaries[2 * i + 1]);
+            }
+        } else {
+            loadGame(false);
+        }
+        std::vector<std::weak_ptr<VxModel>> watched;
+        for (const auto& [className, id] : classes) {
+            const std::shared_ptr<VxModel> model = store()->getModel(id);
+            ASSERT_TRUE(model) << id;
+            watched.push_back(model);
+        }
+        ASSERT_EQ(store()->getModel(10)->children().front(), store()->getModel(20));
+        ASSERT_EQ(store()->getModel(51)->parents().front(), store()->getModel(50));
+        // Each is held by the model before it in its cycle.
+        for (const std::uint32_t id : {10u, 50u}) {
+            EXPECT_EQ(store()->getModel(id).use_count(), 4) << id;
+        }
+        store()->clearAllModels();
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            EXPECT_TRUE(watched[i].expired()) << classes[i].first;
+        }
+    }
+    for (engine::__Dictionary* dictionary : dictionaries) {
+        dictionary->release();
+    }
+}
+
 namespace {
 
 // A chain of groups linked by their connections records, each record giving
@@ -1277,6 +1437,47 @@ TEST_F(VxModelLoadingTest, HelperThreadsScanALargeFileFromBothEndsAndTakeTheSeco
     expectSameLoadingWithHelpers(false, alone);
 }
 
+TEST_F(VxModelLoadingTest, HelperThreadsLeaveLargeRecordsAndRecordsBeyondTheirRoomToTheLoadingThread)
+{
+    // Records of seventy thousand elements (an entry no reader asks for)
+    // are never read ahead; hundreds of refused records of twenty thousand
+    // elements each would hold more than the helpers may hold at once.
+    RawGame game;
+    using Packer = msgpack::packer<msgpack::sbuffer>;
+    const auto nils = [](std::uint32_t count) {
+        return [count](Packer& packer) {
+            packer.pack_array(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                packer.pack_nil();
+            }
+        };
+    };
+    const auto nilName = [&](std::uint32_t count) {
+        return [&game, count, nils](Packer& packer) {
+            packer.pack_map(1);
+            packer.pack(game.key("value"));
+            nils(count)(packer);
+        };
+    };
+    std::string sounds;
+    for (std::uint32_t id = 1; id <= 1000; ++id) {
+        if (id % 100 == 0) {
+            sounds += game.recordWith(id, "VxModelSound", "children", nils(70'000));
+        } else if (id % 2 == 0) {
+            sounds += game.record(id, "VxModelSound", "sound " + std::to_string(id));
+        } else {
+            sounds += game.recordWith(id, "VxModelSound", "Name", nilName(20'000));
+        }
+    }
+    writeLoose({{"Keys.pack", game.keys()}, {"VxModelSound.0.attributes.pack", sounds}});
+
+    const Loaded alone = loadWithThreads(false, 0);
+    EXPECT_EQ(alone.models.size(), 500u);
+    EXPECT_TRUE(store()->getModel(1000));
+    EXPECT_FALSE(store()->getModel(999));
+    expectSameLoadingWithHelpers(false, alone);
+}
+
 TEST_F(VxModelLoadingTest, AFileReadAheadIsNotLoadedWhenGoneByItsTurnAndALoadingLeftMidwayEndsClean)
 {
     // While a class's file is loaded, its next file is read, and its records
@@ -1351,8 +1552,13 @@ TEST_F(VxModelLoadingTest, AStopRequestEndsTheFileBeingRead)
         store()->loadStopFlag = &stop;
         store()->readPackRecords(records.data(), records.size(), 0, "sounds");
         store()->loadStopFlag = nullptr;
-        // The flag is read every 4096 records.
-        EXPECT_EQ(store()->allModels().size(), 4095u);
+        // The flag is read every 4096 records, and while the loading thread
+        // waits for records read ahead.
+        if (threads == 0) {
+            EXPECT_EQ(store()->allModels().size(), 4095u);
+        } else {
+            EXPECT_LE(store()->allModels().size(), 4095u);
+        }
         store()->clearAllModels();
         store()->readPackRecords(records.data(), records.size(), 0, "sounds");
         EXPECT_EQ(store()->allModels().size(), 10000u);

@@ -14,6 +14,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <random>
+
 using nlohmann::json;
 
 namespace {
@@ -73,6 +76,20 @@ protected:
                                    VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
                                    password);
         eraseArchiveString(password);
+    }
+
+    // The key id of a name in the key table of the files.
+    static std::uint32_t keyId(const std::map<std::string, std::string>& files, const std::string& name)
+    {
+        std::istringstream keys(scrambled(files.at("Keys.pack")));
+        std::uint32_t id = 0;
+        for (std::string line; std::getline(keys, line); ++id) {
+            if (line == name) {
+                return id;
+            }
+        }
+        ADD_FAILURE() << "no key \"" << name << "\"";
+        return id;
     }
 
     void expectWithinMemoryLimit() const
@@ -181,21 +198,13 @@ TEST_F(VxDamagedGame, AHundredThousandLevelChainLoadsAndIsFreedAtTheEnd)
     writeGame(game);
     std::map<std::string, std::string> files = looseFiles();
     // The links of one chain, top first, as records of the key table's ids.
-    std::vector<std::string> lines;
-    std::istringstream keys(scrambled(files["Keys.pack"]));
-    for (std::string line; std::getline(keys, line);) {
-        lines.push_back(line);
-    }
-    auto keyId = [&](const std::string& name) {
-        return static_cast<std::uint32_t>(std::find(lines.begin(), lines.end(), name) - lines.begin());
-    };
     msgpack::sbuffer links;
     msgpack::packer<msgpack::sbuffer> packer(links);
     for (std::uint32_t id = 100; id + 1 < 100 + kLevels; ++id) {
         packer.pack_map(2);
-        packer.pack(keyId("id"));
+        packer.pack(keyId(files, "id"));
         packer.pack(id);
-        packer.pack(keyId("children"));
+        packer.pack(keyId(files, "children"));
         packer.pack(std::vector<std::uint32_t>{id + 1});
     }
     files["VxModelObjectGroup.0.connections.pack"] = std::string(links.data(), links.size());
@@ -274,3 +283,177 @@ TEST_P(VxAmplifiedEntry, IsRefusedWithItsLineWithinTheMemoryAndSigtermEndsThePla
 
 INSTANTIATE_TEST_SUITE_P(Cases, VxAmplifiedEntry, testing::ValuesIn(kAmplifications),
                          [](const testing::TestParamInfo<Amplification>& info) { return info.param.name; });
+
+namespace {
+
+// A key table that takes seconds to read: lines added after the game's own.
+struct LongKeyTable {
+    const char* name;
+    std::string (*moreLines)();
+};
+
+std::string fourHundredMegabytesOfOneName()
+{
+    std::string text;
+    text.reserve(400 * kMebibyte);
+    while (text.size() < 400 * kMebibyte) {
+        text += "\nName";
+    }
+    return text;
+}
+
+std::string fiveMillionNames()
+{
+    std::string text;
+    char line[16];
+    for (int i = 0; i < 5'000'000; ++i) {
+        std::snprintf(line, sizeof line, "\nk%07d", i);
+        text += line;
+    }
+    return text;
+}
+
+const LongKeyTable kLongKeyTables[] = {
+    {"FourHundredMegabytesOfOneName", fourHundredMegabytesOfOneName},
+    {"FiveMillionNames", fiveMillionNames},
+};
+
+class VxLongKeyTable : public VxDamagedGame, public testing::WithParamInterface<LongKeyTable> {};
+
+const char* const kPreloadSettingsLine =
+    "[VxModelController] load data(0) for class from archive file: VxModelGeneralSettings.0.attributes.pack";
+const char* const kPreloadFontLine =
+    "[VxModelController] load data(0) for class from archive file: VxModelFont.0.attributes.pack";
+
+} // namespace
+
+// The key table is read before the window opens, between the settings' first
+// reading and the loading screen's models; SIGTERM there ends the player at
+// once, reading nothing more.
+TEST_P(VxLongKeyTable, SigtermWhileItIsReadEndsThePlayerWithZero)
+{
+    writeGame(smallGame("Long Key Table"));
+    std::map<std::string, std::string> files = looseFiles();
+    files["Keys.pack"] = scrambled(scrambled(files["Keys.pack"]) + GetParam().moreLines());
+    writePackage(files);
+    files.clear();
+    start();
+    ASSERT_TRUE(waitForLogLine(kPreloadSettingsLine, false, std::chrono::seconds(30 * kSlowdown)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_LT(find(logLines(), kPreloadFontLine), 0) << "the key table was read before the test could stop it";
+    kill(pid, SIGTERM);
+    // A second on an idle machine; the suite runs beside other work.
+    EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
+    EXPECT_LT(find(logLines(), kPreloadFontLine), 0) << logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VxLongKeyTable, testing::ValuesIn(kLongKeyTables),
+                         [](const testing::TestParamInfo<LongKeyTable>& info) { return info.param.name; });
+
+namespace {
+
+// Records whose "Name" holds nils where a text belongs: how many records, and
+// how many nils each.
+struct NilRecords {
+    const char* name;
+    std::uint32_t records;
+    std::uint32_t nils;
+};
+
+// Each of an entry's records within every bound of a model file (at most 16
+// Mi elements a record, 256 MiB inflated, 1,000 times its stored size), as
+// the whole entry: a few hundred megabytes once read. 4,000 records of 60,000
+// nils are each small enough to be read ahead, and the records read ahead
+// then hold the memory, not one record.
+const NilRecords kNilRecordCases[] = {
+    {"SixteenRecordsOfSixteenMillionNils", 16, 16'000'000},
+    {"FourThousandRecordsOfSixtyThousandNils", 4'000, 60'000},
+};
+
+// An entry of such records: a sprite named by 32 KiB of random letters (which
+// brings the entry's ratio below a thousand), then the records, 244 MiB in
+// all that deflate to a few hundred kilobytes.
+class VxRecordsOfNils : public VxDamagedGame {
+protected:
+    void writeNilGame(const NilRecords& nilRecords)
+    {
+        writeGame(smallGame("Records Of Nils"));
+        std::map<std::string, std::string> files = looseFiles();
+        auto sprite = [&](std::uint32_t id, const std::function<void(msgpack::packer<msgpack::sbuffer>&)>& name) {
+            msgpack::sbuffer head;
+            msgpack::packer<msgpack::sbuffer> packer(head);
+            packer.pack_map(3);
+            packer.pack(keyId(files, "id"));
+            packer.pack(id);
+            packer.pack(keyId(files, "Class Name"));
+            packer.pack(std::string("VxModelSprite"));
+            packer.pack(keyId(files, "Name"));
+            packer.pack_map(1);
+            packer.pack(keyId(files, "value"));
+            name(packer);
+            return std::string(head.data(), head.size());
+        };
+        std::mt19937 random(83);
+        std::string letters(32 * 1024, 'a');
+        for (char& letter : letters) {
+            letter = static_cast<char>('a' + random() % 26);
+        }
+        std::string entry = sprite(99, [&](auto& packer) { packer.pack(letters); });
+        const std::string nils(nilRecords.nils, '\xc0');
+        entry.reserve(entry.size() + std::size_t{nilRecords.records} * (nilRecords.nils + 64));
+        for (std::uint32_t i = 0; i < nilRecords.records; ++i) {
+            entry += sprite(100 + i, [&](auto& packer) { packer.pack_array(nilRecords.nils); });
+            entry += nils;
+        }
+        files["VxModelSprite.0.attributes.pack"] = std::move(entry);
+        writePackage(files);
+    }
+
+    static std::string refusal(std::uint32_t id, std::uint32_t nils)
+    {
+        return "[VxModelController] load data - error: VxModelSprite.0.attributes.pack: model " + std::to_string(id) +
+               " (VxModelSprite): attribute \"Name\": \"value\" takes a text, not an array of " + std::to_string(nils) +
+               " elements";
+    }
+};
+
+class VxRecordsOfNilsCase : public VxRecordsOfNils, public testing::WithParamInterface<NilRecords> {};
+
+} // namespace
+
+TEST_P(VxRecordsOfNilsCase, AreRefusedOneLineEachWithinTheMemory)
+{
+    writeNilGame(GetParam());
+    start();
+    expectFirstScreenAndOrderlyEnd();
+    const std::vector<std::string> lines = logLines();
+    std::uint32_t refused = 0;
+    for (std::uint32_t i = 0; i < GetParam().records; ++i) {
+        refused += find(lines, refusal(100 + i, GetParam().nils)) >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, GetParam().records) << logText();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find("VxModelSprite.0.attributes") != line.npos; }),
+        GetParam().records + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VxRecordsOfNilsCase, testing::ValuesIn(kNilRecordCases),
+                         [](const testing::TestParamInfo<NilRecords>& info) { return info.param.name; });
+
+TEST_F(VxRecordsOfNils, SigtermWhileRecordsOfMillionsOfNilsAreReadEndsThePlayerWithZero)
+{
+    const NilRecords& nilRecords = kNilRecordCases[0];
+    writeNilGame(nilRecords);
+    start();
+    ASSERT_TRUE(waitForLogLine("[VxModelController] load data(0) for class from archive file: "
+                               "VxModelSprite.0.attributes.pack",
+                               false, std::chrono::seconds(30 * kSlowdown)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_LT(find(logLines(), refusal(100 + nilRecords.records - 1, nilRecords.nils)), 0)
+        << "the entry was read before the test could stop it";
+    expectWithinMemoryLimit();
+    kill(pid, SIGTERM);
+    // A second on an idle machine; the suite runs beside other work.
+    EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
+}

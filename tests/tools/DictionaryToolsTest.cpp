@@ -389,3 +389,76 @@ TEST_F(DictionaryToolsTest, AModelTakesTheIdOfThePolygonAnEarlierModelMadeForIts
     EXPECT_EQ(found[1]["points"], nlohmann::json::parse(R"(["{1.000000,2.000000}"])"));
     EXPECT_EQ(found[2]["className"], "VxModelCircle");
 }
+
+namespace {
+
+// Models that hold each other in cycles: an asset whose child object names
+// the asset; an animation whose child is a screen, whose child is a power-up
+// object, whose asset's idle animation is the animation.
+const char* const kCycles = R"({"models": [
+    {"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Application Name": "Cycles"}},
+    {"class": "VxModelAnimation", "id": 10, "name": "Spin", "children": [20]},
+    {"class": "VxModelScreen", "id": 20, "name": "Level", "children": [30]},
+    {"class": "VxModelObjectAssetPowerup", "id": 30, "name": "Star", "references": {"Asset": 40}},
+    {"class": "VxModelAssetPowerup", "id": 40, "name": "Power", "references": {"Idle Animation": 10}},
+    {"class": "VxModelAssetCharacter", "id": 50, "name": "Hero", "children": [51]},
+    {"class": "VxModelObjectAsset", "id": 51, "name": "Hero Object", "references": {"Asset": 50}}]})";
+
+// Each model of the dump by id: its children and the models its "Asset" and
+// "Idle Animation" name.
+std::map<int, std::string> linksOf(const std::string& dump)
+{
+    std::map<int, std::string> links;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json model = nlohmann::json::parse(line);
+        std::string text = model["children"].dump();
+        for (const nlohmann::json& attribute : model["attributes"]) {
+            if (attribute["name"] == "Asset" || attribute["name"] == "Idle Animation") {
+                text += " " + attribute["name"].get<std::string>() + " " +
+                        attribute.value("value", nlohmann::json()).dump();
+            }
+        }
+        links[model["id"].get<int>()] = text;
+    }
+    return links;
+}
+
+} // namespace
+
+// vxpack clears the store once the game is written: models it made that hold
+// each other are freed then, which a build with LeakSanitizer checks.
+TEST_F(DictionaryToolsTest, ModelsThatHoldEachOtherAreWrittenAndFreedByBothReaders)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The suite runs without leak detection (the graphics driver's own
+    // memory); here it is on.
+    const char* saved = std::getenv("ASAN_OPTIONS");
+    const std::string savedOptions = saved != nullptr ? saved : "";
+    setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+#endif
+    ASSERT_TRUE(testsupport::writeFile(scratch.path() + "cycles.json", kCycles));
+    const ToolRun fromDescription = runTool(
+        "vxpack", quoted(scratch.path() + "cycles.json") + " " + quoted(scratch.path() + "described"), scratch.path());
+    const ToolRun lines = dump("--dictionary", scratch.path() + "described");
+    ASSERT_TRUE(testsupport::writeFile(scratch.path() + "cycles.dict", lines.output));
+    const ToolRun fromDictionary = runTool(
+        "vxpack", "--dictionary " + quoted(scratch.path() + "cycles.dict") + " " + quoted(scratch.path() + "read back"),
+        scratch.path());
+#if defined(__SANITIZE_ADDRESS__)
+    setenv("ASAN_OPTIONS", savedOptions.c_str(), 1);
+#endif
+    for (const ToolRun* run : {&fromDescription, &lines, &fromDictionary}) {
+        EXPECT_EQ(run->status, 0) << run->log;
+        EXPECT_EQ(run->log.find("LeakSanitizer"), std::string::npos) << run->log;
+    }
+    const std::map<int, std::string> expected = {
+        {1, "[]"},    {10, "[20]"},        {20, "[30]"}, {30, "[] Asset 40"}, {40, "[] Idle Animation 10"},
+        {50, "[51]"}, {51, "[] Asset 50"},
+    };
+    for (const std::string game : {"described", "read back"}) {
+        const ToolRun dumped = dump("", scratch.path() + game);
+        ASSERT_EQ(dumped.status, 0) << dumped.log;
+        EXPECT_EQ(linksOf(dumped.output), expected) << game;
+    }
+}

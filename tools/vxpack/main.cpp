@@ -25,6 +25,7 @@
 #include "VxFormatConstants.h"
 #include "core/VxArchiveReader.h"
 #include "core/VxGameWriter.h"
+#include "core/VxModelController.h"
 #include "script/api/VxStartUpTables.h"
 
 #include <nlohmann/json.hpp>
@@ -280,6 +281,11 @@ void writeGame(const Options& options)
         VxGameWriter::writeLoose(files, data.string());
     }
     copyResources(description, fs::path(options.description).parent_path(), output);
+    // The models go before the tool ends, those that hold each other too
+    // (an asset's child object naming the asset): clearing the store frees
+    // them, as the player's does.
+    models.clear();
+    VxModelController::getInstance()->clearAllModels();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "core/attributes/VxNumberArrays.h"
 
+#include "core/VxPackTypeError.h"
 #include "engine/math/Vec2.h"
+
+#include <string>
 
 std::vector<msgpack::object> floatArray(std::initializer_list<float> values)
 {
@@ -14,8 +17,9 @@ std::vector<msgpack::object> floatArray(std::initializer_list<float> values)
 
 void readFloatArray(const msgpack::object& object, float* out, std::size_t count)
 {
+    const auto refuse = [&] { throw VxPackTypeError("a list of " + std::to_string(count) + " numbers", object); };
     if (object.type != msgpack::type::ARRAY || object.via.array.size != count) {
-        throw msgpack::type_error();
+        refuse();
     }
     // Every number is read before out changes; the usual short arrays stay
     // off the heap.
@@ -27,8 +31,12 @@ void readFloatArray(const msgpack::object& object, float* out, std::size_t count
         longValues.resize(count);
         values = longValues.data();
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        values[i] = object.via.array.ptr[i].as<float>();
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            values[i] = object.via.array.ptr[i].as<float>();
+        }
+    } catch (const msgpack::type_error&) {
+        refuse();
     }
     for (std::size_t i = 0; i < count; ++i) {
         out[i] = values[i];
@@ -38,7 +46,7 @@ void readFloatArray(const msgpack::object& object, float* out, std::size_t count
 std::vector<engine::Vec2> readPointList(const msgpack::object& object)
 {
     if (object.type != msgpack::type::ARRAY) {
-        throw msgpack::type_error();
+        throw VxPackTypeError("a list of points", object);
     }
     std::vector<engine::Vec2> points;
     points.reserve(object.via.array.size);

@@ -17,9 +17,10 @@ struct Vec2;
 std::vector<msgpack::object> floatArray(std::initializer_list<float> values);
 
 // Reads an array of exactly count numbers (any MessagePack integer or float)
-// into out; anything else throws msgpack::type_error and leaves out as it was.
+// into out; anything else throws a VxPackTypeError (a msgpack::type_error)
+// and leaves out as it was.
 void readFloatArray(const msgpack::object& object, float* out, std::size_t count);
 
 // Reads an array of points, each an array of exactly 2 numbers; anything
-// else throws msgpack::type_error.
+// else throws a VxPackTypeError.
 std::vector<engine::Vec2> readPointList(const msgpack::object& object);

@@ -162,3 +162,10 @@ std::vector<std::shared_ptr<VxModel>> VxBaseModelLevelSection::entities() const
     }
     return found;
 }
+
+void VxBaseModelLevelSection::collectFurtherHeldModels(std::vector<VxModel*>& models) const
+{
+    for (const std::shared_ptr<VxModel>& object : m_objects) {
+        models.push_back(object.get());
+    }
+}

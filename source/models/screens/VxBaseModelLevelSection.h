@@ -29,6 +29,8 @@ public:
     void childAdded(const std::shared_ptr<VxModel>& child) override;
     void childRemoved(const std::shared_ptr<VxModel>& child) override;
     void childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren) override;
+    // Its objects' list.
+    void collectFurtherHeldModels(std::vector<VxModel*>& models) const override;
     // The section's children removed silently first. A deep copy clones each
     // child and then joins every entity linker to the clones of the entities
     // it joined in the source (a clone of another class than an asset

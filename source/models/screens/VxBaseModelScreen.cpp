@@ -247,3 +247,10 @@ std::vector<std::shared_ptr<VxModel>> VxModel::screenObjectList() const
     }
     return {};
 }
+
+void VxBaseModelScreen::collectFurtherHeldModels(std::vector<VxModel*>& models) const
+{
+    for (const std::shared_ptr<VxModel>& object : m_objects) {
+        models.push_back(object.get());
+    }
+}

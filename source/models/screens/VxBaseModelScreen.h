@@ -46,6 +46,8 @@ public:
     void childAdded(const std::shared_ptr<VxModel>& child) override;
     void childRemoved(const std::shared_ptr<VxModel>& child) override;
     void childrenCleared(const std::vector<std::shared_ptr<VxModel>>& removedChildren) override;
+    // Its objects' list.
+    void collectFurtherHeldModels(std::vector<VxModel*>& models) const override;
 
     // Whether the model is a direct child of the screen.
     virtual bool containsModel(const std::shared_ptr<VxModel>& model) const;
