@@ -9,9 +9,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponent.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -59,10 +57,10 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
             return VxJsClass::failSilently(cx);
         }
         std::shared_ptr<VxModelAnimation> model =
-            args[0].isObject() ? modelCast<VxModelAnimation>(VxJsModelWrapper::modelOf(
-                                     &args[0].toObject(), VxJsModelWrapper::animationModelClass()))
+            args[0].isObject() ? modelCast<VxModelAnimation>(
+                                     VxJsWrapper::modelOf(&args[0].toObject(), VxJsClass::classOf<VxModelAnimation>()))
                                : nullptr;
-        VxComponent* component = args[1].isObject() ? VxJsComponent::componentOfTwin(&args[1].toObject()) : nullptr;
+        VxComponent* component = args[1].isObject() ? VxJsClass::nativeAs<VxComponent>(&args[1].toObject()) : nullptr;
         VxEntityAssetCc* entity = component != nullptr ? component->entity() : nullptr;
         if (model && entity != nullptr) {
             node = showOn(model, entity);
@@ -254,5 +252,6 @@ const JSClass* VxJsAnimation::jsClass()
 
 bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxPAnimationObject>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }

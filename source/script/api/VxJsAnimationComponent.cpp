@@ -5,7 +5,6 @@
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -101,12 +100,11 @@ bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (animation == nullptr) {
         return false;
     }
-    const JSClass* modelClass = VxJsModelWrapper::animationModelClass();
+    const JSClass* modelClass = VxJsClass::classOf<VxModelAnimation>();
     if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != modelClass) {
         return VxJsClass::wrongKind(cx, 0, "an AnimationModel");
     }
-    auto model =
-        std::dynamic_pointer_cast<VxModelAnimation>(VxJsModelWrapper::modelOf(&args[0].toObject(), modelClass));
+    auto model = std::dynamic_pointer_cast<VxModelAnimation>(VxJsWrapper::modelOf(&args[0].toObject(), modelClass));
     if (!model) {
         return VxJsClass::fail(cx, "null reference");
     }
@@ -119,7 +117,7 @@ bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
     return animation != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsModelWrapper::animationModelClass(), animation->animationModel());
+           vxjscomponent::giveModel(cx, args, VxJsClass::classOf<VxModelAnimation>(), animation->animationModel());
 }
 
 bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -217,6 +215,7 @@ const JSClass* VxJsAnimationComponent::jsClass()
 
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentAnimation, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

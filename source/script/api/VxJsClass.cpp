@@ -83,6 +83,11 @@ void* VxJsClass::privateOf(JSObject* object, const JSClass* jsClass)
     return JS::GetMaybePtrFromReservedSlot<void>(object, VxJsObject::kPrivateSlot);
 }
 
+const JSClass* VxJsClass::classOfObject(JSObject* object)
+{
+    return object != nullptr ? JS::GetClass(object) : nullptr;
+}
+
 void VxJsClass::reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)
 {
     // "<Class>.prototype.<function> called on incompatible <kind of this>"

@@ -3,7 +3,7 @@
 #include "components/world3d/VxComponentCollision.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
-#include "script/api/VxJsScenePath.h"
+#include "scene3d/path/VxScenePath.h"
 #include "script/api/VxJsShapeNatives.h"
 
 #include <js/Class.h>
@@ -42,7 +42,8 @@ bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
     VxEntityCc* entity = collision->collisionEntity();
     if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
         VxScreenScene3D* scene = levelPath->scene();
-        JSObject* path = VxJsScenePath::wrap(cx, scene != nullptr ? scene->scenePath() : nullptr);
+        JSObject* path = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxScenePath>(),
+                                              scene != nullptr ? scene->scenePath() : nullptr);
         if (path == nullptr) {
             return false;
         }
@@ -109,6 +110,7 @@ const JSClass* VxJsComponentCollision::jsClass()
 
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentCollision, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -102,6 +102,7 @@ const JSClass* VxJsComponentLabel::jsClass()
 
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentLabel, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -7,8 +7,6 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsShapeNatives.h"
 #include "script/api/VxJsWrapper.h"
 
@@ -274,7 +272,7 @@ JSObject* contactReport(JSContext* cx, VxEntityCc* entity, const std::vector<btM
 // Argument 1 as an entity; a gone twin reports "null reference".
 bool readTouchingEntity(JSContext* cx, const JS::CallArgs& args, VxEntityCc** entity)
 {
-    if (!VxJsEntity::toEntity(cx, args, 0, entity)) {
+    if (!VxJsClass::toNative<VxEntityCc>(cx, args, 0, "an Entity", entity)) {
         return false;
     }
     return *entity != nullptr || VxJsClass::fail(cx, "null reference");
@@ -429,6 +427,7 @@ const JSClass* VxJsComponentPhysics3D::jsClass()
 
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentPhysics3D, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

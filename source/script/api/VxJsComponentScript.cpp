@@ -20,10 +20,8 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxJsAnimation.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -33,6 +31,9 @@
 #include <js/PropertyAndElement.h>
 #include <js/PropertySpec.h>
 #include <jsapi.h>
+
+// The kind that the "Animation" class stands for.
+class VxPAnimationObject;
 
 namespace {
 
@@ -151,13 +152,13 @@ bool settingValue(JSContext* cx, VxBaseAttribute* attribute, JS::MutableHandleVa
         const JSClass* wrapper = nullptr;
         if (type == VxAttributeAnimation::staticTypeHash()) {
             referred = static_cast<VxAttributeAnimation*>(attribute)->value();
-            wrapper = VxJsModelWrapper::animationModelClass();
+            wrapper = VxJsClass::classOf<VxModelAnimation>();
         } else if (type == VxAttributeMesh::staticTypeHash()) {
             referred = static_cast<VxAttributeMesh*>(attribute)->value();
-            wrapper = VxJsModelWrapper::meshModelClass();
+            wrapper = VxJsClass::classOf<VxModelMesh>();
         } else if (type == VxAttributeAsset::staticTypeHash()) {
             referred = static_cast<VxAttributeAsset*>(attribute)->value();
-            wrapper = VxJsModelWrapper::assetModelClass();
+            wrapper = VxJsClass::classOf<VxModelAsset>();
         }
         if (referred) {
             JSObject* object = VxJsWrapper::wrapModel(cx, wrapper, referred);
@@ -253,7 +254,7 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
     engine::Node* node =
         named != nullptr && modelCast<VxModelComponentAnimation>(named->model()) ? named->animationNode() : nullptr;
     if (node != nullptr) {
-        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsAnimation::jsClass(), node);
+        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxPAnimationObject>(), node);
         if (object == nullptr) {
             return false;
         }
@@ -397,6 +398,7 @@ const JSClass* VxJsComponentScript::jsClass()
 
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -54,6 +54,7 @@ const JSClass* VxJsComponentTrail::jsClass()
 
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentTrail, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -4,12 +4,8 @@
 #include "engine/math/Quaternion.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
-#include "scene3d/entities/VxEntityLightSunCc.h"
-#include "scene3d/entities/VxEntityLinkerCc.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsLinker.h"
-#include "script/api/VxJsSun.h"
 
 #include "components/VxComponent.h"
 #include "components/world3d/VxComponentAnimation.h"
@@ -28,12 +24,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxJsComponent.h"
-#include "script/api/VxJsComponentCollision.h"
-#include "script/api/VxJsComponentPhysics3D.h"
-#include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModel3D.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -288,7 +279,7 @@ bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     if (entity == nullptr) {
         return false;
     }
-    VxComponent* removed = args[0].isObject() ? VxJsComponent::componentOfTwin(&args[0].toObject()) : nullptr;
+    VxComponent* removed = args[0].isObject() ? VxJsClass::nativeAs<VxComponent>(&args[0].toObject()) : nullptr;
     if (removed == nullptr) {
         return VxJsClass::fail(cx, "null reference");
     }
@@ -729,6 +720,9 @@ const JSClass* VxJsEntity::jsClass()
 
 bool VxJsEntity::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
+    // A camera stands for an entity where a function takes one.
+    VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
@@ -739,42 +733,17 @@ VxEntityAssetCc* VxJsEntity::nativeOf(JSObject* object)
 
 VxEntityCc* VxJsEntity::entityOf(JSObject* object)
 {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    const JSClass* jsClass = JS::GetClass(object);
-    if (jsClass == &kClass) {
-        return nativeOf(object);
-    }
-    if (jsClass == VxJsLinker::jsClass()) {
-        return VxJsLinker::nativeOf(object);
-    }
-    if (jsClass == VxJsCamera::jsClass()) {
-        return VxJsCamera::nativeOf(object);
-    }
-    if (jsClass == VxJsSun::jsClass()) {
-        return VxJsSun::nativeOf(object);
-    }
-    return nullptr;
+    return VxJsClass::nativeAs<VxEntityCc>(object);
 }
 
 bool VxJsEntity::isEntityObject(JSObject* object)
 {
-    if (object == nullptr) {
-        return false;
-    }
-    const JSClass* jsClass = JS::GetClass(object);
-    return jsClass == &kClass || jsClass == VxJsLinker::jsClass() || jsClass == VxJsCamera::jsClass() ||
-           jsClass == VxJsSun::jsClass();
+    return VxJsClass::isOf<VxEntityCc>(object);
 }
 
 bool VxJsEntity::toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityCc** out)
 {
-    if (index >= args.length() || !args[index].isObject() || !isEntityObject(&args[index].toObject())) {
-        return VxJsClass::wrongKind(cx, index, "an Entity");
-    }
-    *out = entityOf(&args[index].toObject());
-    return true;
+    return VxJsClass::toNative<VxEntityCc>(cx, args, index, "an Entity", out);
 }
 
 bool VxJsEntity::addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent)

@@ -5,7 +5,7 @@
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
 #include <jsapi.h>
@@ -25,7 +25,8 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
-    JSObject* wrapper = VxJsKeyframeAnimationModel::wrap(cx, model ? model->animation() : nullptr);
+    JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
+                                               model ? model->animation() : nullptr);
     if (wrapper == nullptr) {
         return false;
     }
@@ -47,6 +48,7 @@ const JSClass* VxJsKeyframeAnimation::jsClass()
 
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentKeyframeAnimation, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -45,6 +45,7 @@ const JSClass* VxJsKeyframeAnimationModel::jsClass()
 
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxModelKeyframeAnimation>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

@@ -99,6 +99,7 @@ const JSClass* VxJsLabel::jsClass()
 
 bool VxJsLabel::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxPObjectText>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

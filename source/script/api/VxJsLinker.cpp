@@ -5,7 +5,6 @@
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -158,7 +157,7 @@ bool entityB(JSContext* cx, unsigned argc, JS::Value* vp)
 bool toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityAssetCc** out)
 {
     void* native = nullptr;
-    if (!VxJsClass::toInstance(cx, args, index, {VxJsEntity::jsClass()}, "an Entity", &native)) {
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsClass::classOf<VxEntityAssetCc>()}, "an Entity", &native)) {
         return false;
     }
     *out = static_cast<VxEntityAssetCc*>(native);
@@ -322,6 +321,7 @@ const JSClass* VxJsLinker::jsClass()
 
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxEntityLinkerCc, VxEntityCc>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
 }

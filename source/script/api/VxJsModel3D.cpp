@@ -6,7 +6,6 @@
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -168,11 +167,11 @@ bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
         model->setMeshByName(name);
         return true;
     }
-    const JSClass* meshClass = VxJsModelWrapper::meshModelClass();
+    const JSClass* meshClass = VxJsClass::classOf<VxModelMesh>();
     if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != meshClass) {
         return VxJsClass::wrongKind(cx, 0, "a string or a Mesh Model");
     }
-    auto mesh = std::dynamic_pointer_cast<VxModelMesh>(VxJsModelWrapper::modelOf(&args[0].toObject(), meshClass));
+    auto mesh = std::dynamic_pointer_cast<VxModelMesh>(VxJsWrapper::modelOf(&args[0].toObject(), meshClass));
     if (!mesh) {
         return VxJsClass::fail(cx, "null reference");
     }
@@ -185,7 +184,7 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
     return model != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsModelWrapper::meshModelClass(), model->meshModel());
+           vxjscomponent::giveModel(cx, args, VxJsClass::classOf<VxModelMesh>(), model->meshModel());
 }
 
 engine::Node* spriteOf(const Model3D& model)
@@ -263,6 +262,7 @@ const JSClass* VxJsModel3D::jsClass()
 
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentAnimation3D, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

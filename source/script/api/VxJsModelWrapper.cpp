@@ -2,13 +2,17 @@
 
 #include "core/VxModel.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 #include <jsapi.h>
+
+class VxModelAnimation;
+class VxModelAsset;
+class VxModelKeyframeAnimation;
+class VxModelMesh;
 
 namespace {
 
@@ -47,16 +51,19 @@ const JSClass* VxJsModelWrapper::assetModelClass()
 
 bool VxJsModelWrapper::initAnimationModel(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxModelAnimation>(&kAnimationModel);
     return declare(cx, global, &kAnimationModel);
 }
 
 bool VxJsModelWrapper::initMeshModel(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxModelMesh>(&kMeshModel);
     return declare(cx, global, &kMeshModel);
 }
 
 bool VxJsModelWrapper::initAssetModel(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxModelAsset>(&kAssetModel);
     return declare(cx, global, &kAssetModel, kAssetFunctions);
 }
 
@@ -67,10 +74,7 @@ JSObject* VxJsModelWrapper::wrap(JSContext* cx, const JSClass* jsClass, VxModel*
 
 std::shared_ptr<VxModel> VxJsModelWrapper::modelOf(JSObject* object, const JSClass* jsClass)
 {
-    if (object == nullptr || JS::GetClass(object) != jsClass) {
-        return nullptr;
-    }
-    return VxJsWrapper::modelOf(object);
+    return VxJsWrapper::modelOf(object, jsClass);
 }
 
 bool VxJsModelWrapper::name(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -79,7 +83,8 @@ bool VxJsModelWrapper::name(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args.length() != 0) {
         return VxJsClass::fail(cx, "expecting 0 arguments");
     }
-    auto* model = VxJsClass::nativeThis<VxModel>(cx, args, {&kAssetModel, VxJsKeyframeAnimationModel::jsClass()});
+    auto* model =
+        VxJsClass::nativeThis<VxModel>(cx, args, {&kAssetModel, VxJsClass::classOf<VxModelKeyframeAnimation>()});
     if (model == nullptr) {
         return false;
     }

@@ -6,8 +6,7 @@
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -20,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+class VxModelAsset;
 
 namespace {
 
@@ -66,13 +67,13 @@ bool readFilter(JSContext* cx, const JS::CallArgs& args, bool segment, Filter* o
         return true;
     }
     JSObject* object = args[2].isObject() ? &args[2].toObject() : nullptr;
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    const JSClass* assetClass = VxJsClass::classOf<VxModelAsset>();
     if (object != nullptr && JS::GetClass(object) == assetClass) {
-        out->asset = VxJsModelWrapper::modelOf(object, assetClass);
+        out->asset = VxJsWrapper::modelOf(object, assetClass);
         return out->asset ? true : VxJsClass::fail(cx, "null reference");
     }
-    if (object != nullptr && JS::GetClass(object) == VxJsEntity::jsClass()) {
-        out->entity = VxJsEntity::nativeOf(object);
+    if (object != nullptr && JS::GetClass(object) == VxJsClass::classOf<VxEntityAssetCc>()) {
+        out->entity = VxJsClass::nativeAs<VxEntityAssetCc>(object);
         return out->entity != nullptr ? true : VxJsClass::fail(cx, "null reference");
     }
     return VxJsClass::fail(cx, "invalid filter");

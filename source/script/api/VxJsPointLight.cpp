@@ -28,6 +28,7 @@ const JSClass* VxJsPointLight::jsClass()
 
 bool VxJsPointLight::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxEntityPointLightCc>(&kClass);
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
 }
 

@@ -12,7 +12,7 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsModelWrapper.h"
-#include "script/api/VxJsScenePath.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -394,7 +394,7 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
     if (scene == nullptr) {
         return false;
     }
-    JSObject* path = VxJsScenePath::wrap(cx, scene->scenePath());
+    JSObject* path = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxScenePath>(), scene->scenePath());
     if (path == nullptr) {
         return false;
     }

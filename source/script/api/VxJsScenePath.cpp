@@ -4,7 +4,6 @@
 #include "scene3d/path/VxScenePath.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -103,8 +102,8 @@ bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     JSObject* object = &args[0].toObject();
     float distance = 0.0f;
-    if (VxJsEntity::isEntityObject(object)) {
-        const VxEntityCc* entity = VxJsEntity::entityOf(object);
+    if (VxJsClass::isOf<VxEntityCc>(object)) {
+        const VxEntityCc* entity = VxJsClass::nativeAs<VxEntityCc>(object);
         if (entity == nullptr) {
             return VxJsClass::failSilently(cx);
         }
@@ -232,6 +231,7 @@ const JSClass* VxJsScenePath::jsClass()
 
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxScenePath>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

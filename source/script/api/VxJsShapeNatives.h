@@ -11,7 +11,6 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -103,10 +102,10 @@ bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
     if (component == nullptr) {
         return false;
     }
-    const JSClass* meshClass = VxJsModelWrapper::meshModelClass();
+    const JSClass* meshClass = VxJsClass::classOf<VxModelMesh>();
     if (args[0].isObject() && JS::GetClass(&args[0].toObject()) == meshClass) {
         component->shapeSettings().mesh =
-            std::dynamic_pointer_cast<VxModelMesh>(VxJsModelWrapper::modelOf(&args[0].toObject(), meshClass));
+            std::dynamic_pointer_cast<VxModelMesh>(VxJsWrapper::modelOf(&args[0].toObject(), meshClass));
         return true;
     }
     std::string name;
@@ -128,7 +127,7 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
     args.rval().setNull();
     if (component->shapeSettings().mesh) {
         JSObject* wrapper =
-            VxJsWrapper::wrapModel(cx, VxJsModelWrapper::meshModelClass(), component->shapeSettings().mesh);
+            VxJsWrapper::wrapModel(cx, VxJsClass::classOf<VxModelMesh>(), component->shapeSettings().mesh);
         if (wrapper == nullptr) {
             return false;
         }
@@ -206,11 +205,11 @@ bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args[0].isNullOrUndefined()) {
         return VxJsClass::fail(cx, "asset cannot be null");
     }
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    const JSClass* assetClass = VxJsClass::classOf<VxModelAsset>();
     if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
         return VxJsClass::wrongKind(cx, 0, "an Asset Model");
     }
-    auto asset = std::dynamic_pointer_cast<VxModelAsset>(VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass));
+    auto asset = std::dynamic_pointer_cast<VxModelAsset>(VxJsWrapper::modelOf(&args[0].toObject(), assetClass));
     if (!asset) {
         return VxJsClass::failSilently(cx);
     }
@@ -231,7 +230,7 @@ bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     args.rval().setNull();
     if (std::shared_ptr<VxModelAsset> asset = component->affectedAssetModel()) {
-        JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsModelWrapper::assetModelClass(), asset);
+        JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsClass::classOf<VxModelAsset>(), asset);
         if (wrapper == nullptr) {
             return false;
         }

@@ -28,6 +28,7 @@ const JSClass* VxJsSpotLight::jsClass()
 
 bool VxJsSpotLight::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxEntitySpotLightCc>(&kClass);
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
 }
 

@@ -1,6 +1,7 @@
 #include "script/api/VxJsSubScene.h"
 
 #include "components/world3d/VxComponentSubScene.h"
+#include "core/VxModelCast.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
@@ -9,8 +10,7 @@
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -181,11 +181,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 bool toAnimation(JSContext* cx, const JS::CallArgs& args, unsigned index, AnimationModel* out)
 {
     void* native = nullptr;
-    if (!VxJsClass::toInstance(cx, args, index, {VxJsKeyframeAnimationModel::jsClass()}, "a Keyframe Animation Model",
-                               &native)) {
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsClass::classOf<VxModelKeyframeAnimation>()},
+                               "a Keyframe Animation Model", &native)) {
         return false;
     }
-    *out = VxJsKeyframeAnimationModel::modelOf(&args[index].toObject());
+    *out = modelCast<VxModelKeyframeAnimation>(VxJsWrapper::modelOf(&args[index].toObject()));
     return true;
 }
 
@@ -240,7 +240,7 @@ bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     JS::RootedValue wrapper(cx);
     for (size_t i = 0; i < models.size(); ++i) {
-        JSObject* object = VxJsKeyframeAnimationModel::wrap(cx, models[i]);
+        JSObject* object = VxJsWrapper::wrapModel(cx, VxJsClass::classOf<VxModelKeyframeAnimation>(), models[i]);
         if (object == nullptr) {
             return false;
         }
@@ -500,7 +500,7 @@ bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
     std::string bone;
     void* native = nullptr;
     if (!VxJsClass::toText(cx, args, 0, &bone) ||
-        !VxJsClass::toInstance(cx, args, 1, {VxJsEntity::jsClass()}, "an Entity", &native)) {
+        !VxJsClass::toInstance(cx, args, 1, {VxJsClass::classOf<VxEntityAssetCc>()}, "an Entity", &native)) {
         return false;
     }
     if (native == nullptr) {
@@ -551,6 +551,7 @@ const JSClass* VxJsSubScene::jsClass()
 
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

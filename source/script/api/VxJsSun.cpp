@@ -1,5 +1,6 @@
 #include "script/api/VxJsSun.h"
 
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsLight.h"
 
@@ -51,6 +52,7 @@ const JSClass* VxJsSun::jsClass()
 
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxEntityLightSunCc, VxEntityCc>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

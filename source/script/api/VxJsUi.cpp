@@ -6,11 +6,8 @@
 #include "player/screens/VxPScreenUi.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
-#include "script/api/VxJsButton.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -44,11 +41,11 @@ bool valueOfObject(JSContext* cx, engine::Node* node, JS::MutableHandleValue out
 {
     const JSClass* wrapper = nullptr;
     if (dynamic_cast<VxPObjectButton*>(node) != nullptr) {
-        wrapper = VxJsButton::buttonClass();
+        wrapper = VxJsClass::classOf<VxPObjectButton>();
     } else if (dynamic_cast<VxPObjectImage*>(node) != nullptr) {
-        wrapper = VxJsButton::imageClass();
+        wrapper = VxJsClass::classOf<VxPObjectImage>();
     } else if (dynamic_cast<VxPObjectText*>(node) != nullptr) {
-        wrapper = VxJsLabel::jsClass();
+        wrapper = VxJsClass::classOf<VxPObjectText>();
     } else if (auto* entity = dynamic_cast<VxEntityAssetCc*>(node)) {
         out.set(twinValue(entity));
         return true;
@@ -120,7 +117,7 @@ bool create(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     void* parent = nullptr;
     if (args.length() == 2 && !args[1].isNullOrUndefined() &&
-        !VxJsClass::toInstance(cx, args, 1, {VxJsEntity::jsClass()}, "an Entity", &parent)) {
+        !VxJsClass::toInstance(cx, args, 1, {VxJsClass::classOf<VxEntityAssetCc>()}, "an Entity", &parent)) {
         return false;
     }
     engine::Node* node = screen->addEntityProxy(name, static_cast<VxEntityAssetCc*>(parent));
