@@ -208,18 +208,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsAnimationComponent::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentAnimation, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentAnimation* VxJsAnimationComponent::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentAnimation*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -12,20 +12,10 @@ const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nul
 
 } // namespace
 
-const JSClass* VxJsComponent::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
-}
-
-VxComponent* VxJsComponent::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponent*>(VxJsClass::privateOf(object, &kClass));
 }
 
 VxComponent* VxJsComponent::componentOfTwin(JSObject* object)

@@ -103,18 +103,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentCollision::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentCollision, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentCollision* VxJsComponentCollision::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentCollision*>(VxJsClass::privateOf(object, &kClass));
 }

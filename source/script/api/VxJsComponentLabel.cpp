@@ -95,18 +95,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentLabel::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentLabel, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentLabel* VxJsComponentLabel::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentLabel*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -420,18 +420,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentPhysics3D::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentPhysics3D, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentPhysics3D* VxJsComponentPhysics3D::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentPhysics3D*>(VxJsClass::privateOf(object, &kClass));
 }

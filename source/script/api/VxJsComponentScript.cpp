@@ -391,20 +391,10 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-const JSClass* VxJsComponentScript::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentScript* VxJsComponentScript::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentScript*>(VxJsClass::privateOf(object, &kClass));
 }
 
 VxJsComponentScript::Collector::Collector() : outer_(gCollector)

@@ -47,18 +47,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentTrail::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentTrail, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentTrail* VxJsComponentTrail::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentTrail*>(VxJsClass::privateOf(object, &kClass));
 }

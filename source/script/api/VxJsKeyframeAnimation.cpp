@@ -41,18 +41,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsKeyframeAnimation::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentKeyframeAnimation, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentKeyframeAnimation* VxJsKeyframeAnimation::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentKeyframeAnimation*>(VxJsClass::privateOf(object, &kClass));
 }

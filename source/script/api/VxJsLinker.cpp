@@ -314,19 +314,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsLinker::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxEntityLinkerCc, VxEntityCc>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
-}
-
-VxEntityLinkerCc* VxJsLinker::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityLinkerCc*>(VxJsClass::privateOf(object, &kClass));
 }

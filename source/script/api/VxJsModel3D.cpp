@@ -255,18 +255,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsModel3D::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentAnimation3D, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentAnimation3D* VxJsModel3D::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentAnimation3D*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -305,17 +305,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsPhysicsWorld::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsPhysicsWorld::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxDiscreteDynamicsWorld>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxDiscreteDynamicsWorld* VxJsPhysicsWorld::nativeOf(JSObject* object)
-{
-    return static_cast<VxDiscreteDynamicsWorld*>(VxJsClass::privateOf(object, &kClass));
 }

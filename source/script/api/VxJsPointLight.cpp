@@ -21,18 +21,8 @@ bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-const JSClass* VxJsPointLight::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsPointLight::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxEntityPointLightCc>(&kClass);
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
-}
-
-VxEntityPointLightCc* VxJsPointLight::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityPointLightCc*>(VxJsClass::privateOf(object, &kClass));
 }

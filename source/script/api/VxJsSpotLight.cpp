@@ -21,18 +21,8 @@ bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-const JSClass* VxJsSpotLight::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSpotLight::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxEntitySpotLightCc>(&kClass);
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
-}
-
-VxEntitySpotLightCc* VxJsSpotLight::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntitySpotLightCc*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -544,18 +544,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsSubScene::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentSubScene* VxJsSubScene::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentSubScene*>(VxJsClass::privateOf(object, &kClass));
 }

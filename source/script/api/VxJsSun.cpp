@@ -45,18 +45,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsSun::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxEntityLightSunCc, VxEntityCc>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxEntityLightSunCc* VxJsSun::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityLightSunCc*>(VxJsClass::privateOf(object, &kClass));
 }

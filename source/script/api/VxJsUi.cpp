@@ -179,17 +179,8 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsUi::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsUi::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxPScreenUi>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxPScreenUi* VxJsUi::nativeOf(JSObject* object)
-{
-    return static_cast<VxPScreenUi*>(VxJsClass::privateOf(object, &kClass));
 }

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "script/api/VxJsClass.h"
+
+#include <js/CallArgs.h>
+#include <js/TypeDecls.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+struct Vec2;
+struct Vec3;
+} // namespace engine
+
+// A number argument that reaches the physics world: a value that is not
+// finite reports "argument N is not a finite number".
+struct VxJsFinite {
+    float value = 0.0f;
+};
+
+// One call of a native, from its start to its result. A native states how
+// it starts (its Entry: the counts it takes, the message and outcome of any
+// other count) and the types of its arguments; the call checks the count,
+// finds the native object behind `this`, reads the arguments and reports
+// what is wrong in one place, and the native is only the body that uses
+// them.
+class VxJsCall {
+public:
+    // How a call of another count ends: the message raised as an error, the
+    // message logged as a warning (undefined, the script goes on), or
+    // quietly with undefined.
+    enum class Count { kFail, kWarn, kQuiet };
+
+    struct Entry {
+        unsigned min = 0;
+        unsigned max = 0;
+        const char* message = "";
+        Count onCount = Count::kFail;
+        // The result is cleared before `this` is checked: the TypeError of a
+        // `this` of another class then names no function (the result shares
+        // its place with the callee).
+        bool clearFirst = false;
+    };
+    static constexpr Entry fails(unsigned count, const char* message, bool clearFirst = false)
+    {
+        return {count, count, message, Count::kFail, clearFirst};
+    }
+    static constexpr Entry warns(unsigned count, const char* message)
+    {
+        return {count, count, message, Count::kWarn, false};
+    }
+    // Another count returns undefined without a message.
+    static constexpr Entry quiet(unsigned count) { return {count, count, "", Count::kQuiet, true}; }
+
+    VxJsCall(JSContext* cx, unsigned argc, JS::Value* vp);
+
+    JSContext* const cx;
+    const JS::CallArgs args;
+
+    // Checks the count, then `this` (an object of one of the classes, whose
+    // native object is still there), and clears the result to undefined.
+    // The native object, or null with the native's outcome in *outcome:
+    // false after a report, true after a quiet or warned count.
+    void* enter(std::initializer_list<const JSClass*> classes, const Entry& entry, bool* outcome);
+    // The count alone, for the natives without a `this`.
+    bool countOk(const Entry& entry, bool* outcome);
+
+    // Reads argument `index` by the type of `out` (as VxJsClass reads them:
+    // numbers by the script's conversion, integers truncated, flags by
+    // truthiness with any string on, texts from strings only); false after
+    // a report.
+    bool read(unsigned index, float* out);
+    bool read(unsigned index, double* out);
+    bool read(unsigned index, int32_t* out);
+    bool read(unsigned index, bool* out);
+    bool read(unsigned index, std::string* out);
+    bool read(unsigned index, VxJsFinite* out);
+    // Reads the arguments from `first` on into the values, in order; false
+    // at the first one reported.
+    template <typename... Args>
+    bool readAll(unsigned first, std::tuple<Args...>* values)
+    {
+        return readFrom(first, values, std::index_sequence_for<Args...>());
+    }
+
+    // Results; each returns true, or false with the engine's error pending
+    // when the value cannot be made.
+    bool giveNumber(double number);
+    bool giveFlag(bool flag);
+    bool giveText(const std::string& text);
+    bool giveVec2(const engine::Vec2& vector);
+    bool giveVec3(const engine::Vec3& vector);
+    // A new JSVec3, null when it cannot be made.
+    bool giveVec3OrNull(const engine::Vec3& vector);
+
+    // A whole native of a class: the entry, the native object behind `this`
+    // as a T, the arguments read as Args from the first on, then the body
+    // run with (call, native, arguments...) gives the outcome.
+    template <typename T, typename... Args, typename Body>
+    static bool run(JSContext* cx, unsigned argc, JS::Value* vp, const JSClass* jsClass, const Entry& entry, Body body)
+    {
+        VxJsCall call(cx, argc, vp);
+        bool outcome = false;
+        void* native = call.enter({jsClass}, entry, &outcome);
+        if (native == nullptr) {
+            return outcome;
+        }
+        T* self = as<T>(jsClass, native);
+        std::tuple<Args...> values;
+        if (self == nullptr || !call.readAll(0, &values)) {
+            return false;
+        }
+        return std::apply([&](Args&... read) { return body(call, self, read...); }, values);
+    }
+
+    // A native without a `this`: the count, then the arguments, then the
+    // body run with (call, arguments...).
+    template <typename... Args, typename Body>
+    static bool runStatic(JSContext* cx, unsigned argc, JS::Value* vp, const Entry& entry, Body body)
+    {
+        VxJsCall call(cx, argc, vp);
+        bool outcome = false;
+        if (!call.countOk(entry, &outcome)) {
+            return outcome;
+        }
+        std::tuple<Args...> values;
+        if (!call.readAll(0, &values)) {
+            return false;
+        }
+        return std::apply([&](Args&... read) { return body(call, read...); }, values);
+    }
+
+private:
+    template <typename... Args, std::size_t... I>
+    bool readFrom(unsigned first, std::tuple<Args...>* values, std::index_sequence<I...>)
+    {
+        static_cast<void>(values); // no arguments to read
+        return (read(first + static_cast<unsigned>(I), &std::get<I>(*values)) && ...);
+    }
+
+    // The native object of a class as T: a twin holds it as its class sees
+    // it, a wrapper as the engine object it watches.
+    template <typename T>
+    static T* as(const JSClass* jsClass, void* native)
+    {
+        if constexpr (std::is_base_of_v<engine::Ref, T>) {
+            if (isWrapper(jsClass)) {
+                return dynamic_cast<T*>(static_cast<engine::Ref*>(native));
+            }
+        }
+        return static_cast<T*>(native);
+    }
+    static bool isWrapper(const JSClass* jsClass);
+};
