@@ -133,13 +133,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsAds::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsAds::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxJsAds>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
            nullptr;
 }

@@ -245,11 +245,6 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsAnimation::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxPAnimationObject>(&kClass);

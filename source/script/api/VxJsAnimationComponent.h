@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -12,7 +12,7 @@ struct JSClass;
 // component stores (position, rotation, scale, colour, depth, modes, the
 // animation) unscaled, and show or hide its player. Scripts cannot make one
 // with `new`.
-class VxJsAnimationComponent : public VxJsClassOf<VxComponentAnimation> {
+class VxJsAnimationComponent : public VxJsTwinClassOf<VxComponentAnimation> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -10,7 +10,7 @@ struct JSClass;
 // The script class "Component": the twin every component gets from its base,
 // unless its kind replaces it with a class of its own. It has no functions,
 // and scripts cannot make one with `new`.
-class VxJsComponent : public VxJsClassOf<VxComponent> {
+class VxJsComponent : public VxJsTwinClassOf<VxComponent> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

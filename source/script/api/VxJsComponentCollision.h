@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -9,7 +9,7 @@ struct JSClass;
 
 // The script class "ComponentCollision": the twin of a 3D entity's collision component (a sensor). It has no functions
 // yet, and scripts cannot make one with `new`.
-class VxJsComponentCollision : public VxJsClassOf<VxComponentCollision> {
+class VxJsComponentCollision : public VxJsTwinClassOf<VxComponentCollision> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

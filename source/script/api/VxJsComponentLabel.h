@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // setting its text and opacity and placing the node that holds it
 // (positions in script units, 50 node units each). Scripts cannot make one
 // with `new`.
-class VxJsComponentLabel : public VxJsClassOf<VxComponentLabel> {
+class VxJsComponentLabel : public VxJsTwinClassOf<VxComponentLabel> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -9,7 +9,7 @@ struct JSClass;
 
 // The script class "ComponentPhysics3D": the twin of a 3D entity's physics component. It has no functions
 // yet, and scripts cannot make one with `new`.
-class VxJsComponentPhysics3D : public VxJsClassOf<VxComponentPhysics3D> {
+class VxJsComponentPhysics3D : public VxJsTwinClassOf<VxComponentPhysics3D> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -13,7 +13,7 @@ struct JSClass;
 // constructor (`new ComponentScript()` in the wrapper around every component
 // script) makes the native VxComponentScript, which adopts the new object as
 // its twin.
-class VxJsComponentScript : public VxJsClassOf<VxComponentScript> {
+class VxJsComponentScript : public VxJsTwinClassOf<VxComponentScript> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -9,7 +9,7 @@ struct JSClass;
 
 // The script class "ComponentTrail": the twin of a trail component, setting
 // the colour of its ribbon. Scripts cannot make one with `new`.
-class VxJsComponentTrail : public VxJsClassOf<VxComponentTrail> {
+class VxJsComponentTrail : public VxJsTwinClassOf<VxComponentTrail> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

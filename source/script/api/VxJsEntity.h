@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 #include <js/CallArgs.h>
 
 #include <js/TypeDecls.h>
@@ -15,7 +15,7 @@ class Node;
 
 // The script class "Entity": the twin of a 3D asset entity. Scripts cannot
 // make one with `new`.
-class VxJsEntity : public VxJsClassOf<VxEntityAssetCc> {
+class VxJsEntity : public VxJsTwinClassOf<VxEntityAssetCc> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

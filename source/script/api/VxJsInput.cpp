@@ -78,13 +78,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsInput::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsInput::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxJsInput>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
            nullptr;
 }

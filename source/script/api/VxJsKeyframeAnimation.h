@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // component. Scripts read which animation model it plays (a new "Keyframe
 // Animation Model" each call, empty when the component names none); they
 // cannot make one with `new`.
-class VxJsKeyframeAnimation : public VxJsClassOf<VxComponentKeyframeAnimation> {
+class VxJsKeyframeAnimation : public VxJsTwinClassOf<VxComponentKeyframeAnimation> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -38,11 +38,6 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsKeyframeAnimationModel::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxModelKeyframeAnimation>(&kClass);

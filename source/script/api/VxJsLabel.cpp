@@ -92,11 +92,6 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsLabel::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsLabel::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxPObjectText>(&kClass);

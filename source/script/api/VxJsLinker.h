@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // set its kind, anchor, hinge axis and two entities, build the joint with
 // init and drive a hinge's motor; Linker.entityLinkers lists the linkers
 // that join an entity. Scripts cannot make one with `new`.
-class VxJsLinker : public VxJsClassOf<VxEntityLinkerCc> {
+class VxJsLinker : public VxJsTwinClassOf<VxEntityLinkerCc> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

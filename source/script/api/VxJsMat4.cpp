@@ -250,13 +250,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsMat4::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsMat4::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<engine::Mat4>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
 }

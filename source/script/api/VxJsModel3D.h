@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -10,7 +10,7 @@ struct JSClass;
 // The script class "Model3D": the twin of a 3D model component, placing,
 // colouring, retexturing and re-meshing its sprite (positions and scales in
 // script units, 50 node units each). Scripts cannot make one with `new`.
-class VxJsModel3D : public VxJsClassOf<VxComponentAnimation3D> {
+class VxJsModel3D : public VxJsTwinClassOf<VxComponentAnimation3D> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

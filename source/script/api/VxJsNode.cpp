@@ -105,13 +105,9 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsNode::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsNode::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<engine::Node>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 

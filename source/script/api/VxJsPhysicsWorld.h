@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // Scripts read and set the three time values of its step and ask what lies
 // in a sphere or along a segment, optionally filtered by a collision kind
 // (a text), an asset model or an entity. Scripts cannot make one with `new`.
-class VxJsPhysicsWorld : public VxJsClassOf<VxDiscreteDynamicsWorld> {
+class VxJsPhysicsWorld : public VxJsTwinClassOf<VxDiscreteDynamicsWorld> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

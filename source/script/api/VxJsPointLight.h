@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // Scripts place, turn, show, colour and remove it and set its intensity and
 // range (natives shared with the other lights, VxJsLight). Scripts cannot
 // make one with `new`.
-class VxJsPointLight : public VxJsClassOf<VxEntityPointLightCc> {
+class VxJsPointLight : public VxJsTwinClassOf<VxEntityPointLightCc> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

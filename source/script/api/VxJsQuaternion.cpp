@@ -179,13 +179,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsQuaternion::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsQuaternion::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<engine::Quaternion>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -9,7 +9,7 @@ struct JSClass;
 
 // The script class "Scene": the twin of a running 3D scene. It has no
 // functions yet, and scripts cannot make one with `new`.
-class VxJsScene : public VxJsClassOf<VxScreenScene3D> {
+class VxJsScene : public VxJsTwinClassOf<VxScreenScene3D> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

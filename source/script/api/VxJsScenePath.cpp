@@ -224,11 +224,6 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsScenePath::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
     VxJsClass::standsFor<VxScenePath>(&kClass);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -10,7 +10,7 @@ struct JSClass;
 // The script class "Spot Light": the twin of a 3D scene's spot light: the
 // functions of "Point Light" and the cut-off angle (natives shared with the
 // other lights, VxJsLight). Scripts cannot make one with `new`.
-class VxJsSpotLight : public VxJsClassOf<VxEntitySpotLightCc> {
+class VxJsSpotLight : public VxJsTwinClassOf<VxEntitySpotLightCc> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -15,7 +15,7 @@ struct JSClass;
 // given), and attach entities to bones. A component built without a "Scene"
 // has no node: its pose reads as zero and the identity, its pose setters do
 // nothing. Scripts cannot make one with `new`.
-class VxJsSubScene : public VxJsClassOf<VxComponentSubScene> {
+class VxJsSubScene : public VxJsTwinClassOf<VxComponentSubScene> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -10,7 +10,7 @@ struct JSClass;
 // The script class "Sun": the twin of a 3D scene's sun. Scripts aim its
 // directional light and set its colour and intensity (natives shared with
 // the other lights, VxJsLight). Scripts cannot make one with `new`.
-class VxJsSun : public VxJsClassOf<VxEntityLightSunCc> {
+class VxJsSun : public VxJsTwinClassOf<VxEntityLightSunCc> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);

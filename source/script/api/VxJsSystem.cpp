@@ -183,13 +183,9 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsSystem::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSystem::init(JSContext* cx, JS::HandleObject global)
 {
+    VxJsClass::standsFor<VxJsSystem>(&kClass);
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
            nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsTwinClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -11,7 +11,7 @@ struct JSClass;
 // screen's objects by name (buttons, images, texts and asset entities),
 // place asset entities on it, get its camera entity and start or stop its
 // music. Scripts cannot make one with `new`.
-class VxJsUi : public VxJsClassOf<VxPScreenUi> {
+class VxJsUi : public VxJsTwinClassOf<VxPScreenUi> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
