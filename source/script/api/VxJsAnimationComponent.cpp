@@ -2,6 +2,7 @@
 
 #include "components/world3d/VxComponentAnimation.h"
 #include "models/resources/VxModelAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
@@ -20,6 +21,13 @@ using Animation = VxComponentAnimation;
 Animation* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
 {
     return vxjscomponent::enter<Animation>(cx, args, &kClass, countOk, message);
+}
+
+// A native of the object behind `this` (VxJsCall::run).
+template <typename... Args, typename Body>
+bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<Animation, Args...>(cx, argc, vp, &kClass, entry, body);
 }
 
 // setPosition and setRotation: a Vec3 object (a value that is not an object
@@ -52,9 +60,8 @@ bool setVector(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec3& (Animation::*read)() const>
 bool vector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr && giveVec3(cx, args, (animation->*read)());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+               [](VxJsCall& call, Animation* animation) { return giveVec3(call.cx, call.args, (animation->*read)()); });
 }
 
 // A Vec2 or Vec3 object (its x and y; a value that is not an object gives
@@ -88,59 +95,48 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr && giveVec3(cx, args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
+        return giveVec3(call.cx, call.args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+    });
 }
 
 bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 1, "expecting 1 arguments - animmation");
-    if (animation == nullptr) {
-        return false;
-    }
-    const JSClass* modelClass = VxJsClass::classOf<VxModelAnimation>();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != modelClass) {
-        return VxJsClass::wrongKind(cx, 0, "an AnimationModel");
-    }
-    auto model = std::dynamic_pointer_cast<VxModelAnimation>(VxJsWrapper::modelOf(&args[0].toObject(), modelClass));
-    if (!model) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    animation->setAnimation(model);
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - animmation"),
+               [](VxJsCall& call, Animation* animation) {
+                   std::shared_ptr<VxModelAnimation> model;
+                   if (!call.readModel(0, "an AnimationModel", &model)) {
+                       return false;
+                   }
+                   if (!model) {
+                       return VxJsClass::fail(call.cx, "null reference");
+                   }
+                   animation->setAnimation(model);
+                   return true;
+               });
 }
 
 bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsClass::classOf<VxModelAnimation>(), animation->animationModel());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+               [](VxJsCall& call, Animation* animation) { return call.giveModel(animation->animationModel()); });
 }
 
 bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 1, "expecting 1 - depth");
-    int32_t depth = 0;
-    if (animation == nullptr || !VxJsClass::toInt(cx, args, 0, &depth)) {
-        return false;
-    }
-    animation->setDepthOrder(depth);
-    return true;
+    return run<int32_t>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"),
+                        [](VxJsCall&, Animation* animation, int32_t depth) {
+                            animation->setDepthOrder(depth);
+                            return true;
+                        });
 }
 
 bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (animation == nullptr) {
-        return false;
-    }
-    args.rval().setInt32(animation->depthOrder());
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
+        call.args.rval().setInt32(animation->depthOrder());
+        return true;
+    });
 }
 
 engine::Node* playerOf(const Animation& animation)

@@ -1,9 +1,13 @@
 #include "script/api/VxJsCall.h"
 
+#include "core/VxModel.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
+
+#include <js/Class.h>
+#include <js/Object.h>
 
 #include <cmath>
 
@@ -111,6 +115,30 @@ bool VxJsCall::giveVec3(const engine::Vec3& vector)
 bool VxJsCall::giveVec3OrNull(const engine::Vec3& vector)
 {
     args.rval().setObjectOrNull(vec3ToJs(cx, vector));
+    return true;
+}
+
+bool VxJsCall::readWrapped(unsigned index, const JSClass* jsClass, const char* kind, std::shared_ptr<VxModel>* out)
+{
+    const JS::HandleValue value = args.get(index);
+    if (!value.isObject() || JS::GetClass(&value.toObject()) != jsClass) {
+        return VxJsClass::wrongKind(cx, index, kind);
+    }
+    *out = VxJsWrapper::modelOf(&value.toObject(), jsClass);
+    return true;
+}
+
+bool VxJsCall::giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel>& model)
+{
+    args.rval().setNull();
+    if (!model) {
+        return true;
+    }
+    JSObject* wrapper = VxJsWrapper::wrapModel(cx, jsClass, model);
+    if (wrapper == nullptr) {
+        return false;
+    }
+    args.rval().setObject(*wrapper);
     return true;
 }
 

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+class VxModel;
 
 namespace engine {
 struct Vec2;
@@ -81,6 +84,19 @@ public:
     bool read(unsigned index, bool* out);
     bool read(unsigned index, std::string* out);
     bool read(unsigned index, VxJsFinite* out);
+    // Reads argument `index` as a wrapper of the class standing for the
+    // model kind ("argument N is not <kind>" for any other value); a model
+    // gone, or of another kind, gives an empty pointer.
+    template <typename Model>
+    bool readModel(unsigned index, const char* kind, std::shared_ptr<Model>* out)
+    {
+        std::shared_ptr<VxModel> model;
+        if (!readWrapped(index, VxJsClass::classOf<Model>(), kind, &model)) {
+            return false;
+        }
+        *out = std::dynamic_pointer_cast<Model>(model);
+        return true;
+    }
     // Reads the arguments from `first` on into the values, in order; false
     // at the first one reported.
     template <typename... Args>
@@ -98,6 +114,13 @@ public:
     bool giveVec3(const engine::Vec3& vector);
     // A new JSVec3, null when it cannot be made.
     bool giveVec3OrNull(const engine::Vec3& vector);
+    // A new wrapper of the class standing for the model kind; null for no
+    // model.
+    template <typename Model>
+    bool giveModel(const std::shared_ptr<Model>& model)
+    {
+        return giveWrapped(VxJsClass::classOf<Model>(), model);
+    }
 
     // A whole native of a class: the entry, the native object behind `this`
     // as a T, the arguments read as Args from the first on, then the body
@@ -137,6 +160,9 @@ public:
     }
 
 private:
+    bool readWrapped(unsigned index, const JSClass* jsClass, const char* kind, std::shared_ptr<VxModel>* out);
+    bool giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel>& model);
+
     template <typename... Args, std::size_t... I>
     bool readFrom(unsigned first, std::tuple<Args...>* values, std::index_sequence<I...>)
     {

@@ -4,6 +4,7 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
 #include "scene3d/path/VxScenePath.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsShapeNatives.h"
 
 #include <js/Class.h>
@@ -15,54 +16,49 @@ const JSClass kClass = {"ComponentCollision", JSCLASS_HAS_RESERVED_SLOTS(1), nul
 
 using Collision = VxComponentCollision;
 
-Collision* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
+// A native of the object behind `this` (VxJsCall::run).
+template <typename... Args, typename Body>
+bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
 {
-    return vxjsshape::shapeEnter<Collision, &VxJsComponentCollision::jsClass>(cx, args, countOk, message);
+    return VxJsCall::run<Collision, Args...>(cx, argc, vp, &kClass, entry, body);
 }
 
 bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (collision == nullptr) {
-        return false;
-    }
-    collision->setEnabled(VxJsClass::toFlag(args, 0));
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+               [](VxJsCall& call, Collision* collision) {
+                   collision->setEnabled(VxJsClass::toFlag(call.args, 0));
+                   return true;
+               });
 }
 
 bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (collision == nullptr) {
-        return false;
-    }
-    // A level path reads as the path of its scene.
-    VxEntityCc* entity = collision->collisionEntity();
-    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
-        VxScreenScene3D* scene = levelPath->scene();
-        JSObject* path = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxScenePath>(),
-                                              scene != nullptr ? scene->scenePath() : nullptr);
-        if (path == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*path);
-        return true;
-    }
-    args.rval().set(twinValue(entity));
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+               [](VxJsCall& call, Collision* collision) {
+                   // A level path reads as the path of its scene.
+                   VxEntityCc* entity = collision->collisionEntity();
+                   if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
+                       VxScreenScene3D* scene = levelPath->scene();
+                       JSObject* path = VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
+                                                             scene != nullptr ? scene->scenePath() : nullptr);
+                       if (path == nullptr) {
+                           return false;
+                       }
+                       call.args.rval().setObject(*path);
+                       return true;
+                   }
+                   call.args.rval().set(twinValue(entity));
+                   return true;
+               });
 }
 
 bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (collision == nullptr) {
-        return false;
-    }
-    collision->rebuildShape();
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall&, Collision* collision) {
+        collision->rebuildShape();
+        return true;
+    });
 }
 
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -3,6 +3,7 @@
 #include "components/world3d/VxComponentLabel.h"
 #include "engine/label/LabelBMFont.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 
@@ -26,31 +27,32 @@ Label* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* 
     return vxjscomponent::enter<Label>(cx, args, &kClass, countOk, message);
 }
 
+// A native of the object behind `this` (VxJsCall::run).
+template <typename... Args, typename Body>
+bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<Label, Args...>(cx, argc, vp, &kClass, entry, body);
+}
+
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - text");
-    std::string text;
-    if (label == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
-        return false;
-    }
-    label->setText(text);
-    return true;
+    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
+                            [](VxJsCall&, Label* label, const std::string& text) {
+                                label->setText(text);
+                                return true;
+                            });
 }
 
 // The alpha as a float, then an integer, keeping its low 8 bits.
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - alpha");
-    float alpha = 0.0f;
-    if (label == nullptr || !VxJsClass::toFloat(cx, args, 0, &alpha)) {
-        return false;
-    }
-    if (label->label() != nullptr) {
-        label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
-    }
-    return true;
+    return run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"),
+                      [](VxJsCall&, Label* label, float alpha) {
+                          if (label->label() != nullptr) {
+                              label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
+                          }
+                          return true;
+                      });
 }
 
 // x, y place the holder in its plane, x, y, z in space; another count ends

@@ -5,6 +5,7 @@
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsShapeNatives.h"
@@ -42,6 +43,13 @@ Physics* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char
     return VxJsClass::nativeThis<Physics>(cx, args, &kClass);
 }
 
+// A native of the object behind `this` (VxJsCall::run).
+template <typename... Args, typename Body>
+bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<Physics, Args...>(cx, argc, vp, &kClass, entry, body);
+}
+
 bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 {
     return setVec3(cx, args, engine::Vec3(vector.x(), vector.y(), vector.z()));
@@ -67,13 +75,11 @@ bool readFiniteFloat(JSContext* cx, const JS::CallArgs& args, float* out)
 template <void (Physics::*set)(bool)>
 bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (physics == nullptr) {
-        return false;
-    }
-    (physics->*set)(VxJsClass::toFlag(args, 0));
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+               [](VxJsCall& call, Physics* physics) {
+                   (physics->*set)(VxJsClass::toFlag(call.args, 0));
+                   return true;
+               });
 }
 
 // The natives of three finite numbers.
@@ -93,21 +99,17 @@ bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* messa
 template <btVector3 (Physics::*get)() const>
 bool vectorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setBtVec3(cx, args, (physics->*get)());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+               [](VxJsCall& call, Physics* physics) { return setBtVec3(call.cx, call.args, (physics->*get)()); });
 }
 
 template <float (Physics::*get)() const>
 bool numberGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>((physics->*get)()));
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
+        call.args.rval().setNumber(static_cast<double>((physics->*get)()));
+        return true;
+    });
 }
 
 template <void (Physics::*set)(float)>
@@ -126,81 +128,66 @@ bool numberSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* messa
 template <void (Physics::*act)()>
 bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    (physics->*act)();
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall&, Physics* physics) {
+        (physics->*act)();
+        return true;
+    });
 }
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - string");
-    std::string type;
-    if (physics == nullptr || !VxJsClass::toText(cx, args, 0, &type)) {
-        return false;
-    }
-    if (type == "kNo") {
-        type = "kNone";
-    }
-    if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" && type != "kNone") {
-        return VxJsClass::fail(cx, "uknown type");
-    }
-    physics->setType(type);
-    return true;
+    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - string", true),
+                            [](VxJsCall& call, Physics* physics, std::string& type) {
+                                if (type == "kNo") {
+                                    type = "kNone";
+                                }
+                                if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" &&
+                                    type != "kNone") {
+                                    return VxJsClass::fail(call.cx, "uknown type");
+                                }
+                                physics->setType(type);
+                                return true;
+                            });
 }
 
 bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setText(cx, args, physics->type());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+               [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->type()); });
 }
 
 bool isPhysics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setBoolean(physics->isPhysics());
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
+        call.args.rval().setBoolean(physics->isPhysics());
+        return true;
+    });
 }
 
 bool setCollisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - group");
-    std::string group;
-    if (physics == nullptr || !VxJsClass::toText(cx, args, 0, &group)) {
-        return false;
-    }
-    physics->setCollisionGroup(group);
-    return true;
+    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group", true),
+                            [](VxJsCall&, Physics* physics, const std::string& group) {
+                                physics->setCollisionGroup(group);
+                                return true;
+                            });
 }
 
 bool collisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setText(cx, args, physics->collisionGroup());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+               [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->collisionGroup()); });
 }
 
 bool disableDeactivation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (physics == nullptr) {
-        return false;
-    }
-    if (btRigidBody* body = physics->rigidBody()) {
-        body->setActivationState(VxJsClass::toFlag(args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    }
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+               [](VxJsCall& call, Physics* physics) {
+                   if (btRigidBody* body = physics->rigidBody()) {
+                       body->setActivationState(VxJsClass::toFlag(call.args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+                   }
+                   return true;
+               });
 }
 
 bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -222,13 +209,10 @@ bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(physics->mass()));
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
+        call.args.rval().setNumber(static_cast<double>(physics->mass()));
+        return true;
+    });
 }
 
 // The report of one touching entity.

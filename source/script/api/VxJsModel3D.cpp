@@ -3,6 +3,7 @@
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
@@ -28,16 +29,20 @@ Model3D* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char
     return vxjscomponent::enter<Model3D>(cx, args, &kClass, countOk, message);
 }
 
+// A native of the object behind `this` (VxJsCall::run).
+template <typename... Args, typename Body>
+bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<Model3D, Args...>(cx, argc, vp, &kClass, entry, body);
+}
+
 // The sprite's position, rotation or scale; (0, 0, 0) without a sprite.
 template <engine::Vec3 (*read)(const VxSprite3D&)>
 bool spriteVector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (model == nullptr) {
-        return false;
-    }
-    return giveVec3(cx, args, model->sprite() != nullptr ? read(*model->sprite()) : engine::Vec3());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Model3D* model) {
+        return giveVec3(call.cx, call.args, model->sprite() != nullptr ? read(*model->sprite()) : engine::Vec3());
+    });
 }
 
 engine::Vec3 spritePosition(const VxSprite3D& sprite)
@@ -109,14 +114,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 1, "expecting 1 arguments - name of the texture");
-    std::string name;
-    if (model == nullptr || !VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    model->setTexture(name);
-    return true;
+    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name of the texture"),
+                            [](VxJsCall&, Model3D* model, const std::string& name) {
+                                model->setTexture(name);
+                                return true;
+                            });
 }
 
 // setTextureScale and setTextureOffset: x, y.
@@ -146,45 +148,39 @@ bool setTextureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec2& (Model3D::*read)() const>
 bool texturePoint(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return model != nullptr && giveVec2(cx, args, (model->*read)());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+               [](VxJsCall& call, Model3D* model) { return giveVec2(call.cx, call.args, (model->*read)()); });
 }
 
 // A name, or a Mesh Model (one whose mesh is gone reports "null reference").
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
-    if (model == nullptr) {
-        return false;
-    }
-    if (args[0].isString()) {
-        std::string name;
-        if (!VxJsClass::toText(cx, args, 0, &name)) {
-            return false;
-        }
-        model->setMeshByName(name);
-        return true;
-    }
-    const JSClass* meshClass = VxJsClass::classOf<VxModelMesh>();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != meshClass) {
-        return VxJsClass::wrongKind(cx, 0, "a string or a Mesh Model");
-    }
-    auto mesh = std::dynamic_pointer_cast<VxModelMesh>(VxJsWrapper::modelOf(&args[0].toObject(), meshClass));
-    if (!mesh) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    model->setMesh(mesh);
-    return true;
+    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name or object of the mesh"),
+               [](VxJsCall& call, Model3D* model) {
+                   if (call.args[0].isString()) {
+                       std::string name;
+                       if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
+                           return false;
+                       }
+                       model->setMeshByName(name);
+                       return true;
+                   }
+                   std::shared_ptr<VxModelMesh> mesh;
+                   if (!call.readModel(0, "a string or a Mesh Model", &mesh)) {
+                       return false;
+                   }
+                   if (!mesh) {
+                       return VxJsClass::fail(call.cx, "null reference");
+                   }
+                   model->setMesh(mesh);
+                   return true;
+               });
 }
 
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return model != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsClass::classOf<VxModelMesh>(), model->meshModel());
+    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+               [](VxJsCall& call, Model3D* model) { return call.giveModel(model->meshModel()); });
 }
 
 engine::Node* spriteOf(const Model3D& model)
