@@ -135,7 +135,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsAds::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxJsAds>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<VxJsAds>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
+                                       kStaticFunctions) != nullptr;
 }

@@ -247,6 +247,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxPAnimationObject>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxPAnimationObject>(cx, global, &kClass, construct, nullptr, kFunctions, nullptr,
+                                                  nullptr) != nullptr;
 }

@@ -206,6 +206,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentAnimation, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentAnimation, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                 kFunctions, nullptr, nullptr) != nullptr;
 }

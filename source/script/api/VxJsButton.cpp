@@ -286,14 +286,12 @@ const JSClass* VxJsButton::imageClass()
 
 bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxPObjectButton>(&kButtonClass);
-    return VxJsClass::declare(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties, kButtonFunctions, nullptr,
-                              nullptr) != nullptr;
+    return VxJsClass::declare<VxPObjectButton>(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties,
+                                               kButtonFunctions, nullptr, nullptr) != nullptr;
 }
 
 bool VxJsButton::initImage(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxPObjectImage>(&kImageClass);
-    return VxJsClass::declare(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions, nullptr, nullptr) !=
-           nullptr;
+    return VxJsClass::declare<VxPObjectImage>(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions,
+                                              nullptr, nullptr) != nullptr;
 }

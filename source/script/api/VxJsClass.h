@@ -41,6 +41,17 @@ public:
                              const JSPropertySpec* properties, const JSFunctionSpec* functions,
                              const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions);
 
+    // The same, the class first named as standing for the kind of native
+    // (standsFor): how a class file declares its class.
+    template <typename Native, typename... Kinds>
+    static JSObject* declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, JSNative constructor,
+                             const JSPropertySpec* properties, const JSFunctionSpec* functions,
+                             const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions)
+    {
+        standsFor<Native, Kinds...>(jsClass);
+        return declare(cx, global, jsClass, constructor, properties, functions, staticProperties, staticFunctions);
+    }
+
     // The constructor of the classes that scripts cannot instantiate: it
     // succeeds and makes nothing (`new` gives undefined). Also the setter of
     // read-only accessors: assigning is accepted and changes nothing.

@@ -14,8 +14,8 @@ const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nul
 
 bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) !=
+           nullptr;
 }
 
 VxComponent* VxJsComponent::componentOfTwin(JSObject* object)

@@ -101,6 +101,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentCollision, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentCollision, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                 kFunctions, nullptr, nullptr) != nullptr;
 }

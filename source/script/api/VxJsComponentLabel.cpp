@@ -99,6 +99,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentLabel, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentLabel, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                             nullptr, nullptr) != nullptr;
 }

@@ -406,6 +406,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentPhysics3D, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentPhysics3D, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                 kFunctions, nullptr, nullptr) != nullptr;
 }

@@ -393,8 +393,8 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentScript, VxComponent>(cx, global, &kClass, construct, nullptr, kFunctions,
+                                                              nullptr, nullptr) != nullptr;
 }
 
 VxJsComponentScript::Collector::Collector() : outer_(gCollector)

@@ -49,6 +49,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentTrail, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentTrail, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                             nullptr, nullptr) != nullptr;
 }

@@ -80,7 +80,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsInput::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxJsInput>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<VxJsInput>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
+                                         kStaticFunctions) != nullptr;
 }

@@ -43,6 +43,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentKeyframeAnimation, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentKeyframeAnimation, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                         kFunctions, nullptr, nullptr) != nullptr;
 }

@@ -40,8 +40,8 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxModelKeyframeAnimation>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxModelKeyframeAnimation>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                        nullptr, nullptr) != nullptr;
 }
 
 JSObject* VxJsKeyframeAnimationModel::wrap(JSContext* cx, const std::shared_ptr<VxModelKeyframeAnimation>& model)

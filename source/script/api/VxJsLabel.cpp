@@ -79,8 +79,8 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxPObjectText>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxPObjectText>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
+                                             nullptr) != nullptr;
 }
 
 JSObject* VxJsLabel::wrap(JSContext* cx, VxPObjectText* text)

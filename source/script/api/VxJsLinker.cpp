@@ -316,7 +316,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxEntityLinkerCc, VxEntityCc>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<VxEntityLinkerCc, VxEntityCc>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                            nullptr, kStaticFunctions) != nullptr;
 }

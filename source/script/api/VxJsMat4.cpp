@@ -252,9 +252,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsMat4::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<engine::Mat4>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<engine::Mat4>(cx, global, &kClass, construct, kProperties, kFunctions, nullptr,
+                                            kStaticFunctions) != nullptr;
 }
 
 JSObject* VxJsMat4::create(JSContext* cx, const engine::Mat4& matrix)

@@ -253,6 +253,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentAnimation3D, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentAnimation3D, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                   kFunctions, nullptr, nullptr) != nullptr;
 }

@@ -107,8 +107,8 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsNode::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<engine::Node>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<engine::Node>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
+                                            nullptr) != nullptr;
 }
 
 JSObject* VxJsNode::wrap(JSContext* cx, engine::Node* node)

@@ -307,6 +307,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsPhysicsWorld::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxDiscreteDynamicsWorld>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxDiscreteDynamicsWorld>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                       nullptr, nullptr) != nullptr;
 }

@@ -181,9 +181,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsQuaternion::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<engine::Quaternion>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<engine::Quaternion>(cx, global, &kClass, construct, kProperties, kFunctions, nullptr,
+                                                  kStaticFunctions) != nullptr;
 }
 
 JSObject* VxJsQuaternion::create(JSContext* cx, const engine::Quaternion& quaternion)

@@ -759,6 +759,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScene::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxScreenScene3D>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxScreenScene3D>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
+                                               nullptr) != nullptr;
 }

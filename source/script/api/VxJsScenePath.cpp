@@ -226,8 +226,8 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxScenePath>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxScenePath>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
+                                           nullptr) != nullptr;
 }
 
 JSObject* VxJsScenePath::wrap(JSContext* cx, VxScenePath* path)

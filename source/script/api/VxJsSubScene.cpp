@@ -549,6 +549,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxComponentSubScene, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
+                                                                kFunctions, nullptr, nullptr) != nullptr;
 }

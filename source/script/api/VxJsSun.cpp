@@ -47,6 +47,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxEntityLightSunCc, VxEntityCc>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxEntityLightSunCc, VxEntityCc>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
+                                                              nullptr, nullptr) != nullptr;
 }

@@ -185,7 +185,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsSystem::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxJsSystem>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
-           nullptr;
+    return VxJsClass::declare<VxJsSystem>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
+                                          kStaticFunctions) != nullptr;
 }

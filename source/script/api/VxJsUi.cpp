@@ -181,6 +181,6 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsUi::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxPScreenUi>(&kClass);
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare<VxPScreenUi>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
+                                           nullptr) != nullptr;
 }
