@@ -27,28 +27,14 @@ bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The three positions: a vector of the record, whatever the touch state.
-bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp, const engine::Vec2& (VxInputHandler::*position)() const)
+template <const engine::Vec2& (VxInputHandler::*position)() const>
+bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0) {
         return VxJsClass::fail(cx, kExpectingZero);
     }
     return giveVec2(cx, args, (VxInputHandler::getInstance()->*position)());
-}
-
-bool startTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::startTouchPosition);
-}
-
-bool currentTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::currentTouchPosition);
-}
-
-bool mousePosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::mousePosition);
 }
 
 bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -69,10 +55,11 @@ bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
 
 const JSFunctionSpec kStaticFunctions[] = {
     JS_FN("hasTouch", hasTouch, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("startTouchPosition", startTouchPosition, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("currentTouchPosition", currentTouchPosition, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("startTouchPosition", givePosition<&VxInputHandler::startTouchPosition>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("currentTouchPosition", givePosition<&VxInputHandler::currentTouchPosition>, 0,
+          VxJsClass::kFunctionAttributes),
     JS_FN("isMouseButtonPressed", isMouseButtonPressed, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("mousePosition", mousePosition, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("mousePosition", givePosition<&VxInputHandler::mousePosition>, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 

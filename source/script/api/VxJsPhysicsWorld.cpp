@@ -224,7 +224,8 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The three time values: a getter of one, a setter of the listed ones.
-bool getTime(JSContext* cx, unsigned argc, JS::Value* vp, float VxDiscreteDynamicsWorld::*value)
+template <float VxDiscreteDynamicsWorld::*value>
+bool getTime(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0) {
@@ -257,21 +258,6 @@ bool setTime(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
     return true;
 }
 
-bool timeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::timeWarp);
-}
-
-bool subSteps(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::subSteps);
-}
-
-bool timeStep(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::timeStep);
-}
-
 // The time warp and the time step are set together, whichever is named.
 bool setTimeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -294,11 +280,11 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("checkSphereCollision", checkSphereCollision, 2, VxJsClass::kFunctionAttributes),
     JS_FN("getSphereCollisions", getSphereCollisions, 2, VxJsClass::kFunctionAttributes),
     JS_FN("rayTest", rayTest, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("timeWarp", timeWarp, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("timeWarp", getTime<&VxDiscreteDynamicsWorld::timeWarp>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setTimeWarp", setTimeWarp, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("subSteps", subSteps, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("subSteps", getTime<&VxDiscreteDynamicsWorld::subSteps>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setSubSteps", setSubSteps, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("timeStep", timeStep, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("timeStep", getTime<&VxDiscreteDynamicsWorld::timeStep>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setTimeStep", setTimeStep, 1, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };

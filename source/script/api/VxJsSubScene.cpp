@@ -268,36 +268,15 @@ void setResult(const JS::CallArgs& args, float value)
 }
 
 // The animation queries: the component's answer for the model.
-template <typename Result>
-bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp,
-                    Result (VxComponentSubScene::*query)(const AnimationModel&) const)
+template <auto query>
+bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return withAnimation(
         cx, argc, vp, 1, kExpectingAnimation,
-        [query](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
+        [](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
             setResult(args, (component.*query)(model));
             return true;
         });
-}
-
-bool isAnimationPlaying(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::isAnimationPlaying);
-}
-
-bool animationTimeElapsed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTimeElapsed);
-}
-
-bool animationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationSpeed);
-}
-
-bool animationTransitionTime(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTransitionTime);
 }
 
 // The animation setters of one number, handed over as a float.
@@ -525,11 +504,14 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("playAnimation", playAnimation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("stopAnimation", stopAnimation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("animations", animations, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("isAnimationPlaying", isAnimationPlaying, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("animationTimeElapsed", animationTimeElapsed, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("animationSpeed", animationSpeed, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isAnimationPlaying", animationQuery<&VxComponentSubScene::isAnimationPlaying>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("animationTimeElapsed", animationQuery<&VxComponentSubScene::animationTimeElapsed>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("animationSpeed", animationQuery<&VxComponentSubScene::animationSpeed>, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setAnimationSpeed", setAnimationSpeed, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("animationTransitionTime", animationTransitionTime, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animationTransitionTime", animationQuery<&VxComponentSubScene::animationTransitionTime>, 1,
+          VxJsClass::kFunctionAttributes),
     JS_FN("setAnimationTransitionTime", setAnimationTransitionTime, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointTranslation", jointTranslation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setJointTranslation", setJointTranslation, 2, VxJsClass::kFunctionAttributes),

@@ -108,7 +108,8 @@ bool sendHapticFeedback(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The setters and getters of the two mute flags.
-bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+template <bool VxPSettingsController::*flag>
+bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 1) {
@@ -123,7 +124,8 @@ bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsContro
     return true;
 }
 
-bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+template <bool VxPSettingsController::*flag>
+bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (args.length() != 0) {
@@ -131,26 +133,6 @@ bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsContro
     }
     args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
     return true;
-}
-
-bool setMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
-}
-
-bool isMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
-}
-
-bool setMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
-}
-
-bool isMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
 }
 
 bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -173,10 +155,12 @@ const JSFunctionSpec kStaticFunctions[] = {
     JS_FN("frameSize", frameSize, 0, VxJsClass::kFunctionAttributes),
     JS_FN("screenOrigin", screenOrigin, 0, VxJsClass::kFunctionAttributes),
     JS_FN("sendHapticFeedback", sendHapticFeedback, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("setMuteEffectsSound", setMuteEffectsSound, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("isMuteEffectsSound", isMuteEffectsSound, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("setMuteBackgroundSound", setMuteBackgroundSound, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("isMuteBackgroundSound", isMuteBackgroundSound, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteEffectsSound", setFlag<&VxPSettingsController::muteEffectsSound>, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteEffectsSound", getFlag<&VxPSettingsController::muteEffectsSound>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteBackgroundSound", setFlag<&VxPSettingsController::muteBackgroundSound>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteBackgroundSound", getFlag<&VxPSettingsController::muteBackgroundSound>, 0,
+          VxJsClass::kFunctionAttributes),
     JS_FN("fps", fps, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };

@@ -128,7 +128,8 @@ bool create(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The screen's music, started or stopped; nothing once the screen is gone.
-bool music(JSContext* cx, unsigned argc, JS::Value* vp, void (VxPScreen::*change)())
+template <void (VxPScreen::*change)()>
+bool music(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxPScreenUi* screen = nullptr;
@@ -140,16 +141,6 @@ bool music(JSContext* cx, unsigned argc, JS::Value* vp, void (VxPScreen::*change
     }
     args.rval().setUndefined();
     return true;
-}
-
-bool playBackgroundMusic(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return music(cx, argc, vp, &VxPScreen::playBackgroundMusic);
-}
-
-bool stopBackgroundMusic(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return music(cx, argc, vp, &VxPScreen::stopBackgroundMusic);
 }
 
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -171,8 +162,8 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 const JSFunctionSpec kFunctions[] = {
     JS_FN("find", find, 1, VxJsClass::kFunctionAttributes),
     JS_FN("create", create, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("playBackgroundMusic", playBackgroundMusic, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("stopBackgroundMusic", stopBackgroundMusic, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("playBackgroundMusic", music<&VxPScreen::playBackgroundMusic>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("stopBackgroundMusic", music<&VxPScreen::stopBackgroundMusic>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("camera", camera, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
