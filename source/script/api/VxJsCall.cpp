@@ -34,6 +34,9 @@ bool VxJsCall::countOk(const Entry& entry, bool* outcome)
         args.rval().setUndefined();
         *outcome = true;
         break;
+    case Count::kEndSilently:
+        *outcome = VxJsClass::failSilently(cx);
+        break;
     }
     return false;
 }

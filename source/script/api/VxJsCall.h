@@ -36,9 +36,9 @@ struct VxJsFinite {
 class VxJsCall {
 public:
     // How a call of another count ends: the message raised as an error, the
-    // message logged as a warning (undefined, the script goes on), or
-    // quietly with undefined.
-    enum class Count { kFail, kWarn, kQuiet };
+    // message logged as a warning (undefined, the script goes on), quietly
+    // with undefined, or silently ending the running script call.
+    enum class Count { kFail, kWarn, kQuiet, kEndSilently };
 
     struct Entry {
         unsigned min = 0;

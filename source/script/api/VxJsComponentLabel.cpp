@@ -22,11 +22,6 @@ using Label = VxComponentLabel;
 // Node units per script unit of the holder's position.
 constexpr float kNodeUnits = 50.0f;
 
-Label* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    return vxjscomponent::enter<Label>(cx, args, &kClass, countOk, message);
-}
-
 // A native of the object behind `this` (VxJsCall::run).
 template <typename... Args, typename Body>
 bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
@@ -59,23 +54,21 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 // the script without a line.
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2 && args.length() != 3) {
-        return VxJsClass::failSilently(cx);
-    }
-    Label* label = enter(cx, args, true, "");
-    float xyz[3] = {};
-    if (label == nullptr || !VxJsClass::toFloats(cx, args, 0, args.length(), false, xyz)) {
-        return false;
-    }
-    if (VxSprite3D* holder = label->container()) {
-        if (args.length() == 2) {
-            holder->setPosition(xyz[0] * kNodeUnits, xyz[1] * kNodeUnits);
-        } else {
-            holder->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kNodeUnits);
+    const VxJsCall::Entry entry = {2, 3, "", VxJsCall::Count::kEndSilently};
+    return run<float, float>(cx, argc, vp, entry, [](VxJsCall& call, Label* label, float x, float y) {
+        float z = 0.0f;
+        if (call.args.length() == 3 && !call.read(2, &z)) {
+            return false;
         }
-    }
-    return true;
+        if (VxSprite3D* holder = label->container()) {
+            if (call.args.length() == 2) {
+                holder->setPosition(x * kNodeUnits, y * kNodeUnits);
+            } else {
+                holder->setPosition3D(engine::Vec3(x, y, z) * kNodeUnits);
+            }
+        }
+        return true;
+    });
 }
 
 const JSClass* labelClass()

@@ -56,21 +56,6 @@ bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 }
 
 // x, y, z that will reach the physics world: finite only.
-bool readFiniteVec3(JSContext* cx, const JS::CallArgs& args, btVector3* out)
-{
-    float xyz[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
-        return false;
-    }
-    *out = btVector3(xyz[0], xyz[1], xyz[2]);
-    return true;
-}
-
-bool readFiniteFloat(JSContext* cx, const JS::CallArgs& args, float* out)
-{
-    return VxJsClass::toFloats(cx, args, 0, 1, true, out);
-}
-
 // The natives of one flag argument.
 template <void (Physics::*set)(bool)>
 bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -86,14 +71,12 @@ bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
 template <void (Physics::*set)(const btVector3&)>
 bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 3, message);
-    btVector3 vector;
-    if (physics == nullptr || !readFiniteVec3(cx, args, &vector)) {
-        return false;
-    }
-    (physics->*set)(vector);
-    return true;
+    return run<VxJsFinite, VxJsFinite, VxJsFinite>(
+        cx, argc, vp, VxJsCall::fails(3, message, true),
+        [](VxJsCall&, Physics* physics, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
+            (physics->*set)(btVector3(x.value, y.value, z.value));
+            return true;
+        });
 }
 
 template <btVector3 (Physics::*get)() const>
@@ -115,14 +98,11 @@ bool numberGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 template <void (Physics::*set)(float)>
 bool numberSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, message);
-    float value = 0.0f;
-    if (physics == nullptr || !readFiniteFloat(cx, args, &value)) {
-        return false;
-    }
-    (physics->*set)(value);
-    return true;
+    return run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, message, true),
+                           [](VxJsCall&, Physics* physics, VxJsFinite value) {
+                               (physics->*set)(value.value);
+                               return true;
+                           });
 }
 
 template <void (Physics::*act)()>
@@ -192,19 +172,16 @@ bool disableDeactivation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - time");
-    float time = 0.0f;
-    if (physics == nullptr || !readFiniteFloat(cx, args, &time)) {
-        return false;
-    }
-    btVector3 origin(0.0f, 0.0f, 0.0f);
-    if (btRigidBody* body = physics->rigidBody()) {
-        btTransform predicted;
-        body->predictIntegratedTransform(time, predicted);
-        origin = predicted.getOrigin();
-    }
-    return setBtVec3(cx, args, origin);
+    return run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - time", true),
+                           [](VxJsCall& call, Physics* physics, VxJsFinite time) {
+                               btVector3 origin(0.0f, 0.0f, 0.0f);
+                               if (btRigidBody* body = physics->rigidBody()) {
+                                   btTransform predicted;
+                                   body->predictIntegratedTransform(time.value, predicted);
+                                   origin = predicted.getOrigin();
+                               }
+                               return setBtVec3(call.cx, call.args, origin);
+                           });
 }
 
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)

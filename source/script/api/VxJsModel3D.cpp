@@ -24,11 +24,6 @@ using Model3D = VxComponentAnimation3D;
 // Node units per script unit of positions and scales.
 constexpr float kNodeUnits = 50.0f;
 
-Model3D* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    return vxjscomponent::enter<Model3D>(cx, args, &kClass, countOk, message);
-}
-
 // A native of the object behind `this` (VxJsCall::run).
 template <typename... Args, typename Body>
 bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
@@ -68,16 +63,13 @@ engine::Vec3 spriteScale(const VxSprite3D& sprite)
 template <void (*apply)(VxSprite3D&, const engine::Vec3&)>
 bool setSpriteVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 3, message);
-    float xyz[3] = {};
-    if (model == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
-        return false;
-    }
-    if (model->sprite() != nullptr) {
-        apply(*model->sprite(), engine::Vec3(xyz[0], xyz[1], xyz[2]));
-    }
-    return true;
+    return run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, message),
+                                    [](VxJsCall&, Model3D* model, float x, float y, float z) {
+                                        if (model->sprite() != nullptr) {
+                                            apply(*model->sprite(), engine::Vec3(x, y, z));
+                                        }
+                                        return true;
+                                    });
 }
 
 void placeSprite(VxSprite3D& sprite, const engine::Vec3& value)
@@ -125,14 +117,11 @@ bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 template <void (Model3D::*apply)(const engine::Vec2&)>
 bool setTexturePoint(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 2, message);
-    float xy[2] = {};
-    if (model == nullptr || !VxJsClass::toFloats(cx, args, 0, 2, false, xy)) {
-        return false;
-    }
-    (model->*apply)(engine::Vec2(xy[0], xy[1]));
-    return true;
+    return run<float, float>(cx, argc, vp, VxJsCall::fails(2, message),
+                             [](VxJsCall&, Model3D* model, float x, float y) {
+                                 (model->*apply)(engine::Vec2(x, y));
+                                 return true;
+                             });
 }
 
 bool setTextureScale(JSContext* cx, unsigned argc, JS::Value* vp)
