@@ -23,12 +23,7 @@ Animation* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const ch
     return vxjscomponent::enter<Animation>(cx, args, &kClass, countOk, message);
 }
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<Animation, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<Animation, &kClass>;
 
 // setPosition and setRotation: a Vec3 object (a value that is not an object
 // gives (0, 0, 0)) or x, y, z.
@@ -60,8 +55,9 @@ bool setVector(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec3& (Animation::*read)() const>
 bool vector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-               [](VxJsCall& call, Animation* animation) { return giveVec3(call.cx, call.args, (animation->*read)()); });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, Animation* animation) { return giveVec3(call.cx, call.args, (animation->*read)()); });
 }
 
 // A Vec2 or Vec3 object (its x and y; a value that is not an object gives
@@ -95,48 +91,51 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
-        return giveVec3(call.cx, call.args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
-    });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
+            return giveVec3(call.cx, call.args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+        });
 }
 
 bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - animmation"),
-               [](VxJsCall& call, Animation* animation) {
-                   std::shared_ptr<VxModelAnimation> model;
-                   if (!call.readModel(0, "an AnimationModel", &model)) {
-                       return false;
-                   }
-                   if (!model) {
-                       return VxJsClass::fail(call.cx, "null reference");
-                   }
-                   animation->setAnimation(model);
-                   return true;
-               });
-}
-
-bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-               [](VxJsCall& call, Animation* animation) { return call.giveModel(animation->animationModel()); });
-}
-
-bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return run<int32_t>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"),
-                        [](VxJsCall&, Animation* animation, int32_t depth) {
-                            animation->setDepthOrder(depth);
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - animmation"),
+                        [](VxJsCall& call, Animation* animation) {
+                            std::shared_ptr<VxModelAnimation> model;
+                            if (!call.readModel(0, "an AnimationModel", &model)) {
+                                return false;
+                            }
+                            if (!model) {
+                                return VxJsClass::fail(call.cx, "null reference");
+                            }
+                            animation->setAnimation(model);
                             return true;
                         });
 }
 
+bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, Animation* animation) { return call.giveModel(animation->animationModel()); });
+}
+
+bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return Natives::run<int32_t>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"),
+                                 [](VxJsCall&, Animation* animation, int32_t depth) {
+                                     animation->setDepthOrder(depth);
+                                     return true;
+                                 });
+}
+
 bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
-        call.args.rval().setInt32(animation->depthOrder());
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Animation* animation) {
+                            call.args.rval().setInt32(animation->depthOrder());
+                            return true;
+                        });
 }
 
 engine::Node* playerOf(const Animation& animation)
@@ -206,6 +205,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentAnimation, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                 kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentAnimation, VxComponent>(cx, global, &kClass, kFunctions);
 }

@@ -292,6 +292,5 @@ bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 
 bool VxJsButton::initImage(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxPObjectImage>(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions,
-                                              nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxPObjectImage>(cx, global, &kImageClass, kImageFunctions);
 }

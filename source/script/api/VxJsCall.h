@@ -159,6 +159,17 @@ public:
         return std::apply([&](Args&... read) { return body(call, read...); }, values);
     }
 
+    // The natives of one class: run with the class and its native type
+    // given once.
+    template <typename T, const JSClass* jsClass>
+    struct Of {
+        template <typename... Args, typename Body>
+        static bool run(JSContext* cx, unsigned argc, JS::Value* vp, const Entry& entry, Body body)
+        {
+            return VxJsCall::run<T, Args...>(cx, argc, vp, jsClass, entry, body);
+        }
+    };
+
 private:
     bool readWrapped(unsigned index, const JSClass* jsClass, const char* kind, std::shared_ptr<VxModel>* out);
     bool giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel>& model);

@@ -52,6 +52,15 @@ public:
         return declare(cx, global, jsClass, constructor, properties, functions, staticProperties, staticFunctions);
     }
 
+    // The common case: a class scripts cannot make with `new`, with
+    // instance functions only. True once declared.
+    template <typename Native, typename... Kinds>
+    static bool declareWith(JSContext* cx, JS::HandleObject global, const JSClass* jsClass,
+                            const JSFunctionSpec* functions)
+    {
+        return declare<Native, Kinds...>(cx, global, jsClass, noOp, nullptr, functions, nullptr, nullptr) != nullptr;
+    }
+
     // The constructor of the classes that scripts cannot instantiate: it
     // succeeds and makes nothing (`new` gives undefined). Also the setter of
     // read-only accessors: assigning is accepted and changes nothing.

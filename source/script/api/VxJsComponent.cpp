@@ -14,8 +14,7 @@ const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nul
 
 bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, nullptr) !=
-           nullptr;
+    return VxJsClass::declareWith<VxComponent>(cx, global, &kClass, nullptr);
 }
 
 VxComponent* VxJsComponent::componentOfTwin(JSObject* object)

@@ -16,49 +16,45 @@ const JSClass kClass = {"ComponentCollision", JSCLASS_HAS_RESERVED_SLOTS(1), nul
 
 using Collision = VxComponentCollision;
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<Collision, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<Collision, &kClass>;
 
 bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
-               [](VxJsCall& call, Collision* collision) {
-                   collision->setEnabled(VxJsClass::toFlag(call.args, 0));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+                        [](VxJsCall& call, Collision* collision) {
+                            collision->setEnabled(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-               [](VxJsCall& call, Collision* collision) {
-                   // A level path reads as the path of its scene.
-                   VxEntityCc* entity = collision->collisionEntity();
-                   if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
-                       VxScreenScene3D* scene = levelPath->scene();
-                       JSObject* path = VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
-                                                             scene != nullptr ? scene->scenePath() : nullptr);
-                       if (path == nullptr) {
-                           return false;
-                       }
-                       call.args.rval().setObject(*path);
-                       return true;
-                   }
-                   call.args.rval().set(twinValue(entity));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Collision* collision) {
+                            // A level path reads as the path of its scene.
+                            VxEntityCc* entity = collision->collisionEntity();
+                            if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
+                                VxScreenScene3D* scene = levelPath->scene();
+                                JSObject* path = VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
+                                                                      scene != nullptr ? scene->scenePath() : nullptr);
+                                if (path == nullptr) {
+                                    return false;
+                                }
+                                call.args.rval().setObject(*path);
+                                return true;
+                            }
+                            call.args.rval().set(twinValue(entity));
+                            return true;
+                        });
 }
 
 bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall&, Collision* collision) {
-        collision->rebuildShape();
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall&, Collision* collision) {
+                            collision->rebuildShape();
+                            return true;
+                        });
 }
 
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -101,6 +97,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentCollision, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                 kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentCollision, VxComponent>(cx, global, &kClass, kFunctions);
 }

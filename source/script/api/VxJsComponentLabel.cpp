@@ -22,32 +22,27 @@ using Label = VxComponentLabel;
 // Node units per script unit of the holder's position.
 constexpr float kNodeUnits = 50.0f;
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<Label, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<Label, &kClass>;
 
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
-                            [](VxJsCall&, Label* label, const std::string& text) {
-                                label->setText(text);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
+                                     [](VxJsCall&, Label* label, const std::string& text) {
+                                         label->setText(text);
+                                         return true;
+                                     });
 }
 
 // The alpha as a float, then an integer, keeping its low 8 bits.
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"),
-                      [](VxJsCall&, Label* label, float alpha) {
-                          if (label->label() != nullptr) {
-                              label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
-                          }
-                          return true;
-                      });
+    return Natives::run<float>(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"), [](VxJsCall&, Label* label, float alpha) {
+            if (label->label() != nullptr) {
+                label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
+            }
+            return true;
+        });
 }
 
 // x, y place the holder in its plane, x, y, z in space; another count ends
@@ -55,7 +50,7 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     const VxJsCall::Entry entry = {2, 3, "", VxJsCall::Count::kEndSilently};
-    return run<float, float>(cx, argc, vp, entry, [](VxJsCall& call, Label* label, float x, float y) {
+    return Natives::run<float, float>(cx, argc, vp, entry, [](VxJsCall& call, Label* label, float x, float y) {
         float z = 0.0f;
         if (call.args.length() == 3 && !call.read(2, &z)) {
             return false;
@@ -92,6 +87,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentLabel, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                             nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentLabel, VxComponent>(cx, global, &kClass, kFunctions);
 }

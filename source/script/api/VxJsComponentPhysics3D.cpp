@@ -43,12 +43,7 @@ Physics* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char
     return VxJsClass::nativeThis<Physics>(cx, args, &kClass);
 }
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<Physics, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<Physics, &kClass>;
 
 bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 {
@@ -60,18 +55,18 @@ bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 template <void (Physics::*set)(bool)>
 bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
-               [](VxJsCall& call, Physics* physics) {
-                   (physics->*set)(VxJsClass::toFlag(call.args, 0));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+                        [](VxJsCall& call, Physics* physics) {
+                            (physics->*set)(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 // The natives of three finite numbers.
 template <void (Physics::*set)(const btVector3&)>
 bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    return run<VxJsFinite, VxJsFinite, VxJsFinite>(
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
         cx, argc, vp, VxJsCall::fails(3, message, true),
         [](VxJsCall&, Physics* physics, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
             (physics->*set)(btVector3(x.value, y.value, z.value));
@@ -82,114 +77,120 @@ bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* messa
 template <btVector3 (Physics::*get)() const>
 bool vectorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-               [](VxJsCall& call, Physics* physics) { return setBtVec3(call.cx, call.args, (physics->*get)()); });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return setBtVec3(call.cx, call.args, (physics->*get)()); });
 }
 
 template <float (Physics::*get)() const>
 bool numberGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
-        call.args.rval().setNumber(static_cast<double>((physics->*get)()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) {
+                            call.args.rval().setNumber(static_cast<double>((physics->*get)()));
+                            return true;
+                        });
 }
 
 template <void (Physics::*set)(float)>
 bool numberSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    return run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, message, true),
-                           [](VxJsCall&, Physics* physics, VxJsFinite value) {
-                               (physics->*set)(value.value);
-                               return true;
-                           });
+    return Natives::run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, message, true),
+                                    [](VxJsCall&, Physics* physics, VxJsFinite value) {
+                                        (physics->*set)(value.value);
+                                        return true;
+                                    });
 }
 
 template <void (Physics::*act)()>
 bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall&, Physics* physics) {
-        (physics->*act)();
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall&, Physics* physics) {
+                            (physics->*act)();
+                            return true;
+                        });
 }
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - string", true),
-                            [](VxJsCall& call, Physics* physics, std::string& type) {
-                                if (type == "kNo") {
-                                    type = "kNone";
-                                }
-                                if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" &&
-                                    type != "kNone") {
-                                    return VxJsClass::fail(call.cx, "uknown type");
-                                }
-                                physics->setType(type);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - string", true),
+                                     [](VxJsCall& call, Physics* physics, std::string& type) {
+                                         if (type == "kNo") {
+                                             type = "kNone";
+                                         }
+                                         if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" &&
+                                             type != "kNone") {
+                                             return VxJsClass::fail(call.cx, "uknown type");
+                                         }
+                                         physics->setType(type);
+                                         return true;
+                                     });
 }
 
 bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-               [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->type()); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->type()); });
 }
 
 bool isPhysics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
-        call.args.rval().setBoolean(physics->isPhysics());
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) {
+                            call.args.rval().setBoolean(physics->isPhysics());
+                            return true;
+                        });
 }
 
 bool setCollisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group", true),
-                            [](VxJsCall&, Physics* physics, const std::string& group) {
-                                physics->setCollisionGroup(group);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group", true),
+                                     [](VxJsCall&, Physics* physics, const std::string& group) {
+                                         physics->setCollisionGroup(group);
+                                         return true;
+                                     });
 }
 
 bool collisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-               [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->collisionGroup()); });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->collisionGroup()); });
 }
 
 bool disableDeactivation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
-               [](VxJsCall& call, Physics* physics) {
-                   if (btRigidBody* body = physics->rigidBody()) {
-                       body->setActivationState(VxJsClass::toFlag(call.args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-                   }
-                   return true;
-               });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true), [](VxJsCall& call, Physics* physics) {
+            if (btRigidBody* body = physics->rigidBody()) {
+                body->setActivationState(VxJsClass::toFlag(call.args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            }
+            return true;
+        });
 }
 
 bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - time", true),
-                           [](VxJsCall& call, Physics* physics, VxJsFinite time) {
-                               btVector3 origin(0.0f, 0.0f, 0.0f);
-                               if (btRigidBody* body = physics->rigidBody()) {
-                                   btTransform predicted;
-                                   body->predictIntegratedTransform(time.value, predicted);
-                                   origin = predicted.getOrigin();
-                               }
-                               return setBtVec3(call.cx, call.args, origin);
-                           });
+    return Natives::run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - time", true),
+                                    [](VxJsCall& call, Physics* physics, VxJsFinite time) {
+                                        btVector3 origin(0.0f, 0.0f, 0.0f);
+                                        if (btRigidBody* body = physics->rigidBody()) {
+                                            btTransform predicted;
+                                            body->predictIntegratedTransform(time.value, predicted);
+                                            origin = predicted.getOrigin();
+                                        }
+                                        return setBtVec3(call.cx, call.args, origin);
+                                    });
 }
 
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Physics* physics) {
-        call.args.rval().setNumber(static_cast<double>(physics->mass()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) {
+                            call.args.rval().setNumber(static_cast<double>(physics->mass()));
+                            return true;
+                        });
 }
 
 // The report of one touching entity.
@@ -383,6 +384,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentPhysics3D, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                 kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentPhysics3D, VxComponent>(cx, global, &kClass, kFunctions);
 }

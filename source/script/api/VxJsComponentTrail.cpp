@@ -49,6 +49,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentTrail, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                             nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentTrail, VxComponent>(cx, global, &kClass, kFunctions);
 }

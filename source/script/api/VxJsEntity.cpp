@@ -64,12 +64,7 @@ constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
     return VxJsCall::fails(count, message, true);
 }
 
-// A native of the entity behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<VxEntityAssetCc, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<VxEntityAssetCc, &kClass>;
 
 // A dynamic body follows the node at once.
 void syncPhysics(VxEntityAssetCc* entity)
@@ -99,22 +94,23 @@ bool setPacked(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Va
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        return call.giveVec3OrNull(entity->getPosition3D() / kUnit);
-    });
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getPosition3D() / kUnit); });
 }
 
 bool worldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        const engine::Mat4 world = entity->getNodeToWorldTransform();
-        return call.giveVec3OrNull(engine::Vec3(world.m[12], world.m[13], world.m[14]) / kUnit);
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const engine::Mat4 world = entity->getNodeToWorldTransform();
+                            return call.giveVec3OrNull(engine::Vec3(world.m[12], world.m[13], world.m[14]) / kUnit);
+                        });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<VxJsFinite, VxJsFinite, VxJsFinite>(
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
         cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z position"),
         [](VxJsCall&, VxEntityAssetCc* entity, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
             entity->setPosition3D(engine::Vec3(x.value, y.value, z.value) * kUnit);
@@ -125,8 +121,9 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getRotation3D()); });
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getRotation3D()); });
 }
 
 // An angle beyond a full turn either way is brought back within one.
@@ -143,7 +140,7 @@ float reducedAngle(float angle)
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<VxJsFinite, VxJsFinite, VxJsFinite>(
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
         cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z rotation"),
         [](VxJsCall&, VxEntityAssetCc* entity, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
             entity->setRotation3D(engine::Vec3(reducedAngle(x.value), reducedAngle(y.value), reducedAngle(z.value)));
@@ -154,91 +151,95 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
+                            return true;
+                        });
 }
 
 bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 argument - Quaternion"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   engine::Quaternion quaternion;
-                   if (!readRotationArgument(call.cx, call.args[0], &quaternion)) {
-                       return false;
-                   }
-                   entity->setRotationQuat(quaternion);
-                   syncPhysics(entity);
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 argument - Quaternion"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Quaternion quaternion;
+                            if (!readRotationArgument(call.cx, call.args[0], &quaternion)) {
+                                return false;
+                            }
+                            entity->setRotationQuat(quaternion);
+                            syncPhysics(entity);
+                            return true;
+                        });
 }
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        return call.giveVec3OrNull(engine::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()));
-    });
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            return call.giveVec3OrNull(engine::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()));
+        });
 }
 
 bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float, float, float>(cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z scale"),
-                                    [](VxJsCall&, VxEntityAssetCc* entity, float x, float y, float z) {
-                                        entity->setScaleX(x);
-                                        entity->setScaleY(y);
-                                        entity->setScaleZ(z);
-                                        return true;
-                                    });
+    return Natives::run<float, float, float>(cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z scale"),
+                                             [](VxJsCall&, VxEntityAssetCc* entity, float x, float y, float z) {
+                                                 entity->setScaleX(x);
+                                                 entity->setScaleY(y);
+                                                 entity->setScaleZ(z);
+                                                 return true;
+                                             });
 }
 
 bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
+                            return true;
+                        });
 }
 
 bool setAdditionalTransform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 arguments, Transformation Matrix"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   engine::Mat4 matrix;
-                   if (!jsValueToMat4(call.cx, call.args[0], &matrix)) {
-                       return VxJsClass::warn(call.cx, call.args, "input is not Mat4");
-                   }
-                   entity->setAdditionalTransform(matrix);
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments, Transformation Matrix"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Mat4 matrix;
+                            if (!jsValueToMat4(call.cx, call.args[0], &matrix)) {
+                                return VxJsClass::warn(call.cx, call.args, "input is not Mat4");
+                            }
+                            entity->setAdditionalTransform(matrix);
+                            return true;
+                        });
 }
 
 bool component(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, expecting(1, "expecting 1 arguments. name of a componnet"),
-                            [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& name) {
-                                call.args.rval().set(twinValue(entity->component(name)));
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, expecting(1, "expecting 1 arguments. name of a componnet"),
+                                     [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& name) {
+                                         call.args.rval().set(twinValue(entity->component(name)));
+                                         return true;
+                                     });
 }
 
 bool components(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        std::vector<JS::Value> twins;
-        for (VxComponent* each : entity->components()) {
-            const JS::Value twin = twinValue(each);
-            if (twin.isObject()) {
-                twins.push_back(twin);
-            }
-        }
-        return setPacked(call.cx, call.args, twins, entity->components().size());
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::vector<JS::Value> twins;
+                            for (VxComponent* each : entity->components()) {
+                                const JS::Value twin = twinValue(each);
+                                if (twin.isObject()) {
+                                    twins.push_back(twin);
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, entity->components().size());
+                        });
 }
 
 bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string, std::string>(
+    return Natives::run<std::string, std::string>(
         cx, argc, vp, expecting(2, "expecting 2 arguments - type, name"),
         [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& kind, const std::string& name) {
             call.args.rval().set(twinValue(entity->addComponent(kind, name)));
@@ -248,31 +249,32 @@ bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 arguments - component"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   VxComponent* removed =
-                       call.args[0].isObject() ? VxJsClass::nativeAs<VxComponent>(&call.args[0].toObject()) : nullptr;
-                   if (removed == nullptr) {
-                       return VxJsClass::fail(call.cx, "null reference");
-                   }
-                   if (dynamic_cast<VxComponentPhysics3D*>(removed) == nullptr) {
-                       entity->removeComponent(removed);
-                   }
-                   return true;
-               });
+    return Natives::run(
+        cx, argc, vp, expecting(1, "expecting 1 arguments - component"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            VxComponent* removed =
+                call.args[0].isObject() ? VxJsClass::nativeAs<VxComponent>(&call.args[0].toObject()) : nullptr;
+            if (removed == nullptr) {
+                return VxJsClass::fail(call.cx, "null reference");
+            }
+            if (dynamic_cast<VxComponentPhysics3D*>(removed) == nullptr) {
+                entity->removeComponent(removed);
+            }
+            return true;
+        });
 }
 
 bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments. "), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().set(twinValue(entity->physics3DComponent()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments. "),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().set(twinValue(entity->physics3DComponent()));
+                            return true;
+                        });
 }
 
 bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
         entity->forceInit();
         return true;
     });
@@ -298,98 +300,101 @@ std::vector<VxComponentAnimation*> animations(const VxEntityAssetCc* entity)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 3 arguments - name of the texture"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   std::string texture;
-                   const std::vector<VxComponentAnimation3D*> found = models(entity);
-                   if (call.args[0].isString() && !found.empty()) {
-                       if (!VxJsClass::toText(call.cx, call.args, 0, &texture)) {
-                           return false;
-                       }
-                       found.front()->setTexture(texture);
-                   }
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 3 arguments - name of the texture"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::string texture;
+                            const std::vector<VxComponentAnimation3D*> found = models(entity);
+                            if (call.args[0].isString() && !found.empty()) {
+                                if (!VxJsClass::toText(call.cx, call.args, 0, &texture)) {
+                                    return false;
+                                }
+                                found.front()->setTexture(texture);
+                            }
+                            return true;
+                        });
 }
 
 bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     const VxJsCall::Entry entry = {3, 4, "expecting 3 (4) arguments - r,g,b (alpha optional)", VxJsCall::Count::kFail,
                                    true};
-    return run<float, float, float>(cx, argc, vp, entry,
-                                    [](VxJsCall& call, VxEntityAssetCc* entity, float r, float g, float b) {
-                                        float alpha = 255.0f;
-                                        if (call.args.length() == 4 && !call.read(3, &alpha)) {
-                                            return false;
-                                        }
-                                        const engine::Color4F colour(r, g, b, alpha);
-                                        for (VxComponentAnimation3D* model : models(entity)) {
-                                            model->setColor(colour);
-                                        }
-                                        for (VxComponentAnimation* animation : animations(entity)) {
-                                            animation->setColor(colour);
-                                        }
-                                        return true;
-                                    });
+    return Natives::run<float, float, float>(cx, argc, vp, entry,
+                                             [](VxJsCall& call, VxEntityAssetCc* entity, float r, float g, float b) {
+                                                 float alpha = 255.0f;
+                                                 if (call.args.length() == 4 && !call.read(3, &alpha)) {
+                                                     return false;
+                                                 }
+                                                 const engine::Color4F colour(r, g, b, alpha);
+                                                 for (VxComponentAnimation3D* model : models(entity)) {
+                                                     model->setColor(colour);
+                                                 }
+                                                 for (VxComponentAnimation* animation : animations(entity)) {
+                                                     animation->setColor(colour);
+                                                 }
+                                                 return true;
+                                             });
 }
 
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float>(cx, argc, vp, expecting(1, "expecting 1 arguments - alpha "),
-                      [](VxJsCall&, VxEntityAssetCc* entity, float alpha) {
-                          for (VxComponentAnimation3D* model : models(entity)) {
-                              engine::Color4F colour = model->color();
-                              colour.a = alpha * 255.0f;
-                              model->setColor(colour);
-                          }
-                          for (VxComponentAnimation* animation : animations(entity)) {
-                              if (auto* node = dynamic_cast<VxPAnimationObject*>(animation->animationNode())) {
-                                  node->setOpacity(alpha);
-                              }
-                          }
-                          return true;
-                      });
+    return Natives::run<float>(cx, argc, vp, expecting(1, "expecting 1 arguments - alpha "),
+                               [](VxJsCall&, VxEntityAssetCc* entity, float alpha) {
+                                   for (VxComponentAnimation3D* model : models(entity)) {
+                                       engine::Color4F colour = model->color();
+                                       colour.a = alpha * 255.0f;
+                                       model->setColor(colour);
+                                   }
+                                   for (VxComponentAnimation* animation : animations(entity)) {
+                                       if (auto* node = dynamic_cast<VxPAnimationObject*>(animation->animationNode())) {
+                                           node->setOpacity(alpha);
+                                       }
+                                   }
+                                   return true;
+                               });
 }
 
 bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        engine::Color3B colour(255, 255, 255);
-        const std::vector<VxComponentAnimation3D*> found = models(entity);
-        if (!found.empty()) {
-            const engine::Color4F& first = found.front()->color();
-            auto channel = [](float value) {
-                return static_cast<uint8_t>(std::clamp(VxJsClass::truncateToInt(value), 0, 255));
-            };
-            colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
-        }
-        call.args.rval().setObjectOrNull(color3BToJs(call.cx, colour));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Color3B colour(255, 255, 255);
+                            const std::vector<VxComponentAnimation3D*> found = models(entity);
+                            if (!found.empty()) {
+                                const engine::Color4F& first = found.front()->color();
+                                auto channel = [](float value) {
+                                    return static_cast<uint8_t>(std::clamp(VxJsClass::truncateToInt(value), 0, 255));
+                                };
+                                colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
+                            }
+                            call.args.rval().setObjectOrNull(color3BToJs(call.cx, colour));
+                            return true;
+                        });
 }
 
 template <bool receive>
 bool setShadows(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 arguments - bool"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        const bool on = VxJsClass::toFlag(call.args, 0);
-        for (VxComponentAnimation3D* model : models(entity)) {
-            if (receive) {
-                model->setReceiveShadows(on, true);
-            } else {
-                model->setCastShadow(on);
-            }
-        }
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - bool"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const bool on = VxJsClass::toFlag(call.args, 0);
+                            for (VxComponentAnimation3D* model : models(entity)) {
+                                if (receive) {
+                                    model->setReceiveShadows(on, true);
+                                } else {
+                                    model->setCastShadow(on);
+                                }
+                            }
+                            return true;
+                        });
 }
 
 bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setNumber(static_cast<double>(-entity->getGlobalZOrder()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setNumber(static_cast<double>(-entity->getGlobalZOrder()));
+                            return true;
+                        });
 }
 
 bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -407,56 +412,59 @@ bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        VxScreenScene3D* scene = entity->scene();
-        VxScenePath* path = scene != nullptr ? scene->scenePath() : nullptr;
-        JSString* text = VxJsClass::textToString(call.cx, path != nullptr ? path->levelNameOfSector(entity->sectorId())
-                                                                          : std::string());
-        if (text == nullptr) {
-            return false;
-        }
-        call.args.rval().setString(text);
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            VxScreenScene3D* scene = entity->scene();
+                            VxScenePath* path = scene != nullptr ? scene->scenePath() : nullptr;
+                            JSString* text = VxJsClass::textToString(
+                                call.cx, path != nullptr ? path->levelNameOfSector(entity->sectorId()) : std::string());
+                            if (text == nullptr) {
+                                return false;
+                            }
+                            call.args.rval().setString(text);
+                            return true;
+                        });
 }
 
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   entity->setVisible(VxJsClass::toFlag(call.args, 0));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            entity->setVisible(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setBoolean(entity->isVisible());
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setBoolean(entity->isVisible());
+                            return true;
+                        });
 }
 
 bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
-               [](VxJsCall& call, VxEntityAssetCc* entity) {
-                   entity->setAnimated(VxJsClass::toFlag(call.args, 0));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            entity->setAnimated(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        std::vector<JS::Value> twins;
-        for (engine::Node* child : entity->getChildren()) {
-            if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
-                twins.push_back(twinValue(asset));
-            }
-        }
-        return setPacked(call.cx, call.args, twins, entity->getChildren().size());
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::vector<JS::Value> twins;
+                            for (engine::Node* child : entity->getChildren()) {
+                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
+                                    twins.push_back(twinValue(asset));
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, entity->getChildren().size());
+                        });
 }
 
 bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -472,23 +480,24 @@ bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(
+    return Natives::run(
         cx, argc, vp, expecting(1, "expecting 1 arguments - child"),
         [](VxJsCall& call, VxEntityAssetCc* entity) { return VxJsEntity::addChildTo(call.cx, call.args, entity); });
 }
 
 bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        const std::vector<VxEntityCc*> linked = entity->linkedEntities();
-        std::vector<JS::Value> twins;
-        for (VxEntityCc* each : linked) {
-            if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
-                twins.push_back(twinValue(asset));
-            }
-        }
-        return setPacked(call.cx, call.args, twins, linked.size());
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::vector<VxEntityCc*> linked = entity->linkedEntities();
+                            std::vector<JS::Value> twins;
+                            for (VxEntityCc* each : linked) {
+                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
+                                    twins.push_back(twinValue(asset));
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, linked.size());
+                        });
 }
 
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -505,7 +514,7 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
         entity->remove();
         return true;
     });
@@ -539,42 +548,46 @@ std::shared_ptr<VxModelAsset> assetOf(const VxEntityAssetCc* entity)
 
 bool name(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-        JSString* text = VxJsClass::textToString(call.cx, asset ? asset->name() : std::string());
-        if (text == nullptr) {
-            return false;
-        }
-        call.args.rval().setString(text);
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+                            JSString* text = VxJsClass::textToString(call.cx, asset ? asset->name() : std::string());
+                            if (text == nullptr) {
+                                return false;
+                            }
+                            call.args.rval().setString(text);
+                            return true;
+                        });
 }
 
 bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-        call.args.rval().setBoolean(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
-        return true;
-    });
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+            call.args.rval().setBoolean(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
+            return true;
+        });
 }
 
 template <engine::AABB (VxEntityAssetCc::*box)() const>
 bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
+                            return true;
+                        });
 }
 
 template <engine::OBB (VxEntityAssetCc::*box)() const>
 bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-        call.args.rval().setObjectOrNull(obbToJs(call.cx, (entity->*box)()));
-        return true;
-    });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            call.args.rval().setObjectOrNull(obbToJs(call.cx, (entity->*box)()));
+                            return true;
+                        });
 }
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;

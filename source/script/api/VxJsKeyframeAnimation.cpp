@@ -43,6 +43,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentKeyframeAnimation, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                         kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentKeyframeAnimation, VxComponent>(cx, global, &kClass, kFunctions);
 }

@@ -40,8 +40,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxModelKeyframeAnimation>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                        nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxModelKeyframeAnimation>(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsKeyframeAnimationModel::wrap(JSContext* cx, const std::shared_ptr<VxModelKeyframeAnimation>& model)

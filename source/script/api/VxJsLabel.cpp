@@ -16,53 +16,49 @@ namespace {
 
 const JSClass kClass = {"Label", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 
-// A native of the text behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<VxPObjectText, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<VxPObjectText, &kClass>;
 
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
-                            [](VxJsCall&, VxPObjectText* text, const std::string& shown) {
-                                text->setText(shown);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
+                                     [](VxJsCall&, VxPObjectText* text, const std::string& shown) {
+                                         text->setText(shown);
+                                         return true;
+                                     });
 }
 
 // The text's opacity factor.
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"),
-                      [](VxJsCall&, VxPObjectText* text, float factor) {
-                          text->setOpacity(factor);
-                          return true;
-                      });
+    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"),
+                               [](VxJsCall&, VxPObjectText* text, float factor) {
+                                   text->setOpacity(factor);
+                                   return true;
+                               });
 }
 
 // A Vec2 object; a value that is not an object counts as (0, 0).
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - position"),
-               [](VxJsCall& call, VxPObjectText* text) {
-                   engine::Vec2 position;
-                   if (!jsValueToVec2(call.cx, call.args[0], &position)) {
-                       if (JS_IsExceptionPending(call.cx)) {
-                           return false;
-                       }
-                       position = engine::Vec2();
-                   }
-                   text->setPosition(position);
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - position"),
+                        [](VxJsCall& call, VxPObjectText* text) {
+                            engine::Vec2 position;
+                            if (!jsValueToVec2(call.cx, call.args[0], &position)) {
+                                if (JS_IsExceptionPending(call.cx)) {
+                                    return false;
+                                }
+                                position = engine::Vec2();
+                            }
+                            text->setPosition(position);
+                            return true;
+                        });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
-               [](VxJsCall& call, VxPObjectText* text) { return giveVec2(call.cx, call.args, text->getPosition()); });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
+        [](VxJsCall& call, VxPObjectText* text) { return giveVec2(call.cx, call.args, text->getPosition()); });
 }
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
@@ -79,8 +75,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxPObjectText>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
-                                             nullptr) != nullptr;
+    return VxJsClass::declareWith<VxPObjectText>(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsLabel::wrap(JSContext* cx, VxPObjectText* text)

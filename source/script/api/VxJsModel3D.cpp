@@ -24,18 +24,13 @@ using Model3D = VxComponentAnimation3D;
 // Node units per script unit of positions and scales.
 constexpr float kNodeUnits = 50.0f;
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<Model3D, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<Model3D, &kClass>;
 
 // The sprite's position, rotation or scale; (0, 0, 0) without a sprite.
 template <engine::Vec3 (*read)(const VxSprite3D&)>
 bool spriteVector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Model3D* model) {
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Model3D* model) {
         return giveVec3(call.cx, call.args, model->sprite() != nullptr ? read(*model->sprite()) : engine::Vec3());
     });
 }
@@ -63,13 +58,13 @@ engine::Vec3 spriteScale(const VxSprite3D& sprite)
 template <void (*apply)(VxSprite3D&, const engine::Vec3&)>
 bool setSpriteVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    return run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, message),
-                                    [](VxJsCall&, Model3D* model, float x, float y, float z) {
-                                        if (model->sprite() != nullptr) {
-                                            apply(*model->sprite(), engine::Vec3(x, y, z));
-                                        }
-                                        return true;
-                                    });
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, message),
+                                             [](VxJsCall&, Model3D* model, float x, float y, float z) {
+                                                 if (model->sprite() != nullptr) {
+                                                     apply(*model->sprite(), engine::Vec3(x, y, z));
+                                                 }
+                                                 return true;
+                                             });
 }
 
 void placeSprite(VxSprite3D& sprite, const engine::Vec3& value)
@@ -106,22 +101,22 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name of the texture"),
-                            [](VxJsCall&, Model3D* model, const std::string& name) {
-                                model->setTexture(name);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name of the texture"),
+                                     [](VxJsCall&, Model3D* model, const std::string& name) {
+                                         model->setTexture(name);
+                                         return true;
+                                     });
 }
 
 // setTextureScale and setTextureOffset: x, y.
 template <void (Model3D::*apply)(const engine::Vec2&)>
 bool setTexturePoint(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    return run<float, float>(cx, argc, vp, VxJsCall::fails(2, message),
-                             [](VxJsCall&, Model3D* model, float x, float y) {
-                                 (model->*apply)(engine::Vec2(x, y));
-                                 return true;
-                             });
+    return Natives::run<float, float>(cx, argc, vp, VxJsCall::fails(2, message),
+                                      [](VxJsCall&, Model3D* model, float x, float y) {
+                                          (model->*apply)(engine::Vec2(x, y));
+                                          return true;
+                                      });
 }
 
 bool setTextureScale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -137,39 +132,39 @@ bool setTextureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec2& (Model3D::*read)() const>
 bool texturePoint(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-               [](VxJsCall& call, Model3D* model) { return giveVec2(call.cx, call.args, (model->*read)()); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Model3D* model) { return giveVec2(call.cx, call.args, (model->*read)()); });
 }
 
 // A name, or a Mesh Model (one whose mesh is gone reports "null reference").
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name or object of the mesh"),
-               [](VxJsCall& call, Model3D* model) {
-                   if (call.args[0].isString()) {
-                       std::string name;
-                       if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
-                           return false;
-                       }
-                       model->setMeshByName(name);
-                       return true;
-                   }
-                   std::shared_ptr<VxModelMesh> mesh;
-                   if (!call.readModel(0, "a string or a Mesh Model", &mesh)) {
-                       return false;
-                   }
-                   if (!mesh) {
-                       return VxJsClass::fail(call.cx, "null reference");
-                   }
-                   model->setMesh(mesh);
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name or object of the mesh"),
+                        [](VxJsCall& call, Model3D* model) {
+                            if (call.args[0].isString()) {
+                                std::string name;
+                                if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
+                                    return false;
+                                }
+                                model->setMeshByName(name);
+                                return true;
+                            }
+                            std::shared_ptr<VxModelMesh> mesh;
+                            if (!call.readModel(0, "a string or a Mesh Model", &mesh)) {
+                                return false;
+                            }
+                            if (!mesh) {
+                                return VxJsClass::fail(call.cx, "null reference");
+                            }
+                            model->setMesh(mesh);
+                            return true;
+                        });
 }
 
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-               [](VxJsCall& call, Model3D* model) { return call.giveModel(model->meshModel()); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Model3D* model) { return call.giveModel(model->meshModel()); });
 }
 
 engine::Node* spriteOf(const Model3D& model)
@@ -242,6 +237,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentAnimation3D, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                   kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentAnimation3D, VxComponent>(cx, global, &kClass, kFunctions);
 }

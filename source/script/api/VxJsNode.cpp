@@ -107,8 +107,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsNode::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<engine::Node>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
-                                            nullptr) != nullptr;
+    return VxJsClass::declareWith<engine::Node>(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsNode::wrap(JSContext* cx, engine::Node* node)

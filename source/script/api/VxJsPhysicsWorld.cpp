@@ -293,6 +293,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsPhysicsWorld::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxDiscreteDynamicsWorld>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                       nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxDiscreteDynamicsWorld>(cx, global, &kClass, kFunctions);
 }

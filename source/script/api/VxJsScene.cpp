@@ -38,12 +38,7 @@ VxScreenScene3D* self(JSContext* cx, const JS::CallArgs& args)
     return VxJsClass::nativeThis<VxScreenScene3D>(cx, args, &kClass);
 }
 
-// A native of the scene behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<VxScreenScene3D, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<VxScreenScene3D, &kClass>;
 
 // The start of a native: the scene behind `this`, the count checked first.
 // With a wrong count the message is raised as an error (`failOnCount`) or a
@@ -129,7 +124,7 @@ bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall& call, VxScreenScene3D* scene) {
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall& call, VxScreenScene3D* scene) {
         std::vector<JS::Value> found;
         for (VxEntityCc* entity : scene->characters()) {
             found.push_back(twinValue(entity));
@@ -140,17 +135,17 @@ bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Speed"),
-                      [](VxJsCall&, VxScreenScene3D* scene, float speed) {
-                          scene->setSpeed(speed);
-                          return true;
-                      });
+    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Speed"),
+                               [](VxJsCall&, VxScreenScene3D* scene, float speed) {
+                                   scene->setSpeed(speed);
+                                   return true;
+                               });
 }
 
 bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
-               [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveNumber(scene->speed()); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveNumber(scene->speed()); });
 }
 
 // The optional parent at `index`: null when absent (the scene); false after
@@ -283,16 +278,17 @@ bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
     const VxJsCall::Entry entry = {
         1, 2, "expecting 1 argument - Name of Level Section (optinal second argument for level Schedule)",
         VxJsCall::Count::kWarn};
-    return run<std::string>(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
-        // The flag is on when left out.
-        scene->addLevel(name, call.args.length() < 2 || VxJsClass::toFlag(call.args, 1));
-        return true;
-    });
+    return Natives::run<std::string>(
+        cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
+            // The flag is on when left out.
+            scene->addLevel(name, call.args.length() < 2 || VxJsClass::toFlag(call.args, 1));
+            return true;
+        });
 }
 
 bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
         if (VxScenePath* path = scene->scenePath()) {
             path->purgeFirstSection();
         }
@@ -302,36 +298,36 @@ bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(
+    return Natives::run(
         cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - child"),
         [](VxJsCall& call, VxScreenScene3D* scene) { return VxJsEntity::addChildTo(call.cx, call.args, scene); });
 }
 
 bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<std::string>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - Name of Level Section "),
-                            [](VxJsCall&, VxScreenScene3D* scene, const std::string& name) {
-                                scene->pushNavigation(name);
-                                return true;
-                            });
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - Name of Level Section "),
+                                     [](VxJsCall&, VxScreenScene3D* scene, const std::string& name) {
+                                         scene->pushNavigation(name);
+                                         return true;
+                                     });
 }
 
 bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float, float>(cx, argc, vp, VxJsCall::warns(2, "expecting 2 arguments - x, y"),
-                             [](VxJsCall& call, VxScreenScene3D* scene, float x, float y) {
-                                 return call.giveVec3OrNull(scene->screenToWorld(engine::Vec2(x, y)));
-                             });
+    return Natives::run<float, float>(cx, argc, vp, VxJsCall::warns(2, "expecting 2 arguments - x, y"),
+                                      [](VxJsCall& call, VxScreenScene3D* scene, float x, float y) {
+                                          return call.giveVec3OrNull(scene->screenToWorld(engine::Vec2(x, y)));
+                                      });
 }
 
 bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z"),
-                                    [](VxJsCall& call, VxScreenScene3D* scene, float x, float y, float z) {
-                                        const engine::Vec2 point = scene->worldToScreen(engine::Vec3(x, y, z));
-                                        call.args.rval().setObjectOrNull(vec2ToJs(call.cx, point));
-                                        return true;
-                                    });
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z"),
+                                             [](VxJsCall& call, VxScreenScene3D* scene, float x, float y, float z) {
+                                                 const engine::Vec2 point = scene->worldToScreen(engine::Vec3(x, y, z));
+                                                 call.args.rval().setObjectOrNull(vec2ToJs(call.cx, point));
+                                                 return true;
+                                             });
 }
 
 bool path(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -354,22 +350,22 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool shadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::warns(0, "expecting 0 argument"),
-               [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->shadowsEnabled()); });
+    return Natives::run(cx, argc, vp, VxJsCall::warns(0, "expecting 0 argument"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->shadowsEnabled()); });
 }
 
 bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<bool>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - on or off"),
-                     [](VxJsCall&, VxScreenScene3D* scene, bool on) {
-                         scene->setShadowsEnabled(on);
-                         return true;
-                     });
+    return Natives::run<bool>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - on or off"),
+                              [](VxJsCall&, VxScreenScene3D* scene, bool on) {
+                                  scene->setShadowsEnabled(on);
+                                  return true;
+                              });
 }
 
 bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
         scene->restart();
         return true;
     });
@@ -377,7 +373,7 @@ bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<VxJsFinite, VxJsFinite, VxJsFinite>(
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
         cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z "),
         [](VxJsCall&, VxScreenScene3D* scene, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
             if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
@@ -389,31 +385,33 @@ bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, VxScreenScene3D* scene) {
-        engine::Vec3 value;
-        if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
-            const btVector3 g = world->getGravity();
-            value = engine::Vec3(g.x(), g.y(), g.z());
-        }
-        return call.giveVec3OrNull(value);
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            engine::Vec3 value;
+                            if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+                                const btVector3 g = world->getGravity();
+                                value = engine::Vec3(g.x(), g.y(), g.z());
+                            }
+                            return call.giveVec3OrNull(value);
+                        });
 }
 
 bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments, RGB"),
-                                    [](VxJsCall&, VxScreenScene3D* scene, float r, float g, float b) {
-                                        scene->setBackgroundColor(
-                                            engine::Color4F(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f));
-                                        return true;
-                                    });
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments, RGB"),
+                                             [](VxJsCall&, VxScreenScene3D* scene, float r, float g, float b) {
+                                                 scene->setBackgroundColor(
+                                                     engine::Color4F(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f));
+                                                 return true;
+                                             });
 }
 
 bool name(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, VxScreenScene3D* scene) {
-        return call.giveText(scene->model() ? scene->model()->name() : std::string());
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            return call.giveText(scene->model() ? scene->model()->name() : std::string());
+                        });
 }
 
 // The hits of a ray between the two Vec3 arguments (a value that is not an
@@ -453,37 +451,38 @@ bool giveRayHits(JSContext* cx, const JS::CallArgs& args, VxScreenScene3D* scene
 
 bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - to and from"),
-               [](VxJsCall& call, VxScreenScene3D* scene) { return giveRayHits(call.cx, call.args, scene); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - to and from"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return giveRayHits(call.cx, call.args, scene); });
 }
 
 bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<bool>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - bool"),
-                     [](VxJsCall&, VxScreenScene3D* scene, bool paused) {
-                         scene->setPaused(paused);
-                         return true;
-                     });
+    return Natives::run<bool>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - bool"),
+                              [](VxJsCall&, VxScreenScene3D* scene, bool paused) {
+                                  scene->setPaused(paused);
+                                  return true;
+                              });
 }
 
 bool isPaused(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-               [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->isPaused()); });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->isPaused()); });
 }
 
 bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, VxScreenScene3D* scene) {
-        std::vector<JS::Value> found;
-        for (VxEntityCc* entity : scene->entities()) {
-            const JS::Value twin = twinValue(entity);
-            if (twin.isObject()) {
-                found.push_back(twin);
-            }
-        }
-        return setArray(call.cx, call.args, found);
-    });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            std::vector<JS::Value> found;
+                            for (VxEntityCc* entity : scene->entities()) {
+                                const JS::Value twin = twinValue(entity);
+                                if (twin.isObject()) {
+                                    found.push_back(twin);
+                                }
+                            }
+                            return setArray(call.cx, call.args, found);
+                        });
 }
 
 // Scores. The scene's record is the one under the scene model's name, the
@@ -606,10 +605,10 @@ bool changeScores(VxJsCall& call, VxScreenScene3D* scene, float amount);
 template <GroupOf group, Change change, bool failOnNonPositive>
 bool scoreChanger(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run<float>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - amount "),
-                      [](VxJsCall& call, VxScreenScene3D* scene, float amount) {
-                          return changeScores<group, change, failOnNonPositive>(call, scene, amount);
-                      });
+    return Natives::run<float>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - amount "),
+                               [](VxJsCall& call, VxScreenScene3D* scene, float amount) {
+                                   return changeScores<group, change, failOnNonPositive>(call, scene, amount);
+                               });
 }
 
 template <GroupOf group, Change change, bool failOnNonPositive>
@@ -666,7 +665,7 @@ template <GroupOf group, bool everyRecord>
 bool scoreReset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     const VxJsCall::Entry entry = {0, 1, "expecting 0 or 1 argument - bool:optional", VxJsCall::Count::kWarn};
-    return run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
         const bool all = call.args.length() == 1 && VxJsClass::toFlag(call.args, 0);
         if (everyRecord) {
             resetScores(false, group == pointsOf, group == coinsOf, all);
@@ -759,6 +758,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxScreenScene3D>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
-                                               nullptr) != nullptr;
+    return VxJsClass::declareWith<VxScreenScene3D>(cx, global, &kClass, kFunctions);
 }

@@ -226,8 +226,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxScenePath>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
-                                           nullptr) != nullptr;
+    return VxJsClass::declareWith<VxScenePath>(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsScenePath::wrap(JSContext* cx, VxScenePath* path)

@@ -54,12 +54,7 @@ VxComponentSubScene* enter(JSContext* cx, const JS::CallArgs& args, bool countOk
     return component;
 }
 
-// A native of the object behind `this` (VxJsCall::run).
-template <typename... Args, typename Body>
-bool run(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
-{
-    return VxJsCall::run<VxComponentSubScene, Args...>(cx, argc, vp, &kClass, entry, body);
-}
+using Natives = VxJsCall::Of<VxComponentSubScene, &kClass>;
 
 // A vector given as one object (any other value gives (0, 0, 0)) or as three
 // numbers from argument `first` on.
@@ -146,21 +141,21 @@ bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quat"),
-               [](VxJsCall& call, VxComponentSubScene* component) {
-                   engine::Quaternion quaternion;
-                   if (!jsValueToQuaternion(call.cx, call.args[0], &quaternion)) {
-                       if (JS_IsExceptionPending(call.cx)) {
-                           return false;
-                       }
-                       VxJsClass::warning(call.cx, kParseError);
-                       quaternion = engine::Quaternion::identity();
-                   }
-                   if (component->sprite() != nullptr) {
-                       component->sprite()->setRotationQuat(quaternion);
-                   }
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quat"),
+                        [](VxJsCall& call, VxComponentSubScene* component) {
+                            engine::Quaternion quaternion;
+                            if (!jsValueToQuaternion(call.cx, call.args[0], &quaternion)) {
+                                if (JS_IsExceptionPending(call.cx)) {
+                                    return false;
+                                }
+                                VxJsClass::warning(call.cx, kParseError);
+                                quaternion = engine::Quaternion::identity();
+                            }
+                            if (component->sprite() != nullptr) {
+                                component->sprite()->setRotationQuat(quaternion);
+                            }
+                            return true;
+                        });
 }
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -234,27 +229,28 @@ bool stopAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call, VxComponentSubScene* component) {
-        const std::vector<AnimationModel> models = component->animationList();
-        JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, models.size()));
-        if (!array) {
-            return false;
-        }
-        JS::RootedValue wrapper(call.cx);
-        for (size_t i = 0; i < models.size(); ++i) {
-            JSObject* object =
-                VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(), models[i]);
-            if (object == nullptr) {
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call, VxComponentSubScene* component) {
+            const std::vector<AnimationModel> models = component->animationList();
+            JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, models.size()));
+            if (!array) {
                 return false;
             }
-            wrapper.setObject(*object);
-            if (!JS_SetElement(call.cx, array, static_cast<uint32_t>(i), wrapper)) {
-                return false;
+            JS::RootedValue wrapper(call.cx);
+            for (size_t i = 0; i < models.size(); ++i) {
+                JSObject* object =
+                    VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(), models[i]);
+                if (object == nullptr) {
+                    return false;
+                }
+                wrapper.setObject(*object);
+                if (!JS_SetElement(call.cx, array, static_cast<uint32_t>(i), wrapper)) {
+                    return false;
+                }
             }
-        }
-        call.args.rval().setObject(*array);
-        return true;
-    });
+            call.args.rval().setObject(*array);
+            return true;
+        });
 }
 
 void setResult(const JS::CallArgs& args, bool value)
@@ -472,24 +468,24 @@ bool setJointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - joint, entity"),
-               [](VxJsCall& call, VxComponentSubScene* component) {
-                   if (call.args[1].isNull()) {
-                       return VxJsClass::fail(call.cx, "entity cannot be null");
-                   }
-                   std::string bone;
-                   void* native = nullptr;
-                   if (!VxJsClass::toText(call.cx, call.args, 0, &bone) ||
-                       !VxJsClass::toInstance(call.cx, call.args, 1, {VxJsClass::classOf<VxEntityAssetCc>()},
-                                              "an Entity", &native)) {
-                       return false;
-                   }
-                   if (native == nullptr) {
-                       return VxJsClass::fail(call.cx, "null reference");
-                   }
-                   component->attachEntity(bone, static_cast<VxEntityAssetCc*>(native));
-                   return true;
-               });
+    return Natives::run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - joint, entity"),
+                        [](VxJsCall& call, VxComponentSubScene* component) {
+                            if (call.args[1].isNull()) {
+                                return VxJsClass::fail(call.cx, "entity cannot be null");
+                            }
+                            std::string bone;
+                            void* native = nullptr;
+                            if (!VxJsClass::toText(call.cx, call.args, 0, &bone) ||
+                                !VxJsClass::toInstance(call.cx, call.args, 1, {VxJsClass::classOf<VxEntityAssetCc>()},
+                                                       "an Entity", &native)) {
+                                return false;
+                            }
+                            if (native == nullptr) {
+                                return VxJsClass::fail(call.cx, "null reference");
+                            }
+                            component->attachEntity(bone, static_cast<VxEntityAssetCc*>(native));
+                            return true;
+                        });
 }
 
 const JSFunctionSpec kFunctions[] = {
@@ -531,6 +527,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentSubScene, VxComponent>(cx, global, &kClass, VxJsClass::noOp, nullptr,
-                                                                kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxComponentSubScene, VxComponent>(cx, global, &kClass, kFunctions);
 }

@@ -47,6 +47,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxEntityLightSunCc, VxEntityCc>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                              nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith<VxEntityLightSunCc, VxEntityCc>(cx, global, &kClass, kFunctions);
 }

@@ -172,6 +172,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsUi::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxPScreenUi>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr,
-                                           nullptr) != nullptr;
+    return VxJsClass::declareWith<VxPScreenUi>(cx, global, &kClass, kFunctions);
 }
