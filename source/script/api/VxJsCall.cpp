@@ -41,15 +41,23 @@ bool VxJsCall::countOk(const Entry& entry, bool* outcome)
     return false;
 }
 
-void* VxJsCall::enter(std::initializer_list<const JSClass*> classes, const Entry& entry, bool* outcome)
+bool VxJsCall::enter(std::initializer_list<const JSClass*> classes, const Entry& entry, void** native, bool* outcome)
 {
     if (!countOk(entry, outcome)) {
-        return nullptr;
+        return false;
     }
-    void* native = VxJsClass::nativeThis<void>(cx, args, classes);
     *outcome = false;
+    if (entry.goneAllowed) {
+        if (!VxJsClass::thisIsOf(args, classes)) {
+            VxJsClass::reportIncompatibleThis(cx, args, *classes.begin());
+            return false;
+        }
+        *native = VxJsClass::privateOf(&args.thisv().toObject(), JS::GetClass(&args.thisv().toObject()));
+    } else {
+        *native = VxJsClass::nativeThis<void>(cx, args, classes);
+    }
     args.rval().setUndefined();
-    return native;
+    return *native != nullptr || entry.goneAllowed;
 }
 
 bool VxJsCall::read(unsigned index, float* out)

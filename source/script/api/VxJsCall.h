@@ -49,6 +49,8 @@ public:
         // `this` of another class then names no function (the result shares
         // its place with the callee).
         bool clearFirst = false;
+        // A native object gone is no error: the body runs with null.
+        bool goneAllowed = false;
     };
     static constexpr Entry fails(unsigned count, const char* message, bool clearFirst = false)
     {
@@ -67,10 +69,11 @@ public:
     const JS::CallArgs args;
 
     // Checks the count, then `this` (an object of one of the classes, whose
-    // native object is still there), and clears the result to undefined.
-    // The native object, or null with the native's outcome in *outcome:
-    // false after a report, true after a quiet or warned count.
-    void* enter(std::initializer_list<const JSClass*> classes, const Entry& entry, bool* outcome);
+    // native object is still there unless the entry allows it gone), and
+    // clears the result to undefined. True to go on with the native object
+    // in *native; false with the native's outcome in *outcome (false after a
+    // report, true after a quiet or warned count).
+    bool enter(std::initializer_list<const JSClass*> classes, const Entry& entry, void** native, bool* outcome);
     // The count alone, for the natives without a `this`.
     bool countOk(const Entry& entry, bool* outcome);
 
@@ -130,13 +133,13 @@ public:
     {
         VxJsCall call(cx, argc, vp);
         bool outcome = false;
-        void* native = call.enter({jsClass}, entry, &outcome);
-        if (native == nullptr) {
+        void* native = nullptr;
+        if (!call.enter({jsClass}, entry, &native, &outcome)) {
             return outcome;
         }
-        T* self = as<T>(jsClass, native);
+        T* self = native != nullptr ? as<T>(jsClass, native) : nullptr;
         std::tuple<Args...> values;
-        if (self == nullptr || !call.readAll(0, &values)) {
+        if ((self == nullptr && !entry.goneAllowed) || !call.readAll(0, &values)) {
             return false;
         }
         return std::apply([&](Args&... read) { return body(call, self, read...); }, values);
