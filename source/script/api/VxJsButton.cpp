@@ -3,6 +3,7 @@
 #include "engine/math/Vec2.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/interface/VxPObjectImage.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -46,19 +47,17 @@ VxPObjectButton* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, 
 
 bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero or one argumens");
-    }
-    engine::Node* node = nullptr;
-    if (!nodeOrNothing(cx, args, &kButtonClass, &node)) {
-        return false;
-    }
-    args.rval().setUndefined();
-    if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
-        button->activate();
-    }
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero or one argumens"), [](VxJsCall& call) {
+        engine::Node* node = nullptr;
+        if (!nodeOrNothing(call.cx, call.args, &kButtonClass, &node)) {
+            return false;
+        }
+        call.args.rval().setUndefined();
+        if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
+            button->activate();
+        }
+        return true;
+    });
 }
 
 // The position, rotation, scale and opacity of the node, one getter each.

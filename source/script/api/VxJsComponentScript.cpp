@@ -20,6 +20,7 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
 #include "script/api/VxComponentScript.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -46,27 +47,26 @@ VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
 
 bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, "expecting 2 arguments - name, value");
-    }
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setUndefined();
-    if (!args[0].isString()) {
-        return VxJsClass::fail(cx, "first argument is not a string");
-    }
-    std::string name;
-    if (!VxJsClass::stringToText(cx, args[0].toString(), &name)) {
-        return false;
-    }
-    VxBaseAttribute* output = component->model() ? component->model()->attribute(name) : nullptr;
-    if (output != nullptr && component->compound() != nullptr) {
-        component->compound()->emitValue(component, output, args[1]);
-    }
-    return true;
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - name, value"), [](VxJsCall& call) {
+            VxComponentScript* component = self(call.cx, call.args);
+            if (component == nullptr) {
+                return false;
+            }
+            call.args.rval().setUndefined();
+            if (!call.args[0].isString()) {
+                return VxJsClass::fail(call.cx, "first argument is not a string");
+            }
+            std::string name;
+            if (!VxJsClass::stringToText(call.cx, call.args[0].toString(), &name)) {
+                return false;
+            }
+            VxBaseAttribute* output = component->model() ? component->model()->attribute(name) : nullptr;
+            if (output != nullptr && component->compound() != nullptr) {
+                component->compound()->emitValue(component, output, call.args[1]);
+            }
+            return true;
+        });
 }
 
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp)

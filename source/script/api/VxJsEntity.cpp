@@ -528,16 +528,15 @@ bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 arguments - callback function");
-    }
-    if (args[0].isNull() || !VxJsClass::thisIsOf(args, {&kClass}) ||
-        VxJsEntity::nativeOf(&args.thisv().toObject()) == nullptr) {
-        return VxJsClass::failSilently(cx);
-    }
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - callback function"),
+                               [](VxJsCall& call) {
+                                   if (call.args[0].isNull() || !VxJsClass::thisIsOf(call.args, {&kClass}) ||
+                                       VxJsEntity::nativeOf(&call.args.thisv().toObject()) == nullptr) {
+                                       return VxJsClass::failSilently(call.cx);
+                                   }
+                                   call.args.rval().setUndefined();
+                                   return true;
+                               });
 }
 
 std::shared_ptr<VxModelAsset> assetOf(const VxEntityAssetCc* entity)

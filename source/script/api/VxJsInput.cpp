@@ -1,6 +1,7 @@
 #include "script/api/VxJsInput.h"
 
 #include "player/input/VxInputHandler.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 
@@ -18,39 +19,33 @@ const char* const kExpectingZero = "expecting zero arguments";
 
 bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, kExpectingZero);
-    }
-    args.rval().setBoolean(VxInputHandler::getInstance()->hasTouch());
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call) {
+        call.args.rval().setBoolean(VxInputHandler::getInstance()->hasTouch());
+        return true;
+    });
 }
 
 // The three positions: a vector of the record, whatever the touch state.
 template <const engine::Vec2& (VxInputHandler::*position)() const>
 bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, kExpectingZero);
-    }
-    return giveVec2(cx, args, (VxInputHandler::getInstance()->*position)());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call) {
+        return giveVec2(call.cx, call.args, (VxInputHandler::getInstance()->*position)());
+    });
 }
 
 bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument - button");
-    }
-    int32_t button = 0;
-    if (!VxJsClass::toInt(cx, args, 0, &button)) {
-        return false;
-    }
-    // A copy: the argument's conversion may run script code.
-    const std::set<int> pressed = VxInputHandler::getInstance()->pressedMouseButtons();
-    args.rval().setBoolean(pressed.count(button) != 0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - button"), [](VxJsCall& call) {
+        int32_t button = 0;
+        if (!VxJsClass::toInt(call.cx, call.args, 0, &button)) {
+            return false;
+        }
+        // A copy: the argument's conversion may run script code.
+        const std::set<int> pressed = VxInputHandler::getInstance()->pressedMouseButtons();
+        call.args.rval().setBoolean(pressed.count(button) != 0);
+        return true;
+    });
 }
 
 const JSFunctionSpec kStaticFunctions[] = {

@@ -4,6 +4,7 @@
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsWrapper.h"
 
@@ -16,22 +17,20 @@ const JSClass kClass = {"Keyframe Animation", JSCLASS_HAS_RESERVED_SLOTS(1), nul
 
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* component = VxJsClass::nativeThis<VxComponentKeyframeAnimation>(cx, args, &kClass);
-    if (component == nullptr) {
-        return false;
-    }
-    const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
-    JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
-                                               model ? model->animation() : nullptr);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*wrapper);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* component = VxJsClass::nativeThis<VxComponentKeyframeAnimation>(call.cx, call.args, &kClass);
+        if (component == nullptr) {
+            return false;
+        }
+        const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
+        JSObject* wrapper = VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
+                                                   model ? model->animation() : nullptr);
+        if (wrapper == nullptr) {
+            return false;
+        }
+        call.args.rval().setObject(*wrapper);
+        return true;
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {

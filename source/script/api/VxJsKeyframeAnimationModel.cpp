@@ -2,6 +2,7 @@
 
 #include "core/VxModelCast.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
@@ -17,17 +18,15 @@ const JSClass kClass = {
 
 bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    if (VxJsClass::nativeThis<void>(cx, args, &kClass) == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<VxModelKeyframeAnimation> model =
-        VxJsKeyframeAnimationModel::modelOf(&args.thisv().toObject());
-    args.rval().setNumber(model ? static_cast<double>(model->duration()) : 0.0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        if (VxJsClass::nativeThis<void>(call.cx, call.args, &kClass) == nullptr) {
+            return false;
+        }
+        const std::shared_ptr<VxModelKeyframeAnimation> model =
+            VxJsKeyframeAnimationModel::modelOf(&call.args.thisv().toObject());
+        call.args.rval().setNumber(model ? static_cast<double>(model->duration()) : 0.0);
+        return true;
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {

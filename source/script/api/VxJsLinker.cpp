@@ -3,6 +3,7 @@
 #include "engine/math/Vec3.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 
@@ -166,27 +167,26 @@ bool toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityA
 
 bool setEntities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, "expecting 2 argument - entityA, entityB");
-    }
-    if (args[0].isNull() || args[1].isNull()) {
-        return VxJsClass::fail(cx, "one of argument is null");
-    }
-    VxEntityAssetCc* entities[2] = {nullptr, nullptr};
-    if (!toEntity(cx, args, 0, &entities[0]) || !toEntity(cx, args, 1, &entities[1])) {
-        return false;
-    }
-    auto* linker = VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
-    if (linker == nullptr) {
-        return false;
-    }
-    if (entities[0] == nullptr || entities[1] == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    linker->setEntities(entities[0], entities[1]);
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(2, "expecting 2 argument - entityA, entityB"), [](VxJsCall& call) {
+            if (call.args[0].isNull() || call.args[1].isNull()) {
+                return VxJsClass::fail(call.cx, "one of argument is null");
+            }
+            VxEntityAssetCc* entities[2] = {nullptr, nullptr};
+            if (!toEntity(call.cx, call.args, 0, &entities[0]) || !toEntity(call.cx, call.args, 1, &entities[1])) {
+                return false;
+            }
+            auto* linker = VxJsClass::nativeThis<VxEntityLinkerCc>(call.cx, call.args, &kClass);
+            if (linker == nullptr) {
+                return false;
+            }
+            if (entities[0] == nullptr || entities[1] == nullptr) {
+                return VxJsClass::fail(call.cx, "null reference");
+            }
+            linker->setEntities(entities[0], entities[1]);
+            call.args.rval().setUndefined();
+            return true;
+        });
 }
 
 bool init(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -258,31 +258,29 @@ bool setMaxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 arguments - entity");
-    }
-    VxEntityAssetCc* entity = nullptr;
-    if (!toEntity(cx, args, 0, &entity)) {
-        return false;
-    }
-    if (entity == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    const std::vector<VxEntityLinkerCc*> linkers = VxEntityLinkerCc::linkersOf(entity);
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, linkers.size()));
-    if (!array) {
-        return false;
-    }
-    JS::RootedValue twin(cx);
-    for (size_t i = 0; i < linkers.size(); ++i) {
-        twin = twinValue(linkers[i]);
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - entity"), [](VxJsCall& call) {
+        VxEntityAssetCc* entity = nullptr;
+        if (!toEntity(call.cx, call.args, 0, &entity)) {
             return false;
         }
-    }
-    args.rval().setObject(*array);
-    return true;
+        if (entity == nullptr) {
+            return VxJsClass::fail(call.cx, "null reference");
+        }
+        const std::vector<VxEntityLinkerCc*> linkers = VxEntityLinkerCc::linkersOf(entity);
+        JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, linkers.size()));
+        if (!array) {
+            return false;
+        }
+        JS::RootedValue twin(call.cx);
+        for (size_t i = 0; i < linkers.size(); ++i) {
+            twin = twinValue(linkers[i]);
+            if (!JS_SetElement(call.cx, array, static_cast<uint32_t>(i), twin)) {
+                return false;
+            }
+        }
+        call.args.rval().setObject(*array);
+        return true;
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {

@@ -1,6 +1,7 @@
 #include "script/api/VxJsNode.h"
 
 #include "engine/scene/Node.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -38,12 +39,11 @@ bool enterSetter(JSContext* cx, const JS::CallArgs& args, bool countOk, engine::
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    engine::Node* node = nullptr;
-    return nodeOf(cx, args, &node) && giveVec3(cx, args, node != nullptr ? node->getPosition3D() : engine::Vec3());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        engine::Node* node = nullptr;
+        return nodeOf(call.cx, call.args, &node) &&
+               giveVec3(call.cx, call.args, node != nullptr ? node->getPosition3D() : engine::Vec3());
+    });
 }
 
 // x, y in the node's plane, or x, y, z.

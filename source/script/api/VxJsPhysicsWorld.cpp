@@ -4,6 +4,7 @@
 #include "engine/math/Vec3.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -227,16 +228,14 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
 template <float VxDiscreteDynamicsWorld::*value>
 bool getTime(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* world = VxJsClass::nativeThis<VxDiscreteDynamicsWorld>(cx, args, &kClass);
-    if (world == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(world->*value));
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* world = VxJsClass::nativeThis<VxDiscreteDynamicsWorld>(call.cx, call.args, &kClass);
+        if (world == nullptr) {
+            return false;
+        }
+        call.args.rval().setNumber(static_cast<double>(world->*value));
+        return true;
+    });
 }
 
 bool setTime(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,

@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "scene3d/VxMath3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsOwnedValue.h"
 
@@ -96,61 +97,54 @@ bool lookAt(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool fromEuler(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        return VxJsClass::fail(cx, "expecting 3 arguments - x,y,z for euler angles ");
-    }
-    float v[3];
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &v[i])) {
-            return false;
-        }
-    }
-    return giveQuaternion(cx, args, eulerToQuaternion(v[0], v[1], v[2]));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z for euler angles "),
+                               [](VxJsCall& call) {
+                                   float v[3];
+                                   for (unsigned i = 0; i < 3; ++i) {
+                                       if (!VxJsClass::toFloat(call.cx, call.args, i, &v[i])) {
+                                           return false;
+                                       }
+                                   }
+                                   return giveQuaternion(call.cx, call.args, eulerToQuaternion(v[0], v[1], v[2]));
+                               });
 }
 
 bool multiply(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, kTwoQuaternions);
-    }
-    engine::Quaternion q[2];
-    if (!quaternionArguments(cx, args, 2, q)) {
-        return false;
-    }
-    engine::Quaternion product;
-    engine::Quaternion::multiply(q[0], q[1], &product);
-    return giveQuaternion(cx, args, product);
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(2, kTwoQuaternions), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        if (!quaternionArguments(call.cx, call.args, 2, q)) {
+            return false;
+        }
+        engine::Quaternion product;
+        engine::Quaternion::multiply(q[0], q[1], &product);
+        return giveQuaternion(call.cx, call.args, product);
+    });
 }
 
 template <engine::Quaternion (*Interpolate)(const engine::Quaternion&, const engine::Quaternion&, float)>
 bool interpolate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        return VxJsClass::fail(cx, kInterpolation);
-    }
-    engine::Quaternion q[2];
-    float t = 0.0f;
-    if (!quaternionArguments(cx, args, 2, q) || !VxJsClass::toFloat(cx, args, 2, &t)) {
-        return false;
-    }
-    return giveQuaternion(cx, args, Interpolate(q[0], q[1], t));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(3, kInterpolation), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        float t = 0.0f;
+        if (!quaternionArguments(call.cx, call.args, 2, q) || !VxJsClass::toFloat(call.cx, call.args, 2, &t)) {
+            return false;
+        }
+        return giveQuaternion(call.cx, call.args, Interpolate(q[0], q[1], t));
+    });
 }
 
 bool angle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, kTwoQuaternions);
-    }
-    engine::Quaternion q[2];
-    if (!quaternionArguments(cx, args, 2, q)) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(2, kTwoQuaternions), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        if (!quaternionArguments(call.cx, call.args, 2, q)) {
+            return false;
+        }
+        call.args.rval().setNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
+        return true;
+    });
 }
 
 const JSPropertySpec kProperties[] = {

@@ -7,6 +7,7 @@
 #include "player/screens/VxScene.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxServices.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 
@@ -25,125 +26,106 @@ bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
 
 bool save(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero");
-    }
-    VxPSettingsController::getInstance()->save();
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero"), [](VxJsCall& call) {
+        VxPSettingsController::getInstance()->save();
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
 bool device(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    JSString* name = VxJsClass::textToString(cx, VxServices::getInstance()->platformName());
-    if (name == nullptr) {
-        return false;
-    }
-    args.rval().setString(name);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        JSString* name = VxJsClass::textToString(call.cx, VxServices::getInstance()->platformName());
+        if (name == nullptr) {
+            return false;
+        }
+        call.args.rval().setString(name);
+        return true;
+    });
 }
 
 bool requestReview(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero");
-    }
-    VxServices::getInstance()->requestReview();
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero"), [](VxJsCall& call) {
+        VxServices::getInstance()->requestReview();
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
 bool screenSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    return giveSize(cx, args, engine::Director::getInstance()->getWinSize());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        return giveSize(call.cx, call.args, engine::Director::getInstance()->getWinSize());
+    });
 }
 
 bool frameSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    return giveSize(cx, args, view != nullptr ? view->getFrameSize() : engine::Size());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        return giveSize(call.cx, call.args, view != nullptr ? view->getFrameSize() : engine::Size());
+    });
 }
 
 bool screenOrigin(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Size design = VxModelGeneralSettings::shared()->designSize();
-    return giveVec2(cx, args,
-                    engine::Vec2((design.width - visible.width) * 0.5f, (design.height - visible.height) * 0.5f));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Size design = VxModelGeneralSettings::shared()->designSize();
+        return giveVec2(call.cx, call.args,
+                        engine::Vec2((design.width - visible.width) * 0.5f, (design.height - visible.height) * 0.5f));
+    });
 }
 
 bool sendHapticFeedback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting one arguments- level of haptic feedback");
-    }
-    // The level is read as the other platforms take it; this one has a
-    // single kind of feedback.
-    int32_t level = 0;
-    if (!VxJsClass::toInt(cx, args, 0, &level)) {
-        return false;
-    }
-    VxServices::getInstance()->sendHapticFeedback();
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting one arguments- level of haptic feedback"),
+                               [](VxJsCall& call) {
+                                   // The level is read as the other platforms take it; this one has a
+                                   // single kind of feedback.
+                                   int32_t level = 0;
+                                   if (!VxJsClass::toInt(call.cx, call.args, 0, &level)) {
+                                       return false;
+                                   }
+                                   VxServices::getInstance()->sendHapticFeedback();
+                                   call.args.rval().setUndefined();
+                                   return true;
+                               });
 }
 
 // The setters and getters of the two mute flags.
 template <bool VxPSettingsController::*flag>
 bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument");
-    }
-    const bool value = VxJsClass::toFlag(args, 0);
-    VxPSettingsController::getInstance()->*flag = value;
-    if (flag == &VxPSettingsController::muteBackgroundSound && value) {
-        engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
-    }
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument"), [](VxJsCall& call) {
+        const bool value = VxJsClass::toFlag(call.args, 0);
+        VxPSettingsController::getInstance()->*flag = value;
+        if (flag == &VxPSettingsController::muteBackgroundSound && value) {
+            engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
+        }
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
 template <bool VxPSettingsController::*flag>
 bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        call.args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
+        return true;
+    });
 }
 
 bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
-    args.rval().setNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
+        call.args.rval().setNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
+        return true;
+    });
 }
 
 const JSFunctionSpec kStaticFunctions[] = {
