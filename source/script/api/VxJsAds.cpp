@@ -17,6 +17,7 @@
 namespace {
 
 const JSClass kClass = {"Ads", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsAds>(&kClass);
 
 const char* const kExpectingZero = "expecting zero argumens";
 
@@ -135,6 +136,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsAds::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxJsAds>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
-                                       kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
+           nullptr;
 }

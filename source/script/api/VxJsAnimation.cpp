@@ -26,6 +26,7 @@ constexpr float kUnitsPerPoint = 50.0f;
 constexpr unsigned short kAnimationCameraMask = 2;
 
 const JSClass kClass = {"Animation", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxPAnimationObject>(&kClass);
 
 // A new animation node of the model in a billboard on the entity: restarted,
 // shown, and updated by the engine's scheduler from now on (it has no other
@@ -247,6 +248,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxPAnimationObject>(cx, global, &kClass, construct, nullptr, kFunctions, nullptr,
-                                                  nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }

@@ -15,6 +15,7 @@
 namespace {
 
 const JSClass kClass = {"AnimationComponent", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentAnimation, VxComponent>(&kClass);
 
 using Animation = VxComponentAnimation;
 
@@ -205,5 +206,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentAnimation, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -18,7 +18,9 @@ namespace {
 constexpr float kUnitsPerPoint = 50.0f;
 
 const JSClass kButtonClass = {"Button", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kButtonClassKind = VxJsClass::standsFor<VxPObjectButton>(&kButtonClass);
 const JSClass kImageClass = {"Image", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kImageClassKind = VxJsClass::standsFor<VxPObjectImage>(&kImageClass);
 
 // The node behind `this` of a Button or Image (of the listed classes), for
 // the functions that do nothing once it is gone: false (reported) only for
@@ -285,11 +287,11 @@ const JSClass* VxJsButton::imageClass()
 
 bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxPObjectButton>(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties,
-                                               kButtonFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties, kButtonFunctions, nullptr,
+                              nullptr) != nullptr;
 }
 
 bool VxJsButton::initImage(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxPObjectImage>(cx, global, &kImageClass, kImageFunctions);
+    return VxJsClass::declareWith(cx, global, &kImageClass, kImageFunctions);
 }

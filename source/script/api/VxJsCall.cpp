@@ -153,6 +153,18 @@ bool VxJsCall::giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel
     return true;
 }
 
+bool VxJsCall::giveObjectOrNull(JSObject* object)
+{
+    args.rval().setObjectOrNull(object);
+    return true;
+}
+
+bool VxJsCall::giveValue(const JS::Value& value)
+{
+    args.rval().set(value);
+    return true;
+}
+
 bool VxJsCall::isWrapper(const JSClass* jsClass)
 {
     return VxJsWrapper::isWrapperClass(jsClass);

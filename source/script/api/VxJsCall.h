@@ -117,6 +117,9 @@ public:
     bool giveVec3(const engine::Vec3& vector);
     // A new JSVec3, null when it cannot be made.
     bool giveVec3OrNull(const engine::Vec3& vector);
+    // The object made for the result, null when it could not be made.
+    bool giveObjectOrNull(JSObject* object);
+    bool giveValue(const JS::Value& value);
     // A new wrapper of the class standing for the model kind; null for no
     // model.
     template <typename Model>

@@ -43,6 +43,12 @@ JSObject* VxJsClass::declare(JSContext* cx, JS::HandleObject global, const JSCla
     return prototype;
 }
 
+bool VxJsClass::declareWith(JSContext* cx, JS::HandleObject global, const JSClass* jsClass,
+                            const JSFunctionSpec* functions)
+{
+    return declare(cx, global, jsClass, noOp, nullptr, functions, nullptr, nullptr) != nullptr;
+}
+
 bool VxJsClass::noOp(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();

@@ -41,25 +41,10 @@ public:
                              const JSPropertySpec* properties, const JSFunctionSpec* functions,
                              const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions);
 
-    // The same, the class first named as standing for the kind of native
-    // (standsFor): how a class file declares its class.
-    template <typename Native, typename... Kinds>
-    static JSObject* declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, JSNative constructor,
-                             const JSPropertySpec* properties, const JSFunctionSpec* functions,
-                             const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions)
-    {
-        standsFor<Native, Kinds...>(jsClass);
-        return declare(cx, global, jsClass, constructor, properties, functions, staticProperties, staticFunctions);
-    }
-
     // The common case: a class scripts cannot make with `new`, with
     // instance functions only. True once declared.
-    template <typename Native, typename... Kinds>
     static bool declareWith(JSContext* cx, JS::HandleObject global, const JSClass* jsClass,
-                            const JSFunctionSpec* functions)
-    {
-        return declare<Native, Kinds...>(cx, global, jsClass, noOp, nullptr, functions, nullptr, nullptr) != nullptr;
-    }
+                            const JSFunctionSpec* functions);
 
     // The constructor of the classes that scripts cannot instantiate: it
     // succeeds and makes nothing (`new` gives undefined). Also the setter of
@@ -80,18 +65,22 @@ public:
     // a native that hands over or takes an object of another class picks
     // that class here by the native's kind, so no class needs another's
     // header.
+    // Each class file registers its class so while the program starts
+    // (the class is known before it is declared); the result is true.
     template <typename Native, typename... Kinds>
-    static void standsFor(const JSClass* jsClass)
+    static bool standsFor(const JSClass* jsClass)
     {
-        Table<Native>::own = jsClass;
+        Table<Native>::own() = jsClass;
         addMember<Native, Native>(jsClass);
         (addMember<Kinds, Native>(jsClass), ...);
+        return true;
     }
-    // The class standing for exactly that kind; null before it is declared.
+    // The class standing for exactly that kind; null for a kind no class
+    // stands for.
     template <typename Kind>
     static const JSClass* classOf()
     {
-        return Table<Kind>::own;
+        return Table<Kind>::own();
     }
     // The native behind an object of any class standing for the kind, as
     // that kind; null for an object of another class or a gone native.
@@ -201,26 +190,36 @@ public:
 private:
     template <typename Kind>
     using Member = std::pair<const JSClass*, Kind* (*)(void*)>;
+    // Made on first use: classes register while the program starts.
     template <typename Kind>
     struct Table {
-        static inline const JSClass* own = nullptr;
-        static inline std::vector<Member<Kind>> members;
+        static const JSClass*& own()
+        {
+            static const JSClass* jsClass = nullptr;
+            return jsClass;
+        }
+        static std::vector<Member<Kind>>& members()
+        {
+            static std::vector<Member<Kind>> list;
+            return list;
+        }
     };
     template <typename Kind, typename Native>
     static void addMember(const JSClass* jsClass)
     {
-        for (const Member<Kind>& member : Table<Kind>::members) {
+        for (const Member<Kind>& member : Table<Kind>::members()) {
             if (member.first == jsClass) {
                 return;
             }
         }
-        Table<Kind>::members.emplace_back(jsClass, [](void* native) -> Kind* { return static_cast<Native*>(native); });
+        Table<Kind>::members().emplace_back(jsClass,
+                                            [](void* native) -> Kind* { return static_cast<Native*>(native); });
     }
     template <typename Kind>
     static const Member<Kind>* memberOf(JSObject* object)
     {
         const JSClass* actual = classOfObject(object);
-        for (const Member<Kind>& member : Table<Kind>::members) {
+        for (const Member<Kind>& member : Table<Kind>::members()) {
             if (member.first == actual) {
                 return &member;
             }

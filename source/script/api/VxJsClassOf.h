@@ -10,6 +10,6 @@
 template <typename Kind>
 class VxJsClassOf {
 public:
-    // The class; null before it is declared.
+    // The class, known from the start of the program.
     static const JSClass* jsClass() { return VxJsClass::classOf<Kind>(); }
 };

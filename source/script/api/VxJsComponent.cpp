@@ -9,12 +9,13 @@
 namespace {
 
 const JSClass kClass = {"Component", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponent>(&kClass);
 
 } // namespace
 
 bool VxJsComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponent>(cx, global, &kClass, nullptr);
+    return VxJsClass::declareWith(cx, global, &kClass, nullptr);
 }
 
 VxComponent* VxJsComponent::componentOfTwin(JSObject* object)

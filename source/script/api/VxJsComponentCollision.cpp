@@ -13,6 +13,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentCollision", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentCollision, VxComponent>(&kClass);
 
 using Collision = VxComponentCollision;
 
@@ -43,8 +44,7 @@ bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
                                 call.args.rval().setObject(*path);
                                 return true;
                             }
-                            call.args.rval().set(twinValue(entity));
-                            return true;
+                            return call.giveValue(twinValue(entity));
                         });
 }
 
@@ -97,5 +97,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentCollision, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

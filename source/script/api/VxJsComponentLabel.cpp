@@ -16,6 +16,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentLabel", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentLabel, VxComponent>(&kClass);
 
 using Label = VxComponentLabel;
 
@@ -87,5 +88,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentLabel, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -86,9 +86,8 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentRun<T, jsClass>(
         cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, T* component) {
-            call.args.rval().setNumber(
+            return call.giveNumber(
                 0.0 - static_cast<double>(static_cast<const VxComponent*>(component)->storedGlobalDepth()));
-            return true;
         });
 }
 
@@ -113,21 +112,17 @@ bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)(), engine::AABB (T::*get)() const>
 bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-                                    [](VxJsCall& call, T* component) {
-                                        call.args.rval().setObjectOrNull(aabbToJs(call.cx, (component->*get)()));
-                                        return true;
-                                    });
+    return componentRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, T* component) { return call.giveObjectOrNull(aabbToJs(call.cx, (component->*get)())); });
 }
 
 template <class T, const JSClass* (*jsClass)(), engine::OBB (T::*get)() const>
 bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-                                    [](VxJsCall& call, T* component) {
-                                        call.args.rval().setObjectOrNull(obbToJs(call.cx, (component->*get)()));
-                                        return true;
-                                    });
+    return componentRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, T* component) { return call.giveObjectOrNull(obbToJs(call.cx, (component->*get)())); });
 }
 
 // setColor with r, g, b[, a] on the 0 to 255 scale, handed on unchanged.
@@ -180,8 +175,7 @@ bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
     return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
                                     [](VxJsCall& call, T* component) {
                                         engine::Node* shown = node(*component);
-                                        call.args.rval().setBoolean(shown != nullptr && shown->isVisible());
-                                        return true;
+                                        return call.giveFlag(shown != nullptr && shown->isVisible());
                                     });
 }
 
@@ -201,10 +195,7 @@ template <class T, const JSClass* (*jsClass)(), bool (*read)(const T&)>
 bool flagGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-                                    [](VxJsCall& call, T* component) {
-                                        call.args.rval().setBoolean(read(*component));
-                                        return true;
-                                    });
+                                    [](VxJsCall& call, T* component) { return call.giveFlag(read(*component)); });
 }
 
 } // namespace vxjscomponent

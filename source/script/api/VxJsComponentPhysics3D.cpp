@@ -25,6 +25,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentPhysics3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentPhysics3D, VxComponent>(&kClass);
 
 using Physics = VxComponentPhysics3D;
 using vxjsshape::setText;
@@ -85,11 +86,9 @@ bool vectorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 template <float (Physics::*get)() const>
 bool numberGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                        [](VxJsCall& call, Physics* physics) {
-                            call.args.rval().setNumber(static_cast<double>((physics->*get)()));
-                            return true;
-                        });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return call.giveNumber(static_cast<double>((physics->*get)())); });
 }
 
 template <void (Physics::*set)(float)>
@@ -137,10 +136,7 @@ bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 bool isPhysics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                        [](VxJsCall& call, Physics* physics) {
-                            call.args.rval().setBoolean(physics->isPhysics());
-                            return true;
-                        });
+                        [](VxJsCall& call, Physics* physics) { return call.giveFlag(physics->isPhysics()); });
 }
 
 bool setCollisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -186,11 +182,9 @@ bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                        [](VxJsCall& call, Physics* physics) {
-                            call.args.rval().setNumber(static_cast<double>(physics->mass()));
-                            return true;
-                        });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return call.giveNumber(static_cast<double>(physics->mass())); });
 }
 
 // The report of one touching entity.
@@ -384,5 +378,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentPhysics3D, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -39,6 +39,7 @@ class VxPAnimationObject;
 namespace {
 
 const JSClass kClass = {"ComponentScript", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
 
 VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
 {
@@ -393,8 +394,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxComponentScript, VxComponent>(cx, global, &kClass, construct, nullptr, kFunctions,
-                                                              nullptr, nullptr) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
 }
 
 VxJsComponentScript::Collector::Collector() : outer_(gCollector)

@@ -11,6 +11,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentTrail", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentTrail, VxComponent>(&kClass);
 
 using Trail = VxComponentTrail;
 
@@ -49,5 +50,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentTrail, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -42,6 +42,9 @@
 namespace {
 
 const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
+// A camera stands for an entity where a function takes one.
+[[maybe_unused]] const bool kCameraKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
 
 // Positions cross to scripts in script units: node units divided by this.
 constexpr float kUnit = 50.0f;
@@ -153,8 +156,7 @@ bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
-                            return true;
+                            return call.giveObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
                         });
 }
 
@@ -195,8 +197,7 @@ bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
-                            return true;
+                            return call.giveObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
                         });
 }
 
@@ -217,8 +218,7 @@ bool component(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run<std::string>(cx, argc, vp, expecting(1, "expecting 1 arguments. name of a componnet"),
                                      [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& name) {
-                                         call.args.rval().set(twinValue(entity->component(name)));
-                                         return true;
+                                         return call.giveValue(twinValue(entity->component(name)));
                                      });
 }
 
@@ -242,8 +242,7 @@ bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run<std::string, std::string>(
         cx, argc, vp, expecting(2, "expecting 2 arguments - type, name"),
         [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& kind, const std::string& name) {
-            call.args.rval().set(twinValue(entity->addComponent(kind, name)));
-            return true;
+            return call.giveValue(twinValue(entity->addComponent(kind, name)));
         });
 }
 
@@ -267,8 +266,7 @@ bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments. "),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().set(twinValue(entity->physics3DComponent()));
-                            return true;
+                            return call.giveValue(twinValue(entity->physics3DComponent()));
                         });
 }
 
@@ -366,8 +364,7 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
                                 };
                                 colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
                             }
-                            call.args.rval().setObjectOrNull(color3BToJs(call.cx, colour));
-                            return true;
+                            return call.giveObjectOrNull(color3BToJs(call.cx, colour));
                         });
 }
 
@@ -392,8 +389,7 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setNumber(static_cast<double>(-entity->getGlobalZOrder()));
-                            return true;
+                            return call.giveNumber(static_cast<double>(-entity->getGlobalZOrder()));
                         });
 }
 
@@ -438,10 +434,7 @@ bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setBoolean(entity->isVisible());
-                            return true;
-                        });
+                        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveFlag(entity->isVisible()); });
 }
 
 bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -561,12 +554,11 @@ bool name(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(
-        cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
-            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-            call.args.rval().setBoolean(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
-            return true;
-        });
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+                            return call.giveFlag(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
+                        });
 }
 
 template <engine::AABB (VxEntityAssetCc::*box)() const>
@@ -574,8 +566,7 @@ bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
-                            return true;
+                            return call.giveObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
                         });
 }
 
@@ -584,8 +575,7 @@ bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            call.args.rval().setObjectOrNull(obbToJs(call.cx, (entity->*box)()));
-                            return true;
+                            return call.giveObjectOrNull(obbToJs(call.cx, (entity->*box)()));
                         });
 }
 
@@ -643,10 +633,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsEntity::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
-    // A camera stands for an entity where a function takes one.
-    VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 VxEntityCc* VxJsEntity::entityOf(JSObject* object)

@@ -14,15 +14,14 @@
 namespace {
 
 const JSClass kClass = {"Input", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsInput>(&kClass);
 
 const char* const kExpectingZero = "expecting zero arguments";
 
 bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call) {
-        call.args.rval().setBoolean(VxInputHandler::getInstance()->hasTouch());
-        return true;
-    });
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
+                               [](VxJsCall& call) { return call.giveFlag(VxInputHandler::getInstance()->hasTouch()); });
 }
 
 // The three positions: a vector of the record, whatever the touch state.
@@ -43,8 +42,7 @@ bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
         }
         // A copy: the argument's conversion may run script code.
         const std::set<int> pressed = VxInputHandler::getInstance()->pressedMouseButtons();
-        call.args.rval().setBoolean(pressed.count(button) != 0);
-        return true;
+        return call.giveFlag(pressed.count(button) != 0);
     });
 }
 
@@ -62,6 +60,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsInput::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxJsInput>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
-                                         kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
+           nullptr;
 }

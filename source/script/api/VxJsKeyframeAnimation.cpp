@@ -14,6 +14,7 @@
 namespace {
 
 const JSClass kClass = {"Keyframe Animation", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentKeyframeAnimation, VxComponent>(&kClass);
 
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -42,5 +43,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentKeyframeAnimation, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

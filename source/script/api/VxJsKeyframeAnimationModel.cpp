@@ -15,6 +15,7 @@ namespace {
 
 const JSClass kClass = {
     "Keyframe Animation Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxModelKeyframeAnimation>(&kClass);
 
 bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -24,8 +25,7 @@ bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
         }
         const std::shared_ptr<VxModelKeyframeAnimation> model =
             VxJsKeyframeAnimationModel::modelOf(&call.args.thisv().toObject());
-        call.args.rval().setNumber(model ? static_cast<double>(model->duration()) : 0.0);
-        return true;
+        return call.giveNumber(model ? static_cast<double>(model->duration()) : 0.0);
     });
 }
 
@@ -39,7 +39,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxModelKeyframeAnimation>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsKeyframeAnimationModel::wrap(JSContext* cx, const std::shared_ptr<VxModelKeyframeAnimation>& model)

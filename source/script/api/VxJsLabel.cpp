@@ -15,6 +15,7 @@
 namespace {
 
 const JSClass kClass = {"Label", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxPObjectText>(&kClass);
 
 using Natives = VxJsCall::Of<VxPObjectText, &kClass>;
 
@@ -75,7 +76,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxPObjectText>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsLabel::wrap(JSContext* cx, VxPObjectText* text)

@@ -19,6 +19,7 @@
 namespace {
 
 const JSClass kClass = {"Linker", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityLinkerCc, VxEntityCc>(&kClass);
 
 const char* const kExpectingZero = "expecting 0 arguments";
 
@@ -314,6 +315,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxEntityLinkerCc, VxEntityCc>(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions,
-                                                            nullptr, kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
+           nullptr;
 }

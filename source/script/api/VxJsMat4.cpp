@@ -20,6 +20,7 @@ using Owned = VxJsOwnedValue<engine::Mat4>;
 const JSClassOps kOps = {nullptr, nullptr,         nullptr, nullptr, nullptr,
                          nullptr, Owned::finalize, nullptr, nullptr, nullptr};
 const JSClass kClass = {"Mat4", Owned::kClassFlags, &kOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Mat4>(&kClass);
 
 bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -246,8 +247,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsMat4::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<engine::Mat4>(cx, global, &kClass, construct, kProperties, kFunctions, nullptr,
-                                            kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
+           nullptr;
 }
 
 JSObject* VxJsMat4::create(JSContext* cx, const engine::Mat4& matrix)

@@ -18,6 +18,7 @@
 namespace {
 
 const JSClass kClass = {"Model3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentAnimation3D, VxComponent>(&kClass);
 
 using Model3D = VxComponentAnimation3D;
 
@@ -237,5 +238,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentAnimation3D, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -18,9 +18,12 @@ namespace {
 
 const JSClass kAnimationModel = {"AnimationModel", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                                  nullptr};
+[[maybe_unused]] const bool kAnimationModelKind = VxJsClass::standsFor<VxModelAnimation>(&kAnimationModel);
 const JSClass kMeshModel = {"Mesh Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kMeshModelKind = VxJsClass::standsFor<VxModelMesh>(&kMeshModel);
 const JSClass kAssetModel = {"Asset Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                              nullptr};
+[[maybe_unused]] const bool kAssetModelKind = VxJsClass::standsFor<VxModelAsset>(&kAssetModel);
 
 bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, const JSFunctionSpec* functions = nullptr)
 {
@@ -51,19 +54,16 @@ const JSClass* VxJsModelWrapper::assetModelClass()
 
 bool VxJsModelWrapper::initAnimationModel(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxModelAnimation>(&kAnimationModel);
     return declare(cx, global, &kAnimationModel);
 }
 
 bool VxJsModelWrapper::initMeshModel(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxModelMesh>(&kMeshModel);
     return declare(cx, global, &kMeshModel);
 }
 
 bool VxJsModelWrapper::initAssetModel(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxModelAsset>(&kAssetModel);
     return declare(cx, global, &kAssetModel, kAssetFunctions);
 }
 

@@ -13,6 +13,7 @@
 namespace {
 
 const JSClass kClass = {"Node", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Node>(&kClass);
 
 // The node behind `this` (null once it is gone); false (reported) only for
 // a `this` of another class.
@@ -107,7 +108,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsNode::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<engine::Node>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsNode::wrap(JSContext* cx, engine::Node* node)

@@ -26,6 +26,7 @@ class VxModelAsset;
 namespace {
 
 const JSClass kClass = {"Physics World", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxDiscreteDynamicsWorld>(&kClass);
 
 constexpr std::uint16_t kQueryGroup = 1;
 constexpr std::uint16_t kDefaultMask = 7;
@@ -233,8 +234,7 @@ bool getTime(JSContext* cx, unsigned argc, JS::Value* vp)
         if (world == nullptr) {
             return false;
         }
-        call.args.rval().setNumber(static_cast<double>(world->*value));
-        return true;
+        return call.giveNumber(static_cast<double>(world->*value));
     });
 }
 
@@ -292,5 +292,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsPhysicsWorld::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxDiscreteDynamicsWorld>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

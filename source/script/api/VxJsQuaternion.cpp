@@ -16,6 +16,7 @@ using Owned = VxJsOwnedValue<engine::Quaternion>;
 const JSClassOps kOps = {nullptr, nullptr,         nullptr, nullptr, nullptr,
                          nullptr, Owned::finalize, nullptr, nullptr, nullptr};
 const JSClass kClass = {"Quaternion", Owned::kClassFlags, &kOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Quaternion>(&kClass);
 
 constexpr const char* kParseError = "[Quaternion] Error parsing arguments";
 constexpr const char* kTwoQuaternions = "expecting 2 arguments, two Quternions";
@@ -142,8 +143,7 @@ bool angle(JSContext* cx, unsigned argc, JS::Value* vp)
         if (!quaternionArguments(call.cx, call.args, 2, q)) {
             return false;
         }
-        call.args.rval().setNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
-        return true;
+        return call.giveNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
     });
 }
 
@@ -175,8 +175,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsQuaternion::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<engine::Quaternion>(cx, global, &kClass, construct, kProperties, kFunctions, nullptr,
-                                                  kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
+           nullptr;
 }
 
 JSObject* VxJsQuaternion::create(JSContext* cx, const engine::Quaternion& quaternion)

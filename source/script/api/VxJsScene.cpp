@@ -32,6 +32,7 @@
 namespace {
 
 const JSClass kClass = {"Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxScreenScene3D>(&kClass);
 
 VxScreenScene3D* self(JSContext* cx, const JS::CallArgs& args)
 {
@@ -325,8 +326,7 @@ bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z"),
                                              [](VxJsCall& call, VxScreenScene3D* scene, float x, float y, float z) {
                                                  const engine::Vec2 point = scene->worldToScreen(engine::Vec3(x, y, z));
-                                                 call.args.rval().setObjectOrNull(vec2ToJs(call.cx, point));
-                                                 return true;
+                                                 return call.giveObjectOrNull(vec2ToJs(call.cx, point));
                                              });
 }
 
@@ -758,5 +758,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxScreenScene3D>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -16,6 +16,7 @@
 namespace {
 
 const JSClass kClass = {"ScenePath", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxScenePath>(&kClass);
 
 constexpr float kScale = VxEntityCc::kNodeUnitsPerModelUnit;
 
@@ -32,8 +33,7 @@ constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
 bool pathPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
-        call.args.rval().setNumber(path != nullptr ? static_cast<double>(path->pathPosition()) : 0.0);
-        return true;
+        return call.giveNumber(path != nullptr ? static_cast<double>(path->pathPosition()) : 0.0);
     });
 }
 
@@ -67,8 +67,7 @@ bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - Entity or Vec3"),
                         [](VxJsCall& call, VxScenePath* path) {
                             if (path == nullptr) {
-                                call.args.rval().setNumber(0.0);
-                                return true;
+                                return call.giveNumber(0.0);
                             }
                             if (call.args[0].isNullOrUndefined()) {
                                 return VxJsClass::failSilently(call.cx);
@@ -91,8 +90,7 @@ bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
                                 }
                                 distance = path->positionOfPoint(point * kScale);
                             }
-                            call.args.rval().setNumber(static_cast<double>(distance));
-                            return true;
+                            return call.giveNumber(static_cast<double>(distance));
                         });
 }
 
@@ -192,7 +190,7 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxScenePath>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsScenePath::wrap(JSContext* cx, VxScenePath* path)

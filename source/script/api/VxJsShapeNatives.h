@@ -130,11 +130,9 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)()>
 bool parentEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return shapeRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                                [](VxJsCall& call, T* component) {
-                                    call.args.rval().set(twinValue(component->ownerEntity()));
-                                    return true;
-                                });
+    return shapeRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, T* component) { return call.giveValue(twinValue(component->ownerEntity())); });
 }
 
 enum class ShapePart { kPosition, kRotation, kScale };

@@ -8,6 +8,7 @@
 namespace {
 
 const JSClass kClass = {"Spot Light", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntitySpotLightCc>(&kClass);
 
 bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -23,6 +24,5 @@ bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool VxJsSpotLight::init(JSContext* cx, JS::HandleObject global)
 {
-    VxJsClass::standsFor<VxEntitySpotLightCc>(&kClass);
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
 }

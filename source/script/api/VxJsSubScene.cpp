@@ -25,6 +25,7 @@
 namespace {
 
 const JSClass kClass = {"Sub Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
 
 // Positions cross to scripts in script units: node units divided by this.
 constexpr float kUnit = 50.0f;
@@ -527,5 +528,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxComponentSubScene, VxComponent>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -10,6 +10,7 @@
 namespace {
 
 const JSClass kClass = {"Sun", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityLightSunCc, VxEntityCc>(&kClass);
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -47,5 +48,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxEntityLightSunCc, VxEntityCc>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -18,6 +18,7 @@
 namespace {
 
 const JSClass kClass = {"System", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsSystem>(&kClass);
 
 bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
 {
@@ -114,8 +115,7 @@ template <bool VxPSettingsController::*flag>
 bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
-        call.args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
-        return true;
+        return call.giveFlag(VxPSettingsController::getInstance()->*flag);
     });
 }
 
@@ -123,8 +123,7 @@ bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
         auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
-        call.args.rval().setNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
-        return true;
+        return call.giveNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
     });
 }
 
@@ -151,6 +150,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 bool VxJsSystem::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare<VxJsSystem>(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr,
-                                          kStaticFunctions) != nullptr;
+    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, nullptr, nullptr, kStaticFunctions) !=
+           nullptr;
 }

@@ -22,6 +22,7 @@
 namespace {
 
 const JSClass kClass = {"Ui", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxPScreenUi>(&kClass);
 
 // The screen behind `this` for the functions that do nothing once it is
 // gone: false (reported) only for a `this` of another class.
@@ -172,5 +173,5 @@ const JSFunctionSpec kFunctions[] = {
 
 bool VxJsUi::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declareWith<VxPScreenUi>(cx, global, &kClass, kFunctions);
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
