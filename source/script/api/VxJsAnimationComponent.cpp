@@ -103,11 +103,8 @@ bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - animmation"),
                         [](VxJsCall& call, Animation* animation) {
                             std::shared_ptr<VxModelAnimation> model;
-                            if (!call.readModel(0, "an AnimationModel", &model)) {
+                            if (!call.readLiveModel(0, "an AnimationModel", &model)) {
                                 return false;
-                            }
-                            if (!model) {
-                                return VxJsClass::fail(call.cx, "null reference");
                             }
                             animation->setAnimation(model);
                             return true;

@@ -100,6 +100,12 @@ public:
         *out = std::dynamic_pointer_cast<Model>(model);
         return true;
     }
+    // As readModel, a model gone reporting "null reference".
+    template <typename Model>
+    bool readLiveModel(unsigned index, const char* kind, std::shared_ptr<Model>* out)
+    {
+        return readModel(index, kind, out) && (*out || VxJsClass::fail(cx, "null reference"));
+    }
     // Reads the arguments from `first` on into the values, in order; false
     // at the first one reported.
     template <typename... Args>

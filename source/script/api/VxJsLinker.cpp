@@ -23,27 +23,17 @@ const JSClass kClass = {"Linker", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullpt
 
 const char* const kExpectingZero = "expecting 0 arguments";
 
-// The linker behind `this` of a call of exactly `count` arguments; null
-// (reported) for another count, a `this` of another class or a linker gone.
-VxEntityLinkerCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
-{
-    if (args.length() != count) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    return VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
-}
+// The natives of the linker behind `this`: another count reports the
+// message and fails, a linker gone "null reference".
+using Natives = VxJsCall::Of<VxEntityLinkerCc, &kClass>;
 
 // A value of the linker, set as the result by `give`.
 template <typename Give>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 0, kExpectingZero);
-    if (linker == nullptr) {
-        return false;
-    }
-    return give(cx, args, *linker);
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
+        [&give](VxJsCall& call, VxEntityLinkerCc* linker) { return give(call.cx, call.args, *linker); });
 }
 
 bool giveNumber(const JS::CallArgs& args, float value)
@@ -88,15 +78,11 @@ bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, "expecting 1 argument - type");
-    std::string text;
-    if (linker == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
-        return false;
-    }
-    linker->type = text;
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - type"),
+                                     [](VxJsCall&, VxEntityLinkerCc* linker, const std::string& text) {
+                                         linker->type = text;
+                                         return true;
+                                     });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -114,27 +100,27 @@ bool hingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // setPosition and setHingeAxis: the vector read from the argument.
-bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message, btVector3 VxEntityLinkerCc::*field)
+template <btVector3 VxEntityLinkerCc::*field>
+bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
-    engine::Vec3 vector;
-    if (linker == nullptr || !jsValueToVec3OrZero(cx, args[0], &vector)) {
-        return false;
-    }
-    linker->*field = btVector3(vector.x, vector.y, vector.z);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, message), [](VxJsCall& call, VxEntityLinkerCc* linker) {
+        engine::Vec3 vector;
+        if (!jsValueToVec3OrZero(call.cx, call.args[0], &vector)) {
+            return false;
+        }
+        linker->*field = btVector3(vector.x, vector.y, vector.z);
+        return true;
+    });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector(cx, argc, vp, "expecting 1 argument - pos", &VxEntityLinkerCc::position);
+    return setVector<&VxEntityLinkerCc::position>(cx, argc, vp, "expecting 1 argument - pos");
 }
 
 bool setHingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector(cx, argc, vp, "expecting 1 argument - axis", &VxEntityLinkerCc::hingeAxis);
+    return setVector<&VxEntityLinkerCc::hingeAxis>(cx, argc, vp, "expecting 1 argument - axis");
 }
 
 bool entityA(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -226,15 +212,11 @@ bool maxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setNumber(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
                void (*apply)(VxEntityLinkerCc&, double))
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
-    double value = 0.0;
-    if (linker == nullptr || !VxJsClass::toNumber(cx, args, 0, &value)) {
-        return false;
-    }
-    apply(*linker, value);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<double>(cx, argc, vp, VxJsCall::fails(1, message),
+                                [apply](VxJsCall&, VxEntityLinkerCc* linker, double value) {
+                                    apply(*linker, value);
+                                    return true;
+                                });
 }
 
 bool enableMotor(JSContext* cx, unsigned argc, JS::Value* vp)

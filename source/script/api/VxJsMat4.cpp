@@ -250,13 +250,3 @@ bool VxJsMat4::init(JSContext* cx, JS::HandleObject global)
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
 }
-
-JSObject* VxJsMat4::create(JSContext* cx, const engine::Mat4& matrix)
-{
-    return Owned::create(cx, &kClass, matrix);
-}
-
-engine::Mat4* VxJsMat4::valueOf(JSObject* object)
-{
-    return Owned::valueOf(object, &kClass);
-}

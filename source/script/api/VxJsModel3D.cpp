@@ -151,11 +151,8 @@ bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
                                 return true;
                             }
                             std::shared_ptr<VxModelMesh> mesh;
-                            if (!call.readModel(0, "a string or a Mesh Model", &mesh)) {
+                            if (!call.readLiveModel(0, "a string or a Mesh Model", &mesh)) {
                                 return false;
-                            }
-                            if (!mesh) {
-                                return VxJsClass::fail(call.cx, "null reference");
                             }
                             model->setMesh(mesh);
                             return true;

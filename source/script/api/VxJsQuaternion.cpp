@@ -178,13 +178,3 @@ bool VxJsQuaternion::init(JSContext* cx, JS::HandleObject global)
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
 }
-
-JSObject* VxJsQuaternion::create(JSContext* cx, const engine::Quaternion& quaternion)
-{
-    return Owned::create(cx, &kClass, quaternion);
-}
-
-engine::Quaternion* VxJsQuaternion::valueOf(JSObject* object)
-{
-    return Owned::valueOf(object, &kClass);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/api/VxJsClassOf.h"
+#include "script/api/VxJsValueClassOf.h"
 
 #include <js/TypeDecls.h>
 
@@ -15,12 +15,8 @@ struct JSClass;
 // toEuler (degrees, the script convention) act on it; the static functions
 // build and combine quaternions. Wherever a quaternion is taken, any object
 // with x, y, z and w serves.
-class VxJsQuaternion : public VxJsClassOf<engine::Quaternion> {
+class VxJsQuaternion : public VxJsValueClassOf<engine::Quaternion> {
 public:
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // A new Quaternion object holding a copy, or null.
-    static JSObject* create(JSContext* cx, const engine::Quaternion& quaternion);
-    // The quaternion of a Quaternion object; null for an object of another class.
-    static engine::Quaternion* valueOf(JSObject* object);
 };
