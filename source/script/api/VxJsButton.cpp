@@ -35,17 +35,9 @@ bool nodeOrNothing(JSContext* cx, const JS::CallArgs& args, const JSClass* jsCla
     return true;
 }
 
-// The button of a function of exactly `count` arguments; null (reported)
-// for another count, a `this` of another class or a button gone.
-VxPObjectButton* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
-{
-    if (args.length() != count) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    return dynamic_cast<VxPObjectButton*>(
-        static_cast<engine::Ref*>(VxJsClass::nativeThis<void>(cx, args, &kButtonClass)));
-}
+// The natives of the button behind `this`: another count reports the
+// message and fails, a button gone "null reference".
+using Natives = VxJsCall::Of<VxPObjectButton, &kButtonClass>;
 
 bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -66,9 +58,8 @@ bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 template <typename Give>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 0, "expecting 0 arguments");
-    return button != nullptr && give(cx, args, *button);
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [&give](VxJsCall& call, VxPObjectButton* button) { return give(call.cx, call.args, *button); });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -114,18 +105,14 @@ bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
                void (*apply)(VxPObjectButton&, const engine::Vec2&))
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 1, message);
-    if (button == nullptr) {
-        return false;
-    }
-    engine::Vec2 vector(0.0f, 0.0f);
-    if (args[0].isObject() && !jsValueToVec2(cx, args[0], &vector)) {
-        return false;
-    }
-    apply(*button, vector);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, message), [apply](VxJsCall& call, VxPObjectButton* button) {
+        engine::Vec2 vector(0.0f, 0.0f);
+        if (call.args[0].isObject() && !jsValueToVec2(call.cx, call.args[0], &vector)) {
+            return false;
+        }
+        apply(*button, vector);
+        return true;
+    });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -142,15 +129,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 1, "expecting 1 argument - rotation");
-    float degrees = 0.0f;
-    if (button == nullptr || !VxJsClass::toFloat(cx, args, 0, &degrees)) {
-        return false;
-    }
-    button->setRotation(degrees);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - rotation"),
+                               [](VxJsCall&, VxPObjectButton* button, float degrees) {
+                                   button->setRotation(degrees);
+                                   return true;
+                               });
 }
 
 // The functions of one number that do nothing once the object is gone and

@@ -60,6 +60,8 @@ public:
     {
         return {count, count, message, Count::kWarn, false};
     }
+    // Any count: only `this` is checked.
+    static constexpr Entry anyCount() { return {0, ~0u, "", Count::kFail, false}; }
     // Another count returns undefined without a message.
     static constexpr Entry quiet(unsigned count) { return {count, count, "", Count::kQuiet, true}; }
 

@@ -2,6 +2,7 @@
 
 #include "components/world3d/VxComponentLabel.h"
 #include "engine/label/LabelBMFont.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
@@ -21,7 +22,7 @@ const JSClass kClass = {"ComponentLabel", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr
 using Label = VxComponentLabel;
 
 // Node units per script unit of the holder's position.
-constexpr float kNodeUnits = 50.0f;
+constexpr float kNodeUnits = VxEntityCc::kNodeUnitsPerModelUnit;
 
 using Natives = VxJsCall::Of<Label, &kClass>;
 

@@ -41,6 +41,8 @@ namespace {
 const JSClass kClass = {"ComponentScript", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
 
+using Natives = VxJsCall::Of<VxComponentScript, &kClass>;
+
 VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
 {
     return VxJsClass::nativeThis<VxComponentScript>(cx, args, &kClass);
@@ -72,51 +74,43 @@ bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    VxCompound* compound = component->compound();
-    VxScreenScene3D* found = nullptr;
-    if (compound != nullptr && compound->isTearingDown()) {
-        found = nullptr;
-    } else if (compound != nullptr && compound->scene() != nullptr) {
-        found = compound->scene();
-    } else if (component->ownerScene() != nullptr) {
-        found = component->ownerScene();
-    } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
-        found = navigation->scene3D();
-    }
-    args.rval().set(twinValue(found));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        VxCompound* compound = component->compound();
+        VxScreenScene3D* found = nullptr;
+        if (compound != nullptr && compound->isTearingDown()) {
+            found = nullptr;
+        } else if (compound != nullptr && compound->scene() != nullptr) {
+            found = compound->scene();
+        } else if (component->ownerScene() != nullptr) {
+            found = component->ownerScene();
+        } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
+            found = navigation->scene3D();
+        }
+        call.args.rval().set(twinValue(found));
+        return true;
+    });
 }
 
 bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (self(cx, args) == nullptr) {
-        return false;
-    }
-    VxNavigationController* navigation = VxNavigationController::existingInstance();
-    args.rval().set(twinValue(navigation != nullptr ? navigation->uiScreen() : nullptr));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript*) {
+        VxNavigationController* navigation = VxNavigationController::existingInstance();
+        call.args.rval().set(twinValue(navigation != nullptr ? navigation->uiScreen() : nullptr));
+        return true;
+    });
 }
 
 bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    VxCompound* compound = component->compound();
-    if (compound != nullptr && !compound->isTearingDown() && !compound->entityModel()) {
-        // A component of a scene's own container has no entity.
-        return VxJsClass::failSilently(cx);
-    }
-    args.rval().set(twinValue(component->entityNode()));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        VxCompound* compound = component->compound();
+        if (compound != nullptr && !compound->isTearingDown() && !compound->entityModel()) {
+            // A component of a scene's own container has no entity.
+            return VxJsClass::failSilently(call.cx);
+        }
+        call.args.rval().set(twinValue(component->entityNode()));
+        return true;
+    });
 }
 
 // The value a plain setting gives a script.
@@ -266,19 +260,16 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    const bool swallow = args.length() >= 1 && VxJsClass::toFlag(args, 0);
-    int32_t priority = 1;
-    if (args.length() == 2 && !VxJsClass::toInt(cx, args, 1, &priority)) {
-        return false;
-    }
-    component->enableTouch(swallow, priority);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        const bool swallow = call.args.length() >= 1 && VxJsClass::toFlag(call.args, 0);
+        int32_t priority = 1;
+        if (call.args.length() == 2 && !VxJsClass::toInt(call.cx, call.args, 1, &priority)) {
+            return false;
+        }
+        component->enableTouch(swallow, priority);
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
 bool connectedComponents(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -12,8 +12,7 @@
 #include "script/VxJsObject.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsMat4.h"
-#include "script/api/VxJsQuaternion.h"
+#include "script/api/VxJsValueClassOf.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/Conversions.h>
@@ -175,7 +174,8 @@ bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaterni
 
 bool jsValueToMat4(JSContext*, JS::HandleValue value, engine::Mat4* out)
 {
-    const engine::Mat4* matrix = value.isObject() ? VxJsMat4::valueOf(&value.toObject()) : nullptr;
+    const engine::Mat4* matrix =
+        value.isObject() ? VxJsValueClassOf<engine::Mat4>::valueOf(&value.toObject()) : nullptr;
     if (matrix == nullptr) {
         return false;
     }
@@ -240,12 +240,12 @@ JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour)
 
 JSObject* mat4ToJs(JSContext* cx, const engine::Mat4& matrix)
 {
-    return VxJsMat4::create(cx, matrix);
+    return VxJsValueClassOf<engine::Mat4>::create(cx, matrix);
 }
 
 JSObject* quaternionToJs(JSContext* cx, const engine::Quaternion& quaternion)
 {
-    return VxJsQuaternion::create(cx, quaternion);
+    return VxJsValueClassOf<engine::Quaternion>::create(cx, quaternion);
 }
 
 JS::Value twinValue(const VxJsObject* object)

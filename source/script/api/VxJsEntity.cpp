@@ -47,7 +47,7 @@ const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullpt
 [[maybe_unused]] const bool kCameraKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 // The start of a native under the common rule: a wrong count reports the
 // message and fails, a gone entity reports "null reference" and fails.

@@ -20,7 +20,7 @@
 namespace {
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 const char* const kExpectingZero = "expecting 0 arguments";
 

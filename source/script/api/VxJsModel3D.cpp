@@ -2,6 +2,7 @@
 
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
@@ -23,7 +24,7 @@ const JSClass kClass = {"Model3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullp
 using Model3D = VxComponentAnimation3D;
 
 // Node units per script unit of positions and scales.
-constexpr float kNodeUnits = 50.0f;
+constexpr float kNodeUnits = VxEntityCc::kNodeUnitsPerModelUnit;
 
 using Natives = VxJsCall::Of<Model3D, &kClass>;
 

@@ -172,6 +172,14 @@ VxDiscreteDynamicsWorld* enterSphere(JSContext* cx, const JS::CallArgs& args, bt
     return world;
 }
 
+// The answer of the world's query for the filter: by asset, by entity, or
+// by the mask.
+template <typename Query>
+auto byFilter(const Filter& filter, Query query)
+{
+    return filter.asset ? query(filter.asset) : filter.entity ? query(filter.entity) : query(filter.mask, kQueryGroup);
+}
+
 bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -182,10 +190,8 @@ bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
     if (world == nullptr) {
         return false;
     }
-    bool found = filter.asset    ? world->checkSphereCollision(position, r, filter.asset)
-                 : filter.entity ? world->checkSphereCollision(position, r, filter.entity)
-                                 : world->checkSphereCollision(position, r, filter.mask, kQueryGroup);
-    args.rval().setBoolean(found);
+    args.rval().setBoolean(
+        byFilter(filter, [&](auto... target) { return world->checkSphereCollision(position, r, target...); }));
     return true;
 }
 
@@ -200,9 +206,7 @@ bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     return giveResult(cx, args,
-                      filter.asset    ? world->sphereCollisions(position, r, filter.asset)
-                      : filter.entity ? world->sphereCollisions(position, r, filter.entity)
-                                      : world->sphereCollisions(position, r, filter.mask, kQueryGroup),
+                      byFilter(filter, [&](auto... target) { return world->sphereCollisions(position, r, target...); }),
                       false);
 }
 
@@ -218,10 +222,7 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
     if (world == nullptr) {
         return false;
     }
-    return giveResult(cx, args,
-                      filter.asset    ? world->rayTest(from, to, filter.asset)
-                      : filter.entity ? world->rayTest(from, to, filter.entity)
-                                      : world->rayTest(from, to, filter.mask, kQueryGroup),
+    return giveResult(cx, args, byFilter(filter, [&](auto... target) { return world->rayTest(from, to, target...); }),
                       true);
 }
 

@@ -28,7 +28,7 @@ const JSClass kClass = {"Sub Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nul
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 const char* const kExpectingZero = "expecting 0 arguments";
 const char* const kExpectingVector = "expecting 1 or 3 arguments - Vec3 or x,y,z";
