@@ -107,13 +107,21 @@ bool numbers(JSContext* cx, const JS::CallArgs& args, float* out)
     return true;
 }
 
+// onNode with the arguments read as numbers over the value left out
+// (`fallback` for each of three).
+template <typename Act>
+bool onNumbers(JSContext* cx, unsigned argc, JS::Value* vp, unsigned least, unsigned most, float fallback, Act act)
+{
+    return onNode(cx, argc, vp, least, most,
+                  [act, fallback](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+                      float v[3] = {fallback, fallback, fallback};
+                      return numbers(cx, args, v) && act(args, node, v);
+                  });
+}
+
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {0.0f, 0.0f, 0.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 2, 3, 0.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         if (args.length() == 2) {
             node.setPosition(engine::Vec2(v[0], v[1]) * kUnitsPerPoint);
         } else {
@@ -136,11 +144,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args.length() == 2) {
         return VxJsClass::failSilently(cx);
     }
-    return onNode(cx, argc, vp, 1, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {0.0f, 0.0f, 0.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 1, 3, 0.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         if (args.length() == 1) {
             node.setRotation(v[0]);
         } else {
@@ -160,11 +164,7 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {1.0f, 1.0f, 1.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 2, 3, 1.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         node.setScaleX(v[0]);
         node.setScaleY(v[1]);
         if (args.length() == 3) {

@@ -185,7 +185,9 @@ bool enterWithName(JSContext* cx, const JS::CallArgs& args, VxComponentScript** 
     return *result;
 }
 
-bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+// A function of a name on the component behind `this` (enterWithName).
+template <typename Body>
+bool withName(JSContext* cx, unsigned argc, JS::Value* vp, Body body)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxComponentScript* component = nullptr;
@@ -194,68 +196,73 @@ bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!enterWithName(cx, args, &component, &name, &result)) {
         return result;
     }
-    VxBaseAttribute* found = component->attribute(name);
-    if (found == nullptr) {
-        args.rval().setNull();
-        return true;
-    }
-    if (found->connectionType() == kConnectionNone) {
-        return settingValue(cx, found, args.rval());
-    }
-    std::vector<VxComponent::Connection> pairs = component->connectedComponents(found);
-    if (pairs.empty()) {
-        args.rval().setNull();
-        return true;
-    }
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
-    if (!array) {
-        return false;
-    }
-    JS::RootedValue value(cx, args.get(1));
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        JS::RootedValue element(cx);
-        if (auto* script = dynamic_cast<VxComponentScript*>(pairs[i].first)) {
-            script->requested(pairs[i].second->name(), value, component, &element);
-            if (!JS_WrapValue(cx, &element)) {
-                return false;
-            }
-        }
-        if (element.isUndefined()) {
-            element.set(twinValue(pairs[i].first));
-        }
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
-            return false;
-        }
-    }
-    args.rval().setObject(*array);
-    return true;
+    return body(cx, args, component, name);
+}
+
+bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withName(cx, argc, vp,
+                    [](JSContext* cx, const JS::CallArgs& args, VxComponentScript* component, const std::string& name) {
+                        VxBaseAttribute* found = component->attribute(name);
+                        if (found == nullptr) {
+                            args.rval().setNull();
+                            return true;
+                        }
+                        if (found->connectionType() == kConnectionNone) {
+                            return settingValue(cx, found, args.rval());
+                        }
+                        std::vector<VxComponent::Connection> pairs = component->connectedComponents(found);
+                        if (pairs.empty()) {
+                            args.rval().setNull();
+                            return true;
+                        }
+                        JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
+                        if (!array) {
+                            return false;
+                        }
+                        JS::RootedValue value(cx, args.get(1));
+                        for (std::size_t i = 0; i < pairs.size(); ++i) {
+                            JS::RootedValue element(cx);
+                            if (auto* script = dynamic_cast<VxComponentScript*>(pairs[i].first)) {
+                                script->requested(pairs[i].second->name(), value, component, &element);
+                                if (!JS_WrapValue(cx, &element)) {
+                                    return false;
+                                }
+                            }
+                            if (element.isUndefined()) {
+                                element.set(twinValue(pairs[i].first));
+                            }
+                            if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
+                                return false;
+                            }
+                        }
+                        args.rval().setObject(*array);
+                        return true;
+                    });
 }
 
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = nullptr;
-    std::string name;
-    bool result = true;
-    if (!enterWithName(cx, args, &component, &name, &result)) {
-        return result;
-    }
-    args.rval().setNull();
-    VxCompound* compound = component->compound();
-    if (compound == nullptr || !compound->entityModel()) {
-        return true;
-    }
-    VxComponent* named = compound->component(name);
-    engine::Node* node =
-        named != nullptr && modelCast<VxModelComponentAnimation>(named->model()) ? named->animationNode() : nullptr;
-    if (node != nullptr) {
-        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxPAnimationObject>(), node);
-        if (object == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*object);
-    }
-    return true;
+    return withName(cx, argc, vp,
+                    [](JSContext* cx, const JS::CallArgs& args, VxComponentScript* component, const std::string& name) {
+                        args.rval().setNull();
+                        VxCompound* compound = component->compound();
+                        if (compound == nullptr || !compound->entityModel()) {
+                            return true;
+                        }
+                        VxComponent* named = compound->component(name);
+                        engine::Node* node = named != nullptr && modelCast<VxModelComponentAnimation>(named->model())
+                                                 ? named->animationNode()
+                                                 : nullptr;
+                        if (node != nullptr) {
+                            JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxPAnimationObject>(), node);
+                            if (object == nullptr) {
+                                return false;
+                            }
+                            args.rval().setObject(*object);
+                        }
+                        return true;
+                    });
 }
 
 bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)

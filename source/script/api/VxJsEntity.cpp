@@ -543,12 +543,7 @@ bool name(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
                             const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-                            JSString* text = VxJsClass::textToString(call.cx, asset ? asset->name() : std::string());
-                            if (text == nullptr) {
-                                return false;
-                            }
-                            call.args.rval().setString(text);
-                            return true;
+                            return call.giveText(asset ? asset->name() : std::string());
                         });
 }
 

@@ -180,34 +180,42 @@ auto byFilter(const Filter& filter, Query query)
     return filter.asset ? query(filter.asset) : filter.entity ? query(filter.entity) : query(filter.mask, kQueryGroup);
 }
 
-bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
+// A sphere query: the world, position, radius and filter read (a wrong call
+// reported), then `answer` sets the result.
+template <typename Answer>
+bool sphereQuery(JSContext* cx, unsigned argc, JS::Value* vp, Answer answer)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     btVector3 position;
     float r = 0.0f;
     Filter filter;
     VxDiscreteDynamicsWorld* world = enterSphere(cx, args, &position, &r, &filter);
-    if (world == nullptr) {
-        return false;
-    }
-    args.rval().setBoolean(
-        byFilter(filter, [&](auto... target) { return world->checkSphereCollision(position, r, target...); }));
-    return true;
+    return world != nullptr && answer(cx, args, *world, position, r, filter);
+}
+
+bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return sphereQuery(cx, argc, vp,
+                       [](JSContext*, const JS::CallArgs& args, VxDiscreteDynamicsWorld& world,
+                          const btVector3& position, float r, const Filter& filter) {
+                           args.rval().setBoolean(byFilter(filter, [&](auto... target) {
+                               return world.checkSphereCollision(position, r, target...);
+                           }));
+                           return true;
+                       });
 }
 
 bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    btVector3 position;
-    float r = 0.0f;
-    Filter filter;
-    VxDiscreteDynamicsWorld* world = enterSphere(cx, args, &position, &r, &filter);
-    if (world == nullptr) {
-        return false;
-    }
-    return giveResult(cx, args,
-                      byFilter(filter, [&](auto... target) { return world->sphereCollisions(position, r, target...); }),
-                      false);
+    return sphereQuery(
+        cx, argc, vp,
+        [](JSContext* cx, const JS::CallArgs& args, VxDiscreteDynamicsWorld& world, const btVector3& position, float r,
+           const Filter& filter) {
+            return giveResult(
+                cx, args,
+                byFilter(filter, [&](auto... target) { return world.sphereCollisions(position, r, target...); }),
+                false);
+        });
 }
 
 bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -60,7 +60,10 @@ bool giveQuaternion(JSContext* cx, const JS::CallArgs& args, const engine::Quate
     return Owned::give(cx, args, &kClass, q);
 }
 
-bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
+// A function of no arguments on the quaternion behind `this`: `give` sets
+// the result.
+template <typename Give>
+bool ofThis(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Quaternion* q = nullptr;
@@ -68,20 +71,22 @@ bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!Owned::enter(cx, args, 0, "expecting 0 arguments", &kClass, &q, &result)) {
         return result;
     }
-    args.rval().setBoolean(q->inverse());
+    give(cx, args, *q);
     return true;
+}
+
+bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return ofThis(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, engine::Quaternion& q) {
+        args.rval().setBoolean(q.inverse());
+    });
 }
 
 bool toEuler(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Quaternion* q = nullptr;
-    bool result = true;
-    if (!Owned::enter(cx, args, 0, "expecting 0 arguments", &kClass, &q, &result)) {
-        return result;
-    }
-    args.rval().setObjectOrNull(vec3ToJs(cx, quaternionToEuler(*q)));
-    return true;
+    return ofThis(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, engine::Quaternion& q) {
+        args.rval().setObjectOrNull(vec3ToJs(cx, quaternionToEuler(q)));
+    });
 }
 
 bool lookAt(JSContext* cx, unsigned argc, JS::Value* vp)

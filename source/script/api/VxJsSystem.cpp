@@ -25,34 +25,31 @@ bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
     return giveVec2(cx, args, engine::Vec2(size.width, size.height));
 }
 
-bool save(JSContext* cx, unsigned argc, JS::Value* vp)
+// The functions of no arguments that only act: "expecting zero" for any.
+template <void (*act)()>
+bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero"), [](VxJsCall& call) {
-        VxPSettingsController::getInstance()->save();
+        act();
         call.args.rval().setUndefined();
         return true;
     });
+}
+
+void saveSettings()
+{
+    VxPSettingsController::getInstance()->save();
+}
+
+void requestReview()
+{
+    VxServices::getInstance()->requestReview();
 }
 
 bool device(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
-        JSString* name = VxJsClass::textToString(call.cx, VxServices::getInstance()->platformName());
-        if (name == nullptr) {
-            return false;
-        }
-        call.args.rval().setString(name);
-        return true;
-    });
-}
-
-bool requestReview(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero"), [](VxJsCall& call) {
-        VxServices::getInstance()->requestReview();
-        call.args.rval().setUndefined();
-        return true;
-    });
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"),
+                               [](VxJsCall& call) { return call.giveText(VxServices::getInstance()->platformName()); });
 }
 
 bool screenSize(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -129,9 +126,9 @@ bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
 
 const JSFunctionSpec kStaticFunctions[] = {
     JS_FN("os", VxJsClass::noOp, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("save", save, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("save", action<saveSettings>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("device", device, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("requestReview", requestReview, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("requestReview", action<requestReview>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("screenSize", screenSize, 0, VxJsClass::kFunctionAttributes),
     JS_FN("frameSize", frameSize, 0, VxJsClass::kFunctionAttributes),
     JS_FN("screenOrigin", screenOrigin, 0, VxJsClass::kFunctionAttributes),
