@@ -17,6 +17,7 @@
 namespace {
 
 const JSClass kClass = {"Ads", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsAds>(&kClass);
 
 const char* const kExpectingZero = "expecting zero argumens";
 
@@ -132,11 +133,6 @@ const JSFunctionSpec kStaticFunctions[] = {
 };
 
 } // namespace
-
-const JSClass* VxJsAds::jsClass()
-{
-    return &kClass;
-}
 
 bool VxJsAds::init(JSContext* cx, JS::HandleObject global)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 struct JSClass;
@@ -9,9 +11,8 @@ struct JSClass;
 // class object itself (no instances). A rewarded video's completion is a
 // script function, called with (watched, rewarded) and the global object as
 // `this`.
-class VxJsAds {
+class VxJsAds : public VxJsClassOf<VxJsAds> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
 };

@@ -9,9 +9,7 @@
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponent.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -28,6 +26,7 @@ constexpr float kUnitsPerPoint = 50.0f;
 constexpr unsigned short kAnimationCameraMask = 2;
 
 const JSClass kClass = {"Animation", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxPAnimationObject>(&kClass);
 
 // A new animation node of the model in a billboard on the entity: restarted,
 // shown, and updated by the engine's scheduler from now on (it has no other
@@ -59,10 +58,10 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
             return VxJsClass::failSilently(cx);
         }
         std::shared_ptr<VxModelAnimation> model =
-            args[0].isObject() ? modelCast<VxModelAnimation>(VxJsModelWrapper::modelOf(
-                                     &args[0].toObject(), VxJsModelWrapper::animationModelClass()))
+            args[0].isObject() ? modelCast<VxModelAnimation>(
+                                     VxJsWrapper::modelOf(&args[0].toObject(), VxJsClass::classOf<VxModelAnimation>()))
                                : nullptr;
-        VxComponent* component = args[1].isObject() ? VxJsComponent::componentOfTwin(&args[1].toObject()) : nullptr;
+        VxComponent* component = args[1].isObject() ? VxJsClass::nativeAs<VxComponent>(&args[1].toObject()) : nullptr;
         VxEntityAssetCc* entity = component != nullptr ? component->entity() : nullptr;
         if (model && entity != nullptr) {
             node = showOn(model, entity);
@@ -108,13 +107,21 @@ bool numbers(JSContext* cx, const JS::CallArgs& args, float* out)
     return true;
 }
 
+// onNode with the arguments read as numbers over the value left out
+// (`fallback` for each of three).
+template <typename Act>
+bool onNumbers(JSContext* cx, unsigned argc, JS::Value* vp, unsigned least, unsigned most, float fallback, Act act)
+{
+    return onNode(cx, argc, vp, least, most,
+                  [act, fallback](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
+                      float v[3] = {fallback, fallback, fallback};
+                      return numbers(cx, args, v) && act(args, node, v);
+                  });
+}
+
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {0.0f, 0.0f, 0.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 2, 3, 0.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         if (args.length() == 2) {
             node.setPosition(engine::Vec2(v[0], v[1]) * kUnitsPerPoint);
         } else {
@@ -137,11 +144,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args.length() == 2) {
         return VxJsClass::failSilently(cx);
     }
-    return onNode(cx, argc, vp, 1, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {0.0f, 0.0f, 0.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 1, 3, 0.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         if (args.length() == 1) {
             node.setRotation(v[0]);
         } else {
@@ -161,11 +164,7 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return onNode(cx, argc, vp, 2, 3, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float v[3] = {1.0f, 1.0f, 1.0f};
-        if (!numbers(cx, args, v)) {
-            return false;
-        }
+    return onNumbers(cx, argc, vp, 2, 3, 1.0f, [](const JS::CallArgs& args, engine::Node& node, const float* v) {
         node.setScaleX(v[0]);
         node.setScaleY(v[1]);
         if (args.length() == 3) {
@@ -246,11 +245,6 @@ const JSFunctionSpec kFunctions[] = {
 };
 
 } // namespace
-
-const JSClass* VxJsAnimation::jsClass()
-{
-    return &kClass;
-}
 
 bool VxJsAnimation::init(JSContext* cx, JS::HandleObject global)
 {

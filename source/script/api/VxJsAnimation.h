@@ -1,7 +1,10 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
+class VxPAnimationObject;
 struct JSClass;
 
 // The script class "Animation": a wrapper (VxJsWrapper) of a 2D animation
@@ -14,9 +17,8 @@ struct JSClass;
 // error: a wrong count ends the script silently, and once the node is gone
 // (its entity removed), or for an object made without a model and an
 // entity, every function does nothing.
-class VxJsAnimation {
+class VxJsAnimation : public VxJsClassOf<VxPAnimationObject> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
 };

@@ -2,10 +2,10 @@
 
 #include "components/world3d/VxComponentAnimation.h"
 #include "models/resources/VxModelAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -15,6 +15,7 @@
 namespace {
 
 const JSClass kClass = {"AnimationComponent", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentAnimation, VxComponent>(&kClass);
 
 using Animation = VxComponentAnimation;
 
@@ -22,6 +23,8 @@ Animation* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const ch
 {
     return vxjscomponent::enter<Animation>(cx, args, &kClass, countOk, message);
 }
+
+using Natives = VxJsCall::Of<Animation, &kClass>;
 
 // setPosition and setRotation: a Vec3 object (a value that is not an object
 // gives (0, 0, 0)) or x, y, z.
@@ -53,9 +56,9 @@ bool setVector(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec3& (Animation::*read)() const>
 bool vector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr && giveVec3(cx, args, (animation->*read)());
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, Animation* animation) { return giveVec3(call.cx, call.args, (animation->*read)()); });
 }
 
 // A Vec2 or Vec3 object (its x and y; a value that is not an object gives
@@ -89,60 +92,48 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr && giveVec3(cx, args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Animation* animation) {
+            return giveVec3(call.cx, call.args, engine::Vec3(animation->scale().x, animation->scale().y, 1.0f));
+        });
 }
 
 bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 1, "expecting 1 arguments - animmation");
-    if (animation == nullptr) {
-        return false;
-    }
-    const JSClass* modelClass = VxJsModelWrapper::animationModelClass();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != modelClass) {
-        return VxJsClass::wrongKind(cx, 0, "an AnimationModel");
-    }
-    auto model =
-        std::dynamic_pointer_cast<VxModelAnimation>(VxJsModelWrapper::modelOf(&args[0].toObject(), modelClass));
-    if (!model) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    animation->setAnimation(model);
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - animmation"),
+                        [](VxJsCall& call, Animation* animation) {
+                            std::shared_ptr<VxModelAnimation> model;
+                            if (!call.readLiveModel(0, "an AnimationModel", &model)) {
+                                return false;
+                            }
+                            animation->setAnimation(model);
+                            return true;
+                        });
 }
 
 bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return animation != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsModelWrapper::animationModelClass(), animation->animationModel());
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, Animation* animation) { return call.giveModel(animation->animationModel()); });
 }
 
 bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 1, "expecting 1 - depth");
-    int32_t depth = 0;
-    if (animation == nullptr || !VxJsClass::toInt(cx, args, 0, &depth)) {
-        return false;
-    }
-    animation->setDepthOrder(depth);
-    return true;
+    return Natives::run<int32_t>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"),
+                                 [](VxJsCall&, Animation* animation, int32_t depth) {
+                                     animation->setDepthOrder(depth);
+                                     return true;
+                                 });
 }
 
 bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Animation* animation = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (animation == nullptr) {
-        return false;
-    }
-    args.rval().setInt32(animation->depthOrder());
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Animation* animation) {
+                            call.args.rval().setInt32(animation->depthOrder());
+                            return true;
+                        });
 }
 
 engine::Node* playerOf(const Animation& animation)
@@ -210,17 +201,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsAnimationComponent::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsAnimationComponent::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentAnimation* VxJsAnimationComponent::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentAnimation*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

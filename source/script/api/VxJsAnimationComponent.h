@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxComponentAnimation;
@@ -10,12 +12,8 @@ struct JSClass;
 // component stores (position, rotation, scale, colour, depth, modes, the
 // animation) unscaled, and show or hide its player. Scripts cannot make one
 // with `new`.
-class VxJsAnimationComponent {
+class VxJsAnimationComponent : public VxJsTwinClassOf<VxComponentAnimation> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind an AnimationComponent object; null for an object
-    // of another class or a twin whose component is gone.
-    static VxComponentAnimation* nativeOf(JSObject* object);
 };

@@ -3,6 +3,7 @@
 #include "engine/math/Vec2.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/interface/VxPObjectImage.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -17,7 +18,9 @@ namespace {
 constexpr float kUnitsPerPoint = 50.0f;
 
 const JSClass kButtonClass = {"Button", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kButtonClassKind = VxJsClass::standsFor<VxPObjectButton>(&kButtonClass);
 const JSClass kImageClass = {"Image", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kImageClassKind = VxJsClass::standsFor<VxPObjectImage>(&kImageClass);
 
 // The node behind `this` of a Button or Image (of the listed classes), for
 // the functions that do nothing once it is gone: false (reported) only for
@@ -32,42 +35,31 @@ bool nodeOrNothing(JSContext* cx, const JS::CallArgs& args, const JSClass* jsCla
     return true;
 }
 
-// The button of a function of exactly `count` arguments; null (reported)
-// for another count, a `this` of another class or a button gone.
-VxPObjectButton* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
-{
-    if (args.length() != count) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    return dynamic_cast<VxPObjectButton*>(
-        static_cast<engine::Ref*>(VxJsClass::nativeThis<void>(cx, args, &kButtonClass)));
-}
+// The natives of the button behind `this`: another count reports the
+// message and fails, a button gone "null reference".
+using Natives = VxJsCall::Of<VxPObjectButton, &kButtonClass>;
 
 bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero or one argumens");
-    }
-    engine::Node* node = nullptr;
-    if (!nodeOrNothing(cx, args, &kButtonClass, &node)) {
-        return false;
-    }
-    args.rval().setUndefined();
-    if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
-        button->activate();
-    }
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero or one argumens"), [](VxJsCall& call) {
+        engine::Node* node = nullptr;
+        if (!nodeOrNothing(call.cx, call.args, &kButtonClass, &node)) {
+            return false;
+        }
+        call.args.rval().setUndefined();
+        if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
+            button->activate();
+        }
+        return true;
+    });
 }
 
 // The position, rotation, scale and opacity of the node, one getter each.
 template <typename Give>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 0, "expecting 0 arguments");
-    return button != nullptr && give(cx, args, *button);
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [&give](VxJsCall& call, VxPObjectButton* button) { return give(call.cx, call.args, *button); });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -113,18 +105,14 @@ bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
                void (*apply)(VxPObjectButton&, const engine::Vec2&))
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 1, message);
-    if (button == nullptr) {
-        return false;
-    }
-    engine::Vec2 vector(0.0f, 0.0f);
-    if (args[0].isObject() && !jsValueToVec2(cx, args[0], &vector)) {
-        return false;
-    }
-    apply(*button, vector);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, message), [apply](VxJsCall& call, VxPObjectButton* button) {
+        engine::Vec2 vector(0.0f, 0.0f);
+        if (call.args[0].isObject() && !jsValueToVec2(call.cx, call.args[0], &vector)) {
+            return false;
+        }
+        apply(*button, vector);
+        return true;
+    });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -141,15 +129,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxPObjectButton* button = enter(cx, args, 1, "expecting 1 argument - rotation");
-    float degrees = 0.0f;
-    if (button == nullptr || !VxJsClass::toFloat(cx, args, 0, &degrees)) {
-        return false;
-    }
-    button->setRotation(degrees);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - rotation"),
+                               [](VxJsCall&, VxPObjectButton* button, float degrees) {
+                                   button->setRotation(degrees);
+                                   return true;
+                               });
 }
 
 // The functions of one number that do nothing once the object is gone and
@@ -292,6 +276,5 @@ bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 
 bool VxJsButton::initImage(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kImageClass, VxJsClass::noOp, nullptr, kImageFunctions, nullptr, nullptr) !=
-           nullptr;
+    return VxJsClass::declareWith(cx, global, &kImageClass, kImageFunctions);
 }

@@ -43,6 +43,12 @@ JSObject* VxJsClass::declare(JSContext* cx, JS::HandleObject global, const JSCla
     return prototype;
 }
 
+bool VxJsClass::declareWith(JSContext* cx, JS::HandleObject global, const JSClass* jsClass,
+                            const JSFunctionSpec* functions)
+{
+    return declare(cx, global, jsClass, noOp, nullptr, functions, nullptr, nullptr) != nullptr;
+}
+
 bool VxJsClass::noOp(JSContext*, unsigned argc, JS::Value* vp)
 {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
@@ -81,6 +87,11 @@ void* VxJsClass::privateOf(JSObject* object, const JSClass* jsClass)
         return VxJsWrapper::targetOf(object);
     }
     return JS::GetMaybePtrFromReservedSlot<void>(object, VxJsObject::kPrivateSlot);
+}
+
+const JSClass* VxJsClass::classOfObject(JSObject* object)
+{
+    return object != nullptr ? JS::GetClass(object) : nullptr;
 }
 
 void VxJsClass::reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass)

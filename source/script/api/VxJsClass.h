@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 class VxJsObject;
 struct JSClass;
@@ -39,6 +41,11 @@ public:
                              const JSPropertySpec* properties, const JSFunctionSpec* functions,
                              const JSPropertySpec* staticProperties, const JSFunctionSpec* staticFunctions);
 
+    // The common case: a class scripts cannot make with `new`, with
+    // instance functions only. True once declared.
+    static bool declareWith(JSContext* cx, JS::HandleObject global, const JSClass* jsClass,
+                            const JSFunctionSpec* functions);
+
     // The constructor of the classes that scripts cannot instantiate: it
     // succeeds and makes nothing (`new` gives undefined). Also the setter of
     // read-only accessors: assigning is accepted and changes nothing.
@@ -51,6 +58,56 @@ public:
     // Gives the object a twin of the class (native = the object as its class
     // sees it) in the running script host; nothing without one.
     static void makeTwin(VxJsObject& object, const JSClass* jsClass, void* native);
+
+    // Script classes by the kind of native they stand for. A class names its
+    // kind when it is declared, with the kinds it also counts as (an
+    // "Entity", a "Linker", a "Camera" and a "Sun" all stand for an entity);
+    // a native that hands over or takes an object of another class picks
+    // that class here by the native's kind, so no class needs another's
+    // header.
+    // Each class file registers its class so while the program starts
+    // (the class is known before it is declared); the result is true.
+    template <typename Native, typename... Kinds>
+    static bool standsFor(const JSClass* jsClass)
+    {
+        Table<Native>::own() = jsClass;
+        addMember<Native, Native>(jsClass);
+        (addMember<Kinds, Native>(jsClass), ...);
+        return true;
+    }
+    // The class standing for exactly that kind; null for a kind no class
+    // stands for.
+    template <typename Kind>
+    static const JSClass* classOf()
+    {
+        return Table<Kind>::own();
+    }
+    // The native behind an object of any class standing for the kind, as
+    // that kind; null for an object of another class or a gone native.
+    template <typename Kind>
+    static Kind* nativeAs(JSObject* object)
+    {
+        const Member<Kind>* member = memberOf<Kind>(object);
+        return member != nullptr ? member->second(privateOf(object, member->first)) : nullptr;
+    }
+    // Whether the object is an instance of a class standing for the kind.
+    template <typename Kind>
+    static bool isOf(JSObject* object)
+    {
+        return memberOf<Kind>(object) != nullptr;
+    }
+    // Reads argument `index` as an object of a class standing for the kind:
+    // false after reporting "argument N is not <kind>" for another value; a
+    // gone native gives null.
+    template <typename Kind>
+    static bool toNative(JSContext* cx, const JS::CallArgs& args, unsigned index, const char* kind, Kind** out)
+    {
+        if (index >= args.length() || !args[index].isObject() || !isOf<Kind>(&args[index].toObject())) {
+            return wrongKind(cx, index, kind);
+        }
+        *out = nativeAs<Kind>(&args[index].toObject());
+        return true;
+    }
 
     // The prototype kept when the class was declared, or null.
     static JSObject* prototype(JSContext* cx, const JSClass* jsClass);
@@ -131,5 +188,45 @@ public:
     static void reportIncompatibleThis(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass);
 
 private:
+    template <typename Kind>
+    using Member = std::pair<const JSClass*, Kind* (*)(void*)>;
+    // Made on first use: classes register while the program starts.
+    template <typename Kind>
+    struct Table {
+        static const JSClass*& own()
+        {
+            static const JSClass* jsClass = nullptr;
+            return jsClass;
+        }
+        static std::vector<Member<Kind>>& members()
+        {
+            static std::vector<Member<Kind>> list;
+            return list;
+        }
+    };
+    template <typename Kind, typename Native>
+    static void addMember(const JSClass* jsClass)
+    {
+        for (const Member<Kind>& member : Table<Kind>::members()) {
+            if (member.first == jsClass) {
+                return;
+            }
+        }
+        Table<Kind>::members().emplace_back(jsClass,
+                                            [](void* native) -> Kind* { return static_cast<Native*>(native); });
+    }
+    template <typename Kind>
+    static const Member<Kind>* memberOf(JSObject* object)
+    {
+        const JSClass* actual = classOfObject(object);
+        for (const Member<Kind>& member : Table<Kind>::members()) {
+            if (member.first == actual) {
+                return &member;
+            }
+        }
+        return nullptr;
+    }
+    // The class of the object; null for null.
+    static const JSClass* classOfObject(JSObject* object);
     static void* thisPrivate(JSContext* cx, const JS::CallArgs& args, std::initializer_list<const JSClass*> classes);
 };

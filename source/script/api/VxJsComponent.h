@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxComponent;
@@ -8,14 +10,10 @@ struct JSClass;
 // The script class "Component": the twin every component gets from its base,
 // unless its kind replaces it with a class of its own. It has no functions,
 // and scripts cannot make one with `new`.
-class VxJsComponent {
+class VxJsComponent : public VxJsTwinClassOf<VxComponent> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind a Component object; null for an object of another
-    // class or a twin whose component is gone.
-    static VxComponent* nativeOf(JSObject* object);
     // The component behind the twin of any component class (this one or a
     // kind's own); null for another object or a twin whose component is
     // gone.

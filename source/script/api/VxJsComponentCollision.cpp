@@ -3,7 +3,8 @@
 #include "components/world3d/VxComponentCollision.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
-#include "script/api/VxJsScenePath.h"
+#include "scene3d/path/VxScenePath.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsShapeNatives.h"
 
 #include <js/Class.h>
@@ -12,56 +13,48 @@
 namespace {
 
 const JSClass kClass = {"ComponentCollision", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentCollision, VxComponent>(&kClass);
 
 using Collision = VxComponentCollision;
 
-Collision* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    return vxjsshape::shapeEnter<Collision, &VxJsComponentCollision::jsClass>(cx, args, countOk, message);
-}
+using Natives = VxJsCall::Of<Collision, &kClass>;
 
 bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (collision == nullptr) {
-        return false;
-    }
-    collision->setEnabled(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+                        [](VxJsCall& call, Collision* collision) {
+                            collision->setEnabled(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (collision == nullptr) {
-        return false;
-    }
-    // A level path reads as the path of its scene.
-    VxEntityCc* entity = collision->collisionEntity();
-    if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
-        VxScreenScene3D* scene = levelPath->scene();
-        JSObject* path = VxJsScenePath::wrap(cx, scene != nullptr ? scene->scenePath() : nullptr);
-        if (path == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*path);
-        return true;
-    }
-    args.rval().set(twinValue(entity));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Collision* collision) {
+                            // A level path reads as the path of its scene.
+                            VxEntityCc* entity = collision->collisionEntity();
+                            if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
+                                VxScreenScene3D* scene = levelPath->scene();
+                                JSObject* path = VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
+                                                                      scene != nullptr ? scene->scenePath() : nullptr);
+                                if (path == nullptr) {
+                                    return false;
+                                }
+                                call.args.rval().setObject(*path);
+                                return true;
+                            }
+                            return call.giveValue(twinValue(entity));
+                        });
 }
 
 bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Collision* collision = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (collision == nullptr) {
-        return false;
-    }
-    collision->rebuildShape();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall&, Collision* collision) {
+                            collision->rebuildShape();
+                            return true;
+                        });
 }
 
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -102,17 +95,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentCollision::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentCollision::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentCollision* VxJsComponentCollision::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentCollision*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -2,7 +2,9 @@
 
 #include "components/world3d/VxComponentLabel.h"
 #include "engine/label/LabelBMFont.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 
@@ -15,65 +17,55 @@
 namespace {
 
 const JSClass kClass = {"ComponentLabel", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentLabel, VxComponent>(&kClass);
 
 using Label = VxComponentLabel;
 
 // Node units per script unit of the holder's position.
-constexpr float kNodeUnits = 50.0f;
+constexpr float kNodeUnits = VxEntityCc::kNodeUnitsPerModelUnit;
 
-Label* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    return vxjscomponent::enter<Label>(cx, args, &kClass, countOk, message);
-}
+using Natives = VxJsCall::Of<Label, &kClass>;
 
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - text");
-    std::string text;
-    if (label == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
-        return false;
-    }
-    label->setText(text);
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
+                                     [](VxJsCall&, Label* label, const std::string& text) {
+                                         label->setText(text);
+                                         return true;
+                                     });
 }
 
 // The alpha as a float, then an integer, keeping its low 8 bits.
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Label* label = enter(cx, args, args.length() == 1, "expecting 1 argument - alpha");
-    float alpha = 0.0f;
-    if (label == nullptr || !VxJsClass::toFloat(cx, args, 0, &alpha)) {
-        return false;
-    }
-    if (label->label() != nullptr) {
-        label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
-    }
-    return true;
+    return Natives::run<float>(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"), [](VxJsCall&, Label* label, float alpha) {
+            if (label->label() != nullptr) {
+                label->label()->setOpacity(vxjscomponent::channelByte(static_cast<double>(alpha)));
+            }
+            return true;
+        });
 }
 
 // x, y place the holder in its plane, x, y, z in space; another count ends
 // the script without a line.
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2 && args.length() != 3) {
-        return VxJsClass::failSilently(cx);
-    }
-    Label* label = enter(cx, args, true, "");
-    float xyz[3] = {};
-    if (label == nullptr || !VxJsClass::toFloats(cx, args, 0, args.length(), false, xyz)) {
-        return false;
-    }
-    if (VxSprite3D* holder = label->container()) {
-        if (args.length() == 2) {
-            holder->setPosition(xyz[0] * kNodeUnits, xyz[1] * kNodeUnits);
-        } else {
-            holder->setPosition3D(engine::Vec3(xyz[0], xyz[1], xyz[2]) * kNodeUnits);
+    const VxJsCall::Entry entry = {2, 3, "", VxJsCall::Count::kEndSilently};
+    return Natives::run<float, float>(cx, argc, vp, entry, [](VxJsCall& call, Label* label, float x, float y) {
+        float z = 0.0f;
+        if (call.args.length() == 3 && !call.read(2, &z)) {
+            return false;
         }
-    }
-    return true;
+        if (VxSprite3D* holder = label->container()) {
+            if (call.args.length() == 2) {
+                holder->setPosition(x * kNodeUnits, y * kNodeUnits);
+            } else {
+                holder->setPosition3D(engine::Vec3(x, y, z) * kNodeUnits);
+            }
+        }
+        return true;
+    });
 }
 
 const JSClass* labelClass()
@@ -95,17 +87,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentLabel::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentLabel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentLabel* VxJsComponentLabel::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentLabel*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxComponentLabel;
@@ -9,12 +11,8 @@ struct JSClass;
 // setting its text and opacity and placing the node that holds it
 // (positions in script units, 50 node units each). Scripts cannot make one
 // with `new`.
-class VxJsComponentLabel {
+class VxJsComponentLabel : public VxJsTwinClassOf<VxComponentLabel> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind a ComponentLabel object; null for an object of
-    // another class or a twin whose component is gone.
-    static VxComponentLabel* nativeOf(JSObject* object);
 };

@@ -15,6 +15,7 @@
 #include "models/screens/VxModelScene.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -43,6 +44,13 @@ T* enter(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass, bool c
     return component;
 }
 
+// A native of the component behind `this` (VxJsCall::run).
+template <class T, const JSClass* (*jsClass)(), typename... Args, typename Body>
+bool componentRun(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<T, Args...>(cx, argc, vp, jsClass(), entry, body);
+}
+
 // A colour channel as scripts see it: truncated toward zero, then its low 8
 // bits (300 gives 44, -1 gives 255, NaN 0).
 inline std::uint8_t channelByte(double value)
@@ -66,24 +74,6 @@ inline bool readColour(JSContext* cx, const JS::CallArgs& args, engine::Color4F*
     return true;
 }
 
-// A new wrapper of the class around the model as the call's result; null
-// without a model. False with the engine's error pending when it cannot be
-// made.
-inline bool giveModel(JSContext* cx, const JS::CallArgs& args, const JSClass* wrapperClass,
-                      const std::shared_ptr<VxModel>& model)
-{
-    args.rval().setNull();
-    if (!model) {
-        return true;
-    }
-    JSObject* wrapper = VxJsWrapper::wrapModel(cx, wrapperClass, model);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*wrapper);
-    return true;
-}
-
 template <class T, const JSClass* (*jsClass)()>
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -94,13 +84,11 @@ bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)()>
 bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(0.0 - static_cast<double>(static_cast<const VxComponent*>(component)->storedGlobalDepth()));
-    return true;
+    return componentRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, T* component) {
+            return call.giveNumber(
+                0.0 - static_cast<double>(static_cast<const VxComponent*>(component)->storedGlobalDepth()));
+        });
 }
 
 // The component takes minus the depth only in the scene of an entity whose
@@ -108,44 +96,33 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)()>
 bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - z");
-    float depth = 0.0f;
-    if (component == nullptr || !VxJsClass::toFloat(cx, args, 0, &depth)) {
-        return false;
-    }
-    VxComponent* base = component;
-    VxEntityCc* entity = base->entityNode();
-    VxScreenScene3D* scene = entity != nullptr ? entity->scene() : nullptr;
-    std::shared_ptr<VxModelScene> model = scene != nullptr ? scene->model() : nullptr;
-    if (model && model->essentialMode() && model->mode2D()) {
-        base->setGlobalDepth(-depth);
-    }
-    return true;
+    return componentRun<T, jsClass, float>(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - z"), [](VxJsCall&, T* component, float depth) {
+            VxComponent* base = component;
+            VxEntityCc* entity = base->entityNode();
+            VxScreenScene3D* scene = entity != nullptr ? entity->scene() : nullptr;
+            std::shared_ptr<VxModelScene> model = scene != nullptr ? scene->model() : nullptr;
+            if (model && model->essentialMode() && model->mode2D()) {
+                base->setGlobalDepth(-depth);
+            }
+            return true;
+        });
 }
 
 template <class T, const JSClass* (*jsClass)(), engine::AABB (T::*get)() const>
 bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(aabbToJs(cx, (component->*get)()));
-    return true;
+    return componentRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, T* component) { return call.giveObjectOrNull(aabbToJs(call.cx, (component->*get)())); });
 }
 
 template <class T, const JSClass* (*jsClass)(), engine::OBB (T::*get)() const>
 bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(obbToJs(cx, (component->*get)()));
-    return true;
+    return componentRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, T* component) { return call.giveObjectOrNull(obbToJs(call.cx, (component->*get)())); });
 }
 
 // setColor with r, g, b[, a] on the 0 to 255 scale, handed on unchanged.
@@ -166,17 +143,15 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)()>
 bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    JSObject* object = color4BToJs(cx, colourBytes(component->color()));
-    if (object == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*object);
-    return true;
+    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                                    [](VxJsCall& call, T* component) {
+                                        JSObject* object = color4BToJs(call.cx, colourBytes(component->color()));
+                                        if (object == nullptr) {
+                                            return false;
+                                        }
+                                        call.args.rval().setObject(*object);
+                                        return true;
+                                    });
 }
 
 // Shows or hides the node the component draws with (node() of the
@@ -184,55 +159,43 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)(), engine::Node* (*node)(const T&)>
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - bool");
-    if (component == nullptr) {
-        return false;
-    }
-    if (engine::Node* shown = node(*component)) {
-        shown->setVisible(VxJsClass::toFlag(args, 0));
-    }
-    return true;
+    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - bool"),
+                                    [](VxJsCall& call, T* component) {
+                                        if (engine::Node* shown = node(*component)) {
+                                            shown->setVisible(VxJsClass::toFlag(call.args, 0));
+                                        }
+                                        return true;
+                                    });
 }
 
 // Whether that node is visible; false without one.
 template <class T, const JSClass* (*jsClass)(), engine::Node* (*node)(const T&)>
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    engine::Node* shown = node(*component);
-    args.rval().setBoolean(shown != nullptr && shown->isVisible());
-    return true;
+    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                                    [](VxJsCall& call, T* component) {
+                                        engine::Node* shown = node(*component);
+                                        return call.giveFlag(shown != nullptr && shown->isVisible());
+                                    });
 }
 
 // A flag from a function of one argument, handed to the component.
 template <class T, const JSClass* (*jsClass)(), void (*apply)(T&, bool)>
 bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 1, "expecting 1 arguments - bool");
-    if (component == nullptr) {
-        return false;
-    }
-    apply(*component, VxJsClass::toFlag(args, 0));
-    return true;
+    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - bool"),
+                                    [](VxJsCall& call, T* component) {
+                                        apply(*component, VxJsClass::toFlag(call.args, 0));
+                                        return true;
+                                    });
 }
 
 // A flag the component gives.
 template <class T, const JSClass* (*jsClass)(), bool (*read)(const T&)>
 bool flagGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = enter<T>(cx, args, jsClass(), args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setBoolean(read(*component));
-    return true;
+    return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                                    [](VxJsCall& call, T* component) { return call.giveFlag(read(*component)); });
 }
 
 } // namespace vxjscomponent

@@ -5,10 +5,9 @@
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsShapeNatives.h"
 #include "script/api/VxJsWrapper.h"
 
@@ -26,6 +25,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentPhysics3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentPhysics3D, VxComponent>(&kClass);
 
 using Physics = VxComponentPhysics3D;
 using vxjsshape::setText;
@@ -44,193 +44,147 @@ Physics* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char
     return VxJsClass::nativeThis<Physics>(cx, args, &kClass);
 }
 
+using Natives = VxJsCall::Of<Physics, &kClass>;
+
 bool setBtVec3(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
 {
     return setVec3(cx, args, engine::Vec3(vector.x(), vector.y(), vector.z()));
 }
 
 // x, y, z that will reach the physics world: finite only.
-bool readFiniteVec3(JSContext* cx, const JS::CallArgs& args, btVector3* out)
-{
-    float xyz[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
-        return false;
-    }
-    *out = btVector3(xyz[0], xyz[1], xyz[2]);
-    return true;
-}
-
-bool readFiniteFloat(JSContext* cx, const JS::CallArgs& args, float* out)
-{
-    return VxJsClass::toFloats(cx, args, 0, 1, true, out);
-}
-
 // The natives of one flag argument.
 template <void (Physics::*set)(bool)>
 bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (physics == nullptr) {
-        return false;
-    }
-    (physics->*set)(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true),
+                        [](VxJsCall& call, Physics* physics) {
+                            (physics->*set)(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 // The natives of three finite numbers.
 template <void (Physics::*set)(const btVector3&)>
 bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 3, message);
-    btVector3 vector;
-    if (physics == nullptr || !readFiniteVec3(cx, args, &vector)) {
-        return false;
-    }
-    (physics->*set)(vector);
-    return true;
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
+        cx, argc, vp, VxJsCall::fails(3, message, true),
+        [](VxJsCall&, Physics* physics, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
+            (physics->*set)(btVector3(x.value, y.value, z.value));
+            return true;
+        });
 }
 
 template <btVector3 (Physics::*get)() const>
 bool vectorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setBtVec3(cx, args, (physics->*get)());
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return setBtVec3(call.cx, call.args, (physics->*get)()); });
 }
 
 template <float (Physics::*get)() const>
 bool numberGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>((physics->*get)()));
-    return true;
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return call.giveNumber(static_cast<double>((physics->*get)())); });
 }
 
 template <void (Physics::*set)(float)>
 bool numberSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, message);
-    float value = 0.0f;
-    if (physics == nullptr || !readFiniteFloat(cx, args, &value)) {
-        return false;
-    }
-    (physics->*set)(value);
-    return true;
+    return Natives::run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, message, true),
+                                    [](VxJsCall&, Physics* physics, VxJsFinite value) {
+                                        (physics->*set)(value.value);
+                                        return true;
+                                    });
 }
 
 template <void (Physics::*act)()>
 bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    (physics->*act)();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall&, Physics* physics) {
+                            (physics->*act)();
+                            return true;
+                        });
 }
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - string");
-    std::string type;
-    if (physics == nullptr || !VxJsClass::toText(cx, args, 0, &type)) {
-        return false;
-    }
-    if (type == "kNo") {
-        type = "kNone";
-    }
-    if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" && type != "kNone") {
-        return VxJsClass::fail(cx, "uknown type");
-    }
-    physics->setType(type);
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - string", true),
+                                     [](VxJsCall& call, Physics* physics, std::string& type) {
+                                         if (type == "kNo") {
+                                             type = "kNone";
+                                         }
+                                         if (type != "kDynamic" && type != "kKinematic" && type != "kStatic" &&
+                                             type != "kNone") {
+                                             return VxJsClass::fail(call.cx, "uknown type");
+                                         }
+                                         physics->setType(type);
+                                         return true;
+                                     });
 }
 
 bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setText(cx, args, physics->type());
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->type()); });
 }
 
 bool isPhysics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setBoolean(physics->isPhysics());
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                        [](VxJsCall& call, Physics* physics) { return call.giveFlag(physics->isPhysics()); });
 }
 
 bool setCollisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - group");
-    std::string group;
-    if (physics == nullptr || !VxJsClass::toText(cx, args, 0, &group)) {
-        return false;
-    }
-    physics->setCollisionGroup(group);
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group", true),
+                                     [](VxJsCall&, Physics* physics, const std::string& group) {
+                                         physics->setCollisionGroup(group);
+                                         return true;
+                                     });
 }
 
 bool collisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return physics != nullptr && setText(cx, args, physics->collisionGroup());
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return setText(call.cx, call.args, physics->collisionGroup()); });
 }
 
 bool disableDeactivation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - boolean");
-    if (physics == nullptr) {
-        return false;
-    }
-    if (btRigidBody* body = physics->rigidBody()) {
-        body->setActivationState(VxJsClass::toFlag(args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    }
-    return true;
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - boolean", true), [](VxJsCall& call, Physics* physics) {
+            if (btRigidBody* body = physics->rigidBody()) {
+                body->setActivationState(VxJsClass::toFlag(call.args, 0) ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            }
+            return true;
+        });
 }
 
 bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 1, "expecting 1 argument - time");
-    float time = 0.0f;
-    if (physics == nullptr || !readFiniteFloat(cx, args, &time)) {
-        return false;
-    }
-    btVector3 origin(0.0f, 0.0f, 0.0f);
-    if (btRigidBody* body = physics->rigidBody()) {
-        btTransform predicted;
-        body->predictIntegratedTransform(time, predicted);
-        origin = predicted.getOrigin();
-    }
-    return setBtVec3(cx, args, origin);
+    return Natives::run<VxJsFinite>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - time", true),
+                                    [](VxJsCall& call, Physics* physics, VxJsFinite time) {
+                                        btVector3 origin(0.0f, 0.0f, 0.0f);
+                                        if (btRigidBody* body = physics->rigidBody()) {
+                                            btTransform predicted;
+                                            body->predictIntegratedTransform(time.value, predicted);
+                                            origin = predicted.getOrigin();
+                                        }
+                                        return setBtVec3(call.cx, call.args, origin);
+                                    });
 }
 
 bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Physics* physics = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (physics == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(physics->mass()));
-    return true;
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, Physics* physics) { return call.giveNumber(static_cast<double>(physics->mass())); });
 }
 
 // The report of one touching entity.
@@ -274,7 +228,7 @@ JSObject* contactReport(JSContext* cx, VxEntityCc* entity, const std::vector<btM
 // Argument 1 as an entity; a gone twin reports "null reference".
 bool readTouchingEntity(JSContext* cx, const JS::CallArgs& args, VxEntityCc** entity)
 {
-    if (!VxJsEntity::toEntity(cx, args, 0, entity)) {
+    if (!VxJsClass::toNative<VxEntityCc>(cx, args, 0, "an Entity", entity)) {
         return false;
     }
     return *entity != nullptr || VxJsClass::fail(cx, "null reference");
@@ -422,17 +376,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentPhysics3D::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentPhysics3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentPhysics3D* VxJsComponentPhysics3D::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentPhysics3D*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -20,10 +20,9 @@
 #include "scene3d/entities/VxEntityCc.h"
 #include "script/VxJsObject.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxJsAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -34,9 +33,15 @@
 #include <js/PropertySpec.h>
 #include <jsapi.h>
 
+// The kind that the "Animation" class stands for.
+class VxPAnimationObject;
+
 namespace {
 
 const JSClass kClass = {"ComponentScript", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentScript, VxComponent>(&kClass);
+
+using Natives = VxJsCall::Of<VxComponentScript, &kClass>;
 
 VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
 {
@@ -45,76 +50,67 @@ VxComponentScript* self(JSContext* cx, const JS::CallArgs& args)
 
 bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, "expecting 2 arguments - name, value");
-    }
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setUndefined();
-    if (!args[0].isString()) {
-        return VxJsClass::fail(cx, "first argument is not a string");
-    }
-    std::string name;
-    if (!VxJsClass::stringToText(cx, args[0].toString(), &name)) {
-        return false;
-    }
-    VxBaseAttribute* output = component->model() ? component->model()->attribute(name) : nullptr;
-    if (output != nullptr && component->compound() != nullptr) {
-        component->compound()->emitValue(component, output, args[1]);
-    }
-    return true;
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - name, value"), [](VxJsCall& call) {
+            VxComponentScript* component = self(call.cx, call.args);
+            if (component == nullptr) {
+                return false;
+            }
+            call.args.rval().setUndefined();
+            if (!call.args[0].isString()) {
+                return VxJsClass::fail(call.cx, "first argument is not a string");
+            }
+            std::string name;
+            if (!VxJsClass::stringToText(call.cx, call.args[0].toString(), &name)) {
+                return false;
+            }
+            VxBaseAttribute* output = component->model() ? component->model()->attribute(name) : nullptr;
+            if (output != nullptr && component->compound() != nullptr) {
+                component->compound()->emitValue(component, output, call.args[1]);
+            }
+            return true;
+        });
 }
 
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    VxCompound* compound = component->compound();
-    VxScreenScene3D* found = nullptr;
-    if (compound != nullptr && compound->isTearingDown()) {
-        found = nullptr;
-    } else if (compound != nullptr && compound->scene() != nullptr) {
-        found = compound->scene();
-    } else if (component->ownerScene() != nullptr) {
-        found = component->ownerScene();
-    } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
-        found = navigation->scene3D();
-    }
-    args.rval().set(twinValue(found));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        VxCompound* compound = component->compound();
+        VxScreenScene3D* found = nullptr;
+        if (compound != nullptr && compound->isTearingDown()) {
+            found = nullptr;
+        } else if (compound != nullptr && compound->scene() != nullptr) {
+            found = compound->scene();
+        } else if (component->ownerScene() != nullptr) {
+            found = component->ownerScene();
+        } else if (VxNavigationController* navigation = VxNavigationController::existingInstance()) {
+            found = navigation->scene3D();
+        }
+        call.args.rval().set(twinValue(found));
+        return true;
+    });
 }
 
 bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (self(cx, args) == nullptr) {
-        return false;
-    }
-    VxNavigationController* navigation = VxNavigationController::existingInstance();
-    args.rval().set(twinValue(navigation != nullptr ? navigation->uiScreen() : nullptr));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript*) {
+        VxNavigationController* navigation = VxNavigationController::existingInstance();
+        call.args.rval().set(twinValue(navigation != nullptr ? navigation->uiScreen() : nullptr));
+        return true;
+    });
 }
 
 bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    VxCompound* compound = component->compound();
-    if (compound != nullptr && !compound->isTearingDown() && !compound->entityModel()) {
-        // A component of a scene's own container has no entity.
-        return VxJsClass::failSilently(cx);
-    }
-    args.rval().set(twinValue(component->entityNode()));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        VxCompound* compound = component->compound();
+        if (compound != nullptr && !compound->isTearingDown() && !compound->entityModel()) {
+            // A component of a scene's own container has no entity.
+            return VxJsClass::failSilently(call.cx);
+        }
+        call.args.rval().set(twinValue(component->entityNode()));
+        return true;
+    });
 }
 
 // The value a plain setting gives a script.
@@ -151,13 +147,13 @@ bool settingValue(JSContext* cx, VxBaseAttribute* attribute, JS::MutableHandleVa
         const JSClass* wrapper = nullptr;
         if (type == VxAttributeAnimation::staticTypeHash()) {
             referred = static_cast<VxAttributeAnimation*>(attribute)->value();
-            wrapper = VxJsModelWrapper::animationModelClass();
+            wrapper = VxJsClass::classOf<VxModelAnimation>();
         } else if (type == VxAttributeMesh::staticTypeHash()) {
             referred = static_cast<VxAttributeMesh*>(attribute)->value();
-            wrapper = VxJsModelWrapper::meshModelClass();
+            wrapper = VxJsClass::classOf<VxModelMesh>();
         } else if (type == VxAttributeAsset::staticTypeHash()) {
             referred = static_cast<VxAttributeAsset*>(attribute)->value();
-            wrapper = VxJsModelWrapper::assetModelClass();
+            wrapper = VxJsClass::classOf<VxModelAsset>();
         }
         if (referred) {
             JSObject* object = VxJsWrapper::wrapModel(cx, wrapper, referred);
@@ -189,7 +185,9 @@ bool enterWithName(JSContext* cx, const JS::CallArgs& args, VxComponentScript** 
     return *result;
 }
 
-bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+// A function of a name on the component behind `this` (enterWithName).
+template <typename Body>
+bool withName(JSContext* cx, unsigned argc, JS::Value* vp, Body body)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxComponentScript* component = nullptr;
@@ -198,85 +196,87 @@ bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!enterWithName(cx, args, &component, &name, &result)) {
         return result;
     }
-    VxBaseAttribute* found = component->attribute(name);
-    if (found == nullptr) {
-        args.rval().setNull();
-        return true;
-    }
-    if (found->connectionType() == kConnectionNone) {
-        return settingValue(cx, found, args.rval());
-    }
-    std::vector<VxComponent::Connection> pairs = component->connectedComponents(found);
-    if (pairs.empty()) {
-        args.rval().setNull();
-        return true;
-    }
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
-    if (!array) {
-        return false;
-    }
-    JS::RootedValue value(cx, args.get(1));
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        JS::RootedValue element(cx);
-        if (auto* script = dynamic_cast<VxComponentScript*>(pairs[i].first)) {
-            script->requested(pairs[i].second->name(), value, component, &element);
-            if (!JS_WrapValue(cx, &element)) {
-                return false;
-            }
-        }
-        if (element.isUndefined()) {
-            element.set(twinValue(pairs[i].first));
-        }
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
-            return false;
-        }
-    }
-    args.rval().setObject(*array);
-    return true;
+    return body(cx, args, component, name);
+}
+
+bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return withName(cx, argc, vp,
+                    [](JSContext* cx, const JS::CallArgs& args, VxComponentScript* component, const std::string& name) {
+                        VxBaseAttribute* found = component->attribute(name);
+                        if (found == nullptr) {
+                            args.rval().setNull();
+                            return true;
+                        }
+                        if (found->connectionType() == kConnectionNone) {
+                            return settingValue(cx, found, args.rval());
+                        }
+                        std::vector<VxComponent::Connection> pairs = component->connectedComponents(found);
+                        if (pairs.empty()) {
+                            args.rval().setNull();
+                            return true;
+                        }
+                        JS::RootedObject array(cx, JS::NewArrayObject(cx, pairs.size()));
+                        if (!array) {
+                            return false;
+                        }
+                        JS::RootedValue value(cx, args.get(1));
+                        for (std::size_t i = 0; i < pairs.size(); ++i) {
+                            JS::RootedValue element(cx);
+                            if (auto* script = dynamic_cast<VxComponentScript*>(pairs[i].first)) {
+                                script->requested(pairs[i].second->name(), value, component, &element);
+                                if (!JS_WrapValue(cx, &element)) {
+                                    return false;
+                                }
+                            }
+                            if (element.isUndefined()) {
+                                element.set(twinValue(pairs[i].first));
+                            }
+                            if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
+                                return false;
+                            }
+                        }
+                        args.rval().setObject(*array);
+                        return true;
+                    });
 }
 
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = nullptr;
-    std::string name;
-    bool result = true;
-    if (!enterWithName(cx, args, &component, &name, &result)) {
-        return result;
-    }
-    args.rval().setNull();
-    VxCompound* compound = component->compound();
-    if (compound == nullptr || !compound->entityModel()) {
-        return true;
-    }
-    VxComponent* named = compound->component(name);
-    engine::Node* node =
-        named != nullptr && modelCast<VxModelComponentAnimation>(named->model()) ? named->animationNode() : nullptr;
-    if (node != nullptr) {
-        JSObject* object = VxJsWrapper::wrapRef(cx, VxJsAnimation::jsClass(), node);
-        if (object == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*object);
-    }
-    return true;
+    return withName(cx, argc, vp,
+                    [](JSContext* cx, const JS::CallArgs& args, VxComponentScript* component, const std::string& name) {
+                        args.rval().setNull();
+                        VxCompound* compound = component->compound();
+                        if (compound == nullptr || !compound->entityModel()) {
+                            return true;
+                        }
+                        VxComponent* named = compound->component(name);
+                        engine::Node* node = named != nullptr && modelCast<VxModelComponentAnimation>(named->model())
+                                                 ? named->animationNode()
+                                                 : nullptr;
+                        if (node != nullptr) {
+                            JSObject* object = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxPAnimationObject>(), node);
+                            if (object == nullptr) {
+                                return false;
+                            }
+                            args.rval().setObject(*object);
+                        }
+                        return true;
+                    });
 }
 
 bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentScript* component = self(cx, args);
-    if (component == nullptr) {
-        return false;
-    }
-    const bool swallow = args.length() >= 1 && VxJsClass::toFlag(args, 0);
-    int32_t priority = 1;
-    if (args.length() == 2 && !VxJsClass::toInt(cx, args, 1, &priority)) {
-        return false;
-    }
-    component->enableTouch(swallow, priority);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxComponentScript* component) {
+        const bool swallow = call.args.length() >= 1 && VxJsClass::toFlag(call.args, 0);
+        int32_t priority = 1;
+        if (call.args.length() == 2 && !VxJsClass::toInt(call.cx, call.args, 1, &priority)) {
+            return false;
+        }
+        component->enableTouch(swallow, priority);
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
 bool connectedComponents(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -390,19 +390,9 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-const JSClass* VxJsComponentScript::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentScript::init(JSContext* cx, JS::HandleObject global)
 {
     return VxJsClass::declare(cx, global, &kClass, construct, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentScript* VxJsComponentScript::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentScript*>(VxJsClass::privateOf(object, &kClass));
 }
 
 VxJsComponentScript::Collector::Collector() : outer_(gCollector)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 #include <vector>
@@ -11,14 +13,10 @@ struct JSClass;
 // constructor (`new ComponentScript()` in the wrapper around every component
 // script) makes the native VxComponentScript, which adopts the new object as
 // its twin.
-class VxJsComponentScript {
+class VxJsComponentScript : public VxJsTwinClassOf<VxComponentScript> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind a ComponentScript object; null for an object of
-    // another class or a twin whose component is gone.
-    static VxComponentScript* nativeOf(JSObject* object);
 
     // Collects the components that the constructor makes while it lives, so
     // that the ones a component script made but did not return can be freed.

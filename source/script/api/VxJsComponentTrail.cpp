@@ -11,6 +11,7 @@
 namespace {
 
 const JSClass kClass = {"ComponentTrail", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentTrail, VxComponent>(&kClass);
 
 using Trail = VxComponentTrail;
 
@@ -47,17 +48,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsComponentTrail::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsComponentTrail::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentTrail* VxJsComponentTrail::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentTrail*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

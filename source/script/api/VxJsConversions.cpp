@@ -12,8 +12,7 @@
 #include "script/VxJsObject.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsMat4.h"
-#include "script/api/VxJsQuaternion.h"
+#include "script/api/VxJsValueClassOf.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/Conversions.h>
@@ -65,35 +64,40 @@ JS::Value numberOrNull(float number, bool empty)
     return empty ? JS::NullValue() : JS::NumberValue(static_cast<double>(number));
 }
 
+// Reads "x", "y" and then "z" and "w" (as many as there are fields) of a
+// script object into the fields, in that order; false for a value that is
+// not an object or a read that throws. The fields keep their values then.
+template <std::size_t count>
+bool readFields(JSContext* cx, JS::HandleValue value, float* const (&fields)[count])
+{
+    static const char* const kNames[] = {"x", "y", "z", "w"};
+    static_assert(count <= 4, "four fields at the most");
+    if (!value.isObject()) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    float read[count] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!readNumber(cx, object, kNames[i], &read[i])) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        *fields[i] = read[i];
+    }
+    return true;
+}
+
 } // namespace
 
 bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out)
 {
-    if (!value.isObject()) {
-        return false;
-    }
-    JS::RootedObject object(cx, &value.toObject());
-    engine::Vec2 vector;
-    if (!readNumber(cx, object, "x", &vector.x) || !readNumber(cx, object, "y", &vector.y)) {
-        return false;
-    }
-    *out = vector;
-    return true;
+    return readFields(cx, value, {&out->x, &out->y});
 }
 
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
 {
-    if (!value.isObject()) {
-        return false;
-    }
-    JS::RootedObject object(cx, &value.toObject());
-    engine::Vec3 vector;
-    if (!readNumber(cx, object, "x", &vector.x) || !readNumber(cx, object, "y", &vector.y) ||
-        !readNumber(cx, object, "z", &vector.z)) {
-        return false;
-    }
-    *out = vector;
-    return true;
+    return readFields(cx, value, {&out->x, &out->y, &out->z});
 }
 
 bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
@@ -145,16 +149,9 @@ JSObject* color3BToJs(JSContext* cx, const engine::Color3B& colour)
 
 bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
 {
-    if (!value.isObject()) {
-        return false;
-    }
-    JS::RootedObject object(cx, &value.toObject());
     engine::Quaternion q;
-    if (!readNumber(cx, object, "x", &q.x) || !readNumber(cx, object, "y", &q.y) ||
-        !readNumber(cx, object, "z", &q.z) || !readNumber(cx, object, "w", &q.w)) {
-        return false;
-    }
-    if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w)) {
+    if (!readFields(cx, value, {&q.x, &q.y, &q.z, &q.w}) || std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) ||
+        std::isnan(q.w)) {
         return false;
     }
     *out = q;
@@ -175,7 +172,8 @@ bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaterni
 
 bool jsValueToMat4(JSContext*, JS::HandleValue value, engine::Mat4* out)
 {
-    const engine::Mat4* matrix = value.isObject() ? VxJsMat4::valueOf(&value.toObject()) : nullptr;
+    const engine::Mat4* matrix =
+        value.isObject() ? VxJsValueClassOf<engine::Mat4>::valueOf(&value.toObject()) : nullptr;
     if (matrix == nullptr) {
         return false;
     }
@@ -240,12 +238,12 @@ JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour)
 
 JSObject* mat4ToJs(JSContext* cx, const engine::Mat4& matrix)
 {
-    return VxJsMat4::create(cx, matrix);
+    return VxJsValueClassOf<engine::Mat4>::create(cx, matrix);
 }
 
 JSObject* quaternionToJs(JSContext* cx, const engine::Quaternion& quaternion)
 {
-    return VxJsQuaternion::create(cx, quaternion);
+    return VxJsValueClassOf<engine::Quaternion>::create(cx, quaternion);
 }
 
 JS::Value twinValue(const VxJsObject* object)

@@ -4,12 +4,9 @@
 #include "engine/math/Quaternion.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
-#include "scene3d/entities/VxEntityLightSunCc.h"
-#include "scene3d/entities/VxEntityLinkerCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsCamera.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsLinker.h"
-#include "script/api/VxJsSun.h"
 
 #include "components/VxComponent.h"
 #include "components/world3d/VxComponentAnimation.h"
@@ -32,12 +29,7 @@
 #include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxJsComponent.h"
-#include "script/api/VxJsComponentCollision.h"
-#include "script/api/VxJsComponentPhysics3D.h"
-#include "script/api/VxJsComponentScript.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModel3D.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -54,9 +46,12 @@
 namespace {
 
 const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
+// A camera stands for an entity where a function takes one.
+[[maybe_unused]] const bool kCameraKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 // The start of a native under the common rule: a wrong count reports the
 // message and fails, a gone entity reports "null reference" and fails.
@@ -70,6 +65,14 @@ VxEntityAssetCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, 
     return VxJsClass::nativeThis<VxEntityAssetCc>(cx, args, &kClass);
 }
 
+// The common rule as a VxJsCall entry.
+constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
+{
+    return VxJsCall::fails(count, message, true);
+}
+
+using Natives = VxJsCall::Of<VxEntityAssetCc, &kClass>;
+
 // A dynamic body follows the node at once.
 void syncPhysics(VxEntityAssetCc* entity)
 {
@@ -77,12 +80,6 @@ void syncPhysics(VxEntityAssetCc* entity)
     if (physics != nullptr && physics->type() == "kDynamic") {
         physics->syncBodyTransform();
     }
-}
-
-bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
-{
-    args.rval().setObjectOrNull(vec3ToJs(cx, vector));
-    return true;
 }
 
 // The array of one slot per entry, the twins packed from index 0.
@@ -104,46 +101,42 @@ bool setPacked(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Va
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    return entity != nullptr && setVec3(cx, args, entity->getPosition3D() / kUnit);
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getPosition3D() / kUnit); });
 }
 
 bool worldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    const engine::Mat4 world = entity->getNodeToWorldTransform();
-    return setVec3(cx, args, engine::Vec3(world.m[12], world.m[13], world.m[14]) / kUnit);
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const engine::Mat4 world = entity->getNodeToWorldTransform();
+                            return call.giveVec3OrNull(engine::Vec3(world.m[12], world.m[13], world.m[14]) / kUnit);
+                        });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z position");
-    float xyz[3] = {};
-    if (entity == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
-        return false;
-    }
-    const engine::Vec3 value(xyz[0], xyz[1], xyz[2]);
-    if (!VxPhysicsGuard3D::usable(value, VxPhysicsGuard3D::kLength)) {
-        // The physics world cannot place it: the entity stays where it is.
-        log("[Entity] setPosition refused: a coordinate beyond 1e6 m");
-        return true;
-    }
-    entity->setPosition3D(value * kUnit);
-    syncPhysics(entity);
-    return true;
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
+        cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z position"),
+        [](VxJsCall&, VxEntityAssetCc* entity, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
+            const engine::Vec3 value(x.value, y.value, z.value);
+            if (!VxPhysicsGuard3D::usable(value, VxPhysicsGuard3D::kLength)) {
+                // The physics world cannot place it: the entity stays where it is.
+                log("[Entity] setPosition refused: a coordinate beyond 1e6 m");
+                return true;
+            }
+            entity->setPosition3D(value * kUnit);
+            syncPhysics(entity);
+            return true;
+        });
 }
 
 bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    return entity != nullptr && setVec3(cx, args, entity->getRotation3D());
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getRotation3D()); });
 }
 
 // An angle beyond a full turn either way is brought back within one.
@@ -160,179 +153,145 @@ float reducedAngle(float angle)
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z rotation");
-    float xyz[3] = {};
-    if (entity == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
-        return false;
-    }
-    entity->setRotation3D(engine::Vec3(reducedAngle(xyz[0]), reducedAngle(xyz[1]), reducedAngle(xyz[2])));
-    syncPhysics(entity);
-    return true;
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
+        cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z rotation"),
+        [](VxJsCall&, VxEntityAssetCc* entity, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
+            entity->setRotation3D(engine::Vec3(reducedAngle(x.value), reducedAngle(y.value), reducedAngle(z.value)));
+            syncPhysics(entity);
+            return true;
+        });
 }
 
 bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(quaternionToJs(cx, entity->getRotationQuat()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
+                        });
 }
 
 bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 argument - Quaternion");
-    if (entity == nullptr) {
-        return false;
-    }
-    engine::Quaternion quaternion;
-    if (!readRotationArgument(cx, args[0], &quaternion)) {
-        return false;
-    }
-    entity->setRotationQuat(quaternion);
-    syncPhysics(entity);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 argument - Quaternion"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Quaternion quaternion;
+                            if (!readRotationArgument(call.cx, call.args[0], &quaternion)) {
+                                return false;
+                            }
+                            entity->setRotationQuat(quaternion);
+                            syncPhysics(entity);
+                            return true;
+                        });
 }
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    return entity != nullptr &&
-           setVec3(cx, args, engine::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()));
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            return call.giveVec3OrNull(engine::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()));
+        });
 }
 
 bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 3, "expecting 3 arguments - x,y,z scale");
-    float xyz[3] = {};
-    if (entity == nullptr) {
-        return false;
-    }
-    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
-        return false;
-    }
-    if (!VxPhysicsGuard3D::usable(engine::Vec3(xyz[0], xyz[1], xyz[2]), VxPhysicsGuard3D::kFactor)) {
-        // A body's shape cannot take it: the entity keeps its scale.
-        log("[Entity] setScale refused: a factor that is not finite or beyond 1e6");
-        return true;
-    }
-    entity->setScaleX(xyz[0]);
-    entity->setScaleY(xyz[1]);
-    entity->setScaleZ(xyz[2]);
-    return true;
+    return Natives::run<float, float, float>(
+        cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z scale"),
+        [](VxJsCall&, VxEntityAssetCc* entity, float x, float y, float z) {
+            if (!VxPhysicsGuard3D::usable(engine::Vec3(x, y, z), VxPhysicsGuard3D::kFactor)) {
+                // A body's shape cannot take it: the entity keeps its scale.
+                log("[Entity] setScale refused: a factor that is not finite or beyond 1e6");
+                return true;
+            }
+            entity->setScaleX(x);
+            entity->setScaleY(y);
+            entity->setScaleZ(z);
+            return true;
+        });
 }
 
 bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(mat4ToJs(cx, entity->getNodeToParentTransform()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
+                        });
 }
 
 bool setAdditionalTransform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments, Transformation Matrix");
-    if (entity == nullptr) {
-        return false;
-    }
-    engine::Mat4 matrix;
-    if (!jsValueToMat4(cx, args[0], &matrix)) {
-        return VxJsClass::warn(cx, args, "input is not Mat4");
-    }
-    entity->setAdditionalTransform(matrix);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments, Transformation Matrix"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Mat4 matrix;
+                            if (!jsValueToMat4(call.cx, call.args[0], &matrix)) {
+                                return VxJsClass::warn(call.cx, call.args, "input is not Mat4");
+                            }
+                            entity->setAdditionalTransform(matrix);
+                            return true;
+                        });
 }
 
 bool component(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments. name of a componnet");
-    std::string name;
-    if (entity == nullptr || !VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    args.rval().set(twinValue(entity->component(name)));
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, expecting(1, "expecting 1 arguments. name of a componnet"),
+                                     [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& name) {
+                                         return call.giveValue(twinValue(entity->component(name)));
+                                     });
 }
 
 bool components(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    std::vector<JS::Value> twins;
-    for (VxComponent* each : entity->components()) {
-        const JS::Value twin = twinValue(each);
-        if (twin.isObject()) {
-            twins.push_back(twin);
-        }
-    }
-    return setPacked(cx, args, twins, entity->components().size());
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::vector<JS::Value> twins;
+                            for (VxComponent* each : entity->components()) {
+                                const JS::Value twin = twinValue(each);
+                                if (twin.isObject()) {
+                                    twins.push_back(twin);
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, entity->components().size());
+                        });
 }
 
 bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 2, "expecting 2 arguments - type, name");
-    std::string kind;
-    std::string name;
-    if (entity == nullptr || !VxJsClass::toText(cx, args, 0, &kind) || !VxJsClass::toText(cx, args, 1, &name)) {
-        return false;
-    }
-    args.rval().set(twinValue(entity->addComponent(kind, name)));
-    return true;
+    return Natives::run<std::string, std::string>(
+        cx, argc, vp, expecting(2, "expecting 2 arguments - type, name"),
+        [](VxJsCall& call, VxEntityAssetCc* entity, const std::string& kind, const std::string& name) {
+            return call.giveValue(twinValue(entity->addComponent(kind, name)));
+        });
 }
 
 bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - component");
-    if (entity == nullptr) {
-        return false;
-    }
-    VxComponent* removed = args[0].isObject() ? VxJsComponent::componentOfTwin(&args[0].toObject()) : nullptr;
-    if (removed == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    if (dynamic_cast<VxComponentPhysics3D*>(removed) == nullptr) {
-        entity->removeComponent(removed);
-    }
-    return true;
+    return Natives::run(
+        cx, argc, vp, expecting(1, "expecting 1 arguments - component"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            VxComponent* removed =
+                call.args[0].isObject() ? VxJsClass::nativeAs<VxComponent>(&call.args[0].toObject()) : nullptr;
+            if (removed == nullptr) {
+                return VxJsClass::fail(call.cx, "null reference");
+            }
+            if (dynamic_cast<VxComponentPhysics3D*>(removed) == nullptr) {
+                entity->removeComponent(removed);
+            }
+            return true;
+        });
 }
 
 bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments. ");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().set(twinValue(entity->physics3DComponent()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments. "),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveValue(twinValue(entity->physics3DComponent()));
+                        });
 }
 
 bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    entity->forceInit();
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
+        entity->forceInit();
+        return true;
+    });
 }
 
 // The entity's 3D model components.
@@ -355,115 +314,99 @@ std::vector<VxComponentAnimation*> animations(const VxEntityAssetCc* entity)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 3 arguments - name of the texture");
-    if (entity == nullptr) {
-        return false;
-    }
-    std::string texture;
-    const std::vector<VxComponentAnimation3D*> found = models(entity);
-    if (args[0].isString() && !found.empty()) {
-        if (!VxJsClass::toText(cx, args, 0, &texture)) {
-            return false;
-        }
-        found.front()->setTexture(texture);
-    }
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 3 arguments - name of the texture"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::string texture;
+                            const std::vector<VxComponentAnimation3D*> found = models(entity);
+                            if (call.args[0].isString() && !found.empty()) {
+                                if (!VxJsClass::toText(call.cx, call.args, 0, &texture)) {
+                                    return false;
+                                }
+                                found.front()->setTexture(texture);
+                            }
+                            return true;
+                        });
 }
 
 bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity =
-        enter(cx, args, args.length() == 4 ? 4 : 3, "expecting 3 (4) arguments - r,g,b (alpha optional)");
-    if (entity == nullptr) {
-        return false;
-    }
-    float rgba[4] = {0.0f, 0.0f, 0.0f, 255.0f};
-    for (unsigned i = 0; i < args.length(); ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &rgba[i])) {
-            return false;
-        }
-    }
-    const engine::Color4F colour(rgba[0], rgba[1], rgba[2], rgba[3]);
-    for (VxComponentAnimation3D* model : models(entity)) {
-        model->setColor(colour);
-    }
-    for (VxComponentAnimation* animation : animations(entity)) {
-        animation->setColor(colour);
-    }
-    return true;
+    const VxJsCall::Entry entry = {3, 4, "expecting 3 (4) arguments - r,g,b (alpha optional)", VxJsCall::Count::kFail,
+                                   true};
+    return Natives::run<float, float, float>(cx, argc, vp, entry,
+                                             [](VxJsCall& call, VxEntityAssetCc* entity, float r, float g, float b) {
+                                                 float alpha = 255.0f;
+                                                 if (call.args.length() == 4 && !call.read(3, &alpha)) {
+                                                     return false;
+                                                 }
+                                                 const engine::Color4F colour(r, g, b, alpha);
+                                                 for (VxComponentAnimation3D* model : models(entity)) {
+                                                     model->setColor(colour);
+                                                 }
+                                                 for (VxComponentAnimation* animation : animations(entity)) {
+                                                     animation->setColor(colour);
+                                                 }
+                                                 return true;
+                                             });
 }
 
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - alpha ");
-    float alpha = 0.0f;
-    if (entity == nullptr || !VxJsClass::toFloat(cx, args, 0, &alpha)) {
-        return false;
-    }
-    for (VxComponentAnimation3D* model : models(entity)) {
-        engine::Color4F colour = model->color();
-        colour.a = alpha * 255.0f;
-        model->setColor(colour);
-    }
-    for (VxComponentAnimation* animation : animations(entity)) {
-        if (auto* node = dynamic_cast<VxPAnimationObject*>(animation->animationNode())) {
-            node->setOpacity(alpha);
-        }
-    }
-    return true;
+    return Natives::run<float>(cx, argc, vp, expecting(1, "expecting 1 arguments - alpha "),
+                               [](VxJsCall&, VxEntityAssetCc* entity, float alpha) {
+                                   for (VxComponentAnimation3D* model : models(entity)) {
+                                       engine::Color4F colour = model->color();
+                                       colour.a = alpha * 255.0f;
+                                       model->setColor(colour);
+                                   }
+                                   for (VxComponentAnimation* animation : animations(entity)) {
+                                       if (auto* node = dynamic_cast<VxPAnimationObject*>(animation->animationNode())) {
+                                           node->setOpacity(alpha);
+                                       }
+                                   }
+                                   return true;
+                               });
 }
 
 bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    engine::Color3B colour(255, 255, 255);
-    const std::vector<VxComponentAnimation3D*> found = models(entity);
-    if (!found.empty()) {
-        const engine::Color4F& first = found.front()->color();
-        auto channel = [](float value) {
-            return static_cast<uint8_t>(std::clamp(VxJsClass::truncateToInt(value), 0, 255));
-        };
-        colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
-    }
-    args.rval().setObjectOrNull(color3BToJs(cx, colour));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            engine::Color3B colour(255, 255, 255);
+                            const std::vector<VxComponentAnimation3D*> found = models(entity);
+                            if (!found.empty()) {
+                                const engine::Color4F& first = found.front()->color();
+                                auto channel = [](float value) {
+                                    return static_cast<uint8_t>(std::clamp(VxJsClass::truncateToInt(value), 0, 255));
+                                };
+                                colour = engine::Color3B(channel(first.r), channel(first.g), channel(first.b));
+                            }
+                            return call.giveObjectOrNull(color3BToJs(call.cx, colour));
+                        });
 }
 
 template <bool receive>
 bool setShadows(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - bool");
-    if (entity == nullptr) {
-        return false;
-    }
-    const bool on = VxJsClass::toFlag(args, 0);
-    for (VxComponentAnimation3D* model : models(entity)) {
-        if (receive) {
-            model->setReceiveShadows(on, true);
-        } else {
-            model->setCastShadow(on);
-        }
-    }
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - bool"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const bool on = VxJsClass::toFlag(call.args, 0);
+                            for (VxComponentAnimation3D* model : models(entity)) {
+                                if (receive) {
+                                    model->setReceiveShadows(on, true);
+                                } else {
+                                    model->setCastShadow(on);
+                                }
+                            }
+                            return true;
+                        });
 }
 
 bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(-entity->getGlobalZOrder()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveNumber(static_cast<double>(-entity->getGlobalZOrder()));
+                        });
 }
 
 bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -484,69 +427,56 @@ bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    VxScreenScene3D* scene = entity->scene();
-    VxScenePath* path = scene != nullptr ? scene->scenePath() : nullptr;
-    JSString* text =
-        VxJsClass::textToString(cx, path != nullptr ? path->levelNameOfSector(entity->sectorId()) : std::string());
-    if (text == nullptr) {
-        return false;
-    }
-    args.rval().setString(text);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            VxScreenScene3D* scene = entity->scene();
+                            VxScenePath* path = scene != nullptr ? scene->scenePath() : nullptr;
+                            JSString* text = VxJsClass::textToString(
+                                call.cx, path != nullptr ? path->levelNameOfSector(entity->sectorId()) : std::string());
+                            if (text == nullptr) {
+                                return false;
+                            }
+                            call.args.rval().setString(text);
+                            return true;
+                        });
 }
 
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - on / off");
-    if (entity == nullptr) {
-        return false;
-    }
-    entity->setVisible(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            entity->setVisible(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setBoolean(entity->isVisible());
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveFlag(entity->isVisible()); });
 }
 
 bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - on / off");
-    if (entity == nullptr) {
-        return false;
-    }
-    entity->setAnimated(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            entity->setAnimated(VxJsClass::toFlag(call.args, 0));
+                            return true;
+                        });
 }
 
 bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    std::vector<JS::Value> twins;
-    for (engine::Node* child : entity->getChildren()) {
-        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
-            twins.push_back(twinValue(asset));
-        }
-    }
-    return setPacked(cx, args, twins, entity->getChildren().size());
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            std::vector<JS::Value> twins;
+                            for (engine::Node* child : entity->getChildren()) {
+                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
+                                    twins.push_back(twinValue(asset));
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, entity->getChildren().size());
+                        });
 }
 
 bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -562,29 +492,24 @@ bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - child");
-    if (entity == nullptr) {
-        return false;
-    }
-    return VxJsEntity::addChildTo(cx, args, entity);
+    return Natives::run(
+        cx, argc, vp, expecting(1, "expecting 1 arguments - child"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return VxJsEntity::addChildTo(call.cx, call.args, entity); });
 }
 
 bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    const std::vector<VxEntityCc*> linked = entity->linkedEntities();
-    std::vector<JS::Value> twins;
-    for (VxEntityCc* each : linked) {
-        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
-            twins.push_back(twinValue(asset));
-        }
-    }
-    return setPacked(cx, args, twins, linked.size());
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::vector<VxEntityCc*> linked = entity->linkedEntities();
+                            std::vector<JS::Value> twins;
+                            for (VxEntityCc* each : linked) {
+                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
+                                    twins.push_back(twinValue(asset));
+                                }
+                            }
+                            return setPacked(call.cx, call.args, twins, linked.size());
+                        });
 }
 
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -617,13 +542,10 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    entity->remove();
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall&, VxEntityAssetCc* entity) {
+        entity->remove();
+        return true;
+    });
 }
 
 bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -634,16 +556,15 @@ bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 arguments - callback function");
-    }
-    if (args[0].isNull() || !VxJsClass::thisIsOf(args, {&kClass}) ||
-        VxJsEntity::nativeOf(&args.thisv().toObject()) == nullptr) {
-        return VxJsClass::failSilently(cx);
-    }
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - callback function"),
+                               [](VxJsCall& call) {
+                                   if (call.args[0].isNull() || !VxJsClass::thisIsOf(call.args, {&kClass}) ||
+                                       VxJsEntity::nativeOf(&call.args.thisv().toObject()) == nullptr) {
+                                       return VxJsClass::failSilently(call.cx);
+                                   }
+                                   call.args.rval().setUndefined();
+                                   return true;
+                               });
 }
 
 std::shared_ptr<VxModelAsset> assetOf(const VxEntityAssetCc* entity)
@@ -654,54 +575,38 @@ std::shared_ptr<VxModelAsset> assetOf(const VxEntityAssetCc* entity)
 
 bool name(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-    JSString* text = VxJsClass::textToString(cx, asset ? asset->name() : std::string());
-    if (text == nullptr) {
-        return false;
-    }
-    args.rval().setString(text);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+                            return call.giveText(asset ? asset->name() : std::string());
+                        });
 }
 
 bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
-    args.rval().setBoolean(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            const std::shared_ptr<VxModelAsset> asset = assetOf(entity);
+                            return call.giveFlag(asset && asset->typeHash() == VxModelAssetActor::staticTypeHash());
+                        });
 }
 
 template <engine::AABB (VxEntityAssetCc::*box)() const>
 bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(aabbToJs(cx, (entity->*box)()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
+                        });
 }
 
 template <engine::OBB (VxEntityAssetCc::*box)() const>
 bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().setObjectOrNull(obbToJs(cx, (entity->*box)()));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxEntityAssetCc* entity) {
+                            return call.giveObjectOrNull(obbToJs(call.cx, (entity->*box)()));
+                        });
 }
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
@@ -756,59 +661,28 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsEntity::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsEntity::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxEntityAssetCc* VxJsEntity::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityAssetCc*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 VxEntityCc* VxJsEntity::entityOf(JSObject* object)
 {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    const JSClass* jsClass = JS::GetClass(object);
-    if (jsClass == &kClass) {
-        return nativeOf(object);
-    }
-    if (jsClass == VxJsLinker::jsClass()) {
-        return VxJsLinker::nativeOf(object);
-    }
+    // A camera handed out by Entity.camera is a plain Camera object of its own class.
     if (VxJsCamera::isCamera(object)) {
         return VxJsCamera::nativeOf(object);
     }
-    if (jsClass == VxJsSun::jsClass()) {
-        return VxJsSun::nativeOf(object);
-    }
-    return nullptr;
+    return VxJsClass::nativeAs<VxEntityCc>(object);
 }
 
 bool VxJsEntity::isEntityObject(JSObject* object)
 {
-    if (object == nullptr) {
-        return false;
-    }
-    const JSClass* jsClass = JS::GetClass(object);
-    return jsClass == &kClass || jsClass == VxJsLinker::jsClass() || VxJsCamera::isCamera(object) ||
-           jsClass == VxJsSun::jsClass();
+    return VxJsClass::isOf<VxEntityCc>(object) || VxJsCamera::isCamera(object);
 }
 
 bool VxJsEntity::toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityCc** out)
 {
-    if (index >= args.length() || !args[index].isObject() || !isEntityObject(&args[index].toObject())) {
-        return VxJsClass::wrongKind(cx, index, "an Entity");
-    }
-    *out = entityOf(&args[index].toObject());
-    return true;
+    return VxJsClass::toNative<VxEntityCc>(cx, args, index, "an Entity", out);
 }
 
 bool VxJsEntity::addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent)

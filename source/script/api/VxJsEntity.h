@@ -1,6 +1,8 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
 #include <js/CallArgs.h>
+
 #include <js/TypeDecls.h>
 
 class VxEntityAssetCc;
@@ -13,14 +15,10 @@ class Node;
 
 // The script class "Entity": the twin of a 3D asset entity. Scripts cannot
 // make one with `new`.
-class VxJsEntity {
+class VxJsEntity : public VxJsTwinClassOf<VxEntityAssetCc> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The native object behind a Entity object; null for an object of
-    // another class or a twin whose native object is gone.
-    static VxEntityAssetCc* nativeOf(JSObject* object);
 
     // The entity behind the twin of an entity where a function takes an
     // entity (asset entities, linkers, cameras, suns); null for another

@@ -1,6 +1,7 @@
 #include "script/api/VxJsInput.h"
 
 #include "player/input/VxInputHandler.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 
@@ -13,75 +14,49 @@
 namespace {
 
 const JSClass kClass = {"Input", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsInput>(&kClass);
 
 const char* const kExpectingZero = "expecting zero arguments";
 
 bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, kExpectingZero);
-    }
-    args.rval().setBoolean(VxInputHandler::getInstance()->hasTouch());
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
+                               [](VxJsCall& call) { return call.giveFlag(VxInputHandler::getInstance()->hasTouch()); });
 }
 
 // The three positions: a vector of the record, whatever the touch state.
-bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp, const engine::Vec2& (VxInputHandler::*position)() const)
+template <const engine::Vec2& (VxInputHandler::*position)() const>
+bool givePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, kExpectingZero);
-    }
-    return giveVec2(cx, args, (VxInputHandler::getInstance()->*position)());
-}
-
-bool startTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::startTouchPosition);
-}
-
-bool currentTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::currentTouchPosition);
-}
-
-bool mousePosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return givePosition(cx, argc, vp, &VxInputHandler::mousePosition);
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call) {
+        return giveVec2(call.cx, call.args, (VxInputHandler::getInstance()->*position)());
+    });
 }
 
 bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument - button");
-    }
-    int32_t button = 0;
-    if (!VxJsClass::toInt(cx, args, 0, &button)) {
-        return false;
-    }
-    // A copy: the argument's conversion may run script code.
-    const std::set<int> pressed = VxInputHandler::getInstance()->pressedMouseButtons();
-    args.rval().setBoolean(pressed.count(button) != 0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - button"), [](VxJsCall& call) {
+        int32_t button = 0;
+        if (!VxJsClass::toInt(call.cx, call.args, 0, &button)) {
+            return false;
+        }
+        // A copy: the argument's conversion may run script code.
+        const std::set<int> pressed = VxInputHandler::getInstance()->pressedMouseButtons();
+        return call.giveFlag(pressed.count(button) != 0);
+    });
 }
 
 const JSFunctionSpec kStaticFunctions[] = {
     JS_FN("hasTouch", hasTouch, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("startTouchPosition", startTouchPosition, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("currentTouchPosition", currentTouchPosition, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("startTouchPosition", givePosition<&VxInputHandler::startTouchPosition>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("currentTouchPosition", givePosition<&VxInputHandler::currentTouchPosition>, 0,
+          VxJsClass::kFunctionAttributes),
     JS_FN("isMouseButtonPressed", isMouseButtonPressed, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("mousePosition", mousePosition, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("mousePosition", givePosition<&VxInputHandler::mousePosition>, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 } // namespace
-
-const JSClass* VxJsInput::jsClass()
-{
-    return &kClass;
-}
 
 bool VxJsInput::init(JSContext* cx, JS::HandleObject global)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 struct JSClass;
@@ -8,9 +10,8 @@ struct JSClass;
 // (touch down, where it began and where it is, the mouse position and held
 // buttons) through functions of the class object itself (no instances).
 // Positions are the record's own: window points, origin top left.
-class VxJsInput {
+class VxJsInput : public VxJsClassOf<VxJsInput> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
 };

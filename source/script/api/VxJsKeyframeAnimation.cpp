@@ -4,8 +4,9 @@
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
 #include <jsapi.h>
@@ -13,24 +14,24 @@
 namespace {
 
 const JSClass kClass = {"Keyframe Animation", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentKeyframeAnimation, VxComponent>(&kClass);
 
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* component = VxJsClass::nativeThis<VxComponentKeyframeAnimation>(cx, args, &kClass);
-    if (component == nullptr) {
-        return false;
-    }
-    const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
-    JSObject* wrapper = VxJsKeyframeAnimationModel::wrap(cx, model ? model->animation() : nullptr);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*wrapper);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* component = VxJsClass::nativeThis<VxComponentKeyframeAnimation>(call.cx, call.args, &kClass);
+        if (component == nullptr) {
+            return false;
+        }
+        const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
+        JSObject* wrapper = VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
+                                                   model ? model->animation() : nullptr);
+        if (wrapper == nullptr) {
+            return false;
+        }
+        call.args.rval().setObject(*wrapper);
+        return true;
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {
@@ -40,17 +41,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsKeyframeAnimation::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsKeyframeAnimation::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentKeyframeAnimation* VxJsKeyframeAnimation::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentKeyframeAnimation*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxComponentKeyframeAnimation;
@@ -9,12 +11,8 @@ struct JSClass;
 // component. Scripts read which animation model it plays (a new "Keyframe
 // Animation Model" each call, empty when the component names none); they
 // cannot make one with `new`.
-class VxJsKeyframeAnimation {
+class VxJsKeyframeAnimation : public VxJsTwinClassOf<VxComponentKeyframeAnimation> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind a Keyframe Animation object; null for an object
-    // of another class or a twin whose component is gone.
-    static VxComponentKeyframeAnimation* nativeOf(JSObject* object);
 };

@@ -2,6 +2,7 @@
 
 #include "core/VxModelCast.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
@@ -14,20 +15,18 @@ namespace {
 
 const JSClass kClass = {
     "Keyframe Animation Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxModelKeyframeAnimation>(&kClass);
 
 bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    if (VxJsClass::nativeThis<void>(cx, args, &kClass) == nullptr) {
-        return false;
-    }
-    const std::shared_ptr<VxModelKeyframeAnimation> model =
-        VxJsKeyframeAnimationModel::modelOf(&args.thisv().toObject());
-    args.rval().setNumber(model ? static_cast<double>(model->duration()) : 0.0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        if (VxJsClass::nativeThis<void>(call.cx, call.args, &kClass) == nullptr) {
+            return false;
+        }
+        const std::shared_ptr<VxModelKeyframeAnimation> model =
+            VxJsKeyframeAnimationModel::modelOf(&call.args.thisv().toObject());
+        return call.giveNumber(model ? static_cast<double>(model->duration()) : 0.0);
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {
@@ -38,14 +37,9 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsKeyframeAnimationModel::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsKeyframeAnimationModel::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsKeyframeAnimationModel::wrap(JSContext* cx, const std::shared_ptr<VxModelKeyframeAnimation>& model)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 #include <memory>
@@ -12,9 +14,8 @@ struct JSClass;
 // gone) with its "Name" and "Duration". Scripts receive them from "Keyframe
 // Animation" and "Sub Scene" and hand them back to the sub-scene's animation
 // functions; they cannot make one with `new`.
-class VxJsKeyframeAnimationModel {
+class VxJsKeyframeAnimationModel : public VxJsClassOf<VxModelKeyframeAnimation> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
     // A new wrapper around the model; an empty one (every function reports

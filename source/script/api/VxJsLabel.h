@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxPObjectText;
@@ -9,9 +11,8 @@ struct JSClass;
 // gives, setting its text, opacity factor and position (node units,
 // unscaled). A wrapper whose text went with its screen reports "null
 // reference". Scripts cannot make one with `new`.
-class VxJsLabel {
+class VxJsLabel : public VxJsClassOf<VxPObjectText> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
     // A new Label wrapper of the text; null with the engine's error pending

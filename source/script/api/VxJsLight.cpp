@@ -8,9 +8,6 @@
 #include "scene3d/entities/VxEntitySpotLightCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsPointLight.h"
-#include "script/api/VxJsSpotLight.h"
-#include "script/api/VxJsSun.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -23,7 +20,7 @@
 namespace {
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 const char* const kExpectingZero = "expecting 0 arguments";
 
@@ -52,12 +49,13 @@ bool enter(JSContext* cx, const JS::CallArgs& args, std::initializer_list<const 
     args.rval().setUndefined();
     // The private slot holds the entity as its own class made its twin.
     const JSClass* actual = JS::GetClass(&args.thisv().toObject());
-    if (actual == VxJsSun::jsClass()) {
+    if (actual == VxJsClass::classOf<VxEntityLightSunCc>()) {
         auto* sun = static_cast<VxEntityLightSunCc*>(native);
         *target = {sun, sun->light(), sun->light()};
     } else {
-        VxEntityPointLightCc* point = actual == VxJsSpotLight::jsClass() ? static_cast<VxEntitySpotLightCc*>(native)
-                                                                         : static_cast<VxEntityPointLightCc*>(native);
+        VxEntityPointLightCc* point = actual == VxJsClass::classOf<VxEntitySpotLightCc>()
+                                          ? static_cast<VxEntitySpotLightCc*>(native)
+                                          : static_cast<VxEntityPointLightCc*>(native);
         *target = {point, point, point->light()};
     }
     return target->light != nullptr;
@@ -65,14 +63,16 @@ bool enter(JSContext* cx, const JS::CallArgs& args, std::initializer_list<const 
 
 std::initializer_list<const JSClass*> allLights()
 {
-    static const std::initializer_list<const JSClass*> classes = {VxJsSun::jsClass(), VxJsPointLight::jsClass(),
-                                                                  VxJsSpotLight::jsClass()};
+    static const std::initializer_list<const JSClass*> classes = {VxJsClass::classOf<VxEntityLightSunCc>(),
+                                                                  VxJsClass::classOf<VxEntityPointLightCc>(),
+                                                                  VxJsClass::classOf<VxEntitySpotLightCc>()};
     return classes;
 }
 
 std::initializer_list<const JSClass*> placedLights()
 {
-    static const std::initializer_list<const JSClass*> classes = {VxJsPointLight::jsClass(), VxJsSpotLight::jsClass()};
+    static const std::initializer_list<const JSClass*> classes = {VxJsClass::classOf<VxEntityPointLightCc>(),
+                                                                  VxJsClass::classOf<VxEntitySpotLightCc>()};
     return classes;
 }
 
@@ -239,14 +239,15 @@ bool VxJsLight::remove(JSContext* cx, unsigned argc, JS::Value* vp)
 bool VxJsLight::isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const JSClass* jsClass =
-        VxJsClass::thisIsOf(args, {VxJsSpotLight::jsClass()}) ? VxJsSpotLight::jsClass() : VxJsPointLight::jsClass();
+    const JSClass* jsClass = VxJsClass::thisIsOf(args, {VxJsClass::classOf<VxEntitySpotLightCc>()})
+                                 ? VxJsClass::classOf<VxEntitySpotLightCc>()
+                                 : VxJsClass::classOf<VxEntityPointLightCc>();
     return VxJsClass::isRemoved(cx, args, jsClass);
 }
 
 bool VxJsLight::cutOffAngle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, {VxJsSpotLight::jsClass()},
+    return getter(cx, argc, vp, {VxJsClass::classOf<VxEntitySpotLightCc>()},
                   [](JSContext*, const JS::CallArgs& args, const Target& target) {
                       return giveNumber(args, target.light->cutOffAngle());
                   });
@@ -254,7 +255,7 @@ bool VxJsLight::cutOffAngle(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool VxJsLight::setCutOffAngle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setNumber(cx, argc, vp, {VxJsSpotLight::jsClass()}, "expecting 1 arguments - angle",
+    return setNumber(cx, argc, vp, {VxJsClass::classOf<VxEntitySpotLightCc>()}, "expecting 1 arguments - angle",
                      [](const Target& target, float degrees) { target.light->setCutOffAngle(degrees); });
 }
 
@@ -326,7 +327,7 @@ bool VxJsLight::declarePlaced(JSContext* cx, JS::HandleObject global, const JSCl
             JS_FN("range", range, 0, attributes),
             JS_FN("setRange", setRange, 1, attributes),
         };
-        if (jsClass == VxJsSpotLight::jsClass()) {
+        if (jsClass == VxJsClass::classOf<VxEntitySpotLightCc>()) {
             functions.push_back(JS_FN("cutOffAngle", cutOffAngle, 0, attributes));
             functions.push_back(JS_FN("setCutOffAngle", setCutOffAngle, 1, attributes));
         }

@@ -3,9 +3,9 @@
 #include "engine/math/Vec3.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -19,30 +19,21 @@
 namespace {
 
 const JSClass kClass = {"Linker", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityLinkerCc, VxEntityCc>(&kClass);
 
 const char* const kExpectingZero = "expecting 0 arguments";
 
-// The linker behind `this` of a call of exactly `count` arguments; null
-// (reported) for another count, a `this` of another class or a linker gone.
-VxEntityLinkerCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
-{
-    if (args.length() != count) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    return VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
-}
+// The natives of the linker behind `this`: another count reports the
+// message and fails, a linker gone "null reference".
+using Natives = VxJsCall::Of<VxEntityLinkerCc, &kClass>;
 
 // A value of the linker, set as the result by `give`.
 template <typename Give>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 0, kExpectingZero);
-    if (linker == nullptr) {
-        return false;
-    }
-    return give(cx, args, *linker);
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
+        [&give](VxJsCall& call, VxEntityLinkerCc* linker) { return give(call.cx, call.args, *linker); });
 }
 
 bool giveNumber(const JS::CallArgs& args, float value)
@@ -86,15 +77,11 @@ bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, "expecting 1 argument - type");
-    std::string text;
-    if (linker == nullptr || !VxJsClass::toText(cx, args, 0, &text)) {
-        return false;
-    }
-    linker->type = text;
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - type"),
+                                     [](VxJsCall&, VxEntityLinkerCc* linker, const std::string& text) {
+                                         linker->type = text;
+                                         return true;
+                                     });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -112,27 +99,27 @@ bool hingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // setPosition and setHingeAxis: the vector read from the argument.
-bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message, btVector3 VxEntityLinkerCc::*field)
+template <btVector3 VxEntityLinkerCc::*field>
+bool setVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
-    engine::Vec3 vector;
-    if (linker == nullptr || !jsValueToVec3OrZero(cx, args[0], &vector)) {
-        return false;
-    }
-    linker->*field = btVector3(vector.x, vector.y, vector.z);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, message), [](VxJsCall& call, VxEntityLinkerCc* linker) {
+        engine::Vec3 vector;
+        if (!jsValueToVec3OrZero(call.cx, call.args[0], &vector)) {
+            return false;
+        }
+        linker->*field = btVector3(vector.x, vector.y, vector.z);
+        return true;
+    });
 }
 
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector(cx, argc, vp, "expecting 1 argument - pos", &VxEntityLinkerCc::position);
+    return setVector<&VxEntityLinkerCc::position>(cx, argc, vp, "expecting 1 argument - pos");
 }
 
 bool setHingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector(cx, argc, vp, "expecting 1 argument - axis", &VxEntityLinkerCc::hingeAxis);
+    return setVector<&VxEntityLinkerCc::hingeAxis>(cx, argc, vp, "expecting 1 argument - axis");
 }
 
 bool entityA(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -157,7 +144,7 @@ bool entityB(JSContext* cx, unsigned argc, JS::Value* vp)
 bool toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityAssetCc** out)
 {
     void* native = nullptr;
-    if (!VxJsClass::toInstance(cx, args, index, {VxJsEntity::jsClass()}, "an Entity", &native)) {
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsClass::classOf<VxEntityAssetCc>()}, "an Entity", &native)) {
         return false;
     }
     *out = static_cast<VxEntityAssetCc*>(native);
@@ -166,27 +153,26 @@ bool toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityA
 
 bool setEntities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, "expecting 2 argument - entityA, entityB");
-    }
-    if (args[0].isNull() || args[1].isNull()) {
-        return VxJsClass::fail(cx, "one of argument is null");
-    }
-    VxEntityAssetCc* entities[2] = {nullptr, nullptr};
-    if (!toEntity(cx, args, 0, &entities[0]) || !toEntity(cx, args, 1, &entities[1])) {
-        return false;
-    }
-    auto* linker = VxJsClass::nativeThis<VxEntityLinkerCc>(cx, args, &kClass);
-    if (linker == nullptr) {
-        return false;
-    }
-    if (entities[0] == nullptr || entities[1] == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    linker->setEntities(entities[0], entities[1]);
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(2, "expecting 2 argument - entityA, entityB"), [](VxJsCall& call) {
+            if (call.args[0].isNull() || call.args[1].isNull()) {
+                return VxJsClass::fail(call.cx, "one of argument is null");
+            }
+            VxEntityAssetCc* entities[2] = {nullptr, nullptr};
+            if (!toEntity(call.cx, call.args, 0, &entities[0]) || !toEntity(call.cx, call.args, 1, &entities[1])) {
+                return false;
+            }
+            auto* linker = VxJsClass::nativeThis<VxEntityLinkerCc>(call.cx, call.args, &kClass);
+            if (linker == nullptr) {
+                return false;
+            }
+            if (entities[0] == nullptr || entities[1] == nullptr) {
+                return VxJsClass::fail(call.cx, "null reference");
+            }
+            linker->setEntities(entities[0], entities[1]);
+            call.args.rval().setUndefined();
+            return true;
+        });
 }
 
 bool init(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -225,15 +211,11 @@ bool maxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setNumber(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
                void (*apply)(VxEntityLinkerCc&, double))
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityLinkerCc* linker = enter(cx, args, 1, message);
-    double value = 0.0;
-    if (linker == nullptr || !VxJsClass::toNumber(cx, args, 0, &value)) {
-        return false;
-    }
-    apply(*linker, value);
-    args.rval().setUndefined();
-    return true;
+    return Natives::run<double>(cx, argc, vp, VxJsCall::fails(1, message),
+                                [apply](VxJsCall&, VxEntityLinkerCc* linker, double value) {
+                                    apply(*linker, value);
+                                    return true;
+                                });
 }
 
 bool enableMotor(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -258,31 +240,29 @@ bool setMaxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 arguments - entity");
-    }
-    VxEntityAssetCc* entity = nullptr;
-    if (!toEntity(cx, args, 0, &entity)) {
-        return false;
-    }
-    if (entity == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    const std::vector<VxEntityLinkerCc*> linkers = VxEntityLinkerCc::linkersOf(entity);
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, linkers.size()));
-    if (!array) {
-        return false;
-    }
-    JS::RootedValue twin(cx);
-    for (size_t i = 0; i < linkers.size(); ++i) {
-        twin = twinValue(linkers[i]);
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - entity"), [](VxJsCall& call) {
+        VxEntityAssetCc* entity = nullptr;
+        if (!toEntity(call.cx, call.args, 0, &entity)) {
             return false;
         }
-    }
-    args.rval().setObject(*array);
-    return true;
+        if (entity == nullptr) {
+            return VxJsClass::fail(call.cx, "null reference");
+        }
+        const std::vector<VxEntityLinkerCc*> linkers = VxEntityLinkerCc::linkersOf(entity);
+        JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, linkers.size()));
+        if (!array) {
+            return false;
+        }
+        JS::RootedValue twin(call.cx);
+        for (size_t i = 0; i < linkers.size(); ++i) {
+            twin = twinValue(linkers[i]);
+            if (!JS_SetElement(call.cx, array, static_cast<uint32_t>(i), twin)) {
+                return false;
+            }
+        }
+        call.args.rval().setObject(*array);
+        return true;
+    });
 }
 
 const JSFunctionSpec kFunctions[] = {
@@ -314,18 +294,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsLinker::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsLinker::init(JSContext* cx, JS::HandleObject global)
 {
     return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
-}
-
-VxEntityLinkerCc* VxJsLinker::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityLinkerCc*>(VxJsClass::privateOf(object, &kClass));
 }

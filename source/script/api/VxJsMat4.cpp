@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsOwnedValue.h"
 
@@ -19,6 +20,7 @@ using Owned = VxJsOwnedValue<engine::Mat4>;
 const JSClassOps kOps = {nullptr, nullptr,         nullptr, nullptr, nullptr,
                          nullptr, Owned::finalize, nullptr, nullptr, nullptr};
 const JSClass kClass = {"Mat4", Owned::kClassFlags, &kOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Mat4>(&kClass);
 
 bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -101,57 +103,52 @@ bool giveMatrix(JSContext* cx, const JS::CallArgs& args, const engine::Mat4& mat
 
 bool createOrthographic(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 6) {
-        return VxJsClass::fail(cx, "expecting 6 argument - left, right, bottom, top, near, far");
-    }
-    float v[6];
-    if (!readNumbers(cx, args, 6, v)) {
-        return false;
-    }
-    engine::Mat4 matrix;
-    engine::Mat4::createOrthographicOffCenter(v[0], v[1], v[2], v[3], v[4], v[5], &matrix);
-    return giveMatrix(cx, args, matrix);
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(6, "expecting 6 argument - left, right, bottom, top, near, far"),
+        [](VxJsCall& call) {
+            float v[6];
+            if (!readNumbers(call.cx, call.args, 6, v)) {
+                return false;
+            }
+            engine::Mat4 matrix;
+            engine::Mat4::createOrthographicOffCenter(v[0], v[1], v[2], v[3], v[4], v[5], &matrix);
+            return giveMatrix(call.cx, call.args, matrix);
+        });
 }
 
 bool createTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        return VxJsClass::fail(cx, "expecting 3 arguments - x,y,z for position");
-    }
-    float v[3];
-    if (!readNumbers(cx, args, 3, v)) {
-        return false;
-    }
-    return giveMatrix(cx, args, engine::Mat4::createTranslation(v[0], v[1], v[2]));
+    return VxJsCall::runStatic(
+        cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z for position"), [](VxJsCall& call) {
+            float v[3];
+            if (!readNumbers(call.cx, call.args, 3, v)) {
+                return false;
+            }
+            return giveMatrix(call.cx, call.args, engine::Mat4::createTranslation(v[0], v[1], v[2]));
+        });
 }
 
 bool createRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument - Quaternion");
-    }
-    engine::Quaternion rotation;
-    if (!jsValueToQuaternion(cx, args[0], &rotation)) {
-        if (JS_IsExceptionPending(cx)) {
-            return false;
-        }
-        // An unreadable quaternion is the identity: the call goes on.
-        VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
-        rotation = engine::Quaternion::identity();
-    }
-    return giveMatrix(cx, args, engine::Mat4::createRotation(rotation));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quaternion"),
+                               [](VxJsCall& call) {
+                                   engine::Quaternion rotation;
+                                   if (!jsValueToQuaternion(call.cx, call.args[0], &rotation)) {
+                                       if (JS_IsExceptionPending(call.cx)) {
+                                           return false;
+                                       }
+                                       // An unreadable quaternion is the identity: the call goes on.
+                                       VxJsClass::warning(call.cx, "[Quaternion] Error parsing arguments");
+                                       rotation = engine::Quaternion::identity();
+                                   }
+                                   return giveMatrix(call.cx, call.args, engine::Mat4::createRotation(rotation));
+                               });
 }
 
 bool createIdentity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    return giveMatrix(cx, args, engine::Mat4::IDENTITY);
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                               [](VxJsCall& call) { return giveMatrix(call.cx, call.args, engine::Mat4::IDENTITY); });
 }
 
 // Reads a Mat4 argument; otherwise warns "input is not Mat4" and fails with
@@ -215,16 +212,14 @@ bool transformVector(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument - Mat4");
-    }
-    engine::Mat4 matrix;
-    if (!matrixArgument(cx, args, 0, &matrix)) {
-        return false;
-    }
-    // A singular matrix stays as it is.
-    return giveMatrix(cx, args, matrix.getInversed());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Mat4"), [](VxJsCall& call) {
+        engine::Mat4 matrix;
+        if (!matrixArgument(call.cx, call.args, 0, &matrix)) {
+            return false;
+        }
+        // A singular matrix stays as it is.
+        return giveMatrix(call.cx, call.args, matrix.getInversed());
+    });
 }
 
 const JSPropertySpec kProperties[] = {JS_PSGS("arr", arr, VxJsClass::noOp, JSPROP_PERMANENT), JS_PS_END};
@@ -250,23 +245,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsMat4::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsMat4::init(JSContext* cx, JS::HandleObject global)
 {
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
-}
-
-JSObject* VxJsMat4::create(JSContext* cx, const engine::Mat4& matrix)
-{
-    return Owned::create(cx, &kClass, matrix);
-}
-
-engine::Mat4* VxJsMat4::valueOf(JSObject* object)
-{
-    return Owned::valueOf(object, &kClass);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsValueClassOf.h"
+
 #include <js/TypeDecls.h>
 
 namespace engine {
@@ -12,13 +14,8 @@ struct JSClass;
 // the identity; the property arr reads the sixteen floats (assigning it
 // changes nothing); translate, rotate (radians) and scale change the matrix in
 // place; the static functions build, combine, apply and invert matrices.
-class VxJsMat4 {
+class VxJsMat4 : public VxJsValueClassOf<engine::Mat4> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // A new Mat4 object holding a copy of the matrix, or null.
-    static JSObject* create(JSContext* cx, const engine::Mat4& matrix);
-    // The matrix of a Mat4 object; null for an object of another class.
-    static engine::Mat4* valueOf(JSObject* object);
 };

@@ -2,11 +2,12 @@
 
 #include "components/world3d/VxComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsComponentNatives.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 
 #include <js/Class.h>
 #include <js/Object.h>
@@ -18,27 +19,22 @@
 namespace {
 
 const JSClass kClass = {"Model3D", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentAnimation3D, VxComponent>(&kClass);
 
 using Model3D = VxComponentAnimation3D;
 
 // Node units per script unit of positions and scales.
-constexpr float kNodeUnits = 50.0f;
+constexpr float kNodeUnits = VxEntityCc::kNodeUnitsPerModelUnit;
 
-Model3D* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    return vxjscomponent::enter<Model3D>(cx, args, &kClass, countOk, message);
-}
+using Natives = VxJsCall::Of<Model3D, &kClass>;
 
 // The sprite's position, rotation or scale; (0, 0, 0) without a sprite.
 template <engine::Vec3 (*read)(const VxSprite3D&)>
 bool spriteVector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (model == nullptr) {
-        return false;
-    }
-    return giveVec3(cx, args, model->sprite() != nullptr ? read(*model->sprite()) : engine::Vec3());
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call, Model3D* model) {
+        return giveVec3(call.cx, call.args, model->sprite() != nullptr ? read(*model->sprite()) : engine::Vec3());
+    });
 }
 
 engine::Vec3 spritePosition(const VxSprite3D& sprite)
@@ -64,16 +60,13 @@ engine::Vec3 spriteScale(const VxSprite3D& sprite)
 template <void (*apply)(VxSprite3D&, const engine::Vec3&)>
 bool setSpriteVector(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 3, message);
-    float xyz[3] = {};
-    if (model == nullptr || !VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
-        return false;
-    }
-    if (model->sprite() != nullptr) {
-        apply(*model->sprite(), engine::Vec3(xyz[0], xyz[1], xyz[2]));
-    }
-    return true;
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, message),
+                                             [](VxJsCall&, Model3D* model, float x, float y, float z) {
+                                                 if (model->sprite() != nullptr) {
+                                                     apply(*model->sprite(), engine::Vec3(x, y, z));
+                                                 }
+                                                 return true;
+                                             });
 }
 
 void placeSprite(VxSprite3D& sprite, const engine::Vec3& value)
@@ -110,28 +103,22 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 1, "expecting 1 arguments - name of the texture");
-    std::string name;
-    if (model == nullptr || !VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    model->setTexture(name);
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name of the texture"),
+                                     [](VxJsCall&, Model3D* model, const std::string& name) {
+                                         model->setTexture(name);
+                                         return true;
+                                     });
 }
 
 // setTextureScale and setTextureOffset: x, y.
 template <void (Model3D::*apply)(const engine::Vec2&)>
 bool setTexturePoint(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 2, message);
-    float xy[2] = {};
-    if (model == nullptr || !VxJsClass::toFloats(cx, args, 0, 2, false, xy)) {
-        return false;
-    }
-    (model->*apply)(engine::Vec2(xy[0], xy[1]));
-    return true;
+    return Natives::run<float, float>(cx, argc, vp, VxJsCall::fails(2, message),
+                                      [](VxJsCall&, Model3D* model, float x, float y) {
+                                          (model->*apply)(engine::Vec2(x, y));
+                                          return true;
+                                      });
 }
 
 bool setTextureScale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -147,45 +134,36 @@ bool setTextureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
 template <const engine::Vec2& (Model3D::*read)() const>
 bool texturePoint(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return model != nullptr && giveVec2(cx, args, (model->*read)());
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Model3D* model) { return giveVec2(call.cx, call.args, (model->*read)()); });
 }
 
 // A name, or a Mesh Model (one whose mesh is gone reports "null reference").
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
-    if (model == nullptr) {
-        return false;
-    }
-    if (args[0].isString()) {
-        std::string name;
-        if (!VxJsClass::toText(cx, args, 0, &name)) {
-            return false;
-        }
-        model->setMeshByName(name);
-        return true;
-    }
-    const JSClass* meshClass = VxJsModelWrapper::meshModelClass();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != meshClass) {
-        return VxJsClass::wrongKind(cx, 0, "a string or a Mesh Model");
-    }
-    auto mesh = std::dynamic_pointer_cast<VxModelMesh>(VxJsModelWrapper::modelOf(&args[0].toObject(), meshClass));
-    if (!mesh) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    model->setMesh(mesh);
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name or object of the mesh"),
+                        [](VxJsCall& call, Model3D* model) {
+                            if (call.args[0].isString()) {
+                                std::string name;
+                                if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
+                                    return false;
+                                }
+                                model->setMeshByName(name);
+                                return true;
+                            }
+                            std::shared_ptr<VxModelMesh> mesh;
+                            if (!call.readLiveModel(0, "a string or a Mesh Model", &mesh)) {
+                                return false;
+                            }
+                            model->setMesh(mesh);
+                            return true;
+                        });
 }
 
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Model3D* model = enter(cx, args, args.length() == 0, "expecting 0 arguments");
-    return model != nullptr &&
-           vxjscomponent::giveModel(cx, args, VxJsModelWrapper::meshModelClass(), model->meshModel());
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, Model3D* model) { return call.giveModel(model->meshModel()); });
 }
 
 engine::Node* spriteOf(const Model3D& model)
@@ -256,17 +234,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsModel3D::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsModel3D::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentAnimation3D* VxJsModel3D::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentAnimation3D*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

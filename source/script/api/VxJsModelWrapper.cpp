@@ -2,7 +2,6 @@
 
 #include "core/VxModel.h"
 #include "script/api/VxJsClass.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -10,13 +9,21 @@
 #include <js/PropertySpec.h>
 #include <jsapi.h>
 
+class VxModelAnimation;
+class VxModelAsset;
+class VxModelKeyframeAnimation;
+class VxModelMesh;
+
 namespace {
 
 const JSClass kAnimationModel = {"AnimationModel", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                                  nullptr};
+[[maybe_unused]] const bool kAnimationModelKind = VxJsClass::standsFor<VxModelAnimation>(&kAnimationModel);
 const JSClass kMeshModel = {"Mesh Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kMeshModelKind = VxJsClass::standsFor<VxModelMesh>(&kMeshModel);
 const JSClass kAssetModel = {"Asset Model", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr,
                              nullptr};
+[[maybe_unused]] const bool kAssetModelKind = VxJsClass::standsFor<VxModelAsset>(&kAssetModel);
 
 bool declare(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, const JSFunctionSpec* functions = nullptr)
 {
@@ -67,10 +74,7 @@ JSObject* VxJsModelWrapper::wrap(JSContext* cx, const JSClass* jsClass, VxModel*
 
 std::shared_ptr<VxModel> VxJsModelWrapper::modelOf(JSObject* object, const JSClass* jsClass)
 {
-    if (object == nullptr || JS::GetClass(object) != jsClass) {
-        return nullptr;
-    }
-    return VxJsWrapper::modelOf(object);
+    return VxJsWrapper::modelOf(object, jsClass);
 }
 
 bool VxJsModelWrapper::name(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -79,7 +83,8 @@ bool VxJsModelWrapper::name(JSContext* cx, unsigned argc, JS::Value* vp)
     if (args.length() != 0) {
         return VxJsClass::fail(cx, "expecting 0 arguments");
     }
-    auto* model = VxJsClass::nativeThis<VxModel>(cx, args, {&kAssetModel, VxJsKeyframeAnimationModel::jsClass()});
+    auto* model =
+        VxJsClass::nativeThis<VxModel>(cx, args, {&kAssetModel, VxJsClass::classOf<VxModelKeyframeAnimation>()});
     if (model == nullptr) {
         return false;
     }

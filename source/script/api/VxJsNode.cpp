@@ -1,6 +1,7 @@
 #include "script/api/VxJsNode.h"
 
 #include "engine/scene/Node.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -12,6 +13,7 @@
 namespace {
 
 const JSClass kClass = {"Node", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Node>(&kClass);
 
 // The node behind `this` (null once it is gone); false (reported) only for
 // a `this` of another class.
@@ -38,12 +40,11 @@ bool enterSetter(JSContext* cx, const JS::CallArgs& args, bool countOk, engine::
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    engine::Node* node = nullptr;
-    return nodeOf(cx, args, &node) && giveVec3(cx, args, node != nullptr ? node->getPosition3D() : engine::Vec3());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        engine::Node* node = nullptr;
+        return nodeOf(call.cx, call.args, &node) &&
+               giveVec3(call.cx, call.args, node != nullptr ? node->getPosition3D() : engine::Vec3());
+    });
 }
 
 // x, y in the node's plane, or x, y, z.
@@ -105,14 +106,9 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsNode::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsNode::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsNode::wrap(JSContext* cx, engine::Node* node)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 struct JSClass;
@@ -13,9 +15,8 @@ class Node;
 // reference": on a wrapper whose node is gone its functions do nothing
 // (position gives (0, 0, 0)). No function of the interface makes one;
 // scripts cannot make one with `new`.
-class VxJsNode {
+class VxJsNode : public VxJsClassOf<engine::Node> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
     // A new Node wrapper of the node; null with the engine's error pending

@@ -6,10 +6,10 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/physics/VxPhysicsGuard3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -23,9 +23,12 @@
 #include <memory>
 #include <string>
 
+class VxModelAsset;
+
 namespace {
 
 const JSClass kClass = {"Physics World", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxDiscreteDynamicsWorld>(&kClass);
 
 constexpr std::uint16_t kQueryGroup = 1;
 constexpr std::uint16_t kDefaultMask = 7;
@@ -68,13 +71,13 @@ bool readFilter(JSContext* cx, const JS::CallArgs& args, bool segment, Filter* o
         return true;
     }
     JSObject* object = args[2].isObject() ? &args[2].toObject() : nullptr;
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    const JSClass* assetClass = VxJsClass::classOf<VxModelAsset>();
     if (object != nullptr && JS::GetClass(object) == assetClass) {
-        out->asset = VxJsModelWrapper::modelOf(object, assetClass);
+        out->asset = VxJsWrapper::modelOf(object, assetClass);
         return out->asset ? true : VxJsClass::fail(cx, "null reference");
     }
-    if (object != nullptr && JS::GetClass(object) == VxJsEntity::jsClass()) {
-        out->entity = VxJsEntity::nativeOf(object);
+    if (object != nullptr && JS::GetClass(object) == VxJsClass::classOf<VxEntityAssetCc>()) {
+        out->entity = VxJsClass::nativeAs<VxEntityAssetCc>(object);
         return out->entity != nullptr ? true : VxJsClass::fail(cx, "null reference");
     }
     return VxJsClass::fail(cx, "invalid filter");
@@ -171,38 +174,50 @@ VxDiscreteDynamicsWorld* enterSphere(JSContext* cx, const JS::CallArgs& args, bt
     return world;
 }
 
-bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
+// The answer of the world's query for the filter: by asset, by entity, or
+// by the mask.
+template <typename Query>
+auto byFilter(const Filter& filter, Query query)
+{
+    return filter.asset ? query(filter.asset) : filter.entity ? query(filter.entity) : query(filter.mask, kQueryGroup);
+}
+
+// A sphere query: the world, position, radius and filter read (a wrong call
+// reported), then `answer` sets the result.
+template <typename Answer>
+bool sphereQuery(JSContext* cx, unsigned argc, JS::Value* vp, Answer answer)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     btVector3 position;
     float r = 0.0f;
     Filter filter;
     VxDiscreteDynamicsWorld* world = enterSphere(cx, args, &position, &r, &filter);
-    if (world == nullptr) {
-        return false;
-    }
-    bool found = filter.asset    ? world->checkSphereCollision(position, r, filter.asset)
-                 : filter.entity ? world->checkSphereCollision(position, r, filter.entity)
-                                 : world->checkSphereCollision(position, r, filter.mask, kQueryGroup);
-    args.rval().setBoolean(found);
-    return true;
+    return world != nullptr && answer(cx, args, *world, position, r, filter);
+}
+
+bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return sphereQuery(cx, argc, vp,
+                       [](JSContext*, const JS::CallArgs& args, VxDiscreteDynamicsWorld& world,
+                          const btVector3& position, float r, const Filter& filter) {
+                           args.rval().setBoolean(byFilter(filter, [&](auto... target) {
+                               return world.checkSphereCollision(position, r, target...);
+                           }));
+                           return true;
+                       });
 }
 
 bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    btVector3 position;
-    float r = 0.0f;
-    Filter filter;
-    VxDiscreteDynamicsWorld* world = enterSphere(cx, args, &position, &r, &filter);
-    if (world == nullptr) {
-        return false;
-    }
-    return giveResult(cx, args,
-                      filter.asset    ? world->sphereCollisions(position, r, filter.asset)
-                      : filter.entity ? world->sphereCollisions(position, r, filter.entity)
-                                      : world->sphereCollisions(position, r, filter.mask, kQueryGroup),
-                      false);
+    return sphereQuery(
+        cx, argc, vp,
+        [](JSContext* cx, const JS::CallArgs& args, VxDiscreteDynamicsWorld& world, const btVector3& position, float r,
+           const Filter& filter) {
+            return giveResult(
+                cx, args,
+                byFilter(filter, [&](auto... target) { return world.sphereCollisions(position, r, target...); }),
+                false);
+        });
 }
 
 bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -217,26 +232,21 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
     if (world == nullptr) {
         return false;
     }
-    return giveResult(cx, args,
-                      filter.asset    ? world->rayTest(from, to, filter.asset)
-                      : filter.entity ? world->rayTest(from, to, filter.entity)
-                                      : world->rayTest(from, to, filter.mask, kQueryGroup),
+    return giveResult(cx, args, byFilter(filter, [&](auto... target) { return world->rayTest(from, to, target...); }),
                       true);
 }
 
 // The three time values: a getter of one, a setter of the listed ones.
-bool getTime(JSContext* cx, unsigned argc, JS::Value* vp, float VxDiscreteDynamicsWorld::*value)
+template <float VxDiscreteDynamicsWorld::*value>
+bool getTime(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* world = VxJsClass::nativeThis<VxDiscreteDynamicsWorld>(cx, args, &kClass);
-    if (world == nullptr) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(world->*value));
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* world = VxJsClass::nativeThis<VxDiscreteDynamicsWorld>(call.cx, call.args, &kClass);
+        if (world == nullptr) {
+            return false;
+        }
+        return call.giveNumber(static_cast<double>(world->*value));
+    });
 }
 
 bool setTime(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
@@ -269,21 +279,6 @@ bool setTime(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
     return true;
 }
 
-bool timeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::timeWarp);
-}
-
-bool subSteps(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::subSteps);
-}
-
-bool timeStep(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getTime(cx, argc, vp, &VxDiscreteDynamicsWorld::timeStep);
-}
-
 // The time warp and the time step are set together, whichever is named.
 bool setTimeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -306,28 +301,18 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("checkSphereCollision", checkSphereCollision, 2, VxJsClass::kFunctionAttributes),
     JS_FN("getSphereCollisions", getSphereCollisions, 2, VxJsClass::kFunctionAttributes),
     JS_FN("rayTest", rayTest, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("timeWarp", timeWarp, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("timeWarp", getTime<&VxDiscreteDynamicsWorld::timeWarp>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setTimeWarp", setTimeWarp, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("subSteps", subSteps, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("subSteps", getTime<&VxDiscreteDynamicsWorld::subSteps>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setSubSteps", setSubSteps, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("timeStep", timeStep, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("timeStep", getTime<&VxDiscreteDynamicsWorld::timeStep>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setTimeStep", setTimeStep, 1, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 } // namespace
 
-const JSClass* VxJsPhysicsWorld::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsPhysicsWorld::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxDiscreteDynamicsWorld* VxJsPhysicsWorld::nativeOf(JSObject* object)
-{
-    return static_cast<VxDiscreteDynamicsWorld*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxDiscreteDynamicsWorld;
@@ -9,12 +11,8 @@ struct JSClass;
 // Scripts read and set the three time values of its step and ask what lies
 // in a sphere or along a segment, optionally filtered by a collision kind
 // (a text), an asset model or an entity. Scripts cannot make one with `new`.
-class VxJsPhysicsWorld {
+class VxJsPhysicsWorld : public VxJsTwinClassOf<VxDiscreteDynamicsWorld> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The native object behind a Physics World object; null for an object of
-    // another class or a twin whose native object is gone.
-    static VxDiscreteDynamicsWorld* nativeOf(JSObject* object);
 };

@@ -8,6 +8,7 @@
 namespace {
 
 const JSClass kClass = {"Point Light", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityPointLightCc>(&kClass);
 
 bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -21,17 +22,7 @@ bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 } // namespace
 
-const JSClass* VxJsPointLight::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsPointLight::init(JSContext* cx, JS::HandleObject global)
 {
     return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
-}
-
-VxEntityPointLightCc* VxJsPointLight::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityPointLightCc*>(VxJsClass::privateOf(object, &kClass));
 }

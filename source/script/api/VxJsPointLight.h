@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxEntityPointLightCc;
@@ -9,12 +11,8 @@ struct JSClass;
 // Scripts place, turn, show, colour and remove it and set its intensity and
 // range (natives shared with the other lights, VxJsLight). Scripts cannot
 // make one with `new`.
-class VxJsPointLight {
+class VxJsPointLight : public VxJsTwinClassOf<VxEntityPointLightCc> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The native object behind a Point Light object; null for an object of
-    // another class or a twin whose native object is gone.
-    static VxEntityPointLightCc* nativeOf(JSObject* object);
 };

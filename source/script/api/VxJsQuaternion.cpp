@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "scene3d/VxMath3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsOwnedValue.h"
 
@@ -15,6 +16,7 @@ using Owned = VxJsOwnedValue<engine::Quaternion>;
 const JSClassOps kOps = {nullptr, nullptr,         nullptr, nullptr, nullptr,
                          nullptr, Owned::finalize, nullptr, nullptr, nullptr};
 const JSClass kClass = {"Quaternion", Owned::kClassFlags, &kOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<engine::Quaternion>(&kClass);
 
 constexpr const char* kParseError = "[Quaternion] Error parsing arguments";
 constexpr const char* kTwoQuaternions = "expecting 2 arguments, two Quternions";
@@ -58,7 +60,10 @@ bool giveQuaternion(JSContext* cx, const JS::CallArgs& args, const engine::Quate
     return Owned::give(cx, args, &kClass, q);
 }
 
-bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
+// A function of no arguments on the quaternion behind `this`: `give` sets
+// the result.
+template <typename Give>
+bool ofThis(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     engine::Quaternion* q = nullptr;
@@ -66,20 +71,22 @@ bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!Owned::enter(cx, args, 0, "expecting 0 arguments", &kClass, &q, &result)) {
         return result;
     }
-    args.rval().setBoolean(q->inverse());
+    give(cx, args, *q);
     return true;
+}
+
+bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return ofThis(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, engine::Quaternion& q) {
+        args.rval().setBoolean(q.inverse());
+    });
 }
 
 bool toEuler(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    engine::Quaternion* q = nullptr;
-    bool result = true;
-    if (!Owned::enter(cx, args, 0, "expecting 0 arguments", &kClass, &q, &result)) {
-        return result;
-    }
-    args.rval().setObjectOrNull(vec3ToJs(cx, quaternionToEuler(*q)));
-    return true;
+    return ofThis(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, engine::Quaternion& q) {
+        args.rval().setObjectOrNull(vec3ToJs(cx, quaternionToEuler(q)));
+    });
 }
 
 bool lookAt(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -96,61 +103,53 @@ bool lookAt(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool fromEuler(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        return VxJsClass::fail(cx, "expecting 3 arguments - x,y,z for euler angles ");
-    }
-    float v[3];
-    for (unsigned i = 0; i < 3; ++i) {
-        if (!VxJsClass::toFloat(cx, args, i, &v[i])) {
-            return false;
-        }
-    }
-    return giveQuaternion(cx, args, eulerToQuaternion(v[0], v[1], v[2]));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z for euler angles "),
+                               [](VxJsCall& call) {
+                                   float v[3];
+                                   for (unsigned i = 0; i < 3; ++i) {
+                                       if (!VxJsClass::toFloat(call.cx, call.args, i, &v[i])) {
+                                           return false;
+                                       }
+                                   }
+                                   return giveQuaternion(call.cx, call.args, eulerToQuaternion(v[0], v[1], v[2]));
+                               });
 }
 
 bool multiply(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, kTwoQuaternions);
-    }
-    engine::Quaternion q[2];
-    if (!quaternionArguments(cx, args, 2, q)) {
-        return false;
-    }
-    engine::Quaternion product;
-    engine::Quaternion::multiply(q[0], q[1], &product);
-    return giveQuaternion(cx, args, product);
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(2, kTwoQuaternions), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        if (!quaternionArguments(call.cx, call.args, 2, q)) {
+            return false;
+        }
+        engine::Quaternion product;
+        engine::Quaternion::multiply(q[0], q[1], &product);
+        return giveQuaternion(call.cx, call.args, product);
+    });
 }
 
 template <engine::Quaternion (*Interpolate)(const engine::Quaternion&, const engine::Quaternion&, float)>
 bool interpolate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 3) {
-        return VxJsClass::fail(cx, kInterpolation);
-    }
-    engine::Quaternion q[2];
-    float t = 0.0f;
-    if (!quaternionArguments(cx, args, 2, q) || !VxJsClass::toFloat(cx, args, 2, &t)) {
-        return false;
-    }
-    return giveQuaternion(cx, args, Interpolate(q[0], q[1], t));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(3, kInterpolation), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        float t = 0.0f;
+        if (!quaternionArguments(call.cx, call.args, 2, q) || !VxJsClass::toFloat(call.cx, call.args, 2, &t)) {
+            return false;
+        }
+        return giveQuaternion(call.cx, call.args, Interpolate(q[0], q[1], t));
+    });
 }
 
 bool angle(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 2) {
-        return VxJsClass::fail(cx, kTwoQuaternions);
-    }
-    engine::Quaternion q[2];
-    if (!quaternionArguments(cx, args, 2, q)) {
-        return false;
-    }
-    args.rval().setNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(2, kTwoQuaternions), [](VxJsCall& call) {
+        engine::Quaternion q[2];
+        if (!quaternionArguments(call.cx, call.args, 2, q)) {
+            return false;
+        }
+        return call.giveNumber(static_cast<double>(quaternionAngle(q[0], q[1])));
+    });
 }
 
 const JSPropertySpec kProperties[] = {
@@ -179,23 +178,8 @@ const JSFunctionSpec kStaticFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsQuaternion::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsQuaternion::init(JSContext* cx, JS::HandleObject global)
 {
     return VxJsClass::declare(cx, global, &kClass, construct, kProperties, kFunctions, nullptr, kStaticFunctions) !=
            nullptr;
-}
-
-JSObject* VxJsQuaternion::create(JSContext* cx, const engine::Quaternion& quaternion)
-{
-    return Owned::create(cx, &kClass, quaternion);
-}
-
-engine::Quaternion* VxJsQuaternion::valueOf(JSObject* object)
-{
-    return Owned::valueOf(object, &kClass);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsValueClassOf.h"
+
 #include <js/TypeDecls.h>
 
 namespace engine {
@@ -13,13 +15,8 @@ struct JSClass;
 // toEuler (degrees, the script convention) act on it; the static functions
 // build and combine quaternions. Wherever a quaternion is taken, any object
 // with x, y, z and w serves.
-class VxJsQuaternion {
+class VxJsQuaternion : public VxJsValueClassOf<engine::Quaternion> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // A new Quaternion object holding a copy, or null.
-    static JSObject* create(JSContext* cx, const engine::Quaternion& quaternion);
-    // The quaternion of a Quaternion object; null for an object of another class.
-    static engine::Quaternion* valueOf(JSObject* object);
 };

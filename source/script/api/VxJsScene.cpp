@@ -9,11 +9,12 @@
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/path/VxScenePath.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
 #include "script/api/VxJsModelWrapper.h"
-#include "script/api/VxJsScenePath.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -32,11 +33,14 @@
 namespace {
 
 const JSClass kClass = {"Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxScreenScene3D>(&kClass);
 
 VxScreenScene3D* self(JSContext* cx, const JS::CallArgs& args)
 {
     return VxJsClass::nativeThis<VxScreenScene3D>(cx, args, &kClass);
 }
+
+using Natives = VxJsCall::Of<VxScreenScene3D, &kClass>;
 
 // The start of a native: the scene behind `this`, the count checked first.
 // With a wrong count the message is raised as an error (`failOnCount`) or a
@@ -81,12 +85,6 @@ bool setArray(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Val
         return false;
     }
     args.rval().setObject(*array);
-    return true;
-}
-
-bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
-{
-    args.rval().setObjectOrNull(vec3ToJs(cx, vector));
     return true;
 }
 
@@ -138,45 +136,28 @@ bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enterQuiet(cx, args, 0, &scene, &result)) {
-        return result;
-    }
-    std::vector<JS::Value> found;
-    for (VxEntityCc* entity : scene->characters()) {
-        found.push_back(twinValue(entity));
-    }
-    return setArray(cx, args, found);
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall& call, VxScreenScene3D* scene) {
+        std::vector<JS::Value> found;
+        for (VxEntityCc* entity : scene->characters()) {
+            found.push_back(twinValue(entity));
+        }
+        return setArray(call.cx, call.args, found);
+    });
 }
 
 bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - Speed", true, &scene, &result)) {
-        return result;
-    }
-    float speed = 0.0f;
-    if (!VxJsClass::toFloat(cx, args, 0, &speed)) {
-        return false;
-    }
-    scene->setSpeed(speed);
-    return true;
+    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Speed"),
+                               [](VxJsCall&, VxScreenScene3D* scene, float speed) {
+                                   scene->setSpeed(speed);
+                                   return true;
+                               });
 }
 
 bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 argument", true, &scene, &result)) {
-        return result;
-    }
-    args.rval().setNumber(static_cast<double>(scene->speed()));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveNumber(scene->speed()); });
 }
 
 // The optional parent at `index`: null when absent (the scene); false after
@@ -306,93 +287,58 @@ bool physicsWorld(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
-               "expecting 1 argument - Name of Level Section (optinal second argument for level Schedule)", false,
-               &scene, &result)) {
-        return result;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    // The flag is on when left out.
-    scene->addLevel(name, args.length() < 2 || VxJsClass::toFlag(args, 1));
-    return true;
+    const VxJsCall::Entry entry = {
+        1, 2, "expecting 1 argument - Name of Level Section (optinal second argument for level Schedule)",
+        VxJsCall::Count::kWarn};
+    return Natives::run<std::string>(
+        cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
+            // The flag is on when left out.
+            scene->addLevel(name, call.args.length() < 2 || VxJsClass::toFlag(call.args, 1));
+            return true;
+        });
 }
 
 bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enterQuiet(cx, args, 0, &scene, &result)) {
-        return result;
-    }
-    if (VxScenePath* path = scene->scenePath()) {
-        path->purgeFirstSection();
-    }
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
+        if (VxScenePath* path = scene->scenePath()) {
+            path->purgeFirstSection();
+        }
+        return true;
+    });
 }
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 arguments - child", true, &scene, &result)) {
-        return result;
-    }
-    return VxJsEntity::addChildTo(cx, args, scene);
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - child"),
+        [](VxJsCall& call, VxScreenScene3D* scene) { return VxJsEntity::addChildTo(call.cx, call.args, scene); });
 }
 
 bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - Name of Level Section ", false, &scene, &result)) {
-        return result;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    scene->pushNavigation(name);
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - Name of Level Section "),
+                                     [](VxJsCall&, VxScreenScene3D* scene, const std::string& name) {
+                                         scene->pushNavigation(name);
+                                         return true;
+                                     });
 }
 
 bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 2, "expecting 2 arguments - x, y", false, &scene, &result)) {
-        return result;
-    }
-    float xy[2] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 2, false, xy)) {
-        return false;
-    }
-    return setVec3(cx, args, scene->screenToWorld(engine::Vec2(xy[0], xy[1])));
+    return Natives::run<float, float>(cx, argc, vp, VxJsCall::warns(2, "expecting 2 arguments - x, y"),
+                                      [](VxJsCall& call, VxScreenScene3D* scene, float x, float y) {
+                                          return call.giveVec3OrNull(scene->screenToWorld(engine::Vec2(x, y)));
+                                      });
 }
 
 bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments - x,y,z", true, &scene, &result)) {
-        return result;
-    }
-    float xyz[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, false, xyz)) {
-        return false;
-    }
-    args.rval().setObjectOrNull(vec2ToJs(cx, scene->worldToScreen(engine::Vec3(xyz[0], xyz[1], xyz[2]))));
-    return true;
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z"),
+                                             [](VxJsCall& call, VxScreenScene3D* scene, float x, float y, float z) {
+                                                 const engine::Vec2 point = scene->worldToScreen(engine::Vec3(x, y, z));
+                                                 return call.giveObjectOrNull(vec2ToJs(call.cx, point));
+                                             });
 }
 
 bool path(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -405,7 +351,7 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
     if (scene == nullptr) {
         return false;
     }
-    JSObject* path = VxJsScenePath::wrap(cx, scene->scenePath());
+    JSObject* path = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxScenePath>(), scene->scenePath());
     if (path == nullptr) {
         return false;
     }
@@ -415,113 +361,74 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool shadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 argument", false, &scene, &result)) {
-        return result;
-    }
-    args.rval().setBoolean(scene->shadowsEnabled());
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::warns(0, "expecting 0 argument"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->shadowsEnabled()); });
 }
 
 bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - on or off", false, &scene, &result)) {
-        return result;
-    }
-    scene->setShadowsEnabled(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run<bool>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - on or off"),
+                              [](VxJsCall&, VxScreenScene3D* scene, bool on) {
+                                  scene->setShadowsEnabled(on);
+                                  return true;
+                              });
 }
 
 bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (enterQuiet(cx, args, 0, &scene, &result)) {
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall&, VxScreenScene3D* scene) {
         scene->restart();
-    }
-    return result;
+        return true;
+    });
 }
 
 bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments - x,y,z ", true, &scene, &result)) {
-        return result;
-    }
-    float xyz[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, true, xyz)) {
-        return false;
-    }
-    if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
-        world->setGravity(btVector3(xyz[0], xyz[1], xyz[2]));
-    }
-    return true;
+    return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
+        cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments - x,y,z "),
+        [](VxJsCall&, VxScreenScene3D* scene, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
+            if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+                world->setGravity(btVector3(x.value, y.value, z.value));
+            }
+            return true;
+        });
 }
 
 bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
-        return result;
-    }
-    engine::Vec3 value;
-    if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
-        const btVector3 g = world->getGravity();
-        value = engine::Vec3(g.x(), g.y(), g.z());
-    }
-    return setVec3(cx, args, value);
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            engine::Vec3 value;
+                            if (VxDiscreteDynamicsWorld* world = scene->physicsWorld()) {
+                                const btVector3 g = world->getGravity();
+                                value = engine::Vec3(g.x(), g.y(), g.z());
+                            }
+                            return call.giveVec3OrNull(value);
+                        });
 }
 
 bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 3, "expecting 3 arguments, RGB", true, &scene, &result)) {
-        return result;
-    }
-    float rgb[3] = {};
-    if (!VxJsClass::toFloats(cx, args, 0, 3, false, rgb)) {
-        return false;
-    }
-    scene->setBackgroundColor(engine::Color4F(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f));
-    return true;
+    return Natives::run<float, float, float>(cx, argc, vp, VxJsCall::fails(3, "expecting 3 arguments, RGB"),
+                                             [](VxJsCall&, VxScreenScene3D* scene, float r, float g, float b) {
+                                                 scene->setBackgroundColor(
+                                                     engine::Color4F(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f));
+                                                 return true;
+                                             });
 }
 
 bool name(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
-        return result;
-    }
-    JSString* text = VxJsClass::textToString(cx, scene->model() ? scene->model()->name() : std::string());
-    if (text == nullptr) {
-        return false;
-    }
-    args.rval().setString(text);
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            return call.giveText(scene->model() ? scene->model()->name() : std::string());
+                        });
 }
 
-bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+// The hits of a ray between the two Vec3 arguments (a value that is not an
+// object counts as (0, 0, 0)): an array of { entity, hitPoint }.
+bool giveRayHits(JSContext* cx, const JS::CallArgs& args, VxScreenScene3D* scene)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 2, "expecting 2 arguments - to and from", true, &scene, &result)) {
-        return result;
-    }
     engine::Vec3 ends[2];
     for (unsigned i = 0; i < 2; ++i) {
         if (!jsValueToVec3(cx, args[i], &ends[i])) {
@@ -553,46 +460,40 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return Natives::run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - to and from"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return giveRayHits(call.cx, call.args, scene); });
+}
+
 bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - bool", true, &scene, &result)) {
-        return result;
-    }
-    scene->setPaused(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run<bool>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - bool"),
+                              [](VxJsCall&, VxScreenScene3D* scene, bool paused) {
+                                  scene->setPaused(paused);
+                                  return true;
+                              });
 }
 
 bool isPaused(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
-        return result;
-    }
-    args.rval().setBoolean(scene->isPaused());
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->isPaused()); });
 }
 
 bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", true, &scene, &result)) {
-        return result;
-    }
-    std::vector<JS::Value> found;
-    for (VxEntityCc* entity : scene->entities()) {
-        const JS::Value twin = twinValue(entity);
-        if (twin.isObject()) {
-            found.push_back(twin);
-        }
-    }
-    return setArray(cx, args, found);
+    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+                        [](VxJsCall& call, VxScreenScene3D* scene) {
+                            std::vector<JS::Value> found;
+                            for (VxEntityCc* entity : scene->entities()) {
+                                const JS::Value twin = twinValue(entity);
+                                if (twin.isObject()) {
+                                    found.push_back(twin);
+                                }
+                            }
+                            return setArray(call.cx, call.args, found);
+                        });
 }
 
 // Scores. The scene's record is the one under the scene model's name, the
@@ -710,18 +611,22 @@ void applyChange(Group& scores, Change change, std::int64_t amount)
 }
 
 template <GroupOf group, Change change, bool failOnNonPositive>
+bool changeScores(VxJsCall& call, VxScreenScene3D* scene, float amount);
+
+template <GroupOf group, Change change, bool failOnNonPositive>
 bool scoreChanger(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "expecting 1 argument - amount ", false, &scene, &result)) {
-        return result;
-    }
-    float amount = 0.0f;
-    if (!VxJsClass::toFloat(cx, args, 0, &amount)) {
-        return false;
-    }
+    return Natives::run<float>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - amount "),
+                               [](VxJsCall& call, VxScreenScene3D* scene, float amount) {
+                                   return changeScores<group, change, failOnNonPositive>(call, scene, amount);
+                               });
+}
+
+template <GroupOf group, Change change, bool failOnNonPositive>
+bool changeScores(VxJsCall& call, VxScreenScene3D* scene, float amount)
+{
+    JSContext* cx = call.cx;
+    const JS::CallArgs& args = call.args;
     const bool decreasing = change == Change::kDecreaseCurrent || change == Change::kDecreaseTotal;
     if (decreasing && !(amount > 0.0f)) {
         return failOnNonPositive ? VxJsClass::fail(cx, "amount must be greater than 0")
@@ -770,19 +675,16 @@ bool decreaseCoins(JSContext* cx, unsigned argc, JS::Value* vp)
 template <GroupOf group, bool everyRecord>
 bool scoreReset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() <= 1, "expecting 0 or 1 argument - bool:optional", false, &scene, &result)) {
-        return result;
-    }
-    const bool all = args.length() == 1 && VxJsClass::toFlag(args, 0);
-    if (everyRecord) {
-        resetScores(false, group == pointsOf, group == coinsOf, all);
-    } else {
-        resetScoreGroup(group(sceneRecord(scene)), all);
-    }
-    return true;
+    const VxJsCall::Entry entry = {0, 1, "expecting 0 or 1 argument - bool:optional", VxJsCall::Count::kWarn};
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+        const bool all = call.args.length() == 1 && VxJsClass::toFlag(call.args, 0);
+        if (everyRecord) {
+            resetScores(false, group == pointsOf, group == coinsOf, all);
+        } else {
+            resetScoreGroup(group(sceneRecord(scene)), all);
+        }
+        return true;
+    });
 }
 
 bool resetPoints(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -865,17 +767,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsScene::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxScreenScene3D* VxJsScene::nativeOf(JSObject* object)
-{
-    return static_cast<VxScreenScene3D*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

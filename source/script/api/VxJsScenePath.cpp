@@ -2,9 +2,9 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/path/VxScenePath.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -16,68 +16,47 @@
 namespace {
 
 const JSClass kClass = {"ScenePath", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxScenePath>(&kClass);
 
 constexpr float kScale = VxEntityCc::kNodeUnitsPerModelUnit;
 
-// The start of a native: a wrong count reports the message and fails; a
-// `this` of another class is a TypeError. False ends the native with `*ok`
-// as its outcome; true goes on with the path, null once it is gone (never
-// reported).
-bool enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message, VxScenePath** path, bool* ok)
+// A native of the path behind `this`: a wrong count reports the message and
+// fails; a `this` of another class is a TypeError; the body runs with the
+// path, null once it is gone (never reported).
+using Natives = VxJsCall::Of<VxScenePath, &kClass>;
+
+constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
 {
-    *path = nullptr;
-    if (args.length() != count) {
-        *ok = VxJsClass::fail(cx, message);
-        return false;
-    }
-    if (!VxJsClass::thisIsOf(args, {&kClass})) {
-        VxJsClass::reportIncompatibleThis(cx, args, &kClass);
-        *ok = false;
-        return false;
-    }
-    *path = VxJsScenePath::nativeOf(&args.thisv().toObject());
-    args.rval().setUndefined();
-    *ok = true;
-    return true;
+    return {count, count, message, VxJsCall::Count::kFail, false, true};
 }
 
 bool pathPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 0, "expecting 0 arguments", &path, &ok)) {
-        return ok;
-    }
-    args.rval().setNumber(path != nullptr ? static_cast<double>(path->pathPosition()) : 0.0);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        return call.giveNumber(path != nullptr ? static_cast<double>(path->pathPosition()) : 0.0);
+    });
 }
 
 bool setPathPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 1, "expecting 1 argument", &path, &ok) || path == nullptr) {
-        return ok;
-    }
-    float distance = 0.0f;
-    if (!VxJsClass::toFloat(cx, args, 0, &distance)) {
-        return false;
-    }
-    path->setPathPosition(distance);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 argument"), [](VxJsCall& call, VxScenePath* path) {
+        if (path == nullptr) {
+            return true;
+        }
+        float distance = 0.0f;
+        if (!VxJsClass::toFloat(call.cx, call.args, 0, &distance)) {
+            return false;
+        }
+        path->setPathPosition(distance);
+        return true;
+    });
 }
 
 bool pathSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 0, "expecting 0 arguments", &path, &ok)) {
-        return ok;
-    }
-    return giveVec2(cx, args, path != nullptr ? path->pathSize() : engine::Vec2(0.0f, 0.0f));
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        return giveVec2(call.cx, call.args, path != nullptr ? path->pathSize() : engine::Vec2(0.0f, 0.0f));
+    });
 }
 
 // An entity (any of the entity classes), or any other object read as a
@@ -85,67 +64,55 @@ bool pathSize(JSContext* cx, unsigned argc, JS::Value* vp)
 // script silently; a value that is no object is refused.
 bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 1, "expecting 1 arguments - Entity or Vec3", &path, &ok)) {
-        return ok;
-    }
-    if (path == nullptr) {
-        args.rval().setNumber(0.0);
-        return true;
-    }
-    if (args[0].isNullOrUndefined()) {
-        return VxJsClass::failSilently(cx);
-    }
-    if (!args[0].isObject()) {
-        return VxJsClass::wrongKind(cx, 0, "an Entity or a vector");
-    }
-    JSObject* object = &args[0].toObject();
-    float distance = 0.0f;
-    if (VxJsEntity::isEntityObject(object)) {
-        const VxEntityCc* entity = VxJsEntity::entityOf(object);
-        if (entity == nullptr) {
-            return VxJsClass::failSilently(cx);
-        }
-        distance = path->positionOnPath(entity, false);
-    } else {
-        engine::Vec3 point;
-        if (!jsValueToVec3(cx, args[0], &point)) {
-            return false;
-        }
-        distance = path->positionOfPoint(point * kScale);
-    }
-    args.rval().setNumber(static_cast<double>(distance));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - Entity or Vec3"),
+                        [](VxJsCall& call, VxScenePath* path) {
+                            if (path == nullptr) {
+                                return call.giveNumber(0.0);
+                            }
+                            if (call.args[0].isNullOrUndefined()) {
+                                return VxJsClass::failSilently(call.cx);
+                            }
+                            if (!call.args[0].isObject()) {
+                                return VxJsClass::wrongKind(call.cx, 0, "an Entity or a vector");
+                            }
+                            JSObject* object = &call.args[0].toObject();
+                            float distance = 0.0f;
+                            if (VxJsClass::isOf<VxEntityCc>(object)) {
+                                const VxEntityCc* entity = VxJsClass::nativeAs<VxEntityCc>(object);
+                                if (entity == nullptr) {
+                                    return VxJsClass::failSilently(call.cx);
+                                }
+                                distance = path->positionOnPath(entity, false);
+                            } else {
+                                engine::Vec3 point;
+                                if (!jsValueToVec3(call.cx, call.args[0], &point)) {
+                                    return false;
+                                }
+                                distance = path->positionOfPoint(point * kScale);
+                            }
+                            return call.giveNumber(static_cast<double>(distance));
+                        });
 }
 
 bool anchorPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 0, "expecting 0 arguments", &path, &ok)) {
-        return ok;
-    }
-    return giveVec3(cx, args,
-                    path != nullptr ? path->anchorPosition() * (1.0f / kScale) : engine::Vec3(0.0f, 0.0f, 0.0f));
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        return giveVec3(call.cx, call.args,
+                        path != nullptr ? path->anchorPosition() * (1.0f / kScale) : engine::Vec3(0.0f, 0.0f, 0.0f));
+    });
 }
 
 bool anchorRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 0, "expecting 0 arguments", &path, &ok)) {
-        return ok;
-    }
-    JSObject* rotation = quaternionToJs(cx, path != nullptr ? path->anchorRotation() : engine::Quaternion::IDENTITY);
-    if (rotation == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*rotation);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        JSObject* rotation =
+            quaternionToJs(call.cx, path != nullptr ? path->anchorRotation() : engine::Quaternion::IDENTITY);
+        if (rotation == nullptr) {
+            return false;
+        }
+        call.args.rval().setObject(*rotation);
+        return true;
+    });
 }
 
 // {position: the point at the distance in physics units, rotation: the
@@ -153,59 +120,55 @@ bool anchorRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 // identity.
 bool anchorAtPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 1, "expecting 1 arguments, float position", &path, &ok) || path == nullptr) {
-        return ok;
-    }
-    float distance = 0.0f;
-    if (!VxJsClass::toFloat(cx, args, 0, &distance)) {
-        return false;
-    }
-    engine::Vec3 position(0.0f, 0.0f, 0.0f);
-    engine::Quaternion rotation = engine::Quaternion::IDENTITY;
-    path->transformAtDistance(distance, &position, &rotation, false);
-    JS::RootedObject anchor(cx, JS_NewPlainObject(cx));
-    if (anchor == nullptr) {
-        return false;
-    }
-    JS::RootedValue positionValue(cx, JS::ObjectOrNullValue(vec3ToJs(cx, position * (1.0f / kScale))));
-    JSObject* rotationObject = quaternionToJs(cx, rotation);
-    if (rotationObject == nullptr) {
-        return false;
-    }
-    JS::RootedValue rotationValue(cx, JS::ObjectValue(*rotationObject));
-    constexpr unsigned kAttributes = VxJsClass::kFunctionAttributes;
-    if (!JS_DefineProperty(cx, anchor, "position", positionValue, kAttributes) ||
-        !JS_DefineProperty(cx, anchor, "rotation", rotationValue, kAttributes)) {
-        return false;
-    }
-    args.rval().setObject(*anchor);
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments, float position"),
+                        [](VxJsCall& call, VxScenePath* path) {
+                            if (path == nullptr) {
+                                return true;
+                            }
+                            float distance = 0.0f;
+                            if (!VxJsClass::toFloat(call.cx, call.args, 0, &distance)) {
+                                return false;
+                            }
+                            engine::Vec3 position(0.0f, 0.0f, 0.0f);
+                            engine::Quaternion rotation = engine::Quaternion::IDENTITY;
+                            path->transformAtDistance(distance, &position, &rotation, false);
+                            JS::RootedObject anchor(call.cx, JS_NewPlainObject(call.cx));
+                            if (anchor == nullptr) {
+                                return false;
+                            }
+                            JS::RootedValue positionValue(
+                                call.cx, JS::ObjectOrNullValue(vec3ToJs(call.cx, position * (1.0f / kScale))));
+                            JSObject* rotationObject = quaternionToJs(call.cx, rotation);
+                            if (rotationObject == nullptr) {
+                                return false;
+                            }
+                            JS::RootedValue rotationValue(call.cx, JS::ObjectValue(*rotationObject));
+                            constexpr unsigned kAttributes = VxJsClass::kFunctionAttributes;
+                            if (!JS_DefineProperty(call.cx, anchor, "position", positionValue, kAttributes) ||
+                                !JS_DefineProperty(call.cx, anchor, "rotation", rotationValue, kAttributes)) {
+                                return false;
+                            }
+                            call.args.rval().setObject(*anchor);
+                            return true;
+                        });
 }
 
 bool setAutoPositionUpdate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 1, "expecting 1 arguments", &path, &ok) || path == nullptr) {
-        return ok;
-    }
-    path->setAutoPositionUpdate(VxJsClass::toFlag(args, 0));
-    return true;
+    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        if (path == nullptr) {
+            return true;
+        }
+        path->setAutoPositionUpdate(VxJsClass::toFlag(call.args, 0));
+        return true;
+    });
 }
 
 bool pathTangent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScenePath* path = nullptr;
-    bool ok = true;
-    if (!enter(cx, args, 0, "expecting 0 arguments", &path, &ok)) {
-        return ok;
-    }
-    return giveVec3(cx, args, path != nullptr ? path->pathTangent() : engine::Vec3(0.0f, 0.0f, 0.0f));
+    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxScenePath* path) {
+        return giveVec3(call.cx, call.args, path != nullptr ? path->pathTangent() : engine::Vec3(0.0f, 0.0f, 0.0f));
+    });
 }
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
@@ -225,14 +188,9 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsScenePath::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsScenePath::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }
 
 JSObject* VxJsScenePath::wrap(JSContext* cx, VxScenePath* path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxScenePath;
@@ -12,9 +14,8 @@ struct JSClass;
 // (distances in node units, positions in physics units). Once the path is
 // gone (its scene ended) the getters give zero values and the setters do
 // nothing, without a line. Scripts cannot make one with `new`.
-class VxJsScenePath {
+class VxJsScenePath : public VxJsClassOf<VxScenePath> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
     // A new wrapper of the path (an empty one for null); null with the

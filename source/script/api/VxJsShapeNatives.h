@@ -9,9 +9,9 @@
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -34,6 +34,13 @@ T* shapeEnter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char*
     }
     args.rval().setUndefined();
     return VxJsClass::nativeThis<T>(cx, args, jsClass());
+}
+
+// A native of the component behind `this` (VxJsCall::run).
+template <class T, const JSClass* (*jsClass)(), typename... Args, typename Body>
+bool shapeRun(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Body body)
+{
+    return VxJsCall::run<T, Args...>(cx, argc, vp, jsClass(), entry, body);
 }
 
 inline bool setVec3(JSContext* cx, const JS::CallArgs& args, const engine::Vec3& vector)
@@ -76,77 +83,56 @@ inline bool readShapeVec3(JSContext* cx, const JS::CallArgs& args, engine::Vec3*
 template <class T, const JSClass* (*jsClass)()>
 bool setShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 1, "expecting 1 argument - type");
-    std::string kind;
-    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &kind)) {
-        return false;
-    }
-    component->shapeSettings().kind = kind;
-    return true;
+    return shapeRun<T, jsClass, std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - type", true),
+                                             [](VxJsCall&, T* component, const std::string& kind) {
+                                                 component->shapeSettings().kind = kind;
+                                                 return true;
+                                             });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 0, "expecting 0 arguments");
-    return component != nullptr && setText(cx, args, component->shapeSettings().kind);
+    return shapeRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, T* component) { return setText(call.cx, call.args, component->shapeSettings().kind); });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component =
-        shapeEnter<T, jsClass>(cx, args, args.length() == 1, "expecting 1 arguments - name or object of the mesh");
-    if (component == nullptr) {
-        return false;
-    }
-    const JSClass* meshClass = VxJsModelWrapper::meshModelClass();
-    if (args[0].isObject() && JS::GetClass(&args[0].toObject()) == meshClass) {
-        component->shapeSettings().mesh =
-            std::dynamic_pointer_cast<VxModelMesh>(VxJsModelWrapper::modelOf(&args[0].toObject(), meshClass));
-        return true;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    component->setMesh(name);
-    return true;
+    return shapeRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name or object of the mesh", true),
+        [](VxJsCall& call, T* component) {
+            const JSClass* meshClass = VxJsClass::classOf<VxModelMesh>();
+            if (call.args[0].isObject() && JS::GetClass(&call.args[0].toObject()) == meshClass) {
+                component->shapeSettings().mesh =
+                    std::dynamic_pointer_cast<VxModelMesh>(VxJsWrapper::modelOf(&call.args[0].toObject(), meshClass));
+                return true;
+            }
+            std::string name;
+            if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
+                return false;
+            }
+            component->setMesh(name);
+            return true;
+        });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().setNull();
-    if (component->shapeSettings().mesh) {
-        JSObject* wrapper =
-            VxJsWrapper::wrapModel(cx, VxJsModelWrapper::meshModelClass(), component->shapeSettings().mesh);
-        if (wrapper == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*wrapper);
-    }
-    return true;
+    return shapeRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, T* component) { return call.giveModel(component->shapeSettings().mesh); });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool parentEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    args.rval().set(twinValue(component->ownerEntity()));
-    return true;
+    return shapeRun<T, jsClass>(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+        [](VxJsCall& call, T* component) { return call.giveValue(twinValue(component->ownerEntity())); });
 }
 
 enum class ShapePart { kPosition, kRotation, kScale };
@@ -175,69 +161,54 @@ bool setShapePart(JSContext* cx, unsigned argc, JS::Value* vp)
 template <class T, const JSClass* (*jsClass)(), ShapePart part>
 bool shapePart(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    const VxShapeSettings& settings = component->shapeSettings();
-    return setVec3(cx, args,
-                   part == ShapePart::kPosition   ? settings.position
-                   : part == ShapePart::kRotation ? quaternionToEuler(settings.rotation)
-                                                  : settings.scale);
+    return shapeRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                                [](VxJsCall& call, T* component) {
+                                    const VxShapeSettings& settings = component->shapeSettings();
+                                    return setVec3(call.cx, call.args,
+                                                   part == ShapePart::kPosition   ? settings.position
+                                                   : part == ShapePart::kRotation ? quaternionToEuler(settings.rotation)
+                                                                                  : settings.scale);
+                                });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 1, "expecting 1 argument - group or asset");
-    if (component == nullptr) {
-        return false;
-    }
-    if (args[0].isString()) {
-        std::string name;
-        if (!VxJsClass::toText(cx, args, 0, &name)) {
-            return false;
-        }
-        component->setAffectedAsset(name);
-        return true;
-    }
-    if (args[0].isNullOrUndefined()) {
-        return VxJsClass::fail(cx, "asset cannot be null");
-    }
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
-    if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
-        return VxJsClass::wrongKind(cx, 0, "an Asset Model");
-    }
-    auto asset = std::dynamic_pointer_cast<VxModelAsset>(VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass));
-    if (!asset) {
-        return VxJsClass::failSilently(cx);
-    }
-    component->setAffectedAsset(asset);
-    return true;
+    return shapeRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group or asset", true),
+                                [](VxJsCall& call, T* component) {
+                                    if (call.args[0].isString()) {
+                                        std::string name;
+                                        if (!VxJsClass::toText(call.cx, call.args, 0, &name)) {
+                                            return false;
+                                        }
+                                        component->setAffectedAsset(name);
+                                        return true;
+                                    }
+                                    if (call.args[0].isNullOrUndefined()) {
+                                        return VxJsClass::fail(call.cx, "asset cannot be null");
+                                    }
+                                    std::shared_ptr<VxModelAsset> asset;
+                                    if (!call.readModel(0, "an Asset Model", &asset)) {
+                                        return false;
+                                    }
+                                    if (!asset) {
+                                        return VxJsClass::failSilently(call.cx);
+                                    }
+                                    component->setAffectedAsset(asset);
+                                    return true;
+                                });
 }
 
 template <class T, const JSClass* (*jsClass)()>
 bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* component = shapeEnter<T, jsClass>(cx, args, args.length() == 0, "expecting 0 arguments");
-    if (component == nullptr) {
-        return false;
-    }
-    if (component->affectedValue() <= 0) {
-        return setText(cx, args, component->affectedAsset());
-    }
-    args.rval().setNull();
-    if (std::shared_ptr<VxModelAsset> asset = component->affectedAssetModel()) {
-        JSObject* wrapper = VxJsWrapper::wrapModel(cx, VxJsModelWrapper::assetModelClass(), asset);
-        if (wrapper == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*wrapper);
-    }
-    return true;
+    return shapeRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
+                                [](VxJsCall& call, T* component) {
+                                    if (component->affectedValue() <= 0) {
+                                        return setText(call.cx, call.args, component->affectedAsset());
+                                    }
+                                    return call.giveModel(component->affectedAssetModel());
+                                });
 }
 
 } // namespace vxjsshape

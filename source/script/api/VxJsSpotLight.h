@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxEntitySpotLightCc;
@@ -8,12 +10,8 @@ struct JSClass;
 // The script class "Spot Light": the twin of a 3D scene's spot light: the
 // functions of "Point Light" and the cut-off angle (natives shared with the
 // other lights, VxJsLight). Scripts cannot make one with `new`.
-class VxJsSpotLight {
+class VxJsSpotLight : public VxJsTwinClassOf<VxEntitySpotLightCc> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The native object behind a Spot Light object; null for an object of
-    // another class or a twin whose native object is gone.
-    static VxEntitySpotLightCc* nativeOf(JSObject* object);
 };

@@ -1,16 +1,17 @@
 #include "script/api/VxJsSubScene.h"
 
 #include "components/world3d/VxComponentSubScene.h"
+#include "core/VxModelCast.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsKeyframeAnimationModel.h"
+#include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
 #include <js/Class.h>
@@ -24,9 +25,10 @@
 namespace {
 
 const JSClass kClass = {"Sub Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxComponentSubScene, VxComponent>(&kClass);
 
 // Positions cross to scripts in script units: node units divided by this.
-constexpr float kUnit = 50.0f;
+constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
 const char* const kExpectingZero = "expecting 0 arguments";
 const char* const kExpectingVector = "expecting 1 or 3 arguments - Vec3 or x,y,z";
@@ -52,6 +54,8 @@ VxComponentSubScene* enter(JSContext* cx, const JS::CallArgs& args, bool countOk
     }
     return component;
 }
+
+using Natives = VxJsCall::Of<VxComponentSubScene, &kClass>;
 
 // A vector given as one object (any other value gives (0, 0, 0)) or as three
 // numbers from argument `first` on.
@@ -138,23 +142,21 @@ bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 1, "expecting 1 argument - Quat");
-    if (component == nullptr) {
-        return false;
-    }
-    engine::Quaternion quaternion;
-    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
-        if (JS_IsExceptionPending(cx)) {
-            return false;
-        }
-        VxJsClass::warning(cx, kParseError);
-        quaternion = engine::Quaternion::identity();
-    }
-    if (component->sprite() != nullptr) {
-        component->sprite()->setRotationQuat(quaternion);
-    }
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quat"),
+                        [](VxJsCall& call, VxComponentSubScene* component) {
+                            engine::Quaternion quaternion;
+                            if (!jsValueToQuaternion(call.cx, call.args[0], &quaternion)) {
+                                if (JS_IsExceptionPending(call.cx)) {
+                                    return false;
+                                }
+                                VxJsClass::warning(call.cx, kParseError);
+                                quaternion = engine::Quaternion::identity();
+                            }
+                            if (component->sprite() != nullptr) {
+                                component->sprite()->setRotationQuat(quaternion);
+                            }
+                            return true;
+                        });
 }
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -181,11 +183,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 bool toAnimation(JSContext* cx, const JS::CallArgs& args, unsigned index, AnimationModel* out)
 {
     void* native = nullptr;
-    if (!VxJsClass::toInstance(cx, args, index, {VxJsKeyframeAnimationModel::jsClass()}, "a Keyframe Animation Model",
-                               &native)) {
+    if (!VxJsClass::toInstance(cx, args, index, {VxJsClass::classOf<VxModelKeyframeAnimation>()},
+                               "a Keyframe Animation Model", &native)) {
         return false;
     }
-    *out = VxJsKeyframeAnimationModel::modelOf(&args[index].toObject());
+    *out = modelCast<VxModelKeyframeAnimation>(VxJsWrapper::modelOf(&args[index].toObject()));
     return true;
 }
 
@@ -228,29 +230,28 @@ bool stopAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 0, kExpectingZero);
-    if (component == nullptr) {
-        return false;
-    }
-    const std::vector<AnimationModel> models = component->animationList();
-    JS::RootedObject array(cx, JS::NewArrayObject(cx, models.size()));
-    if (!array) {
-        return false;
-    }
-    JS::RootedValue wrapper(cx);
-    for (size_t i = 0; i < models.size(); ++i) {
-        JSObject* object = VxJsKeyframeAnimationModel::wrap(cx, models[i]);
-        if (object == nullptr) {
-            return false;
-        }
-        wrapper.setObject(*object);
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), wrapper)) {
-            return false;
-        }
-    }
-    args.rval().setObject(*array);
-    return true;
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, kExpectingZero), [](VxJsCall& call, VxComponentSubScene* component) {
+            const std::vector<AnimationModel> models = component->animationList();
+            JS::RootedObject array(call.cx, JS::NewArrayObject(call.cx, models.size()));
+            if (!array) {
+                return false;
+            }
+            JS::RootedValue wrapper(call.cx);
+            for (size_t i = 0; i < models.size(); ++i) {
+                JSObject* object =
+                    VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(), models[i]);
+                if (object == nullptr) {
+                    return false;
+                }
+                wrapper.setObject(*object);
+                if (!JS_SetElement(call.cx, array, static_cast<uint32_t>(i), wrapper)) {
+                    return false;
+                }
+            }
+            call.args.rval().setObject(*array);
+            return true;
+        });
 }
 
 void setResult(const JS::CallArgs& args, bool value)
@@ -264,36 +265,15 @@ void setResult(const JS::CallArgs& args, float value)
 }
 
 // The animation queries: the component's answer for the model.
-template <typename Result>
-bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp,
-                    Result (VxComponentSubScene::*query)(const AnimationModel&) const)
+template <auto query>
+bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return withAnimation(
         cx, argc, vp, 1, kExpectingAnimation,
-        [query](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
+        [](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
             setResult(args, (component.*query)(model));
             return true;
         });
-}
-
-bool isAnimationPlaying(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::isAnimationPlaying);
-}
-
-bool animationTimeElapsed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTimeElapsed);
-}
-
-bool animationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationSpeed);
-}
-
-bool animationTransitionTime(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return animationQuery(cx, argc, vp, &VxComponentSubScene::animationTransitionTime);
 }
 
 // The animation setters of one number, handed over as a float.
@@ -489,25 +469,24 @@ bool setJointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 2, "expecting 2 arguments - joint, entity");
-    if (component == nullptr) {
-        return false;
-    }
-    if (args[1].isNull()) {
-        return VxJsClass::fail(cx, "entity cannot be null");
-    }
-    std::string bone;
-    void* native = nullptr;
-    if (!VxJsClass::toText(cx, args, 0, &bone) ||
-        !VxJsClass::toInstance(cx, args, 1, {VxJsEntity::jsClass()}, "an Entity", &native)) {
-        return false;
-    }
-    if (native == nullptr) {
-        return VxJsClass::fail(cx, "null reference");
-    }
-    component->attachEntity(bone, static_cast<VxEntityAssetCc*>(native));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - joint, entity"),
+                        [](VxJsCall& call, VxComponentSubScene* component) {
+                            if (call.args[1].isNull()) {
+                                return VxJsClass::fail(call.cx, "entity cannot be null");
+                            }
+                            std::string bone;
+                            void* native = nullptr;
+                            if (!VxJsClass::toText(call.cx, call.args, 0, &bone) ||
+                                !VxJsClass::toInstance(call.cx, call.args, 1, {VxJsClass::classOf<VxEntityAssetCc>()},
+                                                       "an Entity", &native)) {
+                                return false;
+                            }
+                            if (native == nullptr) {
+                                return VxJsClass::fail(call.cx, "null reference");
+                            }
+                            component->attachEntity(bone, static_cast<VxEntityAssetCc*>(native));
+                            return true;
+                        });
 }
 
 const JSFunctionSpec kFunctions[] = {
@@ -522,11 +501,14 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("playAnimation", playAnimation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("stopAnimation", stopAnimation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("animations", animations, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("isAnimationPlaying", isAnimationPlaying, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("animationTimeElapsed", animationTimeElapsed, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("animationSpeed", animationSpeed, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isAnimationPlaying", animationQuery<&VxComponentSubScene::isAnimationPlaying>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("animationTimeElapsed", animationQuery<&VxComponentSubScene::animationTimeElapsed>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("animationSpeed", animationQuery<&VxComponentSubScene::animationSpeed>, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setAnimationSpeed", setAnimationSpeed, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("animationTransitionTime", animationTransitionTime, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("animationTransitionTime", animationQuery<&VxComponentSubScene::animationTransitionTime>, 1,
+          VxJsClass::kFunctionAttributes),
     JS_FN("setAnimationTransitionTime", setAnimationTransitionTime, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointTranslation", jointTranslation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setJointTranslation", setJointTranslation, 2, VxJsClass::kFunctionAttributes),
@@ -544,17 +526,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsSubScene::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSubScene::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxComponentSubScene* VxJsSubScene::nativeOf(JSObject* object)
-{
-    return static_cast<VxComponentSubScene*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxComponentSubScene;
@@ -13,12 +15,8 @@ struct JSClass;
 // given), and attach entities to bones. A component built without a "Scene"
 // has no node: its pose reads as zero and the identity, its pose setters do
 // nothing. Scripts cannot make one with `new`.
-class VxJsSubScene {
+class VxJsSubScene : public VxJsTwinClassOf<VxComponentSubScene> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The component behind a Sub Scene object; null for an object of
-    // another class or a twin whose component is gone.
-    static VxComponentSubScene* nativeOf(JSObject* object);
 };

@@ -1,5 +1,6 @@
 #include "script/api/VxJsSun.h"
 
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsLight.h"
 
@@ -9,6 +10,7 @@
 namespace {
 
 const JSClass kClass = {"Sun", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityLightSunCc, VxEntityCc>(&kClass);
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -44,17 +46,7 @@ const JSFunctionSpec kFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsSun::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsSun::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxEntityLightSunCc* VxJsSun::nativeOf(JSObject* object)
-{
-    return static_cast<VxEntityLightSunCc*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

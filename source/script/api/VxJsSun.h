@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxEntityLightSunCc;
@@ -8,12 +10,8 @@ struct JSClass;
 // The script class "Sun": the twin of a 3D scene's sun. Scripts aim its
 // directional light and set its colour and intensity (natives shared with
 // the other lights, VxJsLight). Scripts cannot make one with `new`.
-class VxJsSun {
+class VxJsSun : public VxJsTwinClassOf<VxEntityLightSunCc> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The native object behind a Sun object; null for an object of
-    // another class or a twin whose native object is gone.
-    static VxEntityLightSunCc* nativeOf(JSObject* object);
 };

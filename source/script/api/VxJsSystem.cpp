@@ -7,6 +7,7 @@
 #include "player/screens/VxScene.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxServices.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 
@@ -17,176 +18,132 @@
 namespace {
 
 const JSClass kClass = {"System", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxJsSystem>(&kClass);
 
 bool giveSize(JSContext* cx, const JS::CallArgs& args, const engine::Size& size)
 {
     return giveVec2(cx, args, engine::Vec2(size.width, size.height));
 }
 
-bool save(JSContext* cx, unsigned argc, JS::Value* vp)
+// The functions of no arguments that only act: "expecting zero" for any.
+template <void (*act)()>
+bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero");
-    }
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero"), [](VxJsCall& call) {
+        act();
+        call.args.rval().setUndefined();
+        return true;
+    });
+}
+
+void saveSettings()
+{
     VxPSettingsController::getInstance()->save();
-    args.rval().setUndefined();
-    return true;
+}
+
+void requestReview()
+{
+    VxServices::getInstance()->requestReview();
 }
 
 bool device(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    JSString* name = VxJsClass::textToString(cx, VxServices::getInstance()->platformName());
-    if (name == nullptr) {
-        return false;
-    }
-    args.rval().setString(name);
-    return true;
-}
-
-bool requestReview(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero");
-    }
-    VxServices::getInstance()->requestReview();
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"),
+                               [](VxJsCall& call) { return call.giveText(VxServices::getInstance()->platformName()); });
 }
 
 bool screenSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    return giveSize(cx, args, engine::Director::getInstance()->getWinSize());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        return giveSize(call.cx, call.args, engine::Director::getInstance()->getWinSize());
+    });
 }
 
 bool frameSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    return giveSize(cx, args, view != nullptr ? view->getFrameSize() : engine::Size());
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        return giveSize(call.cx, call.args, view != nullptr ? view->getFrameSize() : engine::Size());
+    });
 }
 
 bool screenOrigin(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting zero arguments");
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Size design = VxModelGeneralSettings::shared()->designSize();
-    return giveVec2(cx, args,
-                    engine::Vec2((design.width - visible.width) * 0.5f, (design.height - visible.height) * 0.5f));
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero arguments"), [](VxJsCall& call) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Size design = VxModelGeneralSettings::shared()->designSize();
+        return giveVec2(call.cx, call.args,
+                        engine::Vec2((design.width - visible.width) * 0.5f, (design.height - visible.height) * 0.5f));
+    });
 }
 
 bool sendHapticFeedback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting one arguments- level of haptic feedback");
-    }
-    // The level is read as the other platforms take it; this one has a
-    // single kind of feedback.
-    int32_t level = 0;
-    if (!VxJsClass::toInt(cx, args, 0, &level)) {
-        return false;
-    }
-    VxServices::getInstance()->sendHapticFeedback();
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting one arguments- level of haptic feedback"),
+                               [](VxJsCall& call) {
+                                   // The level is read as the other platforms take it; this one has a
+                                   // single kind of feedback.
+                                   int32_t level = 0;
+                                   if (!VxJsClass::toInt(call.cx, call.args, 0, &level)) {
+                                       return false;
+                                   }
+                                   VxServices::getInstance()->sendHapticFeedback();
+                                   call.args.rval().setUndefined();
+                                   return true;
+                               });
 }
 
 // The setters and getters of the two mute flags.
-bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+template <bool VxPSettingsController::*flag>
+bool setFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::fail(cx, "expecting 1 argument");
-    }
-    const bool value = VxJsClass::toFlag(args, 0);
-    VxPSettingsController::getInstance()->*flag = value;
-    if (flag == &VxPSettingsController::muteBackgroundSound && value) {
-        engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
-    }
-    args.rval().setUndefined();
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument"), [](VxJsCall& call) {
+        const bool value = VxJsClass::toFlag(call.args, 0);
+        VxPSettingsController::getInstance()->*flag = value;
+        if (flag == &VxPSettingsController::muteBackgroundSound && value) {
+            engine::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
+        }
+        call.args.rval().setUndefined();
+        return true;
+    });
 }
 
-bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp, bool VxPSettingsController::*flag)
+template <bool VxPSettingsController::*flag>
+bool getFlag(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    args.rval().setBoolean(VxPSettingsController::getInstance()->*flag);
-    return true;
-}
-
-bool setMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
-}
-
-bool isMuteEffectsSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getFlag(cx, argc, vp, &VxPSettingsController::muteEffectsSound);
-}
-
-bool setMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
-}
-
-bool isMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getFlag(cx, argc, vp, &VxPSettingsController::muteBackgroundSound);
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        return call.giveFlag(VxPSettingsController::getInstance()->*flag);
+    });
 }
 
 bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::fail(cx, "expecting 0 arguments");
-    }
-    auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
-    args.rval().setNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
-    return true;
+    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"), [](VxJsCall& call) {
+        auto* scene = dynamic_cast<VxScene*>(engine::Director::getInstance()->getRunningScene());
+        return call.giveNumber(scene != nullptr ? static_cast<double>(scene->frameRate()) : 0.0);
+    });
 }
 
 const JSFunctionSpec kStaticFunctions[] = {
     JS_FN("os", VxJsClass::noOp, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("save", save, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("save", action<saveSettings>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("device", device, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("requestReview", requestReview, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("requestReview", action<requestReview>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("screenSize", screenSize, 0, VxJsClass::kFunctionAttributes),
     JS_FN("frameSize", frameSize, 0, VxJsClass::kFunctionAttributes),
     JS_FN("screenOrigin", screenOrigin, 0, VxJsClass::kFunctionAttributes),
     JS_FN("sendHapticFeedback", sendHapticFeedback, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("setMuteEffectsSound", setMuteEffectsSound, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("isMuteEffectsSound", isMuteEffectsSound, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("setMuteBackgroundSound", setMuteBackgroundSound, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("isMuteBackgroundSound", isMuteBackgroundSound, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteEffectsSound", setFlag<&VxPSettingsController::muteEffectsSound>, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteEffectsSound", getFlag<&VxPSettingsController::muteEffectsSound>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("setMuteBackgroundSound", setFlag<&VxPSettingsController::muteBackgroundSound>, 1,
+          VxJsClass::kFunctionAttributes),
+    JS_FN("isMuteBackgroundSound", getFlag<&VxPSettingsController::muteBackgroundSound>, 0,
+          VxJsClass::kFunctionAttributes),
     JS_FN("fps", fps, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 } // namespace
-
-const JSClass* VxJsSystem::jsClass()
-{
-    return &kClass;
-}
 
 bool VxJsSystem::init(JSContext* cx, JS::HandleObject global)
 {

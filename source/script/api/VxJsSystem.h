@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsClassOf.h"
+
 #include <js/TypeDecls.h>
 
 struct JSClass;
@@ -9,9 +11,8 @@ struct JSClass;
 // the progress, the platform's name, the screen, visible and window sizes,
 // the frame rate, haptic feedback, a store review and the two sound mute
 // flags.
-class VxJsSystem {
+class VxJsSystem : public VxJsClassOf<VxJsSystem> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
 };

@@ -6,11 +6,8 @@
 #include "player/screens/VxPScreenUi.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
-#include "script/api/VxJsButton.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
-#include "script/api/VxJsLabel.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -25,6 +22,7 @@
 namespace {
 
 const JSClass kClass = {"Ui", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxPScreenUi>(&kClass);
 
 // The screen behind `this` for the functions that do nothing once it is
 // gone: false (reported) only for a `this` of another class.
@@ -44,11 +42,11 @@ bool valueOfObject(JSContext* cx, engine::Node* node, JS::MutableHandleValue out
 {
     const JSClass* wrapper = nullptr;
     if (dynamic_cast<VxPObjectButton*>(node) != nullptr) {
-        wrapper = VxJsButton::buttonClass();
+        wrapper = VxJsClass::classOf<VxPObjectButton>();
     } else if (dynamic_cast<VxPObjectImage*>(node) != nullptr) {
-        wrapper = VxJsButton::imageClass();
+        wrapper = VxJsClass::classOf<VxPObjectImage>();
     } else if (dynamic_cast<VxPObjectText*>(node) != nullptr) {
-        wrapper = VxJsLabel::jsClass();
+        wrapper = VxJsClass::classOf<VxPObjectText>();
     } else if (auto* entity = dynamic_cast<VxEntityAssetCc*>(node)) {
         out.set(twinValue(entity));
         return true;
@@ -120,7 +118,7 @@ bool create(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     void* parent = nullptr;
     if (args.length() == 2 && !args[1].isNullOrUndefined() &&
-        !VxJsClass::toInstance(cx, args, 1, {VxJsEntity::jsClass()}, "an Entity", &parent)) {
+        !VxJsClass::toInstance(cx, args, 1, {VxJsClass::classOf<VxEntityAssetCc>()}, "an Entity", &parent)) {
         return false;
     }
     engine::Node* node = screen->addEntityProxy(name, static_cast<VxEntityAssetCc*>(parent));
@@ -131,7 +129,8 @@ bool create(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The screen's music, started or stopped; nothing once the screen is gone.
-bool music(JSContext* cx, unsigned argc, JS::Value* vp, void (VxPScreen::*change)())
+template <void (VxPScreen::*change)()>
+bool music(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     VxPScreenUi* screen = nullptr;
@@ -143,16 +142,6 @@ bool music(JSContext* cx, unsigned argc, JS::Value* vp, void (VxPScreen::*change
     }
     args.rval().setUndefined();
     return true;
-}
-
-bool playBackgroundMusic(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return music(cx, argc, vp, &VxPScreen::playBackgroundMusic);
-}
-
-bool stopBackgroundMusic(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return music(cx, argc, vp, &VxPScreen::stopBackgroundMusic);
 }
 
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -174,25 +163,15 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 const JSFunctionSpec kFunctions[] = {
     JS_FN("find", find, 1, VxJsClass::kFunctionAttributes),
     JS_FN("create", create, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("playBackgroundMusic", playBackgroundMusic, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("stopBackgroundMusic", stopBackgroundMusic, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("playBackgroundMusic", music<&VxPScreen::playBackgroundMusic>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("stopBackgroundMusic", music<&VxPScreen::stopBackgroundMusic>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("camera", camera, 0, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 } // namespace
 
-const JSClass* VxJsUi::jsClass()
-{
-    return &kClass;
-}
-
 bool VxJsUi::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsClass::declare(cx, global, &kClass, VxJsClass::noOp, nullptr, kFunctions, nullptr, nullptr) != nullptr;
-}
-
-VxPScreenUi* VxJsUi::nativeOf(JSObject* object)
-{
-    return static_cast<VxPScreenUi*>(VxJsClass::privateOf(object, &kClass));
+    return VxJsClass::declareWith(cx, global, &kClass, kFunctions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/api/VxJsTwinClassOf.h"
+
 #include <js/TypeDecls.h>
 
 class VxPScreenUi;
@@ -9,12 +11,8 @@ struct JSClass;
 // screen's objects by name (buttons, images, texts and asset entities),
 // place asset entities on it, get its camera entity and start or stop its
 // music. Scripts cannot make one with `new`.
-class VxJsUi {
+class VxJsUi : public VxJsTwinClassOf<VxPScreenUi> {
 public:
-    static const JSClass* jsClass();
     // Declares the class on the global object.
     static bool init(JSContext* cx, JS::HandleObject global);
-    // The screen behind a Ui object; null for an object of another class or
-    // a twin whose screen is gone.
-    static VxPScreenUi* nativeOf(JSObject* object);
 };

@@ -70,6 +70,14 @@ std::shared_ptr<VxModel> VxJsWrapper::modelOf(JSObject* object)
     return record != nullptr ? record->model.lock() : nullptr;
 }
 
+std::shared_ptr<VxModel> VxJsWrapper::modelOf(JSObject* object, const JSClass* jsClass)
+{
+    if (object == nullptr || JS::GetClass(object) != jsClass) {
+        return nullptr;
+    }
+    return modelOf(object);
+}
+
 engine::Ref* VxJsWrapper::refOf(JSObject* object)
 {
     Record* record = recordOf(object);

@@ -36,6 +36,9 @@ public:
     // is gone or the object is no wrapper) or the engine object (null
     // likewise).
     static std::shared_ptr<VxModel> modelOf(JSObject* object);
+    // The model watched by a wrapper of the class; empty for an object of
+    // another class or a gone model.
+    static std::shared_ptr<VxModel> modelOf(JSObject* object, const JSClass* jsClass);
     static engine::Ref* refOf(JSObject* object);
     // The watched object as a plain pointer, model or engine object; null
     // when it is gone.
