@@ -14,7 +14,7 @@ namespace {
 struct Table {
     std::vector<VxScriptClassTable::GlobalFunction> globalFunctions;
     std::vector<VxScriptClassTable::Declare> declarations;
-    std::array<const JSClass*, static_cast<std::size_t>(VxNativeKind::kCount)> classes{};
+    std::array<VxScriptClassTable::ClassGetter, static_cast<std::size_t>(VxNativeKind::kCount)> classes{};
     VxScriptClassTable::ModelReader readModel = nullptr;
     VxScriptClassTable::Vec2Reader readVec2 = nullptr;
     VxScriptClassTable::Vec3Reader readVec3 = nullptr;
@@ -54,14 +54,15 @@ void VxScriptClassTable::declareAll(JSContext* cx, JS::HandleObject global, cons
     }
 }
 
-void VxScriptClassTable::setClass(VxNativeKind kind, const JSClass* jsClass)
+void VxScriptClassTable::setClass(VxNativeKind kind, ClassGetter jsClass)
 {
     table().classes[static_cast<std::size_t>(kind)] = jsClass;
 }
 
 const JSClass* VxScriptClassTable::jsClass(VxNativeKind kind)
 {
-    return table().classes[static_cast<std::size_t>(kind)];
+    const ClassGetter getter = table().classes[static_cast<std::size_t>(kind)];
+    return getter != nullptr ? getter() : nullptr;
 }
 
 JSObject* VxScriptClassTable::prototype(JSContext* cx, VxNativeKind kind)

@@ -88,7 +88,10 @@ public:
     static void addDeclaration(Declare declare);
     static void declareAll(JSContext* cx, JS::HandleObject global, const std::function<void()>& onFailure);
 
-    static void setClass(VxNativeKind kind, const JSClass* jsClass);
+    // What gives the kind's script class, asked each time: a class may be
+    // known only once the program has started.
+    using ClassGetter = const JSClass* (*)();
+    static void setClass(VxNativeKind kind, ClassGetter jsClass);
     // The script class of the kind, or null before it is set.
     static const JSClass* jsClass(VxNativeKind kind);
     // The prototype the host of cx keeps for the kind's class, or null.

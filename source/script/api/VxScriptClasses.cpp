@@ -176,7 +176,7 @@ void VxScriptClasses::registerAll()
         VxScriptClassTable::addDeclaration(declarationOf(row));
     }
     for (const KindClass& entry : kKindClasses) {
-        VxScriptClassTable::setClass(entry.kind, entry.jsClass());
+        VxScriptClassTable::setClass(entry.kind, entry.jsClass);
     }
     VxScriptClassTable::setModelReader(VxJsModelWrapper::modelOf);
     VxScriptClassTable::setVectorReaders(jsValueToVec2, jsValueToVec3);
