@@ -682,7 +682,12 @@ bool VxJsEntity::isEntityObject(JSObject* object)
 
 bool VxJsEntity::toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityCc** out)
 {
-    return VxJsClass::toNative<VxEntityCc>(cx, args, index, "an Entity", out);
+    // Not toNative alone: a camera handed out by Entity.camera is an entity too.
+    if (index >= args.length() || !args[index].isObject() || !isEntityObject(&args[index].toObject())) {
+        return VxJsClass::wrongKind(cx, index, "an Entity");
+    }
+    *out = entityOf(&args[index].toObject());
+    return true;
 }
 
 bool VxJsEntity::addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent)

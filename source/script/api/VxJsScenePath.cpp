@@ -5,6 +5,7 @@
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
+#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -77,8 +78,8 @@ bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
                             }
                             JSObject* object = &call.args[0].toObject();
                             float distance = 0.0f;
-                            if (VxJsClass::isOf<VxEntityCc>(object)) {
-                                const VxEntityCc* entity = VxJsClass::nativeAs<VxEntityCc>(object);
+                            if (VxJsEntity::isEntityObject(object)) {
+                                const VxEntityCc* entity = VxJsEntity::entityOf(object);
                                 if (entity == nullptr) {
                                     return VxJsClass::failSilently(call.cx);
                                 }
