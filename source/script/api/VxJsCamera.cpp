@@ -22,6 +22,11 @@ const JSClass kClass = {"Camera", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullpt
 // without owning it and share the twin's prototype.
 const JSClass kWrapperClass = {"Camera", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 
+// A camera handed out by Entity.camera watches its camera: it counts as an
+// entity wherever scripts pass one.
+[[maybe_unused]] const bool kWrapperKind = VxJsClass::alsoStandsFor<VxEntityCc>(
+    &kWrapperClass, [](JSObject* object) -> VxEntityCc* { return VxJsCamera::nativeOf(object); });
+
 using Camera = VxEntityCameraCc;
 constexpr float kScale = VxEntityCc::kNodeUnitsPerModelUnit;
 

@@ -75,6 +75,15 @@ public:
         (addMember<Kinds, Native>(jsClass), ...);
         return true;
     }
+    // A further class whose objects count as the kind, their native read by
+    // `read` (an object that watches its native instead of keeping it in
+    // its private slot); the result is true.
+    template <typename Kind>
+    static bool alsoStandsFor(const JSClass* jsClass, Kind* (*read)(JSObject* object))
+    {
+        Table<Kind>::members().emplace_back(jsClass, read);
+        return true;
+    }
     // The class standing for exactly that kind; null for a kind no class
     // stands for.
     template <typename Kind>
@@ -88,7 +97,7 @@ public:
     static Kind* nativeAs(JSObject* object)
     {
         const Member<Kind>* member = memberOf<Kind>(object);
-        return member != nullptr ? member->second(privateOf(object, member->first)) : nullptr;
+        return member != nullptr ? member->second(object) : nullptr;
     }
     // Whether the object is an instance of a class standing for the kind.
     template <typename Kind>
@@ -189,7 +198,7 @@ public:
 
 private:
     template <typename Kind>
-    using Member = std::pair<const JSClass*, Kind* (*)(void*)>;
+    using Member = std::pair<const JSClass*, Kind* (*)(JSObject*)>;
     // Made on first use: classes register while the program starts.
     template <typename Kind>
     struct Table {
@@ -212,8 +221,9 @@ private:
                 return;
             }
         }
-        Table<Kind>::members().emplace_back(jsClass,
-                                            [](void* native) -> Kind* { return static_cast<Native*>(native); });
+        Table<Kind>::members().emplace_back(jsClass, [](JSObject* object) -> Kind* {
+            return static_cast<Native*>(privateOf(object, classOfObject(object)));
+        });
     }
     template <typename Kind>
     static const Member<Kind>* memberOf(JSObject* object)

@@ -8,7 +8,6 @@
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsShapeNatives.h"
 #include "script/api/VxJsWrapper.h"
 
@@ -229,7 +228,7 @@ JSObject* contactReport(JSContext* cx, VxEntityCc* entity, const std::vector<btM
 // Argument 1 as an entity; a gone twin reports "null reference".
 bool readTouchingEntity(JSContext* cx, const JS::CallArgs& args, VxEntityCc** entity)
 {
-    if (!VxJsEntity::toEntity(cx, args, 0, entity)) {
+    if (!VxJsClass::toNative<VxEntityCc>(cx, args, 0, "an Entity", entity)) {
         return false;
     }
     return *entity != nullptr || VxJsClass::fail(cx, "null reference");

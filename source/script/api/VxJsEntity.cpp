@@ -668,26 +668,17 @@ bool VxJsEntity::init(JSContext* cx, JS::HandleObject global)
 
 VxEntityCc* VxJsEntity::entityOf(JSObject* object)
 {
-    // A camera handed out by Entity.camera is a plain Camera object of its own class.
-    if (VxJsCamera::isCamera(object)) {
-        return VxJsCamera::nativeOf(object);
-    }
     return VxJsClass::nativeAs<VxEntityCc>(object);
 }
 
 bool VxJsEntity::isEntityObject(JSObject* object)
 {
-    return VxJsClass::isOf<VxEntityCc>(object) || VxJsCamera::isCamera(object);
+    return VxJsClass::isOf<VxEntityCc>(object);
 }
 
 bool VxJsEntity::toEntity(JSContext* cx, const JS::CallArgs& args, unsigned index, VxEntityCc** out)
 {
-    // Not toNative alone: a camera handed out by Entity.camera is an entity too.
-    if (index >= args.length() || !args[index].isObject() || !isEntityObject(&args[index].toObject())) {
-        return VxJsClass::wrongKind(cx, index, "an Entity");
-    }
-    *out = entityOf(&args[index].toObject());
-    return true;
+    return VxJsClass::toNative<VxEntityCc>(cx, args, index, "an Entity", out);
 }
 
 bool VxJsEntity::addChildTo(JSContext* cx, const JS::CallArgs& args, engine::Node* parent)

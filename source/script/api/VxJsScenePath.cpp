@@ -5,7 +5,6 @@
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
-#include "script/api/VxJsEntity.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Class.h>
@@ -78,8 +77,8 @@ bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
                             }
                             JSObject* object = &call.args[0].toObject();
                             float distance = 0.0f;
-                            if (VxJsEntity::isEntityObject(object)) {
-                                const VxEntityCc* entity = VxJsEntity::entityOf(object);
+                            if (VxJsClass::isOf<VxEntityCc>(object)) {
+                                const VxEntityCc* entity = VxJsClass::nativeAs<VxEntityCc>(object);
                                 if (entity == nullptr) {
                                     return VxJsClass::failSilently(call.cx);
                                 }
