@@ -23,7 +23,7 @@ foreach(dir ${VX_TEST_DIRS})
 
   if(plain_sources)
     add_executable(${area}_tests ${plain_sources} ${support_sources})
-    target_link_libraries(${area}_tests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${area}_tests PRIVATE vxplayer_startup vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${area}_tests PRIVATE tests)
     target_compile_definitions(${area}_tests PRIVATE
       VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
@@ -32,7 +32,7 @@ foreach(dir ${VX_TEST_DIRS})
   endif()
   if(gl_sources)
     add_executable(${area}_gltests ${gl_sources} ${support_sources})
-    target_link_libraries(${area}_gltests PRIVATE vxplayer_core vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock
+    target_link_libraries(${area}_gltests PRIVATE vxplayer_startup vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock
       X11::X11)
     target_include_directories(${area}_gltests PRIVATE tests)
     target_compile_definitions(${area}_gltests PRIVATE

@@ -3,7 +3,9 @@
 // 3D scene (which use each other: navigation leads from 2D worlds to 3D
 // scenes and back, and the behaviour components in the sub-folders of
 // components/ act on 2D objects and 3D entities), then the script interface,
-// and the program entry on top.
+// and the program entry on top, which includes nothing of the script
+// interface: the lower layers' start-up tables are filled before it runs
+// (script/api/VxStartUpTables).
 // An include of the project's own headers may only point down.
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ int layerOf(const std::string& path)
 // inherits them). There are none: where a layer makes what lives above it
 // (the store's model classes, the attribute factory's model references, the
 // component factory's behaviour kinds, the script twins), the upper layer
-// registers it in a table of the lower one when the program starts.
+// registers it in a table of the lower one while the program starts.
 bool allowedUpward(const std::string& file, const std::string& included)
 {
     static const std::multimap<std::string, std::string> allowed = {};

@@ -1,7 +1,9 @@
 // The program entry: opens the window, reads the start-up models the loading
 // screen needs, restores the saved options, sets up the window and runs the
 // engine's application loop, in which the application delegate loads the
-// rest of the game.
+// rest of the game. The tables through which the lower layers make the model
+// classes, behaviour kinds and script classes are filled before it runs
+// (script/api/VxStartUpTables, linked whole).
 
 #include "VxFormatConstants.h"
 #include "core/VxGameFolder.h"
@@ -15,7 +17,6 @@
 #include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <cstdio>
 #include <exception>
@@ -43,7 +44,6 @@ bool packageHasData()
 
 int main()
 {
-    VxStartUpTables::registerAll();
     // A folder without a game gets one line, before any window opens.
     std::error_code folderError;
     const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));

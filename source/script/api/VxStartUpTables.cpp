@@ -16,3 +16,15 @@ void VxStartUpTables::registerAll()
     VxActionKinds::registerAll();
     VxScriptClasses::registerAll();
 }
+
+namespace {
+
+// Filled while the program starts, before its entry runs. Every table is a
+// function-local static of its layer, made on its first use, and filling
+// them logs nothing, so no other file's start-up order matters.
+[[maybe_unused]] const bool s_tablesFilled = [] {
+    VxStartUpTables::registerAll();
+    return true;
+}();
+
+} // namespace
