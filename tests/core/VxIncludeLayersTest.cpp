@@ -2,10 +2,10 @@
 // engine, core, the script host, models, components, then the player and the
 // 3D scene (which use each other: navigation leads from 2D worlds to 3D
 // scenes and back, and the behaviour components in the sub-folders of
-// components/ act on 2D objects and 3D entities), then the script interface,
-// and the program entry on top, which includes nothing of the script
-// interface: the lower layers' start-up tables are filled before it runs
-// (script/api/VxStartUpTables).
+// components/ act on 2D objects and 3D entities), then the script interface.
+// The program entry (player/desktop/) is a file of the player like any other
+// and includes nothing of the script interface: the lower layers' start-up
+// tables are filled before it runs (script/api/VxStartUpTables).
 // An include of the project's own headers may only point down.
 
 #include <gtest/gtest.h>
@@ -41,7 +41,6 @@ int layerOf(const std::string& path)
         {"components/action/", 5},
         {"components/", 4},
         {"scene3d/", 5},
-        {"player/desktop/", 7},
         {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
