@@ -206,7 +206,7 @@ bool VxRawScene::init(const Setup& setup)
     cube(cubeVertices, cubeIndices);
     const float s = setup_.groundHalfSize;
     const float groundVertices[] = {
-        -s, 0, -s, 0, 1, 0, 0, 0, -s, 0, s, 0, 1, 0, 0, 1, s, 0, s, 0, 1, 0, 1, 1,
+        -s, 0, -s, 0, 1, 0, 0, 0, -s, 0, s, 0, 1, 0, 0, 1, s, 0, s,  0, 1, 0, 1, 1,
         -s, 0, -s, 0, 1, 0, 0, 0, s,  0, s, 0, 1, 0, 1, 1, s, 0, -s, 0, 1, 0, 1, 0,
     };
     glGenVertexArrays(2, vertexArrays_);

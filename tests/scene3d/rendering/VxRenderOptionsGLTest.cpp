@@ -137,11 +137,15 @@ protected:
     // whose boxes cut into each other, differs in 2 pixels. The picture is
     // not blank.
     // Returns the draw calls of the last frame with and without the shortcuts.
+    // `without` and `with` (by default none and all) name the shortcuts
+    // compared.
     std::pair<unsigned, unsigned> expectSameFrames(const std::function<std::shared_ptr<VxModelScene>()>& model,
-                                                   int frames)
+                                                   int frames,
+                                                   const VxRenderOptions& without = VxRenderOptions::plain(),
+                                                   const VxRenderOptions& with = VxRenderOptions())
     {
-        const Picture plain = frameOf(model, VxRenderOptions::plain(), frames);
-        const Picture fast = frameOf(model, VxRenderOptions(), frames);
+        const Picture plain = frameOf(model, without, frames);
+        const Picture fast = frameOf(model, with, frames);
         const Difference difference = compare(plain, fast, kTolerance);
         EXPECT_LE(difference.pixels, kWidth * kHeight / 1000) << "largest difference " << difference.largest;
         EXPECT_LE(difference.beyond, kWidth * kHeight / 10000)
@@ -236,6 +240,22 @@ TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutTheShort
     const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3);
     // The box behind the camera is not drawn, nor the ground into the shadow map.
     EXPECT_LT(fast, plain);
+}
+
+// Each shortcut of the fragments' side alone, on top of the others.
+TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutEachFragmentShortcut)
+{
+    cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    struct Case {
+        const char* name;
+        bool VxRenderOptions::*shortcut;
+    };
+    for (const Case& each : {Case{"programs for the number of lights", &VxRenderOptions::lightCountVariants}}) {
+        SCOPED_TRACE(each.name);
+        VxRenderOptions without;
+        without.*each.shortcut = false;
+        expectSameFrames([this] { return boxScene(); }, 3, without);
+    }
 }
 
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
