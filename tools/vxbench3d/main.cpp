@@ -162,6 +162,8 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.frontToBack = true;
         } else if (name == "lights") {
             options.lightCountVariants = true;
+        } else if (name == "ground") {
+            options.groundShadowsFollowScene = true;
         } else {
             return false;
         }
@@ -184,7 +186,8 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         (the ground out of the map), culling (view volumes), variants\n"
                      "                         (lit programs compiled for what a draw uses), order (opaque\n"
                      "                         meshes nearest first), lights (lit programs compiled for the\n"
-                     "                         number of lights too)\n"
+                     "                         number of lights too, with variants), ground (the ground does\n"
+                     "                         not read the shadow map while shadows are off)\n"
                      "  --raw                  then draws the frames the player ended with by a minimal OpenGL\n"
                      "                         program of the tool's own (the same boxes, ground, sun, 2048 x 2048\n"
                      "                         depth map, 3 x 3 taps; one lit program, a draw per box) and\n"
@@ -238,14 +241,15 @@ std::string parseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render)) {
                 return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants, order and lights "
+                       "all, none or names from depth, receivers, culling, variants, order, lights and ground "
                        "joined by commas, not \"" +
                        value + "\"";
             }
             options.plain = options.render.depthOnlyCasters == false &&
                             options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
                             options.render.litVariants == false && options.render.frontToBack == false &&
-                            options.render.lightCountVariants == false;
+                            options.render.lightCountVariants == false &&
+                            options.render.groundShadowsFollowScene == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -827,12 +831,12 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s", options.boxes,
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s", options.boxes,
                 shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
                 options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
                 render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
                 render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-                render.lightCountVariants ? "l" : "");
+                render.lightCountVariants ? "l" : "", render.groundShadowsFollowScene ? "g" : "");
     printTimes(run);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);

@@ -9,6 +9,7 @@ VxRenderOptions VxRenderOptions::plain()
     options.litVariants = false;
     options.frontToBack = false;
     options.lightCountVariants = false;
+    options.groundShadowsFollowScene = false;
     return options;
 }
 
