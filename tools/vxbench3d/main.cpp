@@ -1,7 +1,7 @@
 // vxbench3d: measures how fast the player plays a 3D scene.
 //
 //   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--warmup S] [--seconds S] [--seed X]
-//             [--shortcuts LIST] [--shot FILE] N
+//             [--shortcuts LIST] [--raw] [--shot FILE] N
 //
 // Builds, as models in memory, a 3D scene and plays it through the player's
 // own code (the navigation controller opens it as a real VxScreenScene3D with
@@ -18,8 +18,11 @@
 // view 60), the boxes upright, dropped from 3 to 20 m. --plain draws every
 // frame without the render passes' shortcuts (VxRenderOptions::plain), the
 // way to measure what they save; --shortcuts takes only those named (depth,
-// receivers, culling, variants), to measure each one alone. The boxes' mesh
-// is a mesh pack the tool writes into a temporary folder.
+// receivers, culling, variants, order, lights, ground), to measure each one
+// alone. The boxes' mesh is a mesh pack the tool writes into a temporary
+// folder. --raw then draws the frame the player's first run ended with by a
+// minimal OpenGL program of the tool's own (VxRawScene) and measures it the
+// same way, run for run: the yardstick of what the renderer allows.
 //
 // After a warm-up of S seconds (default 2) it measures for S seconds (default
 // 10) and prints, per run: the frames and the mean frames per second, the
@@ -196,7 +199,8 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "  --seconds S            seconds measured (default 10)\n"
                      "  --seed X               the boxes' heights and turns (default 1)\n"
                      "  --shot FILE            writes a frame drawn after the run with shadows (else the run\n"
-                     "                         without) as a PPM picture\n"
+                     "                         without) as a PPM picture, with --raw the raw pass's as\n"
+                     "                         FILE.raw.ppm\n"
                      "  --help                 this text\n"
                      "Exit status: 0 when every run played, 1 when the scene could not be played, 2 for a usage "
                      "error.\n";
