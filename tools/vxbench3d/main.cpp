@@ -68,6 +68,7 @@
 #include "models/resources/VxModelMesh.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
+#include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
@@ -635,14 +636,9 @@ VxRawScene::Setup rawSetup(VxScreenScene3D* scene)
     if (scene->sun() != nullptr && scene->sun()->shadowCamera() != nullptr) {
         setup.lightViewProjection = scene->sun()->shadowCamera()->getViewProjectionMatrix();
     }
-    // Where the light travels: from the near to the far plane of its view.
-    const engine::Mat4 inverse = setup.lightViewProjection.getInversed();
-    engine::Vec4 near(0.0f, 0.0f, -1.0f, 1.0f);
-    engine::Vec4 far(0.0f, 0.0f, 1.0f, 1.0f);
-    inverse.transformVector(&near);
-    inverse.transformVector(&far);
-    setup.lightDirection =
-        engine::Vec3(far.x / far.w - near.x / near.w, far.y / far.w - near.y / near.w, far.z / far.w - near.z / near.w);
+    if (scene->sun() != nullptr && scene->sun()->light() != nullptr) {
+        setup.lightDirection = scene->sun()->light()->worldDirection();
+    }
     for (VxEntityCc* entity : scene->entities()) {
         const std::string name = entity->model() ? entity->model()->name() : std::string();
         if (name.rfind("Box ", 0) != 0) {
