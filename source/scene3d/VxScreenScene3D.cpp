@@ -54,6 +54,7 @@
 #include "scene3d/physics/VxOverlapFilterCallback.h"
 #include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxForwardPass.h"
+#include "scene3d/rendering/VxRenderOptions.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
 #include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
@@ -510,6 +511,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
             if (ground_ != nullptr) {
                 // A removed or retired ground is forgotten.
                 ground_->addDestroyListener(&ground_, [this](VxEntityCc*) { ground_ = nullptr; });
+                applyGroundShadows();
             }
         }
     }
@@ -866,6 +868,19 @@ void VxScreenScene3D::setShadowsEnabled(bool enabled)
     }
     if (cleared && shadowPass_ != nullptr) {
         shadowPass_->clearDepthMap();
+    }
+    applyGroundShadows();
+}
+
+void VxScreenScene3D::applyGroundShadows()
+{
+    // With shadows off the map is cleared and shows nothing in shadow: the
+    // ground's fragments need not read it.
+    VxEntityGroundCc* groundEntity = ground();
+    engine::GLProgramState* state = groundEntity != nullptr ? groundEntity->programState() : nullptr;
+    if (state != nullptr) {
+        state->setUniformInt("receiveShadows",
+                             shadowsEnabled_ || !VxRenderOptions::current().groundShadowsFollowScene ? 1 : 0);
     }
 }
 

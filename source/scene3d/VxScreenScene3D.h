@@ -343,6 +343,8 @@ private:
     void setMainCamera(VxEntityCameraCc* camera);
     // Drops the sun and its shadow pass once the sun entity is gone.
     void forgetSun();
+    // The ground reads the shadow map only while the scene's shadows are on.
+    void applyGroundShadows();
     void addShadowPass();
     void fitShadowCamera();
     void runRenderPasses(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags);

@@ -1,7 +1,7 @@
 // vxbench3d: measures how fast the player plays a 3D scene.
 //
 //   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--warmup S] [--seconds S] [--seed X]
-//             [--shortcuts LIST] [--shot FILE] N
+//             [--shortcuts LIST] [--raw] [--shot FILE] N
 //
 // Builds, as models in memory, a 3D scene and plays it through the player's
 // own code (the navigation controller opens it as a real VxScreenScene3D with
@@ -18,8 +18,11 @@
 // view 60), the boxes upright, dropped from 3 to 20 m. --plain draws every
 // frame without the render passes' shortcuts (VxRenderOptions::plain), the
 // way to measure what they save; --shortcuts takes only those named (depth,
-// receivers, culling, variants), to measure each one alone. The boxes' mesh
-// is a mesh pack the tool writes into a temporary folder.
+// receivers, culling, variants, order, lights, ground), to measure each one
+// alone. The boxes' mesh is a mesh pack the tool writes into a temporary
+// folder. --raw then draws the frame the player's first run ended with by a
+// minimal OpenGL program of the tool's own (VxRawScene) and measures it the
+// same way, run for run: the yardstick of what the renderer allows.
 //
 // After a warm-up of S seconds (default 2) it measures for S seconds (default
 // 10) and prints, per run: the frames and the mean frames per second, the
@@ -38,6 +41,7 @@
 // Exit status: 0 when every run played, 1 when the window or the scene could
 // not be made, 2 for a usage error.
 
+#include "VxRawScene.h"
 #include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -45,12 +49,14 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxAttributeVector3D.h"
+#include "engine/3d/Sprite3D.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/scene/Camera.h"
 #include "models/attributes/VxAttributeMesh.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentPhysics3D.h"
@@ -62,8 +68,12 @@
 #include "models/resources/VxModelMesh.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
+#include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
+#include "scene3d/entities/VxEntityGroundCc.h"
+#include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/rendering/VxRenderOptions.h"
 #include "script/api/VxStartUpTables.h"
@@ -99,6 +109,21 @@ constexpr float kWidth = 1136.0f;
 constexpr float kHeight = 640.0f;
 constexpr float kGroundSize = 40.0f;
 constexpr std::uint32_t kMeshId = 1;
+constexpr float kAmbient = 90.0f;
+const engine::Color4F kBackground(120.0f, 170.0f, 230.0f, 255.0f);
+const engine::Color4F kGroundColour(110.0f, 160.0f, 90.0f, 255.0f);
+const engine::Color4F kBoxColours[4] = {
+    {220.0f, 60.0f, 50.0f, 255.0f},
+    {60.0f, 180.0f, 80.0f, 255.0f},
+    {60.0f, 100.0f, 220.0f, 255.0f},
+    {230.0f, 200.0f, 50.0f, 255.0f},
+};
+
+// A colour of 0..255 channels as 0..1.
+engine::Vec4 rgba(const engine::Color4F& colour)
+{
+    return engine::Vec4(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, colour.a / 255.0f);
+}
 
 struct Options {
     int boxes = 0;
@@ -110,6 +135,7 @@ struct Options {
     std::string shot;
     bool anchorScene = true;
     bool plain = false;
+    bool raw = false;
     VxRenderOptions render;
 };
 
@@ -138,6 +164,10 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.litVariants = true;
         } else if (name == "order") {
             options.frontToBack = true;
+        } else if (name == "lights") {
+            options.lightCountVariants = true;
+        } else if (name == "ground") {
+            options.groundShadowsFollowScene = true;
         } else {
             return false;
         }
@@ -147,7 +177,7 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
 }
 
 const char kUsage[] = "usage: vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--shortcuts LIST] "
-                      "[--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
+                      "[--raw] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
 const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40 ground in a 1136 x 640 window,\n"
                      "without a frame cap, and prints how fast it runs and where the frame time goes.\n"
                      "  --shadows on|off|both  the sun's shadows (default both: a run with, then one without)\n"
@@ -159,12 +189,19 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         commas: depth (depth-only casters in the shadow map), receivers\n"
                      "                         (the ground out of the map), culling (view volumes), variants\n"
                      "                         (lit programs compiled for what a draw uses), order (opaque\n"
-                     "                         meshes nearest first)\n"
+                     "                         meshes nearest first), lights (lit programs compiled for the\n"
+                     "                         number of lights too, with variants), ground (the ground does\n"
+                     "                         not read the shadow map while shadows are off)\n"
+                     "  --raw                  then draws the frames the player ended with by a minimal OpenGL\n"
+                     "                         program of the tool's own (the same boxes, ground, sun, 2048 x 2048\n"
+                     "                         depth map, 3 x 3 taps; one lit program, a draw per box) and\n"
+                     "                         measures it the same way: what the renderer allows\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10)\n"
                      "  --seed X               the boxes' heights and turns (default 1)\n"
                      "  --shot FILE            writes a frame drawn after the run with shadows (else the run\n"
-                     "                         without) as a PPM picture\n"
+                     "                         without) as a PPM picture, with --raw the raw pass's as\n"
+                     "                         FILE.raw.ppm\n"
                      "  --help                 this text\n"
                      "Exit status: 0 when every run played, 1 when the scene could not be played, 2 for a usage "
                      "error.\n";
@@ -201,19 +238,23 @@ std::string parseOptions(int argc, char** argv, Options& options)
                 return wrongValue + "anchor or grid, not \"" + value + "\"";
             }
             options.anchorScene = value == "anchor";
+        } else if (argument == "--raw") {
+            options.raw = true;
         } else if (argument == "--plain") {
             options.plain = true;
             options.render = VxRenderOptions::plain();
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render)) {
                 return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants and order "
+                       "all, none or names from depth, receivers, culling, variants, order, lights and ground "
                        "joined by commas, not \"" +
                        value + "\"";
             }
             options.plain = options.render.depthOnlyCasters == false &&
                             options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
-                            options.render.litVariants == false && options.render.frontToBack == false;
+                            options.render.litVariants == false && options.render.frontToBack == false &&
+                            options.render.lightCountVariants == false &&
+                            options.render.groundShadowsFollowScene == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -260,40 +301,20 @@ void appendFloat(std::string& bytes, float value)
     }
 }
 
-// A cube of side 1 centred on the origin as a mesh pack: per face four
-// vertices of position, normal and texture coordinate, two triangles facing out.
+// A cube of side 1 centred on the origin as a mesh pack (the raw pass's cube).
 std::string cubeMeshPack()
 {
+    std::vector<float> cubeVertices;
+    std::vector<std::uint16_t> cubeIndices;
+    VxRawScene::cube(cubeVertices, cubeIndices);
     std::string vertices;
     std::string indices;
-    int faceIndex = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float sign : {1.0f, -1.0f}) {
-            float normal[3] = {0.0f, 0.0f, 0.0f};
-            normal[axis] = sign;
-            // Two edge directions whose cross product is the normal.
-            float u[3] = {0.0f, 0.0f, 0.0f};
-            float v[3] = {0.0f, 0.0f, 0.0f};
-            u[(axis + 1) % 3] = 1.0f;
-            v[(axis + 2) % 3] = sign;
-            const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-            for (const auto& corner : corners) {
-                for (int k = 0; k < 3; ++k) {
-                    appendFloat(vertices, normal[k] * 0.5f + u[k] * corner[0] + v[k] * corner[1]);
-                }
-                for (float n : normal) {
-                    appendFloat(vertices, n);
-                }
-                appendFloat(vertices, corner[0] + 0.5f);
-                appendFloat(vertices, 0.5f - corner[1]);
-            }
-            const int base = faceIndex * 4;
-            for (int index : {base, base + 1, base + 2, base, base + 2, base + 3}) {
-                indices.push_back(static_cast<char>(index & 0xff));
-                indices.push_back(static_cast<char>(index >> 8));
-            }
-            ++faceIndex;
-        }
+    for (float value : cubeVertices) {
+        appendFloat(vertices, value);
+    }
+    for (std::uint16_t index : cubeIndices) {
+        indices.push_back(static_cast<char>(index & 0xff));
+        indices.push_back(static_cast<char>(index >> 8));
     }
 
     msgpack::sbuffer buffer;
@@ -411,7 +432,7 @@ std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shar
 {
     const int boxes = options.boxes;
     auto scene = make<VxModelScene>("Bench");
-    setColour(scene, "Background Color", engine::Color4F(120.0f, 170.0f, 230.0f, 255.0f));
+    setColour(scene, "Background Color", kBackground);
 
     auto camera = make<VxModelCamera>("Camera");
     setText(camera, "Projection", "kPerspective");
@@ -429,12 +450,12 @@ std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shar
 
     auto sun = make<VxModelLightSun>("Sun");
     sun->setRotation(engine::Vec3(-60.0f, 30.0f, 0.0f));
-    setColour(sun, "Ambient Color", engine::Color4F(90.0f, 90.0f, 90.0f, 255.0f));
+    setColour(sun, "Ambient Color", engine::Color4F(kAmbient, kAmbient, kAmbient, 255.0f));
     scene->addChild(sun, true);
 
     // The ground: the player's ground entity, untextured, when the entity
     // table has that kind; else a static box asset whose top is the plane y = 0.
-    const engine::Color4F groundColour(110.0f, 160.0f, 90.0f, 255.0f);
+    const engine::Color4F& groundColour = kGroundColour;
     if (entityCreator(VxModelEntityGround::staticTypeHash()) != nullptr) {
         auto ground = make<VxModelEntityGround>("Ground");
         setText(ground, "Ground Type", "kNoTexture");
@@ -449,16 +470,10 @@ std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shar
             engine::Vec3(0.0f, -0.5f, 0.0f));
     }
 
-    const engine::Color4F colours[4] = {
-        {220.0f, 60.0f, 50.0f, 255.0f},
-        {60.0f, 180.0f, 80.0f, 255.0f},
-        {60.0f, 100.0f, 220.0f, 255.0f},
-        {230.0f, 200.0f, 50.0f, 255.0f},
-    };
     std::vector<std::shared_ptr<VxModelAsset>> assets;
     for (int index = 0; index < 4; ++index) {
-        assets.push_back(boxAsset("Box " + std::to_string(index), mesh, colours[index], engine::Vec3(1.0f, 1.0f, 1.0f),
-                                  "kDynamic", true));
+        assets.push_back(boxAsset("Box " + std::to_string(index), mesh, kBoxColours[index],
+                                  engine::Vec3(1.0f, 1.0f, 1.0f), "kDynamic", true));
     }
     // A square grid over the ground's middle, at most 2 units apart.
     const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(boxes))));
@@ -598,9 +613,129 @@ Clock::time_point s_updateEnded;
 int s_firstMark = 0;
 int s_lastMark = 0;
 
+// The frame the player's scene shows now, for the raw pass: the boxes'
+// poses and colours (by their number, as the scene gave them), the camera
+// and the sun's shadow camera.
+VxRawScene::Setup rawSetup(VxScreenScene3D* scene)
+{
+    VxRawScene::Setup setup;
+    setup.width = static_cast<int>(kWidth);
+    setup.height = static_cast<int>(kHeight);
+    setup.groundHalfSize = 0.5f * kGroundSize;
+    if (scene->ground() != nullptr) {
+        setup.groundTransform = scene->ground()->getNodeToWorldTransform();
+    } else {
+        setup.groundTransform.scale(VxEntityCc::kNodeUnitsPerModelUnit);
+    }
+    setup.groundColour = rgba(kGroundColour);
+    setup.background = rgba(kBackground);
+    setup.sunColour = engine::Vec3(1.0f, 1.0f, 1.0f);
+    setup.ambient = engine::Vec3(kAmbient / 255.0f, kAmbient / 255.0f, kAmbient / 255.0f);
+    setup.viewProjection = scene->mainCamera()->getViewProjectionMatrix();
+    setup.eye = scene->eyePosition();
+    if (scene->sun() != nullptr && scene->sun()->shadowCamera() != nullptr) {
+        setup.lightViewProjection = scene->sun()->shadowCamera()->getViewProjectionMatrix();
+    }
+    if (scene->sun() != nullptr && scene->sun()->light() != nullptr) {
+        setup.lightDirection = scene->sun()->light()->worldDirection();
+    }
+    for (VxEntityCc* entity : scene->entities()) {
+        const std::string name = entity->model() ? entity->model()->name() : std::string();
+        if (name.rfind("Box ", 0) != 0) {
+            continue;
+        }
+        const int number = std::atoi(name.c_str() + 4);
+        std::vector<engine::Node*> nodes{entity};
+        while (!nodes.empty()) {
+            engine::Node* node = nodes.back();
+            nodes.pop_back();
+            if (dynamic_cast<engine::Sprite3D*>(node) != nullptr) {
+                setup.boxes.push_back({node->getNodeToWorldTransform(), rgba(kBoxColours[number % 4])});
+                break;
+            }
+            nodes.insert(nodes.end(), node->getChildren().begin(), node->getChildren().end());
+        }
+    }
+    return setup;
+}
+
+struct RunTimes {
+    std::vector<double> frames; // seconds
+    double measured = 0.0;
+    ProcessorTime before;
+    ProcessorTime after;
+};
+
+// The frame rate, the frame times and the processor time per frame.
+void printTimes(const RunTimes& run)
+{
+    double total = 0.0;
+    std::vector<double> times;
+    for (double frame : run.frames) {
+        total += frame;
+        times.push_back(frame * 1000.0);
+    }
+    const double count = std::max<double>(1.0, static_cast<double>(run.frames.size()));
+    std::printf(": %zu frames in %.1f s, %.1f fps\n", run.frames.size(), run.measured,
+                static_cast<double>(run.frames.size()) / run.measured);
+    std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
+                1000.0 * total / count, percentile(times, 0.95), percentile(times, 0.99));
+    std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
+                1000.0 * (run.after.process - run.before.process) / count,
+                1000.0 * (run.after.thread - run.before.thread) / count);
+}
+
+// Draws the frame of the setup with the raw pass for the warm-up and the
+// measured time, presenting each; false when the pass cannot be made.
+bool playRawRun(const Options& options, VxRawScene& raw, bool shadows)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const std::string loadBefore = loadAverage();
+    RunTimes run;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point measureStart = start;
+    bool measuring = options.warmup <= 0.0;
+    run.before = processorTime();
+    for (;;) {
+        const Clock::time_point began = Clock::now();
+        if (!measuring && secondsBetween(start, began) >= options.warmup) {
+            measuring = true;
+            measureStart = began;
+            run.before = processorTime();
+        }
+        if (measuring && secondsBetween(measureStart, began) >= options.seconds) {
+            break;
+        }
+        view->pollEvents();
+        raw.draw(shadows);
+        view->swapBuffers();
+        if (measuring) {
+            run.frames.push_back(secondsBetween(began, Clock::now()));
+        }
+    }
+    run.measured = secondsBetween(measureStart, Clock::now());
+    run.after = processorTime();
+    if (!options.shot.empty() && shadows == options.shadowsOn) {
+        raw.draw(shadows);
+        glFinish();
+        const std::string path = options.shot + ".raw.ppm";
+        if (!writeShot(path)) {
+            std::fprintf(stderr, "vxbench3d: cannot write %s\n", path.c_str());
+        }
+        view->swapBuffers();
+    }
+    std::printf("raw pass, boxes %d, shadows %s", options.boxes, shadows ? "on" : "off");
+    printTimes(run);
+    std::printf("  draw calls per frame: %u\n", raw.drawCalls());
+    std::printf("  load average (1 and 5 min): before %s, after %s\n", loadBefore.c_str(), loadAverage().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 // Plays the scene for the warm-up and the measured time; false when the
 // scene could not be opened.
-bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows)
+// With `capture`, the frame the scene ended with is kept there for the raw pass.
+bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows, VxRawScene::Setup* capture)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
@@ -669,9 +804,15 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     }
     scheduler->unscheduleUpdate(&s_firstMark);
     scheduler->unscheduleUpdate(&s_lastMark);
+    if (capture != nullptr) {
+        *capture = rawSetup(scene);
+    }
 
     Frame sum;
-    std::vector<double> times;
+    RunTimes run;
+    run.measured = measured;
+    run.before = usedBefore;
+    run.after = usedAfter;
     for (const Frame& frame : frames) {
         sum.total += frame.total;
         sum.update += frame.update;
@@ -679,7 +820,7 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         sum.draw += frame.draw;
         sum.present += frame.present;
         sum.drawCalls += frame.drawCalls;
-        times.push_back(frame.total * 1000.0);
+        run.frames.push_back(frame.total);
     }
     const double count = std::max<double>(1.0, static_cast<double>(frames.size()));
     const double total = std::max(sum.total, 1e-9);
@@ -690,17 +831,13 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
-                options.boxes, shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s", options.boxes,
+                shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
                 options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
                 render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
                 render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-                frames.size(), measured, static_cast<double>(frames.size()) / measured);
-    std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
-                1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
-    std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",
-                1000.0 * (usedAfter.process - usedBefore.process) / count,
-                1000.0 * (usedAfter.thread - usedBefore.thread) / count);
+                render.lightCountVariants ? "l" : "", render.groundShadowsFollowScene ? "g" : "");
+    printTimes(run);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);
     std::printf("  share of the frame time: physics (Bullet step) %.1f %%, other scene update %.1f %%, "
@@ -790,9 +927,20 @@ int main(int argc, char** argv)
         if (options.shadowsOff) {
             runs.push_back(false);
         }
+        VxRawScene::Setup setup;
         for (std::size_t index = 0; index < runs.size() && status == 0; ++index) {
-            if (!playRun(options, mesh, runs[index])) {
+            if (!playRun(options, mesh, runs[index], options.raw && index == 0 ? &setup : nullptr)) {
                 status = 1;
+            }
+        }
+        if (options.raw && status == 0) {
+            VxRawScene raw;
+            if (!raw.init(setup)) {
+                std::fprintf(stderr, "vxbench3d: %s\n", raw.error().c_str());
+                status = 1;
+            }
+            for (std::size_t index = 0; index < runs.size() && status == 0; ++index) {
+                playRawRun(options, raw, runs[index]);
             }
         }
         VxNavigationController::installInstance(nullptr);

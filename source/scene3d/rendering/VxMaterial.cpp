@@ -16,6 +16,7 @@
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
+#include "scene3d/rendering/VxRenderOptions.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
 
@@ -374,7 +375,12 @@ GLProgram* surfaceVariant(const GLProgramState* state, bool nearLights)
                                                   "is2dMode"};
     float numbers[kUseCount];
     bool held[kUseCount] = {};
+    float lightCount = 0;
+    bool heldLightCount = false;
     for (const GLProgramState::Value& value : state->getValues()) {
+        if (!heldLightCount && value.name == "lightCount") {
+            heldLightCount = heldNumber(value, lightCount);
+        }
         for (int use = 0; use < kUseCount; ++use) {
             if (!held[use] && value.name == kNames[use]) {
                 held[use] = heldNumber(value, numbers[use]);
@@ -398,9 +404,12 @@ GLProgram* surfaceVariant(const GLProgramState* state, bool nearLights)
     const bool specular = numbers[kSpecular] > 0;
     const bool fog = numbers[kFog] != 0;
     const bool shadow = numbers[kShadowMap] != 0 && numbers[kReceives] != 0 && numbers[kIn2D] == 0;
+    // The lit surfaces' light loop runs as many times as the draw has lights.
+    const bool countedLights = lit && heldLightCount && VxRenderOptions::current().lightCountVariants;
+    const int lights = std::min(7, std::max(0, static_cast<int>(lightCount)));
     const std::string name = std::string(sources->name) + "/" + (texture ? "T" : "-") + (alphaTest ? "A" : "-") +
                              (specular ? "S" : "-") + (fog ? "F" : "-") + (shadow ? "H" : "-") +
-                             (nearLights ? "N" : "-");
+                             (nearLights ? "N" : "-") + (countedLights ? std::to_string(lights) : "");
     if (GLProgram* program = cache->getGLProgram(name)) {
         return program;
     }
@@ -410,7 +419,8 @@ GLProgram* surfaceVariant(const GLProgramState* state, bool nearLights)
     const std::string defines = std::string("#define VX_SPECIALISED\n") + "#define VX_TEXTURE " + flag(texture) +
                                 "\n#define VX_ALPHA_TEST " + flag(alphaTest) + "\n#define VX_SPECULAR " +
                                 flag(specular) + "\n#define VX_FOG " + flag(fog) + "\n#define VX_SHADOW " +
-                                flag(shadow) + "\n#define VX_NEAR_LIGHTS " + flag(nearLights) + "\n";
+                                flag(shadow) + "\n#define VX_NEAR_LIGHTS " + flag(nearLights) + "\n" +
+                                (countedLights ? "#define VX_LIGHT_COUNT " + std::to_string(lights) + "\n" : "");
     GLProgram* program = buildProgram(sources->vertex, sources->fragment, defines);
     if (program == nullptr) {
         failedPrograms().insert(name);

@@ -8,6 +8,8 @@ VxRenderOptions VxRenderOptions::plain()
     options.viewCulling = false;
     options.litVariants = false;
     options.frontToBack = false;
+    options.lightCountVariants = false;
+    options.groundShadowsFollowScene = false;
     return options;
 }
 

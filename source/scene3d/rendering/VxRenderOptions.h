@@ -19,6 +19,12 @@ struct VxRenderOptions {
     bool litVariants = true;
     // A pass's opaque meshes without blending are drawn nearest first.
     bool frontToBack = true;
+    // Lit surfaces' programs are also compiled for the number of lights a
+    // draw has, so that the fragments' light loop has a fixed length.
+    bool lightCountVariants = true;
+    // While the scene's shadows are off (the shadow map cleared), the
+    // ground's fragments do not read the map.
+    bool groundShadowsFollowScene = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

@@ -105,15 +105,19 @@ protected:
     }
 
     // The window after the scene of the model has played `frames` frames
-    // with the options.
+    // with the options; its shadows are switched off before the frame
+    // `shadowsOffFrom` when that is one of them.
     Picture frameOf(const std::function<std::shared_ptr<VxModelScene>()>& model, const VxRenderOptions& options,
-                    int frames)
+                    int frames, int shadowsOffFrom = -1)
     {
         VxRenderOptions::current() = options;
         VxNavigationController::installInstance(nullptr);
         VxNavigationController::getInstance()->openScene3D(model());
         EXPECT_NE(VxNavigationController::getInstance()->scene3D(), nullptr);
         for (int frame = 0; frame < frames; ++frame) {
+            if (frame == shadowsOffFrom && VxNavigationController::getInstance()->scene3D() != nullptr) {
+                VxNavigationController::getInstance()->scene3D()->setShadowsEnabled(false);
+            }
             // As the player's loop does: what the frame let go of goes (the scene before this one too).
             engine::AutoreleasePool::getCurrent()->clear();
             hideParticles(VxNavigationController::getInstance()->scene3D());
@@ -137,11 +141,21 @@ protected:
     // whose boxes cut into each other, differs in 2 pixels. The picture is
     // not blank.
     // Returns the draw calls of the last frame with and without the shortcuts.
+    // `without` and `with` (by default none and all) name the shortcuts
+    // compared.
     std::pair<unsigned, unsigned> expectSameFrames(const std::function<std::shared_ptr<VxModelScene>()>& model,
-                                                   int frames)
+                                                   int frames,
+                                                   const VxRenderOptions& without = VxRenderOptions::plain(),
+                                                   const VxRenderOptions& with = VxRenderOptions())
     {
-        const Picture plain = frameOf(model, VxRenderOptions::plain(), frames);
-        const Picture fast = frameOf(model, VxRenderOptions(), frames);
+        const Picture plain = frameOf(model, without, frames);
+        const Picture fast = frameOf(model, with, frames);
+        expectSamePictures(plain, fast);
+        return {fast.drawCalls, plain.drawCalls};
+    }
+
+    void expectSamePictures(const Picture& plain, const Picture& fast)
+    {
         const Difference difference = compare(plain, fast, kTolerance);
         EXPECT_LE(difference.pixels, kWidth * kHeight / 1000) << "largest difference " << difference.largest;
         EXPECT_LE(difference.beyond, kWidth * kHeight / 10000)
@@ -151,7 +165,6 @@ protected:
             colours.insert(fast.rgb[pixel] << 16 | fast.rgb[pixel + 1] << 8 | fast.rgb[pixel + 2]);
         }
         EXPECT_GT(colours.size(), 20u);
-        return {fast.drawCalls, plain.drawCalls};
     }
 
     // A box asset of the cube: lit unless `material` says otherwise.
@@ -236,6 +249,37 @@ TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutTheShort
     const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3);
     // The box behind the camera is not drawn, nor the ground into the shadow map.
     EXPECT_LT(fast, plain);
+}
+
+// Each shortcut of the fragments' side alone, on top of the others.
+TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutEachFragmentShortcut)
+{
+    cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    struct Case {
+        const char* name;
+        bool VxRenderOptions::*shortcut;
+    };
+    for (const Case& each :
+         {Case{"programs for the number of lights", &VxRenderOptions::lightCountVariants},
+          Case{"the ground's shadows off with the scene's", &VxRenderOptions::groundShadowsFollowScene}}) {
+        SCOPED_TRACE(each.name);
+        VxRenderOptions without;
+        without.*each.shortcut = false;
+        expectSameFrames([this] { return boxScene(); }, 3, without);
+    }
+}
+
+// Shadows switched off show nothing in shadow, also in a scene whose sun's
+// shadow camera was never fitted (off before its first frame): the frame
+// agrees with one whose shadows went off after a frame with them.
+TEST_F(VxRenderOptionsGLTest, ShadowsOffFromTheFirstFrameShowNothingInShadow)
+{
+    cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    VxRenderOptions groundReading;
+    groundReading.groundShadowsFollowScene = false;
+    const Picture offAfterOne = frameOf([this] { return boxScene(); }, groundReading, 3, 1);
+    const Picture offFromStart = frameOf([this] { return boxScene(); }, VxRenderOptions(), 3, 0);
+    expectSamePictures(offAfterOne, offFromStart);
 }
 
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
