@@ -254,6 +254,24 @@ JS::Value twinValue(const VxJsObject* object)
 
 namespace {
 
+float foldAngle(float degrees)
+{
+    if (degrees > 360.0f) {
+        return std::fmod(degrees, 360.0f) - 360.0f;
+    }
+    if (degrees < -360.0f) {
+        return std::fmod(degrees, 360.0f) + 360.0f;
+    }
+    return degrees;
+}
+
+} // namespace
+
+engine::Vec3 foldRotation(const engine::Vec3& degrees)
+{
+    return engine::Vec3(foldAngle(degrees.x), foldAngle(degrees.y), foldAngle(degrees.z));
+}
+
 bool giveObject(const JS::CallArgs& args, JSObject* object)
 {
     if (object == nullptr) {
@@ -262,8 +280,6 @@ bool giveObject(const JS::CallArgs& args, JSObject* object)
     args.rval().setObject(*object);
     return true;
 }
-
-} // namespace
 
 bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector)
 {

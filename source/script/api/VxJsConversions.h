@@ -77,6 +77,14 @@ JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour);
 // twin.
 JS::Value twinValue(const VxJsObject* object);
 
+// A rotation that scripts set: each angle above 360 becomes fmod(a, 360) -
+// 360, each below -360 fmod(a, 360) + 360; angles from -360 to 360 stay.
+engine::Vec3 foldRotation(const engine::Vec3& degrees);
+
+// Sets the object as the call's result; false (the engine's error pending)
+// for null, an object that could not be made.
+bool giveObject(const JS::CallArgs& args, JSObject* object);
+
 // Sets a new JSVec2 or JSVec3 of the vector as the call's result; false with
 // the engine's error pending when it cannot be made.
 bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector);

@@ -71,7 +71,6 @@ public:
     static bool declarePlaced(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, JSNative setColor,
                               JSNative setIntensity);
 
-    // Each angle above 360 becomes fmod(a, 360) - 360, each below -360
-    // fmod(a, 360) + 360; angles from -360 to 360 stay.
+    // The rotation a light is turned to (foldRotation of the conversions).
     static engine::Vec3 foldRotation(const engine::Vec3& degrees);
 };
