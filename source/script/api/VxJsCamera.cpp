@@ -25,8 +25,11 @@ const JSClass kWrapperClass = {"Camera", VxJsWrapper::kClassFlags, &VxJsWrapper:
 
 // A camera handed out by Entity.camera watches its camera: it counts as an
 // entity wherever scripts pass one.
-[[maybe_unused]] const bool kWrapperKind = VxJsClass::alsoStandsFor<VxEntityCc>(
-    &kWrapperClass, [](JSObject* object) -> VxEntityCc* { return VxJsCamera::nativeOf(object); });
+VxEntityCc* entityOf(JSObject* object)
+{
+    return VxJsCamera::nativeOf(object);
+}
+[[maybe_unused]] const bool kWrapperKind = VxJsClass::alsoStandsFor<VxEntityCc, entityOf>(&kWrapperClass);
 
 using Camera = VxEntityCameraCc;
 constexpr float kScale = VxEntityCc::kNodeUnitsPerModelUnit;

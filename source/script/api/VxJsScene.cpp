@@ -13,7 +13,6 @@
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -153,11 +152,11 @@ bool createFrom(VxJsCall& call, VxScreenScene3D* scene, engine::Node* parent, bo
     if (args[0].isNullOrUndefined()) {
         return VxJsClass::fail(call.cx, "asset cannot be null");
     }
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    const JSClass* assetClass = VxJsClass::classOf<VxModelAsset>();
     if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
         return VxJsClass::wrongKind(call.cx, 0, "an Asset Model");
     }
-    std::shared_ptr<VxModel> model = VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass);
+    std::shared_ptr<VxModel> model = VxJsWrapper::modelOf(&args[0].toObject(), assetClass);
     if (!model) {
         return VxJsClass::failSilently(call.cx);
     }
