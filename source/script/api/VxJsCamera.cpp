@@ -19,6 +19,8 @@
 namespace {
 
 const JSClass kClass = {"Camera", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+// A camera stands for an entity where a function takes one.
+[[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(&kClass);
 // The plain Camera objects that Entity.camera makes: they watch the camera
 // without owning it and share the twin's prototype.
 const JSClass kWrapperClass = {"Camera", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};

@@ -47,8 +47,6 @@ namespace {
 
 const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
-// A camera stands for an entity where a function takes one.
-[[maybe_unused]] const bool kCameraKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
 
 // Positions cross to scripts in script units: node units divided by this.
 constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
