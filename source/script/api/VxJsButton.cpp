@@ -207,16 +207,6 @@ const JSFunctionSpec kImageFunctions[] = {
 
 } // namespace
 
-const JSClass* VxJsButton::buttonClass()
-{
-    return &kButtonClass;
-}
-
-const JSClass* VxJsButton::imageClass()
-{
-    return &kImageClass;
-}
-
 bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 {
     return VxJsClass::declare(cx, global, &kButtonClass, VxJsClass::noOp, kButtonProperties, kButtonFunctions, nullptr,

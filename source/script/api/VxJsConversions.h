@@ -44,6 +44,11 @@ bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out
 // throwing read leaves its error pending.
 bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
 
+// As jsValueToQuaternion, but a value it cannot read logs "[Quaternion]
+// Error parsing arguments" as a warning and reads as the identity; fails
+// only with the script's error pending.
+bool jsValueToQuaternionOrIdentity(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
+
 // A quaternion argument of a native that sets a rotation: a value that
 // jsValueToQuaternion cannot read logs "[Quaternion] Error parsing
 // arguments" and raises "parsing arguments error"; false then, or with the

@@ -260,12 +260,8 @@ bool VxJsLight::setRotationQuatOf(JSContext* cx, unsigned argc, JS::Value* vp,
         return false;
     }
     engine::Quaternion quaternion;
-    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
-        if (JS_IsExceptionPending(cx)) {
-            return false;
-        }
-        VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
-        quaternion = engine::Quaternion::identity();
+    if (!jsValueToQuaternionOrIdentity(cx, args[0], &quaternion)) {
+        return false;
     }
     target.turned->setRotationQuat(quaternion);
     return true;

@@ -121,12 +121,8 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quat"),
                         [](VxJsCall& call, VxComponentSubScene* component) {
                             engine::Quaternion quaternion;
-                            if (!jsValueToQuaternion(call.cx, call.args[0], &quaternion)) {
-                                if (JS_IsExceptionPending(call.cx)) {
-                                    return false;
-                                }
-                                VxJsClass::warning(call.cx, kParseError);
-                                quaternion = engine::Quaternion::identity();
+                            if (!jsValueToQuaternionOrIdentity(call.cx, call.args[0], &quaternion)) {
+                                return false;
                             }
                             if (component->sprite() != nullptr) {
                                 component->sprite()->setRotationQuat(quaternion);
