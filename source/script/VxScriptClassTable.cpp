@@ -3,18 +3,38 @@
 #include "script/VxJsObject.h"
 #include "script/VxScriptController.h"
 
+#include <js/Object.h>
 #include <jsapi.h>
 
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// A kind's classes: its own and those that count as it.
+struct Kind {
+    const JSClass* own = nullptr;
+    std::vector<std::pair<const JSClass*, VxScriptClassTable::NativeReader>> members;
+
+    // The reader of the object's class, or null.
+    VxScriptClassTable::NativeReader readerOf(JSObject* object) const
+    {
+        const JSClass* actual = object != nullptr ? JS::GetClass(object) : nullptr;
+        for (const auto& [jsClass, read] : members) {
+            if (jsClass == actual) {
+                return read;
+            }
+        }
+        return nullptr;
+    }
+};
+
 struct Table {
     std::vector<VxScriptClassTable::GlobalFunction> globalFunctions;
     std::vector<VxScriptClassTable::Declare> declarations;
-    std::array<VxScriptClassTable::ClassGetter, static_cast<std::size_t>(VxNativeKind::kCount)> classes{};
+    std::array<Kind, static_cast<std::size_t>(VxNativeKind::kCount)> kinds;
     VxScriptClassTable::ModelReader readModel = nullptr;
     VxScriptClassTable::Vec2Reader readVec2 = nullptr;
     VxScriptClassTable::Vec3Reader readVec3 = nullptr;
@@ -26,6 +46,11 @@ Table& table()
 {
     static Table instance;
     return instance;
+}
+
+Kind& kindOf(VxNativeKind kind)
+{
+    return table().kinds[static_cast<std::size_t>(kind)];
 }
 
 } // namespace
@@ -54,15 +79,36 @@ void VxScriptClassTable::declareAll(JSContext* cx, JS::HandleObject global, cons
     }
 }
 
-void VxScriptClassTable::setClass(VxNativeKind kind, ClassGetter jsClass)
+void VxScriptClassTable::setClass(VxNativeKind kind, const JSClass* jsClass)
 {
-    table().classes[static_cast<std::size_t>(kind)] = jsClass;
+    kindOf(kind).own = jsClass;
 }
 
 const JSClass* VxScriptClassTable::jsClass(VxNativeKind kind)
 {
-    const ClassGetter getter = table().classes[static_cast<std::size_t>(kind)];
-    return getter != nullptr ? getter() : nullptr;
+    return kindOf(kind).own;
+}
+
+void VxScriptClassTable::addMember(VxNativeKind kind, const JSClass* jsClass, NativeReader read)
+{
+    Kind& entry = kindOf(kind);
+    for (const auto& member : entry.members) {
+        if (member.first == jsClass) {
+            return;
+        }
+    }
+    entry.members.emplace_back(jsClass, read);
+}
+
+bool VxScriptClassTable::isOf(JSObject* object, VxNativeKind kind)
+{
+    return kindOf(kind).readerOf(object) != nullptr;
+}
+
+void* VxScriptClassTable::nativeOf(JSObject* object, VxNativeKind kind)
+{
+    const NativeReader read = kindOf(kind).readerOf(object);
+    return read != nullptr ? read(object) : nullptr;
 }
 
 JSObject* VxScriptClassTable::prototype(JSContext* cx, VxNativeKind kind)

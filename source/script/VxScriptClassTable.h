@@ -42,15 +42,34 @@ enum class VxNativeKind {
     kAnimationModel,
     kAssetModel,
     kMeshModel,
+    // Any entity: those of the kinds above (entities, cameras, linkers, suns)
+    // count as one where a native takes an entity.
+    kAnyEntity,
+    kComponentScript,
+    kScenePath,
+    kMat4,
+    kQuaternion,
+    kNode,
+    kButton,
+    kImage,
+    kLabel,
+    kAnimation,
+    kKeyframeAnimationModel,
+    kAds,
+    kSystem,
+    kInput,
     kCount
 };
 
 // What the script host knows of the script interface, which sits above it:
-// the script classes it declares when it starts, the class of each native
-// kind, and the few things the host and the natives below the interface ask
-// of its classes. The interface fills the table when the program starts
-// (VxScriptClasses::registerAll); the components, the 3D scene and the player
-// make their twins through it and name no script class. Main thread only.
+// the script classes it declares when it starts, the classes of each native
+// kind (its own, and those whose objects count as the kind), and the few
+// things the host and the natives below the interface ask of its classes.
+// The interface fills the table when the program starts (its classes as
+// they are made, the rest in VxScriptClasses::registerAll); the components,
+// the 3D scene and the player make their twins through it and name no
+// script class, and the interface's classes find each other's through it.
+// Main thread only.
 class VxScriptClassTable {
 public:
     // Declares one script class on the global object; false with the
@@ -88,12 +107,22 @@ public:
     static void addDeclaration(Declare declare);
     static void declareAll(JSContext* cx, JS::HandleObject global, const std::function<void()>& onFailure);
 
-    // What gives the kind's script class, asked each time: a class may be
-    // known only once the program has started.
-    using ClassGetter = const JSClass* (*)();
-    static void setClass(VxNativeKind kind, ClassGetter jsClass);
+    // The native object behind an object of a class that counts as a kind,
+    // as that kind's native; null for a gone native.
+    using NativeReader = void* (*)(JSObject* object);
+    // The kind's own class, the one its twins and wrappers are made of. Each
+    // class registers so while the program starts.
+    static void setClass(VxNativeKind kind, const JSClass* jsClass);
     // The script class of the kind, or null before it is set.
     static const JSClass* jsClass(VxNativeKind kind);
+    // A class whose objects count as the kind, their native read by `read`
+    // (a class added again keeps its first reader).
+    static void addMember(VxNativeKind kind, const JSClass* jsClass, NativeReader read);
+    // Whether the object is of a class that counts as the kind.
+    static bool isOf(JSObject* object, VxNativeKind kind);
+    // The native behind an object of a class that counts as the kind; null
+    // for an object of another class or a gone native.
+    static void* nativeOf(JSObject* object, VxNativeKind kind);
     // The prototype the host of cx keeps for the kind's class, or null.
     static JSObject* prototype(JSContext* cx, VxNativeKind kind);
     // Gives the object a twin of its kind's class (native = the object as its

@@ -57,25 +57,25 @@ bool VxComponentScript::call(const char* name, const JS::HandleValueArray& args,
     return host->callFunctionWithResult(twin, name, args, result, silent);
 }
 
-void VxComponentScript::init()
+void VxComponentScript::callWithoutArguments(const char* name)
 {
     if (jsObject() == nullptr) {
         return;
     }
     JSContext* cx = VxScriptController::getInstance()->context();
     JS::RootedValue ignored(cx);
-    call("init", JS::HandleValueArray::empty(), true, &ignored);
+    call(name, JS::HandleValueArray::empty(), true, &ignored);
+}
+
+void VxComponentScript::init()
+{
+    callWithoutArguments("init");
 }
 
 void VxComponentScript::start()
 {
     lastFrameSize_ = frameSize();
-    if (jsObject() == nullptr) {
-        return;
-    }
-    JSContext* cx = VxScriptController::getInstance()->context();
-    JS::RootedValue ignored(cx);
-    call("start", JS::HandleValueArray::empty(), true, &ignored);
+    callWithoutArguments("start");
 }
 
 void VxComponentScript::checkResize()

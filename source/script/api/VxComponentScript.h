@@ -66,6 +66,9 @@ private:
     // Calls the named function of the twin; false when there is no twin,
     // no host, or the call did not succeed.
     bool call(const char* name, const JS::HandleValueArray& args, bool silent, JS::MutableHandleValue result);
+    // Calls the script's function of that name, if any, silently and
+    // without arguments; nothing without a twin.
+    void callWithoutArguments(const char* name);
     // "signal"(port name, value, sender's twin), warned; `make` builds the
     // value inside the twin's realm.
     template <typename Make>

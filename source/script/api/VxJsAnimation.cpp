@@ -8,6 +8,7 @@
 #include "models/resources/VxModelAnimation.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsWrapper.h"
@@ -67,31 +68,36 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
             node = showOn(model, entity);
         }
     }
-    JSObject* object = VxJsWrapper::wrapRef(cx, &kClass, node);
-    if (object == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*object);
-    return true;
+    return giveObject(args, VxJsWrapper::wrapRef(cx, &kClass, node));
 }
 
 // Every function: a wrong count (outside [least, most]) ends the script
 // silently; a `this` of another class is reported; without a node the
 // function does nothing and gives undefined; else `act` runs on the node.
+using Natives = VxJsCall::Of<engine::Node, &kClass>;
+
+constexpr VxJsCall::Entry counts(unsigned least, unsigned most)
+{
+    return {least, most, "", VxJsCall::Count::kEndSilently, false, VxJsCall::Gone::kQuiet};
+}
+
 template <typename Act>
 bool onNode(JSContext* cx, unsigned argc, JS::Value* vp, unsigned least, unsigned most, Act act)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() < least || args.length() > most) {
-        return VxJsClass::failSilently(cx);
-    }
-    if (!VxJsClass::thisIsOf(args, {&kClass})) {
-        VxJsClass::reportIncompatibleThis(cx, args, &kClass);
-        return false;
-    }
-    args.rval().setUndefined();
-    auto* node = dynamic_cast<engine::Node*>(VxJsWrapper::refOf(&args.thisv().toObject()));
-    return node == nullptr || act(cx, args, *node);
+    return Natives::run(cx, argc, vp, counts(least, most),
+                        [&act](VxJsCall& call, engine::Node* node) { return act(call.cx, call.args, *node); });
+}
+
+// The functions of one value for the animation object behind the node.
+template <typename Value, void (*apply)(VxPAnimationObject&, Value)>
+bool onAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return Natives::run<Value>(cx, argc, vp, counts(1, 1), [](VxJsCall&, engine::Node* node, Value value) {
+        if (auto* animation = dynamic_cast<VxPAnimationObject*>(node)) {
+            apply(*animation, value);
+        }
+        return true;
+    });
 }
 
 constexpr unsigned kAny = 0xFFFFFFFFu;
@@ -181,18 +187,9 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+void setOpacity(VxPAnimationObject& animation, float opacity)
 {
-    return onNode(cx, argc, vp, 1, 1, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float opacity = 0.0f;
-        if (!VxJsClass::toFloat(cx, args, 0, &opacity)) {
-            return false;
-        }
-        if (auto* animation = dynamic_cast<VxPAnimationObject*>(&node)) {
-            animation->setOpacity(opacity);
-        }
-        return true;
-    });
+    animation.setOpacity(opacity);
 }
 
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -214,18 +211,9 @@ bool play(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool setFrame(JSContext* cx, unsigned argc, JS::Value* vp)
+void setFrame(VxPAnimationObject& animation, float frame)
 {
-    return onNode(cx, argc, vp, 1, 1, [](JSContext* cx, const JS::CallArgs& args, engine::Node& node) {
-        float frame = 0.0f;
-        if (!VxJsClass::toFloat(cx, args, 0, &frame)) {
-            return false;
-        }
-        if (auto* animation = dynamic_cast<VxPAnimationObject*>(&node)) {
-            animation->setFrameOfChildren(static_cast<unsigned int>(VxJsClass::truncateToInt(frame)));
-        }
-        return true;
-    });
+    animation.setFrameOfChildren(static_cast<unsigned int>(VxJsClass::truncateToInt(frame)));
 }
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
@@ -237,10 +225,10 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("rotation", rotation, 0, kAttrs),
     JS_FN("setScale", setScale, 3, kAttrs),
     JS_FN("scale", scale, 0, kAttrs),
-    JS_FN("setOpacity", setOpacity, 1, kAttrs),
+    JS_FN("setOpacity", (onAnimation<float, setOpacity>), 1, kAttrs),
     JS_FN("setVisible", setVisible, 1, kAttrs),
     JS_FN("play", play, 1, kAttrs),
-    JS_FN("setFrame", setFrame, 1, kAttrs),
+    JS_FN("setFrame", (onAnimation<float, setFrame>), 1, kAttrs),
     JS_FS_END,
 };
 

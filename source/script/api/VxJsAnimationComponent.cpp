@@ -120,11 +120,7 @@ bool animationModel(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<int32_t>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"),
-                                 [](VxJsCall&, Animation* animation, int32_t depth) {
-                                     animation->setDepthOrder(depth);
-                                     return true;
-                                 });
+    return Natives::set<&Animation::setDepthOrder>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 - depth"));
 }
 
 bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -162,10 +158,7 @@ bool isBillboardMode(const Animation& animation)
     return animation.is3DMode() && animation.isBillboard();
 }
 
-const JSClass* animationClass()
-{
-    return &kClass;
-}
+constexpr auto animationClass = &VxJsAnimationComponent::jsClass;
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 

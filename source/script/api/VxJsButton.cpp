@@ -22,18 +22,12 @@ const JSClass kButtonClass = {"Button", VxJsWrapper::kClassFlags, &VxJsWrapper::
 const JSClass kImageClass = {"Image", VxJsWrapper::kClassFlags, &VxJsWrapper::kClassOps, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kImageClassKind = VxJsClass::standsFor<VxPObjectImage>(&kImageClass);
 
-// The node behind `this` of a Button or Image (of the listed classes), for
-// the functions that do nothing once it is gone: false (reported) only for
-// a `this` of another class; *node null when the object is gone.
-bool nodeOrNothing(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass, engine::Node** node)
-{
-    if (!VxJsClass::thisIsOf(args, {jsClass})) {
-        VxJsClass::reportIncompatibleThis(cx, args, jsClass);
-        return false;
-    }
-    *node = dynamic_cast<engine::Node*>(VxJsWrapper::refOf(&args.thisv().toObject()));
-    return true;
-}
+// The functions of a Button or an Image (of the one class) that do nothing
+// once the object is gone: the body runs with the node, null then.
+template <const JSClass* jsClass>
+using NodeNatives = VxJsCall::Of<engine::Node, jsClass>;
+// Another count ends the script silently.
+constexpr VxJsCall::Entry kOneOrSilent = {1, 1, "", VxJsCall::Count::kEndSilently, false, VxJsCall::Gone::kAllowed};
 
 // The natives of the button behind `this`: another count reports the
 // message and fails, a button gone "null reference".
@@ -41,17 +35,14 @@ using Natives = VxJsCall::Of<VxPObjectButton, &kButtonClass>;
 
 bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(0, "expecting zero or one argumens"), [](VxJsCall& call) {
-        engine::Node* node = nullptr;
-        if (!nodeOrNothing(call.cx, call.args, &kButtonClass, &node)) {
-            return false;
-        }
-        call.args.rval().setUndefined();
-        if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
-            button->activate();
-        }
-        return true;
-    });
+    return NodeNatives<&kButtonClass>::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting zero or one argumens").gone(VxJsCall::Gone::kAllowed),
+        [](VxJsCall&, engine::Node* node) {
+            if (auto* button = dynamic_cast<VxPObjectButton*>(node)) {
+                button->activate();
+            }
+            return true;
+        });
 }
 
 // The position, rotation, scale and opacity of the node, one getter each.
@@ -71,10 +62,7 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxPObjectButton& button) {
-        args.rval().setNumber(static_cast<double>(button.getRotation()));
-        return true;
-    });
+    return Natives::get<&VxPObjectButton::getRotation>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"));
 }
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -94,10 +82,7 @@ bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxPObjectButton& button) {
-        args.rval().setBoolean(button.isVisible());
-        return true;
-    });
+    return Natives::get<&VxPObjectButton::isVisible>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"));
 }
 
 // setPosition and setScale: a vector argument, (0, 0) for a value that is
@@ -129,76 +114,46 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - rotation"),
-                               [](VxJsCall&, VxPObjectButton* button, float degrees) {
-                                   button->setRotation(degrees);
-                                   return true;
-                               });
+    return Natives::set<&VxPObjectButton::setRotation>(cx, argc, vp,
+                                                       VxJsCall::fails(1, "expecting 1 argument - rotation"));
 }
 
-// The functions of one number that do nothing once the object is gone and
-// end the script silently for another count.
-bool setOneNumber(JSContext* cx, unsigned argc, JS::Value* vp, const JSClass* jsClass,
-                  void (*apply)(engine::Node&, float))
+// The functions of one number.
+template <const JSClass* jsClass, void (*apply)(engine::Node&, float)>
+bool setOneNumber(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::failSilently(cx);
-    }
-    engine::Node* node = nullptr;
-    float value = 0.0f;
-    if (!nodeOrNothing(cx, args, jsClass, &node) || !VxJsClass::toFloat(cx, args, 0, &value)) {
-        return false;
-    }
-    if (node != nullptr) {
-        apply(*node, value);
-    }
-    args.rval().setUndefined();
-    return true;
+    return NodeNatives<jsClass>::template run<float>(cx, argc, vp, kOneOrSilent,
+                                                     [](VxJsCall&, engine::Node* node, float value) {
+                                                         if (node != nullptr) {
+                                                             apply(*node, value);
+                                                         }
+                                                         return true;
+                                                     });
 }
 
-bool setButtonOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+// The low 8 bits of the whole part.
+void setButtonOpacity(engine::Node& node, float alpha)
 {
-    return setOneNumber(cx, argc, vp, &kButtonClass, [](engine::Node& node, float alpha) {
-        // The low 8 bits of the whole part.
-        node.setOpacity(static_cast<uint8_t>(VxJsClass::truncateToInt(alpha) & 0xFF));
-    });
+    node.setOpacity(static_cast<uint8_t>(VxJsClass::truncateToInt(alpha) & 0xFF));
 }
 
-bool setImageOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+void setImageOpacity(engine::Node& node, float factor)
 {
-    return setOneNumber(cx, argc, vp, &kImageClass, [](engine::Node& node, float factor) {
-        if (auto* image = dynamic_cast<VxPObjectImage*>(&node)) {
-            image->setOpacityFactor(factor);
-        }
-    });
-}
-
-bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp, const JSClass* jsClass)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::failSilently(cx);
+    if (auto* image = dynamic_cast<VxPObjectImage*>(&node)) {
+        image->setOpacityFactor(factor);
     }
-    engine::Node* node = nullptr;
-    if (!nodeOrNothing(cx, args, jsClass, &node)) {
-        return false;
-    }
-    if (node != nullptr) {
-        node->setVisible(VxJsClass::toFlag(args, 0));
-    }
-    args.rval().setUndefined();
-    return true;
 }
 
-bool setButtonVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+template <const JSClass* jsClass>
+bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVisible(cx, argc, vp, &kButtonClass);
-}
-
-bool setImageVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setVisible(cx, argc, vp, &kImageClass);
+    return NodeNatives<jsClass>::template run<bool>(cx, argc, vp, kOneOrSilent,
+                                                    [](VxJsCall&, engine::Node* node, bool visible) {
+                                                        if (node != nullptr) {
+                                                            node->setVisible(visible);
+                                                        }
+                                                        return true;
+                                                    });
 }
 
 // The onClick setter: a function becomes the button's script callback
@@ -206,30 +161,24 @@ bool setImageVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 // any other value clears it with a warning, so nothing uncallable is kept.
 bool setOnClick(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 1) {
-        return VxJsClass::failSilently(cx);
-    }
-    engine::Node* node = nullptr;
-    if (!nodeOrNothing(cx, args, &kButtonClass, &node)) {
-        return false;
-    }
-    args.rval().setUndefined();
-    auto* button = dynamic_cast<VxPObjectButton*>(node);
-    if (button == nullptr) {
+    return NodeNatives<&kButtonClass>::run(cx, argc, vp, kOneOrSilent, [](VxJsCall& call, engine::Node* node) {
+        auto* button = dynamic_cast<VxPObjectButton*>(node);
+        if (button == nullptr) {
+            return true;
+        }
+        const JS::HandleValue callback = call.args[0];
+        if (callback.isObject() && JS::IsCallable(&callback.toObject())) {
+            // The global of the setter's realm, which the call runs in.
+            JS::RootedObject global(call.cx, JS::CurrentGlobalOrNull(call.cx));
+            button->setScriptCallback(global, callback);
+            return true;
+        }
+        button->setScriptCallback(nullptr, JS::UndefinedHandleValue);
+        if (!callback.isNullOrUndefined()) {
+            VxJsClass::warning(call.cx, "onClick: not a function");
+        }
         return true;
-    }
-    if (args[0].isObject() && JS::IsCallable(&args[0].toObject())) {
-        // The global of the setter's realm, which the call runs in.
-        JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
-        button->setScriptCallback(global, args[0]);
-        return true;
-    }
-    button->setScriptCallback(nullptr, JS::UndefinedHandleValue);
-    if (!args[0].isNullOrUndefined()) {
-        VxJsClass::warning(cx, "onClick: not a function");
-    }
-    return true;
+    });
 }
 
 const JSPropertySpec kButtonProperties[] = {JS_PSGS("onClick", VxJsClass::noOp, setOnClick, JSPROP_PERMANENT),
@@ -244,29 +193,19 @@ const JSFunctionSpec kButtonFunctions[] = {
     JS_FN("scale", scale, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setScale", setScale, 1, VxJsClass::kFunctionAttributes),
     JS_FN("opacity", opacity, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("setOpacity", setButtonOpacity, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setOpacity", (setOneNumber<&kButtonClass, setButtonOpacity>), 1, VxJsClass::kFunctionAttributes),
     JS_FN("isVisible", isVisible, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("setVisible", setButtonVisible, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setVisible", setVisible<&kButtonClass>, 1, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 const JSFunctionSpec kImageFunctions[] = {
-    JS_FN("setOpacity", setImageOpacity, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("setVisible", setImageVisible, 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setOpacity", (setOneNumber<&kImageClass, setImageOpacity>), 1, VxJsClass::kFunctionAttributes),
+    JS_FN("setVisible", setVisible<&kImageClass>, 1, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };
 
 } // namespace
-
-const JSClass* VxJsButton::buttonClass()
-{
-    return &kButtonClass;
-}
-
-const JSClass* VxJsButton::imageClass()
-{
-    return &kImageClass;
-}
 
 bool VxJsButton::initButton(JSContext* cx, JS::HandleObject global)
 {

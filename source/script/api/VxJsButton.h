@@ -2,8 +2,6 @@
 
 #include <js/TypeDecls.h>
 
-struct JSClass;
-
 // The script classes "Button" and "Image": wrappers (VxJsWrapper) of an
 // interface screen's button or image, made anew by each Ui.find. A Button
 // is activated, placed (physics units: the node's position over 50),
@@ -12,8 +10,6 @@ struct JSClass;
 // shown or hidden. Scripts cannot make one with `new`.
 class VxJsButton {
 public:
-    static const JSClass* buttonClass();
-    static const JSClass* imageClass();
     // Declare "Button" or "Image" on the global object.
     static bool initButton(JSContext* cx, JS::HandleObject global);
     static bool initImage(JSContext* cx, JS::HandleObject global);

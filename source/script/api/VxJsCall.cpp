@@ -20,7 +20,7 @@ bool VxJsCall::countOk(const Entry& entry, bool* outcome)
     if (entry.clearFirst) {
         args.rval().setUndefined();
     }
-    if (args.length() >= entry.min && args.length() <= entry.max) {
+    if (args.length() >= entry.min && args.length() <= entry.max && args.length() != entry.refused) {
         return true;
     }
     switch (entry.onCount) {
@@ -47,7 +47,7 @@ bool VxJsCall::enter(std::initializer_list<const JSClass*> classes, const Entry&
         return false;
     }
     *outcome = false;
-    if (entry.goneAllowed) {
+    if (entry.onGone != Gone::kReported) {
         if (!VxJsClass::thisIsOf(args, classes)) {
             VxJsClass::reportIncompatibleThis(cx, args, *classes.begin());
             return false;
@@ -57,7 +57,7 @@ bool VxJsCall::enter(std::initializer_list<const JSClass*> classes, const Entry&
         *native = VxJsClass::nativeThis<void>(cx, args, classes);
     }
     args.rval().setUndefined();
-    return *native != nullptr || entry.goneAllowed;
+    return *native != nullptr || entry.onGone != Gone::kReported;
 }
 
 bool VxJsCall::read(unsigned index, float* out)
@@ -145,12 +145,12 @@ bool VxJsCall::giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel
     if (!model) {
         return true;
     }
-    JSObject* wrapper = VxJsWrapper::wrapModel(cx, jsClass, model);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*wrapper);
-    return true;
+    return giveObject(VxJsWrapper::wrapModel(cx, jsClass, model));
+}
+
+bool VxJsCall::giveObject(JSObject* object)
+{
+    return ::giveObject(args, object);
 }
 
 bool VxJsCall::giveObjectOrNull(JSObject* object)
@@ -165,7 +165,7 @@ bool VxJsCall::giveValue(const JS::Value& value)
     return true;
 }
 
-bool VxJsCall::isWrapper(const JSClass* jsClass)
+bool VxJsCall::thisIsWrapper() const
 {
-    return VxJsWrapper::isWrapperClass(jsClass);
+    return VxJsWrapper::isWrapperClass(JS::GetClass(&args.thisv().toObject()));
 }

@@ -40,6 +40,11 @@ public:
     // with undefined, or silently ending the running script call.
     enum class Count { kFail, kWarn, kQuiet, kEndSilently };
 
+    // What a call does once the native object behind `this` is gone:
+    // reports "null reference" and fails; runs the body with null; or ends
+    // with undefined before reading any argument.
+    enum class Gone { kReported, kAllowed, kQuiet };
+
     struct Entry {
         unsigned min = 0;
         unsigned max = 0;
@@ -49,8 +54,18 @@ public:
         // `this` of another class then names no function (the result shares
         // its place with the callee).
         bool clearFirst = false;
-        // A native object gone is no error: the body runs with null.
-        bool goneAllowed = false;
+        Gone onGone = Gone::kReported;
+        // A count between min and max refused as well (one of two counts
+        // apart).
+        unsigned refused = ~0u;
+
+        // The same entry with another outcome for a gone native object.
+        constexpr Entry gone(Gone outcome) const
+        {
+            Entry entry = *this;
+            entry.onGone = outcome;
+            return entry;
+        }
     };
     static constexpr Entry fails(unsigned count, const char* message, bool clearFirst = false)
     {
@@ -59,6 +74,11 @@ public:
     static constexpr Entry warns(unsigned count, const char* message)
     {
         return {count, count, message, Count::kWarn, false};
+    }
+    // Either count, the one between refused.
+    static constexpr Entry failsUnlessEither(unsigned first, unsigned second, const char* message)
+    {
+        return {first, second, message, Count::kFail, false, Gone::kReported, first + 1};
     }
     // Any count: only `this` is checked.
     static constexpr Entry anyCount() { return {0, ~0u, "", Count::kFail, false}; }
@@ -128,6 +148,27 @@ public:
     // The object made for the result, null when it could not be made.
     bool giveObjectOrNull(JSObject* object);
     bool giveValue(const JS::Value& value);
+    // The object made for the result; false (the engine's error pending)
+    // when it could not be made.
+    bool giveObject(JSObject* object);
+    // A value of a getter by its type: flags as booleans, other numbers as
+    // numbers, texts as strings, vectors as new JSVec2 / JSVec3.
+    template <typename V>
+    bool give(const V& value)
+    {
+        if constexpr (std::is_same_v<V, bool>) {
+            return giveFlag(value);
+        } else if constexpr (std::is_arithmetic_v<V>) {
+            return giveNumber(static_cast<double>(value));
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            return giveText(value);
+        } else if constexpr (std::is_same_v<V, engine::Vec2>) {
+            return giveVec2(value);
+        } else {
+            static_assert(std::is_same_v<V, engine::Vec3>, "a value a getter cannot give");
+            return giveVec3(value);
+        }
+    }
     // A new wrapper of the class standing for the model kind; null for no
     // model.
     template <typename Model>
@@ -139,21 +180,31 @@ public:
     // A whole native of a class: the entry, the native object behind `this`
     // as a T, the arguments read as Args from the first on, then the body
     // run with (call, native, arguments...) gives the outcome.
+    // `this` may be of any of the classes.
     template <typename T, typename... Args, typename Body>
-    static bool run(JSContext* cx, unsigned argc, JS::Value* vp, const JSClass* jsClass, const Entry& entry, Body body)
+    static bool run(JSContext* cx, unsigned argc, JS::Value* vp, std::initializer_list<const JSClass*> classes,
+                    const Entry& entry, Body body)
     {
         VxJsCall call(cx, argc, vp);
         bool outcome = false;
         void* native = nullptr;
-        if (!call.enter({jsClass}, entry, &native, &outcome)) {
+        if (!call.enter(classes, entry, &native, &outcome)) {
             return outcome;
         }
-        T* self = native != nullptr ? as<T>(jsClass, native) : nullptr;
+        T* self = native != nullptr ? as<T>(call.thisIsWrapper(), native) : nullptr;
+        if (self == nullptr && entry.onGone != Gone::kAllowed) {
+            return entry.onGone == Gone::kQuiet;
+        }
         std::tuple<Args...> values;
-        if ((self == nullptr && !entry.goneAllowed) || !call.readAll(0, &values)) {
+        if (!call.readAll(0, &values)) {
             return false;
         }
         return std::apply([&](Args&... read) { return body(call, self, read...); }, values);
+    }
+    template <typename T, typename... Args, typename Body>
+    static bool run(JSContext* cx, unsigned argc, JS::Value* vp, const JSClass* jsClass, const Entry& entry, Body body)
+    {
+        return run<T, Args...>(cx, argc, vp, {jsClass}, entry, body);
     }
 
     // A native without a `this`: the count, then the arguments, then the
@@ -173,18 +224,42 @@ public:
         return std::apply([&](Args&... read) { return body(call, read...); }, values);
     }
 
-    // The natives of one class: run with the class and its native type
-    // given once.
-    template <typename T, const JSClass* jsClass>
+    // The natives of one class (or of classes sharing them): run with the
+    // classes and their native type given once; `set` and `get` are the
+    // natives that hand one value to a member function of the native object
+    // or give back what one returns.
+    template <typename T, const JSClass*... classes>
     struct Of {
         template <typename... Args, typename Body>
         static bool run(JSContext* cx, unsigned argc, JS::Value* vp, const Entry& entry, Body body)
         {
-            return VxJsCall::run<T, Args...>(cx, argc, vp, jsClass, entry, body);
+            return VxJsCall::run<T, Args...>(cx, argc, vp, {classes...}, entry, body);
+        }
+        template <auto method>
+        static bool set(JSContext* cx, unsigned argc, JS::Value* vp, const Entry& entry)
+        {
+            using Value = typename Member<decltype(method)>::Argument;
+            return run<Value>(cx, argc, vp, entry, [](VxJsCall&, T* self, const Value& value) {
+                (self->*method)(value);
+                return true;
+            });
+        }
+        template <auto method>
+        static bool get(JSContext* cx, unsigned argc, JS::Value* vp, const Entry& entry)
+        {
+            return run(cx, argc, vp, entry, [](VxJsCall& call, T* self) { return call.give((self->*method)()); });
         }
     };
 
 private:
+    // The type a setter takes, as read from the script.
+    template <typename Method>
+    struct Member;
+    template <typename C, typename R, typename A>
+    struct Member<R (C::*)(A)> {
+        using Argument = std::decay_t<A>;
+    };
+
     bool readWrapped(unsigned index, const JSClass* jsClass, const char* kind, std::shared_ptr<VxModel>* out);
     bool giveWrapped(const JSClass* jsClass, const std::shared_ptr<VxModel>& model);
 
@@ -198,14 +273,16 @@ private:
     // The native object of a class as T: a twin holds it as its class sees
     // it, a wrapper as the engine object it watches.
     template <typename T>
-    static T* as(const JSClass* jsClass, void* native)
+    static T* as(bool wrapper, void* native)
     {
         if constexpr (std::is_base_of_v<engine::Ref, T>) {
-            if (isWrapper(jsClass)) {
+            if (wrapper) {
                 return dynamic_cast<T*>(static_cast<engine::Ref*>(native));
             }
         }
+        static_cast<void>(wrapper);
         return static_cast<T*>(native);
     }
-    static bool isWrapper(const JSClass* jsClass);
+    // Whether `this` (checked by enter) is a wrapper.
+    bool thisIsWrapper() const;
 };

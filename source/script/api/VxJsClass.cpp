@@ -60,18 +60,6 @@ bool VxJsClass::declarePlain(JSContext* cx, JS::HandleObject global, const JSCla
     return declare(cx, global, jsClass, noOp, nullptr, nullptr, nullptr, nullptr) != nullptr;
 }
 
-void VxJsClass::makeTwin(VxJsObject& object, const JSClass* jsClass, void* native)
-{
-    VxScriptController* host = VxScriptController::getInstance();
-    JSContext* cx = host->context();
-    if (cx == nullptr || host->global() == nullptr) {
-        return;
-    }
-    JSAutoRealm realm(cx, host->global());
-    JS::RootedObject prototype(cx, VxJsClass::prototype(cx, jsClass));
-    object.createJsObject(prototype, jsClass, native);
-}
-
 JSObject* VxJsClass::prototype(JSContext* cx, const JSClass* jsClass)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "script/VxScriptClassTable.h"
+#include "script/api/VxJsNativeKindOf.h"
+
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
@@ -9,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-class VxJsObject;
 struct JSClass;
 struct JSClassOps;
 struct JSFunctionSpec;
@@ -55,22 +57,19 @@ public:
     // make with `new`.
     static bool declarePlain(JSContext* cx, JS::HandleObject global, const JSClass* jsClass);
 
-    // Gives the object a twin of the class (native = the object as its class
-    // sees it) in the running script host; nothing without one.
-    static void makeTwin(VxJsObject& object, const JSClass* jsClass, void* native);
-
-    // Script classes by the kind of native they stand for. A class names its
-    // kind when it is declared, with the kinds it also counts as (an
-    // "Entity", a "Linker", a "Camera" and a "Sun" all stand for an entity);
-    // a native that hands over or takes an object of another class picks
-    // that class here by the native's kind, so no class needs another's
-    // header.
+    // Script classes by the kind of native they stand for, kept in
+    // VxScriptClassTable under the native type's kind (VxNativeKindOf). A
+    // class names its kind when it is made, with the kinds it also counts as
+    // (an "Entity", a "Linker", a "Camera" and a "Sun" all count as any
+    // entity); a native that hands over or takes an object of another class
+    // picks that class here by the native's kind, so no class needs
+    // another's header.
     // Each class file registers its class so while the program starts
     // (the class is known before it is declared); the result is true.
     template <typename Native, typename... Kinds>
     static bool standsFor(const JSClass* jsClass)
     {
-        Table<Native>::own() = jsClass;
+        VxScriptClassTable::setClass(kindOf<Native>(), jsClass);
         addMember<Native, Native>(jsClass);
         (addMember<Kinds, Native>(jsClass), ...);
         return true;
@@ -78,10 +77,10 @@ public:
     // A further class whose objects count as the kind, their native read by
     // `read` (an object that watches its native instead of keeping it in
     // its private slot); the result is true.
-    template <typename Kind>
-    static bool alsoStandsFor(const JSClass* jsClass, Kind* (*read)(JSObject* object))
+    template <typename Kind, Kind* (*read)(JSObject* object)>
+    static bool alsoStandsFor(const JSClass* jsClass)
     {
-        Table<Kind>::members().emplace_back(jsClass, read);
+        VxScriptClassTable::addMember(kindOf<Kind>(), jsClass, [](JSObject* object) -> void* { return read(object); });
         return true;
     }
     // The class standing for exactly that kind; null for a kind no class
@@ -89,21 +88,20 @@ public:
     template <typename Kind>
     static const JSClass* classOf()
     {
-        return Table<Kind>::own();
+        return VxScriptClassTable::jsClass(kindOf<Kind>());
     }
     // The native behind an object of any class standing for the kind, as
     // that kind; null for an object of another class or a gone native.
     template <typename Kind>
     static Kind* nativeAs(JSObject* object)
     {
-        const Member<Kind>* member = memberOf<Kind>(object);
-        return member != nullptr ? member->second(object) : nullptr;
+        return static_cast<Kind*>(VxScriptClassTable::nativeOf(object, kindOf<Kind>()));
     }
     // Whether the object is an instance of a class standing for the kind.
     template <typename Kind>
     static bool isOf(JSObject* object)
     {
-        return memberOf<Kind>(object) != nullptr;
+        return VxScriptClassTable::isOf(object, kindOf<Kind>());
     }
     // Reads argument `index` as an object of a class standing for the kind:
     // false after reporting "argument N is not <kind>" for another value; a
@@ -198,43 +196,19 @@ public:
 
 private:
     template <typename Kind>
-    using Member = std::pair<const JSClass*, Kind* (*)(JSObject*)>;
-    // Made on first use: classes register while the program starts.
-    template <typename Kind>
-    struct Table {
-        static const JSClass*& own()
-        {
-            static const JSClass* jsClass = nullptr;
-            return jsClass;
-        }
-        static std::vector<Member<Kind>>& members()
-        {
-            static std::vector<Member<Kind>> list;
-            return list;
-        }
-    };
+    static constexpr VxNativeKind kindOf()
+    {
+        return VxNativeKindOf<Kind>::value;
+    }
+    // Objects of the class count as Kind, their private slot holding a
+    // Native.
     template <typename Kind, typename Native>
     static void addMember(const JSClass* jsClass)
     {
-        for (const Member<Kind>& member : Table<Kind>::members()) {
-            if (member.first == jsClass) {
-                return;
-            }
-        }
-        Table<Kind>::members().emplace_back(jsClass, [](JSObject* object) -> Kind* {
-            return static_cast<Native*>(privateOf(object, classOfObject(object)));
+        VxScriptClassTable::addMember(kindOf<Kind>(), jsClass, [](JSObject* object) -> void* {
+            Kind* native = static_cast<Native*>(privateOf(object, classOfObject(object)));
+            return native;
         });
-    }
-    template <typename Kind>
-    static const Member<Kind>* memberOf(JSObject* object)
-    {
-        const JSClass* actual = classOfObject(object);
-        for (const Member<Kind>& member : Table<Kind>::members()) {
-            if (member.first == actual) {
-                return &member;
-            }
-        }
-        return nullptr;
     }
     // The class of the object; null for null.
     static const JSClass* classOfObject(JSObject* object);

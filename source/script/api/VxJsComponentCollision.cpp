@@ -30,22 +30,17 @@ bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                        [](VxJsCall& call, Collision* collision) {
-                            // A level path reads as the path of its scene.
-                            VxEntityCc* entity = collision->collisionEntity();
-                            if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
-                                VxScreenScene3D* scene = levelPath->scene();
-                                JSObject* path = VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
-                                                                      scene != nullptr ? scene->scenePath() : nullptr);
-                                if (path == nullptr) {
-                                    return false;
-                                }
-                                call.args.rval().setObject(*path);
-                                return true;
-                            }
-                            return call.giveValue(twinValue(entity));
-                        });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true), [](VxJsCall& call, Collision* collision) {
+            // A level path reads as the path of its scene.
+            VxEntityCc* entity = collision->collisionEntity();
+            if (auto* levelPath = dynamic_cast<VxEntityLevelPathCc*>(entity)) {
+                VxScreenScene3D* scene = levelPath->scene();
+                return call.giveObject(VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(),
+                                                            scene != nullptr ? scene->scenePath() : nullptr));
+            }
+            return call.giveValue(twinValue(entity));
+        });
 }
 
 bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -28,11 +28,7 @@ using Natives = VxJsCall::Of<Label, &kClass>;
 
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
-                                     [](VxJsCall&, Label* label, const std::string& text) {
-                                         label->setText(text);
-                                         return true;
-                                     });
+    return Natives::set<&Label::setText>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"));
 }
 
 // The alpha as a float, then an integer, keeping its low 8 bits.
@@ -68,10 +64,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-const JSClass* labelClass()
-{
-    return &kClass;
-}
+constexpr auto labelClass = &VxJsComponentLabel::jsClass;
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 

@@ -145,12 +145,7 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentRun<T, jsClass>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
                                     [](VxJsCall& call, T* component) {
-                                        JSObject* object = color4BToJs(call.cx, colourBytes(component->color()));
-                                        if (object == nullptr) {
-                                            return false;
-                                        }
-                                        call.args.rval().setObject(*object);
-                                        return true;
+                                        return call.giveObject(color4BToJs(call.cx, colourBytes(component->color())));
                                     });
 }
 

@@ -135,17 +135,13 @@ bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool isPhysics(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true),
-                        [](VxJsCall& call, Physics* physics) { return call.giveFlag(physics->isPhysics()); });
+    return Natives::get<&Physics::isPhysics>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments", true));
 }
 
 bool setCollisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - group", true),
-                                     [](VxJsCall&, Physics* physics, const std::string& group) {
-                                         physics->setCollisionGroup(group);
-                                         return true;
-                                     });
+    return Natives::set<&Physics::setCollisionGroup>(cx, argc, vp,
+                                                     VxJsCall::fails(1, "expecting 1 argument - group", true));
 }
 
 bool collisionGroup(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -266,12 +262,7 @@ bool collisionData(JSContext* cx, unsigned argc, JS::Value* vp)
             return false;
         }
     }
-    JSObject* array = JS::NewArrayObject(cx, reports);
-    if (array == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*array);
-    return true;
+    return giveObject(args, JS::NewArrayObject(cx, reports));
 }
 
 bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)

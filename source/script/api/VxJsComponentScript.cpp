@@ -328,12 +328,7 @@ bool portNames(JSContext* cx, unsigned argc, JS::Value* vp, VxAttributeConnectio
             }
         }
     }
-    JSObject* array = JS::NewArrayObject(cx, names);
-    if (array == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*array);
-    return true;
+    return giveObject(args, JS::NewArrayObject(cx, names));
 }
 
 bool inputSignals(JSContext* cx, unsigned argc, JS::Value* vp)

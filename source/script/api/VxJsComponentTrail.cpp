@@ -31,10 +31,7 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-const JSClass* trailClass()
-{
-    return &kClass;
-}
+constexpr auto trailClass = &VxJsComponentTrail::jsClass;
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 

@@ -158,16 +158,42 @@ bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternio
     return true;
 }
 
-bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
+namespace {
+
+enum class QuaternionRead { kRead, kPending, kUnreadable };
+
+// jsValueToQuaternion; a value it cannot read (nothing pending) logs
+// "[Quaternion] Error parsing arguments" as a warning.
+QuaternionRead readQuaternionOrWarn(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
 {
     if (jsValueToQuaternion(cx, value, out)) {
-        return true;
+        return QuaternionRead::kRead;
     }
     if (JS_IsExceptionPending(cx)) {
-        return false;
+        return QuaternionRead::kPending;
     }
     VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
-    return VxJsClass::fail(cx, "parsing arguments error");
+    return QuaternionRead::kUnreadable;
+}
+
+} // namespace
+
+bool jsValueToQuaternionOrIdentity(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
+{
+    const QuaternionRead read = readQuaternionOrWarn(cx, value, out);
+    if (read == QuaternionRead::kUnreadable) {
+        *out = engine::Quaternion::identity();
+    }
+    return read != QuaternionRead::kPending;
+}
+
+bool readRotationArgument(JSContext* cx, JS::HandleValue value, engine::Quaternion* out)
+{
+    const QuaternionRead read = readQuaternionOrWarn(cx, value, out);
+    if (read == QuaternionRead::kUnreadable) {
+        return VxJsClass::fail(cx, "parsing arguments error");
+    }
+    return read == QuaternionRead::kRead;
 }
 
 bool jsValueToMat4(JSContext*, JS::HandleValue value, engine::Mat4* out)
@@ -254,6 +280,24 @@ JS::Value twinValue(const VxJsObject* object)
 
 namespace {
 
+float foldAngle(float degrees)
+{
+    if (degrees > 360.0f) {
+        return std::fmod(degrees, 360.0f) - 360.0f;
+    }
+    if (degrees < -360.0f) {
+        return std::fmod(degrees, 360.0f) + 360.0f;
+    }
+    return degrees;
+}
+
+} // namespace
+
+engine::Vec3 foldRotation(const engine::Vec3& degrees)
+{
+    return engine::Vec3(foldAngle(degrees.x), foldAngle(degrees.y), foldAngle(degrees.z));
+}
+
 bool giveObject(const JS::CallArgs& args, JSObject* object)
 {
     if (object == nullptr) {
@@ -262,8 +306,6 @@ bool giveObject(const JS::CallArgs& args, JSObject* object)
     args.rval().setObject(*object);
     return true;
 }
-
-} // namespace
 
 bool giveVec2(JSContext* cx, const JS::CallArgs& args, const engine::Vec2& vector)
 {

@@ -44,6 +44,11 @@ bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out
 // throwing read leaves its error pending.
 bool jsValueToQuaternion(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
 
+// As jsValueToQuaternion, but a value it cannot read logs "[Quaternion]
+// Error parsing arguments" as a warning and reads as the identity; fails
+// only with the script's error pending.
+bool jsValueToQuaternionOrIdentity(JSContext* cx, JS::HandleValue value, engine::Quaternion* out);
+
 // A quaternion argument of a native that sets a rotation: a value that
 // jsValueToQuaternion cannot read logs "[Quaternion] Error parsing
 // arguments" and raises "parsing arguments error"; false then, or with the
@@ -76,6 +81,14 @@ JSObject* color4BToJs(JSContext* cx, const engine::Color4B& colour);
 // The twin of a native object as a script value; null for no object or no
 // twin.
 JS::Value twinValue(const VxJsObject* object);
+
+// A rotation that scripts set: each angle above 360 becomes fmod(a, 360) -
+// 360, each below -360 fmod(a, 360) + 360; angles from -360 to 360 stay.
+engine::Vec3 foldRotation(const engine::Vec3& degrees);
+
+// Sets the object as the call's result; false (the engine's error pending)
+// for null, an object that could not be made.
+bool giveObject(const JS::CallArgs& args, JSObject* object);
 
 // Sets a new JSVec2 or JSVec3 of the vector as the call's result; false with
 // the engine's error pending when it cannot be made.

@@ -47,25 +47,12 @@ namespace {
 
 const JSClass kClass = {"Entity", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityAssetCc, VxEntityCc>(&kClass);
-// A camera stands for an entity where a function takes one.
-[[maybe_unused]] const bool kCameraKind = VxJsClass::standsFor<VxEntityCameraCc, VxEntityCc>(VxJsCamera::jsClass());
 
 // Positions cross to scripts in script units: node units divided by this.
 constexpr float kUnit = VxEntityCc::kNodeUnitsPerModelUnit;
 
-// The start of a native under the common rule: a wrong count reports the
-// message and fails, a gone entity reports "null reference" and fails.
-VxEntityAssetCc* enter(JSContext* cx, const JS::CallArgs& args, unsigned count, const char* message)
-{
-    if (args.length() != count) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    args.rval().setUndefined();
-    return VxJsClass::nativeThis<VxEntityAssetCc>(cx, args, &kClass);
-}
-
-// The common rule as a VxJsCall entry.
+// The common rule: a wrong count reports the message and fails, a gone
+// entity reports "null reference" and fails.
 constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
 {
     return VxJsCall::fails(count, message, true);
@@ -139,35 +126,25 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
         [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveVec3OrNull(entity->getRotation3D()); });
 }
 
-// An angle beyond a full turn either way is brought back within one.
-float reducedAngle(float angle)
-{
-    if (angle > 360.0f) {
-        return std::fmod(angle, 360.0f) - 360.0f;
-    }
-    if (angle < -360.0f) {
-        return std::fmod(angle, 360.0f) + 360.0f;
-    }
-    return angle;
-}
-
 bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run<VxJsFinite, VxJsFinite, VxJsFinite>(
         cx, argc, vp, expecting(3, "expecting 3 arguments - x,y,z rotation"),
         [](VxJsCall&, VxEntityAssetCc* entity, VxJsFinite x, VxJsFinite y, VxJsFinite z) {
-            entity->setRotation3D(engine::Vec3(reducedAngle(x.value), reducedAngle(y.value), reducedAngle(z.value)));
+            entity->setRotation3D(foldRotation(engine::Vec3(x.value, y.value, z.value)));
             syncPhysics(entity);
             return true;
         });
 }
 
-bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+// The getters of a value handed over as a new object (null when it cannot
+// be made).
+template <auto get, auto toJs>
+bool objectGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            return call.giveObjectOrNull(quaternionToJs(call.cx, entity->getRotationQuat()));
-                        });
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveObjectOrNull(toJs(call.cx, (entity->*get)())); });
 }
 
 bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -207,14 +184,6 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
             entity->setScaleZ(z);
             return true;
         });
-}
-
-bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            return call.giveObjectOrNull(mat4ToJs(call.cx, entity->getNodeToParentTransform()));
-                        });
 }
 
 bool setAdditionalTransform(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -411,18 +380,15 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 1, "expecting 1 arguments - z");
-    float depth = 0.0f;
-    if (entity == nullptr || !VxJsClass::toFloat(cx, args, 0, &depth)) {
-        return false;
-    }
-    // The entity takes the order only in a scene that draws in 2D only; an
-    // entity without a scene keeps its own.
-    if (entity->scene() != nullptr) {
-        entity->setGlobalZOrder(-depth);
-    }
-    return true;
+    return Natives::run<float>(cx, argc, vp, expecting(1, "expecting 1 arguments - z"),
+                               [](VxJsCall&, VxEntityAssetCc* entity, float depth) {
+                                   // The entity takes the order only in a scene that draws in
+                                   // 2D only; an entity without a scene keeps its own.
+                                   if (entity->scene() != nullptr) {
+                                       entity->setGlobalZOrder(-depth);
+                                   }
+                                   return true;
+                               });
 }
 
 bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -443,26 +409,17 @@ bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            entity->setVisible(VxJsClass::toFlag(call.args, 0));
-                            return true;
-                        });
+    return Natives::set<&VxEntityAssetCc::setVisible>(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"));
 }
 
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) { return call.giveFlag(entity->isVisible()); });
+    return Natives::get<&VxEntityAssetCc::isVisible>(cx, argc, vp, expecting(0, "expecting 0 arguments"));
 }
 
 bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            entity->setAnimated(VxJsClass::toFlag(call.args, 0));
-                            return true;
-                        });
+    return Natives::set<&VxEntityAssetCc::setAnimated>(cx, argc, vp, expecting(1, "expecting 1 arguments - on / off"));
 }
 
 bool children(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -481,13 +438,9 @@ bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = VxJsClass::nativeThis<VxEntityAssetCc>(cx, args, &kClass);
-    if (entity == nullptr) {
-        return false;
-    }
-    args.rval().set(twinValue(dynamic_cast<VxEntityCc*>(entity->getParent())));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxEntityAssetCc* entity) {
+        return call.giveValue(twinValue(dynamic_cast<VxEntityCc*>(entity->getParent())));
+    });
 }
 
 bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -512,32 +465,25 @@ bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
                         });
 }
 
+// An interface entity sees the shown interface screen's camera, any other
+// entity its scene's main camera; null without one.
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxEntityAssetCc* entity = enter(cx, args, 0, "expecting 0 arguments");
-    if (entity == nullptr) {
-        return false;
-    }
-    // An interface entity sees the shown interface screen's camera, any
-    // other entity its scene's main camera.
-    VxEntityCameraCc* found = nullptr;
-    VxPScreenUi* shown = entity->isInterfaceEntity() ? VxNavigationController::getInstance()->uiScreen() : nullptr;
-    if (shown != nullptr) {
-        found = shown->uiCameraEntity();
-    } else if (VxScreenScene3D* scene = entity->scene()) {
-        found = scene->camera();
-    }
-    if (found == nullptr) {
-        args.rval().setNull();
-        return true;
-    }
-    JSObject* wrapper = VxJsCamera::wrap(cx, found);
-    if (wrapper == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*wrapper);
-    return true;
+    return Natives::run(
+        cx, argc, vp, expecting(0, "expecting 0 arguments"), [](VxJsCall& call, VxEntityAssetCc* entity) {
+            VxEntityCameraCc* found = nullptr;
+            VxPScreenUi* shown =
+                entity->isInterfaceEntity() ? VxNavigationController::getInstance()->uiScreen() : nullptr;
+            if (shown != nullptr) {
+                found = shown->uiCameraEntity();
+            } else if (VxScreenScene3D* scene = entity->scene()) {
+                found = scene->camera();
+            }
+            if (found == nullptr) {
+                return call.giveValue(JS::NullValue());
+            }
+            return call.giveObject(VxJsCamera::wrap(call.cx, found));
+        });
 }
 
 bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -591,24 +537,6 @@ bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
                         });
 }
 
-template <engine::AABB (VxEntityAssetCc::*box)() const>
-bool aabb(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            return call.giveObjectOrNull(aabbToJs(call.cx, (entity->*box)()));
-                        });
-}
-
-template <engine::OBB (VxEntityAssetCc::*box)() const>
-bool obb(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            return call.giveObjectOrNull(obbToJs(call.cx, (entity->*box)()));
-                        });
-}
-
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 
 const JSFunctionSpec kFunctions[] = {
@@ -617,11 +545,11 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setPosition", setPosition, 3, kAttrs),
     JS_FN("rotation", rotation, 0, kAttrs),
     JS_FN("setRotation", setRotation, 3, kAttrs),
-    JS_FN("rotationQuat", rotationQuat, 0, kAttrs),
+    JS_FN("rotationQuat", (objectGetter<&VxEntityAssetCc::getRotationQuat, quaternionToJs>), 0, kAttrs),
     JS_FN("setRotationQuat", setRotationQuat, 1, kAttrs),
     JS_FN("scale", scale, 0, kAttrs),
     JS_FN("setScale", setScale, 3, kAttrs),
-    JS_FN("transform", transform, 0, kAttrs),
+    JS_FN("transform", (objectGetter<&VxEntityAssetCc::getNodeToParentTransform, mat4ToJs>), 0, kAttrs),
     JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kAttrs),
     JS_FN("component", component, 1, kAttrs),
     JS_FN("components", components, 0, kAttrs),
@@ -651,11 +579,11 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("name", name, 1, kAttrs),
     JS_FN("isCharacter", isCharacter, 0, kAttrs),
     JS_FN("levelName", levelName, 0, kAttrs),
-    JS_FN("localAABB", aabb<&VxEntityAssetCc::localAABB>, 0, kAttrs),
-    JS_FN("transformedAABB", aabb<&VxEntityAssetCc::transformedAABB>, 0, kAttrs),
-    JS_FN("worldAABB", aabb<&VxEntityAssetCc::worldAABB>, 0, kAttrs),
-    JS_FN("transformedOBB", obb<&VxEntityAssetCc::transformedOBB>, 0, kAttrs),
-    JS_FN("worldOBB", obb<&VxEntityAssetCc::worldOBB>, 0, kAttrs),
+    JS_FN("localAABB", (objectGetter<&VxEntityAssetCc::localAABB, aabbToJs>), 0, kAttrs),
+    JS_FN("transformedAABB", (objectGetter<&VxEntityAssetCc::transformedAABB, aabbToJs>), 0, kAttrs),
+    JS_FN("worldAABB", (objectGetter<&VxEntityAssetCc::worldAABB, aabbToJs>), 0, kAttrs),
+    JS_FN("transformedOBB", (objectGetter<&VxEntityAssetCc::transformedOBB, obbToJs>), 0, kAttrs),
+    JS_FN("worldOBB", (objectGetter<&VxEntityAssetCc::worldOBB, obbToJs>), 0, kAttrs),
     JS_FS_END,
 };
 

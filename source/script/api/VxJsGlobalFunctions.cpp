@@ -67,31 +67,15 @@ engine::Color3B hsvToRgb(float h, float s, float v)
     float p = v * (1.0f - s);
     float q = v * (1.0f - s * f);
     float w = v * (1.0f - s * (1.0f - f));
-    struct Rgb {
-        float r, g, b;
-    };
-    Rgb rgb;
-    switch (sector) {
-    case 0:
-        rgb = {v, w, p};
-        break;
-    case 1:
-        rgb = {q, v, p};
-        break;
-    case 2:
-        rgb = {p, v, w};
-        break;
-    case 3:
-        rgb = {p, q, v};
-        break;
-    case 4:
-        rgb = {w, p, v};
-        break;
-    default:
-        rgb = {v, p, q};
-        break;
-    }
-    return engine::Color3B(colourChannel(rgb.r), colourChannel(rgb.g), colourChannel(rgb.b));
+    // Red, green and blue of each sector, as indexes into {v, p, q, w}; any
+    // other sector is the sixth.
+    enum { kV, kP, kQ, kW };
+    static constexpr int kSectors[6][3] = {{kV, kW, kP}, {kQ, kV, kP}, {kP, kV, kW},
+                                           {kP, kQ, kV}, {kW, kP, kV}, {kV, kP, kQ}};
+    const float values[4] = {v, p, q, w};
+    const int* channels = kSectors[sector >= 0 && sector <= 4 ? sector : 5];
+    return engine::Color3B(colourChannel(values[channels[0]]), colourChannel(values[channels[1]]),
+                           colourChannel(values[channels[2]]));
 }
 
 } // namespace

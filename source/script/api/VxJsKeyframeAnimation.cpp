@@ -24,13 +24,8 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
             return false;
         }
         const auto model = modelCast<VxModelComponentKeyframeAnimation>(component->model());
-        JSObject* wrapper = VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
-                                                   model ? model->animation() : nullptr);
-        if (wrapper == nullptr) {
-            return false;
-        }
-        call.args.rval().setObject(*wrapper);
-        return true;
+        return call.giveObject(VxJsWrapper::wrapModel(call.cx, VxJsClass::classOf<VxModelKeyframeAnimation>(),
+                                                      model ? model->animation() : nullptr));
     });
 }
 

@@ -21,21 +21,13 @@ using Natives = VxJsCall::Of<VxPObjectText, &kClass>;
 
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"),
-                                     [](VxJsCall&, VxPObjectText* text, const std::string& shown) {
-                                         text->setText(shown);
-                                         return true;
-                                     });
+    return Natives::set<&VxPObjectText::setText>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - text"));
 }
 
 // The text's opacity factor.
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"),
-                               [](VxJsCall&, VxPObjectText* text, float factor) {
-                                   text->setOpacity(factor);
-                                   return true;
-                               });
+    return Natives::set<&VxPObjectText::setOpacity>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - alpha"));
 }
 
 // A Vec2 object; a value that is not an object counts as (0, 0).

@@ -121,22 +121,11 @@ bool giveNumber(const JS::CallArgs& args, float value)
     return true;
 }
 
-float foldAngle(float degrees)
-{
-    if (degrees > 360.0f) {
-        return std::fmod(degrees, 360.0f) - 360.0f;
-    }
-    if (degrees < -360.0f) {
-        return std::fmod(degrees, 360.0f) + 360.0f;
-    }
-    return degrees;
-}
-
 } // namespace
 
 engine::Vec3 VxJsLight::foldRotation(const engine::Vec3& degrees)
 {
-    return engine::Vec3(foldAngle(degrees.x), foldAngle(degrees.y), foldAngle(degrees.z));
+    return ::foldRotation(degrees);
 }
 
 bool VxJsLight::rotation(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -149,12 +138,7 @@ bool VxJsLight::rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 bool VxJsLight::rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return getter(cx, argc, vp, allLights(), [](JSContext* cx, const JS::CallArgs& args, const Target& target) {
-        JSObject* quaternion = quaternionToJs(cx, target.turned->getRotationQuat());
-        if (quaternion == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*quaternion);
-        return true;
+        return giveObject(args, quaternionToJs(cx, target.turned->getRotationQuat()));
     });
 }
 
@@ -276,12 +260,8 @@ bool VxJsLight::setRotationQuatOf(JSContext* cx, unsigned argc, JS::Value* vp,
         return false;
     }
     engine::Quaternion quaternion;
-    if (!jsValueToQuaternion(cx, args[0], &quaternion)) {
-        if (JS_IsExceptionPending(cx)) {
-            return false;
-        }
-        VxJsClass::warning(cx, "[Quaternion] Error parsing arguments");
-        quaternion = engine::Quaternion::identity();
+    if (!jsValueToQuaternionOrIdentity(cx, args[0], &quaternion)) {
+        return false;
     }
     target.turned->setRotationQuat(quaternion);
     return true;

@@ -64,6 +64,24 @@ public:
     static bool setIntensityOf(JSContext* cx, unsigned argc, JS::Value* vp,
                                std::initializer_list<const JSClass*> classes, const char* message);
 
+    // A placed light's class ("Point Light", "Spot Light") with the
+    // messages of its own setColor and setIntensity.
+    template <const JSClass* jsClass, const char* colorMessage, const char* intensityMessage>
+    struct Placed {
+        static bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+        {
+            return setColorOf(cx, argc, vp, {jsClass}, colorMessage);
+        }
+        static bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
+        {
+            return setIntensityOf(cx, argc, vp, {jsClass}, intensityMessage);
+        }
+        static bool declare(JSContext* cx, JS::HandleObject global)
+        {
+            return declarePlaced(cx, global, jsClass, setColor, setIntensity);
+        }
+    };
+
     // Declares "Point Light" or "Spot Light" on the global object with the
     // functions of their list, in its order (the spot light's with its
     // cut-off angle): the shared natives and the class's own setColor and
@@ -71,7 +89,6 @@ public:
     static bool declarePlaced(JSContext* cx, JS::HandleObject global, const JSClass* jsClass, JSNative setColor,
                               JSNative setIntensity);
 
-    // Each angle above 360 becomes fmod(a, 360) - 360, each below -360
-    // fmod(a, 360) + 360; angles from -360 to 360 stay.
+    // The rotation a light is turned to (foldRotation of the conversions).
     static engine::Vec3 foldRotation(const engine::Vec3& degrees);
 };

@@ -27,31 +27,41 @@ const char* const kExpectingZero = "expecting 0 arguments";
 // message and fails, a linker gone "null reference".
 using Natives = VxJsCall::Of<VxEntityLinkerCc, &kClass>;
 
-// A value of the linker, set as the result by `give`.
+const VxJsCall::Entry kNoArguments = VxJsCall::fails(0, kExpectingZero);
+
+// A value of the linker, given by `give`.
 template <typename Give>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    return Natives::run(
-        cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
-        [&give](VxJsCall& call, VxEntityLinkerCc* linker) { return give(call.cx, call.args, *linker); });
+    return Natives::run(cx, argc, vp, kNoArguments,
+                        [&give](VxJsCall& call, VxEntityLinkerCc* linker) { return give(call, *linker); });
 }
 
-bool giveNumber(const JS::CallArgs& args, float value)
+// position and hingeAxis: the vector of the field.
+template <btVector3 VxEntityLinkerCc::*field>
+bool vectorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    args.rval().setNumber(static_cast<double>(value));
-    return true;
+    return getter(cx, argc, vp, [](VxJsCall& call, VxEntityLinkerCc& linker) {
+        const btVector3& vector = linker.*field;
+        return call.giveVec3(engine::Vec3(vector.x(), vector.y(), vector.z()));
+    });
 }
 
-bool giveBtVector(JSContext* cx, const JS::CallArgs& args, const btVector3& vector)
+// entityA and entityB: the twin of the joined entity, or null.
+template <VxEntityCc* (VxEntityLinkerCc::*joined)() const>
+bool joinedEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return giveVec3(cx, args, engine::Vec3(vector.x(), vector.y(), vector.z()));
+    return getter(cx, argc, vp, [](VxJsCall& call, VxEntityLinkerCc& linker) {
+        return call.giveValue(twinValue((linker.*joined)()));
+    });
 }
 
-bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
+// remove and init: the linker's action, no result.
+template <auto act>
+bool action(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        linker.remove();
-        args.rval().setUndefined();
+    return getter(cx, argc, vp, [](VxJsCall&, VxEntityLinkerCc& linker) {
+        (linker.*act)();
         return true;
     });
 }
@@ -65,14 +75,7 @@ bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool type(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        JSString* text = VxJsClass::textToString(cx, linker.type);
-        if (text == nullptr) {
-            return false;
-        }
-        args.rval().setString(text);
-        return true;
-    });
+    return getter(cx, argc, vp, [](VxJsCall& call, VxEntityLinkerCc& linker) { return call.giveText(linker.type); });
 }
 
 bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -82,20 +85,6 @@ bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
                                          linker->type = text;
                                          return true;
                                      });
-}
-
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        return giveBtVector(cx, args, linker.position);
-    });
-}
-
-bool hingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        return giveBtVector(cx, args, linker.hingeAxis);
-    });
 }
 
 // setPosition and setHingeAxis: the vector read from the argument.
@@ -120,22 +109,6 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setHingeAxis(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return setVector<&VxEntityLinkerCc::hingeAxis>(cx, argc, vp, "expecting 1 argument - axis");
-}
-
-bool entityA(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        args.rval().set(twinValue(linker.joinedA()));
-        return true;
-    });
-}
-
-bool entityB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        args.rval().set(twinValue(linker.joinedB()));
-        return true;
-    });
 }
 
 // The entity of an argument that must be an Entity object ("argument N is
@@ -175,67 +148,32 @@ bool setEntities(JSContext* cx, unsigned argc, JS::Value* vp)
         });
 }
 
-bool init(JSContext* cx, unsigned argc, JS::Value* vp)
+template <typename V, V (VxEntityLinkerCc::*get)() const>
+bool motorGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        // Nothing until both entities are set.
-        linker.buildJoint();
-        args.rval().setUndefined();
-        return true;
-    });
+    return Natives::get<get>(cx, argc, vp, kNoArguments);
 }
 
-bool isMotorEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
+// Any number but 0 turns the motor on.
+bool enableMotor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        args.rval().setBoolean(linker.isMotorEnabled());
-        return true;
-    });
-}
-
-bool motorVelocity(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        return giveNumber(args, linker.motorVelocity());
-    });
-}
-
-bool maxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return getter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, VxEntityLinkerCc& linker) {
-        return giveNumber(args, linker.maxMotorImpulse());
-    });
-}
-
-// The motor's setters: one number for the linker.
-bool setNumber(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
-               void (*apply)(VxEntityLinkerCc&, double))
-{
-    return Natives::run<double>(cx, argc, vp, VxJsCall::fails(1, message),
-                                [apply](VxJsCall&, VxEntityLinkerCc* linker, double value) {
-                                    apply(*linker, value);
+    return Natives::run<double>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - bool"),
+                                [](VxJsCall&, VxEntityLinkerCc* linker, double value) {
+                                    linker->enableMotor(value != 0.0);
                                     return true;
                                 });
 }
 
-bool enableMotor(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setNumber(cx, argc, vp, "expecting 1 arguments - bool",
-                     [](VxEntityLinkerCc& linker, double value) { linker.enableMotor(value != 0.0); });
-}
-
 bool setMotorVelocity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setNumber(cx, argc, vp, "expecting 1 argument - float", [](VxEntityLinkerCc& linker, double value) {
-        linker.setMotorVelocity(static_cast<float>(value));
-    });
+    return Natives::set<&VxEntityLinkerCc::setMotorVelocity>(cx, argc, vp,
+                                                             VxJsCall::fails(1, "expecting 1 argument - float"));
 }
 
 bool setMaxMotorImpulse(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setNumber(cx, argc, vp, "expecting 1 arguments - float", [](VxEntityLinkerCc& linker, double value) {
-        linker.setMaxMotorImpulse(static_cast<float>(value));
-    });
+    return Natives::set<&VxEntityLinkerCc::setMaxMotorImpulse>(cx, argc, vp,
+                                                               VxJsCall::fails(1, "expecting 1 arguments - float"));
 }
 
 bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -266,23 +204,24 @@ bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("remove", remove, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("remove", action<&VxEntityLinkerCc::remove>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("isRemoved", isRemoved, 0, VxJsClass::kFunctionAttributes),
     JS_FN("type", type, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setType", setType, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("position", position, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("position", vectorGetter<&VxEntityLinkerCc::position>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setPosition", setPosition, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("hingeAxis", hingeAxis, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("hingeAxis", vectorGetter<&VxEntityLinkerCc::hingeAxis>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setHingeAxis", setHingeAxis, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("entityA", entityA, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("entityB", entityB, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("entityA", joinedEntity<&VxEntityLinkerCc::joinedA>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("entityB", joinedEntity<&VxEntityLinkerCc::joinedB>, 0, VxJsClass::kFunctionAttributes),
     JS_FN("setEntities", setEntities, 2, VxJsClass::kFunctionAttributes),
-    JS_FN("init", init, 0, VxJsClass::kFunctionAttributes),
-    JS_FN("isMotorEnabled", isMotorEnabled, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("init", action<&VxEntityLinkerCc::buildJoint>, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("isMotorEnabled", (motorGetter<bool, &VxEntityLinkerCc::isMotorEnabled>), 0, VxJsClass::kFunctionAttributes),
     JS_FN("enableMotor", enableMotor, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("motorVelocity", motorVelocity, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("motorVelocity", (motorGetter<float, &VxEntityLinkerCc::motorVelocity>), 0, VxJsClass::kFunctionAttributes),
     JS_FN("setMotorVelocity", setMotorVelocity, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("maxMotorImpulse", maxMotorImpulse, 0, VxJsClass::kFunctionAttributes),
+    JS_FN("maxMotorImpulse", (motorGetter<float, &VxEntityLinkerCc::maxMotorImpulse>), 0,
+          VxJsClass::kFunctionAttributes),
     JS_FN("setMaxMotorImpulse", setMaxMotorImpulse, 1, VxJsClass::kFunctionAttributes),
     JS_FS_END,
 };

@@ -132,16 +132,10 @@ bool createRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return VxJsCall::runStatic(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quaternion"),
                                [](VxJsCall& call) {
+                                   // An unreadable quaternion is the identity: the call goes on.
                                    engine::Quaternion rotation;
-                                   if (!jsValueToQuaternion(call.cx, call.args[0], &rotation)) {
-                                       if (JS_IsExceptionPending(call.cx)) {
-                                           return false;
-                                       }
-                                       // An unreadable quaternion is the identity: the call goes on.
-                                       VxJsClass::warning(call.cx, "[Quaternion] Error parsing arguments");
-                                       rotation = engine::Quaternion::identity();
-                                   }
-                                   return giveMatrix(call.cx, call.args, engine::Mat4::createRotation(rotation));
+                                   return jsValueToQuaternionOrIdentity(call.cx, call.args[0], &rotation) &&
+                                          giveMatrix(call.cx, call.args, engine::Mat4::createRotation(rotation));
                                });
 }
 

@@ -103,11 +103,8 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 arguments - name of the texture"),
-                                     [](VxJsCall&, Model3D* model, const std::string& name) {
-                                         model->setTexture(name);
-                                         return true;
-                                     });
+    return Natives::set<&Model3D::setTexture>(cx, argc, vp,
+                                              VxJsCall::fails(1, "expecting 1 arguments - name of the texture"));
 }
 
 // setTextureScale and setTextureOffset: x, y.
@@ -192,10 +189,7 @@ bool castsShadow(const Model3D& model)
     return model.castShadow() && !model.hasBlending();
 }
 
-const JSClass* modelClass()
-{
-    return &kClass;
-}
+constexpr auto modelClass = &VxJsModel3D::jsClass;
 
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 

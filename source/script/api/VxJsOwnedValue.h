@@ -2,6 +2,7 @@
 
 #include "script/VxJsObject.h"
 #include "script/api/VxJsClass.h"
+#include "script/api/VxJsConversions.h"
 
 #include <js/CallArgs.h>
 #include <js/Class.h>
@@ -63,12 +64,7 @@ public:
     // result; false (error pending) when it cannot be made.
     static bool give(JSContext* cx, const JS::CallArgs& args, const JSClass* jsClass, const T& value)
     {
-        JSObject* object = create(cx, jsClass, value);
-        if (object == nullptr) {
-            return false;
-        }
-        args.rval().setObject(*object);
-        return true;
+        return giveObject(args, create(cx, jsClass, value));
     }
 
     // The common entry of instance functions: exactly count arguments, else

@@ -10,19 +10,12 @@ namespace {
 const JSClass kClass = {"Point Light", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxEntityPointLightCc>(&kClass);
 
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return VxJsLight::setColorOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - color (Vec3)");
-}
-
-bool setIntensity(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return VxJsLight::setIntensityOf(cx, argc, vp, {&kClass}, "expecting 1 arguments - intensity (0-1)");
-}
+constexpr char kColorMessage[] = "expecting 1 arguments - color (Vec3)";
+constexpr char kIntensityMessage[] = "expecting 1 arguments - intensity (0-1)";
 
 } // namespace
 
 bool VxJsPointLight::init(JSContext* cx, JS::HandleObject global)
 {
-    return VxJsLight::declarePlaced(cx, global, &kClass, setColor, setIntensity);
+    return VxJsLight::Placed<&kClass, kColorMessage, kIntensityMessage>::declare(cx, global);
 }

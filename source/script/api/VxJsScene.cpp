@@ -13,7 +13,6 @@
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsEntity.h"
-#include "script/api/VxJsModelWrapper.h"
 #include "script/api/VxJsWrapper.h"
 
 #include <js/Array.h>
@@ -35,42 +34,7 @@ namespace {
 const JSClass kClass = {"Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
 [[maybe_unused]] const bool kClassKind = VxJsClass::standsFor<VxScreenScene3D>(&kClass);
 
-VxScreenScene3D* self(JSContext* cx, const JS::CallArgs& args)
-{
-    return VxJsClass::nativeThis<VxScreenScene3D>(cx, args, &kClass);
-}
-
 using Natives = VxJsCall::Of<VxScreenScene3D, &kClass>;
-
-// The start of a native: the scene behind `this`, the count checked first.
-// With a wrong count the message is raised as an error (`failOnCount`) or a
-// warning; false ends the native with `*result` as its outcome.
-bool enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message, bool failOnCount,
-           VxScreenScene3D** scene, bool* result)
-{
-    if (!countOk) {
-        *result = failOnCount ? VxJsClass::fail(cx, message) : VxJsClass::warn(cx, args, message);
-        return false;
-    }
-    *scene = self(cx, args);
-    *result = *scene != nullptr;
-    args.rval().setUndefined();
-    return *scene != nullptr;
-}
-
-// The entry for a native without a message: any other count returns without
-// a result.
-bool enterQuiet(JSContext* cx, const JS::CallArgs& args, unsigned count, VxScreenScene3D** scene, bool* result)
-{
-    args.rval().setUndefined();
-    if (args.length() != count) {
-        *result = true;
-        return false;
-    }
-    *scene = self(cx, args);
-    *result = *scene != nullptr;
-    return *scene != nullptr;
-}
 
 bool setArray(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& values)
 {
@@ -80,12 +44,7 @@ bool setArray(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Val
             return false;
         }
     }
-    JSObject* array = JS::NewArrayObject(cx, elements);
-    if (array == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*array);
-    return true;
+    return giveObject(args, JS::NewArrayObject(cx, elements));
 }
 
 // The scene's entities of that name that scripts find by it: linkers are left out.
@@ -100,38 +59,24 @@ std::vector<VxEntityCc*> foundEntities(const VxScreenScene3D& scene, const std::
 
 bool find(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "Expecting 1 argument - string name", false, &scene, &result)) {
-        return result;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    std::vector<JS::Value> found;
-    for (VxEntityCc* entity : foundEntities(*scene, name)) {
-        found.push_back(twinValue(entity));
-    }
-    return setArray(cx, args, found);
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "Expecting 1 argument - string name"),
+                                     [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
+                                         std::vector<JS::Value> found;
+                                         for (VxEntityCc* entity : foundEntities(*scene, name)) {
+                                             found.push_back(twinValue(entity));
+                                         }
+                                         return setArray(call.cx, call.args, found);
+                                     });
 }
 
 bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1, "Expecting 1 argument - string name", false, &scene, &result)) {
-        return result;
-    }
-    std::string name;
-    if (!VxJsClass::toText(cx, args, 0, &name)) {
-        return false;
-    }
-    const std::vector<VxEntityCc*> found = foundEntities(*scene, name);
-    args.rval().set(found.empty() ? JS::NullValue() : twinValue(found.front()));
-    return true;
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "Expecting 1 argument - string name"),
+                                     [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
+                                         const std::vector<VxEntityCc*> found = foundEntities(*scene, name);
+                                         return call.giveValue(found.empty() ? JS::NullValue()
+                                                                             : twinValue(found.front()));
+                                     });
 }
 
 bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -147,17 +92,12 @@ bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<float>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Speed"),
-                               [](VxJsCall&, VxScreenScene3D* scene, float speed) {
-                                   scene->setSpeed(speed);
-                                   return true;
-                               });
+    return Natives::set<&VxScreenScene3D::setSpeed>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Speed"));
 }
 
 bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"),
-                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveNumber(scene->speed()); });
+    return Natives::get<&VxScreenScene3D::speed>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 argument"));
 }
 
 // The optional parent at `index`: null when absent (the scene); false after
@@ -181,108 +121,79 @@ bool readParent(JSContext* cx, const JS::CallArgs& args, unsigned index, engine:
 
 bool clone(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
-               "expecting 1 or 2 arguments - entity and optional parent", false, &scene, &result)) {
-        return result;
-    }
-    VxEntityCc* entity = nullptr;
-    if (!VxJsEntity::toEntity(cx, args, 0, &entity)) {
-        return false;
-    }
-    if (entity == nullptr) {
-        return VxJsClass::failSilently(cx);
-    }
-    engine::Node* parent = nullptr;
-    if (!readParent(cx, args, 1, &parent)) {
-        return false;
-    }
-    args.rval().set(twinValue(scene->clone(entity, parent)));
-    return true;
-}
-
-bool createIn(JSContext* cx, unsigned argc, JS::Value* vp, bool global)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 1 || args.length() == 2,
-               "expecting 1 or 2 arguments - Name of asset that can be created and optional parent", false, &scene,
-               &result)) {
-        return result;
-    }
-    engine::Node* parent = nullptr;
-    if (!readParent(cx, args, 1, &parent)) {
-        return false;
-    }
-    if (args[0].isString()) {
-        std::string name;
-        if (!VxJsClass::toText(cx, args, 0, &name)) {
+    const VxJsCall::Entry entry = {1, 2, "expecting 1 or 2 arguments - entity and optional parent",
+                                   VxJsCall::Count::kWarn};
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+        VxEntityCc* entity = nullptr;
+        if (!VxJsEntity::toEntity(call.cx, call.args, 0, &entity)) {
             return false;
         }
-        args.rval().set(twinValue(scene->createEntity(name, parent, global)));
-        return true;
+        if (entity == nullptr) {
+            return VxJsClass::failSilently(call.cx);
+        }
+        engine::Node* parent = nullptr;
+        if (!readParent(call.cx, call.args, 1, &parent)) {
+            return false;
+        }
+        return call.giveValue(twinValue(scene->clone(entity, parent)));
+    });
+}
+
+// The entity made of an asset named by a string or given as an Asset Model;
+// false after a report.
+bool createFrom(VxJsCall& call, VxScreenScene3D* scene, engine::Node* parent, bool global)
+{
+    const JS::CallArgs& args = call.args;
+    if (args[0].isString()) {
+        std::string name;
+        return VxJsClass::toText(call.cx, args, 0, &name) &&
+               call.giveValue(twinValue(scene->createEntity(name, parent, global)));
     }
     if (args[0].isNullOrUndefined()) {
-        return VxJsClass::fail(cx, "asset cannot be null");
+        return VxJsClass::fail(call.cx, "asset cannot be null");
     }
-    const JSClass* assetClass = VxJsModelWrapper::assetModelClass();
+    const JSClass* assetClass = VxJsClass::classOf<VxModelAsset>();
     if (!args[0].isObject() || JS::GetClass(&args[0].toObject()) != assetClass) {
-        return VxJsClass::wrongKind(cx, 0, "an Asset Model");
+        return VxJsClass::wrongKind(call.cx, 0, "an Asset Model");
     }
-    std::shared_ptr<VxModel> model = VxJsModelWrapper::modelOf(&args[0].toObject(), assetClass);
+    std::shared_ptr<VxModel> model = VxJsWrapper::modelOf(&args[0].toObject(), assetClass);
     if (!model) {
-        return VxJsClass::failSilently(cx);
+        return VxJsClass::failSilently(call.cx);
     }
-    args.rval().set(twinValue(scene->createEntityFromModel(model, parent, global)));
-    return true;
+    return call.giveValue(twinValue(scene->createEntityFromModel(model, parent, global)));
 }
 
-bool create(JSContext* cx, unsigned argc, JS::Value* vp)
+template <bool global>
+bool createIn(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return createIn(cx, argc, vp, false);
-}
-
-bool createGlobal(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return createIn(cx, argc, vp, true);
+    const VxJsCall::Entry entry = {1, 2,
+                                   "expecting 1 or 2 arguments - Name of asset that can be created and optional parent",
+                                   VxJsCall::Count::kWarn};
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+        engine::Node* parent = nullptr;
+        return readParent(call.cx, call.args, 1, &parent) && createFrom(call, scene, parent, global);
+    });
 }
 
 bool createLinker(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enter(cx, args, args.length() == 0, "expecting 0 arguments", false, &scene, &result)) {
-        return result;
-    }
-    args.rval().set(twinValue(scene->createLinker()));
-    return true;
+    return Natives::run(
+        cx, argc, vp, VxJsCall::warns(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveValue(twinValue(scene->createLinker())); });
 }
 
 bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = nullptr;
-    bool result = true;
-    if (!enterQuiet(cx, args, 0, &scene, &result)) {
-        return result;
-    }
-    args.rval().set(twinValue(scene->camera()));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall& call, VxScreenScene3D* scene) {
+        return call.giveValue(twinValue(scene->camera()));
+    });
 }
 
 bool physicsWorld(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxScreenScene3D* scene = self(cx, args);
-    if (scene == nullptr) {
-        return false;
-    }
-    args.rval().set(twinValue(scene->physicsWorld()));
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::anyCount(), [](VxJsCall& call, VxScreenScene3D* scene) {
+        return call.giveValue(twinValue(scene->physicsWorld()));
+    });
 }
 
 bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -317,11 +228,8 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - Name of Level Section "),
-                                     [](VxJsCall&, VxScreenScene3D* scene, const std::string& name) {
-                                         scene->pushNavigation(name);
-                                         return true;
-                                     });
+    return Natives::set<&VxScreenScene3D::pushNavigation>(
+        cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - Name of Level Section "));
 }
 
 bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -343,35 +251,21 @@ bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool path(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::failSilently(cx);
-    }
-    VxScreenScene3D* scene = self(cx, args);
-    if (scene == nullptr) {
-        return false;
-    }
-    JSObject* path = VxJsWrapper::wrapRef(cx, VxJsClass::classOf<VxScenePath>(), scene->scenePath());
-    if (path == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*path);
-    return true;
+    const VxJsCall::Entry entry = {0, 0, "", VxJsCall::Count::kEndSilently};
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+        return call.giveObject(VxJsWrapper::wrapRef(call.cx, VxJsClass::classOf<VxScenePath>(), scene->scenePath()));
+    });
 }
 
 bool shadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::warns(0, "expecting 0 argument"),
-                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->shadowsEnabled()); });
+    return Natives::get<&VxScreenScene3D::shadowsEnabled>(cx, argc, vp, VxJsCall::warns(0, "expecting 0 argument"));
 }
 
 bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<bool>(cx, argc, vp, VxJsCall::warns(1, "expecting 1 argument - on or off"),
-                              [](VxJsCall&, VxScreenScene3D* scene, bool on) {
-                                  scene->setShadowsEnabled(on);
-                                  return true;
-                              });
+    return Natives::set<&VxScreenScene3D::setShadowsEnabled>(cx, argc, vp,
+                                                             VxJsCall::warns(1, "expecting 1 argument - on or off"));
 }
 
 bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -452,12 +346,7 @@ bool giveRayHits(JSContext* cx, const JS::CallArgs& args, VxScreenScene3D* scene
             return false;
         }
     }
-    JSObject* array = JS::NewArrayObject(cx, hits);
-    if (array == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*array);
-    return true;
+    return giveObject(args, JS::NewArrayObject(cx, hits));
 }
 
 bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -468,17 +357,12 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run<bool>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - bool"),
-                              [](VxJsCall&, VxScreenScene3D* scene, bool paused) {
-                                  scene->setPaused(paused);
-                                  return true;
-                              });
+    return Natives::set<&VxScreenScene3D::setPaused>(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - bool"));
 }
 
 bool isPaused(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxScreenScene3D* scene) { return call.giveFlag(scene->isPaused()); });
+    return Natives::get<&VxScreenScene3D::isPaused>(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"));
 }
 
 bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -519,33 +403,20 @@ VxScoreEntry& sceneRecord(const VxScreenScene3D* scene)
 
 enum class Value { kCurrent, kBest, kTotal };
 
+// The global getters read the global record whether or not the scene is
+// still there.
 template <GroupOf group, Value value, bool global>
 bool scoreGetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        return VxJsClass::warn(cx, args, message);
-    }
-    VxScoreEntry* entry = nullptr;
-    if (global) {
-        if (!VxJsClass::thisIsOf(args, {&kClass})) {
-            VxJsClass::reportIncompatibleThis(cx, args, &kClass);
-            return false;
-        }
-        entry = &scoresFor(std::string());
-    } else {
-        VxScreenScene3D* scene = self(cx, args);
-        if (scene == nullptr) {
-            return false;
-        }
-        entry = &sceneRecord(scene);
-    }
-    const Group& scores = group(*entry);
-    const std::int32_t number = value == Value::kCurrent ? scores.current
-                                : value == Value::kBest  ? scores.best
-                                                         : scores.total;
-    args.rval().setInt32(std::max<std::int32_t>(number, 0));
-    return true;
+    const VxJsCall::Entry entry =
+        VxJsCall::warns(0, message).gone(global ? VxJsCall::Gone::kAllowed : VxJsCall::Gone::kReported);
+    return Natives::run(cx, argc, vp, entry, [](VxJsCall& call, VxScreenScene3D* scene) {
+        const Group& scores = group(global ? scoresFor(std::string()) : sceneRecord(scene));
+        const std::int32_t number = value == Value::kCurrent ? scores.current
+                                    : value == Value::kBest  ? scores.best
+                                                             : scores.total;
+        return call.giveValue(JS::Int32Value(std::max<std::int32_t>(number, 0)));
+    });
 }
 
 #define VX_SCORE_GETTER(NAME, GROUP, VALUE, GLOBAL, MESSAGE)                                                           \
@@ -641,36 +512,6 @@ bool changeScores(VxJsCall& call, VxScreenScene3D* scene, float amount)
     return true;
 }
 
-bool addScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<pointsOf, Change::kAdd, false>(cx, argc, vp);
-}
-
-bool addScoreCoin(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<coinsOf, Change::kAdd, false>(cx, argc, vp);
-}
-
-bool setScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<pointsOf, Change::kSet, false>(cx, argc, vp);
-}
-
-bool decreaseCurrentPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<pointsOf, Change::kDecreaseCurrent, true>(cx, argc, vp);
-}
-
-bool decreaseTotalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<pointsOf, Change::kDecreaseTotal, false>(cx, argc, vp);
-}
-
-bool decreaseCoins(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreChanger<coinsOf, Change::kDecreaseTotal, false>(cx, argc, vp);
-}
-
 // resetPoints and its kin: the optional flag "all" (off when omitted).
 template <GroupOf group, bool everyRecord>
 bool scoreReset(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -687,26 +528,6 @@ bool scoreReset(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool resetPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreReset<pointsOf, false>(cx, argc, vp);
-}
-
-bool resetCoins(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreReset<coinsOf, false>(cx, argc, vp);
-}
-
-bool resetGlobalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreReset<pointsOf, true>(cx, argc, vp);
-}
-
-bool resetGlobalCoins(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return scoreReset<coinsOf, true>(cx, argc, vp);
-}
-
 constexpr unsigned kAttrs = VxJsClass::kFunctionAttributes;
 
 const JSFunctionSpec kFunctions[] = {
@@ -716,8 +537,8 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setSpeed", setSpeed, 1, kAttrs),
     JS_FN("speed", speed, 0, kAttrs),
     JS_FN("clone", clone, 1, kAttrs),
-    JS_FN("create", create, 2, kAttrs),
-    JS_FN("createGlobal", createGlobal, 2, kAttrs),
+    JS_FN("create", createIn<false>, 2, kAttrs),
+    JS_FN("createGlobal", createIn<true>, 2, kAttrs),
     JS_FN("createLinker", createLinker, 0, kAttrs),
     JS_FN("camera", camera, 0, kAttrs),
     JS_FN("physicsWorld", physicsWorld, 0, kAttrs),
@@ -752,16 +573,16 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("bestGlobalCoins", bestGlobalCoins, 0, kAttrs),
     JS_FN("totalGlobalCoins", totalGlobalCoins, 0, kAttrs),
     JS_FN("coins", coins, 0, kAttrs),
-    JS_FN("addScorePoint", addScorePoint, 1, kAttrs),
-    JS_FN("addScoreCoin", addScoreCoin, 1, kAttrs),
-    JS_FN("setScorePoint", setScorePoint, 1, kAttrs),
-    JS_FN("decreaseCurrentPoints", decreaseCurrentPoints, 1, kAttrs),
-    JS_FN("decreaseTotalPoints", decreaseTotalPoints, 1, kAttrs),
-    JS_FN("decreaseCoins", decreaseCoins, 1, kAttrs),
-    JS_FN("resetPoints", resetPoints, 0, kAttrs),
-    JS_FN("resetCoins", resetCoins, 0, kAttrs),
-    JS_FN("resetGlobalPoints", resetGlobalPoints, 0, kAttrs),
-    JS_FN("resetGlobalCoins", resetGlobalCoins, 0, kAttrs),
+    JS_FN("addScorePoint", (scoreChanger<pointsOf, Change::kAdd, false>), 1, kAttrs),
+    JS_FN("addScoreCoin", (scoreChanger<coinsOf, Change::kAdd, false>), 1, kAttrs),
+    JS_FN("setScorePoint", (scoreChanger<pointsOf, Change::kSet, false>), 1, kAttrs),
+    JS_FN("decreaseCurrentPoints", (scoreChanger<pointsOf, Change::kDecreaseCurrent, true>), 1, kAttrs),
+    JS_FN("decreaseTotalPoints", (scoreChanger<pointsOf, Change::kDecreaseTotal, false>), 1, kAttrs),
+    JS_FN("decreaseCoins", (scoreChanger<coinsOf, Change::kDecreaseTotal, false>), 1, kAttrs),
+    JS_FN("resetPoints", (scoreReset<pointsOf, false>), 0, kAttrs),
+    JS_FN("resetCoins", (scoreReset<coinsOf, false>), 0, kAttrs),
+    JS_FN("resetGlobalPoints", (scoreReset<pointsOf, true>), 0, kAttrs),
+    JS_FN("resetGlobalCoins", (scoreReset<coinsOf, true>), 0, kAttrs),
     JS_FS_END,
 };
 

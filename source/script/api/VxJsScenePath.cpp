@@ -27,7 +27,7 @@ using Natives = VxJsCall::Of<VxScenePath, &kClass>;
 
 constexpr VxJsCall::Entry expecting(unsigned count, const char* message)
 {
-    return {count, count, message, VxJsCall::Count::kFail, false, true};
+    return VxJsCall::fails(count, message).gone(VxJsCall::Gone::kAllowed);
 }
 
 bool pathPosition(JSContext* cx, unsigned argc, JS::Value* vp)

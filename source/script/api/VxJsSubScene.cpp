@@ -39,22 +39,6 @@ const char* const kParseError = "[Quaternion] Error parsing arguments";
 
 using AnimationModel = std::shared_ptr<VxModelKeyframeAnimation>;
 
-// The component behind `this` when the count is right; null (reported) for
-// another count, a `this` of another class or a component gone.
-VxComponentSubScene* enter(JSContext* cx, const JS::CallArgs& args, bool countOk, const char* message)
-{
-    if (!countOk) {
-        VxJsClass::fail(cx, message);
-        return nullptr;
-    }
-    // The class check reports with the callee, which the result slot holds until set.
-    auto* component = VxJsClass::nativeThis<VxComponentSubScene>(cx, args, &kClass);
-    if (component != nullptr) {
-        args.rval().setUndefined();
-    }
-    return component;
-}
-
 using Natives = VxJsCall::Of<VxComponentSubScene, &kClass>;
 
 // A vector given as one object (any other value gives (0, 0, 0)) or as three
@@ -72,23 +56,13 @@ bool readVector(JSContext* cx, const JS::CallArgs& args, unsigned first, engine:
     return true;
 }
 
-bool giveQuaternion(JSContext* cx, const JS::CallArgs& args, const engine::Quaternion& quaternion)
-{
-    JSObject* object = quaternionToJs(cx, quaternion);
-    if (object == nullptr) {
-        return false;
-    }
-    args.rval().setObject(*object);
-    return true;
-}
-
 // The node getters: the value of the component's node, `empty` without one.
 template <typename Give>
 bool nodeGetter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 0, kExpectingZero);
-    return component != nullptr && give(cx, args, component->sprite());
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, kExpectingZero),
+        [give](VxJsCall& call, VxComponentSubScene* component) { return give(call, component->sprite()); });
 }
 
 // The node setters of a vector: one object or x, y, z; nothing without a
@@ -96,22 +70,23 @@ bool nodeGetter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 template <typename Apply>
 bool nodeSetter(JSContext* cx, unsigned argc, JS::Value* vp, Apply apply)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 1 || args.length() == 3, kExpectingVector);
-    engine::Vec3 vector;
-    if (component == nullptr || !readVector(cx, args, 0, &vector)) {
-        return false;
-    }
-    if (component->sprite() != nullptr) {
-        apply(*component->sprite(), vector);
-    }
-    return true;
+    return Natives::run(cx, argc, vp, VxJsCall::failsUnlessEither(1, 3, kExpectingVector),
+                        [apply](VxJsCall& call, VxComponentSubScene* component) {
+                            engine::Vec3 vector;
+                            if (!readVector(call.cx, call.args, 0, &vector)) {
+                                return false;
+                            }
+                            if (component->sprite() != nullptr) {
+                                apply(*component->sprite(), vector);
+                            }
+                            return true;
+                        });
 }
 
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
-        return giveVec3(cx, args, node != nullptr ? node->getPosition3D() / kUnit : engine::Vec3());
+    return nodeGetter(cx, argc, vp, [](VxJsCall& call, VxSprite3D* node) {
+        return call.giveVec3(node != nullptr ? node->getPosition3D() / kUnit : engine::Vec3());
     });
 }
 
@@ -123,8 +98,8 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
-        return giveVec3(cx, args, node != nullptr ? node->getRotation3D() : engine::Vec3());
+    return nodeGetter(cx, argc, vp, [](VxJsCall& call, VxSprite3D* node) {
+        return call.giveVec3(node != nullptr ? node->getRotation3D() : engine::Vec3());
     });
 }
 
@@ -135,8 +110,9 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
-        return giveQuaternion(cx, args, node != nullptr ? node->getRotationQuat() : engine::Quaternion::identity());
+    return nodeGetter(cx, argc, vp, [](VxJsCall& call, VxSprite3D* node) {
+        return call.giveObject(
+            quaternionToJs(call.cx, node != nullptr ? node->getRotationQuat() : engine::Quaternion::identity()));
     });
 }
 
@@ -145,12 +121,8 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, VxJsCall::fails(1, "expecting 1 argument - Quat"),
                         [](VxJsCall& call, VxComponentSubScene* component) {
                             engine::Quaternion quaternion;
-                            if (!jsValueToQuaternion(call.cx, call.args[0], &quaternion)) {
-                                if (JS_IsExceptionPending(call.cx)) {
-                                    return false;
-                                }
-                                VxJsClass::warning(call.cx, kParseError);
-                                quaternion = engine::Quaternion::identity();
+                            if (!jsValueToQuaternionOrIdentity(call.cx, call.args[0], &quaternion)) {
+                                return false;
                             }
                             if (component->sprite() != nullptr) {
                                 component->sprite()->setRotationQuat(quaternion);
@@ -161,10 +133,9 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, VxSprite3D* node) {
-        return giveVec3(cx, args,
-                        node != nullptr ? engine::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ())
-                                        : engine::Vec3());
+    return nodeGetter(cx, argc, vp, [](VxJsCall& call, VxSprite3D* node) {
+        return call.giveVec3(node != nullptr ? engine::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ())
+                                             : engine::Vec3());
     });
 }
 
@@ -191,41 +162,34 @@ bool toAnimation(JSContext* cx, const JS::CallArgs& args, unsigned index, Animat
     return true;
 }
 
-// The animation functions of `count` arguments, the animation first: `act`
-// gets the component and the model.
+// The animation functions, the animation first: `act` gets the call, the
+// component and the model.
 template <typename Act>
-bool withAnimation(JSContext* cx, unsigned argc, JS::Value* vp, unsigned count, const char* message, Act act)
+bool withAnimation(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Act act)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == count, message);
-    AnimationModel model;
-    if (component == nullptr || !toAnimation(cx, args, 0, &model)) {
-        return false;
-    }
-    return act(cx, args, *component, model);
+    return Natives::run(cx, argc, vp, entry, [act](VxJsCall& call, VxComponentSubScene* component) {
+        AnimationModel model;
+        return toAnimation(call.cx, call.args, 0, &model) && act(call, *component, model);
+    });
 }
 
 bool playAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 1 || args.length() == 2,
-                                           "expecting 1 or 2 arguments - animation, looped[optional]");
-    AnimationModel model;
-    if (component == nullptr || !toAnimation(cx, args, 0, &model)) {
-        return false;
-    }
-    component->playAnimation(model, args.length() == 2 && VxJsClass::toFlag(args, 1));
-    return true;
+    const VxJsCall::Entry entry = {1, 2, "expecting 1 or 2 arguments - animation, looped[optional]"};
+    return withAnimation(cx, argc, vp, entry,
+                         [](VxJsCall& call, VxComponentSubScene& component, const AnimationModel& model) {
+                             component.playAnimation(model, call.args.length() == 2 && VxJsClass::toFlag(call.args, 1));
+                             return true;
+                         });
 }
 
 bool stopAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return withAnimation(
-        cx, argc, vp, 1, kExpectingAnimation,
-        [](JSContext*, const JS::CallArgs&, VxComponentSubScene& component, const AnimationModel& model) {
-            component.stopAnimation(model);
-            return true;
-        });
+    return withAnimation(cx, argc, vp, VxJsCall::fails(1, kExpectingAnimation),
+                         [](VxJsCall&, VxComponentSubScene& component, const AnimationModel& model) {
+                             component.stopAnimation(model);
+                             return true;
+                         });
 }
 
 bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -254,42 +218,29 @@ bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
         });
 }
 
-void setResult(const JS::CallArgs& args, bool value)
-{
-    args.rval().setBoolean(value);
-}
-
-void setResult(const JS::CallArgs& args, float value)
-{
-    args.rval().setNumber(static_cast<double>(value));
-}
-
 // The animation queries: the component's answer for the model.
 template <auto query>
 bool animationQuery(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return withAnimation(
-        cx, argc, vp, 1, kExpectingAnimation,
-        [](JSContext*, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
-            setResult(args, (component.*query)(model));
-            return true;
-        });
+    return withAnimation(cx, argc, vp, VxJsCall::fails(1, kExpectingAnimation),
+                         [](VxJsCall& call, VxComponentSubScene& component, const AnimationModel& model) {
+                             return call.give((component.*query)(model));
+                         });
 }
 
 // The animation setters of one number, handed over as a float.
 bool animationSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* message,
                      void (VxComponentSubScene::*apply)(const AnimationModel&, float))
 {
-    return withAnimation(
-        cx, argc, vp, 2, message,
-        [apply](JSContext* cx, const JS::CallArgs& args, VxComponentSubScene& component, const AnimationModel& model) {
-            float value = 0.0f;
-            if (!VxJsClass::toFloat(cx, args, 1, &value)) {
-                return false;
-            }
-            (component.*apply)(model, value);
-            return true;
-        });
+    return withAnimation(cx, argc, vp, VxJsCall::fails(2, message),
+                         [apply](VxJsCall& call, VxComponentSubScene& component, const AnimationModel& model) {
+                             float value = 0.0f;
+                             if (!call.read(1, &value)) {
+                                 return false;
+                             }
+                             (component.*apply)(model, value);
+                             return true;
+                         });
 }
 
 bool setAnimationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -328,74 +279,69 @@ struct Joint {
 template <typename Give>
 bool jointGetter(JSContext* cx, unsigned argc, JS::Value* vp, Give give)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, args.length() == 1, kExpectingJoint);
-    Joint joint;
-    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &joint.name)) {
-        return false;
-    }
-    joint.read(*component);
-    return give(cx, args, joint);
+    return Natives::run<std::string>(cx, argc, vp, VxJsCall::fails(1, kExpectingJoint),
+                                     [give](VxJsCall& call, VxComponentSubScene* component, const std::string& name) {
+                                         Joint joint;
+                                         joint.name = name;
+                                         joint.read(*component);
+                                         return give(call, joint);
+                                     });
 }
 
 // The joint setters: read the joint, let `change` replace one part from the
 // arguments after the name, write all four parts back (nothing for a bone
 // that does not exist).
 template <typename Change>
-bool jointSetter(JSContext* cx, unsigned argc, JS::Value* vp, bool countOk, const char* message, Change change)
+bool jointSetter(JSContext* cx, unsigned argc, JS::Value* vp, const VxJsCall::Entry& entry, Change change)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    VxComponentSubScene* component = enter(cx, args, countOk, message);
-    Joint joint;
-    if (component == nullptr || !VxJsClass::toText(cx, args, 0, &joint.name)) {
-        return false;
-    }
-    joint.read(*component);
-    bool changed = false;
-    if (!change(cx, args, joint, &changed)) {
-        return false;
-    }
-    if (changed) {
-        joint.write(*component);
-    }
-    return true;
-}
-
-// The count of the joint setters that take a vector: 2 or 4.
-bool vectorCount(const JS::CallArgs& args)
-{
-    return args.length() == 2 || args.length() == 4;
-}
-
-bool jointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
-        return giveVec3(cx, args, joint.translation / kUnit);
+    return Natives::run(cx, argc, vp, entry, [change](VxJsCall& call, VxComponentSubScene* component) {
+        Joint joint;
+        if (!VxJsClass::toText(call.cx, call.args, 0, &joint.name)) {
+            return false;
+        }
+        joint.read(*component);
+        bool changed = false;
+        if (!change(call.cx, call.args, joint, &changed)) {
+            return false;
+        }
+        if (changed) {
+            joint.write(*component);
+        }
+        return true;
     });
 }
 
-bool setJointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
+// The entry of the joint setters that take a vector: 2 or 4 arguments.
+const VxJsCall::Entry kJointVector = VxJsCall::failsUnlessEither(2, 4, kExpectingJointVector);
+
+bool jointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
+    return jointGetter(cx, argc, vp,
+                       [](VxJsCall& call, const Joint& joint) { return call.giveVec3(joint.translation / kUnit); });
+}
+
+// The setters of the translation and the scale, written as given (the
+// translation is not multiplied by 50).
+template <engine::Vec3 Joint::*part>
+bool setJointVector(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return jointSetter(cx, argc, vp, kJointVector,
                        [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
-                           // Written as given: not multiplied by 50.
-                           *changed = readVector(cx, args, 1, &joint.translation);
+                           *changed = readVector(cx, args, 1, &(joint.*part));
                            return *changed;
                        });
 }
 
 bool jointRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
-        return giveVec3(cx, args, quaternionToEuler(joint.rotation));
+    return jointGetter(cx, argc, vp, [](VxJsCall& call, const Joint& joint) {
+        return call.giveVec3(quaternionToEuler(joint.rotation));
     });
 }
 
 bool setJointRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
+    return jointSetter(cx, argc, vp, kJointVector,
                        [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
                            engine::Vec3 degrees;
                            if (!readVector(cx, args, 1, &degrees)) {
@@ -409,15 +355,14 @@ bool setJointRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool jointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
-        return giveQuaternion(cx, args, joint.rotation);
+    return jointGetter(cx, argc, vp, [](VxJsCall& call, const Joint& joint) {
+        return call.giveObject(quaternionToJs(call.cx, joint.rotation));
     });
 }
 
 bool setJointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jointSetter(cx, argc, vp, args.length() == 2, "expecting 2 arguments - joint, Quat",
+    return jointSetter(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - joint, Quat"),
                        [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
                            if (jsValueToQuaternion(cx, args[1], &joint.rotation)) {
                                *changed = true;
@@ -434,33 +379,19 @@ bool setJointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool jointScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return jointGetter(cx, argc, vp, [](JSContext* cx, const JS::CallArgs& args, const Joint& joint) {
-        return giveVec3(cx, args, joint.scale);
-    });
-}
-
-bool setJointScale(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jointSetter(cx, argc, vp, vectorCount(args), kExpectingJointVector,
-                       [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
-                           *changed = readVector(cx, args, 1, &joint.scale);
-                           return *changed;
-                       });
+    return jointGetter(cx, argc, vp, [](VxJsCall& call, const Joint& joint) { return call.giveVec3(joint.scale); });
 }
 
 bool jointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return jointGetter(cx, argc, vp, [](JSContext*, const JS::CallArgs& args, const Joint& joint) {
-        args.rval().setNumber(static_cast<double>(joint.weight));
-        return true;
+    return jointGetter(cx, argc, vp, [](VxJsCall& call, const Joint& joint) {
+        return call.giveNumber(static_cast<double>(joint.weight));
     });
 }
 
 bool setJointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    return jointSetter(cx, argc, vp, args.length() == 2, "expecting 2 arguments - joint, weight",
+    return jointSetter(cx, argc, vp, VxJsCall::fails(2, "expecting 2 arguments - joint, weight"),
                        [](JSContext* cx, const JS::CallArgs& args, Joint& joint, bool* changed) {
                            *changed = VxJsClass::toFloat(cx, args, 1, &joint.weight);
                            return *changed;
@@ -511,13 +442,13 @@ const JSFunctionSpec kFunctions[] = {
           VxJsClass::kFunctionAttributes),
     JS_FN("setAnimationTransitionTime", setAnimationTransitionTime, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointTranslation", jointTranslation, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("setJointTranslation", setJointTranslation, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointTranslation", setJointVector<&Joint::translation>, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointRotation", jointRotation, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setJointRotation", setJointRotation, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointRotationQuat", jointRotationQuat, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setJointRotationQuat", setJointRotationQuat, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointScale", jointScale, 1, VxJsClass::kFunctionAttributes),
-    JS_FN("setJointScale", setJointScale, 2, VxJsClass::kFunctionAttributes),
+    JS_FN("setJointScale", setJointVector<&Joint::scale>, 2, VxJsClass::kFunctionAttributes),
     JS_FN("jointWeight", jointWeight, 1, VxJsClass::kFunctionAttributes),
     JS_FN("setJointWeight", setJointWeight, 2, VxJsClass::kFunctionAttributes),
     JS_FN("attachEntity", attachEntity, 2, VxJsClass::kFunctionAttributes),

@@ -106,35 +106,6 @@ VxScriptClassTable::Declare declarationOf(const Row& row)
     };
 }
 
-// The script class of each native kind.
-struct KindClass {
-    VxNativeKind kind;
-    const JSClass* (*jsClass)();
-};
-const KindClass kKindClasses[] = {
-    {VxNativeKind::kComponent, VxJsComponent::jsClass},
-    {VxNativeKind::kEntity, VxJsEntity::jsClass},
-    {VxNativeKind::kScene, VxJsScene::jsClass},
-    {VxNativeKind::kCamera, VxJsCamera::jsClass},
-    {VxNativeKind::kSun, VxJsSun::jsClass},
-    {VxNativeKind::kPointLight, VxJsPointLight::jsClass},
-    {VxNativeKind::kSpotLight, VxJsSpotLight::jsClass},
-    {VxNativeKind::kLinker, VxJsLinker::jsClass},
-    {VxNativeKind::kPhysicsWorld, VxJsPhysicsWorld::jsClass},
-    {VxNativeKind::kUi, VxJsUi::jsClass},
-    {VxNativeKind::kModel3D, VxJsModel3D::jsClass},
-    {VxNativeKind::kComponentPhysics3D, VxJsComponentPhysics3D::jsClass},
-    {VxNativeKind::kComponentLabel, VxJsComponentLabel::jsClass},
-    {VxNativeKind::kComponentTrail, VxJsComponentTrail::jsClass},
-    {VxNativeKind::kComponentCollision, VxJsComponentCollision::jsClass},
-    {VxNativeKind::kAnimationComponent, VxJsAnimationComponent::jsClass},
-    {VxNativeKind::kKeyframeAnimation, VxJsKeyframeAnimation::jsClass},
-    {VxNativeKind::kSubScene, VxJsSubScene::jsClass},
-    {VxNativeKind::kAnimationModel, VxJsModelWrapper::animationModelClass},
-    {VxNativeKind::kAssetModel, VxJsModelWrapper::assetModelClass},
-    {VxNativeKind::kMeshModel, VxJsModelWrapper::meshModelClass},
-};
-
 // Runs a component's script, keeping only the component it gave.
 VxComponentScript* collectComponent(const std::function<JSObject*()>& run)
 {
@@ -174,9 +145,6 @@ void VxScriptClasses::registerAll()
     VxScriptClassTable::addGlobalFunction("HSVtoRGB", VxJsGlobalFunctions::jsHsvToRgb, 3);
     for (const Row& row : kRows) {
         VxScriptClassTable::addDeclaration(declarationOf(row));
-    }
-    for (const KindClass& entry : kKindClasses) {
-        VxScriptClassTable::setClass(entry.kind, entry.jsClass);
     }
     VxScriptClassTable::setModelReader(VxJsModelWrapper::modelOf);
     VxScriptClassTable::setVectorReaders(jsValueToVec2, jsValueToVec3);
