@@ -15,14 +15,7 @@
 
 VxComponent::VxComponent()
 {
-    VxScriptController* host = VxScriptController::getInstance();
-    JSContext* cx = host->context();
-    if (cx == nullptr || host->global() == nullptr) {
-        return;
-    }
-    JSAutoRealm realm(cx, host->global());
-    JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kComponent));
-    createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kComponent), this);
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kComponent, this);
 }
 
 VxComponent::~VxComponent()

@@ -151,13 +151,7 @@ VxScreenScene3D::VxScreenScene3D(const std::shared_ptr<VxModelScene>& model)
 {
     renderPasses_.push_back(std::make_unique<VxForwardPass>(this));
     buildComponents();
-    VxScriptController* host = VxScriptController::getInstance();
-    JSContext* cx = host->context();
-    if (cx != nullptr && host->global() != nullptr) {
-        JSAutoRealm realm(cx, host->global());
-        JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kScene));
-        createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kScene), this);
-    }
+    VxScriptClassTable::makeTwin(*this, VxNativeKind::kScene, this);
 }
 
 VxScreenScene3D::~VxScreenScene3D()

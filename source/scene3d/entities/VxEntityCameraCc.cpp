@@ -120,12 +120,8 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
 
     // The twin, when scripts run (an interface screen's camera starts no
     // script engine).
-    VxScriptController* host = VxScriptController::hasInstance() ? VxScriptController::getInstance() : nullptr;
-    JSContext* cx = host != nullptr ? host->context() : nullptr;
-    if (cx != nullptr && host->global() != nullptr) {
-        JSAutoRealm realm(cx, host->global());
-        JS::RootedObject prototype(cx, VxScriptClassTable::prototype(cx, VxNativeKind::kCamera));
-        createJsObject(prototype, VxScriptClassTable::jsClass(VxNativeKind::kCamera), this);
+    if (VxScriptController::hasInstance()) {
+        VxScriptClassTable::makeTwin(*this, VxNativeKind::kCamera, this);
     }
 }
 
