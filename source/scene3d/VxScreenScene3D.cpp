@@ -57,11 +57,9 @@
 #include "scene3d/rendering/VxRenderOptions.h"
 #include "scene3d/rendering/VxShadowmapPass.h"
 #include "script/VxScriptClassTable.h"
-#include "script/VxScriptController.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
-#include <jsapi.h>
 
 #include <algorithm>
 #include <chrono>
