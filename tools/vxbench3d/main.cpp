@@ -138,6 +138,8 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.litVariants = true;
         } else if (name == "order") {
             options.frontToBack = true;
+        } else if (name == "state") {
+            options.stateCache = true;
         } else {
             return false;
         }
@@ -159,7 +161,8 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         commas: depth (depth-only casters in the shadow map), receivers\n"
                      "                         (the ground out of the map), culling (view volumes), variants\n"
                      "                         (lit programs compiled for what a draw uses), order (opaque\n"
-                     "                         meshes nearest first)\n"
+                     "                         meshes nearest first), state (OpenGL state sent only where it\n"
+                     "                         differs from the draw before)\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10)\n"
                      "  --seed X               the boxes' heights and turns (default 1)\n"
@@ -207,13 +210,14 @@ std::string parseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render)) {
                 return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants and order "
+                       "all, none or names from depth, receivers, culling, variants, order and state "
                        "joined by commas, not \"" +
                        value + "\"";
             }
             options.plain = options.render.depthOnlyCasters == false &&
                             options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
-                            options.render.litVariants == false && options.render.frontToBack == false;
+                            options.render.litVariants == false && options.render.frontToBack == false &&
+                            options.render.stateCache == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -690,12 +694,12 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
                 options.boxes, shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
                 options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
                 render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
                 render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-                frames.size(), measured, static_cast<double>(frames.size()) / measured);
+                render.stateCache ? "s" : "", frames.size(), measured, static_cast<double>(frames.size()) / measured);
     std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
                 1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
     std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",

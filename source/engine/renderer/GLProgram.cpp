@@ -3,11 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/GLStateCache.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL_video.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -160,6 +162,7 @@ void GLProgram::releaseProgram()
     _program = 0;
     _context = nullptr;
     _uniforms.clear();
+    _sent.clear();
 }
 
 bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
@@ -223,6 +226,7 @@ bool GLProgram::link()
     }
 
     _uniforms.clear();
+    _sent.clear();
     GLint count = 0;
     GLint maxLength = 0;
     glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
@@ -268,8 +272,31 @@ void GLProgram::updateUniforms()
 void GLProgram::use()
 {
     if (_program != 0) {
-        glUseProgram(_program);
+        GLStateCache::useProgram(_program);
     }
+}
+
+bool GLProgram::needsUniform(int location, const void* data, std::size_t bytes)
+{
+    if (location < 0 || !GLStateCache::isRemembering()) {
+        return true;
+    }
+    if (_sentGeneration != GLStateCache::generation()) {
+        for (std::vector<unsigned char>& sent : _sent) {
+            sent.clear();
+        }
+        _sentGeneration = GLStateCache::generation();
+    }
+    if (static_cast<std::size_t>(location) >= _sent.size()) {
+        _sent.resize(static_cast<std::size_t>(location) + 1);
+    }
+    std::vector<unsigned char>& sent = _sent[static_cast<std::size_t>(location)];
+    if (sent.size() == bytes && std::memcmp(sent.data(), data, bytes) == 0) {
+        return false;
+    }
+    const auto* first = static_cast<const unsigned char*>(data);
+    sent.assign(first, first + bytes);
+    return true;
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const
@@ -291,63 +318,67 @@ const GLProgram::Uniform* GLProgram::getUniform(const std::string& name) const
 
 void GLProgram::setUniformLocationWith1i(int location, int i1)
 {
-    if (location >= 0) {
+    if (location >= 0 && needsUniform(location, &i1, sizeof(i1))) {
         glUniform1i(location, i1);
     }
 }
 
 void GLProgram::setUniformLocationWith1f(int location, float f1)
 {
-    if (location >= 0) {
+    if (location >= 0 && needsUniform(location, &f1, sizeof(f1))) {
         glUniform1f(location, f1);
     }
 }
 
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2)
 {
-    if (location >= 0) {
+    const float values[2] = {f1, f2};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform2f(location, f1, f2);
     }
 }
 
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3)
 {
-    if (location >= 0) {
+    const float values[3] = {f1, f2, f3};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform3f(location, f1, f2, f3);
     }
 }
 
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4)
 {
-    if (location >= 0) {
+    const float values[4] = {f1, f2, f3, f4};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform4f(location, f1, f2, f3, f4);
     }
 }
 
 void GLProgram::setUniformLocationWith1fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * sizeof(float))) {
         glUniform1fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWith3fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * 3 * sizeof(float))) {
         glUniform3fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWith4fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * 4 * sizeof(float))) {
         glUniform4fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrices, unsigned int count)
 {
-    if (location >= 0 && matrices != nullptr && count > 0) {
+    if (location >= 0 && matrices != nullptr && count > 0 &&
+        needsUniform(location, matrices, count * 16 * sizeof(float))) {
         glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrices);
     }
 }
@@ -374,7 +405,9 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
         const Mat4 normal = modelView.getInversed().getTransposed();
         const float normal3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
                                   normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-        glUniformMatrix3fv(_builtinLocations[kNormalMatrix], 1, GL_FALSE, normal3);
+        if (needsUniform(_builtinLocations[kNormalMatrix], normal3, sizeof(normal3))) {
+            glUniformMatrix3fv(_builtinLocations[kNormalMatrix], 1, GL_FALSE, normal3);
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -95,7 +97,13 @@ public:
     const Uniform* getUniform(const std::string& name) const;
     const std::unordered_map<std::string, Uniform>& getUniforms() const { return _uniforms; }
 
-    // Setters for the program in use; location -1 is ignored.
+    // Whether `bytes` of `data` must be sent to the uniform at the location: false when they are what
+    // the program last received there in the renderer's run of draws (see `GLStateCache`); remembers
+    // them then. Always true outside that run.
+    bool needsUniform(int location, const void* data, std::size_t bytes);
+
+    // Setters for the program in use; location -1 is ignored, and so is a value the program holds
+    // already (`needsUniform`).
     void setUniformLocationWith1i(int location, int i1);
     void setUniformLocationWith1f(int location, float f1);
     void setUniformLocationWith2f(int location, float f1, float f2);
@@ -125,6 +133,9 @@ private:
     void* _context = nullptr; // the OpenGL context the program belongs to
     std::unordered_map<std::string, Uniform> _uniforms;
     int _builtinLocations[4] = {-1, -1, -1, -1}; // P, MV, MVP, normal matrix
+    // By location, the bytes last sent in the state cache's generation `_sentGeneration` (empty: unknown).
+    std::vector<std::vector<unsigned char>> _sent;
+    unsigned int _sentGeneration = 0;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <GL/glew.h>
@@ -298,10 +299,9 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
         value.callback(program, &uniform);
         return;
     case Value::Kind::TEXTURE:
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.unit));
-        glBindTexture(GL_TEXTURE_2D, value.texture != nullptr ? value.texture->getName() : value.textureName);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(uniform.location, value.unit);
+        GLStateCache::bindTexture2D(value.unit,
+                                    value.texture != nullptr ? value.texture->getName() : value.textureName);
+        program->setUniformLocationWith1i(uniform.location, value.unit);
         return;
     default:
         break;
@@ -313,16 +313,27 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
     if (count == 0) {
         return;
     }
+    const std::size_t components = static_cast<std::size_t>(count) * static_cast<std::size_t>(shape.components);
     if (shape.floats) {
         if (value.kind == Value::Kind::FLOATS) {
-            sendFloats(shape, uniform.location, count, value.floats.data());
+            if (program->needsUniform(uniform.location, value.floats.data(), components * sizeof(float))) {
+                sendFloats(shape, uniform.location, count, value.floats.data());
+            }
         } else {
-            sendFloats(shape, uniform.location, count, converted<float>(value.ints).data());
+            const std::vector<float> floats = converted<float>(value.ints);
+            if (program->needsUniform(uniform.location, floats.data(), components * sizeof(float))) {
+                sendFloats(shape, uniform.location, count, floats.data());
+            }
         }
     } else if (value.kind == Value::Kind::INTS) {
-        sendInts(shape, uniform.location, count, value.ints.data());
+        if (program->needsUniform(uniform.location, value.ints.data(), components * sizeof(int))) {
+            sendInts(shape, uniform.location, count, value.ints.data());
+        }
     } else {
-        sendInts(shape, uniform.location, count, converted<int>(value.floats).data());
+        const std::vector<int> ints = converted<int>(value.floats);
+        if (program->needsUniform(uniform.location, ints.data(), components * sizeof(int))) {
+            sendInts(shape, uniform.location, count, ints.data());
+        }
     }
 }
 

@@ -24,7 +24,9 @@ struct Vec4;
 // (unknown, or optimised away by the driver) are ignored without a message.
 class GLProgramState : public Ref {
 public:
-    // Called at every `apply` to set the uniform itself (the program is in use).
+    // Called at every `apply` to set the uniform itself (the program is in use): through the program's
+    // setters, and textures through `GLStateCache::bindTexture2D` (or `GLStateCache::forget` after
+    // binding them otherwise), so that the renderer's state cache knows what it did.
     using UniformCallback = std::function<void(GLProgram*, const GLProgram::Uniform*)>;
 
     // One uniform's value. A copy holds its own reference to the texture.

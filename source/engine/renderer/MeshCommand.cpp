@@ -1,5 +1,6 @@
 #include "engine/renderer/MeshCommand.h"
 
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Material.h"
 #include "engine/renderer/Pass.h"
 #include "engine/renderer/Technique.h"
@@ -62,7 +63,7 @@ unsigned int MeshCommand::execute(bool depthTestAllowed) const
         return 0;
     }
     unsigned int draws = 0;
-    glBindVertexArray(_vertexArray);
+    GLStateCache::bindVertexArray(_vertexArray);
     const std::vector<Pass*>& passes = _material->getTechnique()->getPasses();
     if (_programState != nullptr) {
         if (!passes.empty()) {
@@ -71,7 +72,7 @@ unsigned int MeshCommand::execute(bool depthTestAllowed) const
                            reinterpret_cast<const void*>(_firstIndexByte));
             ++draws;
         }
-        glBindVertexArray(0);
+        GLStateCache::unbindVertexArray();
         return draws;
     }
     for (std::size_t i = 0; i < passes.size(); ++i) {
@@ -84,7 +85,7 @@ unsigned int MeshCommand::execute(bool depthTestAllowed) const
                        reinterpret_cast<const void*>(_firstIndexByte));
         ++draws;
     }
-    glBindVertexArray(0);
+    GLStateCache::unbindVertexArray();
     return draws;
 }
 

@@ -46,7 +46,8 @@ public:
 
         // Takes the switches this one leaves unset from `other`, where `other` sets them.
         void fillFrom(const Switches& other);
-        // Puts OpenGL into this state (every switch, whether set or not).
+        // Puts OpenGL into this state (every switch, whether set or not; within the renderer's run only
+        // those that differ from what it last sent, see `GLStateCache`).
         void apply() const;
     };
 

@@ -6,6 +6,7 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/QuadCommand.h"
@@ -272,7 +273,9 @@ void Renderer::render()
     const std::vector<std::vector<Queued>>* outerGroups = _executingGroups;
     _executingQuads = &quads;
     _executingGroups = &groups;
+    GLStateCache::begin();
     executeQueues(queues);
+    GLStateCache::end();
     _executingQuads = outerQuads;
     _executingGroups = outerGroups;
     if (_program != 0) {
@@ -339,8 +342,11 @@ void Renderer::execute(const Queued& queued)
     switch (command->getType()) {
     case RenderCommand::Type::CUSTOM_COMMAND:
         flushQuads();
+        // What the command does to OpenGL is its own.
+        GLStateCache::forget();
         prepareCustomCommand(queued.depthTest);
         static_cast<CustomCommand*>(command)->execute();
+        GLStateCache::forget();
         break;
     case RenderCommand::Type::QUAD_COMMAND:
         batchQuads(queued);
@@ -438,6 +444,8 @@ void Renderer::flushQuads()
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The texture and switches above went past the state cache.
+    GLStateCache::forget();
     ++_drawnBatches;
 }
 

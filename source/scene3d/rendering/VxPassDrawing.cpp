@@ -2,6 +2,7 @@
 
 #include "engine/math/AABB.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "scene3d/rendering/VxRenderOptions.h"
 
@@ -27,6 +28,8 @@ VxPassDrawing::VxPassDrawing(engine::Renderer* renderer, bool depthOnly, const e
     if (renderer_ != nullptr) {
         renderer_->setSortOpaqueByDepth(VxRenderOptions::current().frontToBack);
     }
+    // For the renderer's run that draws what the pass queues.
+    engine::GLStateCache::setEnabled(VxRenderOptions::current().stateCache);
     if (viewProjection != nullptr) {
         volume_.initFrustum(*viewProjection);
     }

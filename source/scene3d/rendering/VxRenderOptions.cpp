@@ -8,6 +8,7 @@ VxRenderOptions VxRenderOptions::plain()
     options.viewCulling = false;
     options.litVariants = false;
     options.frontToBack = false;
+    options.stateCache = false;
     return options;
 }
 

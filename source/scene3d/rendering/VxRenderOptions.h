@@ -19,6 +19,9 @@ struct VxRenderOptions {
     bool litVariants = true;
     // A pass's opaque meshes without blending are drawn nearest first.
     bool frontToBack = true;
+    // OpenGL state (program, uniform values, textures, switches) is sent only where it differs from
+    // what the draw before left (engine::GLStateCache).
+    bool stateCache = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

@@ -4,6 +4,7 @@
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Material.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/Pass.h"
@@ -537,4 +538,71 @@ TEST_F(Render3DGLTest, AColourTargetTakesDrawingAndGivesTheWindowBack)
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(pixels[2], 255);
     EXPECT_EQ(pixels[pixels.size() - 4], 0);
+}
+
+TEST_F(Render3DGLTest, DrawsSharingAProgramKeepTheirOwnStateAroundCommandsThatChangeIt)
+{
+    // The renderer sends a draw only the state that differs from the draw before; a custom command
+    // between two draws changes OpenGL behind its back, and the draw after it is still drawn right.
+    Camera* camera = addCamera();
+    GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
+    ASSERT_NE(program, nullptr);
+    const auto material = [program](const Color4F& colour) {
+        GLProgramState* state = GLProgramState::create(program);
+        state->setUniformVec4("diffuseColor", Vec4(colour.r, colour.g, colour.b, colour.a));
+        return Material::createWithGLStateProgram(state);
+    };
+    Material* red = material(Color4F(1, 0, 0, 1));
+    const Mesh box = cube(1);
+    addMesh(box, red, Vec3(-6, 0, -10));
+    addMesh(box, material(Color4F(0, 1, 0, 1)), Vec3(-3, 0, -10));
+    addMesh(box, red, Vec3(0, 0, -10));
+    const GLint colour = program->getUniformLocation("diffuseColor");
+    CommandNode* meddler = CommandNode::create([program, colour] {
+        glUseProgram(program->getProgram());
+        glUniform4f(colour, 0, 0, 1, 1);
+        glUseProgram(0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ZERO, GL_ZERO);
+        glCullFace(GL_FRONT);
+        glDepthFunc(GL_NEVER);
+        glBindVertexArray(0);
+    });
+    meddler->setCameraMask(2);
+    scene->addChild(meddler);
+    addMesh(box, red, Vec3(3, 0, -10));
+    addMesh(box, material(Color4F(0, 1, 0, 1)), Vec3(6, 0, -10));
+    for (int frame = 0; frame < 2; ++frame) {
+        render();
+        EXPECT_TRUE(seenAs(camera, Vec3(-6, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(-3, 0, -9), kGreen));
+        EXPECT_TRUE(seenAs(camera, Vec3(0, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(3, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(6, 0, -9), kGreen));
+    }
+}
+
+TEST_F(Render3DGLTest, AProgramIsSentAValueItHoldsOnlyOutsideTheRenderersRun)
+{
+    GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
+    ASSERT_NE(program, nullptr);
+    const GLint colour = program->getUniformLocation("diffuseColor");
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red))); // outside the run: always
+    GLStateCache::begin();
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_FALSE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_TRUE(program->needsUniform(colour, green, sizeof(green)));
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float))); // fewer components
+    EXPECT_FALSE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::forget();
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::setEnabled(false);
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::setEnabled(true);
+    GLStateCache::end();
+    EXPECT_FALSE(GLStateCache::isRemembering());
 }
