@@ -20,6 +20,10 @@ const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
 const char* const GLProgram::ATTRIBUTE_NAME_NORMAL = "a_normal";
 const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
 const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_COLOR = "a_instanceColor";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR = "a_instanceSecondColor";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW = "a_instanceModelView";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_NORMAL = "a_instanceNormal";
 
 const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
 const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";
@@ -197,6 +201,10 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
         {ATTRIBUTE_NAME_NORMAL, VERTEX_ATTRIB_NORMAL},
         {ATTRIBUTE_NAME_BLEND_WEIGHT, VERTEX_ATTRIB_BLEND_WEIGHT},
         {ATTRIBUTE_NAME_BLEND_INDEX, VERTEX_ATTRIB_BLEND_INDEX},
+        {ATTRIBUTE_NAME_INSTANCE_COLOR, VERTEX_ATTRIB_INSTANCE_COLOR},
+        {ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR, VERTEX_ATTRIB_INSTANCE_SECOND_COLOR},
+        {ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW, VERTEX_ATTRIB_INSTANCE_MODEL_VIEW},
+        {ATTRIBUTE_NAME_INSTANCE_NORMAL, VERTEX_ATTRIB_INSTANCE_NORMAL},
     };
     for (const auto& [name, slot] : kSlots) {
         glBindAttribLocation(_program, slot, name);
@@ -402,12 +410,20 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
         setUniformLocationWithMatrix4fv(_builtinLocations[kMVPMatrix], mvp.m, 1);
     }
     if (_builtinLocations[kNormalMatrix] >= 0) {
-        const Mat4 normal = modelView.getInversed().getTransposed();
-        const float normal3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
-                                  normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
+        float normal3[9];
+        normalMatrixOf(modelView, normal3);
         if (needsUniform(_builtinLocations[kNormalMatrix], normal3, sizeof(normal3))) {
             glUniformMatrix3fv(_builtinLocations[kNormalMatrix], 1, GL_FALSE, normal3);
         }
+    }
+}
+
+void GLProgram::normalMatrixOf(const Mat4& modelView, float normal[9])
+{
+    const Mat4 full = modelView.getInversed().getTransposed();
+    const int kept[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+    for (int i = 0; i < 9; ++i) {
+        normal[i] = full.m[kept[i]];
     }
 }
 

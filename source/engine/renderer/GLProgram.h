@@ -27,6 +27,12 @@ public:
         VERTEX_ATTRIB_NORMAL = 6,
         VERTEX_ATTRIB_BLEND_WEIGHT = 7,
         VERTEX_ATTRIB_BLEND_INDEX = 8,
+        // Per instance of an instanced draw (`MeshCommand`): the colour, a second colour, the
+        // model-view matrix (four slots from 9) and the normal matrix (three slots from 13).
+        VERTEX_ATTRIB_INSTANCE_COLOR = 3,
+        VERTEX_ATTRIB_INSTANCE_SECOND_COLOR = 4,
+        VERTEX_ATTRIB_INSTANCE_MODEL_VIEW = 9,
+        VERTEX_ATTRIB_INSTANCE_NORMAL = 13,
     };
 
     static const char* const ATTRIBUTE_NAME_POSITION;
@@ -35,6 +41,10 @@ public:
     static const char* const ATTRIBUTE_NAME_NORMAL;
     static const char* const ATTRIBUTE_NAME_BLEND_WEIGHT;
     static const char* const ATTRIBUTE_NAME_BLEND_INDEX;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_COLOR;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_NORMAL;
 
     // Built-in uniforms, set by `setUniformsForBuiltins` when the program declares them.
     static const char* const UNIFORM_NAME_P_MATRIX;
@@ -117,6 +127,8 @@ public:
     // Sets the built-in matrices: projection, model-view, their product and
     // the normal matrix (inverse transpose of the model-view's upper 3 × 3).
     void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
+    // The normal matrix of a model-view matrix (its inverse transpose's upper 3 × 3, column by column).
+    static void normalMatrixOf(const Mat4& modelView, float normal[9]);
     // The same with the director's current projection and model-view matrices.
     void setUniformsForBuiltins();
     // The same with the director's current projection.

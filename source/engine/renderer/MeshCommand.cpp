@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include <cstddef>
+
 namespace engine {
 
 void MeshCommand::initDraw(float globalZOrder, Material* material, unsigned int vertexArray, unsigned int primitive,
@@ -31,6 +33,7 @@ void MeshCommand::initWithProgramState(float globalZOrder, Material* material, G
     initDraw(globalZOrder, material, vertexArray, primitive, indexType, indexCount, firstIndexByte, modelView, flags);
     _programState = programState;
     _variant = nullptr;
+    setInstancing(nullptr, 0);
     _passValues.clear();
 }
 
@@ -41,6 +44,7 @@ void MeshCommand::init(float globalZOrder, Material* material, unsigned int vert
     initDraw(globalZOrder, material, vertexArray, primitive, indexType, indexCount, firstIndexByte, modelView, flags);
     _programState = nullptr;
     _variant = nullptr;
+    setInstancing(nullptr, 0);
     Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
     const std::size_t passCount = technique != nullptr ? technique->getPasses().size() : 0;
     _passValues.resize(passCount);
@@ -55,6 +59,112 @@ bool MeshCommand::isBlended() const
     Technique* technique = _material != nullptr ? _material->getTechnique() : nullptr;
     Pass* pass = technique != nullptr ? technique->getPassByIndex(0) : nullptr;
     return pass == nullptr || pass->isBlended();
+}
+
+bool MeshCommand::instancesWith(const MeshCommand& other) const
+{
+    if (_instancingKey == 0 || other._instancingKey != _instancingKey || other._instanced != _instanced ||
+        other._secondColor != _secondColor || other._material == nullptr || _material == nullptr ||
+        other._programState != _programState || other._vertexArray != _vertexArray || other._primitive != _primitive ||
+        other._indexType != _indexType || other._indexCount != _indexCount ||
+        other._firstIndexByte != _firstIndexByte || _vertexArray == 0 || _indexCount == 0) {
+        return false;
+    }
+    Technique* mine = _material->getTechnique();
+    Technique* theirs = other._material->getTechnique();
+    if (mine == nullptr || theirs == nullptr || mine->getPasses().empty() || theirs->getPasses().empty() ||
+        (_programState == nullptr && (mine->getPasses().size() != 1 || theirs->getPasses().size() != 1 ||
+                                      _passValues.size() != 1 || other._passValues.size() != 1))) {
+        return false;
+    }
+    const Pass* pass = mine->getPasses().front();
+    const Pass* otherPass = theirs->getPasses().front();
+    return pass == otherPass || pass->switchesInForce() == otherPass->switchesInForce();
+}
+
+namespace {
+
+// The colour a command's values give the uniform of that name, white without one.
+void appendColour(const GLProgramState::Values* values, const char* name, std::vector<float>& out)
+{
+    if (values != nullptr && name != nullptr) {
+        for (const GLProgramState::Value& value : *values) {
+            if (value.kind == GLProgramState::Value::Kind::FLOATS && value.floats.size() >= 4 && value.name == name) {
+                out.insert(out.end(), value.floats.begin(), value.floats.begin() + 4);
+                return;
+            }
+        }
+    }
+    out.insert(out.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+// Per instance: the model-view matrix, the normal matrix, the two colours.
+constexpr std::size_t kInstanceFloats = 16 + 9 + 4 + 4;
+
+struct InstanceSlot {
+    GLuint slot;
+    GLint size;
+    std::size_t firstFloat;
+};
+
+const InstanceSlot kInstanceSlots[] = {
+    {GLProgram::VERTEX_ATTRIB_INSTANCE_MODEL_VIEW, 4, 0},     {GLProgram::VERTEX_ATTRIB_INSTANCE_MODEL_VIEW + 1, 4, 4},
+    {GLProgram::VERTEX_ATTRIB_INSTANCE_MODEL_VIEW + 2, 4, 8}, {GLProgram::VERTEX_ATTRIB_INSTANCE_MODEL_VIEW + 3, 4, 12},
+    {GLProgram::VERTEX_ATTRIB_INSTANCE_NORMAL, 3, 16},        {GLProgram::VERTEX_ATTRIB_INSTANCE_NORMAL + 1, 3, 19},
+    {GLProgram::VERTEX_ATTRIB_INSTANCE_NORMAL + 2, 3, 22},    {GLProgram::VERTEX_ATTRIB_INSTANCE_COLOR, 4, 25},
+    {GLProgram::VERTEX_ATTRIB_INSTANCE_SECOND_COLOR, 4, 29},
+};
+
+} // namespace
+
+unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>& commands, bool depthTestAllowed,
+                                           unsigned int instanceBuffer, std::vector<float>& scratch)
+{
+    if (commands.empty()) {
+        return 0;
+    }
+    const MeshCommand& first = *commands.front();
+    scratch.clear();
+    scratch.reserve(commands.size() * kInstanceFloats);
+    for (const MeshCommand* command : commands) {
+        scratch.insert(scratch.end(), command->_modelView.m, command->_modelView.m + 16);
+        float normal[9];
+        GLProgram::normalMatrixOf(command->_modelView, normal);
+        scratch.insert(scratch.end(), normal, normal + 9);
+        const GLProgramState::Values* values = command->_programState != nullptr ? &command->_programState->getValues()
+                                                                                 : command->_passValues.front().get();
+        appendColour(values, "u_color", scratch);
+        appendColour(values, first._secondColor, scratch);
+    }
+    GLStateCache::bindVertexArray(first._vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    for (const InstanceSlot& slot : kInstanceSlots) {
+        glEnableVertexAttribArray(slot.slot);
+        glVertexAttribPointer(slot.slot, slot.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(slot.firstFloat * sizeof(float)));
+        glVertexAttribDivisor(slot.slot, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    Pass* pass = first._material->getTechnique()->getPasses().front();
+    if (first._programState != nullptr) {
+        pass->bindWith(first._programState, first._modelView, depthTestAllowed, first._instanced);
+    } else {
+        pass->bind(first._modelView, depthTestAllowed, *first._passValues.front(), first._instanced);
+    }
+    glDrawElementsInstanced(first._primitive, static_cast<GLsizei>(first._indexCount), first._indexType,
+                            reinterpret_cast<const void*>(first._firstIndexByte),
+                            static_cast<GLsizei>(commands.size()));
+    // The mesh's vertex array as it was: no per-instance arrays.
+    for (const InstanceSlot& slot : kInstanceSlots) {
+        glVertexAttribDivisor(slot.slot, 0);
+        glDisableVertexAttribArray(slot.slot);
+    }
+    GLStateCache::unbindVertexArray();
+    return 1;
 }
 
 unsigned int MeshCommand::execute(bool depthTestAllowed) const

@@ -9,6 +9,7 @@ VxRenderOptions VxRenderOptions::plain()
     options.litVariants = false;
     options.frontToBack = false;
     options.stateCache = false;
+    options.instancing = false;
     return options;
 }
 

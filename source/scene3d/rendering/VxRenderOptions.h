@@ -22,6 +22,10 @@ struct VxRenderOptions {
     // OpenGL state (program, uniform values, textures, switches) is sent only where it differs from
     // what the draw before left (engine::GLStateCache).
     bool stateCache = true;
+    // A pass's opaque meshes that differ only in transform and colour (and the
+    // casters drawn depth only) are drawn in one instanced draw per run of them
+    // in the drawing order.
+    bool instancing = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

@@ -98,8 +98,10 @@ VxSprite3D::MaterialMemo& VxSprite3D::materialMemo(std::size_t meshIndex)
 void VxSprite3D::forgetMaterialMemos()
 {
     for (MaterialMemo& memo : m_materialMemos) {
-        if (memo.variant != nullptr) {
-            memo.variant->release();
+        for (GLProgram* program : {memo.variant, memo.instanced}) {
+            if (program != nullptr) {
+                program->release();
+            }
         }
     }
     m_materialMemos.clear();
@@ -350,9 +352,31 @@ void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     useProgramVariants();
 }
 
+void VxSprite3D::allowInstancing(std::size_t meshIndex, bool nearLights)
+{
+    Mesh* mesh = _meshes[meshIndex];
+    const GLProgramState* state = mesh->getGLProgramState();
+    if (!VxRenderOptions::current().instancing || state == nullptr || mesh->isTransparent() || mesh->isForce2DQueue() ||
+        mesh->getSkin() != nullptr) {
+        return;
+    }
+    MaterialMemo& memo = materialMemo(meshIndex);
+    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+    const bool specialised = VxRenderOptions::current().litVariants;
+    if (memo.instancedValues != values || memo.instancedNearLights != nearLights ||
+        memo.instancedSpecialised != specialised) {
+        assignRetained(memo.instanced, instancedSurfaceProgram(state, nearLights, specialised));
+        memo.instancingKey = memo.instanced != nullptr ? instancingKey(*values) : 0;
+        memo.instancedValues = std::move(values);
+        memo.instancedNearLights = nearLights;
+        memo.instancedSpecialised = specialised;
+    }
+    mesh->getMeshCommand().setInstancing(memo.instanced, memo.instancingKey, "diffuseColor");
+}
+
 void VxSprite3D::useProgramVariants()
 {
-    if (VxPassDrawing::current() == nullptr || !VxRenderOptions::current().litVariants) {
+    if (VxPassDrawing::current() == nullptr) {
         return;
     }
     const bool nearLights =
@@ -361,6 +385,10 @@ void VxSprite3D::useProgramVariants()
         Mesh* mesh = _meshes[index];
         const GLProgramState* state = mesh->getGLProgramState();
         if (!mesh->isVisible() || state == nullptr) {
+            continue;
+        }
+        allowInstancing(index, nearLights);
+        if (!VxRenderOptions::current().litVariants) {
             continue;
         }
         MaterialMemo& memo = materialMemo(index);
@@ -444,6 +472,10 @@ void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t f
                                      GL_TRIANGLES, GL_UNSIGNED_SHORT, indices->getCount(), 0, transform, flags);
         command.set3D(true);
         command.setTransparent(false);
+        if (VxRenderOptions::current().instancing) {
+            // Every caster drawn depth only draws with the same values: one key for all.
+            command.setInstancing(instancedDepthOnlyProgram(), 1);
+        }
         renderer->addCommand(&command);
     }
     if (own.empty()) {

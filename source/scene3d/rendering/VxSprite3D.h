@@ -90,7 +90,8 @@ protected:
     // leaves out receivers, or (when `cullable`) a view volume that its
     // meshes' box lies wholly outside of.
     bool leftOutOfPass(const engine::Mat4& transform, bool cullable) const;
-    // Inside a pass, the meshes just queued draw with their programs' variants for what they use.
+    // Inside a pass, the meshes just queued draw with their programs' variants for what they use, and
+    // may be drawn in instanced draws.
     void useProgramVariants();
 
 private:
@@ -131,9 +132,17 @@ private:
         engine::GLProgram* variant = nullptr; // retained
         std::shared_ptr<const engine::GLProgramState::Values> depthValues;
         bool depthOnly = false;
+        // For instanced draws.
+        std::shared_ptr<const engine::GLProgramState::Values> instancedValues;
+        bool instancedNearLights = false;
+        bool instancedSpecialised = false;
+        engine::GLProgram* instanced = nullptr; // retained
+        std::uintptr_t instancingKey = 0;
     };
     std::vector<MaterialMemo> m_materialMemos;
     MaterialMemo& materialMemo(std::size_t meshIndex);
     void forgetMaterialMemos();
+    // Lets the mesh's command just queued be drawn in an instanced draw, when the options allow it.
+    void allowInstancing(std::size_t meshIndex, bool nearLights);
     engine::ModelData m_packModelData;
 };
