@@ -79,17 +79,24 @@ bool MeshCommand::instancesWith(const MeshCommand& other) const
     }
     const Pass* pass = mine->getPasses().front();
     const Pass* otherPass = theirs->getPasses().front();
-    return pass == otherPass || pass->switchesInForce() == otherPass->switchesInForce();
+    if (pass == otherPass) {
+        return true;
+    }
+    const GLProgramState* state = pass->getGLProgramState();
+    const GLProgramState* otherState = otherPass->getGLProgramState();
+    return state != nullptr && otherState != nullptr && state->getGLProgram() == otherState->getGLProgram() &&
+           pass->switchesInForce() == otherPass->switchesInForce();
 }
 
 namespace {
 
-// The colour a command's values give the uniform of that name, white without one.
-void appendColour(const GLProgramState::Values* values, const char* name, std::vector<float>& out)
+// The colour a command's values give the uniform (of their state's program), white without one.
+void appendColour(const GLProgramState::Values* values, const GLProgram::Uniform* uniform, std::vector<float>& out)
 {
-    if (values != nullptr && name != nullptr) {
+    if (values != nullptr && uniform != nullptr) {
         for (const GLProgramState::Value& value : *values) {
-            if (value.kind == GLProgramState::Value::Kind::FLOATS && value.floats.size() >= 4 && value.name == name) {
+            if (value.uniform == uniform && value.kind == GLProgramState::Value::Kind::FLOATS &&
+                value.floats.size() >= 4) {
                 out.insert(out.end(), value.floats.begin(), value.floats.begin() + 4);
                 return;
             }
@@ -124,6 +131,13 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
         return 0;
     }
     const MeshCommand& first = *commands.front();
+    Pass* pass = first._material->getTechnique()->getPasses().front();
+    // Every command's values are of the same program (the one the instanced program is a variant of).
+    const GLProgramState* state = first._programState != nullptr ? first._programState : pass->getGLProgramState();
+    const GLProgram* program = state != nullptr ? state->getGLProgram() : nullptr;
+    const GLProgram::Uniform* colour = program != nullptr ? program->getUniform("u_color") : nullptr;
+    const GLProgram::Uniform* secondColour =
+        program != nullptr && first._secondColor != nullptr ? program->getUniform(first._secondColor) : nullptr;
     scratch.clear();
     scratch.reserve(commands.size() * kInstanceFloats);
     for (const MeshCommand* command : commands) {
@@ -133,8 +147,8 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
         scratch.insert(scratch.end(), normal, normal + 9);
         const GLProgramState::Values* values = command->_programState != nullptr ? &command->_programState->getValues()
                                                                                  : command->_passValues.front().get();
-        appendColour(values, "u_color", scratch);
-        appendColour(values, first._secondColor, scratch);
+        appendColour(values, colour, scratch);
+        appendColour(values, secondColour, scratch);
     }
     GLStateCache::bindVertexArray(first._vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -149,7 +163,6 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    Pass* pass = first._material->getTechnique()->getPasses().front();
     if (first._programState != nullptr) {
         pass->bindWith(first._programState, first._modelView, depthTestAllowed, first._instanced);
     } else {
