@@ -53,8 +53,8 @@ public:
     void setProgramVariant(GLProgram* variant) { _variant = variant; }
 
     // Lets the command be drawn together with the commands queued next to it that have the same key,
-    // program, mesh, switches and program of their passes' states, in one instanced draw by `instanced` (a program of the same uniforms
-    // that takes per instance its model-view matrix, normal matrix, `u_color` and the vec4 uniform
+    // program, mesh, switches and program of their passes' states, in one instanced draw by `instanced` (a program of
+    // the same uniforms that takes per instance its model-view matrix, normal matrix, `u_color` and the vec4 uniform
     // named `secondColor`, if any), until the next `init`. The key promises that their uniform values
     // differ in those two colours at most: a key of 0, or no program, draws alone. A colour the
     // values lack comes as white.
