@@ -142,6 +142,8 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.stateCache = true;
         } else if (name == "instancing") {
             options.instancing = true;
+        } else if (name == "lights") {
+            options.lightsOnce = true;
         } else {
             return false;
         }
@@ -165,7 +167,8 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         (lit programs compiled for what a draw uses), order (opaque\n"
                      "                         meshes nearest first), state (OpenGL state sent only where it\n"
                      "                         differs from the draw before), instancing (opaque meshes\n"
-                     "                         differing only in transform and colour in one instanced draw)\n"
+                     "                         differing only in transform and colour in one instanced draw),\n"
+                     "                         lights (the scene's lights listed and picked once per pass)\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10)\n"
                      "  --seed X               the boxes' heights and turns (default 1)\n"
@@ -213,14 +216,16 @@ std::string parseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render)) {
                 return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants, order, state and instancing "
+                       "all, none or names from depth, receivers, culling, variants, order, state, instancing and "
+                       "lights "
                        "joined by commas, not \"" +
                        value + "\"";
             }
             options.plain = options.render.depthOnlyCasters == false &&
                             options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
                             options.render.litVariants == false && options.render.frontToBack == false &&
-                            options.render.stateCache == false && options.render.instancing == false;
+                            options.render.stateCache == false && options.render.instancing == false &&
+                            options.render.lightsOnce == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -698,12 +703,12 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     }
     const VxRenderOptions& render = VxRenderOptions::current();
     std::printf(
-        "boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
+        "boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s%s: %zu frames in %.1f s, %.1f fps\n",
         options.boxes, shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
         options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "", render.depthOnlyCasters ? "d" : "",
         render.receiversOutOfShadowMap ? "r" : "", render.viewCulling ? "c" : "", render.litVariants ? "v" : "",
-        render.frontToBack ? "o" : "", render.stateCache ? "s" : "", render.instancing ? "i" : "", frames.size(),
-        measured, static_cast<double>(frames.size()) / measured);
+        render.frontToBack ? "o" : "", render.stateCache ? "s" : "", render.instancing ? "i" : "",
+        render.lightsOnce ? "l" : "", frames.size(), measured, static_cast<double>(frames.size()) / measured);
     std::printf("  frame time: mean %.2f ms, 95th percentile %.2f ms, 99th percentile %.2f ms\n",
                 1000.0 * sum.total / count, percentile(times, 0.95), percentile(times, 0.99));
     std::printf("  processor time per frame: %.2f ms in all threads, %.2f ms in the main thread\n",

@@ -136,6 +136,13 @@ std::vector<float> flattened(const Vector* values, std::size_t count)
     return out;
 }
 
+// A version number used by no state before.
+std::uint64_t nextVersion()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 } // namespace
 
 GLProgramState* GLProgramState::create(GLProgram* program)
@@ -177,7 +184,8 @@ void GLProgramState::destroySharedStates()
     }
 }
 
-GLProgramState::GLProgramState(GLProgram* program) : _program(program), _values(std::make_shared<Values>())
+GLProgramState::GLProgramState(GLProgram* program)
+    : _program(program), _values(std::make_shared<Values>()), _version(nextVersion())
 {
     _program->retain();
 }
@@ -353,6 +361,7 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
     if (uniform == nullptr) {
         return nullptr;
     }
+    _version = nextVersion();
     if (_values.use_count() > 1) {
         _values = std::make_shared<Values>(*_values);
     }

@@ -4,6 +4,7 @@
 #include "engine/renderer/GLProgram.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ public:
     void applyUniforms();
     // The values as they stand, in the order first set.
     const Values& getValues() const { return *_values; }
+    // Changes whenever a value does; never the same for two states (nor for a state and its clone).
+    std::uint64_t getVersion() const { return _version; }
     // The same, kept as they are now: setting a value afterwards (to anything
     // but what it holds) changes a copy, never what a snapshot holds. Taking
     // one copies nothing.
@@ -129,6 +132,7 @@ private:
     GLProgram* _program;             // retained
     std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
     int _nextTextureUnit = 1;
+    std::uint64_t _version;
 };
 
 } // namespace engine

@@ -14,6 +14,12 @@ const VxPassDrawing*& currentPass()
     return pass;
 }
 
+unsigned long& lastSerial()
+{
+    static unsigned long serial = 0;
+    return serial;
+}
+
 } // namespace
 
 const VxPassDrawing* VxPassDrawing::current()
@@ -23,7 +29,7 @@ const VxPassDrawing* VxPassDrawing::current()
 
 VxPassDrawing::VxPassDrawing(engine::Renderer* renderer, bool depthOnly, const engine::Mat4* viewProjection)
     : renderer_(renderer), sorted_(renderer != nullptr && renderer->isSortOpaqueByDepth()), depthOnly_(depthOnly),
-      hasVolume_(viewProjection != nullptr), previous_(currentPass())
+      hasVolume_(viewProjection != nullptr), previous_(currentPass()), serial_(++lastSerial())
 {
     if (renderer_ != nullptr) {
         renderer_->setSortOpaqueByDepth(VxRenderOptions::current().frontToBack);

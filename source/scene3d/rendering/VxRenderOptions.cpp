@@ -10,6 +10,7 @@ VxRenderOptions VxRenderOptions::plain()
     options.frontToBack = false;
     options.stateCache = false;
     options.instancing = false;
+    options.lightsOnce = false;
     return options;
 }
 

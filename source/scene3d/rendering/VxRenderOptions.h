@@ -26,6 +26,10 @@ struct VxRenderOptions {
     // casters drawn depth only) are drawn in one instanced draw per run of them
     // in the drawing order.
     bool instancing = true;
+    // A pass lists the scene's lights once (not for every sprite), picks them
+    // once per light mask when no light's distance counts, and a sprite
+    // uploads its lights only when they, or its materials' values, changed.
+    bool lightsOnce = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

@@ -6,6 +6,7 @@
 #include "engine/renderer/MeshCommand.h"
 #include "scene3d/rendering/VxLightSelection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -122,6 +123,12 @@ private:
     std::vector<engine::Vec3> m_lightDirections;
     std::vector<float> m_lightCutOffAngles;
     std::vector<float> m_lightInvertedRanges;
+    // The lights as last uploaded within a pass, and each state they went into with its version then.
+    std::vector<VxLightRecord> m_uploadedLights;
+    std::vector<std::pair<const engine::GLProgramState*, std::uint64_t>> m_uploadedStates;
+    // Whether the lights uploaded last are still in every state of this sprite and its child sprites.
+    bool uploadedLightsHold(const std::vector<engine::Sprite3D*>& sprites) const;
+    void rememberUploadedStates(const std::vector<engine::Sprite3D*>& sprites);
     engine::CustomCommand m_beforeDrawCommand;
     engine::CustomCommand m_afterDrawCommand;
     std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
