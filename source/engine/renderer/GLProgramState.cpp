@@ -194,6 +194,7 @@ GLProgramState* GLProgramState::clone() const
 {
     auto* copy = new GLProgramState(_program);
     copy->_values = _values;
+    copy->_indexByLocation = _indexByLocation;
     copy->_nextTextureUnit = _nextTextureUnit;
     copy->autorelease();
     return copy;
@@ -345,14 +346,19 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
     }
 }
 
+int GLProgramState::indexOf(const GLProgram::Uniform* uniform) const
+{
+    const auto location = static_cast<std::size_t>(uniform->location);
+    return uniform->location >= 0 && location < _indexByLocation.size() ? _indexByLocation[location] : -1;
+}
+
 const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* uniform) const
 {
     if (uniform == nullptr) {
         return nullptr;
     }
-    auto found =
-        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
-    return found != _values->end() ? &*found : nullptr;
+    const int index = indexOf(uniform);
+    return index >= 0 ? &(*_values)[static_cast<std::size_t>(index)] : nullptr;
 }
 
 GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
@@ -365,20 +371,25 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
     if (_values.use_count() > 1) {
         _values = std::make_shared<Values>(*_values);
     }
-    auto found =
-        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
-    if (found == _values->end()) {
+    int index = indexOf(uniform);
+    if (index < 0) {
+        index = static_cast<int>(_values->size());
+        const auto location = static_cast<std::size_t>(uniform->location);
+        if (_indexByLocation.size() <= location) {
+            _indexByLocation.resize(location + 1, -1);
+        }
+        _indexByLocation[location] = index;
         _values->emplace_back();
-        found = _values->end() - 1;
-        found->name = name;
-        found->uniform = uniform;
+        _values->back().name = name;
+        _values->back().uniform = uniform;
     }
-    if (found->texture != nullptr && kind != Value::Kind::TEXTURE) {
-        found->texture->release();
-        found->texture = nullptr;
+    Value& found = (*_values)[static_cast<std::size_t>(index)];
+    if (found.texture != nullptr && kind != Value::Kind::TEXTURE) {
+        found.texture->release();
+        found.texture = nullptr;
     }
-    found->kind = kind;
-    return &*found;
+    found.kind = kind;
+    return &found;
 }
 
 void GLProgramState::setUniformInt(const std::string& name, int value)

@@ -120,6 +120,8 @@ private:
     explicit GLProgramState(GLProgram* program);
     // The value held for the uniform, else null.
     const Value* held(const GLProgram::Uniform* uniform) const;
+    // The index of the uniform's value in the values, else -1.
+    int indexOf(const GLProgram::Uniform* uniform) const;
     // The value slot of a uniform the program uses (the values copied first
     // when a snapshot shares them), else null.
     Value* slot(const std::string& name, Value::Kind kind);
@@ -133,6 +135,8 @@ private:
     std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
     int _nextTextureUnit = 1;
     std::uint64_t _version;
+    // By uniform location, the index of its value in `_values` (-1: none).
+    std::vector<int> _indexByLocation;
 };
 
 } // namespace engine
