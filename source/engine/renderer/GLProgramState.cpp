@@ -348,8 +348,11 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
 
 int GLProgramState::indexOf(const GLProgram::Uniform* uniform) const
 {
+    if (uniform == nullptr || uniform->location < 0) {
+        return -1;
+    }
     const auto location = static_cast<std::size_t>(uniform->location);
-    return uniform->location >= 0 && location < _indexByLocation.size() ? _indexByLocation[location] : -1;
+    return location < _indexByLocation.size() ? _indexByLocation[location] : -1;
 }
 
 const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* uniform) const

@@ -88,6 +88,9 @@ public:
     void applyUniforms();
     // The values as they stand, in the order first set.
     const Values& getValues() const { return *_values; }
+    // Where the uniform's value is in the values (and in every snapshot taken since it was first set),
+    // else -1.
+    int indexOf(const GLProgram::Uniform* uniform) const;
     // Changes whenever a value does; never the same for two states (nor for a state and its clone).
     std::uint64_t getVersion() const { return _version; }
     // The same, kept as they are now: setting a value afterwards (to anything
@@ -120,8 +123,6 @@ private:
     explicit GLProgramState(GLProgram* program);
     // The value held for the uniform, else null.
     const Value* held(const GLProgram::Uniform* uniform) const;
-    // The index of the uniform's value in the values, else -1.
-    int indexOf(const GLProgram::Uniform* uniform) const;
     // The value slot of a uniform the program uses (the values copied first
     // when a snapshot shares them), else null.
     Value* slot(const std::string& name, Value::Kind kind);

@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -90,19 +91,31 @@ bool MeshCommand::instancesWith(const MeshCommand& other) const
 
 namespace {
 
-// The colour a command's values give the uniform (of their state's program), white without one.
-void appendColour(const GLProgramState::Values* values, const GLProgram::Uniform* uniform, std::vector<float>& out)
+// The colour that values taken from the state give the uniform (of the state's program), white without one.
+void appendColour(const GLProgramState* state, const GLProgramState::Values* values, const GLProgram::Uniform* uniform,
+                  std::vector<float>& out)
 {
-    if (values != nullptr && uniform != nullptr) {
-        for (const GLProgramState::Value& value : *values) {
-            if (value.uniform == uniform && value.kind == GLProgramState::Value::Kind::FLOATS &&
-                value.floats.size() >= 4) {
-                out.insert(out.end(), value.floats.begin(), value.floats.begin() + 4);
-                return;
-            }
-        }
+    if (values == nullptr || uniform == nullptr) {
+        out.insert(out.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+        return;
     }
-    out.insert(out.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+    // Where the state keeps it, else (values of a state the pass no longer has) wherever it is.
+    const int index = state != nullptr ? state->indexOf(uniform) : -1;
+    const GLProgramState::Value* found = nullptr;
+    if (index >= 0 && static_cast<std::size_t>(index) < values->size() &&
+        (*values)[static_cast<std::size_t>(index)].uniform == uniform) {
+        found = &(*values)[static_cast<std::size_t>(index)];
+    } else {
+        const auto each = std::find_if(values->begin(), values->end(), [uniform](const GLProgramState::Value& value) {
+            return value.uniform == uniform;
+        });
+        found = each != values->end() ? &*each : nullptr;
+    }
+    if (found != nullptr && found->kind == GLProgramState::Value::Kind::FLOATS && found->floats.size() >= 4) {
+        out.insert(out.end(), found->floats.begin(), found->floats.begin() + 4);
+    } else {
+        out.insert(out.end(), {1.0f, 1.0f, 1.0f, 1.0f});
+    }
 }
 
 // Per instance: the model-view matrix, the normal matrix, the two colours.
@@ -145,10 +158,13 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
         float normal[9];
         GLProgram::normalMatrixOf(command->_modelView, normal);
         scratch.insert(scratch.end(), normal, normal + 9);
-        const GLProgramState::Values* values = command->_programState != nullptr ? &command->_programState->getValues()
-                                                                                 : command->_passValues.front().get();
-        appendColour(values, colour, scratch);
-        appendColour(values, secondColour, scratch);
+        const GLProgramState* own = command->_programState != nullptr
+                                        ? command->_programState
+                                        : command->_material->getTechnique()->getPasses().front()->getGLProgramState();
+        const GLProgramState::Values* values =
+            command->_programState != nullptr ? &own->getValues() : command->_passValues.front().get();
+        appendColour(own, values, colour, scratch);
+        appendColour(own, values, secondColour, scratch);
     }
     GLStateCache::bindVertexArray(first._vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
