@@ -137,11 +137,12 @@ protected:
     // whose boxes cut into each other, differs in 2 pixels. The picture is
     // not blank.
     // Returns the draw calls of the last frame with and without the shortcuts.
+    // `shortcuts` are the options compared with none.
     std::pair<unsigned, unsigned> expectSameFrames(const std::function<std::shared_ptr<VxModelScene>()>& model,
-                                                   int frames)
+                                                   int frames, const VxRenderOptions& shortcuts = VxRenderOptions())
     {
         const Picture plain = frameOf(model, VxRenderOptions::plain(), frames);
-        const Picture fast = frameOf(model, VxRenderOptions(), frames);
+        const Picture fast = frameOf(model, shortcuts, frames);
         const Difference difference = compare(plain, fast, kTolerance);
         EXPECT_LE(difference.pixels, kWidth * kHeight / 1000) << "largest difference " << difference.largest;
         EXPECT_LE(difference.beyond, kWidth * kHeight / 10000)
@@ -236,6 +237,27 @@ TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithAndWithoutTheShort
     const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3);
     // The box behind the camera is not drawn, nor the ground into the shadow map.
     EXPECT_LT(fast, plain);
+}
+
+TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithEachMainThreadShortcutAlone)
+{
+    // Alone, the instanced draws use the general programs (not the variants) and the state cache
+    // meets every program switch that the variants would spare.
+    cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    const std::pair<const char*, bool VxRenderOptions::*> shortcuts[] = {
+        {"state", &VxRenderOptions::stateCache},
+        {"instancing", &VxRenderOptions::instancing},
+        {"lights", &VxRenderOptions::lightsOnce},
+    };
+    for (const auto& [name, shortcut] : shortcuts) {
+        SCOPED_TRACE(name);
+        VxRenderOptions alone = VxRenderOptions::plain();
+        alone.*shortcut = true;
+        const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3, alone);
+        if (shortcut == &VxRenderOptions::instancing) {
+            EXPECT_LT(fast, plain);
+        }
+    }
 }
 
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
