@@ -5,7 +5,13 @@
 in vec4 a_position;
 
 uniform mat4 CC_PMatrix;
+#ifdef VX_INSTANCED
+// One draw of many casters: each one's transform comes per instance.
+in mat4 a_instanceModelView;
+#define CC_MVMatrix a_instanceModelView
+#else
 uniform mat4 CC_MVMatrix;
+#endif
 
 void main()
 {

@@ -164,10 +164,16 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.litVariants = true;
         } else if (name == "order") {
             options.frontToBack = true;
-        } else if (name == "lights") {
+        } else if (name == "counts") {
             options.lightCountVariants = true;
         } else if (name == "ground") {
             options.groundShadowsFollowScene = true;
+        } else if (name == "state") {
+            options.stateCache = true;
+        } else if (name == "instancing") {
+            options.instancing = true;
+        } else if (name == "lights") {
+            options.lightsOnce = true;
         } else {
             return false;
         }
@@ -189,9 +195,13 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         commas: depth (depth-only casters in the shadow map), receivers\n"
                      "                         (the ground out of the map), culling (view volumes), variants\n"
                      "                         (lit programs compiled for what a draw uses), order (opaque\n"
-                     "                         meshes nearest first), lights (lit programs compiled for the\n"
+                     "                         meshes nearest first), counts (lit programs compiled for the\n"
                      "                         number of lights too, with variants), ground (the ground does\n"
-                     "                         not read the shadow map while shadows are off)\n"
+                     "                         not read the shadow map while shadows are off), state (OpenGL\n"
+                     "                         state sent only where it differs from the draw before),\n"
+                     "                         instancing (opaque meshes differing only in transform and\n"
+                     "                         colour in one instanced draw), lights (the scene's lights\n"
+                     "                         listed and picked once per pass)\n"
                      "  --raw                  then draws the frames the player ended with by a minimal OpenGL\n"
                      "                         program of the tool's own (the same boxes, ground, sun, 2048 x 2048\n"
                      "                         depth map, 3 x 3 taps; one lit program, a draw per box) and\n"
@@ -246,7 +256,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render)) {
                 return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants, order, lights and ground "
+                       "all, none or names from depth, receivers, culling, variants, order, counts, ground, state, "
+                       "instancing and lights "
                        "joined by commas, not \"" +
                        value + "\"";
             }
@@ -254,7 +265,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
                             options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
                             options.render.litVariants == false && options.render.frontToBack == false &&
                             options.render.lightCountVariants == false &&
-                            options.render.groundShadowsFollowScene == false;
+                            options.render.groundShadowsFollowScene == false && options.render.stateCache == false &&
+                            options.render.instancing == false && options.render.lightsOnce == false;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -831,12 +843,13 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s", options.boxes,
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s%s%s%s", options.boxes,
                 shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
                 options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
                 render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
                 render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-                render.lightCountVariants ? "l" : "", render.groundShadowsFollowScene ? "g" : "");
+                render.lightCountVariants ? "n" : "", render.groundShadowsFollowScene ? "g" : "",
+                render.stateCache ? "s" : "", render.instancing ? "i" : "", render.lightsOnce ? "l" : "");
     printTimes(run);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);

@@ -3,11 +3,13 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/GLStateCache.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL_video.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -18,6 +20,10 @@ const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
 const char* const GLProgram::ATTRIBUTE_NAME_NORMAL = "a_normal";
 const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
 const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_COLOR = "a_instanceColor";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR = "a_instanceSecondColor";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW = "a_instanceModelView";
+const char* const GLProgram::ATTRIBUTE_NAME_INSTANCE_NORMAL = "a_instanceNormal";
 
 const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
 const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";
@@ -160,6 +166,7 @@ void GLProgram::releaseProgram()
     _program = 0;
     _context = nullptr;
     _uniforms.clear();
+    _sent.clear();
 }
 
 bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
@@ -194,6 +201,10 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
         {ATTRIBUTE_NAME_NORMAL, VERTEX_ATTRIB_NORMAL},
         {ATTRIBUTE_NAME_BLEND_WEIGHT, VERTEX_ATTRIB_BLEND_WEIGHT},
         {ATTRIBUTE_NAME_BLEND_INDEX, VERTEX_ATTRIB_BLEND_INDEX},
+        {ATTRIBUTE_NAME_INSTANCE_COLOR, VERTEX_ATTRIB_INSTANCE_COLOR},
+        {ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR, VERTEX_ATTRIB_INSTANCE_SECOND_COLOR},
+        {ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW, VERTEX_ATTRIB_INSTANCE_MODEL_VIEW},
+        {ATTRIBUTE_NAME_INSTANCE_NORMAL, VERTEX_ATTRIB_INSTANCE_NORMAL},
     };
     for (const auto& [name, slot] : kSlots) {
         glBindAttribLocation(_program, slot, name);
@@ -223,6 +234,7 @@ bool GLProgram::link()
     }
 
     _uniforms.clear();
+    _sent.clear();
     GLint count = 0;
     GLint maxLength = 0;
     glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
@@ -268,8 +280,31 @@ void GLProgram::updateUniforms()
 void GLProgram::use()
 {
     if (_program != 0) {
-        glUseProgram(_program);
+        GLStateCache::useProgram(_program);
     }
+}
+
+bool GLProgram::needsUniform(int location, const void* data, std::size_t bytes)
+{
+    if (location < 0 || !GLStateCache::isRemembering()) {
+        return true;
+    }
+    if (_sentGeneration != GLStateCache::generation()) {
+        for (std::vector<unsigned char>& sent : _sent) {
+            sent.clear();
+        }
+        _sentGeneration = GLStateCache::generation();
+    }
+    if (static_cast<std::size_t>(location) >= _sent.size()) {
+        _sent.resize(static_cast<std::size_t>(location) + 1);
+    }
+    std::vector<unsigned char>& sent = _sent[static_cast<std::size_t>(location)];
+    if (sent.size() == bytes && std::memcmp(sent.data(), data, bytes) == 0) {
+        return false;
+    }
+    const auto* first = static_cast<const unsigned char*>(data);
+    sent.assign(first, first + bytes);
+    return true;
 }
 
 int GLProgram::getUniformLocation(const std::string& name) const
@@ -291,63 +326,67 @@ const GLProgram::Uniform* GLProgram::getUniform(const std::string& name) const
 
 void GLProgram::setUniformLocationWith1i(int location, int i1)
 {
-    if (location >= 0) {
+    if (location >= 0 && needsUniform(location, &i1, sizeof(i1))) {
         glUniform1i(location, i1);
     }
 }
 
 void GLProgram::setUniformLocationWith1f(int location, float f1)
 {
-    if (location >= 0) {
+    if (location >= 0 && needsUniform(location, &f1, sizeof(f1))) {
         glUniform1f(location, f1);
     }
 }
 
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2)
 {
-    if (location >= 0) {
+    const float values[2] = {f1, f2};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform2f(location, f1, f2);
     }
 }
 
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3)
 {
-    if (location >= 0) {
+    const float values[3] = {f1, f2, f3};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform3f(location, f1, f2, f3);
     }
 }
 
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4)
 {
-    if (location >= 0) {
+    const float values[4] = {f1, f2, f3, f4};
+    if (location >= 0 && needsUniform(location, values, sizeof(values))) {
         glUniform4f(location, f1, f2, f3, f4);
     }
 }
 
 void GLProgram::setUniformLocationWith1fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * sizeof(float))) {
         glUniform1fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWith3fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * 3 * sizeof(float))) {
         glUniform3fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWith4fv(int location, const float* floats, unsigned int count)
 {
-    if (location >= 0 && floats != nullptr && count > 0) {
+    if (location >= 0 && floats != nullptr && count > 0 && needsUniform(location, floats, count * 4 * sizeof(float))) {
         glUniform4fv(location, static_cast<GLsizei>(count), floats);
     }
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrices, unsigned int count)
 {
-    if (location >= 0 && matrices != nullptr && count > 0) {
+    if (location >= 0 && matrices != nullptr && count > 0 &&
+        needsUniform(location, matrices, count * 16 * sizeof(float))) {
         glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrices);
     }
 }
@@ -371,10 +410,20 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
         setUniformLocationWithMatrix4fv(_builtinLocations[kMVPMatrix], mvp.m, 1);
     }
     if (_builtinLocations[kNormalMatrix] >= 0) {
-        const Mat4 normal = modelView.getInversed().getTransposed();
-        const float normal3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
-                                  normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-        glUniformMatrix3fv(_builtinLocations[kNormalMatrix], 1, GL_FALSE, normal3);
+        float normal3[9];
+        normalMatrixOf(modelView, normal3);
+        if (needsUniform(_builtinLocations[kNormalMatrix], normal3, sizeof(normal3))) {
+            glUniformMatrix3fv(_builtinLocations[kNormalMatrix], 1, GL_FALSE, normal3);
+        }
+    }
+}
+
+void GLProgram::normalMatrixOf(const Mat4& modelView, float normal[9])
+{
+    const Mat4 full = modelView.getInversed().getTransposed();
+    const int kept[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+    for (int i = 0; i < 9; ++i) {
+        normal[i] = full.m[kept[i]];
     }
 }
 

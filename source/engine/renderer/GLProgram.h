@@ -2,8 +2,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,12 @@ public:
         VERTEX_ATTRIB_NORMAL = 6,
         VERTEX_ATTRIB_BLEND_WEIGHT = 7,
         VERTEX_ATTRIB_BLEND_INDEX = 8,
+        // Per instance of an instanced draw (`MeshCommand`): the colour, a second colour, the
+        // model-view matrix (four slots from 9) and the normal matrix (three slots from 13).
+        VERTEX_ATTRIB_INSTANCE_COLOR = 3,
+        VERTEX_ATTRIB_INSTANCE_SECOND_COLOR = 4,
+        VERTEX_ATTRIB_INSTANCE_MODEL_VIEW = 9,
+        VERTEX_ATTRIB_INSTANCE_NORMAL = 13,
     };
 
     static const char* const ATTRIBUTE_NAME_POSITION;
@@ -33,6 +41,10 @@ public:
     static const char* const ATTRIBUTE_NAME_NORMAL;
     static const char* const ATTRIBUTE_NAME_BLEND_WEIGHT;
     static const char* const ATTRIBUTE_NAME_BLEND_INDEX;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_COLOR;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_SECOND_COLOR;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_MODEL_VIEW;
+    static const char* const ATTRIBUTE_NAME_INSTANCE_NORMAL;
 
     // Built-in uniforms, set by `setUniformsForBuiltins` when the program declares them.
     static const char* const UNIFORM_NAME_P_MATRIX;
@@ -95,7 +107,13 @@ public:
     const Uniform* getUniform(const std::string& name) const;
     const std::unordered_map<std::string, Uniform>& getUniforms() const { return _uniforms; }
 
-    // Setters for the program in use; location -1 is ignored.
+    // Whether `bytes` of `data` must be sent to the uniform at the location: false when they are what
+    // the program last received there in the renderer's run of draws (see `GLStateCache`); remembers
+    // them then. Always true outside that run.
+    bool needsUniform(int location, const void* data, std::size_t bytes);
+
+    // Setters for the program in use; location -1 is ignored, and so is a value the program holds
+    // already (`needsUniform`).
     void setUniformLocationWith1i(int location, int i1);
     void setUniformLocationWith1f(int location, float f1);
     void setUniformLocationWith2f(int location, float f1, float f2);
@@ -109,6 +127,8 @@ public:
     // Sets the built-in matrices: projection, model-view, their product and
     // the normal matrix (inverse transpose of the model-view's upper 3 × 3).
     void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
+    // The normal matrix of a model-view matrix (its inverse transpose's upper 3 × 3, column by column).
+    static void normalMatrixOf(const Mat4& modelView, float normal[9]);
     // The same with the director's current projection and model-view matrices.
     void setUniformsForBuiltins();
     // The same with the director's current projection.
@@ -125,6 +145,9 @@ private:
     void* _context = nullptr; // the OpenGL context the program belongs to
     std::unordered_map<std::string, Uniform> _uniforms;
     int _builtinLocations[4] = {-1, -1, -1, -1}; // P, MV, MVP, normal matrix
+    // By location, the bytes last sent in the state cache's generation `_sentGeneration` (empty: unknown).
+    std::vector<std::vector<unsigned char>> _sent;
+    unsigned int _sentGeneration = 0;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <GL/glew.h>
@@ -135,6 +136,13 @@ std::vector<float> flattened(const Vector* values, std::size_t count)
     return out;
 }
 
+// A version number used by no state before.
+std::uint64_t nextVersion()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 } // namespace
 
 GLProgramState* GLProgramState::create(GLProgram* program)
@@ -176,7 +184,8 @@ void GLProgramState::destroySharedStates()
     }
 }
 
-GLProgramState::GLProgramState(GLProgram* program) : _program(program), _values(std::make_shared<Values>())
+GLProgramState::GLProgramState(GLProgram* program)
+    : _program(program), _values(std::make_shared<Values>()), _version(nextVersion())
 {
     _program->retain();
 }
@@ -185,6 +194,7 @@ GLProgramState* GLProgramState::clone() const
 {
     auto* copy = new GLProgramState(_program);
     copy->_values = _values;
+    copy->_indexByLocation = _indexByLocation;
     copy->_nextTextureUnit = _nextTextureUnit;
     copy->autorelease();
     return copy;
@@ -298,10 +308,9 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
         value.callback(program, &uniform);
         return;
     case Value::Kind::TEXTURE:
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.unit));
-        glBindTexture(GL_TEXTURE_2D, value.texture != nullptr ? value.texture->getName() : value.textureName);
-        glActiveTexture(GL_TEXTURE0);
-        glUniform1i(uniform.location, value.unit);
+        GLStateCache::bindTexture2D(value.unit,
+                                    value.texture != nullptr ? value.texture->getName() : value.textureName);
+        program->setUniformLocationWith1i(uniform.location, value.unit);
         return;
     default:
         break;
@@ -313,17 +322,37 @@ void GLProgramState::applyValue(const Value& value, GLProgram* program, const GL
     if (count == 0) {
         return;
     }
+    const std::size_t components = static_cast<std::size_t>(count) * static_cast<std::size_t>(shape.components);
     if (shape.floats) {
         if (value.kind == Value::Kind::FLOATS) {
-            sendFloats(shape, uniform.location, count, value.floats.data());
+            if (program->needsUniform(uniform.location, value.floats.data(), components * sizeof(float))) {
+                sendFloats(shape, uniform.location, count, value.floats.data());
+            }
         } else {
-            sendFloats(shape, uniform.location, count, converted<float>(value.ints).data());
+            const std::vector<float> floats = converted<float>(value.ints);
+            if (program->needsUniform(uniform.location, floats.data(), components * sizeof(float))) {
+                sendFloats(shape, uniform.location, count, floats.data());
+            }
         }
     } else if (value.kind == Value::Kind::INTS) {
-        sendInts(shape, uniform.location, count, value.ints.data());
+        if (program->needsUniform(uniform.location, value.ints.data(), components * sizeof(int))) {
+            sendInts(shape, uniform.location, count, value.ints.data());
+        }
     } else {
-        sendInts(shape, uniform.location, count, converted<int>(value.floats).data());
+        const std::vector<int> ints = converted<int>(value.floats);
+        if (program->needsUniform(uniform.location, ints.data(), components * sizeof(int))) {
+            sendInts(shape, uniform.location, count, ints.data());
+        }
     }
+}
+
+int GLProgramState::indexOf(const GLProgram::Uniform* uniform) const
+{
+    if (uniform == nullptr || uniform->location < 0) {
+        return -1;
+    }
+    const auto location = static_cast<std::size_t>(uniform->location);
+    return location < _indexByLocation.size() ? _indexByLocation[location] : -1;
 }
 
 const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* uniform) const
@@ -331,9 +360,8 @@ const GLProgramState::Value* GLProgramState::held(const GLProgram::Uniform* unif
     if (uniform == nullptr) {
         return nullptr;
     }
-    auto found =
-        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
-    return found != _values->end() ? &*found : nullptr;
+    const int index = indexOf(uniform);
+    return index >= 0 ? &(*_values)[static_cast<std::size_t>(index)] : nullptr;
 }
 
 GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind kind)
@@ -342,23 +370,29 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
     if (uniform == nullptr) {
         return nullptr;
     }
+    _version = nextVersion();
     if (_values.use_count() > 1) {
         _values = std::make_shared<Values>(*_values);
     }
-    auto found =
-        std::find_if(_values->begin(), _values->end(), [uniform](const Value& v) { return v.uniform == uniform; });
-    if (found == _values->end()) {
+    int index = indexOf(uniform);
+    if (index < 0) {
+        index = static_cast<int>(_values->size());
+        const auto location = static_cast<std::size_t>(uniform->location);
+        if (_indexByLocation.size() <= location) {
+            _indexByLocation.resize(location + 1, -1);
+        }
+        _indexByLocation[location] = index;
         _values->emplace_back();
-        found = _values->end() - 1;
-        found->name = name;
-        found->uniform = uniform;
+        _values->back().name = name;
+        _values->back().uniform = uniform;
     }
-    if (found->texture != nullptr && kind != Value::Kind::TEXTURE) {
-        found->texture->release();
-        found->texture = nullptr;
+    Value& found = (*_values)[static_cast<std::size_t>(index)];
+    if (found.texture != nullptr && kind != Value::Kind::TEXTURE) {
+        found.texture->release();
+        found.texture = nullptr;
     }
-    found->kind = kind;
-    return &*found;
+    found.kind = kind;
+    return &found;
 }
 
 void GLProgramState::setUniformInt(const std::string& name, int value)

@@ -4,6 +4,7 @@
 #include "engine/renderer/GLProgram.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@ struct Vec4;
 // (unknown, or optimised away by the driver) are ignored without a message.
 class GLProgramState : public Ref {
 public:
-    // Called at every `apply` to set the uniform itself (the program is in use).
+    // Called at every `apply` to set the uniform itself (the program is in use): through the program's
+    // setters, and textures through `GLStateCache::bindTexture2D` (or `GLStateCache::forget` after
+    // binding them otherwise), so that the renderer's state cache knows what it did.
     using UniformCallback = std::function<void(GLProgram*, const GLProgram::Uniform*)>;
 
     // One uniform's value. A copy holds its own reference to the texture.
@@ -85,6 +88,11 @@ public:
     void applyUniforms();
     // The values as they stand, in the order first set.
     const Values& getValues() const { return *_values; }
+    // Where the uniform's value is in the values (and in every snapshot taken since it was first set),
+    // else -1.
+    int indexOf(const GLProgram::Uniform* uniform) const;
+    // Changes whenever a value does; never the same for two states (nor for a state and its clone).
+    std::uint64_t getVersion() const { return _version; }
     // The same, kept as they are now: setting a value afterwards (to anything
     // but what it holds) changes a copy, never what a snapshot holds. Taking
     // one copies nothing.
@@ -127,6 +135,9 @@ private:
     GLProgram* _program;             // retained
     std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
     int _nextTextureUnit = 1;
+    std::uint64_t _version;
+    // By uniform location, the index of its value in `_values` (-1: none).
+    std::vector<int> _indexByLocation;
 };
 
 } // namespace engine

@@ -52,6 +52,26 @@ public:
     // `GLProgramState::apply`) until the next `init`.
     void setProgramVariant(GLProgram* variant) { _variant = variant; }
 
+    // Lets the command be drawn together with the commands queued next to it that have the same key,
+    // program, mesh, switches and program of their passes' states, in one instanced draw by `instanced` (a program of
+    // the same uniforms that takes per instance its model-view matrix, normal matrix, `u_color` and the vec4 uniform
+    // named `secondColor`, if any), until the next `init`. The key promises that their uniform values
+    // differ in those two colours at most: a key of 0, or no program, draws alone. A colour the
+    // values lack comes as white.
+    void setInstancing(GLProgram* instanced, std::uintptr_t key, const char* secondColor = nullptr)
+    {
+        _instanced = instanced;
+        _instancingKey = instanced != nullptr ? key : 0;
+        _secondColor = secondColor;
+    }
+    // Whether `other` may be drawn in one instanced draw after this command.
+    bool instancesWith(const MeshCommand& other) const;
+    // Draws the commands (the first of which `instancesWith` each other one) as one instanced draw of
+    // their first pass, the per-instance values streamed through `instanceBuffer` (`scratch` holds
+    // them meanwhile). Returns the number of draw calls.
+    static unsigned int executeInstanced(const std::vector<const MeshCommand*>& commands, bool depthTestAllowed,
+                                         unsigned int instanceBuffer, std::vector<float>& scratch);
+
     // Whether the first pass draws with blending (as things stand now).
     bool isBlended() const;
 
@@ -71,6 +91,9 @@ private:
     Material* _material = nullptr;
     GLProgramState* _programState = nullptr; // in place of the passes' own, or null
     GLProgram* _variant = nullptr;           // drawing the first pass, or null
+    GLProgram* _instanced = nullptr;         // drawing the first pass of an instanced draw, or null
+    std::uintptr_t _instancingKey = 0;
+    const char* _secondColor = nullptr; // the uniform's name
     unsigned int _vertexArray = 0;
     unsigned int _primitive = 0;
     unsigned int _indexType = 0;

@@ -62,9 +62,10 @@ void Pass::bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramSta
     applySwitches(depthTestAllowed);
 }
 
-void Pass::bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed)
+void Pass::bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed, GLProgram* variant)
 {
-    programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView);
+    programState->apply(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION), modelView,
+                        programState->getValues(), variant);
     applySwitches(depthTestAllowed);
 }
 

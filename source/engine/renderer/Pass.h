@@ -35,8 +35,12 @@ public:
     // the state's program or by a variant of it (`GLProgramState::apply`).
     void bind(const Mat4& modelView, bool depthTestAllowed, const GLProgramState::Values& values,
               GLProgram* variant = nullptr);
-    // The same with another program state (and its current values) in place of the pass's own.
-    void bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed);
+    // The same with another program state (and its current values) in place of the pass's own, drawn by
+    // its program or by a variant of it.
+    void bindWith(GLProgramState* programState, const Mat4& modelView, bool depthTestAllowed,
+                  GLProgram* variant = nullptr);
+    // The switches it draws with (before the depth test is left off).
+    Switches switchesInForce() const { return resolveSwitches(); }
 
 private:
     friend class Technique;

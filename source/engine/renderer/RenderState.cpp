@@ -1,40 +1,8 @@
 #include "engine/renderer/RenderState.h"
 
-#include <GL/glew.h>
+#include "engine/renderer/GLStateCache.h"
 
 namespace engine {
-
-namespace {
-
-GLenum glDepthFunction(RenderState::DepthFunction function)
-{
-    static const GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    return kFunctions[static_cast<int>(function)];
-}
-
-GLenum glCullFaceSide(RenderState::CullFaceSide side)
-{
-    switch (side) {
-    case RenderState::CullFaceSide::FRONT:
-        return GL_FRONT;
-    case RenderState::CullFaceSide::FRONT_AND_BACK:
-        return GL_FRONT_AND_BACK;
-    default:
-        return GL_BACK;
-    }
-}
-
-void enable(GLenum capability, bool on)
-{
-    if (on) {
-        glEnable(capability);
-    } else {
-        glDisable(capability);
-    }
-}
-
-} // namespace
 
 // --- Switches --------------------------------------------------------------------------------------------
 
@@ -70,16 +38,7 @@ void RenderState::Switches::fillFrom(const Switches& other)
 
 void RenderState::Switches::apply() const
 {
-    enable(GL_BLEND, blendEnabled);
-    if (blendEnabled) {
-        glBlendFunc(blendFunc.src, blendFunc.dst);
-    }
-    enable(GL_CULL_FACE, cullFaceEnabled);
-    glCullFace(glCullFaceSide(cullFaceSide));
-    glFrontFace(frontFace == FrontFace::CLOCK_WISE ? GL_CW : GL_CCW);
-    enable(GL_DEPTH_TEST, depthTestEnabled);
-    glDepthMask(depthWriteEnabled ? GL_TRUE : GL_FALSE);
-    glDepthFunc(glDepthFunction(depthFunction));
+    GLStateCache::applySwitches(*this);
 }
 
 // --- StateBlock ------------------------------------------------------------------------------------------

@@ -44,9 +44,19 @@ public:
         DepthFunction depthFunction = DepthFunction::LESS;
         uint32_t overrides = 0;
 
+        // Whether every switch has the same value (which of them are set is not compared).
+        bool operator==(const Switches& other) const
+        {
+            return blendEnabled == other.blendEnabled && blendFunc == other.blendFunc &&
+                   cullFaceEnabled == other.cullFaceEnabled && cullFaceSide == other.cullFaceSide &&
+                   frontFace == other.frontFace && depthTestEnabled == other.depthTestEnabled &&
+                   depthWriteEnabled == other.depthWriteEnabled && depthFunction == other.depthFunction;
+        }
+
         // Takes the switches this one leaves unset from `other`, where `other` sets them.
         void fillFrom(const Switches& other);
-        // Puts OpenGL into this state (every switch, whether set or not).
+        // Puts OpenGL into this state (every switch, whether set or not; within the renderer's run only
+        // those that differ from what it last sent, see `GLStateCache`).
         void apply() const;
     };
 

@@ -6,6 +6,7 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/QuadCommand.h"
@@ -114,6 +115,7 @@ void Renderer::initGLObjects()
 void Renderer::initQuadObjects()
 {
     glGenVertexArrays(1, &_customVao);
+    glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
     glGenBuffers(1, &_quadIbo);
@@ -147,6 +149,8 @@ void Renderer::releaseGLObjects()
     glDeleteBuffers(1, &_quadIbo);
     glDeleteVertexArrays(1, &_quadVao);
     glDeleteVertexArrays(1, &_customVao);
+    glDeleteBuffers(1, &_instanceBuffer);
+    _instanceBuffer = 0;
     _vbo = _vao = _program = 0;
     _quadVbo = _quadIbo = _quadVao = _customVao = 0;
     _quadIndexCapacity = 0;
@@ -272,7 +276,9 @@ void Renderer::render()
     const std::vector<std::vector<Queued>>* outerGroups = _executingGroups;
     _executingQuads = &quads;
     _executingGroups = &groups;
+    GLStateCache::begin();
     executeQueues(queues);
+    GLStateCache::end();
     _executingQuads = outerQuads;
     _executingGroups = outerGroups;
     if (_program != 0) {
@@ -325,12 +331,52 @@ void Renderer::executeQueues(Queues& queues)
         run = end;
     }
 
-    for (std::vector<Queued>& queue : queues) {
-        for (const Queued& queued : queue) {
-            execute(queued);
+    for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
+        const std::vector<Queued>& queue = queues[group];
+        for (std::size_t index = 0; index < queue.size();) {
+            const std::size_t run = group == OPAQUE_3D ? instancedRun(queue, index) : 1;
+            if (run > 1) {
+                executeInstanced(queue, index, run);
+            } else {
+                execute(queue[index]);
+            }
+            index += std::max<std::size_t>(run, 1);
         }
         flushQuads();
     }
+}
+
+std::size_t Renderer::instancedRun(const std::vector<Queued>& queue, std::size_t first) const
+{
+    const auto meshOf = [&queue](std::size_t index) -> const MeshCommand* {
+        const Queued& queued = queue[index];
+        return queued.depthTest && queued.command->getType() == RenderCommand::Type::MESH_COMMAND
+                   ? static_cast<const MeshCommand*>(queued.command)
+                   : nullptr;
+    };
+    const MeshCommand* head = meshOf(first);
+    if (head == nullptr || _instanceBuffer == 0) {
+        return 1;
+    }
+    std::size_t end = first + 1;
+    while (end < queue.size()) {
+        const MeshCommand* next = meshOf(end);
+        if (next == nullptr || !head->instancesWith(*next)) {
+            break;
+        }
+        ++end;
+    }
+    return end - first;
+}
+
+void Renderer::executeInstanced(const std::vector<Queued>& queue, std::size_t first, std::size_t count)
+{
+    flushQuads();
+    _instancedCommands.clear();
+    for (std::size_t index = first; index < first + count; ++index) {
+        _instancedCommands.push_back(static_cast<const MeshCommand*>(queue[index].command));
+    }
+    _drawnBatches += MeshCommand::executeInstanced(_instancedCommands, true, _instanceBuffer, _instanceData);
 }
 
 void Renderer::execute(const Queued& queued)
@@ -339,8 +385,11 @@ void Renderer::execute(const Queued& queued)
     switch (command->getType()) {
     case RenderCommand::Type::CUSTOM_COMMAND:
         flushQuads();
+        // What the command does to OpenGL is its own.
+        GLStateCache::forget();
         prepareCustomCommand(queued.depthTest);
         static_cast<CustomCommand*>(command)->execute();
+        GLStateCache::forget();
         break;
     case RenderCommand::Type::QUAD_COMMAND:
         batchQuads(queued);
@@ -438,6 +487,8 @@ void Renderer::flushQuads()
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The texture and switches above went past the state cache.
+    GLStateCache::forget();
     ++_drawnBatches;
 }
 

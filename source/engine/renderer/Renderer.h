@@ -12,6 +12,7 @@ namespace engine {
 class GLProgramState;
 class GroupCommand;
 class Mat4;
+class MeshCommand;
 class RenderCommand;
 
 // Collects the commands queued while a camera visits the scene and executes
@@ -25,6 +26,8 @@ class RenderCommand;
 //   5. global Z > 0, in rising global Z.
 // A group command (`pushGroup`) is executed at its place: the commands it
 // holds, ordered by the same rules among themselves.
+// Runs of opaque 3D mesh commands that may be drawn together (`MeshCommand::setInstancing`) are
+// drawn in one instanced draw, in their order.
 // A pass that draws depth only may drop every command outside the opaque 3D
 // group at queue time (`setOpaque3DOnly`).
 // 3D commands draw with the depth test (meshes as their material says);
@@ -142,6 +145,9 @@ private:
     // Sorts the queues and executes them group by group.
     void executeQueues(Queues& queues);
     void execute(const Queued& queued);
+    // How many commands from `first` on are drawn in one instanced draw (1: the first alone).
+    std::size_t instancedRun(const std::vector<Queued>& queue, std::size_t first) const;
+    void executeInstanced(const std::vector<Queued>& queue, std::size_t first, std::size_t count);
     void batchQuads(const Queued& queued);
     void flushQuads();
     void prepareCustomCommand(bool depthTest);
@@ -168,6 +174,10 @@ private:
     unsigned int _quadIbo = 0;
     std::size_t _quadIndexCapacity = 0; // quads the index buffer covers
     unsigned int _customVao = 0;
+    // Instanced draws: their commands, and the per-instance values streamed through the buffer.
+    unsigned int _instanceBuffer = 0;
+    std::vector<const MeshCommand*> _instancedCommands;
+    std::vector<float> _instanceData;
 
     Color4F _clearColor = Color4F(0.0f, 0.0f, 0.0f, 1.0f);
     unsigned int _program = 0;

@@ -11,6 +11,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
@@ -32,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 using engine::GLProgram;
@@ -44,6 +46,7 @@ const std::string kShaderFolder = "shaders/";
 constexpr std::size_t kMaxIncludeDepth = 16;
 constexpr std::size_t kMaxShaderText = 1 << 20;
 constexpr int kShadowMapUnit = 4;
+const char* const kInstancedDefine = "#define VX_INSTANCED\n";
 
 std::string& rootFolderSetting()
 {
@@ -253,8 +256,14 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     const VxShadowmapPass* pass = scene->shadowPass();
     const VxRenderTextureDepth* target = pass != nullptr ? pass->depthTarget() : nullptr;
     if (target != nullptr) {
+        // As the target's own `bindShadowMapUniform`, through the state cache.
         state->setUniformCallback("shadowMapTexture", [target](GLProgram* program, const GLProgram::Uniform* uniform) {
-            target->bindShadowMapUniform(program, uniform);
+            if (target->isInUse()) {
+                engine::GLStateCache::bindTexture2D(kShadowMapUnit, 0);
+                return;
+            }
+            program->setUniformLocationWith1i(uniform->location, kShadowMapUnit);
+            engine::GLStateCache::bindTexture2D(kShadowMapUnit, target->depthTexture());
         });
         state->setUniformInt("hasShadowmapTexture", 1);
     } else {
@@ -293,6 +302,100 @@ void setPlainUniforms(GLProgramState* state, int kind)
     // sampler2DShadow would make OpenGL refuse the draw.
     state->setUniformTexture("shadowMapTexture", 0, kShadowMapUnit);
     state->setUniformInt("hasShadowmapTexture", 0);
+}
+
+// The cached program of that name built from the sources with the defines; null when it does not build.
+GLProgram* cachedProgram(const std::string& name, const MaterialSources& sources, const std::string& defines)
+{
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    if (GLProgram* program = cache->getGLProgram(name)) {
+        return program;
+    }
+    if (failedPrograms().count(name) != 0) {
+        return nullptr;
+    }
+    GLProgram* program = buildProgram(sources.vertex, sources.fragment, defines);
+    if (program == nullptr) {
+        failedPrograms().insert(name);
+        return nullptr;
+    }
+    cache->addGLProgram(program, name);
+    return program;
+}
+
+// The surface's program compiled for what a draw with the state's values uses, or only for
+// instanced draws; see `surfaceVariant` and `instancedSurfaceProgram`.
+GLProgram* surfaceProgram(const GLProgramState* state, bool nearLights, bool specialised, bool instanced)
+{
+    if (state == nullptr) {
+        return nullptr;
+    }
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    const MaterialSources* sources = nullptr;
+    for (const MaterialSources& candidate : kSurfaceSources) {
+        if (state->getGLProgram() == cache->getGLProgram(candidate.name)) {
+            sources = &candidate;
+            break;
+        }
+    }
+    // Instanced draws take their transform per instance: not a skinned surface's.
+    if (sources == nullptr || (instanced && std::string(sources->vertex) != kSurfaceSources[0].vertex)) {
+        return nullptr;
+    }
+    // What the general program's conditions find in the state's values.
+    enum Use { kTexture, kAlphaTest, kSpecular, kFog, kShadowMap, kReceives, kIn2D, kUseCount };
+    static const char* const kNames[kUseCount] = {"hasTexture", "alphaTestThreshold",  "specularIntensity",
+                                                  "fogEnabled", "hasShadowmapTexture", "receiveShadows",
+                                                  "is2dMode"};
+    float numbers[kUseCount];
+    bool held[kUseCount] = {};
+    float lightCount = 0;
+    bool heldLightCount = false;
+    for (const GLProgramState::Value& value : state->getValues()) {
+        if (!heldLightCount && value.name == "lightCount") {
+            heldLightCount = heldNumber(value, lightCount);
+        }
+        for (int use = 0; use < kUseCount; ++use) {
+            if (!held[use] && value.name == kNames[use]) {
+                held[use] = heldNumber(value, numbers[use]);
+            }
+        }
+    }
+    // The lit surfaces hold specular values, the unlit ones not (nor use them).
+    const bool lit = std::string(sources->fragment) != kSurfaceSources[1].fragment;
+    if (!lit) {
+        held[kSpecular] = true;
+        numbers[kSpecular] = 0;
+    }
+    for (bool each : held) {
+        if (!each) {
+            return nullptr;
+        }
+    }
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
+    const bool texture = numbers[kTexture] != 0;
+    const bool alphaTest = numbers[kAlphaTest] >= 0;
+    const bool specular = numbers[kSpecular] > 0;
+    const bool fog = numbers[kFog] != 0;
+    const bool shadow = numbers[kShadowMap] != 0 && numbers[kReceives] != 0 && numbers[kIn2D] == 0;
+    const std::string instancedSuffix = instanced ? "I" : "";
+    if (!specialised) {
+        return cachedProgram(std::string(sources->name) + "/" + instancedSuffix, *sources, kInstancedDefine);
+    }
+    // The lit surfaces' light loop runs as many times as the draw has lights.
+    const bool countedLights = lit && heldLightCount && VxRenderOptions::current().lightCountVariants;
+    const int lights = std::min(7, std::max(0, static_cast<int>(lightCount)));
+    const std::string name = std::string(sources->name) + "/" + (texture ? "T" : "-") + (alphaTest ? "A" : "-") +
+                             (specular ? "S" : "-") + (fog ? "F" : "-") + (shadow ? "H" : "-") +
+                             (nearLights ? "N" : "-") + (countedLights ? std::to_string(lights) : "") +
+                             instancedSuffix;
+    const std::string defines = std::string("#define VX_SPECIALISED\n") + "#define VX_TEXTURE " + flag(texture) +
+                                "\n#define VX_ALPHA_TEST " + flag(alphaTest) + "\n#define VX_SPECULAR " +
+                                flag(specular) + "\n#define VX_FOG " + flag(fog) + "\n#define VX_SHADOW " +
+                                flag(shadow) + "\n#define VX_NEAR_LIGHTS " + flag(nearLights) + "\n" +
+                                (countedLights ? "#define VX_LIGHT_COUNT " + std::to_string(lights) + "\n" : "") +
+                                (instanced ? kInstancedDefine : "");
+    return cachedProgram(name, *sources, defines);
 }
 
 } // namespace
@@ -354,80 +457,63 @@ bool writesDepthOnly(const GLProgramState* state)
 
 GLProgram* surfaceVariant(const GLProgramState* state, bool nearLights)
 {
-    if (state == nullptr) {
-        return nullptr;
-    }
-    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
-    const MaterialSources* sources = nullptr;
-    for (const MaterialSources& candidate : kSurfaceSources) {
-        if (state->getGLProgram() == cache->getGLProgram(candidate.name)) {
-            sources = &candidate;
+    return surfaceProgram(state, nearLights, true, false);
+}
+
+GLProgram* instancedSurfaceProgram(const GLProgramState* state, bool nearLights, bool specialised)
+{
+    return surfaceProgram(state, nearLights, specialised, true);
+}
+
+GLProgram* instancedDepthOnlyProgram()
+{
+    static const MaterialSources kSources = {"Shadowmap/I", "Shadowmap/I", "shaders/VxShadowmap.vsh",
+                                             "shaders/VxShadowmap.fsh"};
+    return cachedProgram(kSources.name, kSources, kInstancedDefine);
+}
+
+std::uintptr_t instancingKey(const GLProgramState::Values& values)
+{
+    std::string canonical;
+    const auto append = [&canonical](const void* data, std::size_t bytes) {
+        canonical.append(static_cast<const char*>(data), bytes);
+    };
+    for (const GLProgramState::Value& value : values) {
+        if (value.name == "u_color" || value.name == "diffuseColor") {
+            continue;
+        }
+        canonical += value.name;
+        canonical += '\0';
+        canonical += static_cast<char>(value.kind);
+        switch (value.kind) {
+        case GLProgramState::Value::Kind::INTS:
+            append(value.ints.data(), value.ints.size() * sizeof(int));
+            break;
+        case GLProgramState::Value::Kind::FLOATS:
+            append(value.floats.data(), value.floats.size() * sizeof(float));
+            break;
+        case GLProgramState::Value::Kind::TEXTURE:
+            append(&value.texture, sizeof(value.texture));
+            append(&value.textureName, sizeof(value.textureName));
+            append(&value.unit, sizeof(value.unit));
+            break;
+        case GLProgramState::Value::Kind::CALLBACK:
             break;
         }
+        canonical += '\n';
     }
-    if (sources == nullptr) {
-        return nullptr;
+    // Numbers are never given twice, not even once the table starts again.
+    static std::unordered_map<std::string, std::uintptr_t> keys;
+    static std::uintptr_t lastKey = 0;
+    constexpr std::size_t kMostKeys = 4096;
+    if (keys.size() >= kMostKeys) {
+        keys.clear();
     }
-    // What the general program's conditions find in the state's values.
-    enum Use { kTexture, kAlphaTest, kSpecular, kFog, kShadowMap, kReceives, kIn2D, kUseCount };
-    static const char* const kNames[kUseCount] = {"hasTexture", "alphaTestThreshold",  "specularIntensity",
-                                                  "fogEnabled", "hasShadowmapTexture", "receiveShadows",
-                                                  "is2dMode"};
-    float numbers[kUseCount];
-    bool held[kUseCount] = {};
-    float lightCount = 0;
-    bool heldLightCount = false;
-    for (const GLProgramState::Value& value : state->getValues()) {
-        if (!heldLightCount && value.name == "lightCount") {
-            heldLightCount = heldNumber(value, lightCount);
-        }
-        for (int use = 0; use < kUseCount; ++use) {
-            if (!held[use] && value.name == kNames[use]) {
-                held[use] = heldNumber(value, numbers[use]);
-            }
-        }
+    const auto [entry, added] = keys.emplace(std::move(canonical), lastKey + 1);
+    if (added) {
+        ++lastKey;
     }
-    // The lit surfaces hold specular values, the unlit ones not (nor use them).
-    const bool lit = std::string(sources->fragment) != kSurfaceSources[1].fragment;
-    if (!lit) {
-        held[kSpecular] = true;
-        numbers[kSpecular] = 0;
-    }
-    for (bool each : held) {
-        if (!each) {
-            return nullptr;
-        }
-    }
-    const auto flag = [](bool on) { return on ? "true" : "false"; };
-    const bool texture = numbers[kTexture] != 0;
-    const bool alphaTest = numbers[kAlphaTest] >= 0;
-    const bool specular = numbers[kSpecular] > 0;
-    const bool fog = numbers[kFog] != 0;
-    const bool shadow = numbers[kShadowMap] != 0 && numbers[kReceives] != 0 && numbers[kIn2D] == 0;
-    // The lit surfaces' light loop runs as many times as the draw has lights.
-    const bool countedLights = lit && heldLightCount && VxRenderOptions::current().lightCountVariants;
-    const int lights = std::min(7, std::max(0, static_cast<int>(lightCount)));
-    const std::string name = std::string(sources->name) + "/" + (texture ? "T" : "-") + (alphaTest ? "A" : "-") +
-                             (specular ? "S" : "-") + (fog ? "F" : "-") + (shadow ? "H" : "-") +
-                             (nearLights ? "N" : "-") + (countedLights ? std::to_string(lights) : "");
-    if (GLProgram* program = cache->getGLProgram(name)) {
-        return program;
-    }
-    if (failedPrograms().count(name) != 0) {
-        return nullptr;
-    }
-    const std::string defines = std::string("#define VX_SPECIALISED\n") + "#define VX_TEXTURE " + flag(texture) +
-                                "\n#define VX_ALPHA_TEST " + flag(alphaTest) + "\n#define VX_SPECULAR " +
-                                flag(specular) + "\n#define VX_FOG " + flag(fog) + "\n#define VX_SHADOW " +
-                                flag(shadow) + "\n#define VX_NEAR_LIGHTS " + flag(nearLights) + "\n" +
-                                (countedLights ? "#define VX_LIGHT_COUNT " + std::to_string(lights) + "\n" : "");
-    GLProgram* program = buildProgram(sources->vertex, sources->fragment, defines);
-    if (program == nullptr) {
-        failedPrograms().insert(name);
-        return nullptr;
-    }
-    cache->addGLProgram(program, name);
-    return program;
+    return entry->second;
 }
 
 GLProgramState* createMaterial(int kind, bool lit, bool skinned)

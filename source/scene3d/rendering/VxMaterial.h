@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
+#include "engine/renderer/GLProgramState.h"
 
-namespace engine {
-class GLProgram;
-class GLProgramState;
-} // namespace engine
+#include <cstdint>
+#include <string>
 
 // The kinds of surface `createMaterial` makes.
 enum VxMaterialKind {
@@ -42,6 +40,23 @@ bool writesDepthOnly(const engine::GLProgramState* state);
 // material, one that lacks one of those values, or when the variant does not
 // build (the state's own program draws then).
 engine::GLProgram* surfaceVariant(const engine::GLProgramState* state, bool nearLights);
+
+// The program that draws a lit or unlit surface (not skinned) of the state
+// in an instanced draw: its model-view matrix, normal matrix and `u_color`
+// and `diffuseColor` per instance (VX_INSTANCED), compiled for what the draw uses like
+// `surfaceVariant` when `specialised` is set, else as the general program.
+// Null where `surfaceVariant` would give null, for a skinned surface, or when
+// it does not build.
+engine::GLProgram* instancedSurfaceProgram(const engine::GLProgramState* state, bool nearLights, bool specialised);
+// The depth-only material's program for instanced draws (the caster's
+// model-view matrix per instance); null when it does not build.
+engine::GLProgram* instancedDepthOnlyProgram();
+// A number shared by the uniform values that are the same but for `u_color`
+// and `diffuseColor` (never 0): meshes drawn with such values may be drawn in
+// one instanced draw, the colours per instance.
+// Callbacks count as the same by their names: the materials of the running
+// scene all set the same ones.
+std::uintptr_t instancingKey(const engine::GLProgramState::Values& values);
 
 // The text of a shader file (a path such as "shaders/VxGenericPos.vsh", taken
 // from the player's folder of shader files, never from a game's data), each

@@ -2,6 +2,7 @@
 
 #include "engine/math/AABB.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "scene3d/rendering/VxRenderOptions.h"
 
@@ -13,6 +14,12 @@ const VxPassDrawing*& currentPass()
     return pass;
 }
 
+unsigned long& lastSerial()
+{
+    static unsigned long serial = 0;
+    return serial;
+}
+
 } // namespace
 
 const VxPassDrawing* VxPassDrawing::current()
@@ -22,11 +29,13 @@ const VxPassDrawing* VxPassDrawing::current()
 
 VxPassDrawing::VxPassDrawing(engine::Renderer* renderer, bool depthOnly, const engine::Mat4* viewProjection)
     : renderer_(renderer), sorted_(renderer != nullptr && renderer->isSortOpaqueByDepth()), depthOnly_(depthOnly),
-      hasVolume_(viewProjection != nullptr), previous_(currentPass())
+      hasVolume_(viewProjection != nullptr), previous_(currentPass()), serial_(++lastSerial())
 {
     if (renderer_ != nullptr) {
         renderer_->setSortOpaqueByDepth(VxRenderOptions::current().frontToBack);
     }
+    // For the renderer's run that draws what the pass queues.
+    engine::GLStateCache::setEnabled(VxRenderOptions::current().stateCache);
     if (viewProjection != nullptr) {
         volume_.initFrustum(*viewProjection);
     }

@@ -27,6 +27,8 @@ public:
     VxPassDrawing& operator=(const VxPassDrawing&) = delete;
 
     bool isDepthOnly() const { return depthOnly_; }
+    // A number no other pass drawing of this run of the program has.
+    unsigned long serial() const { return serial_; }
     // Whether a box (world space) lies wholly outside the view volume; never
     // for a pass without one, or while view culling is off.
     bool isOutOfView(const engine::AABB& box) const;
@@ -38,4 +40,5 @@ private:
     bool hasVolume_;
     engine::Frustum volume_;
     const VxPassDrawing* previous_;
+    unsigned long serial_;
 };

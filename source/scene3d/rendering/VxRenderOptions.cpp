@@ -10,6 +10,9 @@ VxRenderOptions VxRenderOptions::plain()
     options.frontToBack = false;
     options.lightCountVariants = false;
     options.groundShadowsFollowScene = false;
+    options.stateCache = false;
+    options.instancing = false;
+    options.lightsOnce = false;
     return options;
 }
 

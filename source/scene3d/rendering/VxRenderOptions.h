@@ -25,6 +25,17 @@ struct VxRenderOptions {
     // While the scene's shadows are off (the shadow map cleared), the
     // ground's fragments do not read the map.
     bool groundShadowsFollowScene = true;
+    // OpenGL state (program, uniform values, textures, switches) is sent only where it differs from
+    // what the draw before left (engine::GLStateCache).
+    bool stateCache = true;
+    // A pass's opaque meshes that differ only in transform and colour (and the
+    // casters drawn depth only) are drawn in one instanced draw per run of them
+    // in the drawing order.
+    bool instancing = true;
+    // A pass lists the scene's lights once (not for every sprite), picks them
+    // once per light mask when no light's distance counts, and a sprite
+    // uploads its lights only when they, or its materials' values, changed.
+    bool lightsOnce = true;
 
     // Every shortcut off.
     static VxRenderOptions plain();

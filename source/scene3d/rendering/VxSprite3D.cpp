@@ -47,6 +47,56 @@ const ModelData* firstModelData(const NodeDatas* nodes)
     return nodes->nodes.front()->modelNodeDatas.front();
 }
 
+// The lights of every live scene now.
+void listLights(std::vector<VxLightRecord>& lights)
+{
+    if (lightSource()) {
+        lightSource()(lights);
+    } else {
+        VxEntityLightCc::listRecords(lights);
+    }
+}
+
+bool sameLight(const VxLightRecord& a, const VxLightRecord& b)
+{
+    return a.kind == b.kind && a.lightMask == b.lightMask && a.visible == b.visible && a.position == b.position &&
+           a.color == b.color && a.intensity == b.intensity && a.worldDirection == b.worldDirection &&
+           a.cutOffAngle == b.cutOffAngle && a.range == b.range;
+}
+
+// The lights a sprite at the position with the light mask is drawn with in the pass: the scene's
+// lights are listed once per pass (they do not move while it queues its draws), and picked once per
+// light mask when none of them is picked by its distance.
+std::vector<const VxLightRecord*> passLights(const VxPassDrawing& pass, const Vec3& position, std::uint32_t mask)
+{
+    struct Listed {
+        unsigned long serial = 0;
+        std::vector<VxLightRecord> lights;
+        bool byDistance = false;
+        std::vector<std::pair<std::uint32_t, std::vector<const VxLightRecord*>>> byMask;
+    };
+    static Listed listed;
+    if (listed.serial != pass.serial()) {
+        listed.serial = pass.serial();
+        listed.lights.clear();
+        listLights(listed.lights);
+        listed.byDistance = std::any_of(listed.lights.begin(), listed.lights.end(), [](const VxLightRecord& light) {
+            return light.visible && light.kind != VxLightRecord::DIRECTIONAL && light.range > 0;
+        });
+        listed.byMask.clear();
+    }
+    if (listed.byDistance) {
+        return selectLights(listed.lights, position, mask);
+    }
+    for (const auto& [each, chosen] : listed.byMask) {
+        if (each == mask) {
+            return chosen;
+        }
+    }
+    listed.byMask.emplace_back(mask, selectLights(listed.lights, position, mask));
+    return listed.byMask.back().second;
+}
+
 } // namespace
 
 VxSprite3D* VxSprite3D::create()
@@ -98,8 +148,10 @@ VxSprite3D::MaterialMemo& VxSprite3D::materialMemo(std::size_t meshIndex)
 void VxSprite3D::forgetMaterialMemos()
 {
     for (MaterialMemo& memo : m_materialMemos) {
-        if (memo.variant != nullptr) {
-            memo.variant->release();
+        for (GLProgram* program : {memo.variant, memo.instanced}) {
+            if (program != nullptr) {
+                program->release();
+            }
         }
     }
     m_materialMemos.clear();
@@ -350,9 +402,31 @@ void VxSprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     useProgramVariants();
 }
 
+void VxSprite3D::allowInstancing(std::size_t meshIndex, bool nearLights)
+{
+    Mesh* mesh = _meshes[meshIndex];
+    const GLProgramState* state = mesh->getGLProgramState();
+    if (!VxRenderOptions::current().instancing || state == nullptr || mesh->isTransparent() || mesh->isForce2DQueue() ||
+        mesh->getSkin() != nullptr) {
+        return;
+    }
+    MaterialMemo& memo = materialMemo(meshIndex);
+    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+    const bool specialised = VxRenderOptions::current().litVariants;
+    if (memo.instancedValues != values || memo.instancedNearLights != nearLights ||
+        memo.instancedSpecialised != specialised) {
+        assignRetained(memo.instanced, instancedSurfaceProgram(state, nearLights, specialised));
+        memo.instancingKey = memo.instanced != nullptr ? instancingKey(*values) : 0;
+        memo.instancedValues = std::move(values);
+        memo.instancedNearLights = nearLights;
+        memo.instancedSpecialised = specialised;
+    }
+    mesh->getMeshCommand().setInstancing(memo.instanced, memo.instancingKey, "diffuseColor");
+}
+
 void VxSprite3D::useProgramVariants()
 {
-    if (VxPassDrawing::current() == nullptr || !VxRenderOptions::current().litVariants) {
+    if (VxPassDrawing::current() == nullptr) {
         return;
     }
     const bool nearLights =
@@ -361,6 +435,10 @@ void VxSprite3D::useProgramVariants()
         Mesh* mesh = _meshes[index];
         const GLProgramState* state = mesh->getGLProgramState();
         if (!mesh->isVisible() || state == nullptr) {
+            continue;
+        }
+        allowInstancing(index, nearLights);
+        if (!VxRenderOptions::current().litVariants) {
             continue;
         }
         MaterialMemo& memo = materialMemo(index);
@@ -444,6 +522,10 @@ void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t f
                                      GL_TRIANGLES, GL_UNSIGNED_SHORT, indices->getCount(), 0, transform, flags);
         command.set3D(true);
         command.setTransparent(false);
+        if (VxRenderOptions::current().instancing) {
+            // Every caster drawn depth only draws with the same values: one key for all.
+            command.setInstancing(instancedDepthOnlyProgram(), 1);
+        }
         renderer->addCommand(&command);
     }
     if (own.empty()) {
@@ -460,6 +542,24 @@ void VxSprite3D::drawDepth(Renderer* renderer, const Mat4& transform, uint32_t f
 
 void VxSprite3D::applyLights(const Mat4& transform)
 {
+    const Vec3 position(transform.m[12], transform.m[13], transform.m[14]);
+    const VxPassDrawing* pass = VxPassDrawing::current();
+    std::vector<const VxLightRecord*> chosen;
+    std::vector<VxLightRecord> lights;
+    const bool once = pass != nullptr && VxRenderOptions::current().lightsOnce;
+    if (once) {
+        chosen = passLights(*pass, position, getLightMask());
+    } else {
+        listLights(lights);
+        chosen = selectLights(lights, position, getLightMask());
+    }
+    const std::vector<Sprite3D*> sprites = selfAndChildSprites();
+    const bool same = once && chosen.size() == m_uploadedLights.size() &&
+                      std::equal(chosen.begin(), chosen.end(), m_uploadedLights.begin(),
+                                 [](const VxLightRecord* a, const VxLightRecord& b) { return sameLight(*a, b); });
+    if (same && uploadedLightsHold(sprites)) {
+        return;
+    }
     m_lightTypes.clear();
     m_lightPositions.clear();
     m_lightColors.clear();
@@ -467,18 +567,57 @@ void VxSprite3D::applyLights(const Mat4& transform)
     m_lightDirections.clear();
     m_lightCutOffAngles.clear();
     m_lightInvertedRanges.clear();
-    std::vector<VxLightRecord> lights;
-    if (lightSource()) {
-        lightSource()(lights);
-    } else {
-        VxEntityLightCc::listRecords(lights);
-    }
-    const Vec3 position(transform.m[12], transform.m[13], transform.m[14]);
-    for (const VxLightRecord* light : selectLights(lights, position, getLightMask())) {
+    m_uploadedLights.clear();
+    for (const VxLightRecord* light : chosen) {
         addLight(*light);
+        m_uploadedLights.push_back(*light);
     }
-    for (Sprite3D* sprite : selfAndChildSprites()) {
+    for (Sprite3D* sprite : sprites) {
         applyLightUniforms(sprite);
+    }
+    rememberUploadedStates(sprites);
+    if (!once) {
+        // Outside a pass nothing is kept: the next upload in a pass compares with none.
+        m_uploadedStates.clear();
+    }
+}
+
+bool VxSprite3D::uploadedLightsHold(const std::vector<Sprite3D*>& sprites) const
+{
+    std::size_t index = 0;
+    for (Sprite3D* sprite : sprites) {
+        for (Mesh* mesh : sprite->getMeshes()) {
+            Material* material = mesh->getMaterial();
+            Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
+            for (Pass* each : technique != nullptr ? technique->getPasses() : std::vector<Pass*>()) {
+                const GLProgramState* state = each->getGLProgramState();
+                if (state == nullptr) {
+                    continue;
+                }
+                if (index >= m_uploadedStates.size() || m_uploadedStates[index].first != state ||
+                    m_uploadedStates[index].second != state->getVersion()) {
+                    return false;
+                }
+                ++index;
+            }
+        }
+    }
+    return index == m_uploadedStates.size() && index > 0;
+}
+
+void VxSprite3D::rememberUploadedStates(const std::vector<Sprite3D*>& sprites)
+{
+    m_uploadedStates.clear();
+    for (Sprite3D* sprite : sprites) {
+        for (Mesh* mesh : sprite->getMeshes()) {
+            Material* material = mesh->getMaterial();
+            Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
+            for (Pass* each : technique != nullptr ? technique->getPasses() : std::vector<Pass*>()) {
+                if (const GLProgramState* state = each->getGLProgramState()) {
+                    m_uploadedStates.emplace_back(state, state->getVersion());
+                }
+            }
+        }
     }
 }
 

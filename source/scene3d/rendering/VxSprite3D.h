@@ -6,6 +6,7 @@
 #include "engine/renderer/MeshCommand.h"
 #include "scene3d/rendering/VxLightSelection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,7 +91,8 @@ protected:
     // leaves out receivers, or (when `cullable`) a view volume that its
     // meshes' box lies wholly outside of.
     bool leftOutOfPass(const engine::Mat4& transform, bool cullable) const;
-    // Inside a pass, the meshes just queued draw with their programs' variants for what they use.
+    // Inside a pass, the meshes just queued draw with their programs' variants for what they use, and
+    // may be drawn in instanced draws.
     void useProgramVariants();
 
 private:
@@ -121,6 +123,12 @@ private:
     std::vector<engine::Vec3> m_lightDirections;
     std::vector<float> m_lightCutOffAngles;
     std::vector<float> m_lightInvertedRanges;
+    // The lights as last uploaded within a pass, and each state they went into with its version then.
+    std::vector<VxLightRecord> m_uploadedLights;
+    std::vector<std::pair<const engine::GLProgramState*, std::uint64_t>> m_uploadedStates;
+    // Whether the lights uploaded last are still in every state of this sprite and its child sprites.
+    bool uploadedLightsHold(const std::vector<engine::Sprite3D*>& sprites) const;
+    void rememberUploadedStates(const std::vector<engine::Sprite3D*>& sprites);
     engine::CustomCommand m_beforeDrawCommand;
     engine::CustomCommand m_afterDrawCommand;
     std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
@@ -131,9 +139,17 @@ private:
         engine::GLProgram* variant = nullptr; // retained
         std::shared_ptr<const engine::GLProgramState::Values> depthValues;
         bool depthOnly = false;
+        // For instanced draws.
+        std::shared_ptr<const engine::GLProgramState::Values> instancedValues;
+        bool instancedNearLights = false;
+        bool instancedSpecialised = false;
+        engine::GLProgram* instanced = nullptr; // retained
+        std::uintptr_t instancingKey = 0;
     };
     std::vector<MaterialMemo> m_materialMemos;
     MaterialMemo& materialMemo(std::size_t meshIndex);
     void forgetMaterialMemos();
+    // Lets the mesh's command just queued be drawn in an instanced draw, when the options allow it.
+    void allowInstancing(std::size_t meshIndex, bool nearLights);
     engine::ModelData m_packModelData;
 };

@@ -4,6 +4,7 @@
 #include "engine/renderer/FrameBuffer.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Material.h"
 #include "engine/renderer/MeshCommand.h"
 #include "engine/renderer/Pass.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -97,10 +99,13 @@ public:
         _command.init(_globalZOrder, _material, _vertexArray, GL_TRIANGLES, GL_UNSIGNED_SHORT, _indexCount, 0,
                       transform, flags);
         _command.setTransparent(transparent);
+        _command.setInstancing(instanced, instancingKey, "tint");
         renderer->addCommand(&_command);
     }
 
     bool transparent = false;
+    GLProgram* instanced = nullptr;
+    std::uintptr_t instancingKey = 0;
 
 private:
     Material* _material = nullptr;
@@ -537,4 +542,142 @@ TEST_F(Render3DGLTest, AColourTargetTakesDrawingAndGivesTheWindowBack)
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(pixels[2], 255);
     EXPECT_EQ(pixels[pixels.size() - 4], 0);
+}
+
+TEST_F(Render3DGLTest, DrawsSharingAProgramKeepTheirOwnStateAroundCommandsThatChangeIt)
+{
+    // The renderer sends a draw only the state that differs from the draw before; a custom command
+    // between two draws changes OpenGL behind its back, and the draw after it is still drawn right.
+    Camera* camera = addCamera();
+    GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
+    ASSERT_NE(program, nullptr);
+    const auto material = [program](const Color4F& colour) {
+        GLProgramState* state = GLProgramState::create(program);
+        state->setUniformVec4("diffuseColor", Vec4(colour.r, colour.g, colour.b, colour.a));
+        return Material::createWithGLStateProgram(state);
+    };
+    Material* red = material(Color4F(1, 0, 0, 1));
+    const Mesh box = cube(1);
+    addMesh(box, red, Vec3(-6, 0, -10));
+    addMesh(box, material(Color4F(0, 1, 0, 1)), Vec3(-3, 0, -10));
+    addMesh(box, red, Vec3(0, 0, -10));
+    const GLint colour = program->getUniformLocation("diffuseColor");
+    CommandNode* meddler = CommandNode::create([program, colour] {
+        glUseProgram(program->getProgram());
+        glUniform4f(colour, 0, 0, 1, 1);
+        glUseProgram(0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ZERO, GL_ZERO);
+        glCullFace(GL_FRONT);
+        glDepthFunc(GL_NEVER);
+        glBindVertexArray(0);
+    });
+    meddler->setCameraMask(2);
+    scene->addChild(meddler);
+    addMesh(box, red, Vec3(3, 0, -10));
+    addMesh(box, material(Color4F(0, 1, 0, 1)), Vec3(6, 0, -10));
+    for (int frame = 0; frame < 2; ++frame) {
+        render();
+        EXPECT_TRUE(seenAs(camera, Vec3(-6, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(-3, 0, -9), kGreen));
+        EXPECT_TRUE(seenAs(camera, Vec3(0, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(3, 0, -9), kRed));
+        EXPECT_TRUE(seenAs(camera, Vec3(6, 0, -9), kGreen));
+    }
+}
+
+TEST_F(Render3DGLTest, AProgramIsSentAValueItHoldsOnlyOutsideTheRenderersRun)
+{
+    GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
+    ASSERT_NE(program, nullptr);
+    const GLint colour = program->getUniformLocation("diffuseColor");
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red))); // outside the run: always
+    GLStateCache::begin();
+    EXPECT_TRUE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_FALSE(program->needsUniform(colour, red, sizeof(red)));
+    EXPECT_TRUE(program->needsUniform(colour, green, sizeof(green)));
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float))); // fewer components
+    EXPECT_FALSE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::forget();
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::setEnabled(false);
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    EXPECT_TRUE(program->needsUniform(colour, red, 3 * sizeof(float)));
+    GLStateCache::setEnabled(true);
+    GLStateCache::end();
+    EXPECT_FALSE(GLStateCache::isRemembering());
+}
+
+TEST_F(Render3DGLTest, MeshesOfOneKeyNextToEachOtherAreDrawnInOneInstancedDraw)
+{
+    // Drawn alone: transform and colours as uniforms; together: per instance.
+    const char* const single = R"(in vec4 a_position;
+uniform mat4 CC_PMatrix;
+uniform mat4 CC_MVMatrix;
+uniform vec4 u_color;
+uniform vec4 tint;
+flat out vec4 v_colour;
+void main()
+{
+    gl_Position = CC_PMatrix * (CC_MVMatrix * a_position);
+    v_colour = u_color * tint;
+}
+)";
+    const char* const instanced = R"(in vec4 a_position;
+in mat4 a_instanceModelView;
+in vec4 a_instanceColor;
+in vec4 a_instanceSecondColor;
+uniform mat4 CC_PMatrix;
+flat out vec4 v_colour;
+void main()
+{
+    gl_Position = CC_PMatrix * (a_instanceModelView * a_position);
+    v_colour = a_instanceColor * a_instanceSecondColor;
+}
+)";
+    const char* const fragment = R"(flat in vec4 v_colour;
+uniform float brightness;
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(v_colour.rgb * brightness, 1.0);
+}
+)";
+    Camera* camera = addCamera();
+    GLProgram* program = GLProgram::createWithByteArrays(single, fragment);
+    GLProgram* together = GLProgram::createWithByteArrays(instanced, fragment);
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(together, nullptr);
+    const Mesh box = cube(1);
+    const auto add = [&](const Vec3& position, const Vec4& colour, const Vec4& tint, float brightness) {
+        GLProgramState* state = GLProgramState::create(program);
+        state->setUniformVec4("u_color", colour);
+        state->setUniformVec4("tint", tint);
+        state->setUniformFloat("brightness", brightness);
+        MeshNode* node = addMesh(box, Material::createWithGLStateProgram(state), position);
+        node->instanced = together;
+        node->instancingKey = brightness == 1.0f ? 1 : 2;
+        return node;
+    };
+    // The third box's values differ in more than the colours (another key): it splits the run.
+    std::vector<MeshNode*> nodes = {add(Vec3(-6, 0, -10), Vec4(1, 0, 0, 1), Vec4(1, 1, 1, 1), 1.0f),
+                                    add(Vec3(-3, 0, -10), Vec4(1, 1, 0, 1), Vec4(0, 1, 1, 1), 1.0f),
+                                    add(Vec3(0, 0, -10), Vec4(1, 1, 1, 1), Vec4(0, 0, 1, 1), 0.5f),
+                                    add(Vec3(3, 0, -10), Vec4(0, 0, 1, 1), Vec4(1, 1, 1, 1), 1.0f),
+                                    add(Vec3(6, 0, -10), Vec4(1, 1, 1, 1), Vec4(1, 1, 1, 1), 1.0f)};
+    for (bool instancing : {true, false}) {
+        for (MeshNode* node : nodes) {
+            node->instanced = instancing ? together : nullptr;
+        }
+        render();
+        EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawnBatches(), instancing ? 3u : 5u);
+        EXPECT_TRUE(seenAs(camera, Vec3(-6, 0, -9), kRed)) << instancing;
+        EXPECT_TRUE(seenAs(camera, Vec3(-3, 0, -9), kGreen)) << instancing;
+        EXPECT_TRUE(seenAs(camera, Vec3(0, 0, -9), Color4B(0, 0, 128, 255))) << instancing;
+        EXPECT_TRUE(seenAs(camera, Vec3(3, 0, -9), kBlue)) << instancing;
+        EXPECT_TRUE(seenAs(camera, Vec3(6, 0, -9), Color4B(255, 255, 255, 255))) << instancing;
+    }
 }

@@ -282,6 +282,27 @@ TEST_F(VxRenderOptionsGLTest, ShadowsOffFromTheFirstFrameShowNothingInShadow)
     expectSamePictures(offAfterOne, offFromStart);
 }
 
+TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithEachMainThreadShortcutAlone)
+{
+    // Alone, the instanced draws use the general programs (not the variants) and the state cache
+    // meets every program switch that the variants would spare.
+    cube_ = meshModel(700, testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    const std::pair<const char*, bool VxRenderOptions::*> shortcuts[] = {
+        {"state", &VxRenderOptions::stateCache},
+        {"instancing", &VxRenderOptions::instancing},
+        {"lights", &VxRenderOptions::lightsOnce},
+    };
+    for (const auto& [name, shortcut] : shortcuts) {
+        SCOPED_TRACE(name);
+        VxRenderOptions alone = VxRenderOptions::plain();
+        alone.*shortcut = true;
+        const auto [fast, plain] = expectSameFrames([this] { return boxScene(); }, 3, VxRenderOptions::plain(), alone);
+        if (shortcut == &VxRenderOptions::instancing) {
+            EXPECT_LT(fast, plain);
+        }
+    }
+}
+
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
 {
     // The sample game as play.sh packs it, its files beside its description.

@@ -10,6 +10,7 @@
 #include "engine/renderer/RenderState.h"
 #include "models/resources/VxModelSkeleton.h"
 #include "scene3d/rendering/VxMeshPack.h"
+#include "scene3d/rendering/VxPassDrawing.h"
 #include "support/KeyTableSupport.h"
 #include "support/SkinnedQuadSupport.h"
 
@@ -204,4 +205,50 @@ TEST_F(VxSprite3DGLTest, SpritesMaterialsAndLightsMadeAndDrawnManyTimesLeaveNoth
         }
     }
     Sprite3DCache::getInstance()->removeAllSprite3DData();
+}
+
+TEST_F(VxSprite3DGLTest, InAPassLightsPickedOnceStillFollowTheLightsAndTheMaterials)
+{
+    // The options' shortcut: lights listed once per pass, picked once per light mask (suns only here),
+    // uploaded again only when they or the material changed.
+    VxLightRecord sun;
+    sun.kind = VxLightRecord::DIRECTIONAL;
+    sun.worldDirection = Vec3(0, 0, -1);
+    sun.lightMask = 1;
+    std::vector<VxLightRecord> lights{sun};
+    VxSprite3D::setLightSource([&lights](std::vector<VxLightRecord>& out) { out = lights; });
+    VxSprite3D* lit = addSprite(meshModel(80, meshPackBytes(quadPack())), Vec3(-2, 0, -10));
+    VxSprite3D* unlit = addSprite(meshModel(81, meshPackBytes(quadPack())), Vec3(2, 0, -10));
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(unlit, nullptr);
+    lit->setMaterialFromState(createMaterial(kMaterialDefault, false, false));
+    unlit->setMaterialFromState(createMaterial(kMaterialDefault, false, false));
+    unlit->setLightMask(2);
+    const auto renderInAPass = [this] {
+        const VxPassDrawing pass(nullptr, false, nullptr);
+        render();
+    };
+    renderInAPass();
+    EXPECT_EQ(uniformValue(lit->getGLProgramState(), "lightCount"), std::vector<float>{1});
+    EXPECT_EQ(uniformValue(unlit->getGLProgramState(), "lightCount"), std::vector<float>{0});
+
+    lights[0].color = Vec3(0.25f, 0.5f, 1.0f);
+    renderInAPass();
+    EXPECT_EQ(uniformValue(lit->getGLProgramState(), "lightColor").at(0), 0.25f);
+
+    // The material's light values overwritten: uploaded again though the lights are the same.
+    lit->getGLProgramState()->setUniformInt("lightCount", 0);
+    renderInAPass();
+    EXPECT_EQ(uniformValue(lit->getGLProgramState(), "lightCount"), std::vector<float>{1});
+
+    // A point light in reach: picked by distance, sprite by sprite.
+    VxLightRecord point;
+    point.position = Vec3(-2, 0, -9);
+    point.range = 5;
+    point.lightMask = 3;
+    lights.push_back(point);
+    renderInAPass();
+    EXPECT_EQ(uniformValue(lit->getGLProgramState(), "lightCount"), std::vector<float>{2});
+    EXPECT_EQ(uniformValue(unlit->getGLProgramState(), "lightCount"), std::vector<float>{1});
+    EXPECT_EQ(uniformValue(unlit->getGLProgramState(), "lightType").at(0), 0.0f);
 }
