@@ -83,8 +83,11 @@ TEST(VxStartUpTables, AreFilledBeforeTheProgramsEntryAndFillingThemAgainChangesN
     }
     EXPECT_EQ(atStart.attributeClasses,
               (std::vector<std::string>{"VxAttributeMesh", "VxAttributeEntity", "VxAttributeSprite"}));
-    for (const JSClass* jsClass : atStart.scriptClasses) {
-        EXPECT_NE(jsClass, nullptr);
+    for (std::size_t kind = 0; kind < atStart.scriptClasses.size(); ++kind) {
+        // Any entity is a kind of its own only for the classes that count as it.
+        if (static_cast<VxNativeKind>(kind) != VxNativeKind::kAnyEntity) {
+            EXPECT_NE(atStart.scriptClasses[kind], nullptr) << "native kind " << kind;
+        }
     }
     EXPECT_EQ(atStart.globalFunctions, 2u);
 

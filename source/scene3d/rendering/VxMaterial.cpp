@@ -387,8 +387,7 @@ GLProgram* surfaceProgram(const GLProgramState* state, bool nearLights, bool spe
     const int lights = std::min(7, std::max(0, static_cast<int>(lightCount)));
     const std::string name = std::string(sources->name) + "/" + (texture ? "T" : "-") + (alphaTest ? "A" : "-") +
                              (specular ? "S" : "-") + (fog ? "F" : "-") + (shadow ? "H" : "-") +
-                             (nearLights ? "N" : "-") + (countedLights ? std::to_string(lights) : "") +
-                             instancedSuffix;
+                             (nearLights ? "N" : "-") + (countedLights ? std::to_string(lights) : "") + instancedSuffix;
     const std::string defines = std::string("#define VX_SPECIALISED\n") + "#define VX_TEXTURE " + flag(texture) +
                                 "\n#define VX_ALPHA_TEST " + flag(alphaTest) + "\n#define VX_SPECULAR " +
                                 flag(specular) + "\n#define VX_FOG " + flag(fog) + "\n#define VX_SHADOW " +
