@@ -11,7 +11,6 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLStateCache.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
@@ -256,14 +255,8 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     const VxShadowmapPass* pass = scene->shadowPass();
     const VxRenderTextureDepth* target = pass != nullptr ? pass->depthTarget() : nullptr;
     if (target != nullptr) {
-        // As the target's own `bindShadowMapUniform`, through the state cache.
         state->setUniformCallback("shadowMapTexture", [target](GLProgram* program, const GLProgram::Uniform* uniform) {
-            if (target->isInUse()) {
-                engine::GLStateCache::bindTexture2D(kShadowMapUnit, 0);
-                return;
-            }
-            program->setUniformLocationWith1i(uniform->location, kShadowMapUnit);
-            engine::GLStateCache::bindTexture2D(kShadowMapUnit, target->depthTexture());
+            target->bindShadowMapUniform(program, uniform);
         });
         state->setUniformInt("hasShadowmapTexture", 1);
     } else {

@@ -3,6 +3,7 @@
 #include "core/VxLog.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/FrameBuffer.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "scene3d/rendering/VxMaterial.h"
@@ -88,16 +89,16 @@ void VxRenderTextureDepth::onEnd()
     director->loadMatrix(engine::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, savedModelView_);
 }
 
-void VxRenderTextureDepth::bindShadowMapUniform(engine::GLProgram*, const engine::GLProgram::Uniform* uniform) const
+void VxRenderTextureDepth::bindShadowMapUniform(engine::GLProgram* program,
+                                                const engine::GLProgram::Uniform* uniform) const
 {
-    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+    // Through the renderer's state cache, which then knows what the unit holds.
     if (inUse_) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-    } else {
-        glUniform1i(uniform->location, kShadowMapUnit);
-        glBindTexture(GL_TEXTURE_2D, frameBuffer_->getDepthTexture());
+        engine::GLStateCache::bindTexture2D(kShadowMapUnit, 0);
+        return;
     }
-    glActiveTexture(GL_TEXTURE0);
+    program->setUniformLocationWith1i(uniform->location, kShadowMapUnit);
+    engine::GLStateCache::bindTexture2D(kShadowMapUnit, frameBuffer_->getDepthTexture());
 }
 
 void VxRenderTextureDepth::clearDepthMap()
