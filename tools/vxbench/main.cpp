@@ -47,7 +47,6 @@
 #include "core/attributes/VxAttributeString.h"
 #include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -835,7 +834,6 @@ int benchmarkChildren(const Options& options, const std::string& root)
 
 int main(int argc, char** argv)
 {
-    VxStartUpTables::registerAll();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
         return 0;

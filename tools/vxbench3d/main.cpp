@@ -76,7 +76,6 @@
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "scene3d/rendering/VxRenderOptions.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
@@ -877,7 +876,6 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
 
 int main(int argc, char** argv)
 {
-    VxStartUpTables::registerAll();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);

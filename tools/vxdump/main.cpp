@@ -43,7 +43,6 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <nlohmann/json.hpp>
 
@@ -254,7 +253,6 @@ void load(VxModelController& store)
 
 int main(int argc, char** argv)
 {
-    VxStartUpTables::registerAll();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs("usage: vxdump [--dictionary] [FOLDER]\n"
                    "Loads the game in FOLDER (default: the working folder) as the player does and prints each\n"

@@ -24,7 +24,6 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <chrono>
 #include <cstdio>
@@ -148,7 +147,6 @@ std::string parseOptions(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
-    VxStartUpTables::registerAll();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kHelp, stdout);

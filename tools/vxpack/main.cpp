@@ -26,7 +26,6 @@
 #include "core/VxArchiveReader.h"
 #include "core/VxGameWriter.h"
 #include "core/VxModelController.h"
-#include "script/api/VxStartUpTables.h"
 
 #include <nlohmann/json.hpp>
 
@@ -292,7 +291,6 @@ void writeGame(const Options& options)
 
 int main(int argc, char** argv)
 {
-    VxStartUpTables::registerAll();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(kHelp, stdout);
         return 0;
