@@ -124,9 +124,10 @@ void VxComponentPhysics3D::start()
 void VxComponentPhysics3D::update(float)
 {
     if (!touching_.empty()) {
+        std::sort(touchedThisStep_.begin(), touchedThisStep_.end());
         std::vector<VxEntityCc*> left;
         for (const auto& entry : touching_) {
-            if (touchedThisStep_.count(entry.first) == 0) {
+            if (!std::binary_search(touchedThisStep_.begin(), touchedThisStep_.end(), entry.first)) {
                 left.push_back(entry.first);
             }
         }
@@ -142,30 +143,32 @@ void VxComponentPhysics3D::update(float)
     touchedThisStep_.clear();
 }
 
-void VxComponentPhysics3D::onContact(const VxBodyOwner* other, std::vector<btManifoldPoint> points)
+void VxComponentPhysics3D::onContact(const VxBodyOwner* other, const btManifoldPoint* points, std::size_t count)
 {
-    if (other == nullptr || other->physics == nullptr || points.empty()) {
+    if (other == nullptr || other->physics == nullptr || points == nullptr || count == 0) {
         return;
     }
     VxEntityCc* entity = other->physics->ownerEntity();
     if (entity == nullptr) {
         return;
     }
-    touchedThisStep_.insert(entity);
+    touchedThisStep_.push_back(entity);
     for (auto& entry : touching_) {
         if (entry.first == entity) {
-            entry.second = std::move(points);
+            // Into the list the entry already has: no allocation step after step.
+            entry.second.assign(points, points + count);
             return;
         }
     }
-    touching_.emplace_back(entity, std::move(points));
+    touching_.emplace_back(entity, std::vector<btManifoldPoint>(points, points + count));
     entity->addDestroyListener(this, [this](VxEntityCc* dying) { onTouchingEntityDestroyed(dying); });
     emit("Collide", true);
 }
 
 void VxComponentPhysics3D::onTouchingEntityDestroyed(VxEntityCc* entity)
 {
-    touchedThisStep_.erase(entity);
+    touchedThisStep_.erase(std::remove(touchedThisStep_.begin(), touchedThisStep_.end(), entity),
+                           touchedThisStep_.end());
     auto found =
         std::find_if(touching_.begin(), touching_.end(), [entity](const auto& entry) { return entry.first == entity; });
     if (found != touching_.end()) {

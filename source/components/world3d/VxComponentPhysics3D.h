@@ -8,10 +8,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <LinearMath/btMotionState.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,10 +59,10 @@ public:
     void getWorldTransform(btTransform& transform) const override;
     void setWorldTransform(const btTransform& transform) override;
 
-    // A contact with the body of another owner, with a copy of the
-    // manifold's points; nothing for an owner without a physics component or
-    // without points.
-    void onContact(const VxBodyOwner* other, std::vector<btManifoldPoint> points);
+    // A contact with the body of another owner, with the manifold's points
+    // (copied); nothing for an owner without a physics component or without
+    // points.
+    void onContact(const VxBodyOwner* other, const btManifoldPoint* points, std::size_t count);
     // A touching entity is being destroyed.
     void onTouchingEntityDestroyed(VxEntityCc* entity);
 
@@ -155,5 +155,6 @@ private:
     float mass_ = 0.0f;
     std::int32_t collisionGroupValue_ = 0;
     std::vector<std::pair<VxEntityCc*, std::vector<btManifoldPoint>>> touching_;
-    std::unordered_set<VxEntityCc*> touchedThisStep_;
+    // Touched in this step, in no order (sorted when the step's end reads it).
+    std::vector<VxEntityCc*> touchedThisStep_;
 };

@@ -17,7 +17,24 @@ struct Report {
     VxComponentCollision* sensor = nullptr;
     VxComponentPhysics3D* body = nullptr;
     const VxBodyOwner* other = nullptr;
+    // The manifold's points: a range of the step's one list of copies.
+    std::size_t firstPoint = 0;
+    std::size_t pointCount = 0;
+};
+
+// What one dispatch collects, kept from step to step so that a step of many
+// contacts allocates nothing once the lists have grown to its size.
+struct Collected {
+    std::vector<Report> reports;
     std::vector<btManifoldPoint> points;
+    std::vector<engine::Node*> held;
+
+    void clear()
+    {
+        reports.clear();
+        points.clear();
+        held.clear();
+    }
 };
 
 bool isGhost(const btCollisionObject* object)
@@ -53,7 +70,7 @@ void collectSensorReports(VxDiscreteDynamicsWorld& world, std::vector<Report>& r
                     const btCollisionObject* other =
                         manifold->getBody0() == ghost ? manifold->getBody1() : manifold->getBody0();
                     if (const VxBodyOwner* otherOwner = VxBodyOwner::of(other)) {
-                        reports.push_back({own->collision, nullptr, otherOwner, {}});
+                        reports.push_back({own->collision, nullptr, otherOwner, 0, 0});
                     }
                     break;
                 }
@@ -62,7 +79,7 @@ void collectSensorReports(VxDiscreteDynamicsWorld& world, std::vector<Report>& r
     }
 }
 
-void collectBodyReports(VxDiscreteDynamicsWorld& world, std::vector<Report>& reports)
+void collectBodyReports(VxDiscreteDynamicsWorld& world, Collected& collected)
 {
     btDispatcher* dispatcher = world.getDispatcher();
     for (int index = 0; index < dispatcher->getNumManifolds(); ++index) {
@@ -75,15 +92,17 @@ void collectBodyReports(VxDiscreteDynamicsWorld& world, std::vector<Report>& rep
         if (first == nullptr || second == nullptr || (first->physics == nullptr && second->physics == nullptr)) {
             continue;
         }
-        std::vector<btManifoldPoint> points;
+        // Copied: a handler may change the world before the last report is delivered.
+        const std::size_t firstPoint = collected.points.size();
         for (int point = 0; point < manifold->getNumContacts(); ++point) {
-            points.push_back(manifold->getContactPoint(point));
+            collected.points.push_back(manifold->getContactPoint(point));
         }
+        const std::size_t pointCount = collected.points.size() - firstPoint;
         if (first->physics != nullptr) {
-            reports.push_back({nullptr, first->physics, second, points});
+            collected.reports.push_back({nullptr, first->physics, second, firstPoint, pointCount});
         }
         if (second->physics != nullptr) {
-            reports.push_back({nullptr, second->physics, first, points});
+            collected.reports.push_back({nullptr, second->physics, first, firstPoint, pointCount});
         }
     }
 }
@@ -105,23 +124,28 @@ void hold(const Report& report, std::vector<engine::Node*>& held)
 
 void dispatchContacts(VxDiscreteDynamicsWorld& world)
 {
-    std::vector<Report> reports;
-    collectSensorReports(world, reports);
-    collectBodyReports(world, reports);
-    std::vector<engine::Node*> held;
-    for (const Report& report : reports) {
-        hold(report, held);
+    // Lent out for the call; a dispatch started by a handler of this one (none
+    // does today) would start from empty lists of its own.
+    static thread_local Collected kept;
+    Collected collected = std::move(kept);
+    collected.clear();
+    collectSensorReports(world, collected.reports);
+    collectBodyReports(world, collected);
+    for (const Report& report : collected.reports) {
+        hold(report, collected.held);
     }
-    for (Report& report : reports) {
+    for (const Report& report : collected.reports) {
         if (report.sensor != nullptr) {
             if (report.sensor->isInWorld()) {
                 report.sensor->onOverlap(report.other);
             }
         } else if (report.body->isInWorld()) {
-            report.body->onContact(report.other, std::move(report.points));
+            report.body->onContact(report.other, collected.points.data() + report.firstPoint, report.pointCount);
         }
     }
-    for (engine::Node* node : held) {
+    for (engine::Node* node : collected.held) {
         node->release();
     }
+    collected.clear();
+    kept = std::move(collected);
 }
