@@ -411,13 +411,13 @@ void VxSprite3D::allowInstancing(std::size_t meshIndex, bool nearLights)
         return;
     }
     MaterialMemo& memo = materialMemo(meshIndex);
-    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
+    const std::uint64_t version = state->getVersion();
     const bool specialised = VxRenderOptions::current().litVariants;
-    if (memo.instancedValues != values || memo.instancedNearLights != nearLights ||
+    if (memo.instancedVersion != version || memo.instancedNearLights != nearLights ||
         memo.instancedSpecialised != specialised) {
         assignRetained(memo.instanced, instancedSurfaceProgram(state, nearLights, specialised));
-        memo.instancingKey = memo.instanced != nullptr ? instancingKey(*values) : 0;
-        memo.instancedValues = std::move(values);
+        memo.instancingKey = memo.instanced != nullptr ? instancingKey(state->getValues()) : 0;
+        memo.instancedVersion = version;
         memo.instancedNearLights = nearLights;
         memo.instancedSpecialised = specialised;
     }
@@ -442,8 +442,8 @@ void VxSprite3D::useProgramVariants()
             continue;
         }
         MaterialMemo& memo = materialMemo(index);
-        std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
-        if (memo.variantValues != values || memo.nearLights != nearLights) {
+        const std::uint64_t version = state->getVersion();
+        if (memo.variantVersion != version || memo.nearLights != nearLights) {
             GLProgram* variant = surfaceVariant(state, nearLights);
             if (variant != nullptr) {
                 variant->retain();
@@ -452,7 +452,7 @@ void VxSprite3D::useProgramVariants()
                 memo.variant->release();
             }
             memo.variant = variant;
-            memo.variantValues = std::move(values);
+            memo.variantVersion = version;
             memo.nearLights = nearLights;
         }
         mesh->getMeshCommand().setProgramVariant(memo.variant);
@@ -492,10 +492,10 @@ bool VxSprite3D::writesDepthOnly(std::size_t meshIndex)
         return false;
     }
     MaterialMemo& memo = materialMemo(meshIndex);
-    std::shared_ptr<const GLProgramState::Values> values = state->getSnapshot();
-    if (memo.depthValues != values) {
+    const std::uint64_t version = state->getVersion();
+    if (memo.depthVersion != version) {
         memo.depthOnly = ::writesDepthOnly(state);
-        memo.depthValues = std::move(values);
+        memo.depthVersion = version;
     }
     return memo.depthOnly;
 }

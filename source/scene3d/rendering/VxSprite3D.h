@@ -133,14 +133,16 @@ private:
     engine::CustomCommand m_afterDrawCommand;
     std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
     // Per mesh, what its material's values last gave (they are looked at again only once they change).
+    // Each choice is kept with the version of the material's values it was
+    // made from (versions are never reused, 0 is none).
     struct MaterialMemo {
-        std::shared_ptr<const engine::GLProgramState::Values> variantValues;
+        std::uint64_t variantVersion = 0;
         bool nearLights = false;
         engine::GLProgram* variant = nullptr; // retained
-        std::shared_ptr<const engine::GLProgramState::Values> depthValues;
+        std::uint64_t depthVersion = 0;
         bool depthOnly = false;
         // For instanced draws.
-        std::shared_ptr<const engine::GLProgramState::Values> instancedValues;
+        std::uint64_t instancedVersion = 0;
         bool instancedNearLights = false;
         bool instancedSpecialised = false;
         engine::GLProgram* instanced = nullptr; // retained
