@@ -218,6 +218,8 @@ void Director::drawScene()
     _scheduler->update(_deltaTime);
 
     if (_openGLView != nullptr && _openGLView->isOpenGLReady()) {
+        // The frame before, left pending while this one's update ran.
+        _openGLView->presentPending();
         Rect viewport = _openGLView->getViewPortInPixels();
         Camera::setDefaultViewport(Viewport{static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
                                             static_cast<int>(viewport.size.width),

@@ -112,6 +112,9 @@ int Application::run()
         Clock::time_point now = Clock::now();
         if (nextFrame < now) {
             nextFrame = now; // late: go on at once, without a burst of frames to catch up
+        } else if (director->getOpenGLView() == view) {
+            // Time to spare: the frame shows now rather than after the wait.
+            view->presentPending();
         }
         // Sleep in short steps so that a stop request is seen promptly.
         while (!stop() && Clock::now() < nextFrame) {

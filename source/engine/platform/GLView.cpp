@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -296,13 +297,54 @@ void GLView::makeCurrent()
 
 void GLView::swapBuffers()
 {
-    if (_window != nullptr) {
-        SDL_GL_SwapWindow(_window);
-        if (!_shown) {
-            _shown = true;
-            SDL_ShowWindow(_window);
-        }
+    if (_window == nullptr) {
+        return;
     }
+    // A frame still pending was drawn over: it is this one now.
+    _presentPending = false;
+    if (_presentLater && _shown) {
+        glFlush();
+        _presentPending = true;
+        return;
+    }
+    present();
+    if (!_shown) {
+        _shown = true;
+        SDL_ShowWindow(_window);
+    }
+}
+
+void GLView::presentPending()
+{
+    if (!_presentPending) {
+        return;
+    }
+    _presentPending = false;
+    if (_window != nullptr) {
+        present();
+    }
+}
+
+void GLView::present()
+{
+    const auto start = std::chrono::steady_clock::now();
+    SDL_GL_SwapWindow(_window);
+    _presentSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double GLView::takePresentSeconds()
+{
+    const double seconds = _presentSeconds;
+    _presentSeconds = 0.0;
+    return seconds;
+}
+
+void GLView::setPresentLater(bool later)
+{
+    if (!later) {
+        presentPending();
+    }
+    _presentLater = later;
 }
 
 void GLView::pollEvents()

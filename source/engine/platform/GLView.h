@@ -101,8 +101,22 @@ public:
 
     // --- Frame ------------------------------------------------------------------------------------------
     void makeCurrent();
-    // Presents the frame; the window shows from its first frame on.
+    // Presents the frame; the window shows from its first frame on. While
+    // presenting later is on (the default), every frame after the first is
+    // only handed to the renderer here and presented by presentPending(),
+    // which the director calls once the next frame's update has run, before
+    // that frame draws anything: a renderer that draws on threads of its
+    // own (Mesa's software one) then draws the frame while the update runs.
+    // Whoever draws into the window outside the director presents first.
     void swapBuffers();
+    // Presents the frame swapBuffers left pending; nothing when none is.
+    void presentPending();
+    bool hasPendingPresent() const { return _presentPending; }
+    void setPresentLater(bool later);
+    bool presentsLater() const { return _presentLater; }
+    // Seconds spent presenting frames (waiting for the renderer to finish
+    // them, then showing them) since the last call: for measurements.
+    double takePresentSeconds();
     // Handles every pending window and input event: close requests end the
     // loop, minimising and restoring reach the application, key auto-repeat is
     // dropped, and input goes on to the engine.
@@ -133,6 +147,11 @@ private:
     bool _fullScreen = false;
     bool _minimized = false;
     bool _shown = false;
+    bool _presentLater = true;
+    bool _presentPending = false;
+    double _presentSeconds = 0.0;
+    // Presents the frame drawn last (SDL_GL_SwapWindow), timed.
+    void present();
     bool _shouldClose = false;
 };
 
