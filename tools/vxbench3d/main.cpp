@@ -24,16 +24,16 @@
 // minimal OpenGL program of the tool's own (VxRawScene) and measures it the
 // same way, run for run: the yardstick of what the renderer allows.
 //
-// After a warm-up of S seconds (default 2) it measures for S seconds (default
-// 10) and prints, per run: the frames and the mean frames per second, the
-// mean, 95th and 99th percentile frame times, the processor time per frame
-// of the whole process (the driver's rasterizer threads too) and of the main
-// thread (steadier than the clock on a busy machine), the draw calls per
-// frame, the share of the frame time spent in the Bullet step, in the rest of the
-// scene's update (components, entities, contacts, shadow fit) and in drawing
-// (queueing and executing the render passes, then presenting the frame), the
-// Bullet step's own largest parts, and the load average of the machine before
-// and after the run. --shadows both (the default) plays the scene twice, with
+// After a warm-up of S seconds (default 2) it measures S seconds (default 10),
+// both in the scene's own time: 60 frames a second, each one physics step,
+// so every run plays and measures the same frames of the same pile whatever
+// the machine's speed (the raw pass draws as many frames). It prints, per run: the frames and the mean frames per
+// second, the mean, 95th and 99th percentile frame times, the processor time per frame of the whole process (the
+// driver's rasterizer threads too) and of the main thread (steadier than the clock on a busy machine), the draw calls
+// per frame, the share of the frame time spent in the Bullet step, in the rest of the scene's update (components,
+// entities, contacts, shadow fit) and in drawing (queueing and executing the render passes, then presenting a frame:
+// with the present shortcut the frame before, once this one's update has run), the Bullet step's own largest parts, and
+// the load average of the machine before and after the run. --shadows both (the default) plays the scene twice, with
 // the same boxes: shadows on, then off. --shot writes one more frame, drawn
 // after the measurement of the run with shadows (of the run without when
 // only that one plays), as a binary PPM picture.
@@ -136,14 +136,18 @@ struct Options {
     bool plain = false;
     bool raw = false;
     VxRenderOptions render;
+    // The window's frame presented after the next frame's update (GLView::setPresentLater).
+    bool presentLater = true;
 };
 
 // The shortcuts of the list ("all", "none", or names joined by commas) on, the others off.
-bool parseShortcuts(const std::string& list, VxRenderOptions& options)
+bool parseShortcuts(const std::string& list, VxRenderOptions& options, bool& presentLater)
 {
     options = VxRenderOptions::plain();
+    presentLater = false;
     if (list == "all") {
         options = VxRenderOptions();
+        presentLater = true;
         return true;
     }
     if (list == "none") {
@@ -173,6 +177,8 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options)
             options.instancing = true;
         } else if (name == "lights") {
             options.lightsOnce = true;
+        } else if (name == "present") {
+            presentLater = true;
         } else {
             return false;
         }
@@ -200,13 +206,15 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         state sent only where it differs from the draw before),\n"
                      "                         instancing (opaque meshes differing only in transform and\n"
                      "                         colour in one instanced draw), lights (the scene's lights\n"
-                     "                         listed and picked once per pass)\n"
+                     "                         listed and picked once per pass), present (a frame presented\n"
+                     "                         after the next one's update, drawn while the update runs)\n"
                      "  --raw                  then draws the frames the player ended with by a minimal OpenGL\n"
                      "                         program of the tool's own (the same boxes, ground, sun, 2048 x 2048\n"
                      "                         depth map, 3 x 3 taps; one lit program, a draw per box) and\n"
                      "                         measures it the same way: what the renderer allows\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
-                     "  --seconds S            seconds measured (default 10)\n"
+                     "  --seconds S            seconds measured (default 10); both in the scene's own\n"
+                     "                         time, 60 frames a second\n"
                      "  --seed X               the boxes' heights and turns (default 1)\n"
                      "  --shot FILE            writes a frame drawn after the run with shadows (else the run\n"
                      "                         without) as a PPM picture, with --raw the raw pass's as\n"
@@ -220,6 +228,12 @@ bool parseSeconds(const char* text, double& seconds)
     char* end = nullptr;
     seconds = std::strtod(text, &end);
     return end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0 && seconds <= 3600.0;
+}
+
+// Frames of the scene's own time: one fixed physics step of 1/60 s a frame.
+int framesOf(double seconds)
+{
+    return static_cast<int>(std::lround(seconds * 60.0));
 }
 
 // What was wrong with the arguments, empty when nothing was.
@@ -252,20 +266,21 @@ std::string parseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--plain") {
             options.plain = true;
             options.render = VxRenderOptions::plain();
+            options.presentLater = false;
         } else if (argument == "--shortcuts") {
-            if (!parseShortcuts(value.c_str(), options.render)) {
+            if (!parseShortcuts(value.c_str(), options.render, options.presentLater)) {
                 return wrongValue +
                        "all, none or names from depth, receivers, culling, variants, order, counts, ground, state, "
-                       "instancing and lights "
+                       "instancing, lights and present "
                        "joined by commas, not \"" +
                        value + "\"";
             }
-            options.plain = options.render.depthOnlyCasters == false &&
-                            options.render.receiversOutOfShadowMap == false && options.render.viewCulling == false &&
-                            options.render.litVariants == false && options.render.frontToBack == false &&
-                            options.render.lightCountVariants == false &&
-                            options.render.groundShadowsFollowScene == false && options.render.stateCache == false &&
-                            options.render.instancing == false && options.render.lightsOnce == false;
+            options.plain =
+                options.render.depthOnlyCasters == false && options.render.receiversOutOfShadowMap == false &&
+                options.render.viewCulling == false && options.render.litVariants == false &&
+                options.render.frontToBack == false && options.render.lightCountVariants == false &&
+                options.render.groundShadowsFollowScene == false && options.render.stateCache == false &&
+                options.render.instancing == false && options.render.lightsOnce == false && !options.presentLater;
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -703,21 +718,20 @@ bool playRawRun(const Options& options, VxRawScene& raw, bool shadows)
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     const std::string loadBefore = loadAverage();
     RunTimes run;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point measureStart = start;
-    bool measuring = options.warmup <= 0.0;
+    const int warmupFrames = framesOf(options.warmup);
+    const int measuredFrames = std::max(framesOf(options.seconds), 1);
+    Clock::time_point measureStart = Clock::now();
     run.before = processorTime();
-    for (;;) {
+    for (int frameIndex = 0; frameIndex < warmupFrames + measuredFrames; ++frameIndex) {
         const Clock::time_point began = Clock::now();
-        if (!measuring && secondsBetween(start, began) >= options.warmup) {
-            measuring = true;
+        const bool measuring = frameIndex >= warmupFrames;
+        if (frameIndex == warmupFrames) {
             measureStart = began;
             run.before = processorTime();
         }
-        if (measuring && secondsBetween(measureStart, began) >= options.seconds) {
-            break;
-        }
         view->pollEvents();
+        // Drawn into the window outside the director: the frame before first.
+        view->presentPending();
         raw.draw(shadows);
         view->swapBuffers();
         if (measuring) {
@@ -727,6 +741,7 @@ bool playRawRun(const Options& options, VxRawScene& raw, bool shadows)
     run.measured = secondsBetween(measureStart, Clock::now());
     run.after = processorTime();
     if (!options.shot.empty() && shadows == options.shadowsOn) {
+        view->presentPending();
         raw.draw(shadows);
         glFinish();
         const std::string path = options.shot + ".raw.ppm";
@@ -764,25 +779,25 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
 
     const std::string loadBefore = loadAverage();
     std::vector<Frame> frames;
-    const Clock::time_point start = Clock::now();
-    Clock::time_point measureStart = start;
-    bool measuring = options.warmup <= 0.0;
+    const int warmupFrames = framesOf(options.warmup);
+    const int measuredFrames = std::max(framesOf(options.seconds), 1);
+    Clock::time_point measureStart = Clock::now();
     ProcessorTime usedBefore = processorTime();
-    for (;;) {
+    for (int frameIndex = 0; frameIndex < warmupFrames + measuredFrames; ++frameIndex) {
         const Clock::time_point began = Clock::now();
-        if (!measuring && secondsBetween(start, began) >= options.warmup) {
-            measuring = true;
+        const bool measuring = frameIndex >= warmupFrames;
+        if (frameIndex == warmupFrames) {
             measureStart = began;
             usedBefore = processorTime();
         }
-        if (measuring && secondsBetween(measureStart, began) >= options.seconds) {
-            break;
-        }
         physicsClock().stepSeconds = 0.0;
         s_updateBegan = s_updateEnded = began;
+        view->takePresentSeconds();
         view->pollEvents();
         director->drawScene();
         const Clock::time_point drawn = Clock::now();
+        // The frame before, when it was left to be presented once this one's update had run.
+        const double presentedInDraw = view->takePresentSeconds();
         const unsigned drawCalls = director->getRenderer()->getDrawnBatches();
         view->swapBuffers();
         engine::AutoreleasePool::getCurrent()->clear();
@@ -792,8 +807,8 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
             frame.total = secondsBetween(began, ended);
             frame.update = secondsBetween(s_updateBegan, s_updateEnded);
             frame.physics = physicsClock().stepSeconds;
-            frame.draw = secondsBetween(began, drawn) - frame.update;
-            frame.present = secondsBetween(drawn, ended);
+            frame.draw = secondsBetween(began, drawn) - frame.update - presentedInDraw;
+            frame.present = secondsBetween(drawn, ended) + presentedInDraw;
             frame.drawCalls = drawCalls;
             frames.push_back(frame);
         } else {
@@ -842,13 +857,13 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         }
     }
     const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s%s%s%s", options.boxes,
-                shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box",
-                options.anchorScene ? "anchor" : "grid", options.plain ? "none" : "",
-                render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
-                render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-                render.lightCountVariants ? "n" : "", render.groundShadowsFollowScene ? "g" : "",
-                render.stateCache ? "s" : "", render.instancing ? "i" : "", render.lightsOnce ? "l" : "");
+    std::printf(
+        "boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s%s%s%s%s", options.boxes,
+        shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box", options.anchorScene ? "anchor" : "grid",
+        options.plain ? "none" : "", render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
+        render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
+        render.lightCountVariants ? "n" : "", render.groundShadowsFollowScene ? "g" : "", render.stateCache ? "s" : "",
+        render.instancing ? "i" : "", render.lightsOnce ? "l" : "", view->presentsLater() ? "p" : "");
     printTimes(run);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);
@@ -927,6 +942,7 @@ int main(int argc, char** argv)
     if (view != nullptr) {
         director->setOpenGLView(view);
         view->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::EXACT_FIT);
+        view->setPresentLater(options.presentLater);
         std::printf("renderer: %s (%s); %ld processors\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)), sysconf(_SC_NPROCESSORS_ONLN));
         btSetCustomEnterProfileZoneFunc(enterZone);
