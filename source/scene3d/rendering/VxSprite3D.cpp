@@ -97,6 +97,26 @@ std::vector<const VxLightRecord*> passLights(const VxPassDrawing& pass, const Ve
     return listed.byMask.back().second;
 }
 
+// Every program state of the sprites' meshes' passes, in order.
+template <typename Visit>
+void forEachPassState(const std::vector<Sprite3D*>& sprites, Visit&& visit)
+{
+    for (Sprite3D* sprite : sprites) {
+        for (Mesh* mesh : sprite->getMeshes()) {
+            Material* material = mesh->getMaterial();
+            Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
+            if (technique == nullptr) {
+                continue;
+            }
+            for (Pass* pass : technique->getPasses()) {
+                if (const GLProgramState* state = pass->getGLProgramState()) {
+                    visit(state);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 VxSprite3D* VxSprite3D::create()
@@ -148,11 +168,8 @@ VxSprite3D::MaterialMemo& VxSprite3D::materialMemo(std::size_t meshIndex)
 void VxSprite3D::forgetMaterialMemos()
 {
     for (MaterialMemo& memo : m_materialMemos) {
-        for (GLProgram* program : {memo.variant, memo.instanced}) {
-            if (program != nullptr) {
-                program->release();
-            }
-        }
+        assignRetained(memo.variant, nullptr);
+        assignRetained(memo.instanced, nullptr);
     }
     m_materialMemos.clear();
 }
@@ -444,14 +461,7 @@ void VxSprite3D::useProgramVariants()
         MaterialMemo& memo = materialMemo(index);
         const std::uint64_t version = state->getVersion();
         if (memo.variantVersion != version || memo.nearLights != nearLights) {
-            GLProgram* variant = surfaceVariant(state, nearLights);
-            if (variant != nullptr) {
-                variant->retain();
-            }
-            if (memo.variant != nullptr) {
-                memo.variant->release();
-            }
-            memo.variant = variant;
+            assignRetained(memo.variant, surfaceVariant(state, nearLights));
             memo.variantVersion = version;
             memo.nearLights = nearLights;
         }
@@ -585,40 +595,20 @@ void VxSprite3D::applyLights(const Mat4& transform)
 bool VxSprite3D::uploadedLightsHold(const std::vector<Sprite3D*>& sprites) const
 {
     std::size_t index = 0;
-    for (Sprite3D* sprite : sprites) {
-        for (Mesh* mesh : sprite->getMeshes()) {
-            Material* material = mesh->getMaterial();
-            Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
-            for (Pass* each : technique != nullptr ? technique->getPasses() : std::vector<Pass*>()) {
-                const GLProgramState* state = each->getGLProgramState();
-                if (state == nullptr) {
-                    continue;
-                }
-                if (index >= m_uploadedStates.size() || m_uploadedStates[index].first != state ||
-                    m_uploadedStates[index].second != state->getVersion()) {
-                    return false;
-                }
-                ++index;
-            }
-        }
-    }
-    return index == m_uploadedStates.size() && index > 0;
+    bool hold = true;
+    forEachPassState(sprites, [this, &index, &hold](const GLProgramState* state) {
+        hold = hold && index < m_uploadedStates.size() && m_uploadedStates[index].first == state &&
+               m_uploadedStates[index].second == state->getVersion();
+        ++index;
+    });
+    return hold && index == m_uploadedStates.size() && index > 0;
 }
 
 void VxSprite3D::rememberUploadedStates(const std::vector<Sprite3D*>& sprites)
 {
     m_uploadedStates.clear();
-    for (Sprite3D* sprite : sprites) {
-        for (Mesh* mesh : sprite->getMeshes()) {
-            Material* material = mesh->getMaterial();
-            Technique* technique = material != nullptr ? material->getTechnique() : nullptr;
-            for (Pass* each : technique != nullptr ? technique->getPasses() : std::vector<Pass*>()) {
-                if (const GLProgramState* state = each->getGLProgramState()) {
-                    m_uploadedStates.emplace_back(state, state->getVersion());
-                }
-            }
-        }
-    }
+    forEachPassState(
+        sprites, [this](const GLProgramState* state) { m_uploadedStates.emplace_back(state, state->getVersion()); });
 }
 
 Mat4 VxSprite3D::deepestTransform() const

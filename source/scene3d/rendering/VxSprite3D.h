@@ -132,9 +132,8 @@ private:
     engine::CustomCommand m_beforeDrawCommand;
     engine::CustomCommand m_afterDrawCommand;
     std::vector<engine::MeshCommand> m_depthCommands; // one per mesh
-    // Per mesh, what its material's values last gave (they are looked at again only once they change).
-    // Each choice is kept with the version of the material's values it was
-    // made from (versions are never reused, 0 is none).
+    // Per mesh, what its material's values last gave, each choice with the version of the values it was
+    // made from: they are looked at again only once they change (versions are never reused, 0 is none).
     struct MaterialMemo {
         std::uint64_t variantVersion = 0;
         bool nearLights = false;
