@@ -177,24 +177,34 @@ struct MaterialSources {
     const char* fragment;
 };
 
+// The cached program of that name built from the sources with the defines, built on its first
+// request (logged when `logName` is given); null when it does not build.
+GLProgram* cachedProgram(const std::string& name, const MaterialSources& sources, const std::string& defines,
+                         const char* logName = nullptr)
+{
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    if (GLProgram* program = cache->getGLProgram(name)) {
+        return program;
+    }
+    if (failedPrograms().count(name) != 0) {
+        return nullptr;
+    }
+    if (logName != nullptr) {
+        log("Compiling Shader for: %s", logName);
+    }
+    GLProgram* program = buildProgram(sources.vertex, sources.fragment, defines);
+    if (program == nullptr) {
+        failedPrograms().insert(name);
+        return nullptr;
+    }
+    cache->addGLProgram(program, name);
+    return program;
+}
+
 // The cached program of the material, built on its first request; null when it does not build.
 GLProgram* materialProgram(const MaterialSources& sources)
 {
-    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
-    if (GLProgram* program = cache->getGLProgram(sources.name)) {
-        return program;
-    }
-    if (failedPrograms().count(sources.name) != 0) {
-        return nullptr;
-    }
-    log("Compiling Shader for: %s", sources.logName);
-    GLProgram* program = buildProgram(sources.vertex, sources.fragment);
-    if (program == nullptr) {
-        failedPrograms().insert(sources.name);
-        return nullptr;
-    }
-    cache->addGLProgram(program, sources.name);
-    return program;
+    return cachedProgram(sources.name, sources, "", sources.logName);
 }
 
 const MaterialSources kSurfaceSources[] = {
@@ -297,25 +307,6 @@ void setPlainUniforms(GLProgramState* state, int kind)
     state->setUniformInt("hasShadowmapTexture", 0);
 }
 
-// The cached program of that name built from the sources with the defines; null when it does not build.
-GLProgram* cachedProgram(const std::string& name, const MaterialSources& sources, const std::string& defines)
-{
-    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
-    if (GLProgram* program = cache->getGLProgram(name)) {
-        return program;
-    }
-    if (failedPrograms().count(name) != 0) {
-        return nullptr;
-    }
-    GLProgram* program = buildProgram(sources.vertex, sources.fragment, defines);
-    if (program == nullptr) {
-        failedPrograms().insert(name);
-        return nullptr;
-    }
-    cache->addGLProgram(program, name);
-    return program;
-}
-
 // The surface's program compiled for what a draw with the state's values uses, or only for
 // instanced draws; see `surfaceVariant` and `instancedSurfaceProgram`.
 GLProgram* surfaceProgram(const GLProgramState* state, bool nearLights, bool specialised, bool instanced)
@@ -373,7 +364,8 @@ GLProgram* surfaceProgram(const GLProgramState* state, bool nearLights, bool spe
     const bool shadow = numbers[kShadowMap] != 0 && numbers[kReceives] != 0 && numbers[kIn2D] == 0;
     const std::string instancedSuffix = instanced ? "I" : "";
     if (!specialised) {
-        return cachedProgram(std::string(sources->name) + "/" + instancedSuffix, *sources, kInstancedDefine);
+        return cachedProgram(std::string(sources->name) + "/" + instancedSuffix, *sources,
+                             instanced ? kInstancedDefine : "");
     }
     // The lit surfaces' light loop runs as many times as the draw has lights.
     const bool countedLights = lit && heldLightCount && VxRenderOptions::current().lightCountVariants;
