@@ -130,6 +130,9 @@ protected:
     void handleInputEvent(const SDL_Event& event);
 
 private:
+    // Presents the frame drawn last (SDL_GL_SwapWindow), timed.
+    void present();
+
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _ownsVideo = false;
@@ -150,8 +153,6 @@ private:
     bool _presentLater = true;
     bool _presentPending = false;
     double _presentSeconds = 0.0;
-    // Presents the frame drawn last (SDL_GL_SwapWindow), timed.
-    void present();
     bool _shouldClose = false;
 };
 

@@ -91,6 +91,19 @@ void sendSwitches(const RenderState::Switches& wanted, const RenderState::Switch
     }
 }
 
+// Sends the name unless the cache knows OpenGL holds it already in that place.
+void sendUnlessHeld(unsigned int& held, unsigned int name, void (*send)(unsigned int))
+{
+    if (!GLStateCache::isRemembering()) {
+        send(name);
+        return;
+    }
+    if (held != name) {
+        send(name);
+        held = name;
+    }
+}
+
 } // namespace
 
 void GLStateCache::setEnabled(bool enabled)
@@ -145,28 +158,12 @@ unsigned int GLStateCache::generation()
 
 void GLStateCache::useProgram(unsigned int program)
 {
-    Known& state = known();
-    if (!isRemembering()) {
-        glUseProgram(program);
-        return;
-    }
-    if (state.program != program) {
-        glUseProgram(program);
-        state.program = program;
-    }
+    sendUnlessHeld(known().program, program, [](unsigned int name) { glUseProgram(name); });
 }
 
 void GLStateCache::bindVertexArray(unsigned int vertexArray)
 {
-    Known& state = known();
-    if (!isRemembering()) {
-        glBindVertexArray(vertexArray);
-        return;
-    }
-    if (state.vertexArray != vertexArray) {
-        glBindVertexArray(vertexArray);
-        state.vertexArray = vertexArray;
-    }
+    sendUnlessHeld(known().vertexArray, vertexArray, [](unsigned int name) { glBindVertexArray(name); });
 }
 
 void GLStateCache::unbindVertexArray()

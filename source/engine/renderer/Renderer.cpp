@@ -340,7 +340,7 @@ void Renderer::executeQueues(Queues& queues)
             } else {
                 execute(queue[index]);
             }
-            index += std::max<std::size_t>(run, 1);
+            index += run;
         }
         flushQuads();
     }
