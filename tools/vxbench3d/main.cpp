@@ -140,6 +140,46 @@ struct Options {
     bool presentLater = true;
 };
 
+// The render passes' shortcuts by name, with the letter a run's line shows for each; `present`
+// (the letter p) is the window's, not the passes'.
+struct Shortcut {
+    const char* name;
+    char letter;
+    bool VxRenderOptions::*member;
+};
+const Shortcut kShortcuts[] = {
+    {"depth", 'd', &VxRenderOptions::depthOnlyCasters},
+    {"receivers", 'r', &VxRenderOptions::receiversOutOfShadowMap},
+    {"culling", 'c', &VxRenderOptions::viewCulling},
+    {"variants", 'v', &VxRenderOptions::litVariants},
+    {"order", 'o', &VxRenderOptions::frontToBack},
+    {"counts", 'n', &VxRenderOptions::lightCountVariants},
+    {"ground", 'g', &VxRenderOptions::groundShadowsFollowScene},
+    {"state", 's', &VxRenderOptions::stateCache},
+    {"instancing", 'i', &VxRenderOptions::instancing},
+    {"lights", 'l', &VxRenderOptions::lightsOnce},
+};
+const char kPresentShortcut[] = "present";
+
+// Whether no shortcut is on.
+bool noShortcut(const VxRenderOptions& options, bool presentLater)
+{
+    return !presentLater && std::none_of(std::begin(kShortcuts), std::end(kShortcuts),
+                                         [&options](const Shortcut& each) { return options.*each.member; });
+}
+
+// The letters of the shortcuts that are on.
+std::string shortcutLetters(const VxRenderOptions& options, bool presentLater)
+{
+    std::string letters;
+    for (const Shortcut& each : kShortcuts) {
+        if (options.*each.member) {
+            letters += each.letter;
+        }
+    }
+    return presentLater ? letters + "p" : letters;
+}
+
 // The shortcuts of the list ("all", "none", or names joined by commas) on, the others off.
 bool parseShortcuts(const std::string& list, VxRenderOptions& options, bool& presentLater)
 {
@@ -157,27 +197,11 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options, bool& pre
     while (start <= list.size()) {
         const std::size_t end = std::min(list.find(',', start), list.size());
         const std::string name = list.substr(start, end - start);
-        if (name == "depth") {
-            options.depthOnlyCasters = true;
-        } else if (name == "receivers") {
-            options.receiversOutOfShadowMap = true;
-        } else if (name == "culling") {
-            options.viewCulling = true;
-        } else if (name == "variants") {
-            options.litVariants = true;
-        } else if (name == "order") {
-            options.frontToBack = true;
-        } else if (name == "counts") {
-            options.lightCountVariants = true;
-        } else if (name == "ground") {
-            options.groundShadowsFollowScene = true;
-        } else if (name == "state") {
-            options.stateCache = true;
-        } else if (name == "instancing") {
-            options.instancing = true;
-        } else if (name == "lights") {
-            options.lightsOnce = true;
-        } else if (name == "present") {
+        const auto found = std::find_if(std::begin(kShortcuts), std::end(kShortcuts),
+                                        [&name](const Shortcut& each) { return name == each.name; });
+        if (found != std::end(kShortcuts)) {
+            options.*found->member = true;
+        } else if (name == kPresentShortcut) {
             presentLater = true;
         } else {
             return false;
@@ -269,18 +293,14 @@ std::string parseOptions(int argc, char** argv, Options& options)
             options.presentLater = false;
         } else if (argument == "--shortcuts") {
             if (!parseShortcuts(value.c_str(), options.render, options.presentLater)) {
-                return wrongValue +
-                       "all, none or names from depth, receivers, culling, variants, order, counts, ground, state, "
-                       "instancing, lights and present "
-                       "joined by commas, not \"" +
-                       value + "\"";
+                std::string names;
+                for (const Shortcut& each : kShortcuts) {
+                    names += std::string(each.name) + ", ";
+                }
+                return wrongValue + "all, none or names from " + names + "and " + kPresentShortcut +
+                       " joined by commas, not \"" + value + "\"";
             }
-            options.plain =
-                options.render.depthOnlyCasters == false && options.render.receiversOutOfShadowMap == false &&
-                options.render.viewCulling == false && options.render.litVariants == false &&
-                options.render.frontToBack == false && options.render.lightCountVariants == false &&
-                options.render.groundShadowsFollowScene == false && options.render.stateCache == false &&
-                options.render.instancing == false && options.render.lightsOnce == false && !options.presentLater;
+            options.plain = noShortcut(options.render, options.presentLater);
         } else if (argument == "--warmup") {
             if (!parseSeconds(value.c_str(), options.warmup)) {
                 return wrongValue + "seconds from 0 to 3600, not \"" + value + "\"";
@@ -856,14 +876,9 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
             awake += world->getCollisionObjectArray()[index]->isActive() ? 1 : 0;
         }
     }
-    const VxRenderOptions& render = VxRenderOptions::current();
-    std::printf(
-        "boxes %d, shadows %s, ground %s, scene %s, shortcuts %s%s%s%s%s%s%s%s%s%s%s%s", options.boxes,
-        shadows ? "on" : "off", scene->ground() != nullptr ? "entity" : "box", options.anchorScene ? "anchor" : "grid",
-        options.plain ? "none" : "", render.depthOnlyCasters ? "d" : "", render.receiversOutOfShadowMap ? "r" : "",
-        render.viewCulling ? "c" : "", render.litVariants ? "v" : "", render.frontToBack ? "o" : "",
-        render.lightCountVariants ? "n" : "", render.groundShadowsFollowScene ? "g" : "", render.stateCache ? "s" : "",
-        render.instancing ? "i" : "", render.lightsOnce ? "l" : "", view->presentsLater() ? "p" : "");
+    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s", options.boxes, shadows ? "on" : "off",
+                scene->ground() != nullptr ? "entity" : "box", options.anchorScene ? "anchor" : "grid",
+                options.plain ? "none" : shortcutLetters(VxRenderOptions::current(), view->presentsLater()).c_str());
     printTimes(run);
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);
