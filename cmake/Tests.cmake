@@ -5,6 +5,15 @@ find_package(GTest REQUIRED)
 find_package(X11 REQUIRED)            # GL tests may talk to the X server themselves
 include(GoogleTest)
 
+# What the tests share (tests/support/) is built once, as a library every
+# test executable links.
+file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
+add_library(vxtest_support STATIC ${support_sources})
+target_link_libraries(vxtest_support PUBLIC vxplayer_core vx::tool_deps GTest::gtest GTest::gmock)
+target_include_directories(vxtest_support PUBLIC tests)
+target_compile_definitions(vxtest_support PUBLIC
+  VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+
 file(GLOB VX_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS tests/*)
 foreach(dir ${VX_TEST_DIRS})
   if(NOT IS_DIRECTORY "${dir}")
@@ -19,24 +28,16 @@ foreach(dir ${VX_TEST_DIRS})
   set(gl_sources ${all_sources})
   list(FILTER plain_sources EXCLUDE REGEX "GLTest\\.cpp$")
   list(FILTER gl_sources INCLUDE REGEX "GLTest\\.cpp$")
-  file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
 
   if(plain_sources)
-    add_executable(${area}_tests ${plain_sources} ${support_sources})
-    target_link_libraries(${area}_tests PRIVATE vxplayer_startup vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${area}_tests PRIVATE tests)
-    target_compile_definitions(${area}_tests PRIVATE
-      VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    add_executable(${area}_tests ${plain_sources})
+    target_link_libraries(${area}_tests PRIVATE vxtest_support vxplayer_startup GTest::gtest_main)
     gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
   if(gl_sources)
-    add_executable(${area}_gltests ${gl_sources} ${support_sources})
-    target_link_libraries(${area}_gltests PRIVATE vxplayer_startup vx::tool_deps GTest::gtest GTest::gtest_main GTest::gmock
-      X11::X11)
-    target_include_directories(${area}_gltests PRIVATE tests)
-    target_compile_definitions(${area}_gltests PRIVATE
-      VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    add_executable(${area}_gltests ${gl_sources})
+    target_link_libraries(${area}_gltests PRIVATE vxtest_support vxplayer_startup GTest::gtest_main X11::X11)
     # The player's own process tests time its start and end: they run alone.
     set(serial FALSE)
     if(area STREQUAL "player")
