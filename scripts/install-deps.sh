@@ -14,7 +14,7 @@ PACKAGES=(
   libglew-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libsdl2-dev libsdl2-mixer-dev
   libstb-dev libpugixml-dev libglm-dev nlohmann-json3-dev
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev xfonts-base
   7zip zip
   lame vorbis-tools
 )

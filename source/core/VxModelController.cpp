@@ -113,6 +113,12 @@ void VxModelController::registerModelClass(const std::string& name, VxModelCreat
     classFactory.emplace(name, creator);
 }
 
+std::shared_ptr<VxModel> VxModelController::createModelOfClass(const std::string& name) const
+{
+    const auto creator = classFactory.find(name);
+    return creator != classFactory.end() ? creator->second() : nullptr;
+}
+
 void VxModelController::clearAllModels()
 {
     if (VxDetachedBuild::refuse()) {

@@ -48,6 +48,9 @@ public:
     // first creator. The model classes register themselves when the program
     // starts (VxModelClasses::registerAll).
     void registerModelClass(const std::string& name, VxModelCreator creator);
+    // A new model of the class with its defaults, not registered; empty for
+    // a class the factory does not know.
+    std::shared_ptr<VxModel> createModelOfClass(const std::string& name) const;
     // The references of the attributes of that exact class (read by `read`)
     // are followed: addModel registers the models they refer to as well and,
     // with onRemoval, removeModel forgets them too. The typed model

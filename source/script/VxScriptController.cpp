@@ -5,6 +5,7 @@
 #include "core/VxModelController.h"
 #include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptClassTable.h"
 
@@ -117,13 +118,7 @@ bool startEngine()
 
 std::string defaultStartupFolder()
 {
-    char path[PATH_MAX];
-    ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0) {
-        return "scripts";
-    }
-    path[length] = '\0';
-    return (std::filesystem::path(path).parent_path() / "scripts").string();
+    return engine::FileUtils::executableFolder() + "/scripts";
 }
 
 // The whole file as text; a missing or unreadable file reads as empty.
@@ -278,7 +273,8 @@ public:
             return;
         }
         std::uint64_t memory = residentBytes();
-        if (s.retained > s.heapLimit && memory != 0) {
+        // A collection of a full heap takes long: not when the program ends.
+        if (s.retained > s.heapLimit && memory != 0 && !s.exitCalls && !engine::Application::stopRequested()) {
             // What the scripts let go of counts no more once collected.
             JS_GC(s.cx);
             const std::uint64_t collected = residentBytes();
@@ -555,7 +551,7 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
                                                 bool silent)
 {
     JSContext* cx = state_->cx;
-    if (!object || cx == nullptr) {
+    if (!object || cx == nullptr || stopping()) {
         return false;
     }
     JSAutoRealm realm(cx, object);
@@ -621,7 +617,7 @@ bool VxScriptController::callFunction(JS::HandleObject object, const char* name,
 VxComponentScript* VxScriptController::createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model)
 {
     JSObject* globalObject = global();
-    if (!model || globalObject == nullptr) {
+    if (!model || globalObject == nullptr || stopping()) {
         return nullptr;
     }
     JSContext* cx = state_->cx;
@@ -748,6 +744,11 @@ std::shared_ptr<VxComponentScriptSource> VxScriptController::componentModelOfCur
 {
     JSObject* current = state_->currentObject ? state_->currentObject->get() : nullptr;
     return current != nullptr ? VxScriptClassTable::componentSourceOf(current) : nullptr;
+}
+
+bool VxScriptController::stopping() const
+{
+    return engine::Application::stopRequested() && !state_->exitCalls;
 }
 
 void VxScriptController::setTimeLimit(std::chrono::milliseconds limit)
@@ -879,10 +880,11 @@ void VxScriptController::finishOutermostCall()
             reportHostError(text);
         }
     }
-    if (s.interruptReason == kOutOfMemory) {
+    if (s.interruptReason == kOutOfMemory && !engine::Application::stopRequested()) {
         // What the stopped call left behind goes now, not on top of what the
         // next call makes; freed pages go back to the system, so that what
-        // the scripts keep is measured as it is.
+        // the scripts keep is measured as it is. Not once the program is
+        // asked to end: the collection of a full heap takes long.
         JS_GC(cx);
         malloc_trim(0);
     }

@@ -66,13 +66,16 @@ public:
 
     // Calls the named function property of a script object. True when the
     // call succeeded; its value goes to `result`. A missing property logs a
-    // warning unless silent; a failing call logs the script error.
+    // warning unless silent; a failing call logs the script error. Once the
+    // program is asked to end, no call is made (false), except under
+    // ExitCalls.
     bool callFunctionWithResult(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
                                 JS::MutableHandleValue result, bool silent);
     bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent);
 
     // Runs a script component's script (compiled once per model id) and
-    // returns the native component its `new ComponentScript()` made, or null.
+    // returns the native component its `new ComponentScript()` made, or null
+    // (always once the program is asked to end).
     // The caller owns the returned component and gives it its model.
     VxComponentScript* createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model);
 
@@ -151,6 +154,9 @@ private:
     void initClasses();
     void runStartupScript(const char* fileName);
     void buildConstructors();
+    // The program is asked to end and no exit calls are under way: calls
+    // into the scripts are not made.
+    bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;

@@ -416,6 +416,21 @@ const HostileScene kScenes[] = {
      "[VxCollisionShape] mesh 230 \"Ball\": a hull of 9000 points, more than 4096: simplified to its outline"},
     {"TwentyFiveThousandEntities", plainEntities(25000), kHeld},
     {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, true},
+    // Scripts at the heap's edge: each keeps what it makes, so every call
+    // fills the heap again and is stopped, and the end comes while one runs.
+    {"ScriptsKeepWhatTheyAllocate",
+     [](json& game) {
+         addScriptedAsset(game, "VxModelAsset", 240, "Keeper",
+                          "var kept = [];\n"
+                          "function update(dt) {\n"
+                          "    for (;;) { var block = new Array(1 << 16); block.fill(dt); kept.push(block); }\n"
+                          "}\n");
+         for (std::uint32_t i = 0; i < 8; ++i) {
+             addEntity(game, 250 + i, "Keeper", 240);
+         }
+     },
+     "JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory",
+     [](const std::vector<std::string>& lines) { EXPECT_EQ(countLines(lines, "out of memory"), 1); }},
 };
 
 // A ball of 9,000 triangle points: 3,000 triangles between points on a

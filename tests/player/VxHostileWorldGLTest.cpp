@@ -9,6 +9,7 @@
 #include "VxNumberStandIns.h"
 #include "VxPlayerProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -100,6 +101,8 @@ struct HostileWorld {
     const char* name;
     std::function<void(json&)> change;
     const char* expected;
+    // The line is logged once only (the data is mended where it is kept).
+    bool once = false;
 };
 
 std::function<void(json&)> setAttribute(std::uint32_t id, const char* attribute, json value)
@@ -113,6 +116,53 @@ const char* const kHeroLine = "[VxPhysicsGuard] VxModelObjectAssetCharacter 32 \
                               "number; its default is used instead";
 const char* const kGroundLine = "[VxPhysicsGuard] VxModelObjectAssetUnit 34 \"Ground\": \"Position\" is not a usable "
                                 "number; its default is used instead";
+
+std::string mended(const char* className, std::uint32_t id, const char* name, const char* attribute)
+{
+    return std::string("[VxPhysicsGuard] ") + className + " " + std::to_string(id) + " \"" + name + "\": \"" +
+           attribute + "\" is not a usable number; its default is used instead";
+}
+
+// A coin (a powerup asset and one of it in the section) whose asset's
+// attribute is hostile.
+std::function<void(json&)> hostileCoin(const char* attribute, json value)
+{
+    return [=](json& game) {
+        model(game, 5)["children"].push_back(41);
+        game["models"].push_back({{"class", "VxModelAssetPowerup"},
+                                  {"id", 40},
+                                  {"name", "Coin"},
+                                  {"attributes", {{"Reward Coins", 1}, {"Appearance Chance", 100}, {attribute, value}}},
+                                  {"references", {{"Collision Shape", 17}}}});
+        game["models"].push_back({{"class", "VxModelObjectAssetPowerup"},
+                                  {"id", 41},
+                                  {"name", "Coin"},
+                                  {"attributes", {{"Position", {600, 300}}}},
+                                  {"references", {{"Asset", 40}}}});
+    };
+}
+
+// The hero's asset gets a health component whose attribute is hostile.
+std::function<void(json&)> hostileHealth(const char* attribute, json value)
+{
+    return [=](json& game) {
+        model(game, 19)["children"].push_back(23);
+        game["models"].push_back(
+            {{"class", "VxModelComponentHealth"}, {"id", 23}, {"name", "Life"}, {"attributes", {{attribute, value}}}});
+    };
+}
+
+const std::string kCoinsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Coins");
+const std::string kPointsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Points");
+const std::string kChanceLine = mended("VxModelAssetPowerup", 40, "Coin", "Appearance Chance");
+const std::string kLivesLine = mended("VxModelComponentHealth", 23, "Life", "Lives");
+const std::string kHealthLine = mended("VxModelComponentHealth", 23, "Life", "Health");
+const std::string kStartLine = mended("VxModelLevelSection", 5, "First", "Start Distance");
+const std::string kEndLine = mended("VxModelLevelSection", 5, "First", "End Distance");
+const std::string kCooldownLine = mended("VxModelLevelSection", 5, "First", "Play Cooldown");
+const std::string kScaleLine = mended("VxModelObjectAssetUnit", 34, "Ground", "Scale");
+const std::string kRotationLine = mended("VxModelObjectAssetUnit", 34, "Ground", "Rotation");
+const std::string kSmoothLine = mended("VxModelScreenScene", 3, "Field", "Camera Smooth");
 
 const HostileWorld kWorlds[] = {
     {"GravityNotANumber", setAttribute(3, "Gravity", {0, kNotANumber}), kGravityLine},
@@ -184,6 +234,19 @@ const HostileWorld kWorlds[] = {
          }
      },
      "[start] updaing object creation queue"},
+    // Numbers the world reads beyond the physics: mended where they are kept.
+    {"CoinRewardNotANumber", hostileCoin("Reward Coins", kNotANumber), kCoinsLine.c_str(), true},
+    {"CoinPointsInfinite", hostileCoin("Reward Points", kInfinity), kPointsLine.c_str(), true},
+    {"CoinChanceNotANumber", hostileCoin("Appearance Chance", kNotANumber), kChanceLine.c_str(), true},
+    {"LivesNotANumber", hostileHealth("Lives", kNotANumber), kLivesLine.c_str(), true},
+    {"LivesHuge", hostileHealth("Lives", 3e38), kLivesLine.c_str(), true},
+    {"HealthMinusInfinite", hostileHealth("Health", kMinusInfinity), kHealthLine.c_str(), true},
+    {"SectionStartNotANumber", setAttribute(5, "Start Distance", kNotANumber), kStartLine.c_str(), true},
+    {"SectionEndInfinite", setAttribute(5, "End Distance", kInfinity), kEndLine.c_str(), true},
+    {"SectionCooldownNotANumber", setAttribute(5, "Play Cooldown", kNotANumber), kCooldownLine.c_str(), true},
+    {"UnitScaleNotANumber", setAttribute(34, "Scale", {kNotANumber, 1}), kScaleLine.c_str(), true},
+    {"UnitRotationInfinite", setAttribute(34, "Rotation", kInfinity), kRotationLine.c_str(), true},
+    {"CameraSmoothNotANumber", setAttribute(3, "Camera Smooth", kNotANumber), kSmoothLine.c_str(), true},
 };
 
 class VxHostileWorld : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileWorld> {};
@@ -209,6 +272,13 @@ TEST_P(VxHostileWorld, PlaysTenSecondsLogsWhatItRefusedAndEndsOnSigterm)
     }
     ASSERT_FALSE(hasExited()) << "status " << status << "\n" << logText().substr(0, 20000);
     EXPECT_NE(logText().find(GetParam().expected), std::string::npos) << logText().substr(0, 20000);
+    if (GetParam().once) {
+        const std::string expected = GetParam().expected;
+        const std::vector<std::string> lines = logLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(expected) != std::string::npos; }),
+                  1);
+    }
     if (!kSanitized) {
         EXPECT_LT(peakMemory(), kMemoryLimit);
     }

@@ -338,6 +338,27 @@ TEST_F(ScriptHostTest, AStopRequestEndsARunningScriptAtOnce)
     EXPECT_EQ(run("log('again');"), "JS Log: again \n");
 }
 
+TEST_F(ScriptHostTest, AfterAStopRequestNoFunctionIsCalledButTheExitCalls)
+{
+    ASSERT_EQ(run("var target = { tell: function() { log('told'); } };"), "");
+    JSContext* context = cx();
+    JSAutoRealm realm(context, host()->global());
+    JS::RootedObject target(context, globalObject("target"));
+    IdleApplication application;
+    raise(SIGTERM);
+    // Neither the function nor the engine is entered: the frame's remaining
+    // calls cost nothing.
+    bool called = true;
+    EXPECT_EQ(captureLog([&] { called = host()->callFunction(target, "tell", JS::HandleValueArray::empty(), false); }),
+              "");
+    EXPECT_FALSE(called);
+    // The settings saved at the end are still asked for.
+    VxScriptController::ExitCalls exitCalls(*host(), std::chrono::milliseconds(500));
+    EXPECT_EQ(captureLog([&] { called = host()->callFunction(target, "tell", JS::HandleValueArray::empty(), false); }),
+              "JS Log: told \n");
+    EXPECT_TRUE(called);
+}
+
 struct CallCase {
     const char* name;
     const char* object;

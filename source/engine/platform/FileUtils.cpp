@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -266,6 +267,19 @@ bool FileUtils::createDirectories(const std::string& path)
     }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileUtils::executableFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) {
+        return ".";
+    }
+    path[length] = '\0';
+    const std::string whole(path);
+    const std::size_t slash = whole.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : whole.substr(0, slash));
 }
 
 } // namespace engine

@@ -46,6 +46,9 @@ public:
     static bool createDirectories(const std::string& path);
     // $XDG_DATA_HOME/vxplayer/ or ~/.local/share/vxplayer/ (not created); "" when there is no home.
     static std::string defaultWritablePath();
+    // The folder of the running executable (without a trailing '/'), where the files the player
+    // loads at run time and its helper programs lie; "." when it cannot be read.
+    static std::string executableFolder();
 
 private:
     FileUtils();

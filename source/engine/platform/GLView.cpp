@@ -376,6 +376,26 @@ void GLView::pollEvents()
     }
 }
 
+bool GLView::closeRequestPending()
+{
+    if (_window == nullptr || _shouldClose) {
+        return _shouldClose;
+    }
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        _shouldClose = true;
+        return true;
+    }
+    const int count = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; ++i) {
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE && events[i].window.windowID == SDL_GetWindowID(_window)) {
+            _shouldClose = true;
+        }
+    }
+    return _shouldClose;
+}
+
 void GLView::handleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {

@@ -98,6 +98,11 @@ public:
     // Asks the application loop to end, as the window's close button does.
     void requestClose() { _shouldClose = true; }
     bool windowShouldClose() const { return _shouldClose; }
+    // For a wait outside the application loop: takes in the system's events
+    // and looks among them for a close of the window (or of the program)
+    // without handling any (pollEvents handles them later). True when the
+    // window is to close.
+    bool closeRequestPending();
 
     // --- Frame ------------------------------------------------------------------------------------------
     void makeCurrent();

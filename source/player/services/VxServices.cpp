@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
 #include "player/VxWindowMode.h"
+#include "player/services/VxSystemMessageBox.h"
 
 #include <SDL.h>
 
@@ -18,34 +19,6 @@ namespace {
 
 VxServices::MessageBox s_messageBox;
 VxServices::UrlOpener s_urlOpener;
-
-int showSystemMessageBox(const std::string& title, const std::string& message, bool question)
-{
-    SDL_Window* parent = nullptr;
-    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
-        parent = view->getWindow();
-    }
-    const SDL_MessageBoxButtonData yesNo[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-    };
-    const SDL_MessageBoxButtonData ok[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"},
-    };
-    SDL_MessageBoxData data = {};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = parent;
-    data.title = title.c_str();
-    data.message = message.c_str();
-    data.numbuttons = question ? 2 : 1;
-    data.buttons = question ? yesNo : ok;
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        return -1;
-    }
-    // Closing the box without a button counts as no.
-    return pressed == 1 ? 1 : 0;
-}
 
 bool openSystemUrl(const std::string& address)
 {
@@ -138,10 +111,11 @@ void VxServices::askConfirmation(const std::string& message, engine::Ref* target
     m_confirmationCallback = callback;
     const bool question = target != nullptr && callback != nullptr;
     const std::string title = VxModelGeneralSettings::shared()->applicationName();
-    const int answer =
-        s_messageBox ? s_messageBox(title, message, question) : showSystemMessageBox(title, message, question);
+    std::string error = "no reason given";
+    const int answer = s_messageBox ? s_messageBox(title, message, question)
+                                    : VxSystemMessageBox::show(title, message, question, error);
     if (answer < 0) {
-        log("[VxServices] no message box could be shown: %s", SDL_GetError());
+        log("[VxServices] no message box could be shown: %s", error.c_str());
     }
     if (question) {
         (target->*callback)(answer != 0);

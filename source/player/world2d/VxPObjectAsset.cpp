@@ -211,12 +211,30 @@ FactoryRow factoryRows[] = {
     {&VxModelObjectScreenJump::staticTypeHash, &VxPObjectAssetScreenJump::create},
 };
 
+// The numbers of an object's data that no world can use are mended before
+// the object is made from them: the object's own, its asset's (rewards,
+// times) and those of the asset's components (lives and health).
+void mendObjectData(VxModelObject& model)
+{
+    VxPhysicsGuard::mendAttributes(model, {"Scale", "Rotation", "Opacity"});
+    auto* objectAsset = dynamic_cast<VxModelObjectAsset*>(&model);
+    const std::shared_ptr<VxModel> asset = objectAsset != nullptr ? objectAsset->asset() : nullptr;
+    if (!asset) {
+        return;
+    }
+    VxPhysicsGuard::mendAttributes(*asset, {"Reward Coins", "Reward Points", "Appearance Chance", "Duration"});
+    for (const std::shared_ptr<VxModel>& component : asset->children()) {
+        VxPhysicsGuard::mendAttributes(*component, {"Lives", "Health", "Death Delay"});
+    }
+}
+
 } // namespace
 
 VxPObjectAsset* createAssetObject(const std::shared_ptr<VxModelObject>& model)
 {
     if (!model)
         return nullptr;
+    mendObjectData(*model);
     const std::uint32_t hash = model->typeHash();
     for (const FactoryRow& row : factoryRows) {
         if (!row.typeHash || row.typeHash() != hash)

@@ -365,6 +365,7 @@ bool VxPScreenScene::init()
     bindAction("kRestartButton", this, CC_MENU_SELECTOR(VxPScreenScene::onRestartButton));
 
     if (world) {
+        VxPhysicsGuard::mendAttributes(*world, {"Camera Smooth"});
         m_levelSections = usableSections(world->sections());
         addBackgroundLayers(*world);
     }
@@ -586,6 +587,7 @@ VxPScreenScene::usableSections(const std::vector<std::shared_ptr<VxModelLevelSec
 {
     std::vector<std::shared_ptr<VxModelLevelSection>> usable;
     for (const std::shared_ptr<VxModelLevelSection>& section : sections) {
+        VxPhysicsGuard::mendAttributes(*section, {"Start Distance", "End Distance", "Play Cooldown"});
         const float width = section->width();
         if (std::isfinite(width) && width >= kNarrowestSection) {
             usable.push_back(section);

@@ -2,6 +2,10 @@
 
 #include "core/VxLog.h"
 #include "core/VxModel.h"
+#include "core/VxModelController.h"
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeFloat.h"
+#include "core/attributes/VxAttributePoint.h"
 #include "engine/math/Vec2.h"
 
 #include <box2d/b2_body.h>
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -64,6 +69,42 @@ engine::Vec2 VxPhysicsGuard::fromData(const engine::Vec2& value, const engine::V
     }
     logMended(model, attribute);
     return fallback;
+}
+
+void VxPhysicsGuard::mendAttributes(VxModel& model, std::initializer_list<const char*> attributes)
+{
+    std::shared_ptr<VxModel> defaults;
+    // The attribute of that name and class in a new model of the model's class.
+    const auto defaultOf = [&](const char* name, auto* kind) {
+        if (!defaults) {
+            defaults = VxModelController::getInstance()->createModelOfClass(model.className());
+        }
+        return defaults ? boundAttribute<std::remove_pointer_t<decltype(kind)>>(*defaults, name) : nullptr;
+    };
+    for (const char* name : attributes) {
+        VxBaseAttribute* attribute = model.attribute(name);
+        if (attribute == nullptr) {
+            continue;
+        }
+        if (attribute->typeHash() == VxAttributeFloat::staticTypeHash()) {
+            auto* number = static_cast<VxAttributeFloat*>(attribute);
+            if (usable(number->value())) {
+                continue;
+            }
+            const VxAttributeFloat* fallback = defaultOf(name, number);
+            number->setValue(fallback != nullptr ? fallback->value() : 0.0f, true);
+        } else if (attribute->typeHash() == VxAttributePoint::staticTypeHash()) {
+            auto* point = static_cast<VxAttributePoint*>(attribute);
+            if (usable(b2Vec2(point->value().x, point->value().y))) {
+                continue;
+            }
+            const VxAttributePoint* fallback = defaultOf(name, point);
+            point->setValue(fallback != nullptr ? fallback->value() : engine::Vec2::ZERO, true);
+        } else {
+            continue;
+        }
+        logMended(model, name);
+    }
 }
 
 b2Body* VxPhysicsGuard::createBody(b2World* world, b2BodyDef& definition)

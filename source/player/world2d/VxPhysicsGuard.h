@@ -4,6 +4,7 @@
 
 #include <box2d/b2_math.h>
 
+#include <initializer_list>
 #include <string>
 
 class b2Body;
@@ -35,6 +36,12 @@ public:
     static float fromData(float value, float fallback, const VxModel& model, const char* attribute, float scale = 1.0f);
     static engine::Vec2 fromData(const engine::Vec2& value, const engine::Vec2& fallback, const VxModel& model,
                                  const char* attribute, float scale = 1.0f);
+    // Mends game data where it is kept: each of the model's number and
+    // point attributes of those names whose value is not usable takes the
+    // attribute's default (its value in a new model of the class), with the
+    // same line. Names the model lacks, and attributes of other kinds, are
+    // left alone.
+    static void mendAttributes(VxModel& model, std::initializer_list<const char*> attributes);
 
     // Box2D's calls; each does nothing and returns false (or null) when a
     // number is not usable. A body definition's unusable position, angle or

@@ -53,17 +53,6 @@ std::string& rootFolderSetting()
     return folder;
 }
 
-std::string executableFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0) {
-        return ".";
-    }
-    path[length] = '\0';
-    return std::filesystem::path(path).parent_path().string();
-}
-
 // The file under the shader root, or "" when it cannot be read.
 std::string readShaderFile(const std::string& relative)
 {
@@ -391,7 +380,7 @@ void setShaderRootFolder(const std::string& folder)
 
 std::string shaderRootFolder()
 {
-    return rootFolderSetting().empty() ? executableFolder() : rootFolderSetting();
+    return rootFolderSetting().empty() ? engine::FileUtils::executableFolder() : rootFolderSetting();
 }
 
 std::string loadShaderSource(const std::string& path)

@@ -1,0 +1,91 @@
+// vxmessagebox: the player's system message box, in a process of its own.
+//
+//     vxmessagebox TITLE MESSAGE ok|question PLAYER_PID
+//
+// Shows the message with an OK button, or as a question with No and Yes, and
+// ends with 1 for OK or Yes, 0 for No or a box closed without a button, 2
+// when no box could be shown (the reason on standard error). The player
+// starts it as the leader of a process group of its own and waits for it,
+// so that a stop request or the window's close ends the box: a box shown in
+// the player's own process keeps the player waiting until it is answered.
+//
+// The system's box may run in a further process of its own; on SIGTERM,
+// SIGINT or SIGHUP, and when the player ends, the whole group ends at once
+// and the box's own process is waited for.
+
+#include <SDL.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+extern "C" void endGroup(int)
+{
+    // The leader ends the rest of its group (the system's box, which took
+    // this handler along) and waits for it, so that no process is left.
+    if (getpgrp() == getpid()) {
+        signal(SIGTERM, SIG_IGN);
+        kill(0, SIGTERM);
+        while (waitpid(-1, nullptr, 0) > 0) {
+        }
+    }
+    _exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5 || (std::strcmp(argv[3], "ok") != 0 && std::strcmp(argv[3], "question") != 0)) {
+        std::fputs("usage: vxmessagebox TITLE MESSAGE ok|question PLAYER_PID\n", stderr);
+        return 2;
+    }
+    struct sigaction action = {};
+    action.sa_handler = endGroup;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signal, &action, nullptr);
+    }
+    // The box goes with the player, however the player ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != static_cast<pid_t>(std::strtol(argv[4], nullptr, 10))) {
+        return 0;
+    }
+
+    const bool question = std::strcmp(argv[3], "question") == 0;
+    const SDL_MessageBoxButtonData yesNo[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    const SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"},
+    };
+    SDL_MessageBoxData data = {};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = argv[1];
+    data.message = argv[2];
+    data.numbuttons = question ? 2 : 1;
+    data.buttons = question ? yesNo : ok;
+    // The box belongs to a window of the player's own windowing system (an
+    // unseen one): without one, the library may look for another program
+    // to show it.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        data.window = SDL_CreateWindow(argv[1], SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                       SDL_WINDOW_HIDDEN);
+    }
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 2;
+    }
+    // Closing the box without a button counts as no.
+    return pressed == 1 ? 1 : 0;
+}

@@ -1,0 +1,119 @@
+#include "player/services/VxSystemMessageBox.h"
+
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::string s_programPath;
+
+// How often the wait looks for a stop request or a close of the window.
+constexpr std::chrono::milliseconds kWaitStep(10);
+// How long the box's group has to end itself before it is killed.
+constexpr std::chrono::milliseconds kEndingTime(200);
+
+// Whether the player is to end: a stop request, or a close of its window.
+bool playerEnding()
+{
+    if (engine::Application::stopRequested()) {
+        return true;
+    }
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return view != nullptr && view->closeRequestPending();
+}
+
+// Waits for the process for at most `limit`; true when it ended (its status
+// in `status`).
+bool waitFor(pid_t pid, int& status, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Ends the box's process group: the box ends its own group and waits for
+// it; a group that does not end in time is killed.
+void endBox(pid_t pid)
+{
+    int status = 0;
+    kill(pid, SIGTERM);
+    if (!waitFor(pid, status, kEndingTime)) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+} // namespace
+
+void VxSystemMessageBox::setProgramPath(const std::string& path)
+{
+    s_programPath = path;
+}
+
+int VxSystemMessageBox::show(const std::string& title, const std::string& message, bool question,
+                             std::string& error)
+{
+    const std::string program =
+        s_programPath.empty() ? engine::FileUtils::executableFolder() + "/vxmessagebox" : s_programPath;
+    const std::string parent = std::to_string(getpid());
+    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
+                               const_cast<char*>(message.c_str()), const_cast<char*>(question ? "question" : "ok"),
+                               const_cast<char*>(parent.c_str()), nullptr};
+
+    // A group of its own, every signal at its default and none blocked: the
+    // player's own handlers and mask are not the box's.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        error = program + ": " + std::strerror(spawned);
+        return -1;
+    }
+
+    int status = 0;
+    while (!waitFor(pid, status, kWaitStep)) {
+        if (playerEnding()) {
+            endBox(pid);
+            return 0;
+        }
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 0 || code == 1) {
+        return code;
+    }
+    error = program + " ended with status " + std::to_string(status);
+    return -1;
+}

@@ -1,0 +1,171 @@
+// A system message box open in the real player (the reset button's
+// confirmation) must not keep the player from ending: SIGTERM and the
+// window's close end it within a second, with exit 0 and its progress saved,
+// and no process of the player or its box is left.
+
+// Last: it brings Xlib's macros.
+#include "VxPlayerProcess.h"
+
+#include <dirent.h>
+
+#include <set>
+
+using nlohmann::json;
+
+namespace {
+
+using playertest::Clock;
+using playertest::kSlowdown;
+using playertest::Store;
+
+// The processes of the system, each with its parent and whether it still
+// runs (a zombie has ended: it only waits for its parent to read its end).
+struct ProcessEntry {
+    pid_t parent;
+    bool running;
+};
+
+std::map<pid_t, ProcessEntry> processes()
+{
+    std::map<pid_t, ProcessEntry> all;
+    DIR* folder = opendir("/proc");
+    if (folder == nullptr) {
+        return all;
+    }
+    while (dirent* entry = readdir(folder)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) {
+            continue;
+        }
+        // "pid (name) state ppid …"; the name may hold blanks and brackets.
+        const std::string stat = testsupport::readFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size()) {
+            continue;
+        }
+        const char state = stat[close + 2];
+        all[pid] = {static_cast<pid_t>(std::atoi(stat.c_str() + close + 4)), state != 'Z' && state != 'X'};
+    }
+    closedir(folder);
+    return all;
+}
+
+// The running processes below `root` (its children, theirs, and so on).
+std::set<pid_t> runningDescendants(pid_t root)
+{
+    const std::map<pid_t, ProcessEntry> all = processes();
+    std::set<pid_t> found;
+    std::set<pid_t> parents = {root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [pid, entry] : all) {
+            if (entry.running && parents.count(entry.parent) != 0 && found.insert(pid).second) {
+                parents.insert(pid);
+                grew = true;
+            }
+        }
+    }
+    return found;
+}
+
+// How many mapped top-level windows carry the title.
+int mappedWindowsTitled(Display* display, const std::string& title)
+{
+    XSync(display, False);
+    auto previous = XSetErrorHandler(testsupport::ignoreXError);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    int found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes = {};
+            if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+                if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                    attributes.map_state == IsViewable) {
+                    ++found;
+                }
+                XFree(name);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
+// How the player is asked to end while the box is open: SIGTERM, or the
+// close of its window.
+struct Ending {
+    const char* name;
+    bool closesTheWindow;
+};
+
+const Ending kEndings[] = {{"Sigterm", false}, {"WindowClosed", true}};
+
+class VxMessageBoxProcess : public playertest::VxPlayerProcess, public testing::WithParamInterface<Ending> {};
+
+} // namespace
+
+TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
+{
+    // The menu's Play button asks the reset question.
+    json game = sampleGame();
+    for (json& model : game["models"]) {
+        if (model["class"] == "VxModelObjectButton" && model["name"] == "Play") {
+            model["attributes"]["Action"] = "kResetButton";
+        }
+    }
+    const Store saved = {{"VXP_Scores", "<vxp_score_global>:12.5 345.25 1 10 0 0 40 900 0 12 75 1 3 0 0"}};
+    writeStore("VX Sample", saved);
+    const Window window = startSampleAtItsMenu(game);
+    ASSERT_NE(window, 0u);
+    typeKey(window, XK_Left);
+    typeKey(window, XK_space);
+
+    // The box shows beside the game's window, from a process of the player's.
+    std::set<pid_t> boxProcesses;
+    const auto deadline = Clock::now() + std::chrono::seconds(10 * kSlowdown);
+    while (Clock::now() < deadline && mappedWindowsTitled(display, "VX Sample") < 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(mappedWindowsTitled(display, "VX Sample"), 2) << logText();
+    boxProcesses = runningDescendants(pid);
+    ASSERT_FALSE(boxProcesses.empty());
+    // The player waits for the answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(hasExited()) << logText();
+
+    const auto asked = Clock::now();
+    if (GetParam().closesTheWindow) {
+        closeWindow(window);
+    } else {
+        kill(pid, SIGTERM);
+    }
+    EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+    RecordProperty("milliseconds_to_end", static_cast<int>(took.count()));
+    EXPECT_LE(took.count(), 1000 * kSlowdown) << "the player took " << took.count() << " ms to end";
+
+    // Nothing of the box is left: neither its processes nor its window.
+    const std::map<pid_t, ProcessEntry> after = processes();
+    for (pid_t box : boxProcesses) {
+        const auto found = after.find(box);
+        EXPECT_TRUE(found == after.end() || !found->second.running) << "process " << box << " is left";
+    }
+    EXPECT_EQ(mappedWindowsTitled(display, "VX Sample"), 0);
+
+    // The box's end answered no: the progress is kept, and saved at the end.
+    EXPECT_GE(find(logLines(), "[VxPSettingsController] - save complete"), 0) << logText();
+    Store written = readStore("VX Sample");
+    EXPECT_EQ(written["VXP_Scores"], saved.at("VXP_Scores"));
+    EXPECT_EQ(written.count("ZK_Version"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, VxMessageBoxProcess, testing::ValuesIn(kEndings),
+                         [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
