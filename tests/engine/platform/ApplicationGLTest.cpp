@@ -123,6 +123,36 @@ TEST_F(ApplicationGLTest, SigtermAndDirectorEndFinishTheLoopInOrder)
     EXPECT_EQ(app.frames, 2);
 }
 
+TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
+{
+    // A node that counts the frames that draw it.
+    struct CountedNode : Node {
+        int visits = 0;
+        void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+        {
+            ++visits;
+            Node::visit(renderer, parentTransform, parentFlags);
+        }
+    };
+    auto* counted = new CountedNode();
+    {
+        TestApp app;
+        app.onFrame = [counted](int frame) {
+            if (frame == 1) {
+                Director::getInstance()->getRunningScene()->addChild(counted);
+            } else if (frame == 3) {
+                raise(SIGTERM);
+            }
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.frames, 3);
+        // The first two frames drew it; the third, whose update asked to
+        // stop, drew nothing.
+        EXPECT_EQ(counted->visits, 2);
+    }
+    counted->release();
+}
+
 TEST_F(ApplicationGLTest, FailedLaunchEndsWithExitCodeOne)
 {
     TestApp app;
