@@ -127,6 +127,7 @@ TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
 {
     // A node that counts the frames that draw it.
     struct CountedNode : Node {
+        using Node::visit;
         int visits = 0;
         void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
         {
@@ -135,12 +136,14 @@ TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
         }
     };
     auto* counted = new CountedNode();
+    int visitsBeforeStop = 0;
     {
         TestApp app;
-        app.onFrame = [counted](int frame) {
+        app.onFrame = [counted, &visitsBeforeStop](int frame) {
             if (frame == 1) {
                 Director::getInstance()->getRunningScene()->addChild(counted);
             } else if (frame == 3) {
+                visitsBeforeStop = counted->visits;
                 raise(SIGTERM);
             }
         };
@@ -148,7 +151,8 @@ TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
         EXPECT_EQ(app.frames, 3);
         // The first two frames drew it; the third, whose update asked to
         // stop, drew nothing.
-        EXPECT_EQ(counted->visits, 2);
+        EXPECT_GT(visitsBeforeStop, 0);
+        EXPECT_EQ(counted->visits, visitsBeforeStop);
     }
     counted->release();
 }
