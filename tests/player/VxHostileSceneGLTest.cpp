@@ -540,12 +540,11 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "[VxComponentSubScene]"), 1);
          EXPECT_EQ(countLines(lines, "the scene holds that passes 20000, the most a scene keeps"), 1);
      }},
-    {"SpawnerOfSubScenes", addSpawnedSubScenes,
-     "[VxComponentSubScene] VxModelComponentSubScene 2402 \"Carrier Swarm\" refused VxModelSubScene 2400 \"Swarm\": it "
-     "would make 341 entities",
+    {"SpawnerOfSubScenes", addSpawnedSubScenes, kHeld,
      [](const std::vector<std::string>& lines) {
-         EXPECT_GE(countLines(lines, "the scene holds that passes 20000, the most a scene keeps"), 1);
-         EXPECT_GE(countLines(lines, kHeld), 1);
+         EXPECT_GE(countLines(lines, "[VxComponentSubScene] VxModelComponentSubScene 2402 \"Carrier Swarm\" refused "
+                                     "VxModelSubScene 2400 \"Swarm\": it would make 341 entities, and with the "),
+                   1);
      }},
     {"MillionTrianglesDrawnEveryFrame", addHeap, "JS Log: [hostile] heap made"},
     {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, true},
