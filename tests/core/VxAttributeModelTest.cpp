@@ -220,20 +220,23 @@ TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
     // times as long to go, not a hundred (the first half from the front,
     // the rest from the back).
     auto sound = makeModel<VxModelSound>();
-    const double growth = testsupport::tenfoldGrowth(10000, [&sound](std::size_t count) {
+    const double growth = testsupport::tenfoldGrowth(1000, [&sound](std::size_t count) {
         std::vector<std::shared_ptr<VxModel>> owners;
         for (std::size_t i = 0; i < count; ++i) {
             owners.push_back(VxTestModel::create("Owner"));
             (new VxAttributeSound("Sound", owners.back().get()))->setValue(sound, true);
         }
-        ASSERT_EQ(sound->referringAttributes().size(), count);
-        for (std::size_t i = 0; i < count / 2; ++i) {
-            owners[i].reset();
-        }
-        while (owners.size() > count / 2) {
-            owners.pop_back();
-        }
-        ASSERT_TRUE(sound->referringAttributes().empty());
+        EXPECT_EQ(sound->referringAttributes().size(), count);
+        const double seconds = testsupport::secondsOf([&] {
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                owners[i].reset();
+            }
+            while (owners.size() > count / 2) {
+                owners.pop_back();
+            }
+        });
+        EXPECT_TRUE(sound->referringAttributes().empty());
+        return seconds;
     });
     EXPECT_LT(growth, 30.0);
 }

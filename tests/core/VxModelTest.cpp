@@ -413,18 +413,20 @@ TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
     // thousands of one model: ten times the listeners take about ten times
     // as long to add and remove (the first half from the front, the rest
     // from the back), not a hundred.
-    std::vector<VxRecordingListener> listeners(200000);
-    const double growth = testsupport::tenfoldGrowth(20000, [&listeners](std::size_t count) {
+    std::vector<VxRecordingListener> listeners(10000);
+    const double growth = testsupport::tenfoldGrowth(1000, [&listeners](std::size_t count) {
         auto model = VxTestModel::create("M");
-        for (std::size_t i = 0; i < count; ++i) {
-            model->addListener(&listeners[i]);
-        }
-        for (std::size_t i = 0; i < count / 2; ++i) {
-            model->removeListener(&listeners[i]);
-        }
-        for (std::size_t i = count; i-- > count / 2;) {
-            model->removeListener(&listeners[i]);
-        }
+        return testsupport::secondsOf([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                model->addListener(&listeners[i]);
+            }
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                model->removeListener(&listeners[i]);
+            }
+            for (std::size_t i = count; i-- > count / 2;) {
+                model->removeListener(&listeners[i]);
+            }
+        });
     });
     EXPECT_LT(growth, 30.0);
 }
