@@ -86,10 +86,9 @@ class Camera;
 // component's removal reaches a half-destroyed scene), logs "Scene 3D
 // dealloc", stops the update, empties entities, characters, the count of
 // sub-scene entities and the pending records (releasing entities that never
-// joined), removes every child while
-// the world still lives (each body owner takes its body out), takes the world
-// from the asset entities that outlive it, and then deletes the world and its
-// Bullet parts.
+// joined), removes every child while the world still lives (each body owner
+// takes its body out), takes the world from the asset entities that outlive
+// it, and then deletes the world and its Bullet parts.
 //
 // Entity kinds come from the entity table (scene3d/entities/VxEntityFactory.h);
 // the main camera's engine camera comes from its row.
