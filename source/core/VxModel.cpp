@@ -291,18 +291,12 @@ std::size_t VxModel::attributeCount() const
 
 void VxModel::addReferencingAttribute(VxBaseAttribute* attribute)
 {
-    if (std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute) ==
-        m_referringAttributes.end()) {
-        m_referringAttributes.push_back(attribute);
-    }
+    m_referringAttributes.add(attribute);
 }
 
 void VxModel::removeReferencingAttribute(VxBaseAttribute* attribute)
 {
-    auto found = std::find(m_referringAttributes.begin(), m_referringAttributes.end(), attribute);
-    if (found != m_referringAttributes.end()) {
-        m_referringAttributes.erase(found);
-    }
+    m_referringAttributes.remove(attribute);
 }
 
 // ---------------------------------------------------------------------------
@@ -707,24 +701,22 @@ void VxModel::registerCloneOf(const std::shared_ptr<VxModel>& copy, const VxMode
 
 void VxModel::addListener(VxModelConsumer* listener)
 {
-    if (listener && std::find(m_listenerList.begin(), m_listenerList.end(), listener) == m_listenerList.end()) {
-        m_listenerList.push_back(listener);
-    }
+    m_listenerList.add(listener);
 }
 
 void VxModel::removeListener(VxModelConsumer* listener)
 {
-    auto found = std::find(m_listenerList.begin(), m_listenerList.end(), listener);
-    if (found != m_listenerList.end()) {
-        m_listenerList.erase(found);
-    }
+    m_listenerList.remove(listener);
 }
 
 template <typename Call>
 void VxModel::tellListeners(Call call)
 {
+    if (m_listenerList.empty()) {
+        return;
+    }
     // A copy: a listener may add or remove listeners while it is called.
-    const std::vector<VxModelConsumer*> listeners = m_listenerList;
+    const std::vector<VxModelConsumer*> listeners = m_listenerList.items();
     for (VxModelConsumer* listener : listeners) {
         call(listener);
     }

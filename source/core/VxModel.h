@@ -3,6 +3,7 @@
 #include "core/VxMessagePackInterface.h"
 #include "core/VxModelAllocator.h"
 #include "core/VxModelMemory.h"
+#include "core/VxPointerList.h"
 #include "core/attributes/VxBaseAttribute.h"
 
 #include <cstdint>
@@ -139,9 +140,11 @@ public:
     bool hasAttribute(const std::string& name) const;
     // Told by an attribute of this model that its name changed.
     void attributeRenamed(const std::string& from, const std::string& to);
+    // The attributes that refer to this model, in the order they began to;
+    // adding and removing one takes the same time however many there are.
     void addReferencingAttribute(VxBaseAttribute* attribute);
     void removeReferencingAttribute(VxBaseAttribute* attribute);
-    const std::vector<VxBaseAttribute*>& referringAttributes() const { return m_referringAttributes; }
+    std::vector<VxBaseAttribute*> referringAttributes() const { return m_referringAttributes.items(); }
 
     // Children and parents. Silent suppresses this model's change
     // notification, not the child callbacks. A child that would make a cycle
@@ -165,7 +168,9 @@ public:
     std::shared_ptr<VxModel> parent() const;
     std::vector<std::shared_ptr<VxModel>> parents() const;
 
-    // Listeners and notification.
+    // Listeners and notification. Listeners are told in the order they
+    // were added; adding and removing one takes the same time however many
+    // listen (every entity built on the model does).
     void addListener(VxModelConsumer* listener);
     void removeListener(VxModelConsumer* listener);
     void notifyChanged();
@@ -248,14 +253,14 @@ private:
     // memory like the model: from the general heap they would mostly land
     // on fresh pages.
     std::vector<std::weak_ptr<VxModel>, VxModelAllocator<std::weak_ptr<VxModel>>> m_parentList;
-    std::vector<VxBaseAttribute*> m_referringAttributes;
+    VxPointerList<VxBaseAttribute> m_referringAttributes;
     VxModelList m_childList;
     // The children of m_childList, for membership tests, once the list has
     // grown longer than a quick scan (kChildScanLimit); empty until then.
     std::unordered_set<const VxModel*, std::hash<const VxModel*>, std::equal_to<const VxModel*>,
                        VxModelAllocator<const VxModel*>>
         m_childSet;
-    std::vector<VxModelConsumer*> m_listenerList;
+    VxPointerList<VxModelConsumer> m_listenerList;
     std::uint32_t m_depth = 1;
     std::uint32_t m_height = 1;
     bool m_depthStale = false;

@@ -175,6 +175,10 @@ VxScreenScene3D::~VxScreenScene3D()
     entities_.clear();
     listedEntities_.clear();
     characters_.clear();
+    for (VxEntityCc* entity : subSceneEntities_) {
+        entity->removeDestroyListeners(&subSceneEntities_);
+    }
+    subSceneEntities_.clear();
     std::vector<VxPendingEntity> pending;
     pending.swap(pendingEntities_);
     for (const VxPendingEntity& record : pending) {
@@ -523,7 +527,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
 
 bool VxScreenScene3D::mayBuildEntity() const
 {
-    return !engine::Application::stopRequested() && entities_.size() + pendingEntities_.size() < kMaxEntities &&
+    return !engine::Application::stopRequested() && heldEntities() < kMaxEntities &&
            (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame);
 }
 
@@ -532,7 +536,7 @@ bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
     if (engine::Application::stopRequested()) {
         return false;
     }
-    const bool full = entities_.size() + pendingEntities_.size() >= kMaxEntities;
+    const bool full = heldEntities() >= kMaxEntities;
     if (mayBuildEntity()) {
         madeThisFrame_ += count ? 1 : 0;
         return true;
@@ -553,6 +557,34 @@ bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
         refusedEntities_ = 0;
     }
     return false;
+}
+
+std::size_t VxScreenScene3D::heldEntities() const
+{
+    return entities_.size() + pendingEntities_.size() + subSceneEntities_.size();
+}
+
+VxScreenScene3D::SubSceneRoom VxScreenScene3D::roomForSubScene(std::size_t count) const
+{
+    if (engine::Application::stopRequested()) {
+        return SubSceneRoom::kStopping;
+    }
+    if (count > kMaxEntities - std::min(heldEntities(), kMaxEntities)) {
+        return SubSceneRoom::kSceneFull;
+    }
+    if (running_ && count > kMaxEntitiesPerFrame - std::min(madeThisFrame_, kMaxEntitiesPerFrame)) {
+        return SubSceneRoom::kFrameFull;
+    }
+    return SubSceneRoom::kFits;
+}
+
+void VxScreenScene3D::countSubSceneEntity(VxEntityCc* entity)
+{
+    if (entity == nullptr || !subSceneEntities_.insert(entity).second) {
+        return;
+    }
+    ++madeThisFrame_;
+    entity->addDestroyListener(&subSceneEntities_, [this](VxEntityCc* gone) { subSceneEntities_.erase(gone); });
 }
 
 engine::Node* VxScreenScene3D::holderOnPath(VxEntityLevelPathCc* levelPath, std::uint32_t childId)

@@ -84,11 +84,11 @@ class Camera;
 //
 // Teardown. The destructor first marks the container as tearing down (no
 // component's removal reaches a half-destroyed scene), logs "Scene 3D
-// dealloc", stops the update, empties entities, characters and the pending
-// records (releasing entities that never joined), removes every child while
-// the world still lives (each body owner takes its body out), takes the world
-// from the asset entities that outlive it, and then deletes the world and its
-// Bullet parts.
+// dealloc", stops the update, empties entities, characters, the count of
+// sub-scene entities and the pending records (releasing entities that never
+// joined), removes every child while the world still lives (each body owner
+// takes its body out), takes the world from the asset entities that outlive
+// it, and then deletes the world and its Bullet parts.
 //
 // Entity kinds come from the entity table (scene3d/entities/VxEntityFactory.h);
 // the main camera's engine camera comes from its row.
@@ -104,10 +104,11 @@ public:
     static constexpr unsigned short kEntityCameraMask = 2;
     // The width and height of the shadow map.
     static constexpr int kShadowMapSize = 2048;
-    // The most entities a scene holds, listed and pending together: a level
-    // of the tool's size holds a few hundred to a few thousand; 20,000
-    // entities that each run a script (or a timer and a spawner, 3,000 of
-    // them with a body) keep the player near 200 to 300 MB, far below 1 GiB.
+    // The most entities a scene holds, listed, pending and built inside
+    // sub-scenes together: a level of the tool's size holds a few hundred to
+    // a few thousand; 20,000 entities that each run a script (or a timer and
+    // a spawner, 3,000 of them with a body) keep the player near 200 to
+    // 300 MB, far below 1 GiB.
     static constexpr std::size_t kMaxEntities = 20000;
     // The most entities a running scene makes in one frame (spawners,
     // scripts, clones, laid sections): a frame that builds a thousand
@@ -171,6 +172,19 @@ public:
     // false: buildEntity counts it), else the refusal is logged (one line a
     // second at most).
     bool admitEntity(const VxModel& model, bool count = true);
+    // Why the entities of a sub-scene build may or may not be made now.
+    enum class SubSceneRoom { kFits, kSceneFull, kFrameFull, kStopping };
+    // Whether a sub-scene build of that many entities fits now: with every
+    // other entity within kMaxEntities and, while the scene runs, with this
+    // frame's within kMaxEntitiesPerFrame. Nothing is counted here.
+    SubSceneRoom roomForSubScene(std::size_t count) const;
+    // Counts an entity built inside a sub-scene (never listed among
+    // entities) toward both bounds, until it is destroyed.
+    void countSubSceneEntity(VxEntityCc* entity);
+    // The entities the scene counts: listed, pending and built inside
+    // sub-scenes; and those made in this frame.
+    std::size_t heldEntities() const;
+    std::size_t madeThisFrame() const { return madeThisFrame_; }
     // Takes the node and its whole subtree out of entities and characters;
     // with removeFromParent the node leaves its parent too (its destroy
     // listeners run when the engine releases it).
@@ -363,6 +377,8 @@ private:
     std::list<VxEntityCc*> entities_;
     // The same entities, for membership tests.
     std::unordered_set<const VxEntityCc*> listedEntities_;
+    // The live entities built inside sub-scenes.
+    std::unordered_set<VxEntityCc*> subSceneEntities_;
     std::unordered_set<std::int32_t> retiringSectors_;
     VxEntityLightSunCc* sun_ = nullptr;
     VxEntityCc* ground_ = nullptr;

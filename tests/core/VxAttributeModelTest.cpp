@@ -21,8 +21,10 @@
 #include "models/resources/VxModelMesh.h"
 #include "models/resources/VxModelSound.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "support/GrowthRatio.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
+#include "support/VxTestModel.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,34 @@ TEST_F(VxAttributeModelTest, ReferringListFollowsChangesAndDestruction)
     EXPECT_TRUE(refersTo(*second, reference));
     owner.reset();
     EXPECT_TRUE(second->referringAttributes().empty());
+}
+
+TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
+{
+    // Every entity model of a scene refers to its asset, and they all go
+    // when the scene ends: ten times the referring models take about ten
+    // times as long to go, not a hundred (the first half from the front,
+    // the rest from the back).
+    auto sound = makeModel<VxModelSound>();
+    const double growth = testsupport::tenfoldGrowth(1000, [&sound](std::size_t count) {
+        std::vector<std::shared_ptr<VxModel>> owners;
+        for (std::size_t i = 0; i < count; ++i) {
+            owners.push_back(VxTestModel::create("Owner"));
+            (new VxAttributeSound("Sound", owners.back().get()))->setValue(sound, true);
+        }
+        EXPECT_EQ(sound->referringAttributes().size(), count);
+        const double seconds = testsupport::secondsOf([&] {
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                owners[i].reset();
+            }
+            while (owners.size() > count / 2) {
+                owners.pop_back();
+            }
+        });
+        EXPECT_TRUE(sound->referringAttributes().empty());
+        return seconds;
+    });
+    EXPECT_LT(growth, 30.0);
 }
 
 TEST_F(VxAttributeModelTest, CopiesShareOrCloneByKind)

@@ -5,6 +5,7 @@
 #include "core/VxPackContext.h"
 #include "core/attributes/VxAttribute.h"
 #include "core/attributes/VxAttributeString.h"
+#include "support/GrowthRatio.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestModel.h"
@@ -361,6 +362,73 @@ TEST_F(VxModelTest, ListenerRemovingItselfIsCalledOnce)
     model->notifyChanged();
     EXPECT_EQ(listener.events.size(), 1u);
     EXPECT_EQ(other.events.size(), 2u);
+}
+
+// A listener that writes its number down when the model changes.
+struct VxNumberedListener : VxRecordingListener {
+    std::vector<int>* told = nullptr;
+    int number = 0;
+    void modelChanged(const std::shared_ptr<VxModel>&) override { told->push_back(number); }
+};
+
+TEST_F(VxModelTest, ListenersAreToldInTheOrderTheyCame)
+{
+    auto model = VxTestModel::create("M");
+    std::vector<int> told;
+    std::vector<VxNumberedListener> listeners(40);
+    for (int i = 0; i < 40; ++i) {
+        listeners[i].told = &told;
+        listeners[i].number = i;
+        model->addListener(&listeners[i]);
+        model->addListener(&listeners[i]);
+    }
+    // Past 16 listeners a removal leaves a gap that is closed up later:
+    // the order holds with gaps, after a close-up and back below 16.
+    for (int i = 0; i < 40; i += 2) {
+        model->removeListener(&listeners[i]);
+    }
+    model->removeListener(&listeners[0]);
+    model->addListener(&listeners[4]);
+    model->addListener(&listeners[5]);
+    model->notifyChanged();
+    std::vector<int> expected;
+    for (int i = 1; i < 40; i += 2) {
+        expected.push_back(i);
+    }
+    expected.push_back(4);
+    EXPECT_EQ(told, expected);
+
+    told.clear();
+    for (int i = 1; i < 36; i += 2) {
+        model->removeListener(&listeners[i]);
+    }
+    model->addListener(&listeners[0]);
+    model->notifyChanged();
+    EXPECT_EQ(told, (std::vector<int>{37, 39, 4, 0}));
+}
+
+TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
+{
+    // Every entity built on a model listens to it, and a scene builds
+    // thousands of one model: ten times the listeners take about ten times
+    // as long to add and remove (the first half from the front, the rest
+    // from the back), not a hundred.
+    std::vector<VxRecordingListener> listeners(10000);
+    const double growth = testsupport::tenfoldGrowth(1000, [&listeners](std::size_t count) {
+        auto model = VxTestModel::create("M");
+        return testsupport::secondsOf([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                model->addListener(&listeners[i]);
+            }
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                model->removeListener(&listeners[i]);
+            }
+            for (std::size_t i = count; i-- > count / 2;) {
+                model->removeListener(&listeners[i]);
+            }
+        });
+    });
+    EXPECT_LT(growth, 30.0);
 }
 
 TEST_F(VxModelTest, SetIdMovesRegisteredModelsOrAddsASecondaryId)

@@ -208,20 +208,36 @@ const std::string kBoxPositionLine = mended("VxModelEntityAsset", 210, "Box", "P
 const std::string kBoxRotationLine = mended("VxModelEntityAsset", 210, "Box", "Rotation");
 const std::string kBoxScaleLine = mended("VxModelEntityAsset", 210, "Box", "Scale");
 
+// A timer (every frame) that feeds a spawner of the asset.
+void addTimedSpawner(json& game, std::uint32_t timer, std::uint32_t spawner, const char* name, std::uint32_t asset)
+{
+    add(game, {{"class", "VxModelComponentTimer"},
+               {"id", timer},
+               {"name", "Tick"},
+               {"connections", {{"Timeout", {{{"model", spawner}, {"attribute", "Enabled"}}}}}}});
+    add(game, {{"class", "VxModelComponentSpawner"},
+               {"id", spawner},
+               {"name", name},
+               {"attributes", {{"Spawn Asset", std::to_string(asset)}}}});
+}
+
+// An enabled component of the sub-scene.
+void addSubSceneComponent(json& game, std::uint32_t id, const std::string& name, std::uint32_t scene)
+{
+    add(game, {{"class", "VxModelComponentSubScene"},
+               {"id", id},
+               {"name", name},
+               {"attributes", {{"Enabled", true}}},
+               {"references", {{"Scene", scene}}}});
+}
+
 // A seed: a unit actor whose timer (every frame) feeds a spawner of its own
 // asset, so the seeds double every frame; with a body, every new one lands
 // at the same place.
 void addSeeds(json& game, bool withBodies)
 {
     add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 140}, {"name", "Seed"}, {"children", {141, 142}}});
-    add(game, {{"class", "VxModelComponentTimer"},
-               {"id", 141},
-               {"name", "Tick"},
-               {"connections", {{"Timeout", {{{"model", 142}, {"attribute", "Enabled"}}}}}}});
-    add(game, {{"class", "VxModelComponentSpawner"},
-               {"id", 142},
-               {"name", "Sprout"},
-               {"attributes", {{"Spawn Asset", "140"}}}});
+    addTimedSpawner(game, 141, 142, "Sprout", 140);
     if (withBodies) {
         model(game, 140)["children"].push_back(144);
         add(game, {{"class", "VxModelComponentPhysics3D"},
@@ -243,6 +259,107 @@ std::function<void(json&)> plainEntities(int count)
                       {{"Position", {(i % 100) * 0.2 - 10, 0.1, -(i / 100) * 0.2}}});
         }
     };
+}
+
+// Ten sub-scenes, each of one entity whose asset holds four sub-scene
+// components of the next: building the first would make 349,525 entities,
+// 4^9 of them in the last. An entity of the scene holds the first.
+void addNestedSubScenes(json& game)
+{
+    constexpr int kLevels = 10;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::uint32_t scene = 1000 + 10 * static_cast<std::uint32_t>(level);
+        const std::string name = "Level " + std::to_string(level);
+        json parts = json::array();
+        for (std::uint32_t part = 0; part < 4 && level + 1 < kLevels; ++part) {
+            addSubSceneComponent(game, scene + 3 + part, name + " Part " + std::to_string(part), scene + 10);
+            parts.push_back(scene + 3 + part);
+        }
+        add(game, {{"class", "VxModelAsset"}, {"id", scene + 2}, {"name", name}, {"children", parts}});
+        add(game, {{"class", "VxModelEntityAsset"},
+                   {"id", scene + 1},
+                   {"name", name},
+                   {"references", {{"Asset", scene + 2}}}});
+        add(game, {{"class", "VxModelSubScene"}, {"id", scene}, {"name", name}, {"children", {scene + 1}}});
+    }
+    add(game, {{"class", "VxModelAsset"}, {"id", 990}, {"name", "Holder"}, {"children", {991}}});
+    addSubSceneComponent(game, 991, "Holder Scene", 1000);
+    addEntity(game, 992, "Holder", 990);
+}
+
+// A sub-scene of 341 entities (a root with four children, each with four,
+// five levels), held by a unit actor that a timer feeds to a spawner every
+// frame: 342 entities a frame, until the scene is full.
+void addSpawnedSubScenes(json& game)
+{
+    add(game, {{"class", "VxModelAsset"}, {"id", 300}, {"name", "Pebble"}});
+    constexpr std::uint32_t kFirst = 2000;
+    constexpr std::uint32_t kEntities = 341;
+    for (std::uint32_t i = 0; i < kEntities; ++i) {
+        json children = json::array();
+        for (std::uint32_t child = 4 * i + 1; child <= 4 * i + 4 && child < kEntities; ++child) {
+            children.push_back(kFirst + child);
+        }
+        add(game, {{"class", "VxModelEntityAsset"},
+                   {"id", kFirst + i},
+                   {"name", "Swarm Pebble"},
+                   {"attributes", {{"Position", {0.01 * (i % 20), 0.0, 0.0}}}},
+                   {"children", children},
+                   {"references", {{"Asset", 300}}}});
+    }
+    add(game, {{"class", "VxModelSubScene"}, {"id", 2400}, {"name", "Swarm"}, {"children", {kFirst}}});
+    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 2401}, {"name", "Carrier"}, {"children", {2402}}});
+    addSubSceneComponent(game, 2402, "Carrier Swarm", 2400);
+    add(game, {{"class", "VxModelAsset"}, {"id", 2403}, {"name", "Launcher"}, {"children", {2404, 2405}}});
+    addTimedSpawner(game, 2404, 2405, "Launch", 2401);
+    addEntity(game, 2406, "Launcher", 2403, {{"Position", {-3, 1, -3}}});
+}
+
+// A sub-scene of 19,000 entities (a root and its children), held by an entity
+// of the scene: built while the scene is set up.
+void addLargeSubScene(json& game)
+{
+    add(game, {{"class", "VxModelAsset"}, {"id", 300}, {"name", "Pebble"}});
+    json children = json::array();
+    for (std::uint32_t i = 1; i < 19000; ++i) {
+        add(game, {{"class", "VxModelEntityAsset"},
+                   {"id", 3000 + i},
+                   {"name", "Field Pebble"},
+                   {"references", {{"Asset", 300}}}});
+        children.push_back(3000 + i);
+    }
+    add(game, {{"class", "VxModelEntityAsset"},
+               {"id", 3000},
+               {"name", "Field Root"},
+               {"children", children},
+               {"references", {{"Asset", 300}}}});
+    add(game, {{"class", "VxModelSubScene"}, {"id", 2900}, {"name", "Field"}, {"children", {3000}}});
+    add(game, {{"class", "VxModelAsset"}, {"id", 2901}, {"name", "Field Holder"}, {"children", {2902}}});
+    addSubSceneComponent(game, 2902, "Field Scene", 2900);
+    addEntity(game, 2903, "Field Holder", 2901);
+}
+
+// A unit actor "Heap" that shows a mesh of a million triangles, made by a
+// script once the crate has had time to fall: every frame from then on
+// draws it.
+void addHeap(json& game)
+{
+    add(game, {{"class", "VxModelMesh"}, {"id", 252}, {"name", "Heap"}, {"attributes", {{"Extension", "pack_mesh"}}}});
+    game["resources"].push_back({{"source", "heap.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID252.pack_mesh"}});
+    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 250}, {"name", "Heap"}, {"children", {251}}});
+    add(game, {{"class", "VxModelComponentAnimation3D"},
+               {"id", 251},
+               {"name", "Heap Model"},
+               {"attributes", {{"Material", "kDefault"}, {"Color", {200, 200, 60, 255}}, {"Enabled", true}}},
+               {"references", {{"Mesh", 252}}}});
+    addScriptedAsset(game, "VxModelAsset", 260, "Heaper",
+                     "var frames = 0;\n"
+                     "function update(dt) {\n"
+                     "    if (++frames === 40 && component.scene().create('Heap') !== null) {\n"
+                     "        log('[hostile] heap made');\n"
+                     "    }\n"
+                     "}\n");
+    addEntity(game, 262, "Heaper", 260);
 }
 
 void noScriptLimits(const std::vector<std::string>& lines)
@@ -415,6 +532,22 @@ const HostileScene kScenes[] = {
      },
      "[VxCollisionShape] mesh 230 \"Ball\": a hull of 9000 points, more than 4096: simplified to its outline"},
     {"TwentyFiveThousandEntities", plainEntities(25000), kHeld},
+    {"HundredThousandEntities", plainEntities(100000), kHeld},
+    {"SubScenesFourEachTenDeep", addNestedSubScenes,
+     "[VxComponentSubScene] VxModelComponentSubScene 991 \"Holder Scene\" refused VxModelSubScene 1000 \"Level 0\": it "
+     "would make more than 20000 entities",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxComponentSubScene]"), 1);
+         EXPECT_EQ(countLines(lines, "the scene holds that passes 20000, the most a scene keeps"), 1);
+     }},
+    {"SpawnerOfSubScenes", addSpawnedSubScenes, kHeld,
+     [](const std::vector<std::string>& lines) {
+         EXPECT_GE(countLines(lines, "[VxComponentSubScene] VxModelComponentSubScene 2402 \"Carrier Swarm\" refused "
+                                     "VxModelSubScene 2400 \"Swarm\": it would make 341 entities, and with the "),
+                   1);
+     }},
+    {"MillionTrianglesDrawnEveryFrame", addHeap, "JS Log: [hostile] heap made"},
+    {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, true},
     {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, true},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
@@ -432,6 +565,32 @@ const HostileScene kScenes[] = {
      "JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory",
      [](const std::vector<std::string>& lines) { EXPECT_EQ(countLines(lines, "out of memory"), 1); }},
 };
+
+// A grid of 256 × 256 vertices facing +z, its 130,050 triangles eight times
+// over: 1,040,400 triangles within 16-bit indices.
+testsupport::MeshPack millionTrianglePack()
+{
+    constexpr unsigned kSide = 256;
+    std::vector<float> vertices;
+    for (unsigned row = 0; row < kSide; ++row) {
+        for (unsigned column = 0; column < kSide; ++column) {
+            const float u = static_cast<float>(column) / (kSide - 1);
+            const float v = static_cast<float>(row) / (kSide - 1);
+            vertices.insert(vertices.end(), {u * 2 - 1, v * 2, 0, 0, 0, 1, u, v});
+        }
+    }
+    std::vector<unsigned> indices;
+    for (int copy = 0; copy < 8; ++copy) {
+        for (unsigned row = 0; row + 1 < kSide; ++row) {
+            for (unsigned column = 0; column + 1 < kSide; ++column) {
+                const unsigned corner = row * kSide + column;
+                indices.insert(indices.end(),
+                               {corner, corner + 1, corner + kSide + 1, corner, corner + kSide + 1, corner + kSide});
+            }
+        }
+    }
+    return testsupport::litPack(vertices, indices);
+}
 
 // A ball of 9,000 triangle points: 3,000 triangles between points on a
 // sphere, each point its own vertex.
@@ -476,6 +635,11 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
     row.change(game);
     writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
     writeFile("ball.pack_mesh", testsupport::meshPackBytes(ballPack()));
+    for (const json& resource : game["resources"]) {
+        if (resource["source"] == "heap.pack_mesh") {
+            writeFile("heap.pack_mesh", testsupport::meshPackBytes(millionTrianglePack()));
+        }
+    }
     writeGame(game);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(workFolder + "/data")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".pack_mesh") {

@@ -1,6 +1,7 @@
 #include "components/world3d/VxComponentSubScene.h"
 
 #include "components/VxCompound.h"
+#include "core/VxBaseModelCompound.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxWholeNumber.h"
@@ -9,27 +10,118 @@
 #include "engine/3d/Bone3D.h"
 #include "engine/3d/Skeleton3D.h"
 #include "engine/action/RepeatForever.h"
+#include "engine/platform/Application.h"
+#include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentSubScene.h"
 #include "models/entities/VxModelEntityAsset.h"
+#include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelKeyframeAnimation.h"
 #include "models/resources/VxModelSkeleton.h"
 #include "models/resources/VxModelSubScene.h"
 #include "scene3d/VxAnimation3D.h"
 #include "scene3d/VxMath3D.h"
+#include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/rendering/VxSprite3D.h"
 #include "script/VxScriptClassTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr float kDepthStep = 0.0001f;
+
+// The sub-scenes being built, outermost first: those whose entities hold the
+// sub-scene being built now.
+std::vector<const VxModelSubScene*> buildingPath;
+
+// Counts the entities a sub-scene build would make, the builds of the
+// sub-scenes inside them included, as the build goes: the same entities, cut
+// at the same depth, the same sub-scenes refused on the path. The count stops
+// once it passes the limit.
+class BuildCount {
+public:
+    explicit BuildCount(std::size_t limit) : m_limit(limit), m_path(buildingPath) {}
+
+    bool passesLimit() const { return m_count > m_limit; }
+    std::size_t count() const { return m_count; }
+
+    void addSubScene(const VxModelSubScene& scene)
+    {
+        if (passesLimit() || m_path.size() >= VxComponentSubScene::kMaxNesting ||
+            std::find(m_path.begin(), m_path.end(), &scene) != m_path.end()) {
+            return;
+        }
+        if (auto root = scene.firstChildOfClass<VxModelEntityAsset, kKindCast>()) {
+            m_path.push_back(&scene);
+            addEntity(*root, 1);
+            m_path.pop_back();
+        }
+    }
+
+private:
+    void addEntity(const VxModelEntityAsset& model, int depth)
+    {
+        if (passesLimit() || depth > VxComponentSubScene::kMaxEntityDepth) {
+            return;
+        }
+        ++m_count;
+        // The components the entity builds, as its container does.
+        const std::shared_ptr<VxModelAsset> asset = model.asset();
+        if (const auto* compound = dynamic_cast<const VxBaseModelCompound*>(asset.get())) {
+            for (const std::shared_ptr<VxModel>& child : compound->componentChildren()) {
+                addComponent(modelKindCast<VxModelComponent>(child));
+            }
+        }
+        for (const std::shared_ptr<VxModelEntityAsset>& child :
+             model.childrenOfClass<VxModelEntityAsset, kKindCast>()) {
+            addEntity(*child, depth + 1);
+        }
+    }
+
+    void addComponent(const std::shared_ptr<VxModelComponent>& model)
+    {
+        if (!model || passesLimit()) {
+            return;
+        }
+        if (const auto subScene = modelCast<VxModelComponentSubScene>(model)) {
+            if (const std::shared_ptr<VxModelSubScene> scene = subScene->scene()) {
+                addSubScene(*scene);
+            }
+        }
+        for (const std::shared_ptr<VxModelComponent>& child : model->childComponents()) {
+            addComponent(child);
+        }
+    }
+
+    std::size_t m_limit;
+    std::size_t m_count = 0;
+    std::vector<const VxModelSubScene*> m_path;
+};
+
+// The line that refuses the component's sub-scene, and why.
+void logRefusal(const VxModelComponentSubScene& own, const VxModelSubScene& scene, const std::string& reason)
+{
+    log("[VxComponentSubScene] %s %u \"%s\" refused %s %u \"%s\": %s", own.className().c_str(), own.id(),
+        own.name().c_str(), scene.className().c_str(), scene.id(), scene.name().c_str(), reason.c_str());
+}
+
+// The same, once for each component model, sub-scene and reason.
+void logRefusalOnce(const VxModelComponentSubScene& own, const VxModelSubScene& scene, const std::string& reason)
+{
+    static std::set<std::tuple<std::uint32_t, std::uint32_t, std::string>> told;
+    if (told.emplace(own.id(), scene.id(), reason).second) {
+        logRefusal(own, scene, reason);
+    }
+}
 
 } // namespace
 
@@ -81,22 +173,10 @@ void VxComponentSubScene::buildSubScene()
     }
     sprite_->retain();
     if (auto root = scene->firstChildOfClass<VxModelEntityAsset, kKindCast>()) {
-        // A sub-scene whose entities hold this sub-scene again, directly or
-        // through others, would be built without end: its entities are not
-        // built a second time on one path.
-        static std::vector<const VxModelSubScene*> building;
-        if (std::find(building.begin(), building.end(), scene.get()) != building.end()) {
-            static std::set<std::pair<std::uint32_t, std::uint32_t>> told;
-            if (told.emplace(own->id(), scene->id()).second) {
-                log("[VxComponentSubScene] %s %u \"%s\" refused %s %u \"%s\": that sub-scene is already being "
-                    "built on this path (it contains itself)",
-                    own->className().c_str(), own->id(), own->name().c_str(), scene->className().c_str(), scene->id(),
-                    scene->name().c_str());
-            }
-        } else {
-            building.push_back(scene.get());
+        if (admitBuild(*own, *scene)) {
+            buildingPath.push_back(scene.get());
             rootEntity_ = buildEntity(root, sprite_, 1);
-            building.pop_back();
+            buildingPath.pop_back();
         }
     }
     sprite_->setSkeleton(scene->firstChildOfClass<VxModelSkeleton, kExactCast>());
@@ -113,6 +193,65 @@ void VxComponentSubScene::buildSubScene()
     owner->addChild(sprite_);
 }
 
+bool VxComponentSubScene::admitBuild(const VxModelComponentSubScene& own, const VxModelSubScene& scene) const
+{
+    // A sub-scene whose entities hold this sub-scene again, directly or
+    // through others, would be built without end: its entities are not built
+    // a second time on one path.
+    if (std::find(buildingPath.begin(), buildingPath.end(), &scene) != buildingPath.end()) {
+        logRefusalOnce(own, scene, "that sub-scene is already being built on this path (it contains itself)");
+        return false;
+    }
+    // Each build inside another goes one level deeper on the stack.
+    if (buildingPath.size() >= kMaxNesting) {
+        logRefusalOnce(own, scene,
+                       "sub-scenes are built no more than " + std::to_string(kMaxNesting) +
+                           " deep, one inside another");
+        return false;
+    }
+    // The whole build, the sub-scenes inside it included, is counted first:
+    // it is made whole or not at all.
+    const std::size_t limit = VxScreenScene3D::kMaxEntities;
+    BuildCount count(limit);
+    count.addSubScene(scene);
+    const VxEntityAssetCc* owner = entity();
+    const VxScreenScene3D* scene3D = owner != nullptr ? owner->scene() : nullptr;
+    using Room = VxScreenScene3D::SubSceneRoom;
+    Room room = Room::kFits;
+    if (engine::Application::stopRequested()) {
+        room = Room::kStopping;
+    } else if (count.passesLimit()) {
+        room = Room::kSceneFull;
+    } else if (scene3D != nullptr) {
+        room = scene3D->roomForSubScene(count.count());
+    }
+    if (room == Room::kFits || room == Room::kStopping) {
+        return room == Room::kFits;
+    }
+    // One line a second at most for each bound: a spawner may meet one
+    // every frame.
+    const bool full = room == Room::kSceneFull;
+    static std::size_t refused[2] = {0, 0};
+    static double lineTime[2] = {-1.0, -1.0};
+    const int bound = full ? 0 : 1;
+    ++refused[bound];
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lineTime[bound] >= 0.0 && now - lineTime[bound] < 1.0) {
+        return false;
+    }
+    const std::size_t counted = full ? (scene3D != nullptr ? scene3D->heldEntities() : 0) : scene3D->madeThisFrame();
+    const std::string made = count.passesLimit() ? "more than " + std::to_string(limit) : std::to_string(count.count());
+    logRefusal(own, scene,
+               "it would make " + made + " entities, and with the " + std::to_string(counted) +
+                   (full ? " the scene holds that passes " + std::to_string(limit) + ", the most a scene keeps"
+                         : " made in this frame that passes " + std::to_string(VxScreenScene3D::kMaxEntitiesPerFrame) +
+                               ", the most a frame makes") +
+                   " (" + std::to_string(refused[bound]) + " refused since the last line)");
+    lineTime[bound] = now;
+    refused[bound] = 0;
+    return false;
+}
+
 VxEntityAssetCc* VxComponentSubScene::buildEntity(const std::shared_ptr<VxModelEntityAsset>& model,
                                                   engine::Node* parent, int depth)
 {
@@ -123,8 +262,16 @@ VxEntityAssetCc* VxComponentSubScene::buildEntity(const std::shared_ptr<VxModelE
         treeCut_ = true;
         return nullptr;
     }
+    // A build stops once the player is asked to stop.
+    if (engine::Application::stopRequested()) {
+        return nullptr;
+    }
     VxEntityAssetCc* owner = entity();
-    auto* built = new VxEntityAssetCc(model, owner != nullptr ? owner->scene() : nullptr);
+    VxScreenScene3D* scene = owner != nullptr ? owner->scene() : nullptr;
+    auto* built = new VxEntityAssetCc(model, scene);
+    if (scene != nullptr) {
+        scene->countSubSceneEntity(built);
+    }
     parent->addChild(built);
     built->release();
     entities_.push_back(built);

@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class VxEntityAssetCc;
 class VxModelComponentSubScene;
 class VxModelEntityAsset;
 class VxModelKeyframeAnimation;
+class VxModelSubScene;
 class VxSprite3D;
 
 namespace engine {
@@ -31,10 +33,20 @@ class Node;
 // it is true and unwired). The built entities are initialised and started
 // here, but are not in the scene's entity list. In the scene's own container
 // (no owning entity) nothing is built.
+//
+// A build is made whole or not at all: its entities, those of the sub-scenes
+// built inside it included, count toward the scene's bounds on the entities
+// it holds and makes in a frame (VxScreenScene3D::kMaxEntities and
+// kMaxEntitiesPerFrame; without a scene, the first alone), and a build that
+// would pass one is refused with a line (one a second at most). Nothing is
+// built once the player is asked to stop.
 class VxComponentSubScene : public VxComponent {
 public:
     // Deepest entity tree built: a deeper one is cut there (cyclic data).
     static constexpr int kMaxEntityDepth = 64;
+    // The most sub-scenes built one inside another, the outermost included:
+    // each level builds on the stack of the one around it.
+    static constexpr std::size_t kMaxNesting = 16;
 
     // The twin is of the class "Sub Scene".
     VxComponentSubScene();
@@ -92,6 +104,11 @@ private:
 
     std::shared_ptr<VxModelComponentSubScene> componentModel() const;
     void buildSubScene();
+    // Whether the sub-scene may be built here and now: not while it is being
+    // built around this one already, not nested deeper than kMaxNesting, and
+    // only when every entity of the build, the sub-scenes inside it included,
+    // fits the scene's bounds. A refusal is logged.
+    bool admitBuild(const VxModelComponentSubScene& own, const VxModelSubScene& scene) const;
     VxEntityAssetCc* buildEntity(const std::shared_ptr<VxModelEntityAsset>& model, engine::Node* parent, int depth);
     const Record* recordOf(const std::shared_ptr<VxModelKeyframeAnimation>& model) const;
     engine::Animate3D* animateOf(const std::shared_ptr<VxModelKeyframeAnimation>& model) const;

@@ -8,6 +8,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/label/BMFontConfiguration.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
@@ -217,7 +218,7 @@ void Director::drawScene()
     experimental::AudioEngine::update();
     _scheduler->update(_deltaTime);
 
-    if (_openGLView != nullptr && _openGLView->isOpenGLReady()) {
+    if (_openGLView != nullptr && _openGLView->isOpenGLReady() && !Application::stopRequested()) {
         // The frame before, left pending while this one's update ran.
         _openGLView->presentPending();
         Rect viewport = _openGLView->getViewPortInPixels();
@@ -238,7 +239,7 @@ void Director::mainLoop()
         purgeDirector();
     } else if (!_invalid) {
         drawScene();
-        if (_openGLView != nullptr) {
+        if (_openGLView != nullptr && !Application::stopRequested()) {
             _openGLView->swapBuffers();
         }
     }

@@ -74,9 +74,13 @@ public:
     unsigned int getTotalFrames() const { return _totalFrames; }
 
     // One frame of the application loop: draws and presents it, then drains
-    // the autorelease pool; after `end`, purges the director instead.
+    // the autorelease pool; after `end`, purges the director instead. Once
+    // the application is asked to stop (Application::stopRequested) nothing
+    // more is drawn or presented: the loop ends after this frame, and a
+    // large scene's drawing would hold the end back.
     void mainLoop();
-    // Starts the pending scene, updates and draws the frame without presenting it.
+    // Starts the pending scene, updates and draws the frame without presenting it
+    // (updates it only, once the application is asked to stop).
     void drawScene();
     // Ends at the next frame: the running scene exits, the scheduler is
     // emptied and the window view is released, which ends the application loop.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/math/Mat4.h"
+#include "engine/platform/Application.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
@@ -334,6 +335,12 @@ void Renderer::executeQueues(Queues& queues)
     for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
         const std::vector<Queued>& queue = queues[group];
         for (std::size_t index = 0; index < queue.size();) {
+            // Asked to stop: the application ends after this frame, whose
+            // rest is not drawn (a large mesh would hold the end back).
+            if (Application::stopRequested()) {
+                _batchQuads.clear();
+                return;
+            }
             const std::size_t run = group == OPAQUE_3D ? instancedRun(queue, index) : 1;
             if (run > 1) {
                 executeInstanced(queue, index, run);

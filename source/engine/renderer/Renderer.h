@@ -77,7 +77,9 @@ public:
     void pushGroup(GroupCommand* group);
     // Closes the group opened last.
     void popGroup();
-    // Executes and empties the queue (closing any group left open).
+    // Executes and empties the queue (closing any group left open). Once the
+    // application is asked to stop, the commands not yet executed are
+    // dropped.
     void render();
     // Empties the queue without executing it, for when the nodes whose
     // commands wait there are about to go.

@@ -77,12 +77,7 @@ protected:
     VxEntityAssetCc* host(const std::vector<std::shared_ptr<VxModel>>& components, bool startIt = true,
                           bool withScene = true)
     {
-        auto asset = makeModel<VxModelAsset>("Host asset");
-        for (const std::shared_ptr<VxModel>& c : components) {
-            asset->addChild(c, true);
-        }
-        auto model = makeModel<VxModelEntityAsset>("Host");
-        model->setAsset(asset);
+        std::shared_ptr<VxModelEntityAsset> model = hostModel(components);
         top_ = engine::Scene::create();
         top_->retain();
         VxScreenScene3D* scene = nullptr;
@@ -95,6 +90,28 @@ protected:
         if (scene != nullptr) {
             scene->init();
         }
+        VxEntityAssetCc* entity = placeHost(model, scene);
+        entity->initEntity();
+        if (startIt) {
+            entity->startComponents();
+        }
+        return entity;
+    }
+    // The model of a host entity whose asset holds the component models.
+    static std::shared_ptr<VxModelEntityAsset> hostModel(const std::vector<std::shared_ptr<VxModel>>& components)
+    {
+        auto asset = makeModel<VxModelAsset>("Host asset");
+        for (const std::shared_ptr<VxModel>& c : components) {
+            asset->addChild(c, true);
+        }
+        auto model = makeModel<VxModelEntityAsset>("Host");
+        model->setAsset(asset);
+        return model;
+    }
+    // A host entity of the model in the scene (in the top-level scene when
+    // null), neither initialised nor started.
+    VxEntityAssetCc* placeHost(const std::shared_ptr<VxModelEntityAsset>& model, VxScreenScene3D* scene)
+    {
         auto* entity = new VxEntityAssetCc(model, scene);
         if (scene != nullptr) {
             scene->addChild(entity);
@@ -102,10 +119,6 @@ protected:
             top_->addChild(entity);
         }
         entity->release();
-        entity->initEntity();
-        if (startIt) {
-            entity->startComponents();
-        }
         return entity;
     }
     static void frame(VxEntityAssetCc* entity, float dt = kStep)

@@ -61,6 +61,41 @@ protected:
         attributeOf<VxAttributeBool>(c, "Enabled")->setValue(enabled, true);
         return c;
     }
+    // Sub-scenes one inside another, `levels` of them: each of one entity
+    // whose asset holds `parts` sub-scene components of the next; the last
+    // is subScene() (three entities).
+    static std::shared_ptr<VxModelSubScene> nestedScenes(int levels, int parts)
+    {
+        std::shared_ptr<VxModelSubScene> inner = subScene();
+        for (int level = levels - 1; level >= 1; --level) {
+            auto scene = makeModel<VxModelSubScene>("Level " + std::to_string(level));
+            auto root = entity("Level root");
+            for (int part = 0; part < parts; ++part) {
+                root->asset()->addChild(subSceneComponent(inner, true), true);
+            }
+            scene->addChild(root, true);
+            inner = scene;
+        }
+        return inner;
+    }
+    // The sub-scene components of the entity, in order.
+    static std::vector<VxComponentSubScene*> subScenesOf(const VxEntityAssetCc* owner)
+    {
+        std::vector<VxComponentSubScene*> found;
+        for (VxComponent* component : owner->components()) {
+            if (auto* sub = dynamic_cast<VxComponentSubScene*>(component)) {
+                found.push_back(sub);
+            }
+        }
+        return found;
+    }
+    // The start of the line that refuses the sub-scene of the component.
+    static std::string refusal(const std::shared_ptr<VxModelComponentSubScene>& component)
+    {
+        const std::shared_ptr<VxModelSubScene> scene = component->scene();
+        return "[VxComponentSubScene] VxModelComponentSubScene " + std::to_string(component->id()) +
+               " \"Sub\" refused " + "VxModelSubScene " + std::to_string(scene->id()) + " \"" + scene->name() + "\": ";
+    }
     // An animation model of a 2-second pack moving node (or bone) `node`.
     std::shared_ptr<VxModelKeyframeAnimation> animation(int id, const std::string& node, float duration = 2.0f)
     {
@@ -313,4 +348,71 @@ TEST_F(SubScenes, AnEntityTreeDeeperThan64LevelsIsCutThereWithOneLine)
     EXPECT_EQ(sub->entities().size(), static_cast<std::size_t>(VxComponentSubScene::kMaxEntityDepth));
     EXPECT_EQ(log,
               std::vector<std::string>{"[VxComponentSubScene] the entity tree is deeper than 64 levels: cut there\n"});
+}
+
+TEST_F(SubScenes, BuildsCountTowardTheScenesBoundsAndOneThatWouldPassThemIsRefusedWhole)
+{
+    // 1 + 4 × 3 entities, and 54,613 (more than a scene holds).
+    auto fits = subSceneComponent(nestedScenes(2, 4), true);
+    auto huge = subSceneComponent(nestedScenes(8, 4), true);
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    VxEntityAssetCc* owner = host({fits, huge});
+    VxScreenScene3D* scene = owner->scene();
+    ASSERT_NE(scene, nullptr);
+    std::vector<VxComponentSubScene*> subs = subScenesOf(owner);
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(subs[0]->entities().size(), 1u);
+    EXPECT_EQ(subScenesOf(subs[0]->rootEntity()).size(), 4u);
+    EXPECT_EQ(scene->heldEntities(), 13u);
+    // Refused whole: no entity, only the empty sprite.
+    EXPECT_TRUE(subs[1]->entities().empty());
+    EXPECT_NE(subs[1]->sprite(), nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], refusal(huge) +
+                          "it would make more than 20000 entities, and with the 13 the scene holds that passes "
+                          "20000, the most a scene keeps (1 refused since the last line)\n");
+
+    // While the scene runs, a frame makes 1,000 at most: a build of 853
+    // fits, a second one in that frame does not, the next frame's does.
+    log.clear();
+    scene->update(VxScreenScene3D::kFixedStep);
+    auto first = subSceneComponent(nestedScenes(5, 4), true);
+    auto second = subSceneComponent(nestedScenes(5, 4), true);
+    std::vector<VxComponentSubScene*> running = subScenesOf(placeHost(hostModel({first, second}), scene));
+    EXPECT_EQ(scene->madeThisFrame(), 853u);
+    EXPECT_EQ(scene->heldEntities(), 13u + 853u);
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_TRUE(running[1]->entities().empty());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], refusal(second) +
+                          "it would make 853 entities, and with the 853 made in this frame that passes 1000, the most "
+                          "a frame makes (1 refused since the last line)\n");
+    scene->update(VxScreenScene3D::kFixedStep);
+    EXPECT_EQ(
+        subScenesOf(placeHost(hostModel({subSceneComponent(nestedScenes(5, 4), true)}), scene))[0]->entities().size(),
+        1u);
+    EXPECT_EQ(scene->heldEntities(), 13u + 2 * 853u);
+    captureLogLines(before);
+
+    // Built entities that go leave room: the first build's root and the
+    // sub-scenes inside it.
+    subs[0]->rootEntity()->removeFromParent();
+    pool_.clear();
+    EXPECT_EQ(scene->heldEntities(), 2 * 853u);
+}
+
+TEST_F(SubScenes, SubScenesAreBuiltAtMost16DeepWithOneLine)
+{
+    auto chain = subSceneComponent(nestedScenes(20, 1), true);
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    VxEntityAssetCc* owner = host({chain});
+    captureLogLines(before);
+    // The roots of the first 16 levels.
+    EXPECT_EQ(owner->scene()->heldEntities(), VxComponentSubScene::kMaxNesting);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"Level 17\": sub-scenes are built no more than 16 deep, one inside another"),
+              std::string::npos)
+        << log[0];
 }

@@ -123,6 +123,40 @@ TEST_F(ApplicationGLTest, SigtermAndDirectorEndFinishTheLoopInOrder)
     EXPECT_EQ(app.frames, 2);
 }
 
+TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
+{
+    // A node that counts the frames that draw it.
+    struct CountedNode : Node {
+        using Node::visit;
+        int visits = 0;
+        void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+        {
+            ++visits;
+            Node::visit(renderer, parentTransform, parentFlags);
+        }
+    };
+    auto* counted = new CountedNode();
+    int visitsBeforeStop = 0;
+    {
+        TestApp app;
+        app.onFrame = [counted, &visitsBeforeStop](int frame) {
+            if (frame == 1) {
+                Director::getInstance()->getRunningScene()->addChild(counted);
+            } else if (frame == 3) {
+                visitsBeforeStop = counted->visits;
+                raise(SIGTERM);
+            }
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.frames, 3);
+        // The first two frames drew it; the third, whose update asked to
+        // stop, drew nothing.
+        EXPECT_GT(visitsBeforeStop, 0);
+        EXPECT_EQ(counted->visits, visitsBeforeStop);
+    }
+    counted->release();
+}
+
 TEST_F(ApplicationGLTest, FailedLaunchEndsWithExitCodeOne)
 {
     TestApp app;
