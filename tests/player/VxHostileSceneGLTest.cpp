@@ -443,9 +443,6 @@ const HostileScene kScenes[] = {
                    1);
          EXPECT_EQ(countLines(lines, "[VxScenePath] level section 440 \"Endless\" refused"), 1);
          EXPECT_EQ(countLines(lines, "[VxScenePath] level section 450 \"Speck\" refused on the path of scene 20 "
-                                     "\"Arena\": its borders make a path 2.5 long"),
-                   0);
-         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 450 \"Speck\" refused on the path of scene 20 "
                                      "\"Arena\": its borders make a path 0.05 long, not a finite length of at least 1"),
                    1);
          for (const char* id : {"410", "420", "430", "440", "450"}) {
@@ -484,9 +481,12 @@ const HostileScene kScenes[] = {
      "[VxScenePath] level section 405 \"B\" refused on the path of scene 20 \"Arena\": the path drops it before "
      "reaching it (\"Deletion Threshold\" -1e+06 reaches past its every border at once)",
      [](const std::vector<std::string>& lines) {
+         // A is where the path begins; B, laid ahead, is dropped before the
+         // path reaches it (once more while the first B is being dropped).
          EXPECT_EQ(countLines(lines, "adding level section withID: 400 "), 1);
-         EXPECT_EQ(countLines(lines, "adding level section withID: 405 "), 1);
-         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 400 \"A\" refused"), 1);
+         EXPECT_EQ(countLines(lines, "adding level section withID: 405 "), 2);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 405 "), 1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 400 "), 0);
      }},
     {"AddingThresholdBeyondEverySection",
      [](json& game) {
@@ -659,6 +659,14 @@ const HostileScene kScenes[] = {
                                      "VxModelSpriteContainer 510 \"Bricks\", whose image is missing"),
                    1);
      }},
+    {"EntityAssetNamesItselfAsItsAsset",
+     [](json& game) {
+         add(game,
+             {{"class", "VxModelEntityAsset"}, {"id", 530}, {"name", "Mirror"}, {"references", {{"Asset", 530}}}});
+         model(game, 20)["children"].push_back(530);
+     },
+     "[VxEntityAssetCc] VxModelEntityAsset 530 \"Mirror\": \"Asset\" names no asset (nothing, or a model that is no "
+     "asset); the entity has no components"},
     {"KeyframesNotNumbersAndCutShort",
      [](json& game) {
          add(game, {{"class", "VxModelAsset"}, {"id", 520}, {"name", "Dancer"}, {"children", {521, 522, 523, 524}}});

@@ -150,7 +150,9 @@ bool VxScenePath::refused(const VxModelLevelSection& model)
 
 void VxScenePath::refuse(const VxModelLevelSection& model, const std::string& why)
 {
-    refusedSections_.insert(model.id());
+    if (!refusedSections_.insert(model.id()).second) {
+        return;
+    }
     const VxModel* scene = scene_ != nullptr ? scene_->model().get() : nullptr;
     log("[VxScenePath] level section %u \"%s\" refused on the path of scene %u \"%s\": %s", model.id(),
         model.name().c_str(), scene != nullptr ? scene->id() : 0U, scene != nullptr ? scene->name().c_str() : "",
