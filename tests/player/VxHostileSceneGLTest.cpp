@@ -506,6 +506,8 @@ const HostileScene kScenes[] = {
          json& attributes = model(game, 21)["attributes"];
          attributes["Near Render Distance"] = 0;
          attributes["Render Distance"] = 1e38;
+         attributes["Field Of View"] = kNotANumber;
+         attributes["Orthographic Scale"] = 0;
      },
      "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Near Render Distance\" is no number above 0 and up to 5000; "
      "its default 1 is used instead",
@@ -513,6 +515,13 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Render Distance\" is no number "
                                      "above 0 and up to 100000; its default 4000 is used instead"),
                    1);
+         EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Field Of View\" is no number "
+                                     "between 0 and 180; its default 60 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Orthographic Scale\" is no "
+                                     "number other than 0 within 1e6; its default 1 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "projection not applied"), 0);
      }},
     {"CameraFarBelowNearAndFollowNotNumbers",
      [](json& game) {

@@ -123,7 +123,17 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
     rigNode_->release();
 
     fieldOfView_ = cameraModel_->fieldOfView();
+    if (!(fieldOfView_ > 0.0f && fieldOfView_ < 180.0f)) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Field Of View",
+                             "is no number between 0 and 180; its default 60 is used instead");
+        fieldOfView_ = 60.0f;
+    }
     orthoScale_ = cameraModel_->orthographicScale();
+    if (!VxPhysicsGuard3D::usable(orthoScale_, VxPhysicsGuard3D::kFactor) || orthoScale_ == 0.0f) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Orthographic Scale",
+                             "is no number other than 0 within 1e6; its default 1 is used instead");
+        orthoScale_ = 1.0f;
+    }
     mendClipPlanes();
 
     camera_ = new engine::Camera();
