@@ -1,5 +1,6 @@
 #include "scene3d/VxAnimation3D.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxPackFields.h"
 #include "core/VxPackRecordReader.h"
 #include "engine/3d/Animation3DCache.h"
@@ -23,6 +24,9 @@ void readNumbers(const msgpack::object& o, std::uint32_t count, const char* what
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         out[i] = static_cast<float>(numberOf(o.via.array.ptr[i], what));
+        if (!std::isfinite(out[i])) {
+            throw VxPackRefused(std::string(what) + " holds a number that is not finite");
+        }
     }
 }
 
@@ -113,38 +117,54 @@ VxAnimation3D* VxAnimation3D::create(const std::shared_ptr<VxModelKeyframeAnimat
 bool VxAnimation3D::initWithAnimationPack(const VxModelKeyframeAnimation& model, bool absolute)
 {
     const engine::Data file = engine::FileUtils::getInstance()->getDataFromFile(model.filePath());
-    if (!initWithPackBytes(reinterpret_cast<const char*>(file.getBytes()), file.getSize(), model.duration(),
-                           absolute)) {
+    std::string why;
+    if (!initWithPackBytes(reinterpret_cast<const char*>(file.getBytes()), file.getSize(), model.duration(), absolute,
+                           &why)) {
+        VxDataRepair::report("VxAnimation3D", model, model.filePath(),
+                             "is refused (" + why + "); the animation plays no keyframes");
         return false;
     }
     engine::Animation3DCache::getInstance()->addAnimation(cacheKey(model, absolute), this);
     return true;
 }
 
-bool VxAnimation3D::initWithPackBytes(const char* bytes, std::size_t size, float duration, bool absolute)
+bool VxAnimation3D::initWithPackBytes(const char* bytes, std::size_t size, float duration, bool absolute,
+                                      std::string* why)
 {
-    // A nil is no map; the reader would log it as the end of its records.
-    if (bytes == nullptr || size == 0 || static_cast<unsigned char>(bytes[0]) == 0xc0) {
-        return false;
-    }
-    engine::Animation3DData data;
-    data._totalTime = duration;
-    try {
-        VxPackRecordReader reader(bytes, size);
-        if (!reader.next()) {
+    std::string reason;
+    const bool read = [&]() {
+        // A nil is no map; the reader would log it as the end of its records.
+        if (bytes == nullptr || size == 0 || static_cast<unsigned char>(bytes[0]) == 0xc0) {
+            reason = "no file, or an empty one";
             return false;
         }
-        const msgpack::object& root = reader.record();
-        requireMap(root, "the pack");
-        const msgpack::object& nodes = require(root, "nodes");
-        if (nodes.type != msgpack::type::ARRAY) {
+        engine::Animation3DData data;
+        data._totalTime = duration;
+        try {
+            VxPackRecordReader reader(bytes, size);
+            if (!reader.next()) {
+                reason = "no record";
+                return false;
+            }
+            const msgpack::object& root = reader.record();
+            requireMap(root, "the pack");
+            const msgpack::object& nodes = require(root, "nodes");
+            if (nodes.type != msgpack::type::ARRAY) {
+                reason = "\"nodes\" is not a list";
+                return false;
+            }
+            for (std::uint32_t i = 0; i < nodes.via.array.size; ++i) {
+                readNode(nodes.via.array.ptr[i], absolute, data);
+            }
+        } catch (const std::exception& error) {
+            reason = error.what();
             return false;
         }
-        for (std::uint32_t i = 0; i < nodes.via.array.size; ++i) {
-            readNode(nodes.via.array.ptr[i], absolute, data);
-        }
-    } catch (const std::exception&) {
-        return false;
+        reason = "the engine took none of it";
+        return init(data);
+    }();
+    if (!read && why != nullptr) {
+        *why = reason;
     }
-    return init(data);
+    return read;
 }

@@ -26,10 +26,13 @@ public:
     static std::string cacheKey(const VxModelKeyframeAnimation& model, bool absolute);
 
     // Reads the model's file into this animation and caches it; false when
-    // the file is missing or malformed.
+    // the file is missing or malformed (a number that is not finite, a file
+    // cut short), with one line naming the model and its file.
     bool initWithAnimationPack(const VxModelKeyframeAnimation& model, bool absolute);
-    // The same from bytes already read, without caching.
-    bool initWithPackBytes(const char* bytes, std::size_t size, float duration, bool absolute);
+    // The same from bytes already read, without caching; why, when given,
+    // receives the reason of a false.
+    bool initWithPackBytes(const char* bytes, std::size_t size, float duration, bool absolute,
+                           std::string* why = nullptr);
 
     ~VxAnimation3D() override;
 

@@ -2,6 +2,7 @@
 
 #include "components/world3d/VxComponentCollision.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
@@ -278,8 +279,7 @@ bool VxScreenScene3D::init()
     settleScores();
 
     if (model_) {
-        const engine::Color4F color = model_->backgroundColor();
-        backgroundColor_ = engine::Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+        readLookSettings();
         speed_ = model_->speed();
     }
     engine::Director::getInstance()->getRenderer()->setClearColor(backgroundColor_);
@@ -303,6 +303,29 @@ bool VxScreenScene3D::init()
         setVisible(false);
     }
     return true;
+}
+
+void VxScreenScene3D::readLookSettings()
+{
+    engine::Color4F color = model_->backgroundColor();
+    auto channel = [](float value) { return value >= 0.0f && value <= 255.0f; };
+    if (!channel(color.r) || !channel(color.g) || !channel(color.b) || !channel(color.a)) {
+        VxDataRepair::report("VxScreenScene3D", *model_, "Background Color",
+                             "has a channel that is no number from 0 to 255; its default is used instead");
+        color = engine::Color4F(37.0f, 37.0f, 37.0f, 255.0f);
+    }
+    backgroundColor_ = engine::Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+    fogStartDistance_ = model_->fogStartDistance();
+    fogEndDistance_ = model_->fogEndDistance();
+    auto distance = [](float value) { return value >= 0.0f && value <= kMaxFogDistance; };
+    if (!distance(fogStartDistance_) || !distance(fogEndDistance_) || !(fogEndDistance_ > fogStartDistance_)) {
+        VxDataRepair::report("VxScreenScene3D", *model_,
+                             distance(fogStartDistance_) ? "Fog End Distance" : "Fog Start Distance",
+                             "is no number from 0 to 1e7 with the end beyond the start; the defaults 3500 and 4000 "
+                             "are used instead");
+        fogStartDistance_ = 3500.0f;
+        fogEndDistance_ = 4000.0f;
+    }
 }
 
 void VxScreenScene3D::settleScores()

@@ -274,6 +274,12 @@ public:
     // fit follow from the next frame.
     void setShadowsEnabled(bool enabled);
     const engine::Color4F& backgroundColor() const { return backgroundColor_; }
+    // The model's "Fog Start Distance" and "Fog End Distance", read when the
+    // scene opens: numbers from 0 to kMaxFogDistance, the end beyond the
+    // start; else the defaults (3500, 4000), with one line.
+    static constexpr float kMaxFogDistance = 1.0e7f;
+    float fogStartDistance() const { return fogStartDistance_; }
+    float fogEndDistance() const { return fogEndDistance_; }
     // Stores the colour (0 to 1 a channel) and makes it the renderer's clear
     // colour.
     void setBackgroundColor(const engine::Color4F& color);
@@ -329,6 +335,9 @@ public:
 private:
     void initPhysics();
     void settleScores();
+    // Background colour and fog distances from the model, each mended with
+    // one line.
+    void readLookSettings();
     void joinPendingEntities();
     // The frame's join of the records, in their order.
     void joinRecords(const std::vector<VxPendingEntity>& records);
@@ -384,6 +393,8 @@ private:
     VxEntityCc* ground_ = nullptr;
     VxScenePath* scenePath_ = nullptr;
     engine::Color4F backgroundColor_;
+    float fogStartDistance_ = 3500.0f;
+    float fogEndDistance_ = 4000.0f;
     // The models of the interface screens attached while the scene ran.
     std::unordered_set<const VxModel*> runningUiScreens_;
     bool shadowsEnabled_ = true;

@@ -7,6 +7,7 @@
 // must still fall (the rest of the scene plays), the player must stay
 // within its memory and end with 0 within a second of SIGTERM.
 
+#include "support/AnimationPackWriter.h"
 #include "support/MeshPackWriter.h"
 
 // Last: it brings Xlib's macros.
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 using nlohmann::json;
 
@@ -564,6 +566,305 @@ const HostileScene kScenes[] = {
      },
      "JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory",
      [](const std::vector<std::string>& lines) { EXPECT_EQ(countLines(lines, "out of memory"), 1); }},
+    // Sections, paths and values read from game data that the player
+    // refuses or mends, each with its line.
+    {"SectionsWhoseBordersMakeNoPath",
+     [](json& game) {
+         model(game, 1)["attributes"]["Scenes Randomized"] = false;
+         model(game, 20)["attributes"]["Adding Threshold"] = 1000;
+         addSection(game, 400, "Road", {0, -4});
+         addSection(game, 410, "Point", {-2, -2, -2});
+         addSection(game, 420, "Unknown", {0, kNotANumber});
+         addSection(game, 430, "Remote", {0, 1e38f});
+         addSection(game, 440, "Endless", {0, kInfinity});
+         addSection(game, 450, "Speck", {0, -0.001f});
+     },
+     "[VxScenePath] level section 410 \"Point\" refused on the path of scene 20 \"Arena\": its borders all lie at one "
+     "place, so they make no path",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "adding level section withID: 400 "), 1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 420 \"Unknown\" refused on the path of scene 20 "
+                                     "\"Arena\": border 422 \"Border\" lies beyond 1e6 or is not a number"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 430 \"Remote\" refused on the path of scene 20 "
+                                     "\"Arena\": border 432 \"Border\" lies beyond 1e6 or is not a number"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 440 \"Endless\" refused"), 1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 450 \"Speck\" refused on the path of scene 20 "
+                                     "\"Arena\": its borders make a path 0.05 long, not a finite length of at least 1"),
+                   1);
+         for (const char* id : {"410", "420", "430", "440", "450"}) {
+             EXPECT_EQ(countLines(lines, std::string("adding level section withID: ") + id + " "), 0) << id;
+             EXPECT_EQ(countLines(lines, std::string("[VxScenePath] level section ") + id + " "), 1) << id;
+         }
+     }},
+    {"PathSpeedAndPositionNotNumbers",
+     [](json& game) {
+         addSection(game, 400, "Road", {0, -4});
+         addScriptedAsset(game, "VxModelAsset", 460, "Pilot",
+                          "var frames = 0;\n"
+                          "function update(dt) {\n"
+                          "    frames += 1;\n"
+                          "    if (frames === 2) { component.scene().setSpeed(NaN); }\n"
+                          "    if (frames === 4) { component.scene().path().setPathPosition(Infinity); }\n"
+                          "    if (frames === 6) { component.scene().setSpeed(1e38); }\n"
+                          "}\n");
+         addEntity(game, 462, "Pilot", 460);
+     },
+     "refused: not a finite number within 1e+06; the path stands still while it lasts",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxScenePath] path speed "), 1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] path position inf refused: not a finite number; it stays at 0"), 1);
+         EXPECT_EQ(countLines(lines, "adding level section withID: 400 "), 1);
+     }},
+    {"DeletionThresholdReachesPastEverySection",
+     [](json& game) {
+         model(game, 1)["attributes"]["Scenes Randomized"] = true;
+         json& attributes = model(game, 20)["attributes"];
+         attributes["Adding Threshold"] = 1000;
+         attributes["Deletion Threshold"] = -1000000;
+         addSection(game, 400, "A", {0, -4});
+         addSection(game, 405, "B", {0, -4});
+     },
+     "[VxScenePath] level section 405 \"B\" refused on the path of scene 20 \"Arena\": the path drops it before "
+     "reaching it (\"Deletion Threshold\" -1e+06 reaches past its every border at once)",
+     [](const std::vector<std::string>& lines) {
+         // A is where the path begins; B, laid ahead, is dropped before the
+         // path reaches it (once more while the first B is being dropped).
+         EXPECT_EQ(countLines(lines, "adding level section withID: 400 "), 1);
+         EXPECT_EQ(countLines(lines, "adding level section withID: 405 "), 2);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 405 "), 1);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] level section 400 "), 0);
+     }},
+    {"AddingThresholdBeyondEverySection",
+     [](json& game) {
+         model(game, 1)["attributes"]["Scenes Randomized"] = true;
+         model(game, 20)["attributes"]["Adding Threshold"] = 2000000000;
+         addSection(game, 400, "A", {0, -1});
+         addSection(game, 405, "B", {0, -1});
+     },
+     "[VxScenePath] no more level sections laid ahead: the path holds 256, the most it keeps, short of its \"Adding "
+     "Threshold\" 2e+09",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "adding level section withID: "), 256);
+         EXPECT_EQ(countLines(lines, "[VxScenePath] no more level sections"), 1);
+     }},
+    {"CameraClipPlanesUnusable",
+     [](json& game) {
+         json& attributes = model(game, 21)["attributes"];
+         attributes["Near Render Distance"] = 0;
+         attributes["Render Distance"] = 1e38;
+         attributes["Field Of View"] = kNotANumber;
+         attributes["Orthographic Scale"] = 0;
+     },
+     "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Near Render Distance\" is no number above 0 and up to 5000; "
+     "its default 1 is used instead",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Render Distance\" is no number "
+                                     "above 0 and up to 100000; its default 4000 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Field Of View\" is no number "
+                                     "between 0 and 180; its default 60 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Orthographic Scale\" is no "
+                                     "number other than 0 within 1e6; its default 1 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "projection not applied"), 0);
+     }},
+    {"CameraFarBelowNearAndFollowNotNumbers",
+     [](json& game) {
+         json& attributes = model(game, 21)["attributes"];
+         attributes["Near Render Distance"] = 200;
+         attributes["Render Distance"] = 150;
+         attributes["Follow Force"] = {kNotANumber, 1, 1};
+         attributes["Follow Offset"] = {0, kInfinity, 0};
+         attributes["Follow Threshold"] = {0, 0, kNotANumber};
+     },
+     "[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"Render Distance\" lies not beyond the \"Near Render "
+     "Distance\"; the defaults 1 and 4000 are used instead",
+     [](const std::vector<std::string>& lines) {
+         for (const char* attribute : {"Follow Force", "Follow Offset", "Follow Threshold"}) {
+             EXPECT_EQ(countLines(lines, std::string("[VxEntityCameraCc] VxModelCamera 21 \"Camera\": \"") + attribute +
+                                             "\" is not a usable number; its default is used instead"),
+                       1)
+                 << attribute;
+         }
+     }},
+    {"TimerAndDelayNotNumbers",
+     [](json& game) {
+         add(game, {{"class", "VxModelAsset"}, {"id", 470}, {"name", "Clock"}, {"children", {471, 472, 473}}});
+         add(game, {{"class", "VxModelComponentTimer"},
+                    {"id", 471},
+                    {"name", "Broken Tick"},
+                    {"attributes", {{"Timer", kNotANumber}}}});
+         add(game, {{"class", "VxModelComponentTimer"},
+                    {"id", 472},
+                    {"name", "Tick"},
+                    {"attributes", {{"Timer", 0.1}}},
+                    {"connections", {{"Timeout", {{{"model", 473}, {"attribute", "In"}}}}}}});
+         add(game, {{"class", "VxModelComponentDelay"},
+                    {"id", 473},
+                    {"name", "Wait"},
+                    {"attributes", {{"Delay", kNotANumber}}}});
+         addEntity(game, 474, "Clock", 470);
+     },
+     "[VxComponentTimer] VxModelComponentTimer 471 \"Broken Tick\": \"Timer\" is not a usable number (with its "
+     "variance); the timer never runs out",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxComponentDelay] VxModelComponentDelay 473 \"Wait\": \"Delay\" is not a usable "
+                                     "number; its default is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxComponentTimer] VxModelComponentTimer 471 "), 1);
+     }},
+    {"BodiesOfUnusableShapes",
+     [](json& game) {
+         auto body = [&game](std::uint32_t id, const char* name, json attributes, json references = json::object()) {
+             add(game, {{"class", "VxModelAsset"}, {"id", id}, {"name", name}, {"children", {id + 1}}});
+             attributes["Object Type"] = "kDynamic";
+             add(game, {{"class", "VxModelComponentPhysics3D"},
+                        {"id", id + 1},
+                        {"name", std::string(name) + " Body"},
+                        {"attributes", std::move(attributes)},
+                        {"references", std::move(references)}});
+             addEntity(game, id + 2, name, id, {{"Position", {-2, 3, -3}}});
+         };
+         body(480, "Ghost", {{"Collision Shape", "kCubeShape"}, {"Mass", -5}});
+         body(483, "Flat", {{"Collision Shape", "kCubeShape"}, {"Scale", {0, 0.5, 0.5}}});
+         body(486, "Odd", {{"Collision Shape", "kBlobShape"}});
+         add(game,
+             {{"class", "VxModelMesh"}, {"id", 492}, {"name", "Hollow"}, {"attributes", {{"Extension", "pack_mesh"}}}});
+         game["resources"].push_back(
+             {{"source", "hollow.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID492.pack_mesh"}});
+         body(489, "Hull", {{"Collision Shape", "kHullShape"}}, {{"Collision Mesh", 492}});
+     },
+     "[VxComponentPhysics3D] VxModelComponentPhysics3D 481 \"Ghost Body\": \"Mass\" is below 0, its minimum; 0 is used "
+     "instead (the body does not fall)",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxShapeSettings] VxModelComponentPhysics3D 484 \"Flat Body\": \"Scale\" has a "
+                                     "part of 0; its default (1, 1, 1) is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxShapeSettings] VxModelComponentPhysics3D 487 \"Odd Body\": \"Collision "
+                                     "Shape\" names no shape kind the player knows (\"kBlobShape\")"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxShapeSettings] VxModelComponentPhysics3D 490 \"Hull Body\": \"Collision "
+                                     "Mesh\" holds no triangles"),
+                   1);
+     }},
+    {"SunAndSceneValuesNotNumbers",
+     [](json& game) {
+         json& sun = model(game, 22)["attributes"];
+         sun["Shadow Distance"] = kNotANumber;
+         sun["Shadow Intensity"] = kInfinity;
+         json& scene = model(game, 20)["attributes"];
+         scene["Fog"] = true;
+         scene["Fog Start Distance"] = kNotANumber;
+         scene["Path Rotation"] = {0, kNotANumber, 0};
+         scene["Background Color"] = {40, kNotANumber, 200, 255};
+     },
+     "[VxEntityLightSunCc] VxModelLightSun 22 \"Sun\": \"Shadow Distance\" is no number above 1 and up to 100000; its "
+     "default 2500 is used instead",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxEntityLightSunCc] VxModelLightSun 22 \"Sun\": \"Shadow Intensity\" is no "
+                                     "number from 0 to 3; its default 0.65 is used instead"),
+                   1);
+         EXPECT_EQ(countLines(lines, "[VxScreenScene3D] VxModelScene 20 \"Arena\": \"Fog Start Distance\" is no number "
+                                     "from 0 to 1e7 with the end beyond the start"),
+                   1);
+         EXPECT_EQ(countLines(lines, mended("VxModelScene", 20, "Arena", "Path Rotation")), 1);
+         EXPECT_EQ(countLines(lines, "[VxScreenScene3D] VxModelScene 20 \"Arena\": \"Background Color\" has a channel "
+                                     "that is no number from 0 to 255; its default is used instead"),
+                   1);
+     }},
+    {"MeshesOfManyBones",
+     [](json& game) {
+         auto drawn = [&game](std::uint32_t id, const char* name, const char* file) {
+             add(game,
+                 {{"class", "VxModelMesh"}, {"id", id}, {"name", name}, {"attributes", {{"Extension", "pack_mesh"}}}});
+             game["resources"].push_back(
+                 {{"source", file}, {"target", "data/meshes/VxModelMesh_ID" + std::to_string(id) + ".pack_mesh"}});
+             add(game, {{"class", "VxModelAsset"}, {"id", id + 1}, {"name", name}, {"children", {id + 2}}});
+             add(game, {{"class", "VxModelComponentAnimation3D"},
+                        {"id", id + 2},
+                        {"name", std::string(name) + " Model"},
+                        {"attributes", {{"Material", "kDefault"}, {"Enabled", true}}},
+                        {"references", {{"Mesh", id}}}});
+             addEntity(game, id + 3, name, id + 1, {{"Position", {-2, 1, -3}}});
+         };
+         drawn(500, "Skeleton", "bones-nan.pack_mesh");
+         drawn(505, "Crowd", "bones-many.pack_mesh");
+     },
+     "[VxSprite3D] VxModelMesh 500 \"Skeleton\": \"data/meshes/VxModelMesh_ID500.pack_mesh\" cannot be used (the "
+     "\"transform\" of bone 0 is not finite); the mesh is not drawn",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines,
+                              "[VxSprite3D] VxModelMesh 505 \"Crowd\": \"data/meshes/VxModelMesh_ID505.pack_mesh\" "
+                              "holds 100000 bones, more than 60 a skin moves: the first 60 are kept"),
+                   1);
+     }},
+    {"MissingTextures",
+     [](json& game) {
+         add(game, {{"class", "VxModelSpriteContainer"}, {"id", 510}, {"name", "Bricks"}, {"children", {511}}});
+         add(game, {{"class", "VxModelSprite"}, {"id", 511}, {"name", "Bricks"}});
+         model(game, 42)["references"]["Texture"] = 510;
+         model(game, 23)["attributes"]["Ground Type"] = "kTexture";
+         model(game, 23)["references"]["Texture"] = 510;
+     },
+     "[VxComponentAnimation3D] VxModelComponentAnimation3D 42 \"Crate Model\": \"Texture\" names "
+     "VxModelSpriteContainer 510 \"Bricks\", whose image is missing or cannot be read; drawn without it",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxEntityGroundCc] VxModelEntityGround 23 \"Ground\": \"Texture\" names "
+                                     "VxModelSpriteContainer 510 \"Bricks\", whose image is missing"),
+                   1);
+     }},
+    {"EntityAssetNamesItselfAsItsAsset",
+     [](json& game) {
+         add(game,
+             {{"class", "VxModelEntityAsset"}, {"id", 530}, {"name", "Mirror"}, {"references", {{"Asset", 530}}}});
+         model(game, 20)["children"].push_back(530);
+     },
+     "[VxEntityAssetCc] VxModelEntityAsset 530 \"Mirror\": \"Asset\" names no asset (nothing, or a model that is no "
+     "asset); the entity has no components"},
+    {"KeyframesNotNumbersAndCutShort",
+     [](json& game) {
+         add(game, {{"class", "VxModelAsset"}, {"id", 520}, {"name", "Dancer"}, {"children", {521, 522, 523, 524}}});
+         add(game, {{"class", "VxModelComponentSubScene"},
+                    {"id", 521},
+                    {"name", "Stage"},
+                    {"attributes", {{"Enabled", true}}},
+                    {"references", {{"Scene", 525}}}});
+         add(game,
+             {{"class", "VxModelComponentTimer"},
+              {"id", 522},
+              {"name", "Cue"},
+              {"attributes", {{"Timer", 0.1}}},
+              {"connections",
+               {{"Timeout", {{{"model", 523}, {"attribute", "Play"}}, {{"model", 524}, {"attribute", "Play"}}}}}}});
+         for (std::uint32_t id : {523U, 524U}) {
+             add(game, {{"class", "VxModelComponentKeyframeAnimation"},
+                        {"id", id},
+                        {"name", id == 523 ? "Sway" : "Hop"},
+                        {"references", {{"Animation", id + 4}}},
+                        {"connections", {{"Self", {{{"model", 521}, {"attribute", "Animation"}}}}}}});
+         }
+         add(game, {{"class", "VxModelSubScene"}, {"id", 525}, {"name", "Floor"}});
+         add(game,
+             {{"class", "VxModelKeyframeAnimation"}, {"id", 527}, {"name", "Sway"}, {"attributes", {{"Duration", 1}}}});
+         add(game,
+             {{"class", "VxModelKeyframeAnimation"}, {"id", 528}, {"name", "Hop"}, {"attributes", {{"Duration", 1}}}});
+         game["resources"].push_back({{"source", "sway.pack_animation"},
+                                      {"target", "data/animations/VxModelKeyframeAnimation_ID527.pack_animation"}});
+         game["resources"].push_back({{"source", "hop.pack_animation"},
+                                      {"target", "data/animations/VxModelKeyframeAnimation_ID528.pack_animation"}});
+         addEntity(game, 529, "Dancer", 520);
+     },
+     "[VxAnimation3D] VxModelKeyframeAnimation 527 \"Sway\": "
+     "\"data/animations/VxModelKeyframeAnimation_ID527.pack_animation\" "
+     "is refused (\"position\" holds a number that is not finite); the animation plays no keyframes",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxAnimation3D] VxModelKeyframeAnimation 528 \"Hop\": "
+                                     "\"data/animations/VxModelKeyframeAnimation_ID528.pack_animation\" is refused ("),
+                   1);
+     }},
 };
 
 // A grid of 256 × 256 vertices facing +z, its 130,050 triangles eight times
@@ -611,8 +912,62 @@ testsupport::MeshPack ballPack()
     return testsupport::litPack(vertices, indices);
 }
 
+// The files made for the rows that name them among their resources: meshes
+// of 100,000 bones (not numbers, or more than a skin moves), a mesh of
+// vertices without indices, keyframe packs holding a number that is not
+// one and cut short.
+std::map<std::string, std::function<std::string()>> madeFiles()
+{
+    auto bones = [](double value) {
+        testsupport::MeshPack pack = testsupport::cubePack(1.0f);
+        pack.hasBones = true;
+        for (int i = 0; i < 100000; ++i) {
+            std::vector<double> transform(16, 0.0);
+            for (int k = 0; k < 16; k += 5) {
+                transform[static_cast<std::size_t>(k)] = value;
+            }
+            pack.bones.push_back({"bone" + std::to_string(i), transform});
+        }
+        return testsupport::meshPackBytes(pack);
+    };
+    auto keyframes = [](double x) {
+        return testsupport::animationPackBytes(testsupport::AnimationPack({testsupport::AnimationPackNode(
+            "root", {testsupport::AnimationPackFrame(0.0, {0, 0, 0}), testsupport::AnimationPackFrame(0.5, {x, 0, 0}),
+                     testsupport::AnimationPackFrame(1.0, {0, 0, 0})})}));
+    };
+    return {
+        {"heap.pack_mesh", [] { return testsupport::meshPackBytes(millionTrianglePack()); }},
+        {"bones-nan.pack_mesh", [bones] { return bones(std::numeric_limits<double>::quiet_NaN()); }},
+        {"bones-many.pack_mesh", [bones] { return bones(1.0); }},
+        {"hollow.pack_mesh",
+         [] {
+             testsupport::MeshPack pack = testsupport::cubePack(1.0f);
+             pack.buffers[1].clear();
+             return testsupport::meshPackBytes(pack);
+         }},
+        {"sway.pack_animation", [keyframes] { return keyframes(std::numeric_limits<double>::quiet_NaN()); }},
+        {"hop.pack_animation",
+         [keyframes] {
+             const std::string whole = keyframes(1.0);
+             return whole.substr(0, whole.size() / 2);
+         }},
+    };
+}
+
 class VxHostileScene : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileScene> {
 protected:
+    // The made files the game's resources name.
+    void writeMadeFiles(const json& game)
+    {
+        const auto made = madeFiles();
+        for (const json& resource : game["resources"]) {
+            const auto found = made.find(resource["source"].get<std::string>());
+            if (found != made.end()) {
+                writeFile(found->first, found->second());
+            }
+        }
+    }
+
     // SIGTERM, then the player's exit: 0 within a second.
     void stopAndExpectExitWithinASecond()
     {
@@ -635,11 +990,7 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
     row.change(game);
     writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
     writeFile("ball.pack_mesh", testsupport::meshPackBytes(ballPack()));
-    for (const json& resource : game["resources"]) {
-        if (resource["source"] == "heap.pack_mesh") {
-            writeFile("heap.pack_mesh", testsupport::meshPackBytes(millionTrianglePack()));
-        }
-    }
+    writeMadeFiles(game);
     writeGame(game);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(workFolder + "/data")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".pack_mesh") {

@@ -1,6 +1,10 @@
 #include "components/logic/VxComponentDelay.h"
 
+#include "core/VxDataRepair.h"
+#include "models/components/VxModelComponent.h"
 #include "script/VxScriptController.h"
+
+#include <cmath>
 
 VxComponentDelay::~VxComponentDelay()
 {
@@ -14,7 +18,14 @@ void VxComponentDelay::hold(JS::HandleValue value)
         return;
     }
     Record record;
-    record.remaining = floatSetting("Delay", 0.5f);
+    record.remaining = floatSetting("Delay", kDefaultDelay);
+    if (!std::isfinite(record.remaining)) {
+        // It would never be due: every signal would wait for good.
+        if (model()) {
+            VxDataRepair::reportDefault("VxComponentDelay", *model(), "Delay");
+        }
+        record.remaining = kDefaultDelay;
+    }
     record.value = std::make_unique<JS::PersistentRooted<JS::Value>>(cx, value);
     queue_.push_back(std::move(record));
 }

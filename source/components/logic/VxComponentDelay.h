@@ -9,7 +9,8 @@
 #include <vector>
 
 // Sends what arrives on "In" again on "Out" after "Delay" seconds (read when
-// the signal arrives); a true "Reset" drops everything waiting at the next
+// the signal arrives; one that is no finite number would never be due and is
+// mended to 0.5 with one line); a true "Reset" drops everything waiting at the next
 // update. Each waiting value is a script value held in a persistent root
 // until it is sent or dropped, so the script engine neither collects nor
 // moves it away; the roots go with the component.
@@ -27,6 +28,7 @@ public:
     std::size_t waiting() const { return queue_.size(); }
 
 private:
+    static constexpr float kDefaultDelay = 0.5f;
     struct Record {
         float remaining = 0.0f;
         std::unique_ptr<JS::PersistentRooted<JS::Value>> value;

@@ -1,7 +1,10 @@
 #include "components/logic/VxComponentTimer.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentTimer.h"
+
+#include <cmath>
 
 void VxComponentTimer::setModel(std::shared_ptr<VxModelComponent> model)
 {
@@ -12,7 +15,12 @@ void VxComponentTimer::setModel(std::shared_ptr<VxModelComponent> model)
 float VxComponentTimer::interval() const
 {
     const auto model = modelCast<VxModelComponentTimer>(this->model());
-    return model ? model->randomTimer() : 0.0f;
+    const float interval = model ? model->randomTimer() : 0.0f;
+    if (!std::isfinite(interval)) {
+        VxDataRepair::report("VxComponentTimer", *model, "Timer",
+                             "is not a usable number (with its variance); the timer never runs out");
+    }
+    return interval;
 }
 
 void VxComponentTimer::update(float dt)

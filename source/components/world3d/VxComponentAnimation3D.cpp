@@ -1,6 +1,7 @@
 #include "components/world3d/VxComponentAnimation3D.h"
 
 #include "components/VxCompound.h"
+#include "core/VxDataRepair.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributePoint.h"
@@ -314,7 +315,14 @@ void VxComponentAnimation3D::setTextureModel(const std::shared_ptr<VxModelSprite
 {
     textureModel_ = texture;
     if (textureModel_) {
-        setTexture2D(textureModel_->textureAt(0));
+        engine::Texture2D* image = textureModel_->textureAt(0);
+        if (image == nullptr && model()) {
+            VxDataRepair::report("VxComponentAnimation3D", *model(), "Texture",
+                                 "names " + textureModel_->className() + " " + std::to_string(textureModel_->id()) +
+                                     " \"" + textureModel_->name() +
+                                     "\", whose image is missing or cannot be read; drawn without it");
+        }
+        setTexture2D(image);
         return;
     }
     if (programState_ != nullptr) {

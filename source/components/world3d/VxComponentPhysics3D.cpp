@@ -1,6 +1,7 @@
 #include "components/world3d/VxComponentPhysics3D.h"
 
 #include "components/VxCompound.h"
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeString.h"
@@ -96,7 +97,12 @@ void VxComponentPhysics3D::setCompound(VxCompound* compound)
     }
     physicsEnabled_ = bodyType_ != "kNone";
     shapeSettings_.read(*model);
-    mass_ = std::max(VxPhysicsGuard3D::fromData(model->mass(), 1.0f, VxPhysicsGuard3D::kMass, *model, "Mass"), 0.0f);
+    mass_ = VxPhysicsGuard3D::fromData(model->mass(), 1.0f, VxPhysicsGuard3D::kMass, *model, "Mass");
+    if (mass_ < 0.0f) {
+        VxDataRepair::report("VxComponentPhysics3D", *model, "Mass",
+                             "is below 0, its minimum; 0 is used instead (the body does not fall)");
+        mass_ = 0.0f;
+    }
     collisionGroupValue_ = 0;
     const auto entityModel = entity_ != nullptr ? modelCast<VxModelEntityAsset>(entity_->model()) : nullptr;
     if (const std::shared_ptr<VxModelAsset> asset = entityModel ? entityModel->asset() : nullptr) {

@@ -20,9 +20,13 @@ struct VxShapeSettings {
     engine::Quaternion rotation;
     engine::Vec3 scale;
     std::shared_ptr<VxModelMesh> mesh;
+    // The model read last (its component holds it), named by the lines of
+    // what was mended or ignored.
+    const VxModelComponentShape* source = nullptr;
 
     // From the model's "Collision Shape", "Position", "Rotation" (model
-    // Euler degrees), "Scale" and "Collision Mesh".
+    // Euler degrees), "Scale" and "Collision Mesh"; a value mended or
+    // ignored (not a number, a size of 0, an unknown kind) with one line.
     void read(const VxModelComponentShape& model);
     // The shape at the entity's world scale (null without entity, or when
     // the settings make none).

@@ -2,6 +2,7 @@
 
 #include "components/VxComponent.h"
 #include "components/world3d/VxComponentAnimation3D.h"
+#include "core/VxDataRepair.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxMemberValue.h"
@@ -69,6 +70,11 @@ VxEntityAssetCc::VxEntityAssetCc(const std::shared_ptr<VxModelEntityAsset>& mode
     collectModelComponents();
     if (const std::shared_ptr<VxModelAsset> asset = model ? model->asset() : nullptr) {
         setName(asset->name());
+    } else if (model) {
+        // A reference to no asset, or to a model that is none (the entity
+        // itself), leaves the entity without components.
+        VxDataRepair::report("VxEntityAssetCc", *model, "Asset",
+                             "names no asset (nothing, or a model that is no asset); the entity has no components");
     }
     VxScriptClassTable::makeTwin(*this, VxNativeKind::kEntity, this);
 }

@@ -1,5 +1,6 @@
 #include "scene3d/entities/VxEntityCameraCc.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxBaseAttribute.h"
@@ -13,6 +14,7 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxScenePath.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
 
@@ -75,6 +77,27 @@ float followAxis(float position, float goal, float threshold, float force)
     return (1.0f - force) * position + force * target;
 }
 
+// The camera model's value, or its default (with one line) when it is no
+// finite number within the bound.
+float mendedFollow(float value, float fallback, float bound, const VxModel& model, const char* attribute)
+{
+    if (VxPhysicsGuard3D::usable(value, bound)) {
+        return value;
+    }
+    VxDataRepair::reportDefault("VxEntityCameraCc", model, attribute);
+    return fallback;
+}
+
+engine::Vec3 mendedFollow(const engine::Vec3& value, const engine::Vec3& fallback, float bound, const VxModel& model,
+                          const char* attribute)
+{
+    if (VxPhysicsGuard3D::usable(value, bound)) {
+        return value;
+    }
+    VxDataRepair::reportDefault("VxEntityCameraCc", model, attribute);
+    return fallback;
+}
+
 } // namespace
 
 VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene)
@@ -100,9 +123,18 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
     rigNode_->release();
 
     fieldOfView_ = cameraModel_->fieldOfView();
+    if (!(fieldOfView_ > 0.0f && fieldOfView_ < 180.0f)) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Field Of View",
+                             "is no number between 0 and 180; its default 60 is used instead");
+        fieldOfView_ = 60.0f;
+    }
     orthoScale_ = cameraModel_->orthographicScale();
-    nearPlane_ = cameraModel_->nearRenderDistance();
-    farPlane_ = cameraModel_->renderDistance();
+    if (!VxPhysicsGuard3D::usable(orthoScale_, VxPhysicsGuard3D::kFactor) || orthoScale_ == 0.0f) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Orthographic Scale",
+                             "is no number other than 0 within 1e6; its default 1 is used instead");
+        orthoScale_ = 1.0f;
+    }
+    mendClipPlanes();
 
     camera_ = new engine::Camera();
     projectionMode_ = cameraModel_->projection() == "kPerspective" ? kPerspective : kOrthogonal;
@@ -114,9 +146,13 @@ VxEntityCameraCc::VxEntityCameraCc(const std::shared_ptr<VxModelEntity>& model, 
     camera_->release();
 
     rotationFollowSmooth_ = 0.03f;
-    followForce_ = cameraModel_->followForce();
-    followOffset_ = cameraModel_->followOffset();
-    followThreshold_ = cameraModel_->followThreshold();
+    const float reach = VxPhysicsGuard3D::kLength * kNodeUnitsPerModelUnit;
+    followForce_ = mendedFollow(cameraModel_->followForce(), engine::Vec3::ONE, VxPhysicsGuard3D::kFactor,
+                                *cameraModel_, "Follow Force");
+    followOffset_ =
+        mendedFollow(cameraModel_->followOffset(), engine::Vec3::ZERO, reach, *cameraModel_, "Follow Offset");
+    followThreshold_ =
+        mendedFollow(cameraModel_->followThreshold(), engine::Vec3::ZERO, reach, *cameraModel_, "Follow Threshold");
 
     // The twin, when scripts run (an interface screen's camera starts no
     // script engine).
@@ -224,8 +260,10 @@ bool VxEntityCameraCc::follows(const VxEntityCc* character, std::int32_t follow)
 engine::Quaternion VxEntityCameraCc::pathRotation(const VxScenePath& path) const
 {
     const bool level = rotationFollow_ == -2;
-    const float advance = cameraModel_ ? cameraModel_->rotationAdvance() : 0.0f;
-    const float leaning = cameraModel_ ? cameraModel_->leaningFactor() : 0.0f;
+    const float reach = VxPhysicsGuard3D::kLength * kNodeUnitsPerModelUnit;
+    const float advance = mendedFollow(cameraModel_->rotationAdvance(), 0.0f, reach, *cameraModel_, "Rotation Advance");
+    const float leaning =
+        mendedFollow(cameraModel_->leaningFactor(), 0.0f, VxPhysicsGuard3D::kFactor, *cameraModel_, "Leaning Factor");
     engine::Quaternion q = path.anchorRotation();
     if (advance > 0.0f) {
         path.transformAtDistance(path.pathPosition() + advance, nullptr, &q, level);
@@ -308,13 +346,34 @@ void VxEntityCameraCc::attributeChanged(VxBaseAttribute* attribute, VxAttributeC
         setFieldOfView(cameraModel_->fieldOfView());
     } else if (name == "Orthographic Scale") {
         setOrthoScale(cameraModel_->orthographicScale());
-    } else if (name == "Near Render Distance") {
-        setNearPlane(cameraModel_->nearRenderDistance());
-    } else if (name == "Render Distance") {
-        setFarPlane(cameraModel_->renderDistance());
+    } else if (name == "Near Render Distance" || name == "Render Distance") {
+        mendClipPlanes();
+        applyProjection();
     } else if (name == "Projection") {
         projectionMode_ = cameraModel_->projection() == "kPerspective" ? kPerspective : kOrthogonal;
         applyProjection();
+    }
+}
+
+void VxEntityCameraCc::mendClipPlanes()
+{
+    nearPlane_ = cameraModel_->nearRenderDistance();
+    farPlane_ = cameraModel_->renderDistance();
+    if (!(nearPlane_ > 0.0f && nearPlane_ <= kMaxNearPlane)) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Near Render Distance",
+                             "is no number above 0 and up to 5000; its default 1 is used instead");
+        nearPlane_ = kDefaultNearPlane;
+    }
+    if (!(farPlane_ > 0.0f && farPlane_ <= kMaxFarPlane)) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Render Distance",
+                             "is no number above 0 and up to 100000; its default 4000 is used instead");
+        farPlane_ = kDefaultFarPlane;
+    }
+    if (!(farPlane_ > nearPlane_)) {
+        VxDataRepair::report("VxEntityCameraCc", *cameraModel_, "Render Distance",
+                             "lies not beyond the \"Near Render Distance\"; the defaults 1 and 4000 are used instead");
+        nearPlane_ = kDefaultNearPlane;
+        farPlane_ = kDefaultFarPlane;
     }
 }
 

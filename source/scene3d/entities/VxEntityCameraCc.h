@@ -151,8 +151,17 @@ private:
     float rotationFollowSmooth_ = 0.03f;
     float fieldOfView_ = 60.0f;
     float orthoScale_ = 1.0f;
-    float nearPlane_ = 1.0f;
-    float farPlane_ = 4000.0f;
+    // The clip planes of the model: a near plane of 0 leaves a perspective
+    // no depth to tell apart, one beyond the far plane draws nothing; past
+    // the attributes' ranges the defaults are used, with one line.
+    static constexpr float kDefaultNearPlane = 1.0f;
+    static constexpr float kDefaultFarPlane = 4000.0f;
+    static constexpr float kMaxNearPlane = 5000.0f;
+    static constexpr float kMaxFarPlane = 100000.0f;
+    void mendClipPlanes();
+
+    float nearPlane_ = kDefaultNearPlane;
+    float farPlane_ = kDefaultFarPlane;
     engine::Vec3 followForce_;
     engine::Vec3 followOffset_;
     engine::Vec3 followThreshold_;

@@ -1,5 +1,6 @@
 #include "scene3d/entities/VxEntityGroundCc.h"
 
+#include "core/VxDataRepair.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/3d/Mesh.h"
 #include "engine/math/Plane.h"
@@ -174,9 +175,16 @@ void VxEntityGroundCc::setTexture(const std::shared_ptr<VxModelSpriteContainer>&
         if (sprite_ != nullptr && image != nullptr) {
             sprite_->setTexture(image);
         }
+        if (image == nullptr && model()) {
+            const std::shared_ptr<VxModelSpriteContainer>& texture = textureModel_;
+            VxDataRepair::report("VxEntityGroundCc", *model(), "Texture",
+                                 "names " + texture->className() + " " + std::to_string(texture->id()) + " \"" +
+                                     texture->name() +
+                                     "\", whose image is missing or cannot be read; drawn without it");
+        }
     }
     if (programState_ != nullptr) {
-        programState_->setUniformInt("hasTexture", textureModel_ && groundType() != "kNoTexture" ? 1 : 0);
+        programState_->setUniformInt("hasTexture", image != nullptr ? 1 : 0);
     }
 }
 

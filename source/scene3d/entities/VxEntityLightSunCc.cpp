@@ -1,5 +1,6 @@
 #include "scene3d/entities/VxEntityLightSunCc.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxModelCast.h"
 #include "engine/director/Director.h"
 #include "engine/platform/GLView.h"
@@ -100,6 +101,28 @@ void VxEntityLightSunCc::setLightMask(std::uint32_t mask)
     light_->setLightMask(mask);
 }
 
+float VxEntityLightSunCc::shadowDistanceOf(const VxModelLightSun& sun)
+{
+    const float distance = sun.shadowDistance();
+    if (distance > 1.0f && distance <= kMaxShadowDistance) {
+        return distance;
+    }
+    VxDataRepair::report("VxEntityLightSunCc", sun, "Shadow Distance",
+                         "is no number above 1 and up to 100000; its default 2500 is used instead");
+    return 2500.0f;
+}
+
+float VxEntityLightSunCc::shadowIntensityOf(const VxModelLightSun& sun)
+{
+    const float intensity = sun.shadowIntensity();
+    if (intensity >= 0.0f && intensity <= 3.0f) {
+        return intensity;
+    }
+    VxDataRepair::report("VxEntityLightSunCc", sun, "Shadow Intensity",
+                         "is no number from 0 to 3; its default 0.65 is used instead");
+    return 0.65f;
+}
+
 void VxEntityLightSunCc::fitShadowCamera(const engine::Mat4& cameraView,
                                          const std::shared_ptr<VxModelCamera>& cameraModel)
 {
@@ -117,7 +140,11 @@ void VxEntityLightSunCc::fitShadowCamera(const engine::Mat4& cameraView,
     engine::Mat4::createLookAt(engine::Vec3(0.0f, 0.0f, 0.0f), direction, up, &lightView);
 
     const engine::Size size = frameSize();
-    const float far = sun->shadowDistance();
+    const float far = shadowDistanceOf(*sun);
+    // The camera's own lines tell of its field of view; the slice takes the
+    // default one meanwhile.
+    const float fieldOfView =
+        cameraModel->fieldOfView() > 0.0f && cameraModel->fieldOfView() < 180.0f ? cameraModel->fieldOfView() : 60.0f;
     engine::Mat4 projection;
     static const engine::Vec4 kPerspectiveCorners[8] = {
         {-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1},
@@ -129,7 +156,7 @@ void VxEntityLightSunCc::fitShadowCamera(const engine::Mat4& cameraView,
     };
     const engine::Vec4* corners = kOrthographicCorners;
     if (cameraModel->projection() == "kPerspective") {
-        engine::Mat4::createPerspective(cameraModel->fieldOfView(), size.width / size.height, 1.0f, far, &projection);
+        engine::Mat4::createPerspective(fieldOfView, size.width / size.height, 1.0f, far, &projection);
         corners = kPerspectiveCorners;
     } else {
         engine::Mat4::createOrthographic(size.width, size.height, 1.0f, far, &projection);

@@ -43,6 +43,12 @@ public:
     void fitShadowCamera(const VxEntityCameraCc* camera);
     // World positions to shadow-map texture coordinates and depth (0 to 1).
     engine::Mat4 shadowMatrix() const;
+    // The sun model's "Shadow Distance" (a number above 1, the near plane,
+    // up to kMaxShadowDistance) and "Shadow Intensity" (0 to 3); another
+    // value gives the default (2500, 0.65) with one line.
+    static constexpr float kMaxShadowDistance = 100000.0f;
+    static float shadowDistanceOf(const VxModelLightSun& sun);
+    static float shadowIntensityOf(const VxModelLightSun& sun);
     void setLightMask(std::uint32_t mask);
 
     // "Rotation", "Light Color" and "Intensity" reach the light; nothing

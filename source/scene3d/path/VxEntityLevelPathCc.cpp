@@ -1,5 +1,6 @@
 #include "scene3d/path/VxEntityLevelPathCc.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "engine/math/Vec4.h"
 #include "engine/renderer/GLProgramState.h"
@@ -122,6 +123,11 @@ void VxEntityLevelPathCc::bindSection(const VxSectionRecord& section)
         if (texture) {
             if (engine::Texture2D* image = texture->textureAt(0)) {
                 shape->setTexture(image);
+            } else if (pathModel_) {
+                VxDataRepair::report("VxEntityLevelPathCc", *pathModel_, "Texture",
+                                     "names " + texture->className() + " " + std::to_string(texture->id()) + " \"" +
+                                         texture->name() +
+                                         "\", whose image is missing or cannot be read; drawn without it");
             }
         }
         if (segment.shape == kPathShapeStrip || segment.shape == kPathShapeCubeInside) {

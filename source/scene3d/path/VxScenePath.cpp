@@ -13,10 +13,13 @@
 #include "scene3d/VxMath3D.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -61,6 +64,8 @@ VxScenePath::VxScenePath(VxScreenScene3D* scene, std::vector<std::shared_ptr<VxM
     init();
     if (scene_ != nullptr && scene_->model()) {
         addingThreshold_ = static_cast<float>(scene_->model()->addingThreshold());
+        pathRotation_ = VxPhysicsGuard3D::fromData(scene_->model()->pathRotation(), engine::Vec3::ZERO,
+                                                   VxPhysicsGuard3D::kAngle, *scene_->model(), "Path Rotation");
     }
 }
 
@@ -73,10 +78,8 @@ VxScenePath::~VxScenePath()
 
 engine::Mat4 VxScenePath::borderTransform(const VxModelLevelBorder& border, bool withScale) const
 {
-    const engine::Vec3 pathRotation =
-        scene_ != nullptr && scene_->model() ? scene_->model()->pathRotation() : engine::Vec3(0.0f, 0.0f, 0.0f);
     const engine::Quaternion rotation =
-        quaternionFromRotation(border.rotation()) * quaternionFromRotation(pathRotation);
+        quaternionFromRotation(border.rotation()) * quaternionFromRotation(pathRotation_);
     engine::Mat4 result = engine::Mat4::createTranslation(border.position() * VxEntityCc::kNodeUnitsPerModelUnit) *
                           engine::Mat4::createRotation(rotation);
     if (withScale) {
@@ -125,13 +128,65 @@ bool VxScenePath::refused(const VxModelLevelSection& model)
         return true;
     }
     const std::size_t borders = bordersOf(model).size();
-    if (borders >= 2) {
+    if (borders < 2) {
+        refusedSections_.insert(model.id());
+        log("[VxScenePath] level section %u \"%s\" refused: %zu border(s), a section needs two to make a path",
+            model.id(), model.name().c_str(), borders);
+        return true;
+    }
+    if (checkedSections_.count(model.id()) != 0) {
         return false;
     }
-    refusedSections_.insert(model.id());
-    log("[VxScenePath] level section %u \"%s\" refused: %zu border(s), a section needs two to make a path", model.id(),
-        model.name().c_str(), borders);
+    // Laid once where the path begins: the section's own shape, wherever it
+    // is placed later.
+    const std::string why = unusablePath(model);
+    if (why.empty()) {
+        checkedSections_.insert(model.id());
+        return false;
+    }
+    refuse(model, why);
     return true;
+}
+
+void VxScenePath::refuse(const VxModelLevelSection& model, const std::string& why)
+{
+    if (!refusedSections_.insert(model.id()).second) {
+        return;
+    }
+    const VxModel* scene = scene_ != nullptr ? scene_->model().get() : nullptr;
+    log("[VxScenePath] level section %u \"%s\" refused on the path of scene %u \"%s\": %s", model.id(),
+        model.name().c_str(), scene != nullptr ? scene->id() : 0U, scene != nullptr ? scene->name().c_str() : "",
+        why.c_str());
+}
+
+std::string VxScenePath::unusablePath(const VxModelLevelSection& model) const
+{
+    for (const std::shared_ptr<VxModelLevelBorder>& border : bordersOf(model)) {
+        if (!VxPhysicsGuard3D::usable(border->position(), VxPhysicsGuard3D::kLength) ||
+            !VxPhysicsGuard3D::usable(border->rotation(), VxPhysicsGuard3D::kAngle) ||
+            !VxPhysicsGuard3D::usable(border->scale(), VxPhysicsGuard3D::kFactor)) {
+            return "border " + std::to_string(border->id()) + " \"" + border->name() +
+                   "\" lies beyond 1e6 or is not a number (its position, rotation or scale), so its borders make no "
+                   "path";
+        }
+    }
+    VxSectionRecord record;
+    const float length = layOut(model, engine::Mat4::IDENTITY, &record);
+    if (record.segments.empty()) {
+        return "its borders all lie at one place, so they make no path";
+    }
+    if (!std::isfinite(length) || !(length >= kMinSectionLength)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "its borders make a path %g long, not a finite length of at least %g",
+                      static_cast<double>(length), static_cast<double>(kMinSectionLength));
+        return text;
+    }
+    for (const engine::Vec3& point : record.controlPoints) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) {
+            return "its borders make a path of points that are not numbers";
+        }
+    }
+    return std::string();
 }
 
 std::uint64_t VxScenePath::ringsOnPath() const
@@ -184,9 +239,9 @@ void VxScenePath::advanceAnchor(const std::shared_ptr<VxModelLevelSection>& mode
     anchorTransform_ = anchorTransform_ * (start ? placed.getInversed() : placed);
 }
 
-float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& model, engine::Node** node)
+float VxScenePath::layOut(const VxModelLevelSection& model, const engine::Mat4& anchor, VxSectionRecord* record) const
 {
-    std::vector<std::shared_ptr<VxModelLevelBorder>> borders = bordersOf(*model);
+    std::vector<std::shared_ptr<VxModelLevelBorder>> borders = bordersOf(model);
     std::stable_sort(borders.begin(), borders.end(),
                      [](const auto& a, const auto& b) { return a->borderIndex() < b->borderIndex(); });
     if (borders.size() < 2) {
@@ -194,9 +249,8 @@ float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& mode
     }
     std::vector<engine::Mat4> frames;
     for (const auto& border : borders) {
-        frames.push_back(anchorTransform_ * borderTransform(*border, true));
+        frames.push_back(anchor * borderTransform(*border, true));
     }
-    VxSectionRecord record;
     float total = 0.0f;
     for (std::size_t i = 1; i < borders.size(); ++i) {
         const engine::Mat4& a = frames[i - 1];
@@ -209,18 +263,28 @@ float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& mode
         }
         const std::vector<engine::Vec3> points = {pa, a.transformPoint(engine::Vec3(0.0f, 0.0f, -d / 3.0f)),
                                                   b.transformPoint(engine::Vec3(0.0f, 0.0f, d / 3.0f)), pb};
-        record.controlPoints.insert(record.controlPoints.end(), points.begin(), points.end());
-        record.frames.push_back(a);
+        record->controlPoints.insert(record->controlPoints.end(), points.begin(), points.end());
+        record->frames.push_back(a);
         VxPathSegment segment;
-        segment.length = bezierSampledLength(points, &record.samples);
+        segment.length = bezierSampledLength(points, &record->samples);
         segment.shape = pathShapeCodeOf(borders[i]->drawShape());
         segment.texture = borders[i]->textureSprite();
         total += segment.length;
-        record.segments.push_back(std::move(segment));
+        record->segments.push_back(std::move(segment));
     }
-    record.frames.push_back(frames.back());
+    record->frames.push_back(frames.back());
+    record->length = total;
+    return total;
+}
+
+float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& model, engine::Node** node)
+{
+    VxSectionRecord record;
+    if (bordersOf(*model).size() < 2) {
+        return 0.0f;
+    }
+    const float total = layOut(*model, anchorTransform_, &record);
     record.sectorId = sectorCounter_;
-    record.length = total;
     // After every laid section was dropped, the path goes on where the last
     // one ended.
     record.startDistance = sections_.empty() ? laidEnd_ : sections_.back().startDistance + sections_.back().length;
@@ -241,6 +305,15 @@ float VxScenePath::buildSection(const std::shared_ptr<VxModelLevelSection>& mode
 void VxScenePath::addNextSection()
 {
     if (addingThreshold_ != 0.0f && !(addingThreshold_ > remainingDistance_)) {
+        return;
+    }
+    if (sections_.size() >= kMaxSections) {
+        if (!fullLogged_) {
+            fullLogged_ = true;
+            log("[VxScenePath] no more level sections laid ahead: the path holds %zu, the most it keeps, short of "
+                "its \"Adding Threshold\" %g",
+                sections_.size(), static_cast<double>(addingThreshold_));
+        }
         return;
     }
     if (!scheduled_.empty()) {
@@ -277,10 +350,33 @@ void VxScenePath::addNextSection()
     }
 }
 
-void VxScenePath::update(float dt)
+float VxScenePath::usableAdvance(float dt)
 {
     const float speed = scene_ != nullptr ? scene_->speed() : 0.0f;
-    pathPosition_ += speed * dt * 60.0f;
+    const float advance = speed * dt * 60.0f;
+    if (VxPhysicsGuard3D::usable(speed, kMaxSpeed) && std::isfinite(pathPosition_ + advance)) {
+        return advance;
+    }
+    if (!speedRefused_) {
+        speedRefused_ = true;
+        log("[VxScenePath] path speed %g refused: not a finite number within %g; the path stands still while it "
+            "lasts",
+            static_cast<double>(speed), static_cast<double>(kMaxSpeed));
+    }
+    return 0.0f;
+}
+
+void VxScenePath::update(float dt)
+{
+    if (!std::isfinite(pathPosition_)) {
+        if (!positionRefused_) {
+            positionRefused_ = true;
+            log("[VxScenePath] path position %g refused: not a finite number; it stays at %g",
+                static_cast<double>(pathPosition_), static_cast<double>(lastPathPosition_));
+        }
+        pathPosition_ = lastPathPosition_;
+    }
+    pathPosition_ += usableAdvance(dt);
     remainingDistance_ -= pathPosition_ - lastPathPosition_;
     anchorPosition_ = pointAtDistance(pathPosition_);
     addNextSection();
@@ -299,6 +395,16 @@ void VxScenePath::update(float dt)
     const float deletion =
         scene_ != nullptr && scene_->model() ? static_cast<float>(scene_->model()->deletionThreshold()) : 0.0f;
     if (pathPosition_ - deletion > sections_.front().startDistance + sections_.front().length) {
+        // A section dropped before the path reached it would be laid and
+        // dropped again every frame: it is refused instead.
+        if (sections_.front().startDistance > pathPosition_) {
+            char why[160];
+            std::snprintf(why, sizeof why,
+                          "the path drops it before reaching it (\"Deletion Threshold\" %g reaches past its every "
+                          "border at once)",
+                          static_cast<double>(deletion));
+            refuse(*sections_.front().model, why);
+        }
         purgeFirstSection();
     }
     previousAnchorPosition_ = anchorPosition_;

@@ -75,8 +75,15 @@ struct VxSectionRecord {
 // of addLevel, else at random or in order) and the oldest is dropped once the
 // position is "Deletion Threshold" past its end (its sector retires).
 //
-// A section with fewer than two borders makes no path: it is refused once,
-// with one line, and never laid (nor its entities built). Once sections have
+// A section whose borders make no usable path (fewer than two, one beyond
+// the physics bounds or not a number, all at one place, a path shorter than
+// kMinSectionLength) is refused once, with one line naming the section and
+// the scene, and never laid (nor its entities built); so is a section that
+// the "Deletion Threshold" drops before the path position has reached it
+// (it would be laid and dropped again every frame). At most
+// kMaxSections are on the path at once. A path speed or position that is no
+// finite number (a speed beyond kMaxSpeed) is refused with one line, the
+// path keeping its place. Once sections have
 // been laid, the next one follows the last laid even when every laid section
 // has been dropped since: it begins at the end of that one (never again at
 // distance 0) and is never taken for the first.
@@ -87,6 +94,17 @@ struct VxSectionRecord {
 // retiring sectors and it has no children; the scene's end frees the rest.
 class VxScenePath : public engine::Node, public VxScenePathQueries {
 public:
+    // A section shorter than this (in node units, 0.02 m) makes no path: the
+    // path would lay it again every frame without getting ahead.
+    static constexpr float kMinSectionLength = 1.0f;
+    // The sections on the path at once: a level of the tool's size keeps a
+    // handful ahead; an "Adding Threshold" far beyond its sections would
+    // otherwise lay one more every frame without end.
+    static constexpr std::size_t kMaxSections = 256;
+    // The path speed, in node units a frame (about 1e6 m/s at 60 frames a
+    // second is 8e5): a larger one leaves every section behind each frame.
+    static constexpr float kMaxSpeed = 1.0e6f;
+
     VxScenePath(VxScreenScene3D* scene, std::vector<std::shared_ptr<VxModelLevelSection>> sectionModels);
     ~VxScenePath() override;
 
@@ -155,9 +173,22 @@ public:
 
 private:
     void addSection(const std::shared_ptr<VxModelLevelSection>& model, bool first);
-    // Whether the section has fewer than two borders (refused with one line
-    // the first time).
+    // Whether the section makes no usable path (refused with one line the
+    // first time): fewer than two borders, a border beyond the bounds or not
+    // a number, every border at one place, a path shorter than
+    // kMinSectionLength.
     bool refused(const VxModelLevelSection& model);
+    void refuse(const VxModelLevelSection& model, const std::string& why);
+    // Why the section's borders, laid where the path begins, make no usable
+    // path; empty when they do.
+    std::string unusablePath(const VxModelLevelSection& model) const;
+    // The section's segments placed at the anchor into the record (control
+    // points, samples, frames, segments, length); its length.
+    float layOut(const VxModelLevelSection& model, const engine::Mat4& anchor, VxSectionRecord* record) const;
+    // This update's advance of the path position: 0 (with one line the
+    // first time) while the scene's speed is no finite number within
+    // kMaxSpeed.
+    float usableAdvance(float dt);
     void advanceAnchor(const std::shared_ptr<VxModelLevelSection>& model, bool start);
     float buildSection(const std::shared_ptr<VxModelLevelSection>& model, engine::Node** node);
     void addNextSection();
@@ -184,8 +215,14 @@ private:
     std::vector<std::shared_ptr<VxModelLevelSection>> sectionModels_;
     std::list<std::shared_ptr<VxModelLevelSection>> scheduled_;
     engine::Mat4 anchorTransform_;
-    // Sections with fewer than two borders, by model id.
+    // Sections that make no usable path, by model id, and those found
+    // usable.
     std::unordered_set<std::uint32_t> refusedSections_;
+    std::unordered_set<std::uint32_t> checkedSections_;
+    engine::Vec3 pathRotation_;
+    bool speedRefused_ = false;
+    bool positionRefused_ = false;
+    bool fullLogged_ = false;
     // The section laid last and the distance at which it ends (they stay
     // when it is dropped).
     std::shared_ptr<VxModelLevelSection> lastLaid_;

@@ -1,13 +1,8 @@
 #include "scene3d/physics/VxPhysicsGuard3D.h"
 
-#include "core/VxLog.h"
-#include "core/VxModel.h"
+#include "core/VxDataRepair.h"
 
 #include <cmath>
-#include <cstdint>
-#include <set>
-#include <string>
-#include <utility>
 
 bool VxPhysicsGuard3D::usable(float value, float bound)
 {
@@ -31,13 +26,7 @@ bool VxPhysicsGuard3D::usableTimeWarp(float value)
 
 void VxPhysicsGuard3D::logMended(const VxModel& model, const char* attribute)
 {
-    // Main thread only, as every 3D scene.
-    static std::set<std::pair<std::uint32_t, std::string>> logged;
-    if (!logged.emplace(model.id(), attribute).second) {
-        return;
-    }
-    log("[VxPhysicsGuard3D] %s %u \"%s\": \"%s\" is not a usable number; its default is used instead",
-        model.className().c_str(), model.id(), model.name().c_str(), attribute);
+    VxDataRepair::reportDefault("VxPhysicsGuard3D", model, attribute);
 }
 
 float VxPhysicsGuard3D::fromData(float value, float fallback, float bound, const VxModel& model, const char* attribute)

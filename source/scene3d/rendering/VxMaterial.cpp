@@ -236,11 +236,11 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     state->setUniformVec3("lightAmbientColor", engine::Vec3(ambient.r / 255, ambient.g / 255, ambient.b / 255));
     state->setUniformInt("fogEnabled", model && model->fog() ? 1 : 0);
     if (kind != kMaterialUnlit) {
-        state->setUniformFloat("fogStartDistance", model ? model->fogStartDistance() : 0.0f);
-        state->setUniformFloat("fogEndDistance", model ? model->fogEndDistance() : 0.0f);
+        state->setUniformFloat("fogStartDistance", scene->fogStartDistance());
+        state->setUniformFloat("fogEndDistance", scene->fogEndDistance());
     }
-    state->setUniformFloat("shadowFarPlane", light->shadowDistance());
-    state->setUniformFloat("shadowIntensity", light->shadowIntensity());
+    state->setUniformFloat("shadowFarPlane", VxEntityLightSunCc::shadowDistanceOf(*light));
+    state->setUniformFloat("shadowIntensity", VxEntityLightSunCc::shadowIntensityOf(*light));
     // The scene's nodes alone draw with this state: it goes before the scene.
     state->setUniformCallback("fogColor", [scene](GLProgram* program, const GLProgram::Uniform* uniform) {
         scene->applyFogColor(program, uniform);

@@ -1,5 +1,6 @@
 #include "scene3d/rendering/VxMeshPack.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxPackFields.h"
 #include "core/VxPackRecordReader.h"
@@ -221,10 +222,20 @@ void build(const msgpack::object& root, const std::string& nodeName, VxMeshPackR
             engine::Mat4 matrix;
             for (std::uint32_t k = 0; k < 16; ++k) {
                 matrix.m[k] = static_cast<float>(numberOf(transform.via.array.ptr[k], "a bone's \"transform\""));
+                if (!std::isfinite(matrix.m[k])) {
+                    throw Refused("the \"transform\" of bone " + std::to_string(i) + " is not finite");
+                }
             }
             model->invBindPose.push_back(matrix);
         }
         const std::size_t limit = std::min(model->bones.size(), kMaxSkinBones);
+        if (model->bones.size() > kMaxSkinBones) {
+            // No vertex may name them: they would only be nodes to move.
+            records.note = std::to_string(model->bones.size()) + " bones, more than " + std::to_string(kMaxSkinBones) +
+                           " a skin moves: the first " + std::to_string(kMaxSkinBones) + " are kept";
+            model->bones.resize(kMaxSkinBones);
+            model->invBindPose.resize(kMaxSkinBones);
+        }
         for (std::size_t v = 0; jointIndexOffset >= 0 && v < vertexCount; ++v) {
             for (int k = 0; k < jointIndexSize; ++k) {
                 const float joint = mesh->vertex[v * strideFloats + static_cast<std::size_t>(jointIndexOffset + k)];
@@ -257,6 +268,7 @@ void build(const msgpack::object& root, const std::string& nodeName, VxMeshPackR
 bool refuse(const std::string& file, const std::string& reason, VxMeshPackRecords& records)
 {
     records = VxMeshPackRecords();
+    records.note = reason;
     log("[VxSprite3D] mesh pack refused: %s: %s", file.c_str(), reason.c_str());
     return false;
 }
@@ -291,7 +303,13 @@ bool readMeshPack(const VxBaseModelMesh& mesh, VxMeshPackRecords& records)
 {
     const std::string file = mesh.filePath();
     const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(file);
-    return readMeshPackBytes(file, mesh.name(), data.getBytes(), data.getSize(), records);
+    const bool read = readMeshPackBytes(file, mesh.name(), data.getBytes(), data.getSize(), records);
+    if (!read) {
+        VxDataRepair::report("VxSprite3D", mesh, file, "cannot be used (" + records.note + "); the mesh is not drawn");
+    } else if (!records.note.empty()) {
+        VxDataRepair::report("VxSprite3D", mesh, file, "holds " + records.note);
+    }
+    return read;
 }
 
 bool isMeshPack(const VxBaseModelMesh& mesh)

@@ -26,6 +26,9 @@ struct VxMeshPackRecords {
     std::unique_ptr<engine::NodeDatas> nodes;
     std::unique_ptr<engine::MeshDatas> meshes;
     std::unique_ptr<engine::MaterialDatas> materials;
+    // What was left out of a pack that was read (bones beyond those a skin
+    // moves), or why a pack was refused; empty when neither.
+    std::string note;
 };
 
 // Reads the player's own mesh file format ("pack_mesh"): one MessagePack map
