@@ -148,9 +148,9 @@ protected:
     }
 
     // The number that the label centred at that point of the 1136 × 640
-    // design shows in the 960 × 540 window: its white glyphs, parted by the
-    // columns without white, each taken as the font's digit whose cells it
-    // matches best ('?' when none matches at 33 cells or more).
+    // design shows in the 960 × 540 window: from left to right, each glyph
+    // found by its first white column and taken as the font's digit whose
+    // cells it matches best ('?' when none matches at 33 cells or more).
     static std::string numberAt(const Picture& picture, int designX, int designY)
     {
         static const std::map<char, Cells> digits = fontDigits();
@@ -181,6 +181,7 @@ protected:
             // leftmost white cells.
             int best = -1;
             char read = '?';
+            double bestLeft = start;
             for (const auto& [digit, cells] : digits) {
                 int firstColumn = 4;
                 for (int c = 0; c < 35; ++c) {
@@ -196,12 +197,13 @@ protected:
                 if (matches > best) {
                     best = matches;
                     read = matches >= 33 ? digit : '?';
+                    bestLeft = glyphLeft;
                 }
             }
             number += read;
-            while (x < right && column[static_cast<std::size_t>(x - left)]) {
-                ++x;
-            }
+            // On past the glyph's five cells: a glyph drawn smaller may show
+            // a column without white inside it.
+            x = std::max(x, static_cast<int>(bestLeft + 5 * cell));
         }
         return number;
     }
