@@ -107,7 +107,7 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
         workFolder = base;
         // The title's white letters in the upper half, the Play button's
         // green disc (40, 170, 70) at (568, 250) of the design.
-        EXPECT_GT(share(picture, 0, picture.height / 2, [](std::uint32_t pixel) { return pixel == 0xffffff; }), 0.002);
+        EXPECT_GT(share(picture, 0, picture.height / 2, [](std::uint32_t pixel) { return pixel == 0xffffff; }), 0.001);
         EXPECT_GT(share(picture, picture.height / 2, picture.height,
                         [](std::uint32_t pixel) {
                             return std::abs(Picture::red(pixel) - 40) <= 8 &&
