@@ -67,7 +67,7 @@ bool inside(const Frame& frame, int x, int y, int margin)
 
 // Every frame inside the picture; every pixel within 2 of a frame and in no
 // frame transparent; the outermost pixels of every frame but those that
-// tile (drawn to their edges on purpose) transparent too.
+// fill their frames on purpose transparent too: nothing is cut off.
 void expectFramesParted(const std::string& folder, const std::set<int>& tiles)
 {
     const std::map<int, Frame> frames = framesOf(testsupport::readFile(folder + "/atlas.plist"));
@@ -111,9 +111,10 @@ void expectFramesParted(const std::string& folder, const std::set<int>& tiles)
 
 TEST(VxSampleFiles, TheAtlasFramesStayInsideTheirRectanglesPartedByTransparentPixels)
 {
-    // The ground block (26) is the same in every column and fills its frame:
-    // the world stretches it.
-    expectFramesParted(VX_SOURCE_DIR "/games/sample", {26});
+    // The ground block (26) is the same in every column and fills its frame
+    // (the world stretches it); the pause button (28) is a rounded square
+    // whose sides are its frame's.
+    expectFramesParted(VX_SOURCE_DIR "/games/sample", {26, 28});
     expectFramesParted(VX_SOURCE_DIR "/games/minimal", {});
 }
 
