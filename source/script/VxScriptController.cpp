@@ -338,6 +338,23 @@ std::string VxScriptController::startupScriptFolder()
     return gStartupFolder.empty() ? defaultStartupFolder() : gStartupFolder;
 }
 
+std::string VxScriptController::missingStartupScripts()
+{
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::filesystem::path(startupScriptFolder())).lexically_normal();
+    std::error_code error;
+    const std::string start = "no start-up scripts in " + folder.string() + ": ";
+    if (!std::filesystem::is_directory(folder, error)) {
+        return start + "the folder is missing";
+    }
+    for (const char* file : {"init.js", "Event.js"}) {
+        if (!std::filesystem::is_regular_file(folder / file, error)) {
+            return start + "it has no " + file;
+        }
+    }
+    return std::string();
+}
+
 void VxScriptController::destroyInstance()
 {
     delete gInstance;

@@ -47,6 +47,10 @@ public:
     // executable unless set before the host starts.
     static void setStartupScriptFolder(const std::string& folder);
     static std::string startupScriptFolder();
+    // Empty when that folder holds init.js and Event.js; else why the host
+    // could not start, naming the folder looked in: "no start-up scripts in
+    // <folder>: the folder is missing" or "…: it has no init.js".
+    static std::string missingStartupScripts();
     // Ends the host and its engine context. Called at exit; a later
     // getInstance() starts a new host.
     static void destroyInstance();

@@ -77,3 +77,56 @@ TEST_F(VxMinimalGameProcess, ItsOneButtonOpensItsSceneOfSkyAndGround)
         EXPECT_NE(line.rfind("E:", 0), 0u) << line;
     }
 }
+
+TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPlays)
+{
+    // The folder copied as a whole, as the README tells: it has its own
+    // picture and font.
+    const std::string base = workFolder;
+    std::filesystem::copy(VX_SOURCE_DIR "/games/minimal", base + "/my-game-source",
+                          std::filesystem::copy_options::recursive);
+    const struct {
+        const char* folder;
+        const char* options;
+    } cases[] = {{"my-game", ""}, {"my-game-packed", "--package "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string output = base + "/" + c.folder;
+        const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' " + c.options + "'" + base +
+                                    "/my-game-source/game.json' '" + output + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        workFolder = output;
+        start();
+        ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
+        const Window window = waitForWindow("VX Minimal");
+        ASSERT_NE(window, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+        const Picture picture = grab(window);
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+        workFolder = base;
+        // The title's white letters in the upper half, the Play button's
+        // green disc (40, 170, 70) at (568, 250) of the design.
+        EXPECT_GT(share(picture, 0, picture.height / 2, [](std::uint32_t pixel) { return pixel == 0xffffff; }), 0.001);
+        EXPECT_GT(share(picture, picture.height / 2, picture.height,
+                        [](std::uint32_t pixel) {
+                            return std::abs(Picture::red(pixel) - 40) <= 8 &&
+                                   std::abs(Picture::green(pixel) - 170) <= 8 &&
+                                   std::abs(Picture::blue(pixel) - 70) <= 8;
+                        }),
+                  0.015);
+    }
+
+    // Its description alone, away from its files, is refused naming the
+    // resource it misses, and nothing is written.
+    std::filesystem::create_directories(base + "/elsewhere");
+    std::filesystem::copy_file(VX_SOURCE_DIR "/games/minimal/game.json", base + "/elsewhere/game.json");
+    const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' '" + base + "/elsewhere/game.json' '" +
+                                base + "/lost' 2>'" + base + "/errors.txt'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(testsupport::readFile(base + "/errors.txt"),
+              "vxpack: " + base + "/elsewhere/game.json: /resources/0 (\"source\": \"atlas.png\"): no file " + base +
+                  "/elsewhere/atlas.png\n");
+    EXPECT_FALSE(std::filesystem::exists(base + "/lost"));
+}

@@ -3,13 +3,19 @@
 // arrow is pressed and draws the picked button darker; in the world the
 // arrows and Space move the hero and never reach the lives shown at the top;
 // the head-up display keeps to the window's edges whatever its shape; and a
-// clean play logs no error or warning line.
+// clean play logs no error or warning line. The numbers on the screen are
+// read glyph by glyph against the digits of the sample's own font.
+
+#include "engine/platform/Image.h"
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -109,6 +115,98 @@ protected:
     // one glyph shows about 17 pixels wide here, two about 37.
     static bool oneGlyph(const Text& text) { return text.width > 8 && text.width < 24; }
     static bool twoGlyphs(const Text& text) { return text.width > 28 && text.width < 48; }
+
+    // The digits of the sample's font: which of a glyph's 5 × 7 cells are
+    // white, read from the font's page picture at the places its
+    // description gives (a cell is 4 pixels, after a 1-pixel edge).
+    using Cells = std::array<bool, 35>;
+    static std::map<char, Cells> fontDigits()
+    {
+        std::map<char, Cells> digits;
+        const std::string page = testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.png");
+        auto* image = new engine::Image();
+        const bool decoded = image->initWithImageData(reinterpret_cast<const unsigned char*>(page.data()), page.size());
+        EXPECT_TRUE(decoded) << "cannot read the font's page";
+        const std::regex entry(R"(char id=(\d+) x=(\d+) y=(\d+))");
+        std::istringstream lines(testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.fnt"));
+        for (std::string line; decoded && std::getline(lines, line);) {
+            std::smatch match;
+            const int code = std::regex_search(line, match, entry) ? std::stoi(match[1]) : 0;
+            if (code < '0' || code > '9') {
+                continue;
+            }
+            Cells cells{};
+            for (int cell = 0; cell < 35; ++cell) {
+                const int x = std::stoi(match[2]) + 3 + 4 * (cell % 5), y = std::stoi(match[3]) + 3 + 4 * (cell / 5);
+                const unsigned char* pixel = image->getData() + 4 * (y * image->getWidth() + x);
+                cells[static_cast<std::size_t>(cell)] = pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+            }
+            digits[static_cast<char>(code)] = cells;
+        }
+        image->release();
+        return digits;
+    }
+
+    // The number that the label centred at that point of the 1136 × 640
+    // design shows in the 960 × 540 window: from left to right, each glyph
+    // found by its first white column and taken as the font's digit whose
+    // cells it matches best ('?' when none matches at 33 cells or more).
+    static std::string numberAt(const Picture& picture, int designX, int designY)
+    {
+        static const std::map<char, Cells> digits = fontDigits();
+        const double scale = 960.0 / 1136.0;
+        const int left = static_cast<int>((designX - 75) * scale), right = static_cast<int>((designX + 75) * scale);
+        const int top = static_cast<int>(540 - (designY + 18) * scale);
+        const int bottom = static_cast<int>(540 - (designY - 18) * scale);
+        const auto white = [&](int x, int y) { return count(picture, kWhite, x, y, x + 1, y + 1) == 1; };
+        int first = bottom, last = top - 1;
+        std::vector<bool> column(static_cast<std::size_t>(right - left), false);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (white(x, y)) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                    column[static_cast<std::size_t>(x - left)] = true;
+                }
+            }
+        }
+        const double cell = (last - first + 1) / 7.0;
+        std::string number;
+        for (int x = left; x < right; ++x) {
+            if (!column[static_cast<std::size_t>(x - left)]) {
+                continue;
+            }
+            const int start = x;
+            // The glyph's first white column is the first column of its
+            // leftmost white cells.
+            int best = -1;
+            char read = '?';
+            double bestLeft = start;
+            for (const auto& [digit, cells] : digits) {
+                int firstColumn = 4;
+                for (int c = 0; c < 35; ++c) {
+                    firstColumn = cells[static_cast<std::size_t>(c)] ? std::min(firstColumn, c % 5) : firstColumn;
+                }
+                const double glyphLeft = start - firstColumn * cell;
+                int matches = 0;
+                for (int c = 0; c < 35; ++c) {
+                    const int px = static_cast<int>(glyphLeft + (c % 5 + 0.5) * cell);
+                    const int py = static_cast<int>(first + (c / 5 + 0.5) * cell);
+                    matches += white(px, py) == cells[static_cast<std::size_t>(c)] ? 1 : 0;
+                }
+                if (matches > best) {
+                    best = matches;
+                    read = matches >= 33 ? digit : '?';
+                    bestLeft = glyphLeft;
+                }
+            }
+            number += read;
+            // On past the glyph's five cells: a glyph drawn smaller may show
+            // a column without white inside it.
+            x = std::max(x, static_cast<int>(bestLeft + 5 * cell));
+        }
+        return number;
+    }
 
     // Starts the sample and opens its world from the menu: Left picks Play,
     // Space presses it. The window, 0 when the world did not open.
@@ -289,4 +387,95 @@ TEST_F(VxSampleWorldProcess, ACoinGivesTenPointsAndOneCoinAFallTakesThatLifesAnd
     const Picture gameOver = grab(window);
     EXPECT_TRUE(twoGlyphs(textAt(gameOver, 568, 260))) << textAt(gameOver, 568, 260).width;
     stopWithSigterm();
+}
+
+TEST_F(VxSampleWorldProcess, ACoinShowsTwentyPointsAndTwoCoinsAndGameOverComesAtTheLastFallWithThatLifesPoints)
+{
+    const Window window = openWorld();
+    ASSERT_NE(window, 0u);
+    // The head-up display's points at (130, 572), its coins at (330, 572).
+    const Picture start = grab(window);
+    EXPECT_EQ(numberAt(start, 130, 572), "0");
+    EXPECT_EQ(numberAt(start, 330, 572), "0");
+
+    // Walking right takes the first coin: its reward, 1 coin and 10 points,
+    // counts twice in a 2D world.
+    sendKey(window, XK_Right, KeyPress);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    sendKey(window, XK_Right, KeyRelease);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+    const Picture coin = grab(window);
+    EXPECT_EQ(numberAt(coin, 130, 572), "20");
+    EXPECT_EQ(numberAt(coin, 330, 572), "2");
+
+    // Each life takes the first coin on its way into the gap. The third
+    // fall ends the game: no fourth life is built, and Game Over opens
+    // within half a second of the fall.
+    ASSERT_TRUE(fall(window, 1)) << logText();
+    ASSERT_TRUE(fall(window, 2)) << logText();
+    sendKey(window, XK_Right, KeyPress);
+    const auto deadline = playertest::Clock::now() + std::chrono::seconds(20 * playertest::kSlowdown);
+    while (linesOf("deathAnimationDidEnd") < 3 && playertest::Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto fell = playertest::Clock::now();
+    while (linesOf("[VxServices] Screen On Enter: Game Over") < 1 && playertest::Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto over = playertest::Clock::now();
+    sendKey(window, XK_Right, KeyRelease);
+    ASSERT_EQ(linesOf("[VxServices] Screen On Enter: Game Over"), 1) << logText();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(over - fell).count(), 500 * playertest::kSlowdown);
+    EXPECT_EQ(linesOf("[VxServices] Screen On Enter: HUD"), 3) << logText();
+
+    // The last life's points, the best points of a life and every coin
+    // taken: 20, 20 and 6 on a first play.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+    const Picture gameOver = grab(window);
+    EXPECT_EQ(numberAt(gameOver, 368, 260), "20");
+    EXPECT_EQ(numberAt(gameOver, 568, 260), "20");
+    EXPECT_EQ(numberAt(gameOver, 768, 260), "6");
+    stopWithSigterm();
+}
+
+TEST_F(VxSampleWorldProcess, TheHeartsRightEdgesAreClean)
+{
+    const Window window = openWorld();
+    ASSERT_NE(window, 0u);
+    const Picture picture = grab(window);
+    stopWithSigterm();
+    // Hearts 32 wide centred at x 955, 1000 and 1045, y 570 of the design.
+    // Along the right edge of each heart's picture, every pixel is a mix of
+    // the background (as a few pixels further right) and the heart's red:
+    // nothing from a picture beside it in the atlas.
+    const double scale = 960.0 / 1136.0;
+    const int heart[3] = {Picture::red(kHeart), Picture::green(kHeart), Picture::blue(kHeart)};
+    for (int designX : {955, 1000, 1045}) {
+        SCOPED_TRACE(designX);
+        const int edge = static_cast<int>((designX + 16) * scale);
+        const int top = static_cast<int>(540 - (570 + 16) * scale), bottom = static_cast<int>(540 - (570 - 16) * scale);
+        int foreign = 0;
+        for (int y = top; y <= bottom; ++y) {
+            const std::uint32_t back = picture.at(edge + 5, y);
+            const int background[3] = {Picture::red(back), Picture::green(back), Picture::blue(back)};
+            for (int x = edge - 2; x <= edge + 1; ++x) {
+                const std::uint32_t pixel = picture.at(x, y);
+                const int seen[3] = {Picture::red(pixel), Picture::green(pixel), Picture::blue(pixel)};
+                // The share of red that fits best, and how far the pixel is
+                // from that mix.
+                double along = 0, length = 0;
+                for (int c = 0; c < 3; ++c) {
+                    along += (seen[c] - background[c]) * static_cast<double>(heart[c] - background[c]);
+                    length += (heart[c] - background[c]) * static_cast<double>(heart[c] - background[c]);
+                }
+                const double share = length > 0 ? std::clamp(along / length, 0.0, 1.0) : 0.0;
+                double off = 0;
+                for (int c = 0; c < 3; ++c) {
+                    off = std::max(off, std::abs(seen[c] - (background[c] + share * (heart[c] - background[c]))));
+                }
+                foreign += off > 12 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(foreign, 0);
+    }
 }

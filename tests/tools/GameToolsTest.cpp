@@ -477,6 +477,10 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxbench3d", "--warmup '' 10", "vxbench3d: --warmup takes seconds from 0 to 3600, not \"\""},
         {"vxbench3d", "--seed -1 10", "vxbench3d: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
         {"vxbench3d", "10 20", "vxbench3d: one N only, not also 20"},
+        {"vxdump", "--bogus", "vxdump: no option --bogus"},
+        {"vxdump", "--dictionary --bogus", "vxdump: no option --bogus"},
+        {"vxdump", "a b", "vxdump: one FOLDER only, not also b"},
+        {"vxpack", "--attributes", "vxpack: --attributes needs a CLASS, one of those vxpack --classes lists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
@@ -487,6 +491,100 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         EXPECT_EQ(run.log.substr(0, run.log.find('\n')), c.line);
         EXPECT_EQ(run.log.find(std::string("\nusage: ") + c.tool + " "), run.log.find('\n')) << run.log;
     }
+}
+
+TEST_F(GameToolsTest, AGameThatCannotBeWrittenLeavesTheOutputAsItWasAndNamesTheMissingResource)
+{
+    // The resource the description names is not beside it; the models
+    // before it are written into the folder beside the output, never into
+    // the output.
+    std::filesystem::create_directories(folder.path() + "copy");
+    std::string description = kGame;
+    description.replace(description.find("\"hero.png\""), 10, "\"../art/hero.png\"");
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "copy/game.json", description));
+    std::filesystem::create_directories(folder.path() + "kept/data");
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "kept/data/old.pack", "old"));
+    const std::string art = std::filesystem::path(folder.path() + "art/hero.png").lexically_normal().string();
+    for (const char* options : {"", "--package"}) {
+        for (const char* output : {"fresh", "kept", "new/deeper/game"}) {
+            SCOPED_TRACE(std::string(options) + " " + output);
+            const ToolRun run = runTool("vxpack",
+                                        std::string(options) + " " + quoted(folder.path() + "copy/game.json") + " " +
+                                            quoted(folder.path() + output),
+                                        folder.path());
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.log, "vxpack: " + folder.path() +
+                                   "copy/game.json: /resources/0 (\"source\": "
+                                   "\"../art/hero.png\"): no file " +
+                                   art + "\n");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "fresh"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "new"));
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() + "kept")) {
+        kept.push_back(entry.path().string().substr(folder.path().size()));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"kept/data", "kept/data/old.pack"}));
+    // Nothing is left beside the outputs either.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"copy", "game.json", "hero.png", "kept", "stderr.txt"}));
+
+    // Written, the game joins what the output folder held.
+    const ToolRun written = pack("", "kept");
+    ASSERT_EQ(written.status, 0) << written.log;
+    EXPECT_EQ(testsupport::readFile(folder.path() + "kept/data/old.pack"), "old");
+    EXPECT_EQ(testsupport::readFile(folder.path() + "kept/data/sprites/5.png"), "picture");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "kept/data/Keys.pack"));
+    EXPECT_EQ(dump("kept").status, 0);
+}
+
+TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLookedIn)
+{
+    // The player with its scripts folder gone: a copy of the program in a
+    // folder of its own, started in a game's folder.
+    std::filesystem::create_directories(folder.path() + "bin");
+    std::error_code linked;
+    std::filesystem::create_hard_link(VX_BINARY_DIR "/vxplayer", folder.path() + "bin/vxplayer", linked);
+    if (linked) {
+        std::filesystem::copy_file(VX_BINARY_DIR "/vxplayer", folder.path() + "bin/vxplayer");
+    }
+    ASSERT_EQ(pack("", "game").status, 0);
+    const std::string scripts = folder.path() + "bin/scripts";
+    const std::string player = "cd " + quoted(folder.path() + "game") + " && " + quoted(folder.path() + "bin/vxplayer");
+    const std::string errors = folder.path() + "stderr.txt";
+    const struct {
+        const char* what;
+        std::string command;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"the player", player + " 2>" + quoted(errors), 1,
+         "[main] no start-up scripts in " + scripts + ": the folder is missing\n"},
+        {"vxjs", quoted(VX_BINARY_DIR "/vxjs") + " --startup " + quoted(scripts) + " x.js 2>" + quoted(errors), 1,
+         "vxjs: no start-up scripts in " + scripts + ": the folder is missing\n"},
+        {"the player given arguments", quoted(VX_BINARY_DIR "/vxplayer") + " --fullscreen game 2>" + quoted(errors), 2,
+         "[main] vxplayer takes no arguments (got: --fullscreen game): it plays the game in its working folder, "
+         "so run it from there\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(errors);
+        const int status = std::system(c.command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(testsupport::readFile(errors), c.line);
+    }
+    // A folder without Event.js is named with the file it lacks.
+    std::filesystem::create_directories(scripts);
+    std::filesystem::copy_file(VX_SOURCE_DIR "/scripts/init.js", scripts + "/init.js");
+    const ToolRun partial = runTool("vxjs", "--startup " + quoted(scripts) + " x.js", folder.path());
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
 }
 
 TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes)

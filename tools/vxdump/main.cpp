@@ -268,8 +268,17 @@ int main(int argc, char** argv)
     if (dictionary) {
         ++first;
     }
-    if (argc > first + 1 || (argc == first + 1 && argv[first][0] == '-')) {
-        std::fprintf(stderr, "usage: vxdump [--dictionary] [FOLDER]\n");
+    std::string error;
+    for (int i = first; i < argc && error.empty(); ++i) {
+        if (argv[i][0] == '-') {
+            error = std::string("no option ") + argv[i];
+        }
+    }
+    if (error.empty() && argc > first + 1) {
+        error = std::string("one FOLDER only, not also ") + argv[first + 1];
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "vxdump: %s\nusage: vxdump [--dictionary] [FOLDER]\n", error.c_str());
         return 2;
     }
     if (argc == first + 1 && ::chdir(argv[first]) != 0) {

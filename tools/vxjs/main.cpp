@@ -18,7 +18,9 @@
 //       memory (default: the player's own limit).
 //
 // Exit status: 0 on success, 1 when the script failed or any script error
-// was logged during the run, 2 for a usage error. --help lists the options.
+// was logged during the run (or, with one line naming the folder, when the
+// start-up scripts are missing), 2 for a usage error. --help lists the
+// options.
 
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
@@ -157,6 +159,11 @@ int main(int argc, char** argv)
     const std::string error = parseOptions(argc, argv, options);
     if (!error.empty()) {
         return usage(error);
+    }
+    const std::string missingScripts = VxScriptController::missingStartupScripts();
+    if (!missingScripts.empty()) {
+        std::fprintf(stderr, "vxjs: %s\n", missingScripts.c_str());
+        return 1;
     }
     const std::string& file = options.file;
     const bool component = options.component;

@@ -8,7 +8,9 @@
 // the models' own packing operations: loose under OUTPUT/data/, or with
 // --package as the entries of OUTPUT/data/data.pkg (encrypted with the
 // package password of the build, WinZip AES-256 and deflated unless told
-// otherwise). Resource files are copied under OUTPUT.
+// otherwise). Resource files are copied under OUTPUT. Everything is written
+// into a folder beside OUTPUT first and moved into place at the end, so a
+// game that cannot be written leaves OUTPUT as it was.
 //
 // With --dictionary, GAME.json holds the game in the dictionary form that
 // vxdump --dictionary prints (one model a line, or a JSON array of them):
@@ -28,6 +30,8 @@
 #include "core/VxModelController.h"
 
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -220,15 +224,85 @@ fs::path resourceTarget(const std::string& target)
     return path;
 }
 
-void copyResources(const json& description, const fs::path& base, const fs::path& output)
+// Copies the description's resources under the output folder. A missing
+// source is refused naming its entry and the path looked for.
+void copyResources(const json& description, const std::string& descriptionPath, const fs::path& output)
 {
-    for (const json& resource : description.value("resources", json::array())) {
-        const fs::path source = base / resource.value("source", std::string());
+    const fs::path base = fs::path(descriptionPath).parent_path();
+    const json resources = description.value("resources", json::array());
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+        const json& resource = resources[i];
+        const std::string sourceText = resource.value("source", std::string());
+        const fs::path source = base / sourceText;
         const fs::path target = output / resourceTarget(resource.value("target", std::string()));
+        std::error_code error;
+        if (!fs::is_regular_file(source, error)) {
+            throw std::runtime_error(descriptionPath + ": /resources/" + std::to_string(i) + " (\"source\": \"" +
+                                     sourceText + "\"): no file " + fs::absolute(source).lexically_normal().string());
+        }
         fs::create_directories(target.parent_path());
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
     }
 }
+
+// The output written first into a folder of its own beside OUTPUT, then
+// moved into place: a game that cannot be written leaves OUTPUT as it was.
+class StagedOutput {
+public:
+    explicit StagedOutput(const std::string& output) : m_target(fs::absolute(fs::path(output)).lexically_normal())
+    {
+        if (!m_target.has_filename()) {
+            m_target = m_target.parent_path();
+        }
+        const std::string name = m_target.filename().string();
+        m_staging = m_target.parent_path() / ("." + name + ".vxpack-" + std::to_string(::getpid()));
+        // The folders made for it go too when the game cannot be written.
+        for (fs::path folder = m_target.parent_path(); !folder.empty() && !fs::exists(folder);
+             folder = folder.parent_path()) {
+            m_madeFolder = folder;
+        }
+        fs::remove_all(m_staging);
+        fs::create_directories(m_staging);
+    }
+    ~StagedOutput()
+    {
+        std::error_code error;
+        fs::remove_all(m_committed || m_madeFolder.empty() ? m_staging : m_madeFolder, error);
+    }
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+
+    const fs::path& folder() const { return m_staging; }
+
+    // Moves what was written into OUTPUT: the whole folder when OUTPUT does
+    // not exist yet, else file by file over what it holds.
+    void commit()
+    {
+        m_committed = true;
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(m_target, error))) {
+            fs::rename(m_staging, m_target);
+            return;
+        }
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_staging)) {
+            if (!entry.is_directory()) {
+                files.push_back(entry.path());
+            }
+        }
+        for (const fs::path& file : files) {
+            const fs::path target = m_target / fs::relative(file, m_staging);
+            fs::create_directories(target.parent_path());
+            fs::rename(file, target);
+        }
+    }
+
+private:
+    fs::path m_target;
+    fs::path m_staging;
+    fs::path m_madeFolder;
+    bool m_committed = false;
+};
 
 std::vector<std::string> packageOrder(const json& description)
 {
@@ -264,7 +338,8 @@ void writeGame(const Options& options)
     }
     const std::vector<VxGameWriter::File> files = writer.build();
 
-    const fs::path output(options.output);
+    StagedOutput staged(options.output);
+    const fs::path& output = staged.folder();
     const fs::path data = output / "data";
     if (options.package) {
         std::string password = unscrambleArchiveString(vxformat::kPackagePasswordText);
@@ -279,7 +354,8 @@ void writeGame(const Options& options)
     } else {
         VxGameWriter::writeLoose(files, data.string());
     }
-    copyResources(description, fs::path(options.description).parent_path(), output);
+    copyResources(description, options.description, output);
+    staged.commit();
     // The models go before the tool ends, those that hold each other too
     // (an asset's child object naming the asset): clearing the store frees
     // them, as the player's does.
@@ -298,6 +374,9 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--classes") == 0) {
         std::fputs(modelClassList().c_str(), stdout);
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--attributes") == 0) {
+        return usage("--attributes needs a CLASS, one of those vxpack --classes lists");
     }
     if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) {
         try {

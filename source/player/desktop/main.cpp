@@ -17,6 +17,7 @@
 #include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
+#include "script/VxScriptController.h"
 
 #include <cstdio>
 #include <exception>
@@ -42,13 +43,30 @@ bool packageHasData()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    // A folder without a game gets one line, before any window opens.
+    // The game is the working folder's: an argument would be ignored.
+    if (argc > 1) {
+        std::string given = argv[1];
+        for (int i = 2; i < argc; ++i) {
+            given += std::string(" ") + argv[i];
+        }
+        log("[main] vxplayer takes no arguments (got: %s): it plays the game in its working folder, so run it "
+            "from there",
+            given.c_str());
+        return 2;
+    }
+    // A folder without a game, or a player without its start-up scripts,
+    // gets one line before any window opens.
     std::error_code folderError;
     const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));
     if (!missing.empty()) {
         log("[main] %s", missing.c_str());
+        return 1;
+    }
+    const std::string missingScripts = VxScriptController::missingStartupScripts();
+    if (!missingScripts.empty()) {
+        log("[main] %s", missingScripts.c_str());
         return 1;
     }
 

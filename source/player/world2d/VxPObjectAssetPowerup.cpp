@@ -279,13 +279,17 @@ void VxPObjectAssetPowerup::activatePowerup()
 
     const std::int32_t coins = powerup ? powerup->rewardCoins() : 0;
     const std::int32_t points = powerup ? powerup->rewardPoints() : 0;
+    // The labels show what the current record gains, which the head-up
+    // display shows: while a 2D world runs without a 3D scene that record is
+    // the game-wide one, and it is rewarded twice (below).
+    const std::int64_t shown = world && &currentScores() == &scoresFor("") ? 2 : 1;
     if (m_coinRewardLabel) {
-        m_coinRewardLabel->setString(std::to_string(coins));
+        m_coinRewardLabel->setString(std::to_string(shown * coins));
         m_coinRewardLabel->setVisible(true);
         m_coinLabelRunning = true;
     }
     if (m_pointsRewardLabel) {
-        m_pointsRewardLabel->setString(std::to_string(points));
+        m_pointsRewardLabel->setString(std::to_string(shown * points));
         m_pointsRewardLabel->setVisible(true);
         m_pointsLabelRunning = true;
     }

@@ -13,6 +13,7 @@
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxScoreTable.h"
 #include "player/services/VxServices.h"
+#include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
 
 #include <cmath>
@@ -106,23 +107,35 @@ void VxPObjectEventObserver::update(float dt)
     if (!target) {
         return;
     }
-    VxPScreenUi* screen = VxNavigationController::getInstance()->uiScreen();
+    VxPScreenUi* screen = interfaceScreen();
     if (screen == nullptr) {
         return;
     }
-    if (check(dt)) {
+    if (check(dt, *screen)) {
         m_active = false;
         screen->runActionAfterExit(target, m_model->pauseCurrentWorld() ? 0 : 1);
     }
 }
 
-bool VxPObjectEventObserver::check(float dt)
+VxPScreenUi* VxPObjectEventObserver::interfaceScreen()
+{
+    if (VxPScreenUi* screen = VxNavigationController::getInstance()->uiScreen()) {
+        return screen;
+    }
+    const VxPScreenScene* world = VxPScreenScene::playing();
+    return world != nullptr ? world->getUiScreen() : nullptr;
+}
+
+bool VxPObjectEventObserver::check(float dt, VxPScreenUi& screen)
 {
     VxNavigationController* navigation = VxNavigationController::getInstance();
     const std::string type = m_model->eventType();
     if (type == "kGameOver") {
+        // The running 3D scene's game over, or the running 2D world's: a
+        // world whose last life is lost has no other way to a screen.
         VxScreenScene3D* scene = navigation->scene3D();
-        if (scene == nullptr || !scene->isGameOver()) {
+        const VxPScreenScene* world = VxPScreenScene::playing();
+        if ((scene == nullptr || !scene->isGameOver()) && (world == nullptr || !world->isGameOver())) {
             return false;
         }
         m_active = false;
@@ -131,7 +144,7 @@ bool VxPObjectEventObserver::check(float dt)
     }
     if (type == "kSecondPlay") {
         m_active = false;
-        const std::string name = counterName(*navigation->uiScreen());
+        const std::string name = counterName(screen);
         VxPSettingsController* settings = VxPSettingsController::getInstance();
         const bool fires = static_cast<float>(settings->screenPlayedCount(name)) >= m_model->playsBeforeRedirect();
         settings->incrementScreenPlayed(name);
@@ -139,7 +152,7 @@ bool VxPObjectEventObserver::check(float dt)
     }
     if (type == "kRequestReview") {
         m_active = false;
-        const std::string name = counterName(*navigation->uiScreen());
+        const std::string name = counterName(screen);
         VxPSettingsController* settings = VxPSettingsController::getInstance();
         if (reviewDue(settings->screenPlayedCount(name), m_model->playsBeforeRedirect())) {
             VxServices::getInstance()->requestReview();

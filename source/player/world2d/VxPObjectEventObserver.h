@@ -8,15 +8,16 @@
 
 class VxModel;
 class VxModelObjectEventObserver;
+class VxPScreenUi;
 
 // An invisible node of a screen that watches for one condition, named by
-// its model's "Event Type": the running 3D scene's game over, the n-th
-// showing of the current interface screen, the last level section of a
-// world, a score reaching a limit, or a delay running out. When it holds, the
+// its model's "Event Type": the running 3D scene's or 2D world's game over,
+// the n-th showing of the current interface screen, the last level section
+// of a world, a score reaching a limit, or a delay running out. When it holds, the
 // observer opens the model its output port is connected to through the
-// current interface screen, after that screen's close animation. It fires at
-// most once, and checks only while there is a destination and a current
-// interface screen.
+// current interface screen (in a 2D world, the world's head-up display),
+// after that screen's close animation. It fires at most once, and checks
+// only while there is a destination and a current interface screen.
 class VxPObjectEventObserver : public engine::Node {
 public:
     // A watching observer of the model, autoreleased.
@@ -46,8 +47,13 @@ private:
     // Whether the destination is the last level section of its parent in
     // the store's order.
     static bool isLastSection(std::uint32_t destinationId);
-    // Checks the condition of the event type; true when it fires.
-    bool check(float dt);
+    // The interface screen the observer checks and fires through: the
+    // navigation controller's, or while a 2D world runs without one, the
+    // world's own (its head-up display); null when there is none.
+    static VxPScreenUi* interfaceScreen();
+    // Checks the condition of the event type against that screen; true when
+    // it fires.
+    bool check(float dt, VxPScreenUi& screen);
 
     std::shared_ptr<VxModelObjectEventObserver> m_model;
     bool m_active = true;

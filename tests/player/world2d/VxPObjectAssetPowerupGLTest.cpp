@@ -12,7 +12,9 @@
 #include "models/objects/VxModelObjectAssetPowerup.h"
 #include "models/resources/VxModelFont.h"
 #include "player/input/VxPInputController.h"
+#include "player/services/VxScoreTable.h"
 #include "player/world2d/VxPObjectAssetCharacter.h"
+#include "player/world2d/VxPPowerupWorld.h"
 #include "support/Scene2DGLTest.h"
 #include "support/VxModelSupport.h"
 
@@ -58,6 +60,24 @@ A* attr(const std::shared_ptr<VxModel>& model, const char* name)
 {
     return boundAttribute<A>(*model, name);
 }
+
+// A running world that the power-ups reach for nothing but its presence.
+class QuietWorld : public VxPPowerupWorld {
+public:
+    b2World* physicsWorld() const override { return nullptr; }
+    void setMagnet(bool) override {}
+    void flash(float) override {}
+    void shake(float) override {}
+    void saveCheckpoint(const Vec2&, std::int32_t) override {}
+    void nextCheckpoint() override {}
+    void killAllEnemies() override {}
+    void requestRestart(std::int32_t) override {}
+    void endGame() override {}
+    VxPObjectAssetPowerup* findActivePowerup(const std::string&, const VxPObjectAssetPowerup*) const override
+    {
+        return nullptr;
+    }
+};
 
 void expectRisen(const engine::LabelBMFont* label, float t)
 {
@@ -118,4 +138,51 @@ TEST_F(VxPObjectAssetPowerupLabelTest, ACoinRewardLabelRisesAndFadesForASecondBe
     powerup->update(0.1f);
     EXPECT_EQ(powerup->state(), VxPObject::kStateRemoved);
     EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(VxPObjectAssetPowerupLabelTest, TheRewardLabelsShowWhatTheCurrentRecordGains)
+{
+    auto font = addNewModel<VxModelFont>("Score");
+    writeBitmapFont(font->filePath());
+    auto coin = addNewModel<VxModelAssetPowerup>("Coin");
+    attr<VxAttributeStringList>(coin, "Powerup Type")->setValue("kPowerupCoin", true);
+    attr<VxAttributeFloat>(coin, "Duration")->setValue(0.0f, true);
+    attr<VxAttributeFloat>(coin, "Reward Coins")->setValue(1.0f, true);
+    attr<VxAttributeFloat>(coin, "Reward Points")->setValue(10.0f, true);
+    attr<VxAttributeBool>(coin, "Show coin reward")->setValue(true, true);
+    attr<VxAttributeBool>(coin, "Show points reward")->setValue(true, true);
+    auto character = makeModel<VxModelObjectAsset>();
+    auto* hero = new VxPObjectAssetCharacter(character);
+    scene->addChild(hero);
+    hero->release();
+    VxScoreEntry& record = scoresFor("");
+
+    // While a 2D world runs, the game-wide record is its current record too:
+    // it gains the reward twice, and the labels say so.
+    QuietWorld world;
+    const struct {
+        const char* what;
+        VxPPowerupWorld* running;
+        std::int32_t times;
+    } cases[] = {{"a 2D world runs", &world, 2}, {"no world runs", nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VxPPowerupWorld::setRunning(c.running);
+        auto model = makeModel<VxModelObjectAssetPowerup>();
+        model->setAsset(coin);
+        auto* powerup = new VxPObjectAssetPowerup(model);
+        scene->addChild(powerup);
+        powerup->release();
+        const VxScoreEntry before = record;
+        powerup->beginContact(hero, nullptr, 1);
+        powerup->update(0.1f);
+        EXPECT_EQ(record.coins.current - before.coins.current, c.times);
+        EXPECT_EQ(record.points.current - before.points.current, 10 * c.times);
+        // (No assertion leaves the loop: the running world is cleared below.)
+        const engine::LabelBMFont* coins = powerup->coinRewardLabel();
+        const engine::LabelBMFont* points = powerup->pointsRewardLabel();
+        EXPECT_EQ(coins ? coins->getString() : "no label", std::to_string(c.times));
+        EXPECT_EQ(points ? points->getString() : "no label", std::to_string(10 * c.times));
+    }
+    VxPPowerupWorld::setRunning(nullptr);
 }

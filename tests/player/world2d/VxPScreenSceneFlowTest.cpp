@@ -27,6 +27,7 @@
 #include "models/objects/VxModelAssetPowerup.h"
 #include "models/objects/VxModelObjectAssetCharacter.h"
 #include "models/objects/VxModelObjectAssetPowerup.h"
+#include "models/objects/VxModelObjectEventObserver.h"
 #include "models/resources/VxModelPolygon.h"
 #include "models/resources/VxModelSound.h"
 #include "models/screens/VxModelLevelSection.h"
@@ -39,6 +40,7 @@
 #include "player/interface/VxPObjectButton.h"
 #include "player/interface/VxPObjectButtonPowerup.h"
 #include "player/interface/VxPObjectButtonPurchase.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
@@ -222,6 +224,37 @@ TEST_F(VxPScreenSceneFlowTest, DeathsWithLivesLeftRestartFromTheCheckpointAndThe
     screen->restart(4);
     EXPECT_FALSE(screen->isGameOver());
     EXPECT_EQ(health->livesLeft, 3);
+}
+
+TEST_F(VxPScreenSceneFlowTest, AGameOverObserverOnTheHeadUpDisplayOpensItsScreenAtTheLastDeathOnly)
+{
+    heroWithLives(2.0f);
+    auto over = addNewModel<VxModelScreen>("Over");
+    set<VxAttributeString>(over, "Key", "Over");
+    auto observer = addNewModel<VxModelObjectEventObserver>("Over");
+    set<VxAttributeStringList>(observer, "Event Type", "kGameOver");
+    observer->port()->connect(over->attribute("Load"), true);
+    hudScreen->addChild(observer, true);
+    VxNavigationController::installInstance(nullptr);
+    VxNavigationController* navigation = VxNavigationController::getInstance();
+    VxPScreenScene* screen = play();
+    ASSERT_NE(screen, nullptr);
+
+    testing::internal::CaptureStderr();
+    die(screen);
+    ASSERT_FALSE(screen->isGameOver());
+    Director::getInstance()->mainLoop();
+    EXPECT_EQ(navigation->uiScreen(), nullptr) << "a death with a life left opened the screen";
+    die(screen);
+    ASSERT_TRUE(screen->isGameOver());
+    // The world's head-up display is the observer's interface screen: its
+    // next frame opens the screen.
+    Director::getInstance()->mainLoop();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(log, "[VxPObjectEventObserver] Got Game OVER in observer"), 1u);
+    EXPECT_TRUE(navigation->uiScreen() != nullptr && navigation->uiScreen()->model() == over);
+    engine::AutoreleasePool pool;
+    VxNavigationController::installInstance(nullptr);
 }
 
 TEST_F(VxPScreenSceneFlowTest, WithoutAHealthModelTheFirstDeathEndsTheGame)
