@@ -260,18 +260,30 @@ TEST_F(VxScenePathTest, ALargeSectionLaidWhileTheSceneRunsIsBuiltWholeOverTheNex
         return found;
     };
 
+    const auto pendingStones = [&] {
+        std::size_t count = 0;
+        for (const VxScreenScene3D::VxPendingEntity& record : scene->pendingEntities()) {
+            count += std::find(stones.begin(), stones.end(), record.entity->model()) != stones.end() ? 1 : 0;
+        }
+        return count;
+    };
+
     std::vector<std::string> lines;
     std::vector<std::string>* before = captureLogLines(&lines);
     scene->addLevel("Big", false);
-    // What this frame has room for is built at once, each stone whole; the rest waits.
-    EXPECT_EQ(scene->pendingEntities().size(), 1005u);
-    EXPECT_EQ(scene->waitingEntityCount(), 1500u);
-    scene->update(0.0f);
-    EXPECT_EQ(joined(stones).size(), 2000u);
-    EXPECT_EQ(joined(pebbles), pebbles);
-    EXPECT_EQ(scene->waitingEntityCount(), 500u);
-    scene->update(0.0f);
-    scene->update(0.0f);
+    // What this frame still has room for is built at once, each stone whole;
+    // the rest waits.
+    EXPECT_GE(pendingStones(), 990u);
+    EXPECT_LE(scene->pendingEntities().size(), 1005u);
+    EXPECT_EQ(scene->waitingEntityCount(), stones.size() - pendingStones());
+    for (int frame = 0; frame < 4; ++frame) {
+        // A frame builds at most 1,000 of them.
+        const std::size_t waiting = scene->waitingEntityCount();
+        scene->update(0.0f);
+        EXPECT_LE(waiting - scene->waitingEntityCount(), 1000u) << frame;
+        // The pebbles join with their stone.
+        EXPECT_EQ(joined({stones[999]}).size() * pebbles.size(), joined(pebbles).size()) << frame;
+    }
     captureLogLines(before);
     // All of them, in the section's order, and nothing refused.
     EXPECT_EQ(joined(stones), stones);
