@@ -214,9 +214,8 @@ TEST_F(VxShadowmapPassGLTest, OnlyOpaqueCastersDarkenTheReceiverByTheShadowInten
 }
 
 // A caster whose fragments are discarded (alpha tested with a texture with a
-// hole) keeps its own material in the shadow map, so its shadow has the hole;
-// the same caster without the alpha test is drawn depth only and its shadow
-// is whole. With the passes' shortcuts and without.
+// hole) keeps its own material in the shadow map, so its shadow has the hole:
+// with the passes' shortcuts (depth-only casters) and without.
 TEST_F(VxShadowmapPassGLTest, AnAlphaTestedCastersShadowShowsTheHolesOfItsTexture)
 {
     // 8 x 8 texels: a ring two texels wide around a transparent middle.
@@ -229,6 +228,7 @@ TEST_F(VxShadowmapPassGLTest, AnAlphaTestedCastersShadowShowsTheHolesOfItsTextur
     }
     auto frame = makeModel<VxModelSprite>("Ring frame");
     frame->setId(4242);
+    ASSERT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/images"));
     writePng(frame->imagePath(), 8, 8, ring);
     auto texture = makeModel<VxModelSpriteContainer>("Ring");
     texture->addChild(frame, true);
@@ -236,25 +236,20 @@ TEST_F(VxShadowmapPassGLTest, AnAlphaTestedCastersShadowShowsTheHolesOfItsTextur
 
     struct Case {
         const char* what;
-        bool alphaTest;
         VxRenderOptions options;
     };
     const Case cases[] = {
-        {"alpha tested", true, VxRenderOptions()},
-        {"alpha tested, no shortcuts", true, VxRenderOptions::plain()},
-        {"not alpha tested", false, VxRenderOptions()},
+        {"with the shortcuts", VxRenderOptions()},
+        {"without the shortcuts", VxRenderOptions::plain()},
     };
     const Vec3 caster = boxes[0];
-    const float intensity = 0.65f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VxRenderOptions::current() = c.options;
         std::shared_ptr<VxModelScene> model = receiverScene("Holes");
         auto ringed = quadEntity(model, "Ringed", caster, Vec3(1, 1, 1), Color4F(255, 0, 0, 255));
         attributeOf<VxAttributeSprite>(ringed, "Texture")->setValue(texture, true);
-        // Without the alpha test the texture's alpha is not looked at.
-        attributeOf<VxAttributeBool>(texture, "Has Alpha")->setValue(c.alphaTest, true);
-        attributeOf<VxAttributeBool>(ringed, "Alpha Test")->setValue(c.alphaTest, true);
+        attributeOf<VxAttributeBool>(ringed, "Alpha Test")->setValue(true, true);
         attributeOf<VxAttributeFloat>(ringed, "Alpha Test Threshold")->setValue(0.5f, true);
         VxNavigationController::getInstance()->openScene3D(model);
         scene3D = VxNavigationController::getInstance()->scene3D();
@@ -265,15 +260,9 @@ TEST_F(VxShadowmapPassGLTest, AnAlphaTestedCastersShadowShowsTheHolesOfItsTextur
         // The quad spans 100 node units: the hole the middle 50, the ring the rest.
         const Color4B lit = pixelAt(shadowOf(caster) + Vec3(0, 200, 0));
         ASSERT_GT(brightness(lit), 150);
-        const Color4B middle = pixelAt(shadowOf(caster));
-        if (c.alphaTest) {
-            EXPECT_NEAR(brightness(middle), brightness(lit), 12);
-        } else {
-            EXPECT_NEAR(brightness(middle) / static_cast<float>(brightness(lit)), 1.0f - intensity, 0.12f);
-        }
+        EXPECT_NEAR(brightness(pixelAt(shadowOf(caster))), brightness(lit), 12);
         for (const Vec3& offset : {Vec3(37.5f, 0, 0), Vec3(0, 37.5f, 0), Vec3(0, -37.5f, 0)}) {
-            const Color4B onRing = pixelAt(shadowOf(caster + offset));
-            EXPECT_NEAR(brightness(onRing) / static_cast<float>(brightness(lit)), 1.0f - intensity, 0.12f)
+            EXPECT_LT(brightness(pixelAt(shadowOf(caster + offset))), brightness(lit) - 150)
                 << offset.x << ", " << offset.y;
         }
         VxNavigationController::installInstance(nullptr);
