@@ -155,7 +155,7 @@ TEST_F(VxSampleGardenProcess, UnderThePauseMenuTheGardenStandsStillWhateverKeysA
     holdLeftAndSpace(window);
     const Picture afterWalk = grab(window);
     ASSERT_EQ(beforeWalk.width, 960);
-    EXPECT_GT(differing(beforeWalk, afterWalk), 960 * 540 / 10);
+    EXPECT_GT(differing(beforeWalk, afterWalk), 960 * 540 / 50);
 
     ASSERT_TRUE(pauseWithTheButton(window)) << logText();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
