@@ -8,6 +8,7 @@
 #include "core/VxModelController.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
 #include "engine/platform/Application.h"
@@ -189,6 +190,11 @@ VxScreenScene3D::~VxScreenScene3D()
             record.entity->release();
         }
     }
+    dropWaitingEntities();
+    for (engine::Node* node : pausedNodes_) {
+        node->release();
+    }
+    pausedNodes_.clear();
     setMainCamera(nullptr);
     if (sun_ != nullptr) {
         sun_->removeDestroyListeners(&sun_);
@@ -402,6 +408,95 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
     if (!model) {
         return;
     }
+    createSingleEntities(model, parent, sectorId);
+    // A copy: building may change the model's children.
+    const VxModelList children = model->children();
+    for (const std::shared_ptr<VxModel>& child : children) {
+        if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
+            buildEntity(entity, parent, sectorId, true);
+        }
+    }
+}
+
+void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent,
+                                       std::int32_t sectorId)
+{
+    if (!model || !running_) {
+        createEntities(model, parent, sectorId);
+        return;
+    }
+    createSingleEntities(model, parent != nullptr ? parent : this, sectorId);
+    // The scene itself is never held (it would hold itself).
+    if (parent == this) {
+        parent = nullptr;
+    }
+    const VxModelList children = model->children();
+    for (const std::shared_ptr<VxModel>& child : children) {
+        std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child);
+        if (!entity) {
+            continue;
+        }
+        if (waitingEntities_.empty() && madeThisFrame_ < kMaxEntitiesPerFrame) {
+            buildLevelEntity(entity, parent, sectorId);
+            continue;
+        }
+        if (waitingEntities_.size() < kMaxEntities) {
+            if (parent != nullptr) {
+                parent->retain();
+            }
+            waitingEntities_.push_back({entity, parent, sectorId});
+            continue;
+        }
+        ++refusedWaiting_;
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (waitingLineTime_ < 0.0 || now - waitingLineTime_ >= 1.0) {
+            log("[VxScreenScene3D] entity of %s %u \"%s\" refused: %zu entities of level sections wait for a frame, "
+                "the most that wait (%zu refused since the last line)",
+                entity->className().c_str(), entity->id(), entity->name().c_str(), kMaxEntities, refusedWaiting_);
+            waitingLineTime_ = now;
+            refusedWaiting_ = 0;
+        }
+    }
+}
+
+void VxScreenScene3D::buildLevelEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent,
+                                       std::int32_t sectorId)
+{
+    buildingLevelEntity_ = true;
+    buildEntity(model, parent, sectorId, true);
+    buildingLevelEntity_ = false;
+}
+
+void VxScreenScene3D::buildWaitingEntities()
+{
+    while (!waitingEntities_.empty() && madeThisFrame_ < kMaxEntitiesPerFrame &&
+           !engine::Application::stopRequested()) {
+        const VxWaitingEntity next = std::move(waitingEntities_.front());
+        waitingEntities_.pop_front();
+        // A section dropped before its entities were built takes them along.
+        if (next.parent == nullptr || isDescendantOrSelf(next.parent, this)) {
+            buildLevelEntity(next.model, next.parent, next.sectorId);
+        }
+        if (next.parent != nullptr) {
+            next.parent->release();
+        }
+    }
+}
+
+void VxScreenScene3D::dropWaitingEntities()
+{
+    std::deque<VxWaitingEntity> waiting;
+    waiting.swap(waitingEntities_);
+    for (const VxWaitingEntity& record : waiting) {
+        if (record.parent != nullptr) {
+            record.parent->release();
+        }
+    }
+}
+
+void VxScreenScene3D::createSingleEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent,
+                                           std::int32_t sectorId)
+{
     if (std::shared_ptr<VxModelLightSun> sun = findSunModel(model)) {
         buildEntity(sun, parent, sectorId, true);
     }
@@ -410,13 +505,6 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
     }
     if (std::shared_ptr<VxModelEntityGround> ground = findGroundModel(model)) {
         buildEntity(ground, parent, sectorId, true);
-    }
-    // A copy: building may change the model's children.
-    const VxModelList children = model->children();
-    for (const std::shared_ptr<VxModel>& child : children) {
-        if (std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child)) {
-            buildEntity(entity, parent, sectorId, true);
-        }
     }
 }
 
@@ -551,7 +639,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
 bool VxScreenScene3D::mayBuildEntity() const
 {
     return !engine::Application::stopRequested() && heldEntities() < kMaxEntities &&
-           (!running_ || madeThisFrame_ < kMaxEntitiesPerFrame);
+           (!running_ || buildingLevelEntity_ || madeThisFrame_ < kMaxEntitiesPerFrame);
 }
 
 bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
@@ -869,8 +957,7 @@ void VxScreenScene3D::attachUiScreen(VxPScreenUi* screen)
     if (!paused_) {
         runningUiScreens_.insert(model);
     } else if (runningUiScreens_.count(model) != 0) {
-        paused_ = false;
-        VxSound::resumeSounds(kSceneSoundKind);
+        setPaused(false);
     }
 }
 
@@ -882,8 +969,37 @@ void VxScreenScene3D::setPaused(bool paused)
     paused_ = paused;
     if (paused) {
         VxSound::pauseSounds(kSceneSoundKind);
+        pauseNodes();
     } else {
         VxSound::resumeSounds(kSceneSoundKind);
+        resumeNodes();
+    }
+}
+
+void VxScreenScene3D::pauseNodes()
+{
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    std::vector<engine::Node*> open(getChildren().begin(), getChildren().end());
+    while (!open.empty()) {
+        engine::Node* node = open.back();
+        open.pop_back();
+        open.insert(open.end(), node->getChildren().begin(), node->getChildren().end());
+        // A node paused already (a disabled sub-scene) stays so after the pause.
+        if (!scheduler->isTargetPaused(node)) {
+            node->retain();
+            node->pause();
+            pausedNodes_.push_back(node);
+        }
+    }
+}
+
+void VxScreenScene3D::resumeNodes()
+{
+    std::vector<engine::Node*> paused;
+    paused.swap(pausedNodes_);
+    for (engine::Node* node : paused) {
+        node->resume();
+        node->release();
     }
 }
 
@@ -1012,6 +1128,7 @@ void VxScreenScene3D::update(float)
     }
     running_ = true;
     madeThisFrame_ = 0;
+    buildWaitingEntities();
     joinPendingEntities();
     VxCompound::update(kFixedStep);
     updateEntities();

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -55,7 +56,9 @@ class Camera;
 //      replaced) and ends the frame;
 //   3. a paused scene stops here, and so does every frame once the player
 //      is asked to stop (SIGTERM; the entity updates of step 6 stop too);
-//   4. join the entities built since the last frame (see pending entities);
+//   4. build the level entities waiting for a frame (see layLevelEntities),
+//      then join the entities built since the last frame (see pending
+//      entities);
 //   5. update the scene's own components;
 //   6. update every entity present when this step begins (keyframes and
 //      kind work), and retire entities of sectors the scene path dropped:
@@ -154,9 +157,22 @@ public:
     // tree (depth first, the model itself first), then every entity child of
     // the model, all with retain true.
     void createEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
+    // Lays the entities of a level section's model under the parent as
+    // createEntities does; in a running scene, every entity child of the
+    // model is built whole (with its children) in a frame that has made fewer
+    // than kMaxEntitiesPerFrame entities, or waits for the next such frames,
+    // in order, behind the level entities already waiting: the per-frame
+    // bound never drops an entity of the game's level data. Waiting entities
+    // meet the kMaxEntities bound when they are built; at most kMaxEntities
+    // wait (past that they are refused, one line a second at most), and
+    // those whose parent left the scene are never built.
+    void layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
+    // The level entities waiting for a frame.
+    std::size_t waitingEntityCount() const { return waitingEntities_.size(); }
     // Builds the entity of the model's exact class (and the entities of its
     // children); refused (null, one line a second at most) when the scene
-    // holds kMaxEntities or has made kMaxEntitiesPerFrame this frame, and,
+    // holds kMaxEntities or has made kMaxEntitiesPerFrame this frame (not
+    // while a waiting level entity is built, see layLevelEntities), and,
     // silently, once the player is asked to stop: the camera once (a later camera model moves it under the
     // parent and returns it; the first call returns null), the sun once (a
     // later sun model returns it), the ground once (a later one builds
@@ -237,7 +253,10 @@ public:
     bool isSectorRetiring(std::int32_t sectorId) const { return retiringSectors_.count(sectorId) != 0; }
 
     // Pauses or resumes the scene, and with it the sounds of the scene's
-    // kind (1); nothing when the value is the one it has.
+    // kind (1) and the engine's scheduled work and actions of every node
+    // under the scene (particles, streaks, sprite actions): a paused scene is
+    // still. A node paused before the pause (a disabled sub-scene) stays
+    // paused after it. Nothing when the value is the one it has.
     void setPaused(bool paused);
     bool isPaused() const { return paused_; }
     // Makes the next update reopen the scene model.
@@ -333,7 +352,27 @@ public:
     bool isScenePaused() const override { return paused_; }
 
 private:
+    // One entity of level data waiting for a frame.
+    struct VxWaitingEntity {
+        std::shared_ptr<VxModelEntity> model;
+        // Held while the record waits; null means the scene.
+        engine::Node* parent = nullptr;
+        std::int32_t sectorId = 0;
+    };
+
     void initPhysics();
+    // The sun, camera and ground of createEntities.
+    void createSingleEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
+    // Builds a level entity with all its children, past the per-frame bound.
+    void buildLevelEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId);
+    // Builds waiting level entities, oldest first, while the frame has room.
+    void buildWaitingEntities();
+    // Drops the waiting entities (at teardown).
+    void dropWaitingEntities();
+    // Pauses the scheduled work and actions of every node under the scene
+    // that runs them, and resumes those again.
+    void pauseNodes();
+    void resumeNodes();
     void settleScores();
     // Background colour and fog distances from the model, each mended with
     // one line.
@@ -401,11 +440,20 @@ private:
     float speed_ = 0.0f;
     bool gameOver_ = false;
     bool paused_ = false;
+    // The nodes the pause stopped, held until it ends.
+    std::vector<engine::Node*> pausedNodes_;
     bool restartRequested_ = false;
     bool refreshCameras_ = false;
     // init has run: the per-frame bound applies.
     bool running_ = false;
     std::size_t madeThisFrame_ = 0;
+    std::deque<VxWaitingEntity> waitingEntities_;
+    // A waiting level entity is being built: its children are not held back
+    // by the per-frame bound.
+    bool buildingLevelEntity_ = false;
+    // Level entities refused since the last line about them, and when it was written.
+    std::size_t refusedWaiting_ = 0;
+    double waitingLineTime_ = -1.0;
     // Refusals since the last line about them, and when it was written.
     std::size_t refusedEntities_ = 0;
     double refusalLineTime_ = -1.0;

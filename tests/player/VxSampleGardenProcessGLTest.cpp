@@ -1,7 +1,8 @@
 // The bundled sample game's 3D scene, played by the real player as play.sh
 // writes it: the menu's second button, reached with the keys the README
 // gives, opens the garden, which draws its sky, its lit ground, its cubes
-// and its gems' sparks, and ends in order on SIGTERM.
+// and its gems' sparks, stands still under the menu its pause button
+// shows, and ends in order on SIGTERM.
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
@@ -28,6 +29,44 @@ protected:
     }
 
     static int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
+
+    // The pixels in which two pictures of one window differ.
+    static int differing(const Picture& a, const Picture& b)
+    {
+        int count = 0;
+        for (std::size_t index = 0; index < std::min(a.pixels.size(), b.pixels.size()); ++index) {
+            count += a.pixels[index] != b.pixels[index] ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Holds Left and Space down for a while, then lets them go.
+    void holdLeftAndSpace(Window window)
+    {
+        sendKey(window, XK_Left, KeyPress);
+        sendKey(window, XK_space, KeyPress);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
+        sendKey(window, XK_Left, KeyRelease);
+        sendKey(window, XK_space, KeyRelease);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * playertest::kSlowdown));
+    }
+
+    // Clicks the pause button, which stands at (1090, 594) of the 1136 x 640
+    // design, shown in the 960 x 540 window; true once the menu shows for
+    // the second time.
+    bool pauseWithTheButton(Window window)
+    {
+        click(window, 1090 * 960 / 1136, 540 - 594 * 960 / 1136);
+        const auto menus = [&] {
+            const std::vector<std::string> lines = logLines();
+            return std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Menu");
+        };
+        const auto deadline = playertest::Clock::now() + std::chrono::seconds(10 * playertest::kSlowdown);
+        while (menus() < 2 && playertest::Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return menus() == 2;
+    }
 
     // Starts the sample and opens the garden as the README says: Right
     // picks the Garden button, Space presses it. The window, 0 when the
@@ -94,18 +133,7 @@ TEST_F(VxSampleGardenProcess, ThePauseButtonShowsTheMenuWhoseButtonsWorkFromTher
     const Window window = openGarden();
     ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
-    // The pause button stands at (1090, 594) of the 1136 × 640 design,
-    // shown in the 960 × 540 window.
-    click(window, 1090 * 960 / 1136, 540 - 594 * 960 / 1136);
-    const auto menus = [&] {
-        const std::vector<std::string> lines = logLines();
-        return std::count(lines.begin(), lines.end(), "[VxServices] Screen On Enter: Menu");
-    };
-    const auto deadline = playertest::Clock::now() + std::chrono::seconds(10 * playertest::kSlowdown);
-    while (menus() < 2 && playertest::Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_EQ(menus(), 2) << logText();
+    ASSERT_TRUE(pauseWithTheButton(window)) << logText();
     std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
     // The keys reach no screen shown over a 3D scene; a click on Play does.
     click(window, 468 * 960 / 1136, 540 - 200 * 960 / 1136);
@@ -113,4 +141,34 @@ TEST_F(VxSampleGardenProcess, ThePauseButtonShowsTheMenuWhoseButtonsWorkFromTher
     kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
     EXPECT_GE(find(logLines(), "Scene 3D dealloc"), 0) << logText();
+}
+
+// Paused, the garden is still: the keys that walk and lift the hero while it
+// runs move nothing, and neither the gems' sparks nor the camera move.
+TEST_F(VxSampleGardenProcess, UnderThePauseMenuTheGardenStandsStillWhateverKeysAreHeld)
+{
+    const Window window = openGarden();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
+    // Running, the keys move the hero and the camera follows it.
+    const Picture beforeWalk = grab(window);
+    holdLeftAndSpace(window);
+    const Picture afterWalk = grab(window);
+    ASSERT_EQ(beforeWalk.width, 960);
+    EXPECT_GT(differing(beforeWalk, afterWalk), 960 * 540 / 50);
+
+    ASSERT_TRUE(pauseWithTheButton(window)) << logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
+    const Picture paused = grab(window);
+    holdLeftAndSpace(window);
+    const Picture held = grab(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+    const Picture later = grab(window);
+    ASSERT_EQ(paused.width, 960);
+    EXPECT_EQ(differing(paused, held), 0);
+    EXPECT_EQ(differing(paused, later), 0);
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+    EXPECT_EQ(find(logLines(), "JS Error", 0, true), -1) << logText();
 }

@@ -4,6 +4,8 @@
 #include "VxScene3DFixture.h"
 
 #include "core/attributes/VxAttributeStringList.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/scene/Camera.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityLinker.h"
@@ -40,6 +42,25 @@ protected:
         btSphereShape shape{1.0f};
         std::unique_ptr<btRigidBody> body;
     };
+};
+
+// Counts the engine's per-frame calls it gets once in a running tree.
+class CountingNode : public engine::Node {
+public:
+    static CountingNode* create()
+    {
+        auto* node = new CountingNode();
+        node->autorelease();
+        return node;
+    }
+    void onEnter() override
+    {
+        Node::onEnter();
+        scheduleUpdate();
+    }
+    void update(float) override { ++updates; }
+
+    int updates = 0;
 };
 
 // Records what the scene asks to open instead of opening it.
@@ -151,6 +172,32 @@ TEST_F(VxScreenScene3DFrameTest, APausedSceneStandsStillButStillRestarts)
     scene->update(0.0f);
     EXPECT_EQ(navigation->opened, std::vector<std::shared_ptr<VxModel>>{model});
     VxNavigationController::installInstance(nullptr);
+}
+
+// The engine's own work under a paused scene (particles, streaks, actions)
+// stops too, and the end of the pause gives back only what it stopped.
+TEST_F(VxScreenScene3DFrameTest, APausedSceneStopsTheEngineWorkOfItsNodesAndGivesBackWhatItStopped)
+{
+    VxScreenScene3D* scene = start(sceneModel());
+    CountingNode* outer = CountingNode::create();
+    scene->addChild(outer);
+    CountingNode* inner = CountingNode::create();
+    outer->addChild(inner);
+    CountingNode* stopped = CountingNode::create();
+    scene->addChild(stopped);
+    stopped->pause();
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    const auto counts = [&] { return std::vector<int>{outer->updates, inner->updates, stopped->updates}; };
+    scheduler->update(VxScreenScene3D::kFixedStep);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 1, 0}));
+
+    scene->setPaused(true);
+    scheduler->update(VxScreenScene3D::kFixedStep);
+    scheduler->update(VxScreenScene3D::kFixedStep);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 1, 0}));
+    scene->setPaused(false);
+    scheduler->update(VxScreenScene3D::kFixedStep);
+    EXPECT_EQ(counts(), (std::vector<int>{2, 2, 0}));
 }
 
 TEST_F(VxScreenScene3DFrameTest, RetiringSectorsLiveWhileOneOfTheirEntitiesIsInView)

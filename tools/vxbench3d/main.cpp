@@ -1,7 +1,7 @@
 // vxbench3d: measures how fast the player plays a 3D scene.
 //
-//   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--warmup S] [--seconds S] [--seed X]
-//             [--shortcuts LIST] [--raw] [--shot FILE] N
+//   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--ground-body] [--plain] [--warmup S] [--seconds S]
+//             [--seed X] [--shortcuts LIST] [--raw] [--shot FILE] N
 //
 // Builds, as models in memory, a 3D scene and plays it through the player's
 // own code (the navigation controller opens it as a real VxScreenScene3D with
@@ -9,7 +9,9 @@
 // fast as the machine goes: no frame cap, one fixed physics step of 1/60 s per
 // frame as always. The scene: a perspective camera over a 40 x 40 ground (the
 // ground entity, or a static box asset while the entity table has no ground
-// kind), one sun (its shadows on or off) with an ambient light, and N dynamic
+// kind; with --ground-body always that box, whose static body is a physics
+// component's and so hears every box resting on it), one sun (its shadows on
+// or off) with an ambient light, and N dynamic
 // boxes of side 1 in four lit colours, laid out in a grid. --scene anchor (the
 // default) is the scene other engines are measured on: the camera at (0, 16,
 // 28) looking at the ground's centre with a field of view of 70 degrees, the
@@ -133,6 +135,8 @@ struct Options {
     unsigned seed = 1;
     std::string shot;
     bool anchorScene = true;
+    // The ground a static box asset with a physics component, not the ground entity.
+    bool groundBody = false;
     bool plain = false;
     bool raw = false;
     VxRenderOptions render;
@@ -211,14 +215,16 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options, bool& pre
     return true;
 }
 
-const char kUsage[] = "usage: vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--plain] [--shortcuts LIST] "
-                      "[--raw] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
+const char kUsage[] = "usage: vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--ground-body] [--plain] "
+                      "[--shortcuts LIST] [--raw] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
 const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40 ground in a 1136 x 640 window,\n"
                      "without a frame cap, and prints how fast it runs and where the frame time goes.\n"
                      "  --shadows on|off|both  the sun's shadows (default both: a run with, then one without)\n"
                      "  --scene anchor|grid    anchor (default): camera at (0, 16, 28), field of view 70, boxes\n"
                      "                         dropped from 2 to 12 m at random orientations; grid: camera at\n"
                      "                         (0, 20, 36) looking down 30 degrees, upright boxes from 3 to 20 m\n"
+                     "  --ground-body          the ground a static box with a physics component (every box on\n"
+                     "                         it a contact it hears) instead of the ground entity\n"
                      "  --plain                draws without the render passes' shortcuts (to measure them)\n"
                      "  --shortcuts LIST       only these shortcuts: all (default), none, or names joined by\n"
                      "                         commas: depth (depth-only casters in the shadow map), receivers\n"
@@ -287,6 +293,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
             options.anchorScene = value == "anchor";
         } else if (argument == "--raw") {
             options.raw = true;
+        } else if (argument == "--ground-body") {
+            options.groundBody = true;
         } else if (argument == "--plain") {
             options.plain = true;
             options.render = VxRenderOptions::plain();
@@ -500,9 +508,10 @@ std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shar
     scene->addChild(sun, true);
 
     // The ground: the player's ground entity, untextured, when the entity
-    // table has that kind; else a static box asset whose top is the plane y = 0.
+    // table has that kind and no ground body is asked for; else a static box
+    // asset with a physics component whose top is the plane y = 0.
     const engine::Color4F& groundColour = kGroundColour;
-    if (entityCreator(VxModelEntityGround::staticTypeHash()) != nullptr) {
+    if (!options.groundBody && entityCreator(VxModelEntityGround::staticTypeHash()) != nullptr) {
         auto ground = make<VxModelEntityGround>("Ground");
         setText(ground, "Ground Type", "kNoTexture");
         setColour(ground, "Color", groundColour);

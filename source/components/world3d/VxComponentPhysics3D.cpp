@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -75,6 +76,7 @@ VxComponentPhysics3D::~VxComponentPhysics3D()
         entry.first->removeDestroyListeners(this);
     }
     touching_.clear();
+    touchingIndex_.clear();
     // With its world gone (forgetWorld) the scene is gone too.
     if (body_ != nullptr && entity_ != nullptr && !worldGone_) {
         releaseLinkers();
@@ -129,24 +131,23 @@ void VxComponentPhysics3D::start()
 
 void VxComponentPhysics3D::update(float)
 {
-    if (!touching_.empty()) {
-        std::sort(touchedThisStep_.begin(), touchedThisStep_.end());
-        std::vector<VxEntityCc*> left;
-        for (const auto& entry : touching_) {
-            if (!std::binary_search(touchedThisStep_.begin(), touchedThisStep_.end(), entry.first)) {
-                left.push_back(entry.first);
-            }
+    bool left = false;
+    for (auto entry = touching_.begin(); entry != touching_.end();) {
+        VxEntityCc* entity = entry->first;
+        TouchingEntry& index = touchingIndex_.at(entity);
+        if (index.reported) {
+            index.reported = false;
+            ++entry;
+            continue;
         }
-        for (VxEntityCc* entity : left) {
-            touching_.erase(std::find_if(touching_.begin(), touching_.end(),
-                                         [entity](const auto& entry) { return entry.first == entity; }));
-            entity->removeDestroyListeners(this);
-        }
-        if (!left.empty()) {
-            emit("Collide", false);
-        }
+        left = true;
+        touchingIndex_.erase(entity);
+        entry = touching_.erase(entry);
+        entity->removeDestroyListeners(this);
     }
-    touchedThisStep_.clear();
+    if (left) {
+        emit("Collide", false);
+    }
 }
 
 void VxComponentPhysics3D::onContact(const VxBodyOwner* other, const btManifoldPoint* points, std::size_t count)
@@ -158,27 +159,25 @@ void VxComponentPhysics3D::onContact(const VxBodyOwner* other, const btManifoldP
     if (entity == nullptr) {
         return;
     }
-    touchedThisStep_.push_back(entity);
-    for (auto& entry : touching_) {
-        if (entry.first == entity) {
-            // Into the list the entry already has: no allocation step after step.
-            entry.second.assign(points, points + count);
-            return;
-        }
+    auto found = touchingIndex_.find(entity);
+    if (found != touchingIndex_.end()) {
+        found->second.reported = true;
+        // Into the list the entry already has: no allocation step after step.
+        found->second.at->second.assign(points, points + count);
+        return;
     }
     touching_.emplace_back(entity, std::vector<btManifoldPoint>(points, points + count));
+    touchingIndex_.emplace(entity, TouchingEntry{std::prev(touching_.end()), true});
     entity->addDestroyListener(this, [this](VxEntityCc* dying) { onTouchingEntityDestroyed(dying); });
     emit("Collide", true);
 }
 
 void VxComponentPhysics3D::onTouchingEntityDestroyed(VxEntityCc* entity)
 {
-    touchedThisStep_.erase(std::remove(touchedThisStep_.begin(), touchedThisStep_.end(), entity),
-                           touchedThisStep_.end());
-    auto found =
-        std::find_if(touching_.begin(), touching_.end(), [entity](const auto& entry) { return entry.first == entity; });
-    if (found != touching_.end()) {
-        touching_.erase(found);
+    auto found = touchingIndex_.find(entity);
+    if (found != touchingIndex_.end()) {
+        touching_.erase(found->second.at);
+        touchingIndex_.erase(found);
         emit("Collide", false);
     }
 }
@@ -223,7 +222,7 @@ void VxComponentPhysics3D::forgetWorld()
         entry.first->removeDestroyListeners(this);
     }
     touching_.clear();
-    touchedThisStep_.clear();
+    touchingIndex_.clear();
     removeFromWorld();
     bodyWorld_ = nullptr;
     worldGone_ = true;

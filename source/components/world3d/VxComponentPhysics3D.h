@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -126,7 +128,8 @@ public:
 
     // The entities touching the body, in the order they began touching, with
     // the points of the last manifold reported for each.
-    const std::vector<std::pair<VxEntityCc*, std::vector<btManifoldPoint>>>& touching() const { return touching_; }
+    using Touching = std::list<std::pair<VxEntityCc*, std::vector<btManifoldPoint>>>;
+    const Touching& touching() const { return touching_; }
 
 private:
     void createBody();
@@ -154,7 +157,14 @@ private:
     VxShapeSettings shapeSettings_;
     float mass_ = 0.0f;
     std::int32_t collisionGroupValue_ = 0;
-    std::vector<std::pair<VxEntityCc*, std::vector<btManifoldPoint>>> touching_;
-    // Touched in this step, in no order (sorted when the step's end reads it).
-    std::vector<VxEntityCc*> touchedThisStep_;
+    // Where each touching entity is in touching_ and whether the last
+    // contact dispatch reported it: a contact finds its entity at once, so a
+    // body under many others (a floor under a pile) costs the same per
+    // contact as a body under one.
+    struct TouchingEntry {
+        Touching::iterator at;
+        bool reported = false;
+    };
+    Touching touching_;
+    std::unordered_map<const VxEntityCc*, TouchingEntry> touchingIndex_;
 };

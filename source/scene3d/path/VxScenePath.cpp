@@ -221,7 +221,7 @@ void VxScenePath::addSection(const std::shared_ptr<VxModelLevelSection>& model, 
     engine::Node* node = nullptr;
     const float length = buildSection(model, &node);
     if (scene_ != nullptr) {
-        scene_->createEntities(model, node, sectorCounter_);
+        scene_->layLevelEntities(model, node, sectorCounter_);
     }
     advanceAnchor(model, false);
     remainingDistance_ += length;

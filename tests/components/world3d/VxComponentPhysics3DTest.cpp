@@ -6,7 +6,9 @@
 
 #include "core/VxLog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
@@ -235,6 +237,60 @@ TEST_F(VxComponentPhysics3DTest, CollideBeginsOncePerEntityAndEndsOncePerUpdate)
     EXPECT_TRUE(physicsOf(scene, hub)->touching().empty());
     run(scene, 2);
     EXPECT_EQ(heard("Hub"), (std::vector<std::string>{"Hub 0"}));
+}
+
+// A body under many others (a floor under a row of crates) keeps each
+// touching entity once, in the order they began touching, as some go and
+// some leave and come back.
+TEST_F(VxComponentPhysics3DTest, ABodyUnderManyKeepsItsTouchingEntitiesInOrderAsTheyComeAndGo)
+{
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto floor = body(model, "Floor", "kDynamic", engine::Vec3(0, 0, 0), engine::Vec3(20.0f, 0.5f, 1.0f));
+    std::vector<std::shared_ptr<VxModelEntityAsset>> crates;
+    for (int index = 0; index < 20; ++index) {
+        crates.push_back(body(model, "Crate " + std::to_string(index), "kStatic",
+                              engine::Vec3(-19.0f + 2.0f * static_cast<float>(index), 1.0f, 0.0f)));
+    }
+    VxScreenScene3D* scene = start(model);
+    run(scene, 3);
+    VxComponentPhysics3D* physics = physicsOf(scene, floor);
+    const auto touching = [physics] {
+        std::vector<VxEntityCc*> entities;
+        for (const auto& [entity, points] : physics->touching()) {
+            EXPECT_FALSE(points.empty());
+            entities.push_back(entity);
+        }
+        return entities;
+    };
+    const auto without = [](std::vector<VxEntityCc*> entities, std::initializer_list<VxEntityCc*> gone) {
+        for (VxEntityCc* entity : gone) {
+            entities.erase(std::find(entities.begin(), entities.end(), entity));
+        }
+        return entities;
+    };
+    const std::vector<VxEntityCc*> all = touching();
+    ASSERT_EQ(all.size(), crates.size());
+    EXPECT_EQ(heard("Floor").size(), crates.size());
+
+    collided().clear();
+    VxEntityCc* destroyed = entityOf(scene, crates[7]);
+    scene->removeEntity(destroyed, true);
+    EXPECT_EQ(heard("Floor"), (std::vector<std::string>{"Floor 0"}));
+    moveTo(scene, crates[3], engine::Vec3(-13.0f, 10.0f, 0.0f));
+    moveTo(scene, crates[12], engine::Vec3(5.0f, 10.0f, 0.0f));
+    run(scene, 2);
+    EXPECT_EQ(heard("Floor"), (std::vector<std::string>{"Floor 0", "Floor 0"}));
+    VxEntityCc* returning = entityOf(scene, crates[3]);
+    const std::vector<VxEntityCc*> left = without(all, {destroyed, returning, entityOf(scene, crates[12])});
+    EXPECT_EQ(touching(), left);
+
+    // Back on the floor: last in the order.
+    moveTo(scene, crates[3], engine::Vec3(-13.0f, 1.0f, 0.0f));
+    run(scene, 2);
+    std::vector<VxEntityCc*> back = left;
+    back.push_back(returning);
+    EXPECT_EQ(touching(), back);
+    EXPECT_EQ(heard("Floor").back(), "Floor 1");
 }
 
 TEST_F(VxComponentPhysics3DTest, OutsideAnAssetEntityThereIsNoBodyAndNoSensor)

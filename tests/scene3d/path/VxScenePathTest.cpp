@@ -14,6 +14,7 @@
 #include "scene3d/VxScene3DFixture.h"
 #include "scene3d/entities/VxEntityCameraCc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -231,6 +232,97 @@ TEST_F(VxScenePathTest, FirstSectionFollowsTheNavigatorAndBuildsTheActor)
     EXPECT_EQ(built->sectorId(), 0);
     scene->update(0.0f);
     EXPECT_EQ(scene->characters().size(), 1u);
+}
+
+TEST_F(VxScenePathTest, ALargeSectionLaidWhileTheSceneRunsIsBuiltWholeOverTheNextFramesInOrder)
+{
+    std::shared_ptr<VxModelScene> model = pathScene(0, 100000);
+    section(model, "A", {0.0f, -10.0f});
+    std::shared_ptr<VxModelLevelSection> big = section(model, "Big", {0.0f, -10.0f});
+    std::vector<std::shared_ptr<VxModel>> stones;
+    for (int index = 0; index < 2500; ++index) {
+        stones.push_back(child<VxModelEntityLabel>(big, "Stone " + std::to_string(index)));
+    }
+    // The stone at which the first frame runs out of room comes with its children.
+    std::vector<std::shared_ptr<VxModel>> pebbles;
+    for (int index = 0; index < 5; ++index) {
+        pebbles.push_back(child<VxModelEntityLabel>(stones[999], "Pebble " + std::to_string(index)));
+    }
+    VxScreenScene3D* scene = start(model);
+    scene->update(0.0f);
+    const auto joined = [&](const std::vector<std::shared_ptr<VxModel>>& models) {
+        std::vector<std::shared_ptr<VxModel>> found;
+        for (VxEntityCc* entity : scene->entities()) {
+            if (std::find(models.begin(), models.end(), entity->model()) != models.end()) {
+                found.push_back(entity->model());
+            }
+        }
+        return found;
+    };
+
+    const auto pendingStones = [&] {
+        std::size_t count = 0;
+        for (const VxScreenScene3D::VxPendingEntity& record : scene->pendingEntities()) {
+            count += std::find(stones.begin(), stones.end(), record.entity->model()) != stones.end() ? 1 : 0;
+        }
+        return count;
+    };
+
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    scene->addLevel("Big", false);
+    // What this frame still has room for is built at once, each stone whole;
+    // the rest waits.
+    EXPECT_GE(pendingStones(), 990u);
+    EXPECT_LE(scene->pendingEntities().size(), 1005u);
+    EXPECT_EQ(scene->waitingEntityCount(), stones.size() - pendingStones());
+    for (int frame = 0; frame < 4; ++frame) {
+        // A frame builds at most 1,000 of them.
+        const std::size_t waiting = scene->waitingEntityCount();
+        scene->update(0.0f);
+        EXPECT_LE(waiting - scene->waitingEntityCount(), 1000u) << frame;
+        // The pebbles join with their stone.
+        EXPECT_EQ(joined({stones[999]}).size() * pebbles.size(), joined(pebbles).size()) << frame;
+    }
+    captureLogLines(before);
+    // All of them, in the section's order, and nothing refused.
+    EXPECT_EQ(joined(stones), stones);
+    EXPECT_EQ(scene->waitingEntityCount(), 0u);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("refused") != std::string::npos; }),
+              0);
+}
+
+// Laid at once, 21,500 entities: 1,000 are built, 20,000 wait and 500 are
+// refused; of those that wait, the last 1,000 find the scene full.
+TEST_F(VxScenePathTest, LevelEntitiesWaitingForAFrameAreBoundAndMeetTheScenesBound)
+{
+    std::shared_ptr<VxModelScene> model = pathScene(0, 100000);
+    section(model, "A", {0.0f, -10.0f});
+    std::shared_ptr<VxModelLevelSection> huge = section(model, "Huge", {0.0f, -10.0f});
+    const std::size_t stones = VxScreenScene3D::kMaxEntities + 1500;
+    for (std::size_t index = 0; index < stones; ++index) {
+        child<VxModelEntityLabel>(huge, "Stone " + std::to_string(index));
+    }
+    VxScreenScene3D* scene = start(model);
+    scene->update(0.0f);
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    scene->addLevel("Huge", false);
+    EXPECT_EQ(scene->waitingEntityCount(), VxScreenScene3D::kMaxEntities);
+    for (int frame = 0; frame < 25; ++frame) {
+        scene->update(0.0f);
+        testEntityLog().clear();
+    }
+    captureLogLines(before);
+    EXPECT_EQ(scene->entities().size(), VxScreenScene3D::kMaxEntities);
+    EXPECT_EQ(scene->waitingEntityCount(), 0u);
+    const auto count = [&lines](const char* text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("refused: 20000 entities of level sections wait for a frame, the most that wait"), 1);
+    EXPECT_EQ(count("refused: the scene holds 20000 entities, the most it keeps"), 1);
 }
 
 TEST_F(VxScenePathTest, StandingStillKeepsEverythingFinite)

@@ -10,12 +10,15 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "models/attributes/VxAttributeMesh.h"
+#include "models/attributes/VxAttributeSprite.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelLightSun.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/objects/VxModelObjectEntityProxy.h"
+#include "models/resources/VxModelSprite.h"
+#include "models/resources/VxModelSpriteContainer.h"
 #include "models/screens/VxModelScene.h"
 #include "player/screens/VxNavigationController.h"
 #include "player/screens/VxPScreenUi.h"
@@ -26,6 +29,7 @@
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/rendering/VxFboPostEffectsPass.h"
 #include "scene3d/rendering/VxForwardPass.h"
+#include "scene3d/rendering/VxRenderOptions.h"
 #include "scene3d/rendering/VxRenderTextureDepth.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityKinds.h"
@@ -56,6 +60,7 @@ protected:
     void TearDown() override
     {
         VxNavigationController::installInstance(nullptr);
+        VxRenderOptions::current() = VxRenderOptions();
         MeshSceneGLTest::TearDown();
     }
 
@@ -87,10 +92,11 @@ protected:
         return readPixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
     }
 
-    // Boxes above a receiving quad, lit at a slant by the sun.
-    void buildShadowScene()
+    // A white receiving quad that casts no shadow, seen from the camera and
+    // lit at a slant by the sun.
+    std::shared_ptr<VxModelScene> receiverScene(const std::string& name)
     {
-        auto model = makeModel<VxModelScene>("Shadows");
+        auto model = makeModel<VxModelScene>(name);
         auto camera = makeModel<VxModelCamera>("Camera");
         attributeOf<VxAttributeStringList>(camera, "Projection")->setValue("kPerspective", true);
         attributeOf<VxAttributeFloat>(camera, "Field Of View")->setValue(60.0f, true);
@@ -99,9 +105,15 @@ protected:
         auto sun = makeModel<VxModelLightSun>("Sun");
         sun->setRotation(Vec3(45, 0, 0));
         model->addChild(sun, true);
-
         auto receiver = quadEntity(model, "Receiver", Vec3(0, 0, 0), Vec3(12, 8, 1), Color4F(255, 255, 255, 255));
         attributeOf<VxAttributeBool>(receiver, "Cast Shadow")->setValue(false, true);
+        return model;
+    }
+
+    // Boxes above a receiving quad, lit at a slant by the sun.
+    void buildShadowScene()
+    {
+        std::shared_ptr<VxModelScene> model = receiverScene("Shadows");
         const Color4F red(255, 0, 0, 255);
         boxModels = {
             quadEntity(model, "Casting", boxes[0], Vec3(1, 1, 1), red),
@@ -199,6 +211,62 @@ TEST_F(VxShadowmapPassGLTest, OnlyOpaqueCastersDarkenTheReceiverByTheShadowInten
     // On again: each model's own setting comes back.
     scene3D->setShadowsEnabled(true);
     EXPECT_EQ(receiving(), (std::vector<float>{1, 1, 0, 1}));
+}
+
+// A caster whose fragments are discarded (alpha tested with a texture with a
+// hole) keeps its own material in the shadow map, so its shadow has the hole:
+// with the passes' shortcuts (depth-only casters) and without.
+TEST_F(VxShadowmapPassGLTest, AnAlphaTestedCastersShadowShowsTheHolesOfItsTexture)
+{
+    // 8 x 8 texels: a ring two texels wide around a transparent middle.
+    std::vector<uint8_t> ring;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool hole = x >= 2 && x < 6 && y >= 2 && y < 6;
+            ring.insert(ring.end(), {255, 255, 255, static_cast<uint8_t>(hole ? 0 : 255)});
+        }
+    }
+    auto frame = makeModel<VxModelSprite>("Ring frame");
+    frame->setId(4242);
+    ASSERT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/images"));
+    writePng(frame->imagePath(), 8, 8, ring);
+    auto texture = makeModel<VxModelSpriteContainer>("Ring");
+    texture->addChild(frame, true);
+    attributeOf<VxAttributeBool>(texture, "Has Alpha")->setValue(true, true);
+
+    struct Case {
+        const char* what;
+        VxRenderOptions options;
+    };
+    const Case cases[] = {
+        {"with the shortcuts", VxRenderOptions()},
+        {"without the shortcuts", VxRenderOptions::plain()},
+    };
+    const Vec3 caster = boxes[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VxRenderOptions::current() = c.options;
+        std::shared_ptr<VxModelScene> model = receiverScene("Holes");
+        auto ringed = quadEntity(model, "Ringed", caster, Vec3(1, 1, 1), Color4F(255, 0, 0, 255));
+        attributeOf<VxAttributeSprite>(ringed, "Texture")->setValue(texture, true);
+        attributeOf<VxAttributeBool>(ringed, "Alpha Test")->setValue(true, true);
+        attributeOf<VxAttributeFloat>(ringed, "Alpha Test Threshold")->setValue(0.5f, true);
+        VxNavigationController::getInstance()->openScene3D(model);
+        scene3D = VxNavigationController::getInstance()->scene3D();
+        ASSERT_NE(scene3D, nullptr);
+        drawFrame();
+        drawFrame();
+
+        // The quad spans 100 node units: the hole the middle 50, the ring the rest.
+        const Color4B lit = pixelAt(shadowOf(caster) + Vec3(0, 200, 0));
+        ASSERT_GT(brightness(lit), 150);
+        EXPECT_NEAR(brightness(pixelAt(shadowOf(caster))), brightness(lit), 12);
+        for (const Vec3& offset : {Vec3(37.5f, 0, 0), Vec3(0, 37.5f, 0), Vec3(0, -37.5f, 0)}) {
+            EXPECT_LT(brightness(pixelAt(shadowOf(caster + offset))), brightness(lit) - 150)
+                << offset.x << ", " << offset.y;
+        }
+        VxNavigationController::installInstance(nullptr);
+    }
 }
 
 TEST_F(VxShadowmapPassGLTest, ScenesWithShadowsAndProxiesComeAndGo)
