@@ -37,9 +37,9 @@ private:
     void add(int line, const std::string& text);
 
     std::string _file;
-    std::vector<Kind> _kinds;                              // in the order they came
+    std::vector<Kind> _kinds;                             // in the order they came
     std::unordered_map<std::string, std::size_t> _byText; // index in _kinds
-    std::size_t _untold = 0;                               // statements of kinds past kMaxKinds
+    std::size_t _untold = 0;                              // statements of kinds past kMaxKinds
 };
 
 } // namespace engine
