@@ -370,6 +370,69 @@ void noScriptLimits(const std::vector<std::string>& lines)
     EXPECT_EQ(countLines(lines, "timed out"), 0);
 }
 
+// An asset whose particles component plays the effect script `text`, kept
+// in the game's "files" and named by its resources.
+void addEffectAsset(json& game, std::uint32_t id, const char* name, const std::string& text)
+{
+    add(game, {{"class", "VxModelAsset"}, {"id", id}, {"name", name}, {"children", {id + 1}}});
+    add(game, {{"class", "VxModelComponentParticles"},
+               {"id", id + 1},
+               {"name", std::string(name) + " Effect"},
+               {"attributes", {{"Enabled", true}}}});
+    const std::string source = std::string(name) + ".pu";
+    game["files"][source] = text;
+    game["resources"].push_back(
+        {{"source", source}, {"target", "data/effects/VxModelComponentParticles_ID" + std::to_string(id + 1) + ".pu"}});
+}
+
+// One technique of tiny particles that live long: as many as the quota and
+// the emission rate allow, `statements` added to it.
+std::string crowdedEffect(const std::string& statements)
+{
+    return "system crowd\n{\n    technique\n    {\n        visual_particle_quota 10000\n"
+           "        default_particle_width 0.01\n        default_particle_height 0.01\n"
+           "        emitter Box\n        {\n            emission_rate 10000\n            time_to_live 1000\n"
+           "            velocity 0\n        }\n" +
+           statements + "    }\n}\n";
+}
+
+// 26,880 affectors of every kind that is read.
+std::string manyAffectors()
+{
+    const char* const kinds[] = {"Scale { xyz_scale 0 }", "LinearForce { force_vector 0 0 0 }", "Gravity { gravity 0 }",
+                                 "TextureRotator { rotation_speed 0 }", "Colour { time_colour 0 1 1 1 1 }"};
+    std::string statements;
+    for (int i = 0; i < 26880; ++i) {
+        statements += std::string("affector ") + kinds[i % 5] + "\n";
+    }
+    return statements;
+}
+
+// A mebibyte of lines that are no statements of an effect: words never seen
+// before, values that are no numbers, stray and unclosed braces.
+std::string junkEffect()
+{
+    std::string junk = "system junk\n{\n";
+    std::uint32_t seed = 92;
+    for (int i = 0; junk.size() < 1024 * 1024 - 64; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        switch (seed >> 29) {
+        case 0:
+            junk += "}\n";
+            break;
+        case 1:
+            junk += "technique {\n";
+            break;
+        case 2:
+            junk += "velocity " + std::to_string(seed % 1000) + "e99x\n";
+            break;
+        default:
+            junk += "j" + std::to_string(seed % 100000) + " " + std::to_string(i) + "\n";
+        }
+    }
+    return junk;
+}
+
 const HostileScene kScenes[] = {
     {"SubSceneContainsItself",
      [](json& game) {
@@ -865,6 +928,38 @@ const HostileScene kScenes[] = {
                                      "\"data/animations/VxModelKeyframeAnimation_ID528.pack_animation\" is refused ("),
                    1);
      }},
+    // 3D particle effects.
+    {"TwoThousandEffectsOfTenThousandParticles",
+     [](json& game) {
+         addEffectAsset(game, 320, "Fountain", crowdedEffect(""));
+         for (int i = 0; i < 2000; ++i) {
+             addEntity(game, 120000 + static_cast<std::uint32_t>(i), "Fountain", 320,
+                       {{"Position", {(i % 50) * 0.4 - 10, 0.5, -(i / 50) * 0.4 - 4}}});
+         }
+     },
+     "VxModelComponentParticles_ID321.pu: emission waits: 200000 particles live in all effects, the most the scene "
+     "keeps",
+     [](const std::vector<std::string>& lines) { EXPECT_EQ(countLines(lines, "emission waits"), 1); }},
+    {"EffectOfTwentySixThousandAffectors",
+     [](json& game) {
+         addEffectAsset(game, 330, "Swarm", crowdedEffect(manyAffectors()));
+         addEntity(game, 332, "Swarm", 330, {{"Position", {-2, 1, -3}}});
+     },
+     "affector skipped: an effect file holds at most 64 affectors (26816 times in the file)",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "affector skipped"), 1);
+         EXPECT_LE(countLines(lines, "[PUParticleSystem3D]"), 4);
+     }},
+    {"EffectFileOfJunk",
+     [](json& game) {
+         addEffectAsset(game, 340, "Junk", junkEffect());
+         addEntity(game, 342, "Junk", 340, {{"Position", {-2, 1, -3}}});
+     },
+     "more statements skipped or mended, of kinds past the first 32, not told",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "more statements skipped or mended, of kinds past the first 32, not told"), 1);
+         EXPECT_LE(countLines(lines, "[PUParticleSystem3D]"), 36);
+     }},
 };
 
 // A grid of 256 × 256 vertices facing +z, its 130,050 triangles eight times
@@ -988,6 +1083,13 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
     const HostileScene& row = GetParam();
     json game = arena();
     row.change(game);
+    // Files a row's resources name, written beside the description.
+    if (game.contains("files")) {
+        for (const auto& [name, text] : game["files"].items()) {
+            writeFile(name, text.get<std::string>());
+        }
+        game.erase("files");
+    }
     writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
     writeFile("ball.pack_mesh", testsupport::meshPackBytes(ballPack()));
     writeMadeFiles(game);

@@ -13,6 +13,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -49,6 +50,10 @@ std::string findBeside(const std::string& name, std::initializer_list<std::strin
 }
 
 std::uint32_t s_systemsMade = 0;
+// Live particles of every effect.
+std::size_t s_liveParticles = 0;
+// Floats of vertices a technique keeps room for however few particles it draws.
+constexpr std::size_t kKeptVertexFloats = 256 * 6 * kVertexFloats;
 
 // Tells a line about the materials once: effects of many entities share them.
 void tellOnce(const std::string& line)
@@ -78,6 +83,7 @@ PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, cons
     }
     auto* system = new PUParticleSystem3D();
     system->_random.seed(++s_systemsMade);
+    system->_file = fullPath;
     system->_techniques = script->techniques();
     system->useMaterials(fullPath, materialPath);
     system->autorelease();
@@ -86,6 +92,7 @@ PUParticleSystem3D* PUParticleSystem3D::create(const std::string& filePath, cons
 
 PUParticleSystem3D::~PUParticleSystem3D()
 {
+    s_liveParticles -= getAliveParticleCount();
     for (const std::unique_ptr<Drawn>& drawn : _drawn) {
         if (drawn->texture != nullptr) {
             drawn->texture->release();
@@ -153,6 +160,11 @@ std::size_t PUParticleSystem3D::getAliveParticleCount() const
     return count;
 }
 
+std::size_t PUParticleSystem3D::getLiveParticleCountOfAll()
+{
+    return s_liveParticles;
+}
+
 void PUParticleSystem3D::onEnter()
 {
     Node::onEnter();
@@ -164,13 +176,24 @@ void PUParticleSystem3D::update(float delta)
     if (!(delta > 0.0f) || !std::isfinite(delta)) {
         return;
     }
+    const std::size_t before = getAliveParticleCount();
     for (PUParticleTechnique& technique : _techniques) {
         technique.age(delta);
     }
     const std::size_t alive = getAliveParticleCount();
-    std::size_t room = alive < kMaxParticles ? kMaxParticles - alive : 0;
+    s_liveParticles -= before - alive;
+    const std::size_t ownRoom = alive < kMaxParticles ? kMaxParticles - alive : 0;
+    const std::size_t sharedRoom = s_liveParticles < kMaxLiveParticles ? kMaxLiveParticles - s_liveParticles : 0;
+    const std::size_t given = std::min(ownRoom, sharedRoom);
+    std::size_t room = given;
+    bool waited = false;
     for (PUParticleTechnique& technique : _techniques) {
-        technique.advance(delta, _emitting, room, _random);
+        waited = technique.advance(delta, _emitting, room, _random) || waited;
+    }
+    s_liveParticles += given - room;
+    if (waited && sharedRoom < ownRoom) {
+        tellOnce(_file + ": emission waits: " + std::to_string(kMaxLiveParticles) +
+                 " particles live in all effects, the most the scene keeps");
     }
 }
 
@@ -179,6 +202,7 @@ void PUParticleSystem3D::draw(Renderer* renderer, const Mat4& transform, uint32_
     for (std::size_t i = 0; i < _techniques.size(); ++i) {
         Drawn& drawn = *_drawn[i];
         if (_techniques[i].particles().empty()) {
+            std::vector<float>().swap(drawn.vertices);
             continue;
         }
         build(_techniques[i], drawn, transform);
@@ -210,8 +234,12 @@ void PUParticleSystem3D::build(const PUParticleTechnique& technique, Drawn& draw
     const float scaleY = Vec3(transform.m[4], transform.m[5], transform.m[6]).length();
     static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
                                         {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
+    const std::size_t floats = technique.particles().size() * 6 * kVertexFloats;
+    if (drawn.vertices.capacity() > 2 * floats + kKeptVertexFloats) {
+        std::vector<float>().swap(drawn.vertices);
+    }
     drawn.vertices.clear();
-    drawn.vertices.reserve(technique.particles().size() * 6 * kVertexFloats);
+    drawn.vertices.reserve(floats);
     for (const PUParticle& particle : technique.particles()) {
         Vec3 centre = particle.position;
         transform.transformPoint(&centre);

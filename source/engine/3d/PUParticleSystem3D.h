@@ -21,10 +21,14 @@ class Texture2D;
 // (its position and scale place and size the whole effect), are simulated in
 // the node's own update, every frame by the frame's time, and are drawn as
 // billboards facing the visiting camera, in one draw per technique with the
-// technique's material. At most kMaxParticles particles live at once.
+// technique's material. At most kMaxParticles particles live at once in one
+// effect, and kMaxLiveParticles in all effects together (the one 3D scene
+// that plays): past that, emission waits until particles die, told once per
+// effect file.
 class PUParticleSystem3D : public Node {
 public:
     static constexpr std::size_t kMaxParticles = PUParticleTechnique::kMaxParticles;
+    static constexpr std::size_t kMaxLiveParticles = 200000;
 
     // The effect of the effect script `filePath` (found through the engine's file search), with the
     // material script `materialPath`, found through the file search as it is, under "data/", or beside
@@ -42,6 +46,8 @@ public:
     bool isEmitting() const { return _emitting; }
 
     std::size_t getAliveParticleCount() const;
+    // The live particles of every effect.
+    static std::size_t getLiveParticleCountOfAll();
     std::size_t getTechniqueCount() const { return _techniques.size(); }
     const PUParticleTechnique& getTechnique(std::size_t index) const { return _techniques[index]; }
     const PUMaterial& getMaterial(std::size_t index) const { return _drawn[index]->material; }
@@ -66,6 +72,7 @@ private:
     void build(const PUParticleTechnique& technique, Drawn& drawn, const Mat4& transform);
     static void drawTechnique(Drawn& drawn);
 
+    std::string _file; // the effect script's full path
     std::vector<PUParticleTechnique> _techniques;
     std::vector<std::unique_ptr<Drawn>> _drawn;
     bool _emitting = false;

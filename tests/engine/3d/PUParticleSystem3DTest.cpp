@@ -3,6 +3,7 @@
 // cap on live particles, starting and stopping.
 
 #include "engine/3d/PUParticleSystem3D.h"
+#include "engine/3d/particle/PUScriptLog.h"
 #include "engine/3d/particle/PUScriptReader.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -549,4 +550,176 @@ TEST_F(PUParticleSystem3DTest, MaterialsComeFromTheMaterialScriptFoundBesideTheE
         << allLines();
     EXPECT_TRUE(told({"texture ../spark.png of material 'Add' in", "cannot be loaded"})) << allLines();
     EXPECT_TRUE(told({"no material 'Missing' in", "pu_example.material"})) << allLines();
+}
+
+// ---------------------------------------------------------------------------
+// Bounds over a whole file and over every effect: what a file holds past
+// them is skipped, problems are told once per kind, emission waits.
+
+namespace {
+
+// `count` times the text, each on its own line.
+std::string repeated(const std::string& line, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The log lines that hold the text.
+int linesHolding(const std::string& text)
+{
+    return static_cast<int>(std::count_if(
+        s_lines.begin(), s_lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+} // namespace
+
+TEST_F(PUParticleSystem3DTest, AFileReadsAtMost64EmittersAnd64AffectorsOverItsTechniques)
+{
+    const std::string block = repeated(" emitter Point { emission_rate 1\n time_to_live 10 }", 40) +
+                              repeated(" affector Scale { xyz_scale 1 }", 40);
+    const std::string text = "system crowded\n{\n    technique\n    {\n" + block + "    }\n    technique\n    {\n" +
+                             block + "    }\n    technique\n    {\n" + block + "    }\n}\n";
+    PUParticleSystem3D* system = make(text, "crowded");
+    ASSERT_NE(system, nullptr) << allLines();
+    // The first technique keeps its 40 of each, the second 24, the third none: it cannot be drawn.
+    ASSERT_EQ(system->getTechniqueCount(), 2u) << allLines();
+    EXPECT_EQ(system->getTechnique(0).emitters().size(), 40u);
+    EXPECT_EQ(system->getTechnique(0).affectors().size(), 40u);
+    EXPECT_EQ(system->getTechnique(1).emitters().size(), 24u);
+    EXPECT_EQ(system->getTechnique(1).affectors().size(), 24u);
+    EXPECT_EQ(PUParticleTechnique::kMaxEmitters, 64u);
+    EXPECT_EQ(PUParticleTechnique::kMaxAffectors, 64u);
+    // One line a kind, at the first block skipped (the 65th), with the count.
+    std::size_t at = 0;
+    for (int i = 0; i < 65; ++i) {
+        at = text.find("emitter Point", i == 0 ? 0 : at + 1);
+    }
+    const int firstSkipped = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+    EXPECT_TRUE(told({where("crowded", firstSkipped),
+                      "emitter skipped: an effect file holds at most 64 emitters (56 times in the file)"}))
+        << allLines();
+    EXPECT_TRUE(told({"affector skipped: an effect file holds at most 64 affectors (56 times in the file)"}))
+        << allLines();
+    EXPECT_EQ(linesHolding("at most 64 emitters"), 1) << allLines();
+    EXPECT_EQ(linesHolding("at most 64 affectors"), 1) << allLines();
+    EXPECT_TRUE(told({"has no emitter that is read: not drawn"})) << allLines();
+    // What is kept plays.
+    run(system, 12);
+    EXPECT_GT(system->getTechnique(1).particles().size(), 0u);
+}
+
+TEST_F(PUParticleSystem3DTest, EachKindOfProblemIsToldOnceWithItsCount)
+{
+    const std::string body = "emitter Point {\n time_to_live 10\n" + repeated(" wobble 3", 500) +
+                             repeated(" velocity fast", 300) + repeated(" velocity 1e30", 2) + " jiggle 1\n }\n" +
+                             repeated(" }", 700);
+    const std::string text = effect(body);
+    PUParticleSystem3D* system = make(text, "repeats");
+    ASSERT_NE(system, nullptr) << allLines();
+    EXPECT_TRUE(
+        told({where("repeats", lineOf(text, "wobble")), "unknown keyword 'wobble' skipped (500 times in the file)"}))
+        << allLines();
+    EXPECT_TRUE(told({where("repeats", lineOf(text, "velocity fast")),
+                      "velocity has a value that is not a number: skipped (300 times in the file)"}))
+        << allLines();
+    EXPECT_TRUE(told({where("repeats", lineOf(text, "velocity 1e30")), "beyond 1e6: clamped (2 times in the file)"}))
+        << allLines();
+    // Told once, without a count.
+    EXPECT_TRUE(told({where("repeats", lineOf(text, "jiggle")), "unknown keyword 'jiggle' skipped"})) << allLines();
+    EXPECT_FALSE(told({"jiggle", "times in the file"})) << allLines();
+    EXPECT_TRUE(told({"'}' without a block skipped (700 times in the file)"})) << allLines();
+    EXPECT_EQ(s_lines.size(), 5u) << allLines();
+    run(system, 5);
+    EXPECT_GT(system->getAliveParticleCount(), 0u);
+
+    // The same file read again (another entity) is not told again; a material script is told the same way.
+    s_lines.clear();
+    ASSERT_NE(make(text, "repeats"), nullptr);
+    EXPECT_TRUE(s_lines.empty()) << allLines();
+    const std::string materials = "material Spark\n{\n    technique\n    {\n        pass\n        {\n" +
+                                  repeated("            shininess 4", 50) + "        }\n    }\n}\n";
+    ASSERT_TRUE(testsupport::writeFile(folder_.path() + "data/effects/pu_example.material", materials));
+    ASSERT_NE(make(effect("material Spark\n emitter Point { }"), "lit"), nullptr);
+    EXPECT_TRUE(told({"pu_example.material:" + std::to_string(lineOf(materials, "shininess")) + ":",
+                      "unknown keyword 'shininess' skipped (50 times in the file)"}))
+        << allLines();
+    EXPECT_EQ(s_lines.size(), 1u) << allLines();
+}
+
+TEST_F(PUParticleSystem3DTest, AFileOfJunkIsToldInAFewLines)
+{
+    // Every line a problem of its own kind: a keyword never seen before, values that are no numbers, stray
+    // braces, and a block never closed.
+    std::string junk = "system junk\n{\n    technique\n    {\n";
+    for (int i = 0; junk.size() < PUScriptReader::kMaxFileBytes - 100; ++i) {
+        junk += "w" + std::to_string(i) + " ~" + std::to_string(i * 7) + (i % 9 == 0 ? " }\n" : "\n");
+        junk += i % 5 == 0 ? "velocity " + std::to_string(i) + "x\n" : "";
+    }
+    ASSERT_LE(junk.size(), PUScriptReader::kMaxFileBytes);
+    PUParticleSystem3D* system = make(junk, "junk");
+    EXPECT_EQ(system, nullptr);
+    // At most kMaxKinds kinds, one closing line for the rest, the line saying nothing can be drawn.
+    EXPECT_LE(s_lines.size(), PUScriptLog::kMaxKinds + 3) << allLines();
+    EXPECT_EQ(PUScriptLog::kMaxKinds, 32u);
+    EXPECT_TRUE(told({where("junk", 5), "unknown keyword 'w0' skipped"})) << allLines();
+    EXPECT_TRUE(
+        told({"data/effects/junk.pu: ", "more statements skipped or mended, of kinds past the first 32, not told"}))
+        << allLines();
+    EXPECT_TRUE(told({"no technique of the particle effect can be drawn: data/effects/junk.pu"})) << allLines();
+}
+
+TEST_F(PUParticleSystem3DTest, LiveParticlesOfAllEffectsAreBoundedAndEmissionWaits)
+{
+    ASSERT_EQ(PUParticleSystem3D::getLiveParticleCountOfAll(), 0u);
+    EXPECT_EQ(PUParticleSystem3D::kMaxLiveParticles, 200000u);
+    const std::string full =
+        effect("visual_particle_quota 10000\n emitter Box { emission_rate 10000\n time_to_live 100 }");
+    const std::size_t fills = PUParticleSystem3D::kMaxLiveParticles / PUParticleSystem3D::kMaxParticles;
+    std::vector<PUParticleSystem3D*> systems;
+    for (std::size_t i = 0; i < fills + 2; ++i) {
+        systems.push_back(make(full, "full"));
+        ASSERT_NE(systems.back(), nullptr) << allLines();
+    }
+    PUParticleSystem3D* late = make(full, "late");
+    ASSERT_NE(late, nullptr);
+    for (PUParticleSystem3D* system : systems) {
+        system->retain();
+    }
+    late->retain();
+    AutoreleasePool::getCurrent()->clear();
+    s_lines.clear();
+
+    // One after the other: the first ones fill the room.
+    for (PUParticleSystem3D* system : systems) {
+        run(system, 12);
+    }
+    run(late, 12);
+    EXPECT_EQ(PUParticleSystem3D::getLiveParticleCountOfAll(), PUParticleSystem3D::kMaxLiveParticles);
+    EXPECT_EQ(systems.front()->getAliveParticleCount(), PUParticleSystem3D::kMaxParticles);
+    EXPECT_EQ(systems.back()->getAliveParticleCount(), 0u);
+    EXPECT_EQ(late->getAliveParticleCount(), 0u);
+    // One line an effect file, however many of its effects wait.
+    const std::string waits = "emission waits: 200000 particles live in all effects, the most the scene keeps";
+    EXPECT_EQ(linesHolding(waits), 2) << allLines();
+    EXPECT_TRUE(told({"data/effects/full.pu: " + waits})) << allLines();
+    EXPECT_TRUE(told({"data/effects/late.pu: " + waits})) << allLines();
+
+    // An effect that goes gives its room to those that wait.
+    systems.front()->release();
+    systems.erase(systems.begin());
+    EXPECT_EQ(PUParticleSystem3D::getLiveParticleCountOfAll(),
+              PUParticleSystem3D::kMaxLiveParticles - PUParticleSystem3D::kMaxParticles);
+    run(late, 12);
+    EXPECT_EQ(late->getAliveParticleCount(), PUParticleSystem3D::kMaxParticles);
+    EXPECT_EQ(PUParticleSystem3D::getLiveParticleCountOfAll(), PUParticleSystem3D::kMaxLiveParticles);
+    EXPECT_EQ(linesHolding(waits), 2) << allLines();
+    for (PUParticleSystem3D* system : systems) {
+        system->release();
+    }
+    late->release();
+    EXPECT_EQ(PUParticleSystem3D::getLiveParticleCountOfAll(), 0u);
 }

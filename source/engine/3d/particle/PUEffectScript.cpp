@@ -1,6 +1,7 @@
 #include "engine/3d/particle/PUEffectScript.h"
 
 #include "engine/3d/particle/PUScriptCache.h"
+#include "engine/3d/particle/PUScriptLog.h"
 #include "engine/3d/particle/PUScriptNode.h"
 #include "engine/3d/particle/PUScriptReader.h"
 
@@ -13,11 +14,13 @@ std::shared_ptr<const PUEffectScript> PUEffectScript::load(const std::string& fu
 
 std::shared_ptr<const PUEffectScript> PUEffectScript::fromText(const std::string& text, const std::string& file)
 {
+    const PUScriptLog told(file);
     std::vector<PUScriptNode> statements;
     if (!PUScriptReader::read(text, file, statements)) {
         return nullptr;
     }
     auto script = std::make_shared<PUEffectScript>();
+    PUParticleTechnique::BlocksRead blocksRead;
     bool systemRead = false;
     for (const PUScriptNode& system : statements) {
         if (system.keyword != "system" || !system.block) {
@@ -35,7 +38,7 @@ std::shared_ptr<const PUEffectScript> PUEffectScript::fromText(const std::string
                 continue;
             }
             PUParticleTechnique technique;
-            if (technique.read(node, file)) {
+            if (technique.read(node, file, blocksRead)) {
                 script->_techniques.push_back(std::move(technique));
             }
         }

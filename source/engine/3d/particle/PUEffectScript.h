@@ -10,8 +10,10 @@ namespace engine {
 
 // The techniques of a particle effect script ("system <name> { technique {
 // … } … }"), each as it starts: no particles yet. Only the first "system"
-// block is read; techniques that cannot be drawn are left out; everything
-// not read is told in one line naming the file, the line and the keyword.
+// block is read; techniques that cannot be drawn are left out; the file's
+// techniques read at most PUParticleTechnique::kMaxEmitters emitters and
+// kMaxAffectors affectors. Everything not read is told naming the file, the
+// line and the keyword, each kind once with its count (PUScriptLog).
 class PUEffectScript {
 public:
     // The script of the file (a full path), read once and kept while the file's text stays the same;

@@ -1,6 +1,7 @@
 #include "engine/3d/particle/PUMaterialScript.h"
 
 #include "engine/3d/particle/PUScriptCache.h"
+#include "engine/3d/particle/PUScriptLog.h"
 #include "engine/3d/particle/PUScriptReader.h"
 
 #include <GL/glew.h>
@@ -66,6 +67,7 @@ std::shared_ptr<const PUMaterialScript> PUMaterialScript::load(const std::string
 
 std::shared_ptr<const PUMaterialScript> PUMaterialScript::fromText(const std::string& text, const std::string& file)
 {
+    const PUScriptLog told(file);
     std::vector<PUScriptNode> statements;
     if (!PUScriptReader::read(text, file, statements)) {
         return nullptr;

@@ -15,7 +15,8 @@ struct PUScriptNode;
 // first pass of the first technique is read: "lighting", "scene_blend" (add,
 // alpha_blend, colour_blend, modulate, or two factors), "depth_write",
 // "depth_check" and the first texture unit's "texture". Everything else is
-// skipped with one line naming the file, the line and the keyword.
+// skipped and told naming the file, the line and the keyword, each kind of
+// problem once with its count (PUScriptLog).
 class PUMaterialScript {
 public:
     // The script of the file (a full path), read once and kept while the file's text stays the same;

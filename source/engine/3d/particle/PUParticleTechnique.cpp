@@ -1,14 +1,33 @@
 #include "engine/3d/particle/PUParticleTechnique.h"
 
+#include "engine/3d/particle/PUScriptLog.h"
 #include "engine/3d/particle/PUScriptNode.h"
 #include "engine/3d/particle/PUScriptReader.h"
-#include "engine/base/Log.h"
 
 #include <algorithm>
 
 namespace engine {
 
-bool PUParticleTechnique::read(const PUScriptNode& block, const std::string& file)
+namespace {
+
+// Reads the block into a new emitter (affector) of the kind unless the file has read `bound` of them
+// already, counting it in `read`; past the bound it is skipped with `past`.
+template <typename Block, typename Kind>
+void readBounded(std::vector<Block>& blocks, Kind kind, std::size_t& read, std::size_t bound, const PUScriptNode& node,
+                 const std::string& file, const char* past)
+{
+    if (read >= bound) {
+        PUScriptReader::tell(file, node, past);
+        return;
+    }
+    ++read;
+    blocks.emplace_back(kind);
+    blocks.back().read(node, file);
+}
+
+} // namespace
+
+bool PUParticleTechnique::read(const PUScriptNode& block, const std::string& file, BlocksRead& blocksRead)
 {
     bool enabled = true;
     bool drawable = true;
@@ -49,14 +68,13 @@ bool PUParticleTechnique::read(const PUScriptNode& block, const std::string& fil
             PUEmitter::Kind emitterKind = PUEmitter::Kind::POINT;
             PUAffector::Kind affectorKind = PUAffector::Kind::COLOUR;
             if (key == "emitter" && PUEmitter::kindOf(kindName, emitterKind)) {
-                _emitters.emplace_back(emitterKind);
-                _emitters.back().read(node, file);
+                readBounded(_emitters, emitterKind, blocksRead.emitters, kMaxEmitters, node, file,
+                            "skipped: an effect file holds at most 64 emitters");
             } else if (key == "affector" && PUAffector::kindOf(kindName, affectorKind)) {
-                _affectors.emplace_back(affectorKind);
-                _affectors.back().read(node, file);
+                readBounded(_affectors, affectorKind, blocksRead.affectors, kMaxAffectors, node, file,
+                            "skipped: an effect file holds at most 64 affectors");
             } else {
-                log("[PUParticleSystem3D] %s:%d: unknown %s '%s' skipped", file.c_str(), node.line, key.c_str(),
-                    kindName.c_str());
+                PUScriptLog::tell(file, node.line, "unknown " + key + " '" + kindName + "' skipped");
             }
         } else {
             PUScriptReader::skip(file, node, node.block ? "block" : "keyword");
@@ -99,9 +117,13 @@ void PUParticleTechnique::age(float delta)
     _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
                                     [](const PUParticle& p) { return !(p.age < p.timeToLive); }),
                      _particles.end());
+    // Room once held by many particles goes back: the shared bound moves particles between effects.
+    if (_particles.capacity() > 2 * _particles.size() + kKeptCapacity) {
+        _particles.shrink_to_fit();
+    }
 }
 
-void PUParticleTechnique::advance(float delta, bool emitting, std::size_t& room, std::minstd_rand& random)
+bool PUParticleTechnique::advance(float delta, bool emitting, std::size_t& room, std::minstd_rand& random)
 {
     for (PUParticle& particle : _particles) {
         for (const PUAffector& affector : _affectors) {
@@ -110,12 +132,17 @@ void PUParticleTechnique::advance(float delta, bool emitting, std::size_t& room,
         particle.position += particle.velocity * delta;
     }
     if (!emitting) {
-        return;
+        return false;
     }
     // New particles start as the affectors have them at age 0.
+    bool waited = false;
     for (PUEmitter& emitter : _emitters) {
         const int count = emitter.emissionCount(delta, random);
-        for (int i = 0; i < count && room > 0 && _particles.size() < _quota; ++i) {
+        for (int i = 0; i < count && _particles.size() < _quota; ++i) {
+            if (room == 0) {
+                waited = true;
+                break;
+            }
             _particles.push_back(emitter.emit(random, _defaultWidth, _defaultHeight));
             for (const PUAffector& affector : _affectors) {
                 affector.affect(_particles.back(), 0.0f, random);
@@ -123,6 +150,7 @@ void PUParticleTechnique::advance(float delta, bool emitting, std::size_t& room,
             --room;
         }
     }
+    return waited;
 }
 
 } // namespace engine

@@ -25,10 +25,20 @@ public:
     static constexpr std::size_t kDefaultQuota = 500;
     // Live particles of one particle system, all its techniques together, are never more than this.
     static constexpr std::size_t kMaxParticles = 10000;
+    // The techniques of an effect file read at most this many emitters, and this many affectors, together;
+    // further emitter (affector) blocks are skipped, told as one kind of problem of the file.
+    static constexpr std::size_t kMaxEmitters = 64;
+    static constexpr std::size_t kMaxAffectors = 64;
+
+    // Emitters and affectors read so far from the techniques of one file.
+    struct BlocksRead {
+        std::size_t emitters = 0;
+        std::size_t affectors = 0;
+    };
 
     // Reads the block; false when the technique cannot be drawn (switched off, a renderer of another kind,
-    // no emitter), told in one line.
-    bool read(const PUScriptNode& block, const std::string& file);
+    // no emitter), told in one line. `blocksRead` counts the file's emitters and affectors up to their bounds.
+    bool read(const PUScriptNode& block, const std::string& file, BlocksRead& blocksRead);
 
     const std::string& materialName() const { return _materialName; }
     std::size_t quota() const { return _quota; }
@@ -40,12 +50,16 @@ public:
     void age(float delta);
     // Lets the affectors change every live particle over `delta` seconds and moves it, then, when
     // `emitting`, emits the particles of `delta` seconds (at most `room` of them, which is lowered by as
-    // many, and never beyond the quota), as the affectors have them at age 0.
-    void advance(float delta, bool emitting, std::size_t& room, std::minstd_rand& random);
+    // many, and never beyond the quota), as the affectors have them at age 0. True when emission waited
+    // because `room` ran out.
+    bool advance(float delta, bool emitting, std::size_t& room, std::minstd_rand& random);
     // Every particle gone at once.
     void clear() { _particles.clear(); }
 
 private:
+    // Particles a technique keeps room for however few are live.
+    static constexpr std::size_t kKeptCapacity = 256;
+
     bool readRenderer(const PUScriptNode& block, const std::string& file);
 
     std::string _materialName;

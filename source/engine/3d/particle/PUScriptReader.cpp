@@ -1,5 +1,6 @@
 #include "engine/3d/particle/PUScriptReader.h"
 
+#include "engine/3d/particle/PUScriptLog.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -82,7 +83,7 @@ public:
                 if (depth > 0) {
                     return nodes;
                 }
-                log("[PUParticleSystem3D] %s:%d: '}' without a block skipped", _file.c_str(), token.line);
+                PUScriptLog::tell(_file, token.line, "'}' without a block skipped");
                 continue;
             }
             PUScriptNode node;
@@ -98,8 +99,9 @@ public:
                 ++_next;
                 node.block = true;
                 if (depth + 1 > PUScriptReader::kMaxDepth) {
-                    log("[PUParticleSystem3D] %s:%d: blocks nested deeper than %d levels skipped", _file.c_str(),
-                        node.line, PUScriptReader::kMaxDepth);
+                    PUScriptLog::tell(_file, node.line,
+                                      "blocks nested deeper than " + std::to_string(PUScriptReader::kMaxDepth) +
+                                          " levels skipped");
                     skipBlock();
                     continue;
                 }
@@ -108,7 +110,7 @@ public:
             nodes.push_back(std::move(node));
         }
         if (depth > 0) {
-            log("[PUParticleSystem3D] %s:%d: block not closed before the end of the file", _file.c_str(), openedAt);
+            PUScriptLog::tell(_file, openedAt, "block not closed before the end of the file");
         }
         return nodes;
     }
@@ -166,12 +168,12 @@ bool PUScriptReader::read(const std::string& text, const std::string& file, std:
 
 void PUScriptReader::tell(const std::string& file, const PUScriptNode& node, const char* what)
 {
-    log("[PUParticleSystem3D] %s:%d: %s %s", file.c_str(), node.line, node.keyword.c_str(), what);
+    PUScriptLog::tell(file, node.line, node.keyword + " " + what);
 }
 
 void PUScriptReader::skip(const std::string& file, const PUScriptNode& node, const char* kind)
 {
-    log("[PUParticleSystem3D] %s:%d: unknown %s '%s' skipped", file.c_str(), node.line, kind, node.keyword.c_str());
+    PUScriptLog::tell(file, node.line, std::string("unknown ") + kind + " '" + node.keyword + "' skipped");
 }
 
 bool PUScriptReader::readFloat(const PUScriptNode& node, std::size_t index, const std::string& file, float& value)

@@ -13,8 +13,9 @@ namespace engine {
 // Reads the text of a particle effect script or a material script into its
 // statements: `//` and `/* */` comments, words and double-quoted words, a
 // statement per line, a block opened by "{" after a statement (on its line or
-// the next) and closed by "}". Anything wrong is told in one log line naming
-// the file and the line, and reading goes on:
+// the next) and closed by "}". Anything wrong is told naming the file and the
+// line (through the file's PUScriptLog while one is open: each kind once, with
+// its count), and reading goes on:
 // - a file of more than kMaxFileBytes is refused whole;
 // - a block nested deeper than kMaxDepth levels is skipped with what it holds;
 // - a stray "}" is skipped, a block left open at the end is closed there.
