@@ -83,3 +83,25 @@ TEST_F(Physics3DFunctions, TheComponentOfARemovedEntityReportsNullReference)
     });
     check({{"gone.type()", "Error: null reference", kEnded}, {"ball.isRemoved()", "true"}});
 }
+
+TEST_F(Physics3DFunctions, ShapeSettingsBeyondThePhysicsBoundsAreRefusedWithOneLine)
+{
+    constexpr ScriptOutcome kResult = ScriptOutcome::kResult;
+    const std::string log = captureLog([this] {
+        checkPhysics({
+            {"p.shapeScale()", "JSVec3{x: 2, y: 2, z: 2}", kResult,
+             "p.setShapeScale(2, 2, 2); p.setShapeScale(1e38, 1e38, 1e38); p.setShapeScale(1e7, 1, 1);"},
+            {"p.shapePosition()", "JSVec3{x: 1, y: 0, z: 0}", kResult,
+             "p.setShapePosition(1, 0, 0); p.setShapePosition({x: 0, y: -2e6, z: 0});"},
+            {"p.shapeRotation().y", "0", kResult, "p.setShapeRotation(0, 1e30, 0);"},
+            {"p.shapeScale()", "JSVec3{x: 1000000, y: 1, z: 1}", kResult, "p.setShapeScale(1e6, 1, 1);"},
+        });
+    });
+    const std::string prefix = "[VxPhysicsGuard3D] VxModelComponentPhysics3D " +
+                               std::to_string(physics()->model()->id()) + " \"" + physics()->model()->name() + "\": ";
+    for (const char* call : {"setShapeScale", "setShapePosition", "setShapeRotation"}) {
+        const std::string line = prefix + call + " refused: a number that is not finite or beyond the physics bounds";
+        EXPECT_NE(log.find(line), std::string::npos) << call << "\n" << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << call << " logged more than once";
+    }
+}

@@ -20,14 +20,34 @@ void VxShapeSettings::read(const VxModelComponentShape& model)
     mesh = model.collisionMesh();
 }
 
+namespace {
+
+engine::Vec3 worldScaleOf(const VxEntityCc& entity)
+{
+    engine::Vec3 worldScale;
+    decomposeTransform(entity.getNodeToWorldTransform(), nullptr, nullptr, &worldScale);
+    return worldScale;
+}
+
+} // namespace
+
 btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool moving) const
 {
     if (entity == nullptr) {
         return nullptr;
     }
-    engine::Vec3 worldScale;
-    decomposeTransform(entity->getNodeToWorldTransform(), nullptr, nullptr, &worldScale);
-    return createCollisionShape(position, rotation, scale, kind, mesh, worldScale, moving);
+    return createCollisionShape(position, rotation, scale, kind, mesh, worldScaleOf(*entity), moving);
+}
+
+bool VxShapeSettings::fits(const VxEntityCc* entity, const VxModel* rebuilding) const
+{
+    if (entity == nullptr || collisionShapeFits(position, scale, worldScaleOf(*entity))) {
+        return true;
+    }
+    if (rebuilding != nullptr) {
+        VxPhysicsGuard3D::logRefused(*rebuilding, "rebuildShape");
+    }
+    return false;
 }
 
 bool VxShapeSettings::setMesh(const std::string& name)

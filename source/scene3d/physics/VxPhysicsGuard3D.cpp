@@ -29,15 +29,32 @@ bool VxPhysicsGuard3D::usableTimeWarp(float value)
     return std::isfinite(value) && value >= kMinTimeWarp && value <= kMaxTimeWarp;
 }
 
+namespace {
+
+// Whether the line of that kind about the model and the name is new (and
+// from now on it is not). Main thread only, as every 3D scene.
+bool firstLine(char kind, const VxModel& model, const char* name)
+{
+    static std::set<std::pair<std::uint32_t, std::string>> logged;
+    return logged.emplace(model.id(), kind + std::string(name)).second;
+}
+
+} // namespace
+
 void VxPhysicsGuard3D::logMended(const VxModel& model, const char* attribute)
 {
-    // Main thread only, as every 3D scene.
-    static std::set<std::pair<std::uint32_t, std::string>> logged;
-    if (!logged.emplace(model.id(), attribute).second) {
-        return;
+    if (firstLine('m', model, attribute)) {
+        log("[VxPhysicsGuard3D] %s %u \"%s\": \"%s\" is not a usable number; its default is used instead",
+            model.className().c_str(), model.id(), model.name().c_str(), attribute);
     }
-    log("[VxPhysicsGuard3D] %s %u \"%s\": \"%s\" is not a usable number; its default is used instead",
-        model.className().c_str(), model.id(), model.name().c_str(), attribute);
+}
+
+void VxPhysicsGuard3D::logRefused(const VxModel& model, const char* call)
+{
+    if (firstLine('r', model, call)) {
+        log("[VxPhysicsGuard3D] %s %u \"%s\": %s refused: a number that is not finite or beyond the physics bounds",
+            model.className().c_str(), model.id(), model.name().c_str(), call);
+    }
 }
 
 float VxPhysicsGuard3D::fromData(float value, float fallback, float bound, const VxModel& model, const char* attribute)
