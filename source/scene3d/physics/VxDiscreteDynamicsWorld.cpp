@@ -5,6 +5,7 @@
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "engine/platform/Application.h"
+#include "models/components/VxModelComponent.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
@@ -13,6 +14,7 @@
 #include "script/VxScriptClassTable.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <btBulletCollisionCommon.h>
 
 #include <chrono>
