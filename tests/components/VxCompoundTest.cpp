@@ -401,7 +401,7 @@ TEST_F(ComponentTest, AddedComponentsStopAtTheEntitysBoundAndCountTowardTheScene
     captureLogLines(before);
     EXPECT_EQ(log, (Lines{"[VxCompound] component \"3D Model\" \"Piece\" of VxModelEntityAsset 41 \"Crate 1\" "
                           "refused: it holds 256 components that scripts added, the most one keeps (1 refused since "
-                          "the last line)"}));
+                          "the last line)\n"}));
     EXPECT_TRUE(takeRecord().empty());
     EXPECT_EQ(crate.components().size(), VxAddedComponents::kMaxPerContainer);
 
@@ -441,8 +441,8 @@ TEST(VxAddedComponentsTest, TheScenesBudgetRefusesPastItsBoundUntilOneIsReleased
     // The second refusal of the first budget came within the second of its
     // first line.
     EXPECT_EQ(log, (Lines{"[VxCompound] component \"Animation\" \"C\" of VxModelEntityAsset 7 \"Chip\" refused: it "
-                          "holds 2 components that scripts added, the most one keeps (1 refused since the last line)",
+                          "holds 2 components that scripts added, the most one keeps (1 refused since the last line)\n",
                           "[VxCompound] component \"3D Model\" \"H\" of VxModelEntityAsset 7 \"Chip\" refused: the "
                           "scene holds 1 components that scripts added, the most it keeps (1 refused since the last "
-                          "line)"}));
+                          "line)\n"}));
 }

@@ -180,18 +180,16 @@ void VxComponentPhysics3D::onTouchingEntityDestroyed(VxEntityCc* entity)
 
 void VxComponentPhysics3D::getWorldTransform(btTransform& transform) const
 {
-    transform.setIdentity();
-    if (entity_ == nullptr) {
-        return;
+    // Bullet may hand the body's own transform as the argument.
+    btTransform placed = btTransform::getIdentity();
+    if (entity_ != nullptr) {
+        entity_->physicsTransform(placed, false);
+        if (!withinBounds(placed)) {
+            // An entity placed beyond the bounds: the body stays where it is.
+            placed = body_ != nullptr ? body_->getWorldTransform() : btTransform::getIdentity();
+        }
     }
-    btTransform placed;
-    entity_->physicsTransform(placed, false);
-    if (withinBounds(placed)) {
-        transform = placed;
-    } else if (body_ != nullptr) {
-        // An entity placed beyond the bounds: the body stays where it is.
-        transform = body_->getWorldTransform();
-    }
+    transform = placed;
 }
 
 void VxComponentPhysics3D::setWorldTransform(const btTransform&)

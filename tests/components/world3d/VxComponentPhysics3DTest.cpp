@@ -304,7 +304,7 @@ TEST_F(VxComponentPhysics3DTest, ABodyThatLeavesTheBoundsIsTakenOutAndNothingBey
                                  std::to_string(physicsModel(cube)->id()) + " \"Cube physics\" (entity " +
                                  "VxModelEntityAsset " + std::to_string(cube->id()) +
                                  " \"Cube\") taken out of the simulation: it left the physics bounds of 1e6 m and "
-                                 "1e6 m/s (1 taken out since the last line)";
+                                 "1e6 m/s (1 taken out since the last line)\n";
     EXPECT_EQ(log, (std::vector<std::string>{expected}));
 }
 
@@ -332,7 +332,7 @@ TEST_F(VxComponentPhysics3DTest, NeitherAShapeNorAKinematicPlaceBeyondTheBoundsR
     EXPECT_EQ(log, (std::vector<std::string>{"[VxPhysicsGuard3D] VxModelComponentPhysics3D " +
                                              std::to_string(physicsModel(crate)->id()) +
                                              " \"Crate physics\": rebuildShape refused: a number that is not finite "
-                                             "or beyond the physics bounds"}));
+                                             "or beyond the physics bounds\n"}));
     entityOf(scene, crate)->setScale(1.0f);
     physics->rebuildShape();
     EXPECT_NE(physics->collisionShape(), shape);

@@ -248,9 +248,9 @@ TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMake
     const std::string prefix =
         "[VxPhysicsGuard3D] VxModelEntityLinker " + std::to_string(hinge->id()) + " \"" + hinge->name() + "\": ";
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "[VxEntityLinkerCc] motor velocity refused: beyond the physics bounds",
-                       "[VxEntityLinkerCc] motor impulse refused: beyond the physics bounds",
-                       prefix + "the hinge's axis refused: a number that is not finite or beyond the physics bounds",
+                       "[VxEntityLinkerCc] motor velocity refused: beyond the physics bounds\n",
+                       "[VxEntityLinkerCc] motor impulse refused: beyond the physics bounds\n",
+                       prefix + "the hinge's axis refused: a number that is not finite or beyond the physics bounds\n",
                        prefix + "the joint's position refused: a number that is not finite or beyond the physics "
-                                "bounds"}));
+                                "bounds\n"}));
 }
