@@ -130,4 +130,6 @@ private:
     float globalDepth_ = 0.0f;
     std::unordered_map<std::string, VxBaseAttribute*> attributeMap_;
     bool removed_ = false;
+    // Added by a script at run time: it counts toward the container's bound.
+    bool added_ = false;
 };

@@ -1,5 +1,6 @@
 #include "components/VxCompound.h"
 
+#include "components/VxAddedComponents.h"
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
 #include "core/VxBaseModelCompound.h"
@@ -9,6 +10,7 @@
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentCollision.h"
 #include "models/components/VxModelComponentPhysics3D.h"
+#include "models/entities/VxModelEntityAsset.h"
 
 #include <js/RootingAPI.h>
 #include <js/Value.h>
@@ -70,6 +72,10 @@ VxCompound::~VxCompound()
     }
     portMap_.clear();
     components_.clear();
+    if (budget_) {
+        budget_->release(added_);
+    }
+    added_ = 0;
     model_.reset();
 }
 
@@ -105,24 +111,44 @@ VxComponent* VxCompound::addComponentModel(std::shared_ptr<VxModelComponent> mod
 
 VxComponent* VxCompound::addComponent(const std::string& kind, const std::string& name)
 {
+    if (kind != "Animation" && kind != "3D Model" && kind != "If Collide") {
+        return nullptr;
+    }
+    const std::shared_ptr<VxAddedComponents>& budget = addedComponentBudget();
+    std::shared_ptr<VxModel> owner = entityModel();
+    if (!budget->admit(added_, owner ? owner.get() : model_.get(), kind, name)) {
+        return nullptr;
+    }
     std::shared_ptr<VxModelComponent> model;
     if (kind == "Animation") {
         model = std::make_shared<VxModelComponentAnimation>(name);
     } else if (kind == "3D Model") {
         model = std::make_shared<VxModelComponentAnimation3D>(name);
-    } else if (kind == "If Collide") {
-        model = std::make_shared<VxModelComponentCollision>(name);
     } else {
-        return nullptr;
+        model = std::make_shared<VxModelComponentCollision>(name);
     }
     model->setSelfReference(model);
     VxComponent* component = addComponentModel(model);
-    if (component != nullptr) {
-        component->init();
-        component->start();
-        component->setEnabled(true);
+    if (component == nullptr) {
+        budget->release(1);
+        return nullptr;
     }
+    component->added_ = true;
+    ++added_;
+    component->init();
+    component->start();
+    component->setEnabled(true);
     return component;
+}
+
+const std::shared_ptr<VxAddedComponents>& VxCompound::addedComponentBudget()
+{
+    if (!budget_) {
+        VxCompound* owner = budgetOwner();
+        budget_ =
+            owner != nullptr && owner != this ? owner->addedComponentBudget() : std::make_shared<VxAddedComponents>();
+    }
+    return budget_;
 }
 
 void VxCompound::removeComponent(VxComponent* component)
@@ -179,6 +205,10 @@ void VxCompound::update(float dt)
 
 void VxCompound::destroyComponent(VxComponent* component)
 {
+    if (component->added_ && budget_) {
+        --added_;
+        budget_->release(1);
+    }
     // Its input ports live on in their model and stay linked: nothing may
     // lead to it any more.
     for (auto entry = portMap_.begin(); entry != portMap_.end();) {

@@ -5,11 +5,13 @@
 
 #include <js/TypeDecls.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class VxAddedComponents;
 class VxBaseAttribute;
 class VxComponent;
 class VxEntityAssetCc;
@@ -49,7 +51,9 @@ public:
     VxComponent* addComponentModel(std::shared_ptr<VxModelComponent> model);
     // A component made at run time from a new, unregistered model of the
     // kind "Animation", "3D Model" or "If Collide" with the name; it is
-    // initialised, started and enabled. Null for any other kind.
+    // initialised, started and enabled. Null for any other kind, and null
+    // (with a line a second at most) past the bounds of VxAddedComponents:
+    // the container's share, the budget of its scene.
     virtual VxComponent* addComponent(const std::string& kind, const std::string& name);
     // Flags a component of this container for deletion at the next update.
     // The physics component stays; a component of another container is
@@ -89,6 +93,11 @@ public:
 
     const std::shared_ptr<VxModel>& model() const { return model_; }
     const std::vector<VxComponent*>& components() const { return components_; }
+    // The components that addComponent made and that are not deleted yet.
+    std::size_t addedComponents() const { return added_; }
+    // The budget of added components this container's scene shares: the
+    // scene's container makes it on first use.
+    const std::shared_ptr<VxAddedComponents>& addedComponentBudget();
 
     // The owner: the asset entity (null for the scene's container), the
     // scene when this is the scene's own container, and the scene the
@@ -105,6 +114,9 @@ public:
     // Whether the scene the container belongs to is paused: every emit tests
     // it first.
     virtual bool isScenePaused() const;
+    // The container whose budget of added components this one shares (its
+    // scene's); null keeps a budget of its own.
+    virtual VxCompound* budgetOwner() const { return nullptr; }
     // True once the owner has begun to tear down (set first thing in its
     // destructor): calls out of a component, such as a script's "onRemove",
     // must not reach the half-destroyed owner.
@@ -128,6 +140,10 @@ private:
     std::shared_ptr<VxModel> model_;
     std::vector<VxComponent*> components_;
     std::unordered_map<const VxBaseAttribute*, VxComponent*> portMap_;
+    // Components that addComponent made (not yet deleted), and the budget
+    // they count toward.
+    std::size_t added_ = 0;
+    std::shared_ptr<VxAddedComponents> budget_;
     int emitDepth_ = 0;
     bool reportedDeepEmit_ = false;
     bool tearingDown_ = false;

@@ -1,7 +1,9 @@
 #include "components/VxCompound.h"
 
 #include "ComponentFixture.h"
+#include "components/VxAddedComponents.h"
 #include "components/VxComponent.h"
+#include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -370,4 +372,77 @@ TEST_F(Routing, DestructionFollowsTheListOrder)
     owner->removeComponent(component(1));
     owner.reset();
     EXPECT_EQ(takeRecord(), (Lines{"A destroyed", "B destroyed", "C destroyed"}));
+}
+
+TEST_F(ComponentTest, AddedComponentsStopAtTheEntitysBoundAndCountTowardTheScene)
+{
+    recordClass(VxModelComponentAnimation3D::staticTypeHash());
+    auto level = makeModel<VxModelScene>("Level");
+    auto asset = makeModel<VxModelAsset>("Crate");
+    VxTestSceneOwner scene(level);
+    auto entity = makeModel<VxModelEntityAsset>("Crate 1");
+    entity->setAsset(asset);
+    entity->setId(41);
+    VxTestEntityOwner crate(entity, &scene);
+    auto other = std::make_unique<VxTestEntityOwner>(entity, &scene);
+
+    for (std::size_t i = 0; i < VxAddedComponents::kMaxPerContainer; ++i) {
+        ASSERT_NE(crate.addComponent("3D Model", "Piece"), nullptr) << i;
+    }
+    ASSERT_NE(other->addComponent("3D Model", "Piece"), nullptr);
+    takeRecord();
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    // Past the bound: null, one line for two refusals within a second; an
+    // unknown kind stays null without a line.
+    EXPECT_EQ(crate.addComponent("3D Model", "Piece"), nullptr);
+    EXPECT_EQ(crate.addComponent("3D Model", "Piece"), nullptr);
+    EXPECT_EQ(crate.addComponent("Sprite", "Piece"), nullptr);
+    captureLogLines(before);
+    EXPECT_EQ(log, (Lines{"[VxCompound] component \"3D Model\" \"Piece\" of VxModelEntityAsset 41 \"Crate 1\" "
+                          "refused: it holds 256 components that scripts added, the most one keeps (1 refused since "
+                          "the last line)\n"}));
+    EXPECT_TRUE(takeRecord().empty());
+    EXPECT_EQ(crate.components().size(), VxAddedComponents::kMaxPerContainer);
+
+    // The scene's budget counts both entities; a deleted component, or a
+    // whole entity, gives its place back.
+    EXPECT_EQ(crate.addedComponentBudget(), scene.addedComponentBudget());
+    EXPECT_EQ(scene.addedComponentBudget()->held(), VxAddedComponents::kMaxPerContainer + 1);
+    crate.removeComponent(crate.components().front());
+    crate.update(0.0f);
+    EXPECT_EQ(crate.addedComponents(), VxAddedComponents::kMaxPerContainer - 1);
+    EXPECT_NE(crate.addComponent("3D Model", "Again"), nullptr);
+    other.reset();
+    EXPECT_EQ(scene.addedComponentBudget()->held(), VxAddedComponents::kMaxPerContainer);
+}
+
+TEST(VxAddedComponentsTest, TheScenesBudgetRefusesPastItsBoundUntilOneIsReleased)
+{
+    VxAddedComponents budget(2, 3);
+    auto owner = makeModel<VxModelEntityAsset>("Chip");
+    owner->setId(7);
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    EXPECT_TRUE(budget.admit(0, owner.get(), "Animation", "A"));
+    EXPECT_TRUE(budget.admit(1, owner.get(), "Animation", "B"));
+    EXPECT_FALSE(budget.admit(2, owner.get(), "Animation", "C"));
+    EXPECT_TRUE(budget.admit(0, owner.get(), "Animation", "D"));
+    EXPECT_FALSE(budget.admit(0, owner.get(), "Animation", "E"));
+    EXPECT_EQ(budget.held(), 3u);
+    budget.release(1);
+    EXPECT_TRUE(budget.admit(1, owner.get(), "Animation", "F"));
+    budget.release(10);
+    EXPECT_EQ(budget.held(), 0u);
+    VxAddedComponents single(5, 1);
+    EXPECT_TRUE(single.admit(0, owner.get(), "3D Model", "G"));
+    EXPECT_FALSE(single.admit(0, owner.get(), "3D Model", "H"));
+    captureLogLines(before);
+    // The second refusal of the first budget came within the second of its
+    // first line.
+    EXPECT_EQ(log, (Lines{"[VxCompound] component \"Animation\" \"C\" of VxModelEntityAsset 7 \"Chip\" refused: it "
+                          "holds 2 components that scripts added, the most one keeps (1 refused since the last line)\n",
+                          "[VxCompound] component \"3D Model\" \"H\" of VxModelEntityAsset 7 \"Chip\" refused: the "
+                          "scene holds 1 components that scripts added, the most it keeps (1 refused since the last "
+                          "line)\n"}));
 }

@@ -433,6 +433,132 @@ std::string junkEffect()
     return junk;
 }
 
+// A script that adds 50 components a frame to its own entity.
+void componentsEveryFrame(json& game)
+{
+    addScriptedAsset(game, "VxModelAsset", 250, "Adder",
+                     "var made = 0;\nvar told = false;\n"
+                     "function update(dt) {\n"
+                     "    var entity = component.entity();\n"
+                     "    for (var i = 0; i < 50; i++) {\n"
+                     "        var kind = i % 2 === 0 ? '3D Model' : 'Animation';\n"
+                     "        if (entity.createComponent(kind, 'Piece') !== null) { made++; }\n"
+                     "        else if (!told) { told = true; log('[hostile] null after ' + made); }\n"
+                     "    }\n"
+                     "}\n");
+    addEntity(game, 252, "Adder", 250);
+}
+
+// A script that makes five entities a frame and adds 250 components to each.
+void componentsAcrossEntities(json& game)
+{
+    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 255}, {"name", "Chip"}});
+    addScriptedAsset(game, "VxModelAsset", 256, "Chipper",
+                     "var told = false;\n"
+                     "function update(dt) {\n"
+                     "    for (var e = 0; e < 5; e++) {\n"
+                     "        var chip = component.scene().create('Chip');\n"
+                     "        if (chip === null) { return; }\n"
+                     "        for (var i = 0; i < 250; i++) {\n"
+                     "            if (chip.createComponent('3D Model', 'Piece') === null && !told) {\n"
+                     "                told = true; log('[hostile] the scene refused a component');\n"
+                     "            }\n"
+                     "        }\n"
+                     "    }\n"
+                     "}\n");
+    addEntity(game, 258, "Chipper", 256);
+}
+
+// A second crate of a dynamic body whose script gives it a shape beyond the
+// bounds: first 1e38, then 1e6 at twice the entity's scale.
+void crateShapeBeyondTheBounds(json& game)
+{
+    addScriptedAsset(game, "VxModelAsset", 260, "Big Crate",
+                     "function start() {\n"
+                     "    var body = component.entity().physics();\n"
+                     "    body.setShapeScale(1e38, 1e38, 1e38);\n"
+                     "    body.rebuildShape();\n"
+                     "    if (body.shapeScale().x === 0.5) { log('[hostile] shape kept'); }\n"
+                     "    body.setShapeScale(1e6, 1e6, 1e6);\n"
+                     "    component.entity().setScale(2, 2, 2);\n"
+                     "    body.rebuildShape();\n"
+                     "}\n");
+    model(game, 260)["children"].push_back(262);
+    add(game,
+        {{"class", "VxModelComponentPhysics3D"},
+         {"id", 262},
+         {"name", "Big Crate Body"},
+         {"attributes", {{"Object Type", "kDynamic"}, {"Collision Shape", "kCubeShape"}, {"Scale", {0.5, 0.5, 0.5}}}}});
+    addEntity(game, 263, "Big Crate", 260, {{"Position", {-2, 3, -3}}});
+}
+
+// A body of restitution 1e6 dropped on the ground; every frame its script
+// reads back what a game may ask of it: nothing beyond the bounds may come
+// back.
+void restitutionThrowsABodyOut(json& game)
+{
+    addScriptedAsset(game, "VxModelAsset", 270, "Bouncer",
+                     "var told = false;\nvar out = false;\n"
+                     "function start() { component.entity().physics().setRestitution(1e6); }\n"
+                     "function update(dt) {\n"
+                     "    var entity = component.entity();\n"
+                     "    var body = entity.physics();\n"
+                     "    var values = [entity.position(), entity.worldPosition(), body.linearVelocity(),\n"
+                     "                  body.angularVelocity(), body.predictedPosition(dt)];\n"
+                     "    for (var i = 0; i < values.length; i++) {\n"
+                     "        var v = values[i];\n"
+                     "        var m = Math.max(Math.abs(v.x), Math.abs(v.y), Math.abs(v.z));\n"
+                     "        if (!(m <= 1e6) && !told) { told = true; log('[hostile] beyond the bounds: ' + m); }\n"
+                     "    }\n"
+                     "    if (!body.isPhysics() && !out) { out = true; log('[hostile] bouncer out'); }\n"
+                     "}\n");
+    model(game, 270)["children"].push_back(272);
+    add(game,
+        {{"class", "VxModelComponentPhysics3D"},
+         {"id", 272},
+         {"name", "Bouncer Body"},
+         {"attributes",
+          {{"Object Type", "kDynamic"}, {"Collision Shape", "kCubeShape"}, {"Scale", {0.5, 0.5, 0.5}}, {"Mass", 1}}}});
+    addEntity(game, 273, "Bouncer", 270, {{"Position", {-2, 1, -3}}});
+}
+
+void componentBoundChecks(const std::vector<std::string>& lines)
+{
+    EXPECT_EQ(countLines(lines, "JS Log: [hostile] null after 256 "), 1);
+    noScriptLimits(lines);
+}
+
+void sceneComponentBoundChecks(const std::vector<std::string>& lines)
+{
+    EXPECT_EQ(countLines(lines, "JS Log: [hostile] the scene refused a component"), 1);
+    noScriptLimits(lines);
+}
+
+void shapeBoundChecks(const std::vector<std::string>& lines)
+{
+    EXPECT_EQ(countLines(lines, "JS Log: [hostile] shape kept"), 1);
+    EXPECT_EQ(countLines(lines, "[VxPhysicsGuard3D] VxModelComponentPhysics3D 262 \"Big Crate Body\": rebuildShape "
+                                "refused: a number that is not finite or beyond the physics bounds"),
+              1);
+}
+
+void takenOutChecks(const std::vector<std::string>& lines)
+{
+    EXPECT_EQ(countLines(lines, "JS Log: [hostile] bouncer out"), 1);
+    EXPECT_EQ(countLines(lines, "JS Log: [hostile] beyond the bounds"), 0);
+    EXPECT_EQ(countLines(lines, "taken out of the simulation"), 1);
+}
+
+const char* const kComponentsHeld = "[VxCompound] component \"3D Model\" \"Piece\" of VxModelEntityAsset 252 \"Adder\" "
+                                    "refused: it holds 256 components that scripts added, the most one keeps";
+const char* const kSceneComponentsHeld =
+    "refused: the scene holds 20000 components that scripts added, the most it keeps";
+const char* const kShapeRefused = "[VxPhysicsGuard3D] VxModelComponentPhysics3D 262 \"Big Crate Body\": "
+                                  "setShapeScale refused: a number that is not finite or beyond the physics bounds";
+const char* const kTakenOut = "[VxDiscreteDynamicsWorld] body of VxModelComponentPhysics3D 272 \"Bouncer Body\" "
+                              "(entity VxModelEntityAsset 273 \"Bouncer\") taken out of the simulation: it left the "
+                              "physics bounds";
+
 const HostileScene kScenes[] = {
     {"SubSceneContainsItself",
      [](json& game) {
@@ -960,6 +1086,11 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "more statements skipped or mended, of kinds past the first 32, not told"), 1);
          EXPECT_LE(countLines(lines, "[PUParticleSystem3D]"), 36);
      }},
+    {"ScriptAddsFiftyComponentsAFrame", componentsEveryFrame, kComponentsHeld, componentBoundChecks},
+    {"ScriptsAddComponentsAcrossManyEntities", componentsAcrossEntities, kSceneComponentsHeld,
+     sceneComponentBoundChecks},
+    {"ScriptScalesACrateShapeBeyondTheBounds", crateShapeBeyondTheBounds, kShapeRefused, shapeBoundChecks},
+    {"RestitutionThrowsABodyOut", restitutionThrowsABodyOut, kTakenOut, takenOutChecks},
 };
 
 // A grid of 256 × 256 vertices facing +z, its 130,050 triangles eight times

@@ -2,6 +2,7 @@
 
 #include "ScriptSceneFixture.h"
 #include "components/world3d/VxComponentPhysics3D.h"
+#include "core/VxLog.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -82,4 +83,26 @@ TEST_F(Physics3DFunctions, TheComponentOfARemovedEntityReportsNullReference)
         pool_.clear();
     });
     check({{"gone.type()", "Error: null reference", kEnded}, {"ball.isRemoved()", "true"}});
+}
+
+TEST_F(Physics3DFunctions, ShapeSettingsBeyondThePhysicsBoundsAreRefusedWithOneLine)
+{
+    const std::string log =
+        run("var p = ball.physics();\n"
+            "p.setShapeScale(2, 2, 2); p.setShapeScale(1e38, 1e38, 1e38); p.setShapeScale(1e7, 1, 1);\n"
+            "p.setShapePosition(1, 0, 0); p.setShapePosition({x: 0, y: -2e6, z: 0});\n"
+            "p.setShapeRotation(0, 1e30, 0);\n");
+    checkPhysics({
+        {"p.shapeScale()", "JSVec3{x: 2, y: 2, z: 2}"},
+        {"p.shapePosition()", "JSVec3{x: 1, y: 0, z: 0}"},
+        {"p.shapeRotation().y", "0"},
+        {"p.shapeScale()", "JSVec3{x: 1000000, y: 1, z: 1}", ScriptOutcome::kResult, "p.setShapeScale(1e6, 1, 1);"},
+    });
+    const std::string prefix = "[VxPhysicsGuard3D] VxModelComponentPhysics3D " +
+                               std::to_string(physics()->model()->id()) + " \"" + physics()->model()->name() + "\": ";
+    for (const char* call : {"setShapeScale", "setShapePosition", "setShapeRotation"}) {
+        const std::string line = prefix + call + " refused: a number that is not finite or beyond the physics bounds";
+        EXPECT_NE(log.find(line), std::string::npos) << call << "\n" << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << call << " logged more than once";
+    }
 }

@@ -39,6 +39,11 @@ void VxTestEntityOwner::removeComponent(VxComponent* component)
     VxCompound::removeComponent(component);
 }
 
+VxCompound* VxTestEntityOwner::budgetOwner() const
+{
+    return scene_;
+}
+
 bool VxTestEntityOwner::isScenePaused() const
 {
     return scene_ != nullptr && scene_->isScenePaused();

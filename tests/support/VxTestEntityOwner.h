@@ -13,7 +13,8 @@ class VxTestSceneOwner;
 // from the asset its entity model refers to, in a scene owner (whose paused
 // flag it follows), with the entity model whose per-instance overrides its
 // components see. Components added at run time get the entity's drawing
-// depth, and 3D model components join the entity's list of 3D models.
+// depth, 3D model components join the entity's list of 3D models, and they
+// count toward the scene owner's budget of added components.
 class VxTestEntityOwner : public VxCompound {
 public:
     VxTestEntityOwner(std::shared_ptr<VxModelEntityAsset> entity, VxTestSceneOwner* scene, float globalDepth = 0.0f);
@@ -29,6 +30,8 @@ public:
     void removeComponent(VxComponent* component) override;
     std::shared_ptr<VxModelEntityAsset> entityModel() const override { return entity_; }
     bool isScenePaused() const override;
+    // Components added at run time count toward the scene owner's budget.
+    VxCompound* budgetOwner() const override;
 
     const std::vector<VxComponent*>& models3D() const { return models3D_; }
 

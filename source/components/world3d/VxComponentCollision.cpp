@@ -223,6 +223,10 @@ void VxComponentCollision::rebuildShape()
     if (ghost_ == nullptr) {
         return;
     }
+    // A shape beyond the physics bounds: the old one stays.
+    if (!shapeSettings_.fits(entity_, model().get())) {
+        return;
+    }
     btCollisionShape* previous = ghost_->getCollisionShape();
     // Out of the broadphase while the shape changes: Bullet would keep the
     // old shape's pair algorithms.

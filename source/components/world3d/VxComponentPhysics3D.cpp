@@ -34,10 +34,11 @@ bool isFinite(const btVector3& v)
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-bool isFinite(const btTransform& t)
+// A place the physics can take: finite, its origin within the bounds.
+bool withinBounds(const btTransform& t)
 {
-    return isFinite(t.getOrigin()) && isFinite(t.getBasis().getRow(0)) && isFinite(t.getBasis().getRow(1)) &&
-           isFinite(t.getBasis().getRow(2));
+    return VxPhysicsGuard3D::usable(t.getOrigin(), VxPhysicsGuard3D::kLength) && isFinite(t.getBasis().getRow(0)) &&
+           isFinite(t.getBasis().getRow(1)) && isFinite(t.getBasis().getRow(2));
 }
 
 btVector3 toBullet(const engine::Vec3& v)
@@ -184,15 +185,16 @@ void VxComponentPhysics3D::onTouchingEntityDestroyed(VxEntityCc* entity)
 
 void VxComponentPhysics3D::getWorldTransform(btTransform& transform) const
 {
-    transform.setIdentity();
-    if (entity_ == nullptr) {
-        return;
+    // Bullet may hand the body's own transform as the argument.
+    btTransform placed = btTransform::getIdentity();
+    if (entity_ != nullptr) {
+        entity_->physicsTransform(placed, false);
+        if (!withinBounds(placed)) {
+            // An entity placed beyond the bounds: the body stays where it is.
+            placed = body_ != nullptr ? body_->getWorldTransform() : btTransform::getIdentity();
+        }
     }
-    btTransform placed;
-    entity_->physicsTransform(placed, false);
-    if (isFinite(placed)) {
-        transform = placed;
-    }
+    transform = placed;
 }
 
 void VxComponentPhysics3D::setWorldTransform(const btTransform&)
@@ -200,8 +202,10 @@ void VxComponentPhysics3D::setWorldTransform(const btTransform&)
     if (!isEnabled() || entity_ == nullptr || body_ == nullptr) {
         return;
     }
+    // A body beyond the bounds leaves the simulation after the step
+    // (takeOut); the entity stays at its last place within them.
     const btTransform& placed = body_->getWorldTransform();
-    if (!isFinite(placed)) {
+    if (!withinBounds(placed)) {
         return;
     }
     const btVector3 origin = placed.getOrigin() * VxEntityCc::kNodeUnitsPerModelUnit;
@@ -455,6 +459,12 @@ void VxComponentPhysics3D::rebuildShape()
     if (body_ == nullptr) {
         return;
     }
+    // A shape beyond the physics bounds (a script's scale, times the
+    // entity's) would leave the whole world's broadphase without use: the
+    // old shape stays.
+    if (!shapeSettings_.fits(entity_, model().get())) {
+        return;
+    }
     btCollisionShape* shape = shapeSettings_.createShape(entity_, bodyType_ == "kDynamic");
     if (shape == nullptr) {
         releaseLinkers();
@@ -505,6 +515,28 @@ void VxComponentPhysics3D::releaseLinkers()
         linker->detach();
         linker->remove();
     }
+}
+
+void VxComponentPhysics3D::takeOut()
+{
+    if (body_ == nullptr) {
+        return;
+    }
+    releaseLinkers();
+    removeFromWorld();
+    btTransform placed;
+    getWorldTransform(placed);
+    if (!withinBounds(placed)) {
+        placed.setIdentity();
+    }
+    body_->setWorldTransform(placed);
+    body_->setInterpolationWorldTransform(placed);
+    body_->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body_->clearForces();
+    setPhysics(false);
 }
 
 void VxComponentPhysics3D::syncBodyTransform()

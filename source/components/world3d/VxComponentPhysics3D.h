@@ -42,7 +42,8 @@ class VxModelAsset;
 // destroyed. "Created" sends true when the component starts.
 //
 // Every number that reaches Bullet is finite: a setter given one that is
-// not keeps the old value and logs one line. Outside an asset entity's
+// not keeps the old value and logs one line. The entity never follows its
+// body beyond VxPhysicsGuard3D::kLength, nor a kinematic body its entity. Outside an asset entity's
 // container the component makes no body: its operations do nothing and its
 // getters answer zero.
 class VxComponentPhysics3D : public VxComponent, public btMotionState {
@@ -108,6 +109,10 @@ public:
     void rebuildShape();
     // The body takes the entity's current place (after a script moved it).
     void syncBodyTransform();
+    // The body left the physics bounds (the world found it after a step):
+    // its joints are released, it goes back to the entity's last place at
+    // rest, out of the world, and physics goes off (type "kNone").
+    void takeOut();
     void setCreated(bool created);
     void activateBody();
     void clearVelocities();

@@ -63,13 +63,23 @@ void VxShapeSettings::read(const VxModelComponentShape& model)
     }
 }
 
+namespace {
+
+engine::Vec3 worldScaleOf(const VxEntityCc& entity)
+{
+    engine::Vec3 worldScale;
+    decomposeTransform(entity.getNodeToWorldTransform(), nullptr, nullptr, &worldScale);
+    return worldScale;
+}
+
+} // namespace
+
 btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool moving) const
 {
     if (entity == nullptr) {
         return nullptr;
     }
-    engine::Vec3 worldScale;
-    decomposeTransform(entity->getNodeToWorldTransform(), nullptr, nullptr, &worldScale);
+    const engine::Vec3 worldScale = worldScaleOf(*entity);
     // The entity's scale, with its parents', sizes the shapes by its
     // magnitude; one of 0 leaves them no extent.
     if (entity->model() && (hasPart(worldScale, isZero) || hasPart(worldScale, isNegative))) {
@@ -86,6 +96,17 @@ btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool mo
                                   : "names no mesh; the component has no shape");
     }
     return shape;
+}
+
+bool VxShapeSettings::fits(const VxEntityCc* entity, const VxModel* rebuilding) const
+{
+    if (entity == nullptr || collisionShapeFits(position, scale, worldScaleOf(*entity))) {
+        return true;
+    }
+    if (rebuilding != nullptr) {
+        VxPhysicsGuard3D::logRefused(*rebuilding, "rebuildShape");
+    }
+    return false;
 }
 
 bool VxShapeSettings::setMesh(const std::string& name)

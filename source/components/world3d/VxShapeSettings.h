@@ -8,6 +8,7 @@
 
 class btCollisionShape;
 class VxEntityCc;
+class VxModel;
 class VxModelComponentShape;
 class VxModelMesh;
 
@@ -31,6 +32,11 @@ struct VxShapeSettings {
     // The shape at the entity's world scale (null without entity, or when
     // the settings make none).
     btCollisionShape* createShape(const VxEntityCc* entity, bool moving = false) const;
+    // Whether the size and offset fit the physics bounds at the entity's
+    // world scale (collisionShapeFits); true without entity. When not, the
+    // rebuild of the component model given is refused with one line of
+    // VxPhysicsGuard3D.
+    bool fits(const VxEntityCc* entity, const VxModel* rebuilding = nullptr) const;
     // The first mesh model of the store whose name is the text exactly
     // becomes the mesh; false, changing nothing, when none has it.
     bool setMesh(const std::string& name);

@@ -130,6 +130,11 @@ bool VxEntityAssetCc::isScenePaused() const
     return scene() != nullptr && scene()->isPaused();
 }
 
+VxCompound* VxEntityAssetCc::budgetOwner() const
+{
+    return scene();
+}
+
 void VxEntityAssetCc::initEntity()
 {
     initComponents();

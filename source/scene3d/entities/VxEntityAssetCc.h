@@ -57,6 +57,8 @@ public:
     VxScreenScene3D* scene() const override { return VxEntityCc::scene(); }
     std::shared_ptr<VxModelEntityAsset> entityModel() const override;
     bool isScenePaused() const override;
+    // Components scripts add count toward the scene's budget.
+    VxCompound* budgetOwner() const override;
 
     // Only without a scene or in a 2D-only scene ("Essential Mode" and "2D
     // Mode"): the node takes the order and the components are stacked just

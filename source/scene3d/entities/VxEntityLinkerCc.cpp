@@ -7,6 +7,7 @@
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/VxScriptClassTable.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -124,7 +125,13 @@ void VxEntityLinkerCc::buildJoint()
     btRigidBody* bodyA = bodyOf(entityA_);
     btRigidBody* bodyB = bodyOf(entityB_);
     VxDiscreteDynamicsWorld* world = scene() != nullptr ? scene()->physicsWorld() : nullptr;
-    if (bodyA == nullptr || bodyB == nullptr || world == nullptr || !isFinite(position)) {
+    if (bodyA == nullptr || bodyB == nullptr || world == nullptr) {
+        return;
+    }
+    if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
+        if (const std::shared_ptr<VxModelEntity> linker = model()) {
+            VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
+        }
         return;
     }
     const btTransform invA = bodyA->getWorldTransform().inverse();
@@ -139,8 +146,16 @@ void VxEntityLinkerCc::buildJoint()
             log("[VxEntityLinkerCc] no hinge: its axis is zero or not finite");
             return;
         }
-        const btVector3 axisA = invA.getBasis() * hingeAxis;
-        const btVector3 axisB = invB.getBasis() * hingeAxis;
+        if (!VxPhysicsGuard3D::usable(hingeAxis, VxPhysicsGuard3D::kLength)) {
+            if (const std::shared_ptr<VxModelEntity> linker = model()) {
+                VxPhysicsGuard3D::logRefused(*linker, "the hinge's axis");
+            }
+            return;
+        }
+        // The joint's frames take a unit axis: a longer one would skew them.
+        const btVector3 axis = hingeAxis.normalized();
+        const btVector3 axisA = invA.getBasis() * axis;
+        const btVector3 axisB = invB.getBasis() * axis;
         constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);
     } else if (type == "kFixed") {
         const btTransform anchor(btQuaternion::getIdentity(), bodyB->getWorldTransform().getOrigin());
@@ -240,7 +255,7 @@ float VxEntityLinkerCc::motorVelocity() const
 
 void VxEntityLinkerCc::setMotorVelocity(float velocity)
 {
-    setHingeValue(velocity, "motor velocity", &btHingeConstraint::setMotorTargetVelocity);
+    setHingeValue(velocity, VxPhysicsGuard3D::kSpeed, "motor velocity", &btHingeConstraint::setMotorTargetVelocity);
 }
 
 float VxEntityLinkerCc::maxMotorImpulse() const
@@ -251,17 +266,19 @@ float VxEntityLinkerCc::maxMotorImpulse() const
 
 void VxEntityLinkerCc::setMaxMotorImpulse(float impulse)
 {
-    setHingeValue(impulse, "motor impulse", &btHingeConstraint::setMaxMotorImpulse);
+    setHingeValue(impulse, VxPhysicsGuard3D::kImpulse, "motor impulse", &btHingeConstraint::setMaxMotorImpulse);
 }
 
-void VxEntityLinkerCc::setHingeValue(float value, const char* what, void (btHingeConstraint::*setter)(btScalar))
+void VxEntityLinkerCc::setHingeValue(float value, float bound, const char* what,
+                                     void (btHingeConstraint::*setter)(btScalar))
 {
     btHingeConstraint* hinge = asHinge(constraint_);
     if (hinge == nullptr) {
         return;
     }
-    if (!std::isfinite(value)) {
-        log("[VxEntityLinkerCc] %s refused: not a finite number", what);
+    if (!VxPhysicsGuard3D::usable(value, bound)) {
+        log("[VxEntityLinkerCc] %s refused: %s", what,
+            std::isfinite(value) ? "beyond the physics bounds" : "not a finite number");
         return;
     }
     (hinge->*setter)(value);

@@ -41,7 +41,9 @@ public:
     void initEntity() override;
     // Replaces the joint by a new one of the current settings. No joint
     // without both entities and their bodies, for a type other than the
-    // three, or for a hinge axis that is zero or not finite (one line).
+    // three, for a hinge axis that is zero or not finite (one line), or for
+    // a position or axis beyond the physics bounds (one line of
+    // VxPhysicsGuard3D). The hinge turns about the axis's direction.
     void buildJoint();
     // Releases the joint and forgets both entities (each leaves the other's
     // list of linked entities).
@@ -52,7 +54,8 @@ public:
     // or stored entities), in the scene's entity order.
     static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
 
-    // The hinge's motor; nothing (and 0, false) without a hinge joint.
+    // The hinge's motor; nothing (and 0, false) without a hinge joint. A
+    // velocity beyond 1e6 rad/s or an impulse beyond 1e12 N s is refused.
     void enableMotor(bool enabled);
     bool isMotorEnabled() const;
     float motorVelocity() const;
@@ -68,8 +71,9 @@ public:
 private:
     void forget(VxEntityCc* entity);
     void releaseConstraint();
-    // Sets a finite value on the hinge joint (one line for another value).
-    void setHingeValue(float value, const char* what, void (btHingeConstraint::*setter)(btScalar));
+    // Sets a finite value within the bound on the hinge joint (one line for
+    // another value).
+    void setHingeValue(float value, float bound, const char* what, void (btHingeConstraint::*setter)(btScalar));
     btRigidBody* bodyOf(VxEntityCc* entity) const;
 
     VxEntityCc* entityA_ = nullptr;

@@ -120,20 +120,30 @@ btQuaternion usableRotation(const engine::Quaternion& rotation, bool* turns)
 
 } // namespace
 
+bool collisionShapeFits(const engine::Vec3& offset, const engine::Vec3& size, const engine::Vec3& scale)
+{
+    if (!isFinite(offset) || !isFinite(size) || !isFinite(scale)) {
+        return false;
+    }
+    const engine::Vec3 factor = absolute(scale);
+    const engine::Vec3 q =
+        engine::Vec3(std::fabs(size.x) * factor.x, std::fabs(size.y) * factor.y, std::fabs(size.z) * factor.z);
+    const engine::Vec3 origin(offset.x * factor.x, offset.y * factor.y, offset.z * factor.z);
+    return VxPhysicsGuard3D::usable(q, VxPhysicsGuard3D::kLength) &&
+           VxPhysicsGuard3D::usable(origin, VxPhysicsGuard3D::kLength);
+}
+
 btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine::Quaternion& rotation,
                                        const engine::Vec3& size, const std::string& kind,
                                        const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale,
                                        bool moving)
 {
-    if (!isFinite(offset) || !isFinite(size) || !isFinite(scale)) {
+    if (!collisionShapeFits(offset, size, scale)) {
         return nullptr;
     }
     const engine::Vec3 factor = absolute(scale);
     const engine::Vec3 q =
         engine::Vec3(std::fabs(size.x) * factor.x, std::fabs(size.y) * factor.y, std::fabs(size.z) * factor.z);
-    if (!isFinite(q)) {
-        return nullptr;
-    }
     btCollisionShape* shape = nullptr;
     if (kind == "kCubeShape") {
         shape = new btBoxShape(btVector3(q.x, q.y, q.z));
@@ -167,10 +177,6 @@ btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine:
         return shape;
     }
     const btVector3 origin = scaled(offset, factor);
-    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !std::isfinite(origin.z())) {
-        delete shape;
-        return nullptr;
-    }
     auto* compound = new OwningCompoundShape();
     compound->addChildShape(btTransform(turn, origin), shape);
     return compound;

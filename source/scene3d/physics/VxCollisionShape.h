@@ -23,8 +23,8 @@ class VxBaseModelMesh;
 // moving body becomes the convex hull of its points, each with one line per
 // mesh model.
 // Kinds compare exactly. No shape for any other kind, a mesh kind without a
-// mesh, without a whole triangle or without a point, or a size, scale or
-// offset component that is not a finite number.
+// mesh, without a whole triangle or without a point, or when the size and
+// offset at the scale do not fit (collisionShapeFits).
 //
 // When the offset is not exactly zero or the rotation is neither the
 // identity nor zero, the shape is the only child of a compound, placed at
@@ -33,6 +33,11 @@ class VxBaseModelMesh;
 //
 // The caller owns the result and deletes only it: a compound deletes its
 // child, a mesh shape its triangle mesh.
+// Whether the size and the offset, each times |scale|, are finite and
+// within VxPhysicsGuard3D::kLength in every component (a mesh's points are
+// the mesh's own, times the size).
+bool collisionShapeFits(const engine::Vec3& offset, const engine::Vec3& size, const engine::Vec3& scale);
+
 btCollisionShape* createCollisionShape(const engine::Vec3& offset, const engine::Quaternion& rotation,
                                        const engine::Vec3& size, const std::string& kind,
                                        const std::shared_ptr<VxBaseModelMesh>& mesh, const engine::Vec3& scale,

@@ -1,9 +1,11 @@
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
 #include "components/VxComponent.h"
+#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "engine/platform/Application.h"
+#include "models/components/VxModelComponent.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/objects/VxModelAsset.h"
 #include "scene3d/entities/VxEntityCc.h"
@@ -12,6 +14,7 @@
 #include "script/VxScriptClassTable.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <btBulletCollisionCommon.h>
 
 #include <chrono>
@@ -22,14 +25,15 @@
 
 namespace {
 
-bool isFinite(const btVector3& v)
+// A query's place: finite and within the physics bounds.
+bool usablePlace(const btVector3& v)
 {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    return VxPhysicsGuard3D::usable(v, VxPhysicsGuard3D::kLength);
 }
 
 bool usableRadius(float radius)
 {
-    return std::isfinite(radius) && radius > 0.0f;
+    return VxPhysicsGuard3D::usable(radius, VxPhysicsGuard3D::kLength) && radius > 0.0f;
 }
 
 // The yes/no sphere test: stops at the first contact.
@@ -202,6 +206,46 @@ void VxDiscreteDynamicsWorld::step(float dt)
         maxSubSteps = static_cast<int>(subSteps);
     }
     stepSimulation(scaledStep, maxSubSteps, fixedStep);
+    takeOutEscapedBodies();
+}
+
+void VxDiscreteDynamicsWorld::takeOutEscapedBodies()
+{
+    std::vector<VxComponentPhysics3D*> escaped;
+    for (int index = 0; index < m_nonStaticRigidBodies.size(); ++index) {
+        const btRigidBody* body = m_nonStaticRigidBodies[index];
+        const VxBodyOwner* owner = VxBodyOwner::of(body);
+        // A kinematic body follows its entity, whose place the guard keeps
+        // within the bounds.
+        if (owner == nullptr || owner->physics == nullptr || body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        // Bullet stops simulating a moving body whose box is too large for
+        // its broadphase, silently: that body is out as well.
+        const bool dropped = body->getActivationState() == DISABLE_SIMULATION;
+        if ((dropped || !VxPhysicsGuard3D::usable(body->getWorldTransform().getOrigin(), VxPhysicsGuard3D::kLength) ||
+             !VxPhysicsGuard3D::usable(body->getLinearVelocity(), VxPhysicsGuard3D::kSpeed) ||
+             !VxPhysicsGuard3D::usable(body->getAngularVelocity(), VxPhysicsGuard3D::kSpeed))) {
+            escaped.push_back(owner->physics);
+        }
+    }
+    for (VxComponentPhysics3D* physics : escaped) {
+        ++escapedBodies_;
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (escapeLineTime_ < 0.0 || now - escapeLineTime_ >= 1.0) {
+            const std::shared_ptr<VxModelComponent> model = physics->model();
+            const VxEntityCc* entity = physics->ownerEntity();
+            const std::shared_ptr<VxModel> entityModel = entity != nullptr ? entity->model() : nullptr;
+            log("[VxDiscreteDynamicsWorld] body of %s %u \"%s\" (entity %s %u \"%s\") taken out of the simulation: it "
+                "left the physics bounds of 1e6 m and 1e6 m/s (%ld taken out since the last line)",
+                model ? model->className().c_str() : "", model ? model->id() : 0u, model ? model->name().c_str() : "",
+                entityModel ? entityModel->className().c_str() : "", entityModel ? entityModel->id() : 0u,
+                entityModel ? entityModel->name().c_str() : "", escapedBodies_);
+            escapeLineTime_ = now;
+            escapedBodies_ = 0;
+        }
+        physics->takeOut();
+    }
 }
 
 bool VxDiscreteDynamicsWorld::roomForMovingBody(const VxModel* asking)
@@ -286,7 +330,7 @@ VxCollisionQueryResult VxDiscreteDynamicsWorld::rayTest(const btVector3& from, c
 
 bool VxDiscreteDynamicsWorld::sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter)
 {
-    if (!isFinite(position) || !usableRadius(radius)) {
+    if (!usablePlace(position) || !usableRadius(radius)) {
         return false;
     }
     QuerySphere sphere(position, radius);
@@ -299,7 +343,7 @@ VxCollisionQueryResult VxDiscreteDynamicsWorld::sphereList(const btVector3& posi
                                                            const VxQueryFilter& filter)
 {
     VxCollisionQueryResult result;
-    if (!isFinite(position) || !usableRadius(radius)) {
+    if (!usablePlace(position) || !usableRadius(radius)) {
         return result;
     }
     QuerySphere sphere(position, radius);
@@ -315,7 +359,7 @@ VxCollisionQueryResult VxDiscreteDynamicsWorld::rayList(const btVector3& from, c
                                                         const VxQueryFilter& filter)
 {
     VxCollisionQueryResult result;
-    if (!isFinite(from) || !isFinite(to) || from == to) {
+    if (!usablePlace(from) || !usablePlace(to) || from == to) {
         return result;
     }
     RayTestCallback callback(filter, from, to);

@@ -46,6 +46,10 @@ public:
     // subSteps fixed sub-steps of dt x timeStep (at most 20). Nothing when
     // either product is not a finite positive number, when timeWarp or
     // timeStep lies outside 0.1 to 10, or once the player is asked to stop.
+    // Then every body that left the physics bounds (an origin beyond 1e6 m,
+    // a speed beyond 1e6 m/s or rad/s, a box Bullet stopped simulating) is
+    // taken out (VxComponentPhysics3D::takeOut), one line a second at most
+    // naming it: no value beyond the bounds reaches a script or the entity.
     void step(float dt);
 
     // The most moving bodies the world takes: bodies piled at one place
@@ -63,7 +67,7 @@ public:
 
     // Whether an object that passes the filter touches the sphere. False,
     // asking nothing, for a position that is not finite or a radius that is
-    // not a finite number above 0.
+    // not a finite number above 0, or either beyond 1e6 m.
     bool checkSphereCollision(const btVector3& position, float radius, const std::shared_ptr<VxModel>& asset);
     bool checkSphereCollision(const btVector3& position, float radius, const VxEntityCc* entity);
     bool checkSphereCollision(const btVector3& position, float radius, std::uint16_t mask, std::uint16_t group);
@@ -79,7 +83,7 @@ public:
     // Every body and sensor that passes the filter and that the segment
     // crosses, with its hit points, in the world's report order (not sorted
     // by distance). Empty lists, asking nothing, when from and to coincide or
-    // either is not finite.
+    // either is not finite or beyond 1e6 m.
     VxCollisionQueryResult rayTest(const btVector3& from, const btVector3& to, const std::shared_ptr<VxModel>& asset);
     VxCollisionQueryResult rayTest(const btVector3& from, const btVector3& to, const VxEntityCc* entity);
     VxCollisionQueryResult rayTest(const btVector3& from, const btVector3& to, std::uint16_t mask, std::uint16_t group);
@@ -101,9 +105,14 @@ public:
     };
 
 private:
+    void takeOutEscapedBodies();
+
     // Refused moving bodies since the last line about them, and its time.
     long refusedBodies_ = 0;
     double refusalLineTime_ = -1.0;
+    // Bodies taken out since the last line about them, and its time.
+    long escapedBodies_ = 0;
+    double escapeLineTime_ = -1.0;
     bool sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult sphereList(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult rayList(const btVector3& from, const btVector3& to, const VxQueryFilter& filter);

@@ -1,8 +1,14 @@
 #include "scene3d/physics/VxPhysicsGuard3D.h"
 
 #include "core/VxDataRepair.h"
+#include "core/VxLog.h"
+#include "core/VxModel.h"
 
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 
 bool VxPhysicsGuard3D::usable(float value, float bound)
 {
@@ -24,9 +30,29 @@ bool VxPhysicsGuard3D::usableTimeWarp(float value)
     return std::isfinite(value) && value >= kMinTimeWarp && value <= kMaxTimeWarp;
 }
 
+namespace {
+
+// Whether the refusal of that call for the model is new (and from now on it
+// is not). Main thread only, as every 3D scene.
+bool firstRefusal(const VxModel& model, const char* call)
+{
+    static std::set<std::pair<std::uint32_t, std::string>> logged;
+    return logged.emplace(model.id(), call).second;
+}
+
+} // namespace
+
 void VxPhysicsGuard3D::logMended(const VxModel& model, const char* attribute)
 {
     VxDataRepair::reportDefault("VxPhysicsGuard3D", model, attribute);
+}
+
+void VxPhysicsGuard3D::logRefused(const VxModel& model, const char* call)
+{
+    if (firstRefusal(model, call)) {
+        log("[VxPhysicsGuard3D] %s %u \"%s\": %s refused: a number that is not finite or beyond the physics bounds",
+            model.className().c_str(), model.id(), model.name().c_str(), call);
+    }
 }
 
 float VxPhysicsGuard3D::fromData(float value, float fallback, float bound, const VxModel& model, const char* attribute)

@@ -24,6 +24,8 @@ class VxModel;
 //                  restitution;
 //   kAngle         1e6 degrees: Euler angles (a float keeps a tenth of a
 //                  degree there);
+//   kImpulse       1e12 N s: a joint motor's impulse (the most mass at the
+//                  most speed);
 //   time warp      0.1 to 10, the attribute's own range (so one step spans
 //                  at most 1/6 s), sub-steps 0 to kMaxSubSteps.
 // Values read from game data are mended where they are read: the
@@ -31,7 +33,8 @@ class VxModel;
 // the attribute ("[VxPhysicsGuard3D] <class> <id> "<name>": "<attribute>"
 // is not a usable number; its default is used instead"), once per model and
 // attribute. Script calls are refused by their own classes (the old value
-// stays) with usable().
+// stays) with usable(); logRefused gives their line where a setter names no
+// line of its own.
 class VxPhysicsGuard3D {
 public:
     static constexpr float kLength = 1.0e6f;
@@ -40,6 +43,7 @@ public:
     static constexpr float kMass = 1.0e6f;
     static constexpr float kFactor = 1.0e6f;
     static constexpr float kAngle = 1.0e6f;
+    static constexpr float kImpulse = 1.0e12f;
     static constexpr float kMinTimeWarp = 0.1f;
     static constexpr float kMaxTimeWarp = 10.0f;
     static constexpr int kMaxSubSteps = 20;
@@ -65,4 +69,9 @@ public:
                                  const VxModel& model, const char* attribute);
     // The line of a mended attribute, once per model and attribute.
     static void logMended(const VxModel& model, const char* attribute);
+    // The line of a value a script gave that the physics cannot take (the
+    // old value stays), once per model and call ("[VxPhysicsGuard3D] <class>
+    // <id> "<name>": <call> refused: a number that is not finite or beyond
+    // the physics bounds").
+    static void logRefused(const VxModel& model, const char* call);
 };

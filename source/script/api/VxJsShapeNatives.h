@@ -1,14 +1,17 @@
 #pragma once
 
 // The natives that the component and the collision components' script classes
-// share: shape settings (applied at the next rebuildShape), collision mesh,
+// share: shape settings (applied at the next rebuildShape; values beyond the
+// physics bounds are refused with a line of VxPhysicsGuard3D), collision mesh,
 // affected assets and the owning entity. T is the component class, jsClass
 // its script class.
 
+#include "models/components/VxModelComponent.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
 #include "scene3d/entities/VxEntityCc.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "script/api/VxJsCall.h"
 #include "script/api/VxJsClass.h"
 #include "script/api/VxJsConversions.h"
@@ -146,6 +149,16 @@ bool setShapePart(JSContext* cx, unsigned argc, JS::Value* vp)
     engine::Vec3 value;
     if (component == nullptr || !readShapeVec3(cx, args, &value)) {
         return false;
+    }
+    // The bounds of the same settings read from game data: a value beyond
+    // them never reaches a shape (the old one stays).
+    static constexpr const char* kCalls[] = {"setShapePosition", "setShapeRotation", "setShapeScale"};
+    const float bound = part == ShapePart::kRotation ? VxPhysicsGuard3D::kAngle : VxPhysicsGuard3D::kLength;
+    if (!VxPhysicsGuard3D::usable(value, bound)) {
+        if (const std::shared_ptr<VxModelComponent> model = component->model()) {
+            VxPhysicsGuard3D::logRefused(*model, kCalls[static_cast<int>(part)]);
+        }
+        return true;
     }
     VxShapeSettings& settings = component->shapeSettings();
     if (part == ShapePart::kPosition) {

@@ -5,6 +5,7 @@
 #include "scene3d/physics/VxPhysicsFixture.h"
 
 #include "core/VxLog.h"
+#include "scene3d/physics/VxPhysicsGuard3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,4 +322,81 @@ TEST_F(VxComponentPhysics3DTest, OutsideAnAssetEntityThereIsNoBodyAndNoSensor)
     sensor->setEnabled(true);
     EXPECT_FALSE(sensor->isInWorld());
     EXPECT_EQ(scene->physicsWorld()->getNumCollisionObjects(), 0);
+}
+
+TEST_F(VxComponentPhysics3DTest, ABodyThatLeavesTheBoundsIsTakenOutAndNothingBeyondComesBack)
+{
+    std::shared_ptr<VxModelScene> model = sceneModel();
+    auto floor = body(model, "Floor", "kStatic", engine::Vec3(0, 0, 0), engine::Vec3(5.0f, 0.5f, 5.0f));
+    auto cube = body(model, "Cube", "kDynamic", engine::Vec3(0, 2, 0));
+    VxScreenScene3D* scene = start(model);
+    run(scene, 1);
+    VxComponentPhysics3D* physics = physicsOf(scene, cube);
+    VxEntityCc* entity = entityOf(scene, cube);
+    // Within the guard's bounds, yet the bounce multiplies the speed by 1e12.
+    physics->setRestitution(1e6f);
+    physicsOf(scene, floor)->setRestitution(1e6f);
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    for (int frame = 0; frame < 120 && physics->isPhysics(); ++frame) {
+        run(scene, 1);
+        EXPECT_TRUE(VxPhysicsGuard3D::usable(entity->getPosition3D() / VxEntityCc::kNodeUnitsPerModelUnit,
+                                             VxPhysicsGuard3D::kLength))
+            << frame;
+        EXPECT_TRUE(VxPhysicsGuard3D::usable(physics->linearVelocity(), VxPhysicsGuard3D::kSpeed)) << frame;
+    }
+    captureLogLines(before);
+    EXPECT_FALSE(physics->isPhysics());
+    EXPECT_EQ(physics->type(), "kNone");
+    EXPECT_FALSE(physics->isInWorld());
+    EXPECT_EQ(physics->linearVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(physics->angularVelocity(), btVector3(0, 0, 0));
+    // The body rests where its entity stayed, near the floor.
+    const btVector3 origin = physics->rigidBody()->getWorldTransform().getOrigin();
+    EXPECT_NEAR(origin.y() * VxEntityCc::kNodeUnitsPerModelUnit, entity->getPosition3D().y, 1e-2f);
+    EXPECT_LT(origin.y(), 3.0f);
+    EXPECT_TRUE(physicsOf(scene, floor)->isInWorld());
+    const std::string expected = "[VxDiscreteDynamicsWorld] body of VxModelComponentPhysics3D " +
+                                 std::to_string(physicsModel(cube)->id()) + " \"Cube physics\" (entity " +
+                                 "VxModelEntityAsset " + std::to_string(cube->id()) +
+                                 " \"Cube\") taken out of the simulation: it left the physics bounds of 1e6 m and "
+                                 "1e6 m/s (1 taken out since the last line)\n";
+    EXPECT_EQ(log, (std::vector<std::string>{expected}));
+}
+
+TEST_F(VxComponentPhysics3DTest, NeitherAShapeNorAKinematicPlaceBeyondTheBoundsReachesTheWorld)
+{
+    std::shared_ptr<VxModelScene> model = stillScene();
+    auto crate = body(model, "Crate", "kDynamic", engine::Vec3(0, 0, 0));
+    auto platform = body(model, "Platform", "kKinematic", engine::Vec3(10, 0, 0));
+    VxScreenScene3D* scene = start(model);
+    run(scene, 1);
+    VxComponentPhysics3D* physics = physicsOf(scene, crate);
+    const btCollisionShape* shape = physics->collisionShape();
+
+    // A size within the bounds, twice the entity's scale: beyond them. The
+    // old shape stays, with one line however often it is asked.
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    physics->shapeSettings().scale = engine::Vec3(1e6f, 1e6f, 1e6f);
+    entityOf(scene, crate)->setScale(2.0f);
+    physics->rebuildShape();
+    physics->rebuildShape();
+    captureLogLines(before);
+    EXPECT_EQ(physics->collisionShape(), shape);
+    EXPECT_TRUE(physics->isInWorld());
+    EXPECT_EQ(log, (std::vector<std::string>{"[VxPhysicsGuard3D] VxModelComponentPhysics3D " +
+                                             std::to_string(physicsModel(crate)->id()) +
+                                             " \"Crate physics\": rebuildShape refused: a number that is not finite "
+                                             "or beyond the physics bounds\n"}));
+    entityOf(scene, crate)->setScale(1.0f);
+    physics->rebuildShape();
+    EXPECT_NE(physics->collisionShape(), shape);
+
+    // A kinematic body stays where it was while its entity is beyond them.
+    VxComponentPhysics3D* kinematic = physicsOf(scene, platform);
+    entityOf(scene, platform)->setPosition3D(engine::Vec3(0.0f, 1e9f, 0.0f));
+    run(scene, 1);
+    EXPECT_NEAR(kinematic->rigidBody()->getWorldTransform().getOrigin().x(), 10.0f, 1e-4f);
+    EXPECT_NEAR(kinematic->rigidBody()->getWorldTransform().getOrigin().y(), 0.0f, 1e-4f);
 }

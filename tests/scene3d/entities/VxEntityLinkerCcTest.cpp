@@ -214,3 +214,43 @@ TEST_F(VxEntityLinkerCcTest, EntitiesThatGoTakeTheirJointsAndLinksWithThem)
     scene->removeEntity(entityOf(scene, d), true);
     run(scene, 2);
 }
+
+TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMakeNoJoint)
+{
+    auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
+    auto b = body(model_, "B", "kDynamic", engine::Vec3(2, 0, 0));
+    auto hinge = linkerModel("kHinge", a, b, engine::Vec3(1, 0, 0), "kZ");
+    model_->addChild(hinge, true);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    VxEntityLinkerCc* linker = linkerOf(scene, hinge);
+    ASSERT_NE(linker->constraint(), nullptr);
+
+    std::vector<std::string> log;
+    std::vector<std::string>* before = captureLogLines(&log);
+    linker->setMotorVelocity(2e6f);
+    linker->setMaxMotorImpulse(3e38f);
+    EXPECT_EQ(linker->motorVelocity(), 0.0f);
+    // A long axis turns the joint about its direction.
+    linker->hingeAxis = btVector3(0, 0, 5);
+    linker->buildJoint();
+    auto* built = static_cast<btHingeConstraint*>(linker->constraint());
+    ASSERT_NE(built, nullptr);
+    EXPECT_NEAR(built->getFrameOffsetA().getBasis().getColumn(2).length(), 1.0f, 1e-5f);
+    linker->hingeAxis = btVector3(0, 0, 2e6f);
+    linker->buildJoint();
+    EXPECT_EQ(linker->constraint(), nullptr);
+    linker->hingeAxis = btVector3(0, 0, 1);
+    linker->position = btVector3(0, 3e6f, 0);
+    linker->buildJoint();
+    EXPECT_EQ(linker->constraint(), nullptr);
+    captureLogLines(before);
+    const std::string prefix =
+        "[VxPhysicsGuard3D] VxModelEntityLinker " + std::to_string(hinge->id()) + " \"" + hinge->name() + "\": ";
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[VxEntityLinkerCc] motor velocity refused: beyond the physics bounds\n",
+                       "[VxEntityLinkerCc] motor impulse refused: beyond the physics bounds\n",
+                       prefix + "the hinge's axis refused: a number that is not finite or beyond the physics bounds\n",
+                       prefix + "the joint's position refused: a number that is not finite or beyond the physics "
+                                "bounds\n"}));
+}

@@ -76,6 +76,11 @@ TEST(VxCollisionShapeTest, SettingsThatMakeNoShapeGiveNull)
         {"size not a number", "kCubeShape", engine::Vec3(1.0f, nan, 1.0f), one, kZero},
         {"infinite scale", "kSphereShape", one, engine::Vec3(infinity, 1.0f, 1.0f), kZero},
         {"offset not a number", "kCubeShape", one, one, engine::Vec3(nan, 0.0f, 0.0f)},
+        {"size beyond the bounds", "kCubeShape", engine::Vec3(1.0f, 1e38f, 1.0f), one, kZero},
+        {"size times scale beyond the bounds", "kCubeShape", engine::Vec3(1e6f, 1.0f, 1.0f),
+         engine::Vec3(2.0f, 1.0f, 1.0f), kZero},
+        {"offset times scale beyond the bounds", "kSphereShape", one, engine::Vec3(1.0f, 1.0f, 4.0f),
+         engine::Vec3(0.0f, 0.0f, 3e5f)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shapeOf(c.kind, c.size, c.scale, c.offset), nullptr) << c.what;

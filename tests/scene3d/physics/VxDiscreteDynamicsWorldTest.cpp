@@ -169,3 +169,19 @@ TEST(VxDiscreteDynamicsWorldTimeTest, SubStepsAndTheTimeValuesScaleEachStep)
     EXPECT_EQ(refusing.world.getGravity(), btVector3(0, 0, 0));
     EXPECT_EQ(log.size(), 1u);
 }
+
+TEST_F(VxDiscreteDynamicsWorldTest, QueriesBeyondThePhysicsBoundsAskNothing)
+{
+    std::shared_ptr<VxModelScene> model = stillScene();
+    body(model, "Crate", "kStatic", engine::Vec3(0, 0, 0));
+    VxScreenScene3D* scene = start(model);
+    run(scene, 1);
+    VxDiscreteDynamicsWorld* world = scene->physicsWorld();
+    ASSERT_TRUE(world->checkSphereCollision(btVector3(0, 0, 0), 1e6f, 7, 1));
+    EXPECT_EQ(world->rayTest(btVector3(-1e6f, 0, 0), btVector3(1e6f, 0, 0), 7, 1).bodies.size(), 1u);
+
+    EXPECT_FALSE(world->checkSphereCollision(btVector3(0, 0, 0), 2e6f, 7, 1));
+    EXPECT_FALSE(world->checkSphereCollision(btVector3(0, 3e38f, 0), 1.0f, 7, 1));
+    EXPECT_TRUE(world->sphereCollisions(btVector3(0, 0, 0), 1e38f, 7, 1).bodies.empty());
+    EXPECT_TRUE(world->rayTest(btVector3(-1e38f, 0, 0), btVector3(1e38f, 0, 0), 7, 1).bodies.empty());
+}
