@@ -73,15 +73,14 @@ void VxSystemMessageBox::setProgramPath(const std::string& path)
     s_programPath = path;
 }
 
-int VxSystemMessageBox::show(const std::string& title, const std::string& message, bool question,
-                             std::string& error)
+int VxSystemMessageBox::show(const std::string& title, const std::string& message, bool question, std::string& error)
 {
     const std::string program =
         s_programPath.empty() ? engine::FileUtils::executableFolder() + "/vxmessagebox" : s_programPath;
     const std::string parent = std::to_string(getpid());
     char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
                                const_cast<char*>(message.c_str()), const_cast<char*>(question ? "question" : "ok"),
-                               const_cast<char*>(parent.c_str()), nullptr};
+                               const_cast<char*>(parent.c_str()),  nullptr};
 
     // A group of its own, every signal at its default and none blocked: the
     // player's own handlers and mask are not the box's.

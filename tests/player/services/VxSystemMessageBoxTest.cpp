@@ -49,7 +49,8 @@ TEST_F(VxSystemMessageBoxTest, TheProgramsEndIsTheAnswer)
     };
     // It is given the title, the message, the kind of box and the player.
     const Case cases[] = {
-        {"[ \"$1\" = T ] && [ \"$2\" = 'M e' ] && [ \"$3\" = question ] && [ \"$4\" = \"$PPID\" ] && exit 1; exit 3", 1},
+        {"[ \"$1\" = T ] && [ \"$2\" = 'M e' ] && [ \"$3\" = question ] && [ \"$4\" = \"$PPID\" ] && exit 1; exit 3",
+         1},
         {"exit 0", 0},
         {"exit 2", -1},
         {"kill -9 $$", -1},

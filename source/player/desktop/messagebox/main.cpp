@@ -78,8 +78,8 @@ int main(int argc, char** argv)
     // unseen one): without one, the library may look for another program
     // to show it.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        data.window = SDL_CreateWindow(argv[1], SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                       SDL_WINDOW_HIDDEN);
+        data.window =
+            SDL_CreateWindow(argv[1], SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
     }
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
