@@ -982,8 +982,8 @@ const HostileScene kScenes[] = {
          drawn(500, "Skeleton", "bones-nan.pack_mesh");
          drawn(505, "Crowd", "bones-many.pack_mesh");
      },
-     "[VxSprite3D] VxModelMesh 500 \"Skeleton\": \"data/meshes/VxModelMesh_ID500.pack_mesh\" cannot be used (the "
-     "\"transform\" of bone 0 is not finite); the mesh is not drawn",
+     "[VxSprite3D] mesh pack refused: data/meshes/VxModelMesh_ID500.pack_mesh: the \"transform\" of bone 0 is not "
+     "finite",
      [](const std::vector<std::string>& lines) {
          EXPECT_EQ(countLines(lines,
                               "[VxSprite3D] VxModelMesh 505 \"Crowd\": \"data/meshes/VxModelMesh_ID505.pack_mesh\" "

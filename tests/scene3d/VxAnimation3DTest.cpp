@@ -157,5 +157,11 @@ TEST_F(VxAnimation3DTest, MalformedOrMissingFilesGiveNull)
     EXPECT_EQ(VxAnimation3D::create(model(99, ""), true), nullptr) << "missing file";
     EXPECT_EQ(VxAnimation3D::create(nullptr, true), nullptr);
     captureLogLines(before);
-    EXPECT_TRUE(log.empty()) << log.front();
+    // Each file that cannot be played, missing ones too, says so once,
+    // naming it.
+    for (const std::string& line : log) {
+        EXPECT_NE(line.find("[VxAnimation3D] VxModelKeyframeAnimation "), std::string::npos) << line;
+        EXPECT_NE(line.find("the animation plays no keyframes"), std::string::npos) << line;
+    }
+    EXPECT_EQ(log.size(), std::size(cases) + 1) << (log.empty() ? std::string() : log.front());
 }

@@ -272,8 +272,11 @@ TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
         const char* script;
         const char* expectedLog;
     };
-    // Memory runs out long before this limit.
+    // Memory runs out long before this limit; the heap's limit is the one
+    // the texts below were seen with (at a smaller one, the engine may run
+    // out while it makes the exception and report it without it).
     host()->setTimeLimit(std::chrono::seconds(60));
+    host()->setHeapLimit(std::uint64_t{1024} * 1024 * 1024);
     const Case cases[] = {
         {"growing arrays", "var kept = []; while (true) { kept.push(new Array(100000).fill(1.5)); }",
          "E: out of memory\n"},

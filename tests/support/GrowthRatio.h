@@ -19,22 +19,28 @@ inline double secondsOf(const std::function<void()>& call)
 // the count: about 10 when it grows linearly, about 100 when quadratically.
 // `measure` does the work for a count and gives the seconds of the part
 // that counts. The larger count runs once first, untimed, so that the
-// memory it needs is at hand; then each count runs five times and its
-// quickest run counts, so that a moment another process takes on a busy
-// machine does not. Keep the counts small enough (thousands) for the work
-// to stay within the processor's caches at both: beyond them each step
-// costs more, linear or not.
+// memory it needs is at hand; then each count runs nine times and its
+// quickest run counts, and of three such comparisons the smallest growth
+// counts, so that moments other processes take on a busy machine (a test
+// suite run in parallel) do not: work that grows quadratically never comes
+// near 10, however quiet the machine. Keep the counts small enough
+// (thousands) for the work to stay within the processor's caches at both:
+// beyond them each step costs more, linear or not.
 inline double tenfoldGrowth(std::size_t count, const std::function<double(std::size_t)>& measure)
 {
     measure(count * 10);
     const auto quickest = [&measure](std::size_t n) {
         double best = measure(n);
-        for (int run = 1; run < 5; ++run) {
+        for (int run = 1; run < 9; ++run) {
             best = std::min(best, measure(n));
         }
         return std::max(best, 1e-9);
     };
-    return quickest(count * 10) / quickest(count);
+    double smallest = quickest(count * 10) / quickest(count);
+    for (int comparison = 1; comparison < 3; ++comparison) {
+        smallest = std::min(smallest, quickest(count * 10) / quickest(count));
+    }
+    return smallest;
 }
 
 } // namespace testsupport

@@ -57,7 +57,8 @@ void VxShapeSettings::read(const VxModelComponentShape& model)
         VxDataRepair::report("VxShapeSettings", model, "Scale", "has a part below 0; its magnitude is used instead");
     }
     mesh = model.collisionMesh();
-    if (!knownKind(kind)) {
+    // No kind at all is a component without a shape, as the tool leaves it.
+    if (!kind.empty() && !knownKind(kind)) {
         VxDataRepair::report("VxShapeSettings", model, "Collision Shape",
                              "names no shape kind the player knows (\"" + kind + "\"); the component has no shape");
     }

@@ -304,9 +304,9 @@ bool readMeshPack(const VxBaseModelMesh& mesh, VxMeshPackRecords& records)
     const std::string file = mesh.filePath();
     const engine::Data data = engine::FileUtils::getInstance()->getDataFromFile(file);
     const bool read = readMeshPackBytes(file, mesh.name(), data.getBytes(), data.getSize(), records);
-    if (!read) {
-        VxDataRepair::report("VxSprite3D", mesh, file, "cannot be used (" + records.note + "); the mesh is not drawn");
-    } else if (!records.note.empty()) {
+    // A pack refused whole was told by the reader, naming the file (which
+    // holds the mesh's id).
+    if (read && !records.note.empty()) {
         VxDataRepair::report("VxSprite3D", mesh, file, "holds " + records.note);
     }
     return read;
