@@ -754,7 +754,15 @@ const HostileScene kScenes[] = {
          }
      },
      "JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory",
-     [](const std::vector<std::string>& lines) { EXPECT_EQ(countLines(lines, "out of memory"), 1); }},
+     [](const std::vector<std::string>& lines) {
+         std::string told;
+         for (const std::string& line : lines) {
+             told += line.find("out of memory") != std::string::npos ? line + "\n" : std::string();
+         }
+         // Once for the component, however many of its entities fill the heap.
+         EXPECT_EQ(countLines(lines, "JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory"), 1)
+             << told;
+     }},
     // Sections, paths and values read from game data that the player
     // refuses or mends, each with its line.
     {"SectionsWhoseBordersMakeNoPath",

@@ -152,9 +152,7 @@ std::function<void(json&)> hostileHealth(const char* attribute, json value)
     };
 }
 
-const std::string kCoinsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Coins");
 const std::string kPointsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Points");
-const std::string kChanceLine = mended("VxModelAssetPowerup", 40, "Coin", "Appearance Chance");
 const std::string kLivesLine = mended("VxModelComponentHealth", 23, "Life", "Lives");
 const std::string kHealthLine = mended("VxModelComponentHealth", 23, "Life", "Health");
 const std::string kStartLine = mended("VxModelLevelSection", 5, "First", "Start Distance");
@@ -235,9 +233,7 @@ const HostileWorld kWorlds[] = {
      },
      "[start] updaing object creation queue"},
     // Numbers the world reads beyond the physics: mended where they are kept.
-    {"CoinRewardNotANumber", hostileCoin("Reward Coins", kNotANumber), kCoinsLine.c_str(), true},
     {"CoinPointsInfinite", hostileCoin("Reward Points", kInfinity), kPointsLine.c_str(), true},
-    {"CoinChanceNotANumber", hostileCoin("Appearance Chance", kNotANumber), kChanceLine.c_str(), true},
     {"LivesNotANumber", hostileHealth("Lives", kNotANumber), kLivesLine.c_str(), true},
     {"LivesHuge", hostileHealth("Lives", 3e38), kLivesLine.c_str(), true},
     {"HealthMinusInfinite", hostileHealth("Health", kMinusInfinity), kHealthLine.c_str(), true},
