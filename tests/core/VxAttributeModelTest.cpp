@@ -216,11 +216,11 @@ TEST_F(VxAttributeModelTest, ReferringListFollowsChangesAndDestruction)
 TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
 {
     // Every entity model of a scene refers to its asset, and they all go
-    // when the scene ends: ten times the referring models take about ten
-    // times as long to go, not a hundred (the first half from the front,
-    // the rest from the back).
+    // when the scene ends: thirty times the referring models take about
+    // thirty times as long to go, not nine hundred (the first half from the
+    // front, the rest from the back).
     auto sound = makeModel<VxModelSound>();
-    const double growth = testsupport::tenfoldGrowth(1000, [&sound](std::size_t count) {
+    const double growth = testsupport::growthOver(1000, 30, [&sound](std::size_t count) {
         std::vector<std::shared_ptr<VxModel>> owners;
         for (std::size_t i = 0; i < count; ++i) {
             owners.push_back(VxTestModel::create("Owner"));
@@ -238,7 +238,7 @@ TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
         EXPECT_TRUE(sound->referringAttributes().empty());
         return seconds;
     });
-    EXPECT_LT(growth, 30.0);
+    EXPECT_LT(growth, 150.0);
 }
 
 TEST_F(VxAttributeModelTest, CopiesShareOrCloneByKind)

@@ -410,11 +410,11 @@ TEST_F(VxModelTest, ListenersAreToldInTheOrderTheyCame)
 TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
 {
     // Every entity built on a model listens to it, and a scene builds
-    // thousands of one model: ten times the listeners take about ten times
-    // as long to add and remove (the first half from the front, the rest
-    // from the back), not a hundred.
-    std::vector<VxRecordingListener> listeners(10000);
-    const double growth = testsupport::tenfoldGrowth(1000, [&listeners](std::size_t count) {
+    // thousands of one model: thirty times the listeners take about thirty
+    // times as long to add and remove (the first half from the front, the
+    // rest from the back), not nine hundred.
+    std::vector<VxRecordingListener> listeners(30000);
+    const double growth = testsupport::growthOver(1000, 30, [&listeners](std::size_t count) {
         auto model = VxTestModel::create("M");
         return testsupport::secondsOf([&] {
             for (std::size_t i = 0; i < count; ++i) {
@@ -428,7 +428,7 @@ TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
             }
         });
     });
-    EXPECT_LT(growth, 30.0);
+    EXPECT_LT(growth, 150.0);
 }
 
 TEST_F(VxModelTest, SetIdMovesRegisteredModelsOrAddsASecondaryId)
