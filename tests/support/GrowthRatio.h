@@ -19,10 +19,9 @@ inline double secondsOf(const std::function<void()>& call)
 // for the count: about `factor` when it grows linearly, about its square
 // when quadratically; with a factor of 30 (900 against 30) a machine busy
 // with other work (a test suite run in parallel) hardly makes one look like
-// the other: a bound of 150 leaves linear work five times its due. `measure` does the work for a count and gives the seconds of
-// the part that counts. The larger count runs once first, untimed, so that
-// the memory it needs is at hand; then each count runs nine times and its
-// quickest run counts, and of three such comparisons the smallest growth
+// the other: a bound of 150 leaves linear work five times its due. `measure` does the work for a count and gives the
+// seconds of the part that counts. The larger count runs once first, untimed, so that the memory it needs is at hand;
+// then each count runs nine times and its quickest run counts, and of three such comparisons the smallest growth
 // counts. Keep the counts small enough (thousands) for the work to stay
 // within the processor's caches at both: beyond them each step costs more,
 // linear or not.
