@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -216,17 +217,24 @@ TEST_F(VxAttributeModelTest, ReferringListFollowsChangesAndDestruction)
 TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
 {
     // Every entity model of a scene refers to its asset, and they all go
-    // when the scene ends: thirty times the referring models take about
-    // thirty times as long to go, not nine hundred (the first half from the
-    // front, the rest from the back).
-    auto sound = makeModel<VxModelSound>();
-    const double growth = testsupport::growthOver(1000, 30, [&sound](std::size_t count) {
+    // when the scene ends: thirty times the models referring to one sound
+    // take about thirty times as long to go (the first half from the front,
+    // the rest from the back), as the same models spread over thirty times
+    // the sounds do, not nine hundred.
+    constexpr std::size_t kCount = 1000;
+    constexpr std::size_t kFactor = 30;
+    constexpr std::size_t kReferencesEach = 32;
+    std::vector<std::shared_ptr<VxModelSound>> sounds;
+    for (std::size_t i = 0; i < (kCount * kFactor + kReferencesEach - 1) / kReferencesEach; ++i) {
+        sounds.push_back(makeModel<VxModelSound>());
+    }
+    const auto referringTo = [](std::size_t count,
+                                const std::function<std::shared_ptr<VxModelSound>(std::size_t)>& sound) {
         std::vector<std::shared_ptr<VxModel>> owners;
         for (std::size_t i = 0; i < count; ++i) {
             owners.push_back(VxTestModel::create("Owner"));
-            (new VxAttributeSound("Sound", owners.back().get()))->setValue(sound, true);
+            (new VxAttributeSound("Sound", owners.back().get()))->setValue(sound(i), true);
         }
-        EXPECT_EQ(sound->referringAttributes().size(), count);
         const double seconds = testsupport::secondsOf([&] {
             for (std::size_t i = 0; i < count / 2; ++i) {
                 owners[i].reset();
@@ -235,10 +243,16 @@ TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
                 owners.pop_back();
             }
         });
-        EXPECT_TRUE(sound->referringAttributes().empty());
+        EXPECT_TRUE(sound(0)->referringAttributes().empty());
         return seconds;
-    });
-    EXPECT_LT(growth, 150.0);
+    };
+    const auto oneSound = [&](std::size_t count) {
+        return referringTo(count, [&sounds](std::size_t) { return sounds[0]; });
+    };
+    const auto manySounds = [&](std::size_t count) {
+        return referringTo(count, [&sounds](std::size_t i) { return sounds[i / kReferencesEach]; });
+    };
+    EXPECT_LT(testsupport::growthAgainst(kCount, kFactor, oneSound, manySounds), 3.0);
 }
 
 TEST_F(VxAttributeModelTest, CopiesShareOrCloneByKind)

@@ -410,11 +410,19 @@ TEST_F(VxModelTest, ListenersAreToldInTheOrderTheyCame)
 TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
 {
     // Every entity built on a model listens to it, and a scene builds
-    // thousands of one model: thirty times the listeners take about thirty
-    // times as long to add and remove (the first half from the front, the
-    // rest from the back), not nine hundred.
-    std::vector<VxRecordingListener> listeners(30000);
-    const double growth = testsupport::growthOver(1000, 30, [&listeners](std::size_t count) {
+    // thousands of one model: thirty times the listeners of one model take
+    // about thirty times as long to add and remove (the first half from the
+    // front, the rest from the back), as the same listeners spread over
+    // thirty times the models do, not nine hundred.
+    constexpr std::size_t kCount = 1000;
+    constexpr std::size_t kFactor = 30;
+    std::vector<VxRecordingListener> listeners(kCount * kFactor);
+    constexpr std::size_t kListenersEach = 32;
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (std::size_t i = 0; i < (listeners.size() + kListenersEach - 1) / kListenersEach; ++i) {
+        models.push_back(VxTestModel::create("M"));
+    }
+    const auto oneModel = [&listeners](std::size_t count) {
         auto model = VxTestModel::create("M");
         return testsupport::secondsOf([&] {
             for (std::size_t i = 0; i < count; ++i) {
@@ -427,8 +435,21 @@ TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
                 model->removeListener(&listeners[i]);
             }
         });
-    });
-    EXPECT_LT(growth, 150.0);
+    };
+    const auto manyModels = [&listeners, &models](std::size_t count) {
+        return testsupport::secondsOf([&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                models[i / kListenersEach]->addListener(&listeners[i]);
+            }
+            for (std::size_t i = 0; i < count / 2; ++i) {
+                models[i / kListenersEach]->removeListener(&listeners[i]);
+            }
+            for (std::size_t i = count; i-- > count / 2;) {
+                models[i / kListenersEach]->removeListener(&listeners[i]);
+            }
+        });
+    };
+    EXPECT_LT(testsupport::growthAgainst(kCount, kFactor, oneModel, manyModels), 3.0);
 }
 
 TEST_F(VxModelTest, SetIdMovesRegisteredModelsOrAddsASecondaryId)

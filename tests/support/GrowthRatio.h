@@ -1,43 +1,60 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 
 namespace testsupport {
 
-// The seconds the call takes.
+// The processor seconds the calling thread spends in the call: time it waits
+// while other work (a test suite run in parallel) has the processor does not
+// count.
 inline double secondsOf(const std::function<void()>& call)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     call();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return now() - start;
 }
 
-// How many times longer some work takes for `factor` times the count than
-// for the count: about `factor` when it grows linearly, about its square
-// when quadratically; with a factor of 30 (900 against 30) a machine busy
-// with other work (a test suite run in parallel) hardly makes one look like
-// the other: a bound of 150 leaves linear work five times its due. `measure` does the work for a count and gives the
-// seconds of the part that counts. The larger count runs once first, untimed, so that the memory it needs is at hand;
-// then each count runs nine times and its quickest run counts, and of three such comparisons the smallest growth
-// counts. Keep the counts small enough (thousands) for the work to stay
-// within the processor's caches at both: beyond them each step costs more,
-// linear or not.
-inline double growthOver(std::size_t count, std::size_t factor, const std::function<double(std::size_t)>& measure)
+// How much faster some work grows than a reference from the count to
+// `factor` times the count. Both give the seconds of the part that counts for
+// a count. The reference does the same kind of work on as much memory in a way
+// known to be linear, so what a machine makes of larger amounts of memory
+// (caches, pages) weighs on both alike: about 1 when the work grows linearly
+// too, about `factor` when it grows quadratically.
+//
+// The larger count of each runs once first, untimed, so that the memory it
+// needs is at hand; then the four runs take turns nine times and the quickest
+// of each counts, and of three such comparisons the smallest counts.
+inline double growthAgainst(std::size_t count, std::size_t factor, const std::function<double(std::size_t)>& measure,
+                            const std::function<double(std::size_t)>& reference)
 {
-    measure(count * factor);
-    const auto quickest = [&measure](std::size_t n) {
-        double best = measure(n);
+    const std::size_t larger = count * factor;
+    measure(larger);
+    reference(larger);
+    const auto compare = [&] {
+        double small = measure(count);
+        double large = measure(larger);
+        double referenceSmall = reference(count);
+        double referenceLarge = reference(larger);
         for (int run = 1; run < 9; ++run) {
-            best = std::min(best, measure(n));
+            small = std::min(small, measure(count));
+            large = std::min(large, measure(larger));
+            referenceSmall = std::min(referenceSmall, reference(count));
+            referenceLarge = std::min(referenceLarge, reference(larger));
         }
-        return std::max(best, 1e-9);
+        const auto atLeast = [](double seconds) { return std::max(seconds, 1e-9); };
+        return (atLeast(large) / atLeast(small)) / (atLeast(referenceLarge) / atLeast(referenceSmall));
     };
-    double smallest = quickest(count * factor) / quickest(count);
+    double smallest = compare();
     for (int comparison = 1; comparison < 3; ++comparison) {
-        smallest = std::min(smallest, quickest(count * factor) / quickest(count));
+        smallest = std::min(smallest, compare());
     }
     return smallest;
 }
