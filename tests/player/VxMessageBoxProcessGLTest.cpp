@@ -80,14 +80,17 @@ int mappedWindowsTitled(Display* display, const std::string& title)
     int found = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
         for (unsigned int i = 0; i < count; ++i) {
-            char* name = nullptr;
+            // Read whatever text type it is in: the box's title is UTF-8,
+            // which XFetchName does not give.
+            XTextProperty name = {};
             XWindowAttributes attributes = {};
-            if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-                if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            if (XGetWMName(display, children[i], &name) != 0 && name.value != nullptr) {
+                const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
+                if (text == title && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
                     attributes.map_state == IsViewable) {
                     ++found;
                 }
-                XFree(name);
+                XFree(name.value);
             }
         }
         if (children != nullptr) {
@@ -114,10 +117,6 @@ class VxMessageBoxProcess : public playertest::VxPlayerProcess, public testing::
 
 TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
 {
-    // Not yet passing: in this test no box window shows after the reset
-    // button is pressed, while the box program alone shows its box under
-    // the same X server. Skipped, not hidden, until that is understood.
-    GTEST_SKIP() << "the reset button's box does not show in this test yet";
     // The menu's Play button asks the reset question.
     json game = sampleGame();
     for (json& model : game["models"]) {
