@@ -129,10 +129,13 @@ std::function<void(json&)> hostileCoin(const char* attribute, json value)
 {
     return [=](json& game) {
         model(game, 5)["children"].push_back(41);
+        // Set after the defaults: a list of pairs keeps the first of a name.
+        json attributes = {{"Reward Coins", 1}, {"Appearance Chance", 100}};
+        attributes[attribute] = value;
         game["models"].push_back({{"class", "VxModelAssetPowerup"},
                                   {"id", 40},
                                   {"name", "Coin"},
-                                  {"attributes", {{"Reward Coins", 1}, {"Appearance Chance", 100}, {attribute, value}}},
+                                  {"attributes", attributes},
                                   {"references", {{"Collision Shape", 17}}}});
         game["models"].push_back({{"class", "VxModelObjectAssetPowerup"},
                                   {"id", 41},
@@ -152,6 +155,8 @@ std::function<void(json&)> hostileHealth(const char* attribute, json value)
     };
 }
 
+const std::string kCoinsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Coins");
+const std::string kChanceLine = mended("VxModelAssetPowerup", 40, "Coin", "Appearance Chance");
 const std::string kPointsLine = mended("VxModelAssetPowerup", 40, "Coin", "Reward Points");
 const std::string kLivesLine = mended("VxModelComponentHealth", 23, "Life", "Lives");
 const std::string kHealthLine = mended("VxModelComponentHealth", 23, "Life", "Health");
@@ -233,6 +238,8 @@ const HostileWorld kWorlds[] = {
      },
      "[start] updaing object creation queue"},
     // Numbers the world reads beyond the physics: mended where they are kept.
+    {"CoinRewardNotANumber", hostileCoin("Reward Coins", kNotANumber), kCoinsLine.c_str(), true},
+    {"CoinChanceNotANumber", hostileCoin("Appearance Chance", kNotANumber), kChanceLine.c_str(), true},
     {"CoinPointsInfinite", hostileCoin("Reward Points", kInfinity), kPointsLine.c_str(), true},
     {"LivesNotANumber", hostileHealth("Lives", kNotANumber), kLivesLine.c_str(), true},
     {"LivesHuge", hostileHealth("Lives", 3e38), kLivesLine.c_str(), true},
