@@ -11,8 +11,11 @@ file(GLOB support_sources CONFIGURE_DEPENDS tests/support/*.cpp)
 add_library(vxtest_support STATIC ${support_sources})
 target_link_libraries(vxtest_support PUBLIC vxplayer_core vx::tool_deps GTest::gtest GTest::gmock)
 target_include_directories(vxtest_support PUBLIC tests)
-target_compile_definitions(vxtest_support PUBLIC
-  VX_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+# The folders are named in one file only: a define that names them would
+# make every test's compile command differ between clones, and the compiler
+# cache would serve another clone none of them.
+set_source_files_properties(tests/support/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
+  "VX_SOURCE_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}\";VX_BINARY_DIR=\"${CMAKE_CURRENT_BINARY_DIR}\"")
 
 file(GLOB VX_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS tests/*)
 foreach(dir ${VX_TEST_DIRS})

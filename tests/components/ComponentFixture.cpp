@@ -3,6 +3,7 @@
 #include "components/VxComponentFactory.h"
 #include "core/VxModelController.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 
 std::string componentLog(const std::function<void()>& body)
 {
@@ -15,7 +16,7 @@ void ComponentTest::SetUp()
 {
     VxModelController::getInstance()->clearAllModels();
     VxScriptController::destroyInstance();
-    VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+    VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
     componentLog([] { VxScriptController::getInstance(); });
     recordClass(VxTestComponentModel::staticTypeHash());
     record().clear();

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "models/components/VxModelComponentDelay.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <cstdlib>
 #include <memory>
@@ -58,7 +59,7 @@ protected:
         if (folder.path().empty() || !testsupport::writeFile(folder.path() + "game.json", description)) {
             return false;
         }
-        const std::string command = "'" + std::string(VX_BINARY_DIR) + "/vxpack' --package '" + folder.path() +
+        const std::string command = "'" + testsupport::binaryDir() + "/vxpack' --package '" + folder.path() +
                                     "game.json' '" + folder.path() + "packed' 2>'" + folder.path() + "log.txt'";
         if (std::system(command.c_str()) != 0) {
             ADD_FAILURE() << testsupport::readFile(folder.path() + "log.txt");

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 // The source tree is built in layers, each using only those below it:
 // engine, core, the script host, models, components, then the player and the
 // 3D scene (which use each other: navigation leads from 2D worlds to 3D
@@ -99,7 +100,7 @@ std::vector<std::string> upwardIncludes(const fs::path& root)
 
 TEST(VxIncludeLayersTest, NoIncludePointsUpALayer)
 {
-    const std::vector<std::string> found = upwardIncludes(fs::path(VX_SOURCE_DIR) / "source");
+    const std::vector<std::string> found = upwardIncludes(fs::path(testsupport::sourceDir()) / "source");
     std::string listed;
     for (const std::string& entry : found) {
         listed += "\n  " + entry;

@@ -15,6 +15,7 @@
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
 #include "WindowPicture.h"
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,9 +160,10 @@ protected:
     void writeFixture()
     {
         writeFile("atlas.png", testsupport::encodePng(64, 64, testsupport::solidPixels(64, 64, 240, 190, 40, 255)));
-        writeFile("atlas.plist", testsupport::readFile(VX_SOURCE_DIR "/tests/player/e2e/atlas.plist"));
+        writeFile("atlas.plist", testsupport::readFile(testsupport::sourceDir() + "/tests/player/e2e/atlas.plist"));
         writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
-        const std::string description = testsupport::readFile(VX_SOURCE_DIR "/tests/player/e2e3d/game.json");
+        const std::string description =
+            testsupport::readFile(testsupport::sourceDir() + "/tests/player/e2e3d/game.json");
         ASSERT_FALSE(description.empty());
         writeGame(json::parse(description), {"--package"});
     }
@@ -344,7 +346,7 @@ TEST_F(VxEndToEnd3DGame, UnderAddressSanitizerThePlayerPlaysTheGameWithoutLeaks)
         }
     }
     environment = {{"ASAN_OPTIONS", "detect_leaks=1"},
-                   {"LSAN_OPTIONS", "suppressions=" VX_SOURCE_DIR "/tests/player/e2e3d/leaks.supp"},
+                   {"LSAN_OPTIONS", "suppressions=" + testsupport::sourceDir() + "/tests/player/e2e3d/leaks.supp"},
                    {"LD_PRELOAD", preload}};
     start();
     ASSERT_GE(playToGameOverAndStop(), 0);

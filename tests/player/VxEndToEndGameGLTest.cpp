@@ -11,6 +11,7 @@
 
 // Last: it brings Xlib's macros.
 #include "VxPlayerProcess.h"
+#include "support/TestPaths.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,8 +62,8 @@ protected:
     void writeFixture()
     {
         writeFile("atlas.png", testsupport::encodePng(64, 64, testsupport::solidPixels(64, 64, 240, 190, 40, 255)));
-        writeFile("atlas.plist", testsupport::readFile(VX_SOURCE_DIR "/tests/player/e2e/atlas.plist"));
-        const std::string description = testsupport::readFile(VX_SOURCE_DIR "/tests/player/e2e/game.json");
+        writeFile("atlas.plist", testsupport::readFile(testsupport::sourceDir() + "/tests/player/e2e/atlas.plist"));
+        const std::string description = testsupport::readFile(testsupport::sourceDir() + "/tests/player/e2e/game.json");
         ASSERT_FALSE(description.empty());
         writeGame(json::parse(description));
     }

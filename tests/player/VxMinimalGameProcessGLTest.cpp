@@ -5,6 +5,7 @@
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
+#include "support/TestPaths.h"
 
 #include <cstdio>
 
@@ -16,8 +17,9 @@ protected:
     // tool's output, with its exit status last.
     std::string packMinimalGame()
     {
-        const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' --package '" + VX_SOURCE_DIR +
-                                    "/games/minimal/game.json' '" + workFolder + "' 2>&1; echo $?";
+        const std::string command = std::string("'") + testsupport::binaryDir() + "/vxpack' --package '" +
+                                    testsupport::sourceDir() + "/games/minimal/game.json' '" + workFolder +
+                                    "' 2>&1; echo $?";
         std::string output;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[256];
@@ -83,7 +85,7 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
     // The folder copied as a whole, as the README tells: it has its own
     // picture and font.
     const std::string base = workFolder;
-    std::filesystem::copy(VX_SOURCE_DIR "/games/minimal", base + "/my-game-source",
+    std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", base + "/my-game-source",
                           std::filesystem::copy_options::recursive);
     const struct {
         const char* folder;
@@ -92,7 +94,7 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
         const std::string output = base + "/" + c.folder;
-        const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' " + c.options + "'" + base +
+        const std::string command = std::string("'") + testsupport::binaryDir() + "/vxpack' " + c.options + "'" + base +
                                     "/my-game-source/game.json' '" + output + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         workFolder = output;
@@ -120,9 +122,9 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
     // Its description alone, away from its files, is refused naming the
     // resource it misses, and nothing is written.
     std::filesystem::create_directories(base + "/elsewhere");
-    std::filesystem::copy_file(VX_SOURCE_DIR "/games/minimal/game.json", base + "/elsewhere/game.json");
-    const std::string command = std::string("'") + VX_BINARY_DIR + "/vxpack' '" + base + "/elsewhere/game.json' '" +
-                                base + "/lost' 2>'" + base + "/errors.txt'";
+    std::filesystem::copy_file(testsupport::sourceDir() + "/games/minimal/game.json", base + "/elsewhere/game.json");
+    const std::string command = std::string("'") + testsupport::binaryDir() + "/vxpack' '" + base +
+                                "/elsewhere/game.json' '" + base + "/lost' 2>'" + base + "/errors.txt'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_EQ(testsupport::readFile(base + "/errors.txt"),

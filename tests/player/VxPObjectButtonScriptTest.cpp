@@ -3,6 +3,7 @@
 #include "models/buttons/VxModelObjectButton.h"
 #include "player/services/VxPSettingsController.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         VxScriptController::destroyInstance();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         host = VxScriptController::getInstance();
         ASSERT_TRUE(host->evaluate("var target = { n: 0 };"
                                    "function count() { this.n += 1; }"

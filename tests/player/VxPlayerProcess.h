@@ -29,6 +29,7 @@
 
 #include "WindowGeometry.h"
 #include "WindowPicture.h"
+#include "support/TestPaths.h"
 
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -80,7 +81,7 @@ protected:
     {
         const std::string descriptionPath = workFolder + "/game.json";
         std::ofstream(descriptionPath) << description.dump(2);
-        std::string command = VX_BINARY_DIR "/vxpack";
+        std::string command = testsupport::binaryDir() + "/vxpack";
         for (const std::string& option : options) {
             command += " " + option;
         }
@@ -104,7 +105,7 @@ protected:
     // The bundled sample game's description.
     static nlohmann::json sampleGame()
     {
-        return nlohmann::json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
+        return nlohmann::json::parse(testsupport::readFile(testsupport::sourceDir() + "/games/sample/game.json"));
     }
 
     // The bundled sample game with its Play button leading to `scene` (a
@@ -131,7 +132,7 @@ protected:
     {
         for (const nlohmann::json& resource : game["resources"]) {
             const std::string source = resource["source"];
-            writeFile(source, testsupport::readFile(VX_SOURCE_DIR "/games/sample/" + source));
+            writeFile(source, testsupport::readFile(testsupport::sourceDir() + "/games/sample/" + source));
         }
         writeGame(game, {"--package"});
     }
@@ -173,6 +174,7 @@ protected:
         // No line of an earlier run may be taken for one of this run.
         std::filesystem::remove(workFolder + "/log.txt");
         std::filesystem::remove(workFolder + "/stdout.txt");
+        const std::string player = testsupport::binaryDir() + "/vxplayer";
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -187,7 +189,7 @@ protected:
             for (const auto& [name, value] : environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
-            execl(VX_BINARY_DIR "/vxplayer", "vxplayer", static_cast<char*>(nullptr));
+            execl(player.c_str(), "vxplayer", static_cast<char*>(nullptr));
             _exit(127);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Image.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -114,13 +115,13 @@ TEST(VxSampleFiles, TheAtlasFramesStayInsideTheirRectanglesPartedByTransparentPi
     // The ground block (26) is the same in every column and fills its frame
     // (the world stretches it); the pause button (28) is a rounded square
     // whose sides are its frame's.
-    expectFramesParted(VX_SOURCE_DIR "/games/sample", {26, 28});
-    expectFramesParted(VX_SOURCE_DIR "/games/minimal", {});
+    expectFramesParted(testsupport::sourceDir() + "/games/sample", {26, 28});
+    expectFramesParted(testsupport::sourceDir() + "/games/minimal", {});
 }
 
 TEST(VxSampleFiles, TheMinimalGameFindsEveryResourceInItsOwnFolder)
 {
-    const std::string folder = VX_SOURCE_DIR "/games/minimal";
+    const std::string folder = testsupport::sourceDir() + "/games/minimal";
     const nlohmann::json game = nlohmann::json::parse(testsupport::readFile(folder + "/game.json"));
     ASSERT_FALSE(game["resources"].empty());
     for (const nlohmann::json& resource : game["resources"]) {
@@ -131,12 +132,12 @@ TEST(VxSampleFiles, TheMinimalGameFindsEveryResourceInItsOwnFolder)
     }
     // Its picture and font are the sample's, drawn by the same script.
     EXPECT_EQ(testsupport::readFile(folder + "/font.fnt"),
-              testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.fnt"));
+              testsupport::readFile(testsupport::sourceDir() + "/games/sample/font.fnt"));
     EXPECT_EQ(testsupport::readFile(folder + "/font.png"),
-              testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.png"));
-    const Frame sample = framesOf(testsupport::readFile(VX_SOURCE_DIR "/games/sample/atlas.plist")).at(22);
+              testsupport::readFile(testsupport::sourceDir() + "/games/sample/font.png"));
+    const Frame sample = framesOf(testsupport::readFile(testsupport::sourceDir() + "/games/sample/atlas.plist")).at(22);
     const Frame own = framesOf(testsupport::readFile(folder + "/atlas.plist")).at(22);
-    const Picture samplePicture(VX_SOURCE_DIR "/games/sample/atlas.png");
+    const Picture samplePicture(testsupport::sourceDir() + "/games/sample/atlas.png");
     const Picture ownPicture(folder + "/atlas.png");
     ASSERT_TRUE(samplePicture.decoded() && ownPicture.decoded());
     ASSERT_EQ(own.width, sample.width);

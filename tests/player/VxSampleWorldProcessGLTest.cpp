@@ -10,6 +10,7 @@
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -123,12 +124,12 @@ protected:
     static std::map<char, Cells> fontDigits()
     {
         std::map<char, Cells> digits;
-        const std::string page = testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.png");
+        const std::string page = testsupport::readFile(testsupport::sourceDir() + "/games/sample/font.png");
         auto* image = new engine::Image();
         const bool decoded = image->initWithImageData(reinterpret_cast<const unsigned char*>(page.data()), page.size());
         EXPECT_TRUE(decoded) << "cannot read the font's page";
         const std::regex entry(R"(char id=(\d+) x=(\d+) y=(\d+))");
-        std::istringstream lines(testsupport::readFile(VX_SOURCE_DIR "/games/sample/font.fnt"));
+        std::istringstream lines(testsupport::readFile(testsupport::sourceDir() + "/games/sample/font.fnt"));
         for (std::string line; decoded && std::getline(lines, line);) {
             std::smatch match;
             const int code = std::regex_search(line, match, entry) ? std::stoi(match[1]) : 0;

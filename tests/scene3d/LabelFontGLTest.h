@@ -14,6 +14,7 @@
 #include "models/resources/VxModelFont.h"
 #include "scene3d/rendering/VxMaterial.h"
 #include "support/Scene2DGLTest.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 
 #include <filesystem>
@@ -32,7 +33,7 @@ protected:
         VxModelController::getInstance()->clearAllModels();
         searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
-        setShaderRootFolder(VX_SOURCE_DIR);
+        setShaderRootFolder(testsupport::sourceDir());
         std::filesystem::create_directories(folder.path() + "data/fonts");
         font_ = addNewModel<VxModelFont>("Digits");
         writeBitmapFont(font_->filePath());

@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "support/TestPaths.h"
 #include "support/VxTestModel.h"
 
 #include "core/VxKeyTable.h"
@@ -342,7 +343,7 @@ TEST(ComponentScriptModels, ErrorLinesFindTheModelInTheStoreByDefault)
     unregistered->script = model->script;
 
     VxScriptController::destroyInstance();
-    VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+    VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
     std::string logged = captureLog([&] {
         VxScriptController* host = VxScriptController::getInstance();
         std::unique_ptr<VxComponentScript> registered(host->createComponentScript(model));

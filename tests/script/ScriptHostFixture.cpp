@@ -1,6 +1,7 @@
 #include "ScriptHostFixture.h"
 
 #include "script/api/VxComponentScript.h"
+#include "support/TestPaths.h"
 
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
@@ -14,7 +15,7 @@ std::string captureLog(const std::function<void()>& body)
 
 void ScriptHostTest::SetUp()
 {
-    restartHost(VX_SOURCE_DIR "/scripts");
+    restartHost(testsupport::sourceDir() + "/scripts");
 }
 
 void ScriptHostTest::TearDown()

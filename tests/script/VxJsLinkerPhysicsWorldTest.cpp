@@ -10,6 +10,7 @@
 #include "script/api/VxJsConversions.h"
 #include "script/api/VxJsModelWrapper.h"
 #include "support/ScriptCallTable.h"
+#include "support/TestPaths.h"
 
 #include <jsapi.h>
 
@@ -34,7 +35,7 @@ protected:
     {
         VxPhysicsFixture::SetUp();
         VxScriptController::destroyInstance();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         captureLog([this] { host_ = VxScriptController::getInstance(); });
         host_->setComponentModelLookup([this](uint32_t id) -> std::shared_ptr<VxComponentScriptSource> {
             auto found = models_.find(id);

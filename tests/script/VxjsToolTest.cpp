@@ -1,5 +1,6 @@
 #include "ScriptHostFixture.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,8 +19,8 @@ struct ToolRun {
 // (the log) is collected.
 ToolRun runTool(const std::string& arguments)
 {
-    std::string command =
-        std::string("'") + VX_BINARY_DIR + "/vxjs' --startup '" + VX_SOURCE_DIR + "/scripts' " + arguments + " 2>&1";
+    std::string command = std::string("'") + testsupport::binaryDir() + "/vxjs' --startup '" +
+                          testsupport::sourceDir() + "/scripts' " + arguments + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

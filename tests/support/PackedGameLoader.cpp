@@ -4,6 +4,7 @@
 #include "core/VxModelController.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ bool packAndLoadGame(const std::string& folder, const std::string& description)
         ADD_FAILURE() << "cannot write the description into " << folder;
         return false;
     }
-    const std::string command = "'" + std::string(VX_BINARY_DIR) + "/vxpack' --package '" + folder + "game.json' '" +
+    const std::string command = "'" + testsupport::binaryDir() + "/vxpack' --package '" + folder + "game.json' '" +
                                 folder + "packed' 2>'" + folder + "vxpack.txt'";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << readFile(folder + "vxpack.txt");

@@ -1,6 +1,7 @@
 #include "support/ScriptHostSupport.h"
 
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace testsupport {
 void startScriptHostQuietly()
 {
     VxScriptController::destroyInstance();
-    VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+    VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
     testing::internal::CaptureStderr();
     VxScriptController::getInstance();
     testing::internal::GetCapturedStderr();

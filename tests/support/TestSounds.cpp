@@ -1,4 +1,5 @@
 #include "support/TestSounds.h"
+#include "support/TestPaths.h"
 
 #include <cmath>
 #include <cstdint>
@@ -78,7 +79,7 @@ bool encodeSound(const std::string& wavPath, const std::string& outPath)
 
 std::string scratchPath(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(VX_BINARY_DIR) / "scratch" / std::to_string(getpid());
+    std::filesystem::path dir = std::filesystem::path(testsupport::binaryDir()) / "scratch" / std::to_string(getpid());
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

@@ -1,6 +1,7 @@
 #include "support/ToolRun.h"
 
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 
 #include <sys/wait.h>
 
@@ -11,8 +12,7 @@ namespace testsupport {
 ToolRun runTool(const std::string& tool, const std::string& arguments, const std::string& scratch)
 {
     const std::string errors = scratch + "stderr.txt";
-    const std::string command =
-        "'" + std::string(VX_BINARY_DIR) + "/" + tool + "' " + arguments + " 2>'" + errors + "'";
+    const std::string command = "'" + testsupport::binaryDir() + "/" + tool + "' " + arguments + " 2>'" + errors + "'";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

@@ -14,6 +14,7 @@
 #include "core/attributes/VxBaseAttributePoint.h"
 #include "core/attributes/VxBaseAttributeVector3D.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +214,8 @@ TEST_F(DictionaryToolsTest, TheSampleGameComesBackWhole)
     // The dictionary form holds neither a script component's text nor the
     // attributes it declares, so the sample's scripts go without their
     // text, their input ports and the links to them.
-    nlohmann::json game = nlohmann::json::parse(testsupport::readFile(VX_SOURCE_DIR "/games/sample/game.json"));
+    nlohmann::json game =
+        nlohmann::json::parse(testsupport::readFile(testsupport::sourceDir() + "/games/sample/game.json"));
     std::map<int, std::vector<std::string>> ports;
     for (nlohmann::json& model : game["models"]) {
         if (model["class"] == "VxModelComponentScript" && model.contains("fields")) {
@@ -238,7 +240,7 @@ TEST_F(DictionaryToolsTest, TheSampleGameComesBackWhole)
         }
     }
     for (nlohmann::json& resource : game["resources"]) {
-        resource["source"] = VX_SOURCE_DIR "/games/sample/" + resource["source"].get<std::string>();
+        resource["source"] = testsupport::sourceDir() + "/games/sample/" + resource["source"].get<std::string>();
     }
     ASSERT_TRUE(testsupport::writeFile(scratch.path() + "sample.json", game.dump()));
     const ToolRun packed = runTool(

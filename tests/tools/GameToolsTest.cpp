@@ -1,4 +1,5 @@
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -549,9 +550,9 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLo
     // folder of its own, started in a game's folder.
     std::filesystem::create_directories(folder.path() + "bin");
     std::error_code linked;
-    std::filesystem::create_hard_link(VX_BINARY_DIR "/vxplayer", folder.path() + "bin/vxplayer", linked);
+    std::filesystem::create_hard_link(testsupport::binaryDir() + "/vxplayer", folder.path() + "bin/vxplayer", linked);
     if (linked) {
-        std::filesystem::copy_file(VX_BINARY_DIR "/vxplayer", folder.path() + "bin/vxplayer");
+        std::filesystem::copy_file(testsupport::binaryDir() + "/vxplayer", folder.path() + "bin/vxplayer");
     }
     ASSERT_EQ(pack("", "game").status, 0);
     const std::string scripts = folder.path() + "bin/scripts";
@@ -565,9 +566,11 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLo
     } cases[] = {
         {"the player", player + " 2>" + quoted(errors), 1,
          "[main] no start-up scripts in " + scripts + ": the folder is missing\n"},
-        {"vxjs", quoted(VX_BINARY_DIR "/vxjs") + " --startup " + quoted(scripts) + " x.js 2>" + quoted(errors), 1,
+        {"vxjs",
+         quoted(testsupport::binaryDir() + "/vxjs") + " --startup " + quoted(scripts) + " x.js 2>" + quoted(errors), 1,
          "vxjs: no start-up scripts in " + scripts + ": the folder is missing\n"},
-        {"the player given arguments", quoted(VX_BINARY_DIR "/vxplayer") + " --fullscreen game 2>" + quoted(errors), 2,
+        {"the player given arguments",
+         quoted(testsupport::binaryDir() + "/vxplayer") + " --fullscreen game 2>" + quoted(errors), 2,
          "[main] vxplayer takes no arguments (got: --fullscreen game): it plays the game in its working folder, "
          "so run it from there\n"},
     };
@@ -581,7 +584,7 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLo
     }
     // A folder without Event.js is named with the file it lacks.
     std::filesystem::create_directories(scripts);
-    std::filesystem::copy_file(VX_SOURCE_DIR "/scripts/init.js", scripts + "/init.js");
+    std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/init.js", scripts + "/init.js");
     const ToolRun partial = runTool("vxjs", "--startup " + quoted(scripts) + " x.js", folder.path());
     EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
@@ -618,7 +621,7 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
 TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
 {
     const std::string command =
-        std::string("bash '") + VX_SOURCE_DIR + "/play.sh' --fullscreen 2>'" + folder.path() + "stderr.txt'";
+        std::string("bash '") + testsupport::sourceDir() + "/play.sh' --fullscreen 2>'" + folder.path() + "stderr.txt'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -19,6 +19,7 @@
 #include "models/screens/VxModelLevelSection.h"
 #include "scene3d/VxScene3DFixture.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 
 #include <gmock/gmock.h>
 
@@ -45,7 +46,7 @@ protected:
     {
         VxModelController::getInstance()->clearAllModels();
         VxScriptController::destroyInstance();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         captured([] { VxScriptController::getInstance(); });
         setComponentCreator(VxTestComponentModel::staticTypeHash(), VxRecordingComponent::create);
         VxRecordingComponent::record().clear();

@@ -5,6 +5,7 @@
 #include "models/components/VxModelComponentScript.h"
 #include "script/VxScriptController.h"
 #include "support/KeyTableSupport.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         VxBehaviourWorldFixture::SetUp();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         componentLog([] { VxScriptController::getInstance(); });
     }
     void TearDown() override

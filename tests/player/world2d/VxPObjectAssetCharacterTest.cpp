@@ -37,6 +37,7 @@
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "script/VxScriptController.h"
 #include "support/KeyTableSupport.h"
+#include "support/TestPaths.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
@@ -109,7 +110,7 @@ protected:
         VxWorldSettingsFixture::SetUp();
         VxPGameplaySettings::getInstance()->setGameSpeed(0.0f);
         VxPGameplaySettings::getInstance()->setGameplayAngleDirection(0.0f);
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         VxScriptController::getInstance();
         VxPSettingsController::destroyInstance();
         VxPInputController::destroyInstance();

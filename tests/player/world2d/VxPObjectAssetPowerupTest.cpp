@@ -34,6 +34,7 @@
 #include "player/world2d/VxPObjectAssetCharacter.h"
 #include "player/world2d/VxPPowerupWorld.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
@@ -109,7 +110,7 @@ protected:
     {
         VxWorldSettingsFixture::SetUp();
         VxPGameplaySettings::getInstance()->resetPushCount();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         VxScriptController::getInstance();
         VxPSettingsController::destroyInstance();
         VxPInputController::destroyInstance();

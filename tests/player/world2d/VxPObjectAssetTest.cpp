@@ -32,6 +32,7 @@
 #include "player/world2d/VxPObjectAssetPath.h"
 #include "player/world2d/VxPObjectAssetPowerup.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
@@ -167,7 +168,7 @@ protected:
     void SetUp() override
     {
         VxWorldSettingsFixture::SetUp();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         VxScriptController::getInstance();
         VxPSettingsController::destroyInstance();
         m_world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));

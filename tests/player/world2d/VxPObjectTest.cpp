@@ -5,6 +5,7 @@
 #include "engine/platform/GLView.h"
 #include "player/world2d/VxPGameplaySettings.h"
 #include "script/VxScriptController.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
         VxModelGeneralSettings::resetShared();
         VxPGameplaySettings::getInstance()->resetFromGeneralSettings();
         // Components have script twins.
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         VxScriptController::getInstance();
     }
     void TearDown() override

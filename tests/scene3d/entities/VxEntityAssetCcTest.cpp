@@ -19,6 +19,7 @@
 #include "scene3d/entities/VxEntityFactory.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsEntity.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ protected:
     {
         VxModelController::getInstance()->clearAllModels();
         VxScriptController::destroyInstance();
-        VxScriptController::setStartupScriptFolder(VX_SOURCE_DIR "/scripts");
+        VxScriptController::setStartupScriptFolder(testsupport::sourceDir() + "/scripts");
         testing::internal::CaptureStderr();
         VxScriptController::getInstance();
         testing::internal::GetCapturedStderr();

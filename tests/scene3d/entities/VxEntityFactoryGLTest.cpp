@@ -23,6 +23,7 @@
 #include "scene3d/path/VxEntityLevelPathCc.h"
 #include "scene3d/rendering/VxMaterial.h"
 #include "support/OffscreenGLTest.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityKinds.h"
 
@@ -67,7 +68,7 @@ protected:
     void SetUp() override
     {
         OffscreenGLTest::SetUp();
-        setShaderRootFolder(VX_SOURCE_DIR);
+        setShaderRootFolder(testsupport::sourceDir());
     }
     void TearDown() override
     {

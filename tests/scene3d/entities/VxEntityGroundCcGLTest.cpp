@@ -25,6 +25,7 @@
 #include "scene3d/rendering/VxMaterial.h"
 #include "support/Scene2DGLTest.h"
 #include "support/SolidTextures.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -54,7 +55,7 @@ protected:
         Scene2DGLTest::SetUp();
         searchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
-        setShaderRootFolder(VX_SOURCE_DIR);
+        setShaderRootFolder(testsupport::sourceDir());
         model_ = makeModel<VxModelScene>("Ground scene");
         ground_ = makeModel<VxModelEntityGround>("Ground");
     }

@@ -13,6 +13,7 @@
 #include "support/MeshPackWriter.h"
 #include "support/Scene2DGLTest.h"
 #include "support/SolidTextures.h"
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,7 +45,7 @@ protected:
         searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({folder.path()});
         ASSERT_TRUE(engine::FileUtils::createDirectories(folder.path() + "data/meshes"));
-        setShaderRootFolder(VX_SOURCE_DIR);
+        setShaderRootFolder(testsupport::sourceDir());
         camera = engine::Camera::createPerspective(60, 1136.0f / 640.0f, 1, 1000);
         camera->setCameraFlag(engine::CameraFlag::USER1);
         scene->addChild(camera);

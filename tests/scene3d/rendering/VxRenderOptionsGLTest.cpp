@@ -28,6 +28,7 @@
 #include "support/PackedGameLoader.h"
 #include "support/ScriptHostSupport.h"
 #include "support/TempFolder.h"
+#include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 
 #include <GL/glew.h>
@@ -306,7 +307,7 @@ TEST_F(VxRenderOptionsGLTest, FramesOfABenchmarkSceneAgreeWithEachMainThreadShor
 TEST_F(VxRenderOptionsGLTest, FramesOfTheSampleGardenAgreeWithAndWithoutTheShortcuts)
 {
     // The sample game as play.sh packs it, its files beside its description.
-    const std::filesystem::path sample = std::filesystem::path(VX_SOURCE_DIR) / "games" / "sample";
+    const std::filesystem::path sample = std::filesystem::path(testsupport::sourceDir()) / "games" / "sample";
     for (const auto& entry : std::filesystem::directory_iterator(sample)) {
         if (entry.path().filename() != "game.json") {
             std::filesystem::copy_file(entry.path(), folder.path() + entry.path().filename().string(),
