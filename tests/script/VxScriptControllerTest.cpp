@@ -360,6 +360,9 @@ TEST_F(ScriptHostTest, AfterAStopRequestNoFunctionIsCalledButTheExitCalls)
     EXPECT_EQ(captureLog([&] { called = host()->callFunction(target, "tell", JS::HandleValueArray::empty(), false); }),
               "JS Log: told \n");
     EXPECT_TRUE(called);
+    // The request outlives its application: a new one clears it for the
+    // tests that follow in this process.
+    IdleApplication next;
 }
 
 struct CallCase {
