@@ -216,6 +216,9 @@ TEST_F(VxAttributeModelTest, ReferringListFollowsChangesAndDestruction)
 
 TEST_F(VxAttributeModelTest, ManyReferencesToOneModelGoInLinearTime)
 {
+    if (testsupport::kSanitizedBuild) {
+        GTEST_SKIP() << "a sanitizer's instrumentation hides how the work grows";
+    }
     // Every entity model of a scene refers to its asset, and they all go
     // when the scene ends: thirty times the models referring to one sound
     // take about thirty times as long to go (the first half from the front,

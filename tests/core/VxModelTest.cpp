@@ -409,6 +409,9 @@ TEST_F(VxModelTest, ListenersAreToldInTheOrderTheyCame)
 
 TEST_F(VxModelTest, ListenersComeAndGoInLinearTime)
 {
+    if (testsupport::kSanitizedBuild) {
+        GTEST_SKIP() << "a sanitizer's instrumentation hides how the work grows";
+    }
     // Every entity built on a model listens to it, and a scene builds
     // thousands of one model: thirty times the listeners of one model take
     // about thirty times as long to add and remove (the first half from the

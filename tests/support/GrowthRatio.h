@@ -7,6 +7,15 @@
 
 namespace testsupport {
 
+// Whether a sanitizer instruments this build: it makes every memory access
+// cost more, and more so for larger amounts of memory, so that what grows how
+// fast can no longer be told from the time a piece of work takes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 // The processor seconds the calling thread spends in the call: time it waits
 // while other work (a test suite run in parallel) has the processor does not
 // count.
