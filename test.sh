@@ -8,6 +8,7 @@
 # them back), and finding no test at all is a failure.
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$(pwd)
 
 bash scripts/install-deps.sh
 
@@ -22,6 +23,11 @@ export SDL_AUDIODRIVER=dummy
 if [ "${VX_SANITIZE_RUN:-}" = 1 ] || grep -q '^VX_SANITIZE:BOOL=ON' CMakeCache.txt; then
   # Mesa's own allocations are reported as leaks; the rest of ASan stays on.
   export ASAN_OPTIONS=detect_leaks=0
+fi
+if grep -q '^VX_TSAN:BOOL=ON' CMakeCache.txt; then
+  # Mesa's software renderer is not instrumented: its own locking is not
+  # taken for races.
+  export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp ${TSAN_OPTIONS:-}"
 fi
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --output-on-failure --no-tests=error --timeout 300 -j "$jobs" "$@"
