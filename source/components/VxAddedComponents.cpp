@@ -4,7 +4,6 @@
 #include "core/VxModel.h"
 
 #include <algorithm>
-#include <chrono>
 
 VxAddedComponents::VxAddedComponents(std::size_t maxPerContainer, std::size_t maxPerScene)
     : maxPerContainer_(maxPerContainer), maxPerScene_(maxPerScene)
@@ -18,9 +17,8 @@ bool VxAddedComponents::admit(std::size_t held, const VxModel* owner, const std:
         ++held_;
         return true;
     }
-    ++refused_;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (lineTime_ >= 0.0 && now - lineTime_ < 1.0) {
+    const std::size_t refused = refusals_.count();
+    if (refused == 0) {
         return false;
     }
     const std::string className = owner != nullptr ? owner->className() : std::string();
@@ -29,14 +27,12 @@ bool VxAddedComponents::admit(std::size_t held, const VxModel* owner, const std:
     if (containerFull) {
         log("[VxCompound] component \"%s\" \"%s\" of %s %u \"%s\" refused: it holds %zu components that scripts "
             "added, the most one keeps (%zu refused since the last line)",
-            kind.c_str(), name.c_str(), className.c_str(), id, ownerName.c_str(), maxPerContainer_, refused_);
+            kind.c_str(), name.c_str(), className.c_str(), id, ownerName.c_str(), maxPerContainer_, refused);
     } else {
         log("[VxCompound] component \"%s\" \"%s\" of %s %u \"%s\" refused: the scene holds %zu components that "
             "scripts added, the most it keeps (%zu refused since the last line)",
-            kind.c_str(), name.c_str(), className.c_str(), id, ownerName.c_str(), maxPerScene_, refused_);
+            kind.c_str(), name.c_str(), className.c_str(), id, ownerName.c_str(), maxPerScene_, refused);
     }
-    lineTime_ = now;
-    refused_ = 0;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/VxLineRate.h"
+
 #include <cstddef>
 #include <string>
 
@@ -42,7 +44,6 @@ private:
     std::size_t maxPerContainer_;
     std::size_t maxPerScene_;
     std::size_t held_ = 0;
-    // Refusals since the last line about them, and when it was written.
-    std::size_t refused_ = 0;
-    double lineTime_ = -1.0;
+    // Refusals, told once a second at most.
+    VxLineRate refusals_;
 };

@@ -64,7 +64,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <unordered_set>
 
@@ -447,14 +446,10 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
             waitingEntities_.push_back({entity, parent, sectorId});
             continue;
         }
-        ++refusedWaiting_;
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        if (waitingLineTime_ < 0.0 || now - waitingLineTime_ >= 1.0) {
+        if (const std::size_t refused = refusedWaiting_.count()) {
             log("[VxScreenScene3D] entity of %s %u \"%s\" refused: %zu entities of level sections wait for a frame, "
                 "the most that wait (%zu refused since the last line)",
-                entity->className().c_str(), entity->id(), entity->name().c_str(), kMaxEntities, refusedWaiting_);
-            waitingLineTime_ = now;
-            refusedWaiting_ = 0;
+                entity->className().c_str(), entity->id(), entity->name().c_str(), kMaxEntities, refused);
         }
     }
 }
@@ -652,20 +647,16 @@ bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
         madeThisFrame_ += count ? 1 : 0;
         return true;
     }
-    ++refusedEntities_;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+    if (const std::size_t refused = refusedEntities_.count()) {
         if (full) {
             log("[VxScreenScene3D] entity of %s %u \"%s\" refused: the scene holds %zu entities, the most it keeps "
                 "(%zu refused since the last line)",
-                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntities, refusedEntities_);
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntities, refused);
         } else {
             log("[VxScreenScene3D] entity of %s %u \"%s\" refused: %zu entities made in this frame, the most a frame "
                 "makes (%zu refused since the last line)",
-                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntitiesPerFrame, refusedEntities_);
+                model.className().c_str(), model.id(), model.name().c_str(), kMaxEntitiesPerFrame, refused);
         }
-        refusalLineTime_ = now;
-        refusedEntities_ = 0;
     }
     return false;
 }

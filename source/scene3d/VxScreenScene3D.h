@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/VxCompound.h"
+#include "core/VxLineRate.h"
 #include "engine/base/Color4F.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec2.h"
@@ -451,12 +452,10 @@ private:
     // A waiting level entity is being built: its children are not held back
     // by the per-frame bound.
     bool buildingLevelEntity_ = false;
-    // Level entities refused since the last line about them, and when it was written.
-    std::size_t refusedWaiting_ = 0;
-    double waitingLineTime_ = -1.0;
-    // Refusals since the last line about them, and when it was written.
-    std::size_t refusedEntities_ = 0;
-    double refusalLineTime_ = -1.0;
+    // Refused level entities and refused entities, each told once a second
+    // at most.
+    VxLineRate refusedWaiting_;
+    VxLineRate refusedEntities_;
     std::vector<std::unique_ptr<VxBaseRenderPass>> renderPasses_;
     VxBaseRenderPass* currentPass_ = nullptr;
     VxShadowmapPass* shadowPass_ = nullptr;

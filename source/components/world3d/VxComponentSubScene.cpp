@@ -2,6 +2,7 @@
 
 #include "components/VxCompound.h"
 #include "core/VxBaseModelCompound.h"
+#include "core/VxLineRate.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxWholeNumber.h"
@@ -26,7 +27,6 @@
 #include "script/VxScriptClassTable.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -231,12 +231,9 @@ bool VxComponentSubScene::admitBuild(const VxModelComponentSubScene& own, const 
     // One line a second at most for each bound: a spawner may meet one
     // every frame.
     const bool full = room == Room::kSceneFull;
-    static std::size_t refused[2] = {0, 0};
-    static double lineTime[2] = {-1.0, -1.0};
-    const int bound = full ? 0 : 1;
-    ++refused[bound];
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (lineTime[bound] >= 0.0 && now - lineTime[bound] < 1.0) {
+    static VxLineRate refusals[2];
+    const std::size_t refused = refusals[full ? 0 : 1].count();
+    if (refused == 0) {
         return false;
     }
     const std::size_t counted = full ? (scene3D != nullptr ? scene3D->heldEntities() : 0) : scene3D->madeThisFrame();
@@ -246,9 +243,7 @@ bool VxComponentSubScene::admitBuild(const VxModelComponentSubScene& own, const 
                    (full ? " the scene holds that passes " + std::to_string(limit) + ", the most a scene keeps"
                          : " made in this frame that passes " + std::to_string(VxScreenScene3D::kMaxEntitiesPerFrame) +
                                ", the most a frame makes") +
-                   " (" + std::to_string(refused[bound]) + " refused since the last line)");
-    lineTime[bound] = now;
-    refused[bound] = 0;
+                   " (" + std::to_string(refused) + " refused since the last line)");
     return false;
 }
 

@@ -17,7 +17,6 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <btBulletCollisionCommon.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -230,19 +229,15 @@ void VxDiscreteDynamicsWorld::takeOutEscapedBodies()
         }
     }
     for (VxComponentPhysics3D* physics : escaped) {
-        ++escapedBodies_;
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        if (escapeLineTime_ < 0.0 || now - escapeLineTime_ >= 1.0) {
+        if (const std::size_t escaped = escapedBodies_.count()) {
             const std::shared_ptr<VxModelComponent> model = physics->model();
             const VxEntityCc* entity = physics->ownerEntity();
             const std::shared_ptr<VxModel> entityModel = entity != nullptr ? entity->model() : nullptr;
             log("[VxDiscreteDynamicsWorld] body of %s %u \"%s\" (entity %s %u \"%s\") taken out of the simulation: it "
-                "left the physics bounds of 1e6 m and 1e6 m/s (%ld taken out since the last line)",
+                "left the physics bounds of 1e6 m and 1e6 m/s (%zu taken out since the last line)",
                 model ? model->className().c_str() : "", model ? model->id() : 0u, model ? model->name().c_str() : "",
                 entityModel ? entityModel->className().c_str() : "", entityModel ? entityModel->id() : 0u,
-                entityModel ? entityModel->name().c_str() : "", escapedBodies_);
-            escapeLineTime_ = now;
-            escapedBodies_ = 0;
+                entityModel ? entityModel->name().c_str() : "", escaped);
         }
         physics->takeOut();
     }
@@ -253,15 +248,11 @@ bool VxDiscreteDynamicsWorld::roomForMovingBody(const VxModel* asking)
     if (getNonStaticRigidBodies().size() < kMaxMovingBodies) {
         return true;
     }
-    ++refusedBodies_;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (refusalLineTime_ < 0.0 || now - refusalLineTime_ >= 1.0) {
+    if (const std::size_t refused = refusedBodies_.count()) {
         log("[VxDiscreteDynamicsWorld] body of %s %u \"%s\" refused: the world moves %d bodies, the most it takes "
-            "(%ld refused since the last line)",
+            "(%zu refused since the last line)",
             asking != nullptr ? asking->className().c_str() : "", asking != nullptr ? asking->id() : 0u,
-            asking != nullptr ? asking->name().c_str() : "", kMaxMovingBodies, refusedBodies_);
-        refusalLineTime_ = now;
-        refusedBodies_ = 0;
+            asking != nullptr ? asking->name().c_str() : "", kMaxMovingBodies, refused);
     }
     return false;
 }

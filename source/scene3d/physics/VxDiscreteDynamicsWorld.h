@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VxLineRate.h"
 #include "scene3d/physics/VxCollisionQueryResult.h"
 #include "script/VxJsObject.h"
 
@@ -107,12 +108,10 @@ public:
 private:
     void takeOutEscapedBodies();
 
-    // Refused moving bodies since the last line about them, and its time.
-    long refusedBodies_ = 0;
-    double refusalLineTime_ = -1.0;
-    // Bodies taken out since the last line about them, and its time.
-    long escapedBodies_ = 0;
-    double escapeLineTime_ = -1.0;
+    // Refused moving bodies and bodies taken out, each told once a second
+    // at most.
+    VxLineRate refusedBodies_;
+    VxLineRate escapedBodies_;
     bool sphereTest(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult sphereList(const btVector3& position, float radius, const VxQueryFilter& filter);
     VxCollisionQueryResult rayList(const btVector3& from, const btVector3& to, const VxQueryFilter& filter);

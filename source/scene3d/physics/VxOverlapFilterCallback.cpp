@@ -11,7 +11,6 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
-#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -87,13 +86,9 @@ bool VxOverlapFilterCallback::admitPair() const
     if (pairs_ == nullptr || pairs_->getNumOverlappingPairs() < kMaxPairs) {
         return true;
     }
-    ++refused_;
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (lastLine_ < 0.0 || now - lastLine_ >= 1.0) {
-        log("[VxOverlapFilterCallback] %ld new touching pairs refused: the world holds %d, the most it keeps", refused_,
+    if (const std::size_t refused = refusals_.count()) {
+        log("[VxOverlapFilterCallback] %zu new touching pairs refused: the world holds %d, the most it keeps", refused,
             kMaxPairs);
-        lastLine_ = now;
-        refused_ = 0;
     }
     return false;
 }

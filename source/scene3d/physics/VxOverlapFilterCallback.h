@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/VxLineRate.h"
+
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
 // The 3D world's pair filter. Two objects may touch when each one's group
@@ -36,6 +38,6 @@ private:
     bool admitPair() const;
 
     const btOverlappingPairCache* pairs_ = nullptr;
-    mutable double lastLine_ = -1.0;
-    mutable long refused_ = 0;
+    // Refused pairs, told once a second at most.
+    mutable VxLineRate refusals_;
 };
