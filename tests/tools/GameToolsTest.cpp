@@ -611,6 +611,9 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
               0u)
         << button.output;
     EXPECT_NE(button.output.find("\nInterval (VxAttributeFloat): a number\n"), std::string::npos) << button.output;
+    // A choice holds one text, as the minimal game's button gives its "Action".
+    EXPECT_NE(button.output.find("\nAction (VxAttributeStringList): a text, the chosen item\n"), std::string::npos)
+        << button.output;
 
     const ToolRun unknown = runTool("vxpack", "--attributes VxNothing", folder.path());
     EXPECT_EQ(unknown.status, 1);

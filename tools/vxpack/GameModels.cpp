@@ -234,7 +234,7 @@ std::string expectedKind(const VxBaseAttribute* attribute)
         {"VxAttributeSize", "a list of two numbers"},
         {"VxAttributeVector3D", "a list of three numbers"},
         {"VxAttributeRect", "a list of four numbers"},
-        {"VxAttributeStringList", "a list of texts"},
+        {"VxAttributeStringList", "a text, the chosen item"},
     };
     const std::string className = attribute->className();
     const auto found = kinds.find(className);
