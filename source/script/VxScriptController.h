@@ -163,6 +163,10 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
+    // Whether an out-of-memory line that is not once per component is due
+    // now (at most one a second); when more were counted since the last
+    // line, the count joins the text.
+    bool outOfMemoryLineDue(std::string* text);
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
 
     std::unique_ptr<State> state_;
