@@ -255,10 +255,10 @@ struct VxScriptController::State {
     // Main thread: the component models whose scripts ran out of memory,
     // told once each.
     std::unordered_set<std::uint32_t> outOfMemoryTold;
-    // Main thread: the other out-of-memory lines (the engine's own, a call
-    // of no component), at most once a second: a script that keeps the heap
-    // full runs out again on every call.
-    VxLineRate outOfMemoryLines;
+    // Main thread: the other out-of-memory lines, at most once a second per
+    // kind (the engine's own, the host's stop of a call of no component): a
+    // script that keeps the heap full runs out again on every call.
+    VxLineRate outOfMemoryLines[2];
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -755,15 +755,15 @@ void VxScriptController::reportPendingException()
     const char* message =
         builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
     std::string text = message != nullptr ? message : "";
-    if (text.find("out of memory") != std::string::npos && !outOfMemoryLineDue(&text)) {
+    if (text.find("out of memory") != std::string::npos && !outOfMemoryLineDue(0, &text)) {
         return;
     }
     reportError(text.c_str(), builder.report());
 }
 
-bool VxScriptController::outOfMemoryLineDue(std::string* text)
+bool VxScriptController::outOfMemoryLineDue(int kind, std::string* text)
 {
-    const std::size_t times = state_->outOfMemoryLines.count();
+    const std::size_t times = state_->outOfMemoryLines[kind].count();
     if (times > 1) {
         *text += " (" + std::to_string(times) + " since the last line)";
     }
@@ -962,7 +962,7 @@ void VxScriptController::finishOutermostCall()
     } else if (reason == kOutOfMemory) {
         // Once per component: its every update would tell it again.
         std::string text = "out of memory";
-        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second : outOfMemoryLineDue(&text)) {
+        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second : outOfMemoryLineDue(1, &text)) {
             reportHostError(text);
         }
     }
