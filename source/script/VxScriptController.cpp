@@ -1,5 +1,6 @@
 #include "script/VxScriptController.h"
 
+#include "core/VxLineRate.h"
 #include "core/VxLog.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
@@ -254,6 +255,10 @@ struct VxScriptController::State {
     // Main thread: the component models whose scripts ran out of memory,
     // told once each.
     std::unordered_set<std::uint32_t> outOfMemoryTold;
+    // Main thread: the other out-of-memory lines, at most once a second per
+    // kind (the engine's own, the host's stop of a call of no component): a
+    // script that keeps the heap full runs out again on every call.
+    VxLineRate outOfMemoryLines[2];
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -749,7 +754,20 @@ void VxScriptController::reportPendingException()
     // An exception's text as a script would print it ("TypeError: ...").
     const char* message =
         builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
-    reportError(message != nullptr ? message : "", builder.report());
+    std::string text = message != nullptr ? message : "";
+    if (text.find("out of memory") != std::string::npos && !outOfMemoryLineDue(0, &text)) {
+        return;
+    }
+    reportError(text.c_str(), builder.report());
+}
+
+bool VxScriptController::outOfMemoryLineDue(int kind, std::string* text)
+{
+    const std::size_t times = state_->outOfMemoryLines[kind].count();
+    if (times > 1) {
+        *text += " (" + std::to_string(times) + " since the last line)";
+    }
+    return times != 0;
 }
 
 void VxScriptController::reportHostError(const std::string& message)
@@ -943,8 +961,9 @@ void VxScriptController::finishOutermostCall()
         log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
     } else if (reason == kOutOfMemory) {
         // Once per component: its every update would tell it again.
-        if (!component || s.outOfMemoryTold.insert(component->componentModelId()).second) {
-            reportHostError("out of memory");
+        std::string text = "out of memory";
+        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second : outOfMemoryLineDue(1, &text)) {
+            reportHostError(text);
         }
     }
 }

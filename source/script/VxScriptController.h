@@ -163,6 +163,11 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
+    // Whether an out-of-memory line that is not once per component is due
+    // now (at most one a second of each kind: 0 the engine's own, 1 the
+    // host's stop); when more were counted since the last line, the count
+    // joins the text.
+    bool outOfMemoryLineDue(int kind, std::string* text);
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
 
     std::unique_ptr<State> state_;

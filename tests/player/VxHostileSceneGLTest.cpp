@@ -1007,11 +1007,14 @@ const HostileScene kScenes[] = {
          model(game, 23)["references"]["Texture"] = 510;
      },
      "[VxComponentAnimation3D] VxModelComponentAnimation3D 42 \"Crate Model\": \"Texture\" names "
-     "VxModelSpriteContainer 510 \"Bricks\", whose image is missing or cannot be read; drawn without it",
+     "VxModelSpriteContainer 510 \"Bricks\", whose image ",
      [](const std::vector<std::string>& lines) {
          EXPECT_EQ(countLines(lines, "[VxEntityGroundCc] VxModelEntityGround 23 \"Ground\": \"Texture\" names "
-                                     "VxModelSpriteContainer 510 \"Bricks\", whose image is missing"),
+                                     "VxModelSpriteContainer 510 \"Bricks\", whose image "),
                    1);
+         // Each line names the file that is missing.
+         EXPECT_EQ(countLines(lines, "/images/VxModelSprite_ID511.png is missing or cannot be read; drawn without it"),
+                   2);
      }},
     {"EntityAssetNamesItselfAsItsAsset",
      [](json& game) {

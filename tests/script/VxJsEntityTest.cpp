@@ -13,6 +13,11 @@
 #include <LinearMath/btTransform.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
 // The scene of the scene functions with `crate` (the first Crate), `ball`
 // (Ball, dynamic body) and `other` (the second Crate) as script globals.
 class EntityFunctions : public SceneFunctions {
@@ -107,6 +112,46 @@ TEST_F(EntityFunctions, ChildrenKeepTheirHolesAndCyclesAreRefused)
         {"crate.addChild(null)", "", kEndedSilent},
         {"crate.linkedEntities()", "[]"},
     });
+}
+
+// A refused call that a script repeats every frame: at most a line a
+// second, naming the entity and the value, with the count since the line
+// before (all the refusals are counted, none is told twice).
+TEST_F(EntityFunctions, ARepeatedRefusalIsToldOnceASecondNamingTheEntityAndTheValue)
+{
+    struct Case {
+        const char* call;
+        const char* repeated;
+        const char* last;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"setPosition", "2e6, 0, 0", "0, 0, -3e6",
+         "\"Crate 1\": setPosition(2e+06, 0, 0) refused: a coordinate beyond"},
+        {"setScale", "1, 1e7, 1", "0, 0, Infinity", "\"Crate 1\": setScale(1, 1e+07, 1) refused: a factor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        std::string logged =
+            run(std::string("for (var i = 0; i < 1000; i++) { crate.") + c.call + "(" + c.repeated + "); }");
+        // A second after the last line, the next refusal is told.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        logged += run(std::string("crate.") + c.call + "(" + c.last + ");");
+        std::istringstream lines(logged);
+        std::vector<std::string> told;
+        std::size_t counted = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t count = line.rfind(" (");
+            ASSERT_NE(count, std::string::npos) << logged;
+            counted += std::strtoul(line.c_str() + count + 2, nullptr, 10);
+            told.push_back(line);
+        }
+        ASSERT_GE(told.size(), 2U) << logged;
+        EXPECT_LE(told.size(), 3U) << logged;
+        EXPECT_NE(told.front().find(c.told), std::string::npos) << logged;
+        EXPECT_NE(told.back().find(std::string(c.call) + "(0, 0, "), std::string::npos) << logged;
+        EXPECT_EQ(counted, 1001U) << logged;
+    }
 }
 
 TEST_F(EntityFunctions, ARemovedEntityReportsNullReference)

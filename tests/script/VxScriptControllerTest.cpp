@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -308,6 +309,38 @@ TEST_F(ScriptHostTest, RunawayAndAsynchronousScriptsEndWithOneErrorLine)
         EXPECT_TRUE(ok);
         run("kept = undefined; texts = undefined;");
     }
+}
+
+// A script that keeps what it makes fills the heap on every call after the
+// first: the out-of-memory line comes at most once a second, with the count
+// of the calls that ran out since the line before.
+TEST_F(ScriptHostTest, AScriptThatKeepsTheHeapFullIsToldOutOfMemoryAtMostOnceASecond)
+{
+    host()->setTimeLimit(std::chrono::seconds(60));
+    host()->setHeapLimit(std::uint64_t{1024} * 1024 * 1024);
+    run("var texts = [];\n"
+        "function fill() { while (true) { texts.push('x'.repeat(1000000) + Math.random()); } }");
+    constexpr std::size_t kCalls = 20;
+    std::string logged;
+    for (std::size_t i = 0; i < kCalls; ++i) {
+        logged += run("fill();");
+    }
+    // A second after the last line, the next one is told with what it left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    logged += run("fill();");
+    run("texts = undefined;");
+    std::istringstream lines(logged);
+    std::size_t told = 0;
+    std::size_t counted = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_NE(line.find("out of memory"), std::string::npos) << logged;
+        ++told;
+        const std::size_t count = line.find(" (");
+        counted += count == std::string::npos ? 1 : std::strtoul(line.c_str() + count + 2, nullptr, 10);
+    }
+    EXPECT_GE(told, 1U);
+    EXPECT_LE(told, kCalls / 2) << logged;
+    EXPECT_EQ(counted, kCalls + 1) << logged;
 }
 
 namespace {

@@ -317,10 +317,7 @@ void VxComponentAnimation3D::setTextureModel(const std::shared_ptr<VxModelSprite
     if (textureModel_) {
         engine::Texture2D* image = textureModel_->textureAt(0);
         if (image == nullptr && model()) {
-            VxDataRepair::report("VxComponentAnimation3D", *model(), "Texture",
-                                 "names " + textureModel_->className() + " " + std::to_string(textureModel_->id()) +
-                                     " \"" + textureModel_->name() +
-                                     "\", whose image is missing or cannot be read; drawn without it");
+            VxDataRepair::report("VxComponentAnimation3D", *model(), "Texture", textureModel_->missingImageText());
         }
         setTexture2D(image);
         return;

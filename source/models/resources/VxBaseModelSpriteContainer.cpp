@@ -145,3 +145,11 @@ engine::Texture2D* VxBaseModelSpriteContainer::textureAt(unsigned int index) con
     const std::vector<std::shared_ptr<VxModelSprite>>& sprites = this->sprites();
     return index < sprites.size() ? sprites[index]->texture() : nullptr;
 }
+
+std::string VxBaseModelSpriteContainer::missingImageText() const
+{
+    const std::vector<std::shared_ptr<VxModelSprite>>& sprites = this->sprites();
+    const std::string file = sprites.empty() ? std::string("(it holds none)") : sprites.front()->imagePath();
+    return "names " + className() + " " + std::to_string(id()) + " \"" + name() + "\", whose image " + file +
+           " is missing or cannot be read; drawn without it";
+}

@@ -60,6 +60,11 @@ public:
     engine::SpriteFrame* getSpriteFrame(unsigned int index) const;
     // The separate texture of the image at the index; null past the end.
     engine::Texture2D* textureAt(unsigned int index) const;
+    // What the line of a model whose "Texture" names this container says
+    // when textureAt(0) is null: the container and the file of its first
+    // image ("names <class> <id> "<name>", whose image <file> is missing or
+    // cannot be read; drawn without it").
+    std::string missingImageText() const;
 
     static constexpr int kFrameAnimationTag = 76;
 

@@ -176,11 +176,7 @@ void VxEntityGroundCc::setTexture(const std::shared_ptr<VxModelSpriteContainer>&
             sprite_->setTexture(image);
         }
         if (image == nullptr && model()) {
-            const std::shared_ptr<VxModelSpriteContainer>& texture = textureModel_;
-            VxDataRepair::report("VxEntityGroundCc", *model(), "Texture",
-                                 "names " + texture->className() + " " + std::to_string(texture->id()) + " \"" +
-                                     texture->name() +
-                                     "\", whose image is missing or cannot be read; drawn without it");
+            VxDataRepair::report("VxEntityGroundCc", *model(), "Texture", textureModel_->missingImageText());
         }
     }
     if (programState_ != nullptr) {

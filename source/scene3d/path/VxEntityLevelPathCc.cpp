@@ -124,10 +124,7 @@ void VxEntityLevelPathCc::bindSection(const VxSectionRecord& section)
             if (engine::Texture2D* image = texture->textureAt(0)) {
                 shape->setTexture(image);
             } else if (pathModel_) {
-                VxDataRepair::report("VxEntityLevelPathCc", *pathModel_, "Texture",
-                                     "names " + texture->className() + " " + std::to_string(texture->id()) + " \"" +
-                                         texture->name() +
-                                         "\", whose image is missing or cannot be read; drawn without it");
+                VxDataRepair::report("VxEntityLevelPathCc", *pathModel_, "Texture", texture->missingImageText());
             }
         }
         if (segment.shape == kPathShapeStrip || segment.shape == kPathShapeCubeInside) {

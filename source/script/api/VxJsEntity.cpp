@@ -15,6 +15,7 @@
 #include "components/world3d/VxComponentLabel.h"
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "components/world3d/VxComponentTrail.h"
+#include "core/VxLineRate.h"
 #include "core/VxLog.h"
 #include "engine/base/Color3B.h"
 #include "engine/base/Color4F.h"
@@ -69,6 +70,23 @@ void syncPhysics(VxEntityAssetCc* entity)
     }
 }
 
+// The line of a call refused with the value it was given, at most once a
+// second per call (a script may repeat it every frame), naming the entity.
+void logRefused(VxLineRate& refusals, const VxEntityCc& entity, const char* call, const engine::Vec3& value,
+                const char* why)
+{
+    const std::size_t refused = refusals.count();
+    if (refused == 0) {
+        return;
+    }
+    const std::shared_ptr<VxModelEntity> model = entity.model();
+    const std::string who = model
+                                ? model->className() + " " + std::to_string(model->id()) + " \"" + model->name() + "\""
+                                : std::string("entity");
+    log("[Entity] %s: %s(%g, %g, %g) refused: %s (%zu refused since the last line)", who.c_str(), call,
+        static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z), why, refused);
+}
+
 // The array of one slot per entry, the twins packed from index 0.
 bool setPacked(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& twins, std::size_t slots)
 {
@@ -110,7 +128,8 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
             const engine::Vec3 value(x.value, y.value, z.value);
             if (!VxPhysicsGuard3D::usable(value, VxPhysicsGuard3D::kLength)) {
                 // The physics world cannot place it: the entity stays where it is.
-                log("[Entity] setPosition refused: a coordinate beyond 1e6 m");
+                static VxLineRate refusals;
+                logRefused(refusals, *entity, "setPosition", value, "a coordinate beyond 1e6 m");
                 return true;
             }
             entity->setPosition3D(value * kUnit);
@@ -176,7 +195,9 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
         [](VxJsCall&, VxEntityAssetCc* entity, float x, float y, float z) {
             if (!VxPhysicsGuard3D::usable(engine::Vec3(x, y, z), VxPhysicsGuard3D::kFactor)) {
                 // A body's shape cannot take it: the entity keeps its scale.
-                log("[Entity] setScale refused: a factor that is not finite or beyond 1e6");
+                static VxLineRate refusals;
+                logRefused(refusals, *entity, "setScale", engine::Vec3(x, y, z),
+                           "a factor that is not finite or beyond 1e6");
                 return true;
             }
             entity->setScaleX(x);
