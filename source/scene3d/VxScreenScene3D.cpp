@@ -118,6 +118,14 @@ bool isLinker(const VxEntityCc* entity)
     return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
 }
 
+// Hands the linker its two entities and lists each as linked to the other.
+void link(VxEntityLinkerCc* linker, VxEntityCc* entityA, VxEntityCc* entityB)
+{
+    linker->setEntities(entityA, entityB);
+    entityA->addLinkedEntity(entityB);
+    entityB->addLinkedEntity(entityA);
+}
+
 // The asset entity of the node, or null.
 VxEntityAssetCc* containerOf(engine::Node* node)
 {
@@ -429,6 +437,9 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
     if (parent == this) {
         parent = nullptr;
     }
+    // Never 0, which stands for none.
+    const std::uint32_t lay = ++lastLay_ != 0 ? lastLay_ : ++lastLay_;
+    std::size_t queued = 0;
     const VxModelList children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child);
@@ -436,14 +447,15 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
             continue;
         }
         if (waitingEntities_.empty() && madeThisFrame_ < kMaxEntitiesPerFrame) {
-            buildLevelEntity(entity, parent, sectorId);
+            buildLevelEntity(entity, parent, sectorId, lay);
             continue;
         }
         if (waitingEntities_.size() < kMaxEntities) {
             if (parent != nullptr) {
                 parent->retain();
             }
-            waitingEntities_.push_back({entity, parent, sectorId});
+            waitingEntities_.push_back({entity, parent, sectorId, lay});
+            ++queued;
             continue;
         }
         if (const std::size_t refused = refusedWaiting_.count()) {
@@ -452,14 +464,49 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
                 entity->className().c_str(), entity->id(), entity->name().c_str(), kMaxEntities, refused);
         }
     }
+    if (queued != 0) {
+        spreadLay(lay, *model, queued);
+    }
 }
 
 void VxScreenScene3D::buildLevelEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent,
-                                       std::int32_t sectorId)
+                                       std::int32_t sectorId, std::uint32_t lay)
 {
     buildingLevelEntity_ = true;
+    buildingLay_ = lay;
     buildEntity(model, parent, sectorId, true);
+    buildingLay_ = 0;
     buildingLevelEntity_ = false;
+}
+
+void VxScreenScene3D::spreadLay(std::uint32_t lay, const VxModel& section, std::size_t waiting)
+{
+    VxSpreadLay spread;
+    spread.waiting = waiting;
+    // Linkers may sit anywhere in the section's tree; a model with two
+    // parents is looked at once.
+    std::vector<const VxModel*> open{&section};
+    std::unordered_set<const VxModel*> seen{&section};
+    while (!open.empty()) {
+        const VxModel* at = open.back();
+        open.pop_back();
+        for (const std::shared_ptr<VxModel>& child : at->children()) {
+            if (!seen.insert(child.get()).second) {
+                continue;
+            }
+            if (const auto linker = modelCast<VxModelEntityLinker>(child)) {
+                for (const std::shared_ptr<VxModelEntityAsset>& linked : {linker->entityA(), linker->entityB()}) {
+                    if (linked) {
+                        spread.wanted.insert(linked->id());
+                    }
+                }
+            }
+            open.push_back(child.get());
+        }
+    }
+    if (!spread.wanted.empty()) {
+        spreadLays_.emplace(lay, std::move(spread));
+    }
 }
 
 void VxScreenScene3D::buildWaitingEntities()
@@ -468,9 +515,13 @@ void VxScreenScene3D::buildWaitingEntities()
            !engine::Application::stopRequested()) {
         const VxWaitingEntity next = std::move(waitingEntities_.front());
         waitingEntities_.pop_front();
+        auto spread = spreadLays_.find(next.lay);
+        if (spread != spreadLays_.end()) {
+            --spread->second.waiting;
+        }
         // A section dropped before its entities were built takes them along.
         if (next.parent == nullptr || isDescendantOrSelf(next.parent, this)) {
-            buildLevelEntity(next.model, next.parent, next.sectorId);
+            buildLevelEntity(next.model, next.parent, next.sectorId, next.lay);
         }
         if (next.parent != nullptr) {
             next.parent->release();
@@ -487,6 +538,15 @@ void VxScreenScene3D::dropWaitingEntities()
             record.parent->release();
         }
     }
+    for (const auto& [lay, spread] : spreadLays_) {
+        for (VxEntityLinkerCc* linker : spread.linkers) {
+            linker->release();
+        }
+        for (const auto& [id, entity] : spread.joined) {
+            entity->release();
+        }
+    }
+    spreadLays_.clear();
 }
 
 void VxScreenScene3D::createSingleEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent,
@@ -579,7 +639,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
             return nullptr;
         }
         // The creator's reference becomes the record's.
-        pendingEntities_.push_back({parent, linker, false});
+        pendingEntities_.push_back({parent, linker, false, buildingLay_});
         listEntity(linker);
         buildChildren(model, linker, sectorId);
         return linker;
@@ -591,7 +651,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         }
         path->setSectorId(sectorId);
         path->setGlobalZOrder(-model->globalZ());
-        pendingEntities_.push_back({parent, path, false});
+        pendingEntities_.push_back({parent, path, false, buildingLay_});
         buildChildren(model, path, sectorId);
         return path;
     }
@@ -712,13 +772,13 @@ void VxScreenScene3D::listPending(VxEntityCc* entity, engine::Node* parent, std:
     }
     if (retain) {
         // The creator's reference becomes the record's.
-        pendingEntities_.push_back({parent, entity, false});
+        pendingEntities_.push_back({parent, entity, false, buildingLay_});
         return;
     }
     entity->autorelease();
     parent->addChild(entity);
     entity->addDestroyListener(this, [this](VxEntityCc* dying) { removePendingRecord(dying); });
-    pendingEntities_.push_back({parent, entity, true});
+    pendingEntities_.push_back({parent, entity, true, buildingLay_});
 }
 
 void VxScreenScene3D::listEntity(VxEntityCc* entity)
@@ -1209,6 +1269,8 @@ void VxScreenScene3D::joinPendingEntities()
     std::vector<VxPendingEntity> records;
     records.swap(pendingEntities_);
     joinRecords(records);
+    // Every entity of a lay that waits no more has joined now.
+    linkWaitingLinkers(true);
 }
 
 void VxScreenScene3D::forceInit(VxEntityCc* entity)
@@ -1225,11 +1287,17 @@ void VxScreenScene3D::forceInit(VxEntityCc* entity)
 
 void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
 {
+    keepLinkedEntities(records);
     for (const VxPendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
-        if (linker) {
-            joinLinker(entity, records);
+        if (linker && !joinLinker(entity, records)) {
+            auto spread = spreadLays_.find(record.lay);
+            // It waits for the entities of its section still to come.
+            if (spread != spreadLays_.end()) {
+                entity->retain();
+                spread->second.linkers.push_back(dynamic_cast<VxEntityLinkerCc*>(entity));
+            }
         }
         if (record.listenerRegistered) {
             entity->removeDestroyListeners(this);
@@ -1266,14 +1334,67 @@ void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
     for (const VxPendingEntity& record : records) {
         record.entity->release();
     }
+    linkWaitingLinkers(false);
 }
 
-void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records)
+void VxScreenScene3D::keepLinkedEntities(const std::vector<VxPendingEntity>& records)
+{
+    if (spreadLays_.empty()) {
+        return;
+    }
+    for (const VxPendingEntity& record : records) {
+        auto spread = spreadLays_.find(record.lay);
+        const std::shared_ptr<VxModelEntity> model = record.entity->model();
+        if (spread == spreadLays_.end() || !model || spread->second.wanted.count(model->id()) == 0) {
+            continue;
+        }
+        if (spread->second.joined.emplace(model->id(), record.entity).second) {
+            record.entity->retain();
+        }
+    }
+}
+
+void VxScreenScene3D::linkWaitingLinkers(bool ending)
+{
+    for (auto spread = spreadLays_.begin(); spread != spreadLays_.end();) {
+        VxSpreadLay& lay = spread->second;
+        // A linker or an entity taken out meanwhile is no longer in the scene.
+        const auto present = [this, &lay](const std::shared_ptr<VxModelEntityAsset>& model) -> VxEntityCc* {
+            auto found = model ? lay.joined.find(model->id()) : lay.joined.end();
+            return found != lay.joined.end() && listedEntities_.count(found->second) != 0 ? found->second : nullptr;
+        };
+        std::vector<VxEntityLinkerCc*> still;
+        for (VxEntityLinkerCc* linker : lay.linkers) {
+            const auto model = modelCast<VxModelEntityLinker>(linker->model());
+            VxEntityCc* entityA = model ? present(model->entityA()) : nullptr;
+            VxEntityCc* entityB = model ? present(model->entityB()) : nullptr;
+            if (listedEntities_.count(linker) != 0 && entityA != nullptr && entityB != nullptr) {
+                link(linker, entityA, entityB);
+                linker->buildJoint();
+            } else if (listedEntities_.count(linker) != 0 && !(ending && lay.waiting == 0)) {
+                still.push_back(linker);
+                continue;
+            }
+            linker->release();
+        }
+        lay.linkers.swap(still);
+        if (!ending || lay.waiting != 0) {
+            ++spread;
+            continue;
+        }
+        for (auto& [id, entity] : lay.joined) {
+            entity->release();
+        }
+        spread = spreadLays_.erase(spread);
+    }
+}
+
+bool VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records)
 {
     auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
     const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
     if (linker == nullptr || !model) {
-        return;
+        return true;
     }
     // The first record of the batch whose entity is built on the model.
     auto find = [&records](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
@@ -1290,11 +1411,11 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
     };
     VxEntityCc* entityA = find(model->entityA());
     VxEntityCc* entityB = find(model->entityB());
-    if (entityA != nullptr && entityB != nullptr) {
-        linker->setEntities(entityA, entityB);
-        entityA->addLinkedEntity(entityB);
-        entityB->addLinkedEntity(entityA);
+    if (entityA == nullptr || entityB == nullptr) {
+        return false;
     }
+    link(linker, entityA, entityB);
+    return true;
 }
 
 void VxScreenScene3D::updateEntities()

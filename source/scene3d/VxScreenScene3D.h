@@ -16,6 +16,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -32,6 +33,7 @@ class VxModel;
 class VxEntityCc;
 class VxEntityGroundCc;
 class VxEntityLightSunCc;
+class VxEntityLinkerCc;
 class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
@@ -130,6 +132,8 @@ public:
         // the node tree yet. True: the entity is in the tree and carries the
         // scene's destroy listener.
         bool listenerRegistered = false;
+        // The laying of a level section the entity was built for (0: none).
+        std::uint32_t lay = 0;
     };
 
     // A new scene on the model (which may be empty), not yet initialised and
@@ -166,7 +170,12 @@ public:
     // bound never drops an entity of the game's level data. Waiting entities
     // meet the kMaxEntities bound when they are built; at most kMaxEntities
     // wait (past that they are refused, one line a second at most), and
-    // those whose parent left the scene are never built.
+    // those whose parent left the scene are never built. A linker of a
+    // section built over several frames that does not find both its
+    // entities among those joining with it waits for them among the
+    // section's entities joining later (or joined earlier), and links once
+    // both are there, as if the section had joined in one frame; one whose
+    // entity never comes stays without a joint once the section is built.
     void layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
     // The level entities waiting for a frame.
     std::size_t waitingEntityCount() const { return waitingEntities_.size(); }
@@ -359,17 +368,43 @@ private:
         // Held while the record waits; null means the scene.
         engine::Node* parent = nullptr;
         std::int32_t sectorId = 0;
+        std::uint32_t lay = 0;
+    };
+    // A level section laid while the scene runs whose entities join over
+    // several frames, while its linkers still wait for the entities they
+    // link.
+    struct VxSpreadLay {
+        // Its entities still waiting for a frame.
+        std::size_t waiting = 0;
+        // The ids of the entity models its linkers link.
+        std::unordered_set<std::uint32_t> wanted;
+        // The first joined entity of each of those models, held.
+        std::unordered_map<std::uint32_t, VxEntityCc*> joined;
+        // Its linkers that joined without both entities, held.
+        std::vector<VxEntityLinkerCc*> linkers;
     };
 
     void initPhysics();
     // The sun, camera and ground of createEntities.
     void createSingleEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
-    // Builds a level entity with all its children, past the per-frame bound.
-    void buildLevelEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId);
+    // Builds a level entity of the lay with all its children, past the
+    // per-frame bound.
+    void buildLevelEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId,
+                          std::uint32_t lay);
     // Builds waiting level entities, oldest first, while the frame has room.
     void buildWaitingEntities();
-    // Drops the waiting entities (at teardown).
+    // Drops the waiting entities and the linkers waiting with them (at
+    // teardown).
     void dropWaitingEntities();
+    // Remembers a lay of the section whose entities wait for later frames,
+    // when the section holds linkers.
+    void spreadLay(std::uint32_t lay, const VxModel& section, std::size_t waiting);
+    // Keeps the entities of the records that linkers of their spread lay
+    // wait for.
+    void keepLinkedEntities(const std::vector<VxPendingEntity>& records);
+    // Links the waiting linkers whose two entities have joined; with
+    // `ending`, also lets go of the lays whose entities have all joined.
+    void linkWaitingLinkers(bool ending);
     // Pauses the scheduled work and actions of every node under the scene
     // that runs them, and resumes those again.
     void pauseNodes();
@@ -385,8 +420,9 @@ private:
     // scene path's current one.
     std::int32_t runtimeSector(bool global) const;
     // Hands a linker the entities of its model's "Entity A" and "Entity B"
-    // among the records of the batch, and links the two.
-    void joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records);
+    // among the records of the batch, and links the two; false when it
+    // found not both.
+    bool joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records);
     void updateEntities();
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
@@ -449,6 +485,11 @@ private:
     bool running_ = false;
     std::size_t madeThisFrame_ = 0;
     std::deque<VxWaitingEntity> waitingEntities_;
+    // The lays of level sections spread over several frames with linkers,
+    // by lay; the last lay given out and the one being built (0: none).
+    std::unordered_map<std::uint32_t, VxSpreadLay> spreadLays_;
+    std::uint32_t lastLay_ = 0;
+    std::uint32_t buildingLay_ = 0;
     // A waiting level entity is being built: its children are not held back
     // by the per-frame bound.
     bool buildingLevelEntity_ = false;

@@ -238,3 +238,35 @@ function onRemove() { log('removed', component.entity(), component.scene()); })"
               "JS Log: true true true \nJS Log: began \nJS Log: removed null null \n");
     captureLog([&] { world->release(); });
 }
+
+TEST_F(ScriptComponents, APausedScenesScriptTakesNoTouchUntilItResumes)
+{
+    scripted(asset, "Mover", R"(
+component.touchBegan = function () { log('began'); return true; };
+component.touchMove = function () { log('moved'); };
+component.touchEnded = function () { log('ended'); };
+function init() { component.enableTouch(); })");
+    auto* world = new VxScreenScene3D(level);
+    auto* crate = new VxEntityAssetCc(entityModel, world);
+    using Code = engine::EventTouch::EventCode;
+    EXPECT_EQ(captureLog([&] {
+                  crate->initComponents();
+                  // Claimed while the scene runs; its move and end come while
+                  // it is paused and are dropped.
+                  touch(Code::BEGAN, 1, 1);
+                  world->setPaused(true);
+                  touch(Code::MOVED, 1, 1);
+                  touch(Code::ENDED, 1, 1);
+                  // Begun while paused: not claimed, so its end never comes.
+                  touch(Code::BEGAN, 1, 1);
+                  world->setPaused(false);
+                  touch(Code::ENDED, 1, 1);
+                  touch(Code::BEGAN, 1, 1);
+                  touch(Code::ENDED, 1, 1);
+              }),
+              "JS Log: began \nJS Log: began \nJS Log: ended \n");
+    captureLog([&] {
+        crate->release();
+        world->release();
+    });
+}

@@ -5,7 +5,12 @@
 #include "scene3d/physics/VxPhysicsFixture.h"
 
 #include "core/VxLog.h"
+#include "core/VxModelController.h"
+#include "core/attributes/VxAttributeInt.h"
 #include "models/entities/VxModelEntityLinker.h"
+#include "models/entities/VxModelLevelBorder.h"
+#include "models/screens/VxModelLevelSection.h"
+#include "player/screens/VxScreenNavigator.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 
@@ -28,6 +33,32 @@ protected:
                              return new VxEntityLinkerCc(model, scene);
                          });
         model_ = stillScene();
+    }
+
+    void TearDown() override
+    {
+        VxPhysicsFixture::TearDown();
+        if (section_) {
+            VxModelController::getInstance()->removeModel(section_);
+        }
+        VxScreenNavigator::getInstance()->setDestinationSceneId(0);
+    }
+
+    // The scene's only level section, registered, with a start and an end
+    // border 10 units apart; laid when the scene starts and again by
+    // addLevel, at once.
+    std::shared_ptr<VxModelLevelSection> levelSection()
+    {
+        static_cast<VxAttributeInt*>(model_->attribute("Adding Threshold"))->setValue(0, true);
+        static_cast<VxAttributeInt*>(model_->attribute("Deletion Threshold"))->setValue(100000, true);
+        section_ = addNewModel<VxModelLevelSection>("Section");
+        model_->addChild(section_, true);
+        for (std::int32_t type : {0, 1}) {
+            auto border = child<VxModelLevelBorder>(section_, "Border " + std::to_string(type));
+            border->setPosition(engine::Vec3(0.0f, 0.0f, -10.0f * static_cast<float>(type + 1)));
+            static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(type, true);
+        }
+        return section_;
     }
 
     // A linker model of the type between the two entity models, at the anchor.
@@ -55,6 +86,7 @@ protected:
     }
 
     std::shared_ptr<VxModelScene> model_;
+    std::shared_ptr<VxModelLevelSection> section_;
 };
 
 } // namespace
@@ -253,4 +285,79 @@ TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMake
                        prefix + "the hinge's axis refused: a number that is not finite or beyond the physics bounds\n",
                        prefix + "the joint's position refused: a number that is not finite or beyond the physics "
                                 "bounds\n"}));
+}
+
+// Laid while the scene runs, a section of 2,500 entities joins over several
+// frames: its linkers wait for the entities they link and join those of
+// their own laying, wherever they stand in the section.
+TEST_F(VxEntityLinkerCcTest, LinkersOfALargeSectionLaidWhileTheSceneRunsWaitForTheirEntities)
+{
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    // An entity model no scene builds.
+    auto nowhere = body(sceneModel(), "Nowhere", "kDynamic", engine::Vec3(0, 5, 0));
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    auto linkerHere = [&](const std::string& type) {
+        linkers.push_back(linkerModel(type, nullptr, nullptr, engine::Vec3(1, 0, 0)));
+        section->addChild(linkers.back(), true);
+    };
+    linkerHere("kPoint");
+    auto first = body(section, "First", "kDynamic", engine::Vec3(0, 0, 0));
+    linkerHere("kHinge");
+    for (int index = 0; index < 2497; ++index) {
+        child<VxModelEntityLabel>(section, "Stone " + std::to_string(index));
+    }
+    auto last = body(section, "Last", "kDynamic", engine::Vec3(2, 0, 0));
+    linkerHere("kFixed");
+    // One of its entities never comes.
+    linkerHere("kPoint");
+    for (const auto& linker : linkers) {
+        linker->setEntities(first, linker == linkers.back() ? nowhere : last);
+    }
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    scene->addLevel(section->name(), false);
+    ASSERT_GT(scene->waitingEntityCount(), 0u);
+    run(scene, 4);
+    captureLogLines(before);
+    EXPECT_EQ(scene->waitingEntityCount(), 0u);
+    // Nothing refused or mended on the way.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("E:", 0) == 0 || line.rfind("W:", 0) == 0 ||
+                                       line.find("refused") != std::string::npos;
+                            }),
+              0);
+
+    // Each linker model stands for one linker per laying, each joining the
+    // two entities of its laying's sector.
+    for (const auto& model : linkers) {
+        SCOPED_TRACE(model->name());
+        std::vector<std::int32_t> sectors;
+        for (VxEntityCc* entity : scene->entities()) {
+            auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
+            if (linker == nullptr || linker->model() != model) {
+                continue;
+            }
+            if (model == linkers.back()) {
+                EXPECT_EQ(linker->entityA(), nullptr);
+                EXPECT_EQ(linker->constraint(), nullptr);
+                continue;
+            }
+            ASSERT_NE(linker->entityA(), nullptr);
+            ASSERT_NE(linker->entityB(), nullptr);
+            EXPECT_EQ(linker->entityA()->model(), first);
+            EXPECT_EQ(linker->entityB()->model(), last);
+            EXPECT_EQ(linker->entityA()->sectorId(), linker->entityB()->sectorId());
+            EXPECT_NE(linker->constraint(), nullptr);
+            sectors.push_back(linker->entityA()->sectorId());
+        }
+        if (model != linkers.back()) {
+            ASSERT_EQ(sectors.size(), 2u);
+            EXPECT_NE(sectors[0], sectors[1]);
+        }
+    }
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 6);
 }
