@@ -318,6 +318,12 @@ bool VxScreenScene3D::init()
     return true;
 }
 
+void VxScreenScene3D::onEnter()
+{
+    engine::Layer::onEnter();
+    engine::Director::getInstance()->getRenderer()->setClearColor(backgroundColor_);
+}
+
 void VxScreenScene3D::readLookSettings()
 {
     engine::Color4F color = model_->backgroundColor();

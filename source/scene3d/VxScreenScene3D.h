@@ -148,6 +148,10 @@ public:
     // screen opened, the camera's dummy sprite attached, the components
     // started; "Muted" hides the layer. Always true.
     bool init() override;
+    // The window clears with the scene's background colour from its entry
+    // on, whichever screen set another before (a restarted scene may enter
+    // before the one it replaces exits).
+    void onEnter() override;
 
     // The fixed-step frame (dt unused); see above.
     void update(float dt) override;

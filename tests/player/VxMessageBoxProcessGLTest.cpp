@@ -1,13 +1,15 @@
 // A system message box open in the real player (the reset button's
 // confirmation) must not keep the player from ending: SIGTERM and the
 // window's close end it within a second, with exit 0 and its progress saved,
-// and no process of the player or its box is left.
+// and no process of the player or its box is left. A box whose program is
+// killed answers no, and leaves nothing behind either.
 
 // Last: it brings Xlib's macros.
 #include "VxPlayerProcess.h"
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <set>
 
 using nlohmann::json;
@@ -102,14 +104,18 @@ int mappedWindowsTitled(Display* display, const std::string& title)
     return found;
 }
 
-// How the player is asked to end while the box is open: SIGTERM, or the
-// close of its window.
+// How the box ends: the player asked to end while it is open, by SIGTERM or
+// the close of its window; or its program killed (SIGKILL to the player's
+// child, the leader of the box's group), after which the player goes on
+// until SIGTERM.
+enum class Way { Sigterm, WindowClosed, ProgramKilled };
 struct Ending {
     const char* name;
-    bool closesTheWindow;
+    Way way;
 };
 
-const Ending kEndings[] = {{"Sigterm", false}, {"WindowClosed", true}};
+const Ending kEndings[] = {
+    {"Sigterm", Way::Sigterm}, {"WindowClosed", Way::WindowClosed}, {"ProgramKilled", Way::ProgramKilled}};
 
 class VxMessageBoxProcess : public playertest::VxPlayerProcess, public testing::WithParamInterface<Ending> {};
 
@@ -144,8 +150,18 @@ TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_FALSE(hasExited()) << logText();
 
+    if (GetParam().way == Way::ProgramKilled) {
+        const std::map<pid_t, ProcessEntry> running = processes();
+        const auto leader =
+            std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.second.parent == pid; });
+        ASSERT_NE(leader, running.end());
+        kill(leader->first, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 * kSlowdown));
+        ASSERT_FALSE(hasExited()) << logText();
+    }
+
     const auto asked = Clock::now();
-    if (GetParam().closesTheWindow) {
+    if (GetParam().way == Way::WindowClosed) {
         closeWindow(window);
     } else {
         kill(pid, SIGTERM);
@@ -160,6 +176,9 @@ TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
     for (pid_t box : boxProcesses) {
         const auto found = after.find(box);
         EXPECT_TRUE(found == after.end() || !found->second.running) << "process " << box << " is left";
+        if (found != after.end() && found->second.running) {
+            kill(box, SIGKILL);
+        }
     }
     EXPECT_EQ(mappedWindowsTitled(display, "VX Sample"), 0);
 

@@ -143,6 +143,53 @@ TEST_F(VxSampleGardenProcess, ThePauseButtonShowsTheMenuWhoseButtonsWorkFromTher
     EXPECT_GE(find(logLines(), "Scene 3D dealloc"), 0) << logText();
 }
 
+// The 2D world clears with its own colour, whichever screen came before it:
+// opened from the garden's pause menu it shows the background it shows when
+// opened from the main menu, not the garden's sky.
+TEST_F(VxSampleGardenProcess, TheWorldOpenedFromTheGardensPauseMenuHasTheBackgroundOfOneOpenedFromTheMenu)
+{
+    // A patch of the world's sky, at (700, 490) of the 1136 x 640 design
+    // in the 960 x 540 window: under the head-up display, over the coins
+    // and the hero.
+    const auto background = [this](Window window) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 * playertest::kSlowdown));
+        const Picture picture = grab(window);
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+        std::set<std::uint32_t> colours;
+        EXPECT_EQ(picture.width, 960);
+        for (int y = 540 - 500 * 960 / 1136; picture.width == 960 && y < 540 - 480 * 960 / 1136; ++y) {
+            for (int x = 690 * 960 / 1136; x < 710 * 960 / 1136; ++x) {
+                colours.insert(picture.at(x, y));
+            }
+        }
+        return colours;
+    };
+
+    // From the main menu: Left picks Play, Space presses it.
+    Window window = startSampleAtItsMenu(sampleGame());
+    ASSERT_NE(window, 0u);
+    typeKey(window, XK_Left);
+    typeKey(window, XK_space);
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: HUD")) << logText();
+    const std::set<std::uint32_t> fromTheMenu = background(window);
+
+    // From the garden's pause menu, with a click on Play.
+    window = openGarden();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * playertest::kSlowdown));
+    ASSERT_TRUE(pauseWithTheButton(window)) << logText();
+    click(window, 468 * 960 / 1136, 540 - 200 * 960 / 1136);
+    ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: HUD")) << logText();
+    const std::set<std::uint32_t> fromTheGarden = background(window);
+
+    // Each patch is the background alone, of one colour.
+    ASSERT_EQ(fromTheMenu.size(), 1u);
+    ASSERT_EQ(fromTheGarden.size(), 1u);
+    EXPECT_EQ(*fromTheGarden.begin(), *fromTheMenu.begin())
+        << std::hex << "0x" << *fromTheGarden.begin() << " against 0x" << *fromTheMenu.begin();
+}
+
 // Paused, the garden is still: the keys that walk and lift the hero while it
 // runs move nothing, and neither the gems' sparks nor the camera move.
 TEST_F(VxSampleGardenProcess, UnderThePauseMenuTheGardenStandsStillWhateverKeysAreHeld)

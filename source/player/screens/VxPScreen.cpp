@@ -211,7 +211,15 @@ bool VxPScreen::init()
 void VxPScreen::onEnter()
 {
     engine::Layer::onEnter();
+    takeClearColour();
     showAds();
+}
+
+void VxPScreen::takeClearColour() const
+{
+    if (getTag() == 0 && dynamic_cast<engine::Scene*>(getParent()) != nullptr) {
+        engine::Director::getInstance()->getRenderer()->setClearColor(engine::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+    }
 }
 
 void VxPScreen::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, std::uint32_t parentFlags)

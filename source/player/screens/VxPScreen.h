@@ -141,6 +141,11 @@ protected:
 
     // The button model of a menu item (through its user object), or empty.
     static std::shared_ptr<VxModelObjectButton> buttonModelOf(const engine::Node* node);
+    // Called on entering: the screen of a top-level scene (its child with
+    // tag 0) has the window cleared to black, whichever screen set another
+    // colour before it; a screen shown over another, or as the interface of
+    // a 3D scene, leaves the colour to the screen under it.
+    void takeClearColour() const;
     // Every menu item under the interface node that has a button model.
     void forEachMenuButton(
         const std::function<void(engine::MenuItem*, const std::shared_ptr<VxModelObjectButton>&)>& visit) const;

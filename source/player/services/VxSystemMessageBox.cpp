@@ -36,14 +36,15 @@ bool playerEnding()
     return view != nullptr && view->closeRequestPending();
 }
 
-// Waits for the process for at most `limit`; true when it ended (its status
-// in `status`).
-bool waitFor(pid_t pid, int& status, std::chrono::milliseconds limit)
+// Whether the box's leader ended within `limit`. It is left unreaped: its
+// id, which is its group's too, stays taken until the group is ended.
+bool leaderEnded(pid_t pid, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        const pid_t ended = waitpid(pid, &status, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR)) {
+        siginfo_t info = {};
+        const int result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if ((result == 0 && info.si_pid == pid) || (result < 0 && errno != EINTR)) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -53,17 +54,30 @@ bool waitFor(pid_t pid, int& status, std::chrono::milliseconds limit)
     }
 }
 
+// Kills what is left of the box's group, however its leader ended (the
+// system's box may run in a process of its own, which a killed leader
+// leaves behind with its window), then reaps the leader; its status. The
+// group is only reached while the leader is still an unreaped child: its
+// id cannot have passed to another group.
+int endGroup(pid_t pid)
+{
+    siginfo_t info = {};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+        kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 // Ends the box's process group: the box ends its own group and waits for
 // it; a group that does not end in time is killed.
 void endBox(pid_t pid)
 {
-    int status = 0;
     kill(pid, SIGTERM);
-    if (!waitFor(pid, status, kEndingTime)) {
-        kill(-pid, SIGKILL);
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    leaderEnded(pid, kEndingTime);
+    endGroup(pid);
 }
 
 } // namespace
@@ -102,12 +116,16 @@ int VxSystemMessageBox::show(const std::string& title, const std::string& messag
         return -1;
     }
 
-    int status = 0;
-    while (!waitFor(pid, status, kWaitStep)) {
+    while (!leaderEnded(pid, kWaitStep)) {
         if (playerEnding()) {
             endBox(pid);
             return 0;
         }
+    }
+    const int status = endGroup(pid);
+    // A box killed counts as no, as one closed without a button does.
+    if (WIFSIGNALED(status)) {
+        return 0;
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0 || code == 1) {

@@ -410,6 +410,7 @@ void VxPScreenScene::addBackgroundLayers(const VxModelScreenScene& world)
 void VxPScreenScene::onEnter()
 {
     engine::Node::onEnter();
+    takeClearColour();
     // A screen whose world was never built (init not run) has nothing to
     // reset or step.
     if (m_physicsWorld == nullptr) {

@@ -1,6 +1,7 @@
 // The system message box runs as a program of its own, stood in for here by
-// shell scripts: its exit status is the answer, and a stop request ends it
-// (with what it started) at once.
+// shell scripts: its exit status is the answer, a stop request ends it (with
+// what it started) at once, and nothing it started outlives it, however it
+// ends.
 
 #include "player/services/VxSystemMessageBox.h"
 
@@ -39,6 +40,33 @@ protected:
     testsupport::TempFolder folder;
 };
 
+// Whether the process of the id written in the file ends (is gone, or only
+// waits for its parent to read its end) within a few seconds; one that does
+// not is killed, so that no test leaves it behind.
+bool processEnded(const std::string& file)
+{
+    std::ifstream in(file);
+    pid_t pid = 0;
+    if (!(in >> pid)) {
+        ADD_FAILURE() << "no process id in " << file;
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        if (line.empty() || line.find(") Z ") != std::string::npos) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace
 
 TEST_F(VxSystemMessageBoxTest, TheProgramsEndIsTheAnswer)
@@ -53,7 +81,8 @@ TEST_F(VxSystemMessageBoxTest, TheProgramsEndIsTheAnswer)
          1},
         {"exit 0", 0},
         {"exit 2", -1},
-        {"kill -9 $$", -1},
+        // Killed, it answers no, as a box closed without a button does.
+        {"kill -9 $$", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -66,6 +95,15 @@ TEST_F(VxSystemMessageBoxTest, TheProgramsEndIsTheAnswer)
     std::string error;
     EXPECT_EQ(VxSystemMessageBox::show("T", "M", false, error), -1);
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST_F(VxSystemMessageBoxTest, AKilledBoxLeavesNothingOfWhatItStarted)
+{
+    const std::string childFile = folder.path() + "child";
+    useBox("sleep 60 & echo $! > '" + childFile + "'; kill -9 $$");
+    std::string error;
+    EXPECT_EQ(VxSystemMessageBox::show("T", "M", true, error), 0);
+    EXPECT_TRUE(processEnded(childFile));
 }
 
 TEST_F(VxSystemMessageBoxTest, AStopRequestEndsTheBoxAndWhatItStartedAtOnce)
@@ -85,12 +123,5 @@ TEST_F(VxSystemMessageBoxTest, AStopRequestEndsTheBoxAndWhatItStartedAtOnce)
     stopper.join();
     EXPECT_LT(took, std::chrono::seconds(2));
     // The box's own process went with it.
-    std::ifstream in(childFile);
-    pid_t child = 0;
-    ASSERT_TRUE(in >> child);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    EXPECT_TRUE(line.empty() || line.find(") Z ") != std::string::npos) << line;
+    EXPECT_TRUE(processEnded(childFile));
 }

@@ -11,7 +11,8 @@
 //
 // The system's box may run in a further process of its own; on SIGTERM,
 // SIGINT or SIGHUP, and when the player ends, the whole group ends at once
-// and the box's own process is waited for.
+// and the box's own process is waited for. A leader killed can do neither:
+// the player then kills what is left of the group.
 
 #include <SDL.h>
 
