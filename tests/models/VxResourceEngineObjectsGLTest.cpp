@@ -1,4 +1,6 @@
+#include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
+#include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/action/ActionManager.h"
@@ -19,6 +21,7 @@
 #include "models/resources/VxModelFont.h"
 #include "models/resources/VxModelSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
+#include "support/KeyTableSupport.h"
 #include "support/Scene2DGLTest.h"
 #include "support/TestImages.h"
 #include "support/VxModelSupport.h"
@@ -26,7 +29,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +120,21 @@ protected:
     std::vector<std::string> savedSearchPaths;
     std::vector<std::shared_ptr<VxModelSprite>> sprites;
 };
+
+// Gives a float attribute its value as a game file does: read, not set, so
+// the setter's range does not apply.
+void loadFloat(VxModel& model, const std::string& name, float value)
+{
+    installStandardKeys({name});
+    msgpack::object_handle record = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking(name));
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking("value"));
+        packer.pack(value);
+    });
+    model.unpackAttributes(VxPackContext::fromObject(record.get()));
+}
 
 // The log lines written while `action` runs.
 template <typename F>
@@ -376,6 +396,36 @@ TEST_F(ResourceEngineObjects, SeveralSpritesAnimateAtTheSpeedsGiven)
         EXPECT_EQ(animation->getFrames()[0].spriteFrame, sprites[0]->spriteFrame());
         EXPECT_EQ(animation->getFrames()[1].spriteFrame, sprites[2]->spriteFrame());
         sprite->release();
+    }
+}
+
+TEST_F(ResourceEngineObjects, AnAnimationSpeedThatKeepsTheFirstImageStillAgainstItsValueIsToldOnce)
+{
+    const struct {
+        float animationSpeed;
+        bool told;
+    } cases[] = {
+        {std::numeric_limits<float>::infinity(), true},
+        {std::numeric_limits<float>::quiet_NaN(), true},
+        {-2.0f, true},
+        // Endless frames: the first image stays, as the value says.
+        {0.0f, false},
+    };
+    auto run = container(2);
+    std::uint32_t id = 9200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.animationSpeed);
+        loadFloat(*run, "Animation Speed", c.animationSpeed);
+        run->setId(++id);
+        const std::string line = "[VxBaseModelSpriteContainer] VxModelSpriteContainer " + std::to_string(id) +
+                                 " \"Run\": \"Animation Speed\" is not a usable speed; the first image stays still\n";
+        for (const std::string& expected : {c.told ? line : std::string(), std::string()}) {
+            Sprite* sprite = nullptr;
+            EXPECT_EQ(logOf([&] { sprite = run->getSprite(1.0f, true); }), expected);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+            sprite->release();
+        }
     }
 }
 

@@ -100,9 +100,12 @@ json& model(json& game, std::uint32_t id)
 struct HostileWorld {
     const char* name;
     std::function<void(json&)> change;
+    // Empty for a world that the player plays as given: then no line may
+    // name the model in `quiet`.
     const char* expected;
     // The line is logged once only (the data is mended where it is kept).
     bool once = false;
+    const char* quiet = nullptr;
 };
 
 std::function<void(json&)> setAttribute(std::uint32_t id, const char* attribute, json value)
@@ -152,6 +155,21 @@ std::function<void(json&)> hostileHealth(const char* attribute, json value)
         model(game, 19)["children"].push_back(23);
         game["models"].push_back(
             {{"class", "VxModelComponentHealth"}, {"id", 23}, {"name", "Life"}, {"attributes", {{attribute, value}}}});
+    };
+}
+
+// The hero's asset shows an animation (model 50, "Walk", one image) whose
+// speed and duration are hostile.
+std::function<void(json&)> hostileAnimation(json speed, json duration)
+{
+    return [=](json& game) {
+        model(game, 19)["references"]["Default Animation"] = 50;
+        game["models"].push_back({{"class", "VxModelObjectImage"}, {"id", 51}, {"name", "Pose"}});
+        game["models"].push_back({{"class", "VxModelAnimation"},
+                                  {"id", 50},
+                                  {"name", "Walk"},
+                                  {"attributes", {{"Speed", speed}, {"Duration", duration}}},
+                                  {"children", {51}}});
     };
 }
 
@@ -250,6 +268,25 @@ const HostileWorld kWorlds[] = {
     {"UnitScaleNotANumber", setAttribute(34, "Scale", {kNotANumber, 1}), kScaleLine.c_str(), true},
     {"UnitRotationInfinite", setAttribute(34, "Rotation", kInfinity), kRotationLine.c_str(), true},
     {"CameraSmoothNotANumber", setAttribute(3, "Camera Smooth", kNotANumber), kSmoothLine.c_str(), true},
+    {"AnimationSpeedInfiniteDurationNotANumber", hostileAnimation(kInfinity, kNotANumber),
+     "[VxPAnimationObject] VxModelAnimation 50 \"Walk\": \"Speed\" is not a usable number; its default is used "
+     "instead",
+     true},
+    // Values played as given: no line.
+    {"AnimationSpeedAndDurationZero", hostileAnimation(0, 0), "", false, "VxModelAnimation 50"},
+    {"LivesMinusFive", hostileHealth("Lives", -5), "", false, "VxModelComponentHealth 23"},
+    // A character whose asset gives no body at its scale is not made.
+    {"CharacterScaleZero", setAttribute(32, "Scale", {0, 0}), "", false, "VxModelObjectAssetCharacter 32"},
+    {"CharacterScaleNegative", setAttribute(32, "Scale", {-1, -2}), "", false, "VxModelObjectAssetCharacter 32"},
+    {"HitBoxOfNoSize",
+     [](json& game) {
+         game["models"].push_back({{"class", "VxModelPolygon"},
+                                   {"id", 18},
+                                   {"name", "Dot"},
+                                   {"fields", {{"points", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}}}}});
+         model(game, 19)["references"]["Collision Shape"] = 18;
+     },
+     "", false, "VxModelPolygon 18"},
 };
 
 class VxHostileWorld : public playertest::VxPlayerProcess, public testing::WithParamInterface<HostileWorld> {};
@@ -275,6 +312,9 @@ TEST_P(VxHostileWorld, PlaysTenSecondsLogsWhatItRefusedAndEndsOnSigterm)
     }
     ASSERT_FALSE(hasExited()) << "status " << status << "\n" << logText().substr(0, 20000);
     EXPECT_NE(logText().find(GetParam().expected), std::string::npos) << logText().substr(0, 20000);
+    if (GetParam().quiet != nullptr) {
+        EXPECT_EQ(logText().find(GetParam().quiet), std::string::npos) << logText().substr(0, 20000);
+    }
     if (GetParam().once) {
         const std::string expected = GetParam().expected;
         const std::vector<std::string> lines = logLines();

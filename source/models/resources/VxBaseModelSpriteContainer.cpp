@@ -1,5 +1,6 @@
 #include "models/resources/VxBaseModelSpriteContainer.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -110,8 +111,15 @@ engine::Sprite* VxBaseModelSpriteContainer::getSprite(float speed, bool loop) co
         const float delay =
             static_cast<float>(1.0 / 30.0 / static_cast<double>(speed) / static_cast<double>(animationSpeed()));
         // A speed of zero or less (or not a number) would stretch a frame
-        // over an endless or negative time: the first image stays.
+        // over an endless or negative time: the first image stays. A speed
+        // of 0 shows just that; one of the container's own that is below 0,
+        // endless or not a number is told.
         if (!(delay > 0.0f) || !std::isfinite(delay)) {
+            const float own = animationSpeed();
+            if (!(own >= 0.0f) || !std::isfinite(own)) {
+                VxDataRepair::report("VxBaseModelSpriteContainer", *this, "Animation Speed",
+                                     "is not a usable speed; the first image stays still");
+            }
             return sprite;
         }
         engine::Animation* animation = engine::Animation::create();

@@ -1,7 +1,10 @@
 #include "player/world2d/VxPAnimationObject.h"
 
+#include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "core/VxModelIdentity.h"
+#include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
 #include "core/attributes/VxMemberValue.h"
 #include "models/objects/VxModelObject.h"
@@ -29,8 +32,22 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// A "Speed" or "Duration" that is not a finite number gives no time to play
+// by (a time that never wraps or wraps every frame, children stepped by an
+// endless step, a frame count out of any integer's range): the attribute's
+// default takes its place in the model, with one line.
+void mendTime(VxModel& model, const char* name, float fallback)
+{
+    auto* attribute = boundAttribute<VxAttributeFloat>(model, name);
+    if (attribute == nullptr || std::isfinite(attribute->value()))
+        return;
+    attribute->setValue(fallback, true);
+    VxDataRepair::reportDefault("VxPAnimationObject", model, name);
+}
 
 // The object models an animation shows as world objects of the asset kinds.
 bool isWorldObjectKind(const std::shared_ptr<VxModelObject>& model)
@@ -63,6 +80,8 @@ VxPAnimationObject::VxPAnimationObject(const std::shared_ptr<VxModelAnimation>& 
     : m_model(model)
 {
     if (m_model) {
+        mendTime(*m_model, "Speed", 1.0f);
+        mendTime(*m_model, "Duration", 0.0f);
         for (const std::shared_ptr<VxModel>& child : m_model->children()) {
             if (const auto object = modelKindCast<VxModelObject>(child))
                 buildChild(object, applySpawnerFlags);

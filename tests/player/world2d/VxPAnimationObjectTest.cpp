@@ -1,4 +1,6 @@
 #include "player/world2d/VxPAnimationObject.h"
+#include "core/VxKeyTable.h"
+#include "core/VxPackContext.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeInt.h"
@@ -21,16 +23,35 @@
 #include "player/world2d/VxPGameFieldCamera.h"
 #include "player/world2d/VxPObject.h"
 #include "player/world2d/VxPObjectAsset.h"
+#include "support/KeyTableSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using engine::Director;
 using engine::Node;
 
 namespace {
+
+// Gives a float attribute its value as a game file does: read, not set, so
+// the setter's range does not apply.
+void loadFloat(VxModel& model, const std::string& name, float value)
+{
+    installStandardKeys({name});
+    msgpack::object_handle record = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking(name));
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking("value"));
+        packer.pack(value);
+    });
+    model.unpackAttributes(VxPackContext::fromObject(record.get()));
+}
 
 std::shared_ptr<VxModelAnimation> animationModel(float duration, float speed, bool loop = true)
 {
@@ -178,6 +199,51 @@ TEST(VxPAnimationObjectTest, FrameCountIsTheDurationInThirtiethsOfASecondTruncat
     EXPECT_EQ(empty.childCount(), 0u);
     EXPECT_EQ(empty.nodeAt(0), nullptr);
     empty.update(1.0f);
+}
+
+TEST(VxPAnimationObjectTest, ASpeedOrDurationThatIsNoFiniteNumberTakesItsDefaultWithOneLine)
+{
+    constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const std::string speedLine = "\": \"Speed\" is not a usable number; its default is used instead\n";
+    const std::string durationLine = "\": \"Duration\" is not a usable number; its default is used instead\n";
+    const struct {
+        float speed;
+        float duration;
+        float playedSpeed;
+        float playedDuration;
+        // The lines after "[VxPAnimationObject] VxModelAnimation <id> \"Walk".
+        std::vector<std::string> lines;
+    } cases[] = {
+        {kInfinity, kNotANumber, 1.0f, 0.0f, {speedLine, durationLine}},
+        {-kInfinity, 2.0f, 1.0f, 2.0f, {speedLine}},
+        {2.0f, kInfinity, 2.0f, 0.0f, {durationLine}},
+        // Played as given: the time stands still at 0 and never wraps.
+        {0.0f, 0.0f, 0.0f, 0.0f, {}},
+        {-1.0f, 0.5f, -1.0f, 0.5f, {}},
+    };
+    std::uint32_t id = 9100;
+    for (const auto& c : cases) {
+        auto model = animationModel(2.0f, 1.0f);
+        model->setName("Walk");
+        loadFloat(*model, "Speed", c.speed);
+        loadFloat(*model, "Duration", c.duration);
+        model->setId(++id);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += "[VxPAnimationObject] VxModelAnimation " + std::to_string(id) + " \"Walk" + line;
+        testing::internal::CaptureStderr();
+        VxPAnimationObject* animation = animationOf(model);
+        VxPAnimationObject* again = animationOf(model);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.speed << " " << c.duration;
+        EXPECT_EQ(model->speed(), c.playedSpeed);
+        EXPECT_EQ(model->duration(), c.playedDuration);
+        animation->update(0.25f);
+        EXPECT_TRUE(std::isfinite(animation->time()));
+        EXPECT_EQ(animation->frameCount(), static_cast<int>(c.playedDuration * 30.0f));
+        again->release();
+        animation->release();
+    }
 }
 
 TEST(VxPAnimationObjectTest, ChildrenArePlacedUnderTheirParentObjectAtModelPositionPlusHalfItsSize)
