@@ -575,7 +575,7 @@ TEST_F(GameToolsTest, AGameThatCannotBeWrittenLeavesTheOutputAsItWasAndNamesTheM
     EXPECT_EQ(dump("kept").status, 0);
 }
 
-TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLookedIn)
+TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichFolderItLookedIn)
 {
     // The player with its scripts folder gone: a copy of the program in a
     // folder of its own, started in a game's folder.
@@ -619,6 +619,15 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLo
     const ToolRun partial = runTool("vxjs", "--startup " + quoted(scripts) + " x.js", folder.path());
     EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
+
+    // With its scripts, the player without its shaders folder names that.
+    std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/Event.js", scripts + "/Event.js");
+    std::filesystem::remove(errors);
+    const int status = std::system((player + " 2>" + quoted(errors)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testsupport::readFile(errors),
+              "[main] no shaders in " + folder.path() + "bin/shaders: the folder is missing\n");
 }
 
 TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes)
