@@ -93,11 +93,12 @@ int main(int argc, char** argv)
     VxModelController* store = VxModelController::getInstance();
     store->clearAllModels();
     store->useArchive = packageHasData();
+    s_delegate.packagePath = kPackagePath;
     try {
         store->preloadStartupModels(kPackagePath, vxformat::kPackagePasswordText);
     } catch (const std::exception& error) {
         store->closeArchive();
-        s_delegate.failLoading(error.what());
+        s_delegate.failLoading(s_delegate.loadingFailure(error));
         return s_delegate.exitCode();
     }
 
