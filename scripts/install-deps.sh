@@ -17,6 +17,7 @@ PACKAGES=(
   xvfb xauth libx11-dev xfonts-base
   7zip zip
   lame vorbis-tools
+  python3
 )
 
 missing=()

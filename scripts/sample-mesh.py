@@ -5,7 +5,11 @@
 # "attributes" (position, normal and texture coordinate of each vertex, then
 # the index buffer). Standard library only.
 #   python3 scripts/sample-mesh.py games/sample/cube.pack_mesh
-import struct, sys
+import argparse, struct
+
+arguments = argparse.ArgumentParser(description="Writes the sample game's cube mesh as a mesh pack.")
+arguments.add_argument('OUTPUT', help='the mesh pack file to write, e.g. games/sample/cube.pack_mesh')
+output_path = arguments.parse_args().OUTPUT
 
 def pack(value):
     # The few MessagePack kinds a mesh pack needs.
@@ -47,5 +51,5 @@ mesh = {
                    {'type': 0, 'buffer': 0, 'name': 'vertexTexCoord', 'vertexSize': 2},
                    {'type': 1, 'buffer': 1}],
 }
-with open(sys.argv[1], 'wb') as out:
+with open(output_path, 'wb') as out:
     out.write(pack(mesh))

@@ -48,7 +48,7 @@ void throwArchiveError(int code, int systemCode, const std::string& prefix)
     switch (code) {
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_NOPASSWD:
-        throw std::runtime_error(prefix + " Error P17");
+        throw VxArchiveReader::WrongPassword(prefix + " Error P17");
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
     case ZIP_ER_COMPRESSED_DATA:

@@ -24,7 +24,8 @@ struct zip_stat;
 // Every failure is an exception whose text is the step's prefix ("Unable to
 // open a file:", "Unable to locate the file:", "Unable to locate the first
 // file:", "Unable to locate the next file:", "Unable to read the file:")
-// followed by " Error P17" (wrong or missing password), " Bad archive" (not a
+// followed by " Error P17" (wrong or missing password: a
+// VxArchiveReader::WrongPassword), " Bad archive" (not a
 // zip, inconsistent or damaged: a VxArchiveReader::BadArchive), " Invalid
 // parameter" or " Unknown error"; a failure of the system is a
 // std::system_error. A missing entry is no error.
@@ -35,6 +36,12 @@ public:
     // The " Bad archive" failure. Met while reading an entry, it concerns that
     // entry's stored data: the other entries may still be sound.
     class BadArchive : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // The " Error P17" failure: the password does not open the entry.
+    class WrongPassword : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
     };

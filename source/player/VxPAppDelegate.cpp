@@ -11,6 +11,7 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/label/LabelBMFont.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "models/components/VxModelComponentHealth.h"
@@ -105,7 +106,7 @@ void VxPAppDelegate::loadModelsInBackground()
         }
     } catch (const std::exception& error) {
         m_loadingFailed = true;
-        m_loadingError = error.what();
+        m_loadingError = loadingFailure(error);
     }
     // The last access to shared state: the main thread may go on from here.
     // A stopped load (the player is ending) is not finished: nothing is to
@@ -141,8 +142,17 @@ void VxPAppDelegate::checkLoadingFinished()
     try {
         completeLoading();
     } catch (const std::exception& error) {
-        failLoading(error.what());
+        failLoading(loadingFailure(error));
     }
+}
+
+std::string VxPAppDelegate::loadingFailure(const std::exception& error) const
+{
+    if (dynamic_cast<const VxArchiveReader::WrongPassword*>(&error) != nullptr) {
+        const std::string found = engine::FileUtils::getInstance()->fullPathForFilename(packagePath);
+        return (found.empty() ? packagePath : found) + ": the package password does not open it (" + error.what() + ")";
+    }
+    return error.what();
 }
 
 void VxPAppDelegate::failLoading(const std::string& what)

@@ -5,6 +5,7 @@
 #include "player/VxFrameTimes.h"
 
 #include <atomic>
+#include <exception>
 #include <string>
 #include <thread>
 
@@ -67,6 +68,9 @@ public:
 
     // Reports a failed load and ends the program with exit code 1.
     void failLoading(const std::string& what);
+    // What failLoading() says of a failure: its text, and for a package the
+    // password does not open, the package and that cause before it.
+    std::string loadingFailure(const std::exception& error) const;
     // 0, or 1 after a failed load.
     int exitCode() const { return m_exitCode; }
 
@@ -74,6 +78,9 @@ public:
     // before the loader thread starts, read by it for every package step,
     // erased when loading has finished.
     std::string packagePassword;
+    // The package's path as the program entry opens it (through the engine's
+    // file search), for the line of a failure.
+    std::string packagePath;
 
 private:
     void completeLoading();

@@ -33,7 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1257,13 +1257,28 @@ TEST_F(VxModelLoadingTest, AChainDeeperThanTheLimitLoadsInPiecesAndIsCleared)
     }
 }
 
-TEST_F(VxModelLoadingTest, AChainOfTheMostLevelsLinkedBottomUpLoadsWithinASecond)
+TEST_F(VxModelLoadingTest, AChainOfTheMostLevelsLinkedBottomUpLoadsAsFastAsOneLinkedTopDown)
 {
+    // Each link of a chain linked bottom up joins a model to all the levels
+    // below it; it must not cost more for each of them. The same chain linked
+    // top down, loaded beside it, is the measure: the processor time of the
+    // program (its threads, not the time others take), the least of three
+    // loads of each.
     RawGame game;
-    writeLoose(chainGame(game, VxModel::kMaxNestingLevels, true));
-    const auto start = std::chrono::steady_clock::now();
-    const std::string log = loadGame(false);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    std::string log;
+    const auto secondsToLoad = [&](bool bottomUp) {
+        writeLoose(chainGame(game, VxModel::kMaxNestingLevels, bottomUp));
+        const std::clock_t start = std::clock();
+        log = loadGame(false);
+        return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    double topDown = secondsToLoad(false), bottomUp = secondsToLoad(true);
+    for (int run = 1; run < 3; ++run) {
+        topDown = std::min(topDown, secondsToLoad(false));
+        bottomUp = std::min(bottomUp, secondsToLoad(true));
+    }
+    RecordProperty("bottom_up_against_top_down_percent", static_cast<int>(100 * bottomUp / topDown));
+    EXPECT_LT(bottomUp, 3 * topDown) << bottomUp << " s against " << topDown << " s";
     EXPECT_FALSE(contains(log, "refused"));
     std::shared_ptr<VxModel> top = store()->getModel(10);
     ASSERT_TRUE(top);

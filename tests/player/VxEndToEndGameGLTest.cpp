@@ -169,7 +169,6 @@ TEST_F(VxEndToEndGame, TheGameOfAFreshStorePlaysToItsEndAndTheNextRunAddsToWhatI
 
     expectInOrder({"settings controller create",
                    "[VxPSettingsController] - load",
-                   "error Loading JS",
                    "[VxPSettingsController] - load complete",
                    "End loading data",
                    "loading screens",

@@ -1205,16 +1205,45 @@ protected:
         }
     }
 
-    // SIGTERM, then the player's exit: 0 within a second.
+    // The player's state letter ('?' once it is gone) and the milliseconds
+    // its main thread has waited for a processor while ready to run (-1 when
+    // not known). An ended player not yet waited for still gives them.
+    std::pair<char, long> stateAndWait() const
+    {
+        const std::string folder = "/proc/" + std::to_string(pid);
+        const std::string stat = testsupport::readFile(folder + "/stat");
+        const std::size_t name = stat.rfind(") ");
+        const char state = name == std::string::npos ? '?' : stat[name + 2];
+        std::istringstream schedule(testsupport::readFile(folder + "/schedstat"));
+        long long ran = 0, waited = -1;
+        schedule >> ran >> waited;
+        return {state, schedule && waited >= 0 ? static_cast<long>(waited / 1000000) : -1};
+    }
+
+    // SIGTERM, then the player's exit: 0 within a second. A busy machine
+    // stretches the second by the time the player's main thread, ready to
+    // go on, waits for a processor: that time is not the player's.
     void stopAndExpectExitWithinASecond()
     {
         RecordProperty("peak_mebibytes", static_cast<int>(peakMemory() / kMebibyte));
+        const long waitedBefore = stateAndWait().second;
+        long waited = waitedBefore;
         const auto signalled = Clock::now();
         kill(pid, SIGTERM);
+        const auto deadline = signalled + std::chrono::seconds(5 * kSlowdown);
+        for (std::pair<char, long> now = stateAndWait();
+             now.first != 'Z' && now.first != '?' && Clock::now() < deadline; now = stateAndWait()) {
+            waited = std::max(waited, now.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        waited = std::max(waited, stateAndWait().second);
         EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
+        const long kept = waitedBefore >= 0 ? waited - waitedBefore : 0;
         RecordProperty("milliseconds_to_end", static_cast<int>(took.count()));
-        EXPECT_LE(took.count(), 1000 * kSlowdown) << "the player took " << took.count() << " ms to end";
+        RecordProperty("milliseconds_waiting_for_a_processor", static_cast<int>(kept));
+        EXPECT_LE(took.count() - kept, 1000 * kSlowdown)
+            << "the player took " << took.count() << " ms to end, " << kept << " ms of them waiting for a processor";
     }
 };
 
@@ -1251,8 +1280,12 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
         stopAndExpectExitWithinASecond();
         return;
     }
-    ASSERT_TRUE(waitForLogLine(kCrateFell, false, std::chrono::seconds(60 * kSlowdown))) << logText().substr(0, 20000);
-    const auto deadline = Clock::now() + std::chrono::seconds(10 * kSlowdown);
+    // The waits are far beyond what the rows take (their frames may be long:
+    // scripts filling the heap on every call take 45 s for the crate to fall
+    // on an idle machine), so that a busy machine, which makes every frame
+    // longer, does not fail them.
+    ASSERT_TRUE(waitForLogLine(kCrateFell, false, std::chrono::seconds(300 * kSlowdown))) << logText().substr(0, 20000);
+    const auto deadline = Clock::now() + std::chrono::seconds(60 * kSlowdown);
     while (logText().find(row.expected) == std::string::npos && Clock::now() < deadline && !hasExited()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

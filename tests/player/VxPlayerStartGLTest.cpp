@@ -311,6 +311,12 @@ TEST_F(VxPlayerStart, APackageWithAnotherPasswordEndsTheProgramWithOne)
     writeGame(smallGame("Wrong Password"));
     packLooseGame("not-the-password");
     expectLoadingFailure();
+    // The line names the package and why it cannot be read.
+    EXPECT_NE(logText().find("[VxPAppDelegate] loading failed: " + workFolder +
+                             "/data/data.pkg: the package password does not open it (Unable to open a file: "
+                             "Error P17)\n"),
+              std::string::npos)
+        << logText();
 }
 
 TEST_F(VxPlayerStart, TheSampleGameOpensItsMenuOnceAndItsPlayButtonOpensItsWorld)

@@ -84,39 +84,6 @@ protected:
         return linesOf(text) >= times;
     }
 
-    // The white pixels of a label centred at that point of the 1136 × 640
-    // design, shown in the 960 × 540 window: which of a 120 × 36 box are
-    // white, and how wide the white reaches.
-    struct Text {
-        std::vector<bool> white;
-        int width = 0;
-    };
-    static Text textAt(const Picture& picture, int designX, int designY)
-    {
-        const double scale = 960.0 / 1136.0;
-        const int left = static_cast<int>((designX - 60) * scale), right = static_cast<int>((designX + 60) * scale);
-        const int top = static_cast<int>(540 - (designY + 18) * scale);
-        const int bottom = static_cast<int>(540 - (designY - 18) * scale);
-        Text text;
-        int first = right, last = left - 1;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) {
-                const bool white = count(picture, kWhite, x, y, x + 1, y + 1) == 1;
-                text.white.push_back(white);
-                if (white) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-            }
-        }
-        text.width = last - first + 1;
-        return text;
-    }
-    // A glyph of the sample's font is 20 design units wide, its advance 24:
-    // one glyph shows about 17 pixels wide here, two about 37.
-    static bool oneGlyph(const Text& text) { return text.width > 8 && text.width < 24; }
-    static bool twoGlyphs(const Text& text) { return text.width > 28 && text.width < 48; }
-
     // The digits of the sample's font: which of a glyph's 5 × 7 cells are
     // white, read from the font's page picture at the places its
     // description gives (a cell is 4 pixels, after a 1-pixel edge).
@@ -351,46 +318,7 @@ TEST_F(VxSampleWorldProcess, TheHeadUpDisplayKeepsToTheWindowsEdgesWhateverItsSh
     stopWithSigterm();
 }
 
-TEST_F(VxSampleWorldProcess, ACoinGivesTenPointsAndOneCoinAFallTakesThatLifesAndGameOverShowsTheBest)
-{
-    const Window window = openWorld();
-    ASSERT_NE(window, 0u);
-    // The head-up display's points at (130, 572), its coins at (330, 572).
-    const Picture start = grab(window);
-    const Text noPoints = textAt(start, 130, 572), noCoins = textAt(start, 330, 572);
-    ASSERT_TRUE(oneGlyph(noPoints)) << noPoints.width;
-    ASSERT_TRUE(oneGlyph(noCoins)) << noCoins.width;
-
-    // Walking right takes the first coin: "10" points and "1" coin.
-    sendKey(window, XK_Right, KeyPress);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    sendKey(window, XK_Right, KeyRelease);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
-    const Picture coin = grab(window);
-    EXPECT_TRUE(twoGlyphs(textAt(coin, 130, 572))) << textAt(coin, 130, 572).width;
-    EXPECT_TRUE(oneGlyph(textAt(coin, 330, 572))) << textAt(coin, 330, 572).width;
-    EXPECT_NE(textAt(coin, 330, 572).white, noCoins.white) << "the coins still show 0";
-
-    // A fall takes the points and coins of that life: "0" and "0" again.
-    ASSERT_TRUE(fall(window, 1)) << logText();
-    const Picture fallen = grab(window);
-    EXPECT_EQ(textAt(fallen, 130, 572).white, noPoints.white);
-    EXPECT_EQ(textAt(fallen, 330, 572).white, noCoins.white);
-
-    // After two more falls, Game Over shows the last life's points, the best
-    // of a life (10) at (568, 260) and every coin taken.
-    ASSERT_TRUE(fall(window, 2)) << logText();
-    sendKey(window, XK_Right, KeyPress);
-    const bool over = waitForLines("[VxServices] Screen On Enter: Game Over", 1);
-    sendKey(window, XK_Right, KeyRelease);
-    ASSERT_TRUE(over) << logText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
-    const Picture gameOver = grab(window);
-    EXPECT_TRUE(twoGlyphs(textAt(gameOver, 568, 260))) << textAt(gameOver, 568, 260).width;
-    stopWithSigterm();
-}
-
-TEST_F(VxSampleWorldProcess, ACoinShowsTwentyPointsAndTwoCoinsAndGameOverComesAtTheLastFallWithThatLifesPoints)
+TEST_F(VxSampleWorldProcess, ACoinShowsTwentyPointsAndTwoCoinsAFallTakesThemAndGameOverShowsTheLastLifeAndTheBest)
 {
     const Window window = openWorld();
     ASSERT_NE(window, 0u);
@@ -409,10 +337,15 @@ TEST_F(VxSampleWorldProcess, ACoinShowsTwentyPointsAndTwoCoinsAndGameOverComesAt
     EXPECT_EQ(numberAt(coin, 130, 572), "20");
     EXPECT_EQ(numberAt(coin, 330, 572), "2");
 
-    // Each life takes the first coin on its way into the gap. The third
-    // fall ends the game: no fourth life is built, and Game Over opens
-    // within half a second of the fall.
+    // Each life takes the first coin on its way into the gap. A fall takes
+    // the points and coins of that life: the next one starts at 0 and 0.
     ASSERT_TRUE(fall(window, 1)) << logText();
+    const Picture fallen = grab(window);
+    EXPECT_EQ(numberAt(fallen, 130, 572), "0");
+    EXPECT_EQ(numberAt(fallen, 330, 572), "0");
+
+    // The third fall ends the game: no fourth life is built, and Game Over
+    // opens within half a second of the fall.
     ASSERT_TRUE(fall(window, 2)) << logText();
     sendKey(window, XK_Right, KeyPress);
     const auto deadline = playertest::Clock::now() + std::chrono::seconds(20 * playertest::kSlowdown);

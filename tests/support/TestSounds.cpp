@@ -77,11 +77,46 @@ bool encodeSound(const std::string& wavPath, const std::string& outPath)
     return std::system(command.c_str()) == 0;
 }
 
+namespace {
+
+// This process's scratch folder, removed with what it holds when the program
+// ends, and the shared "scratch" folder with it once no other process uses
+// it. A child made by fork() that ends through exit() removes its own folder
+// only: the folder is its process's.
+struct ScratchFolder {
+    pid_t owner = 0;
+    std::filesystem::path path;
+
+    ~ScratchFolder() { removeOwn(); }
+
+    const std::filesystem::path& made()
+    {
+        if (owner != getpid()) {
+            owner = getpid();
+            path = std::filesystem::path(testsupport::binaryDir()) / "scratch" / std::to_string(owner);
+        }
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    void removeOwn() const
+    {
+        if (owner != getpid()) {
+            return;
+        }
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+        // Fails, leaving it, while another process's folder is in it.
+        std::filesystem::remove(path.parent_path(), error);
+    }
+};
+
+} // namespace
+
 std::string scratchPath(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(testsupport::binaryDir()) / "scratch" / std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static ScratchFolder folder;
+    return (folder.made() / name).string();
 }
 
 } // namespace testsupport

@@ -13,7 +13,8 @@ bool writeToneWav(const std::string& path, double seconds, double frequency = 44
 bool encodeSound(const std::string& wavPath, const std::string& outPath);
 
 // A path for a scratch file under the build folder, unique to this process
-// (CTest runs test cases as parallel processes). The folder is created.
+// (CTest runs test cases as parallel processes). The folder is created, and
+// removed with what it holds when the program ends.
 std::string scratchPath(const std::string& name);
 
 } // namespace testsupport

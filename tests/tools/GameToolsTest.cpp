@@ -469,6 +469,7 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxjs", "--updates -1 x.js", "vxjs: --updates takes a whole number of 0 or more, not \"-1\""},
         {"vxjs", "a.js b.js", "vxjs: one FILE.js only, not also b.js"},
         {"vxjs", "--component", "vxjs: FILE.js is needed"},
+        {"vxjs", "--updates 3 x.js", "vxjs: --updates needs --component"},
         {"vxbench", "abc", "vxbench: N is a whole number of models from 10 to 10000000, not \"abc\""},
         {"vxbench", "--repeat 0 100", "vxbench: --repeat takes a whole number of 1 or more, not \"0\""},
         {"vxbench", "--threads many 100", "vxbench: --threads takes a whole number of 0 or more, not \"many\""},
@@ -491,6 +492,36 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         // The line naming what was wrong, then the usage line.
         EXPECT_EQ(run.log.substr(0, run.log.find('\n')), c.line);
         EXPECT_EQ(run.log.find(std::string("\nusage: ") + c.tool + " "), run.log.find('\n')) << run.log;
+    }
+}
+
+TEST_F(GameToolsTest, TheSampleMeshScriptNamesAMissingOrBadArgumentAndWritesNothing)
+{
+    const std::string script = quoted(testsupport::sourceDir() + "/scripts/sample-mesh.py");
+    const std::string work = folder.path() + "mesh";
+    std::filesystem::create_directories(work);
+    const struct {
+        const char* arguments;
+        int status;
+        const char* line; // the second line of standard error, after the usage line
+    } cases[] = {
+        {"", 2, "sample-mesh.py: error: the following arguments are required: OUTPUT"},
+        {"a b", 2, "sample-mesh.py: error: unrecognized arguments: b"},
+        {"--help", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string command = "cd " + quoted(work) + " && python3 " + script + " " + c.arguments + " >" +
+                                    quoted(folder.path() + "out.txt") + " 2>" + quoted(folder.path() + "err.txt");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string told = testsupport::readFile(folder.path() + (c.status == 0 ? "out.txt" : "err.txt"));
+        EXPECT_EQ(told.rfind("usage: sample-mesh.py ", 0), 0u) << told;
+        if (c.status != 0) {
+            EXPECT_EQ(told.substr(told.find('\n') + 1), std::string(c.line) + "\n");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(work));
     }
 }
 
@@ -544,7 +575,7 @@ TEST_F(GameToolsTest, AGameThatCannotBeWrittenLeavesTheOutputAsItWasAndNamesTheM
     EXPECT_EQ(dump("kept").status, 0);
 }
 
-TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLookedIn)
+TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichFolderItLookedIn)
 {
     // The player with its scripts folder gone: a copy of the program in a
     // folder of its own, started in a game's folder.
@@ -588,6 +619,15 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsThePlayerOrVxjsSaysWhichFolderItLo
     const ToolRun partial = runTool("vxjs", "--startup " + quoted(scripts) + " x.js", folder.path());
     EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
+
+    // With its scripts, the player without its shaders folder names that.
+    std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/Event.js", scripts + "/Event.js");
+    std::filesystem::remove(errors);
+    const int status = std::system((player + " 2>" + quoted(errors)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testsupport::readFile(errors),
+              "[main] no shaders in " + folder.path() + "bin/shaders: the folder is missing\n");
 }
 
 TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes)

@@ -112,6 +112,7 @@ bool positiveNumber(const char* text, bool whole, double& value)
 // What was wrong with the arguments, empty when nothing was.
 std::string parseOptions(int argc, char** argv, Options& options)
 {
+    bool updatesGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool valued = argument == "--startup" || argument == "--updates" || argument == "--heap-limit" ||
@@ -129,6 +130,7 @@ std::string parseOptions(int argc, char** argv, Options& options)
                 return "--updates takes a whole number of 0 or more, not \"" + std::string(argv[i]) + "\"";
             }
             options.updates = static_cast<long>(number);
+            updatesGiven = true;
         } else if (argument == "--heap-limit" || argument == "--time-limit") {
             if (!positiveNumber(argv[++i], false, number)) {
                 return argument + " takes a number above 0, not \"" + std::string(argv[i]) + "\"";
@@ -142,7 +144,11 @@ std::string parseOptions(int argc, char** argv, Options& options)
             return "one FILE.js only, not also " + argument;
         }
     }
-    return options.file.empty() ? "FILE.js is needed" : std::string();
+    if (options.file.empty()) {
+        return "FILE.js is needed";
+    }
+    // Updates are a script component's: a plain script would ignore them.
+    return updatesGiven && !options.component ? "--updates needs --component" : std::string();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "player/VxWindowMode.h"
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxSaveFolder.h"
+#include "scene3d/rendering/VxMaterial.h"
 #include "script/VxScriptController.h"
 
 #include <cstdio>
@@ -56,8 +57,8 @@ int main(int argc, char** argv)
             given.c_str());
         return 2;
     }
-    // A folder without a game, or a player without its start-up scripts,
-    // gets one line before any window opens.
+    // A folder without a game, or a player without its start-up scripts or
+    // its shaders, gets one line before any window opens.
     std::error_code folderError;
     const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));
     if (!missing.empty()) {
@@ -67,6 +68,12 @@ int main(int argc, char** argv)
     const std::string missingScripts = VxScriptController::missingStartupScripts();
     if (!missingScripts.empty()) {
         log("[main] %s", missingScripts.c_str());
+        return 1;
+    }
+    // Nothing of a 3D scene can be drawn without the shader files.
+    const std::string missingShaderFiles = missingShaders();
+    if (!missingShaderFiles.empty()) {
+        log("[main] %s", missingShaderFiles.c_str());
         return 1;
     }
 
@@ -86,11 +93,12 @@ int main(int argc, char** argv)
     VxModelController* store = VxModelController::getInstance();
     store->clearAllModels();
     store->useArchive = packageHasData();
+    s_delegate.packagePath = kPackagePath;
     try {
         store->preloadStartupModels(kPackagePath, vxformat::kPackagePasswordText);
     } catch (const std::exception& error) {
         store->closeArchive();
-        s_delegate.failLoading(error.what());
+        s_delegate.failLoading(s_delegate.loadingFailure(error));
         return s_delegate.exitCode();
     }
 

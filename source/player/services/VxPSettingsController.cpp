@@ -401,11 +401,12 @@ void VxPSettingsController::load()
     muteEffectsSound = store->getBoolForKey(kMuteEffectsKey);
     muteBackgroundSound = store->getBoolForKey(kMuteBackgroundKey);
     const std::string scriptSettings = store->getStringForKey(kScriptSettingsKey);
+    // Nothing stored (a first start) is nothing wrong: no line.
     if (!scriptSettings.empty()) {
         log("loading JS Settings: %s", scriptSettings.c_str());
-        loadScriptSettings(scriptSettings);
-    } else {
-        log("error Loading JS");
+        if (!loadScriptSettings(scriptSettings)) {
+            log("E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"");
+        }
     }
     log("[VxPSettingsController] - load complete");
 }
@@ -505,23 +506,23 @@ void VxPSettingsController::write(bool atExit)
 
 // --- The game script's settings -----------------------------------------
 
-void VxPSettingsController::loadScriptSettings(const std::string& text) const
+bool VxPSettingsController::loadScriptSettings(const std::string& text) const
 {
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();
     JS::RootedObject global(cx, host->global());
     if (cx == nullptr || !global) {
-        return;
+        return false;
     }
     JSAutoRealm realm(cx, global);
     JS::RootedValue argument(cx);
     JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
     if (string == nullptr) {
         host->reportPendingException();
-        return;
+        return false;
     }
     argument.setString(string);
-    host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false);
+    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false);
 }
 
 void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool atExit) const

@@ -148,7 +148,10 @@ private:
     void readRefills(engine::UserDefault* store);
     void readInventory(engine::UserDefault* store);
     void readCharacters(engine::UserDefault* store);
-    void loadScriptSettings(const std::string& text) const;
+    // Hands the stored text to the scripts' "JSONToSettings"; false when
+    // they did not take it (no script host, no such function, or the call
+    // failed: the script host tells the last two).
+    bool loadScriptSettings(const std::string& text) const;
     void write(bool atExit);
     void saveScriptSettings(engine::UserDefault* store, bool atExit) const;
     void callResetSettings() const;

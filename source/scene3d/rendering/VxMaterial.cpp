@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -381,6 +382,17 @@ void setShaderRootFolder(const std::string& folder)
 std::string shaderRootFolder()
 {
     return rootFolderSetting().empty() ? engine::FileUtils::executableFolder() : rootFolderSetting();
+}
+
+std::string missingShaders()
+{
+    const std::filesystem::path folder =
+        std::filesystem::absolute(std::filesystem::path(shaderRootFolder()) / "shaders").lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return std::string();
+    }
+    return "no shaders in " + folder.string() + ": the folder is missing";
 }
 
 std::string loadShaderSource(const std::string& path)

@@ -71,6 +71,9 @@ std::string loadShaderSource(const std::string& path);
 // otherwise ("" returns to that).
 void setShaderRootFolder(const std::string& folder);
 std::string shaderRootFolder();
+// Empty when the "shaders" folder is there; else the line naming it: "no
+// shaders in <root>/shaders: the folder is missing".
+std::string missingShaders();
 
 // Whether shadows are filtered (3 × 3 compared taps, "#define VX_PCF_SHADOWS"
 // in every material): decided once from the OpenGL driver.

@@ -2,14 +2,18 @@
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "support/PumpUntil.h"
+#include "support/TempFolder.h"
 #include "support/TestSounds.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -290,6 +294,29 @@ TEST_F(AudioEngineTest, WithoutADeviceEverythingFailsQuietly)
     AudioEngine::end();
     engine::SimpleAudioEngine::end();
     EXPECT_NE(AudioEngine::play2d(shortTone), AudioEngine::INVALID_AUDIO_ID);
+}
+
+// The tones written for tests are the test program's own: it leaves none
+// behind. The program runs this test once more, as the one that writes a
+// tone and says where.
+TEST(TestSoundsScratch, WhatATestProgramWroteGoesWhenItEnds)
+{
+    if (const char* told = std::getenv("VX_SCRATCH_TOLD")) {
+        const std::string tone = testsupport::scratchPath("left.wav");
+        ASSERT_TRUE(testsupport::writeToneWav(tone, 0.01));
+        ASSERT_TRUE(testsupport::writeFile(told, tone));
+        return;
+    }
+    const testsupport::TempFolder folder;
+    const std::string told = folder.path() + "told.txt";
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "VX_SCRATCH_TOLD=" + testsupport::quoted(told) + " " + testsupport::quoted(program) +
+                                " --gtest_filter=TestSoundsScratch.WhatATestProgramWroteGoesWhenItEnds >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::filesystem::path tone = testsupport::readFile(told);
+    ASSERT_FALSE(tone.empty());
+    EXPECT_FALSE(std::filesystem::exists(tone)) << tone;
+    EXPECT_FALSE(std::filesystem::exists(tone.parent_path())) << tone.parent_path();
 }
 
 } // namespace

@@ -490,6 +490,38 @@ TEST_F(VxPSettingsControllerTest, TheGameScriptKeepsItsSettingsAsOneText)
     EXPECT_EQ(store()->getStringForKey("SettingsJS"), json);
 }
 
+TEST_F(VxPSettingsControllerTest, LoadingSaysErrorOnlyWhenTheScriptsDoNotTakeTheStoredSettings)
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    ASSERT_TRUE(host->evaluate("globalThis.JSONToSettings = function (text) {"
+                               "    if (text !== '{}') throw new Error('not settings');"
+                               "};"));
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    const struct {
+        const char* what;
+        const char* stored;
+        bool error;
+    } cases[] = {
+        {"nothing stored, as on a first start", "", false},
+        {"settings the scripts take", "{}", false},
+        {"settings the scripts refuse", "[", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store()->setStringForKey("SettingsJS", c.stored);
+        testing::internal::CaptureStderr();
+        settings->load();
+        const std::string logged = testing::internal::GetCapturedStderr();
+        const std::string::size_type told = logged.find(
+            "E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"\n");
+        EXPECT_EQ(told != std::string::npos, c.error) << logged;
+        if (!c.error) {
+            EXPECT_EQ(logged.find("rror"), std::string::npos) << logged;
+        }
+    }
+    ASSERT_TRUE(host->evaluate("delete globalThis.JSONToSettings;"));
+}
+
 TEST_F(VxPSettingsControllerTest, AtExitNoScriptHostStartsAndAScriptThatHangsKeepsTheStoredText)
 {
     progressLoaded = true;
