@@ -222,6 +222,37 @@ TEST_F(ResourceEngineObjects, ASpriteModelShowsItsAtlasFrame)
     expectPixels({{97, 97, red}, {103, 103, red}, {110, 100, Color4B(0, 0, 0, 255)}});
 }
 
+TEST_F(ResourceEngineObjects, ASpriteOutsideTheAtlasesShowsItsImageFileOrLogsAnErrorNamingIt)
+{
+    auto missing = addNewModel<VxModelSprite>("Lost");
+    const std::string expected = "E: [VxModelSprite] no sprite frame named " + missing->spriteFrameName() +
+                                 " in the atlases and no image file " + missing->imagePath();
+    EXPECT_TRUE(logs(expected, [&] { EXPECT_EQ(missing->createSprite(), nullptr); }));
+
+    // A picture of 6 × 4: green on its left half, blue on its right.
+    auto sprite = addNewModel<VxModelSprite>("Hero");
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 6 * 4; ++i) {
+        const bool left = i % 6 < 3;
+        pixels.insert(pixels.end(),
+                      {0, static_cast<uint8_t>(left ? 255 : 0), static_cast<uint8_t>(left ? 0 : 255), 255});
+    }
+    writePng(sprite->imagePath(), 6, 4, pixels);
+    SpriteFrame* frame = sprite->spriteFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRect(), Rect(0, 0, 6, 4));
+    EXPECT_EQ(sprite->spriteFrame(), frame) << "made once, then cached";
+    Sprite* shown = sprite->createSprite();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isFrameDisplayed(frame));
+    shown->setPosition(100, 100);
+    shown->setScale(4.0f);
+    scene->addChild(shown);
+    render();
+    const Color4B green(0, 255, 0, 255), blue(0, 0, 255, 255), black(0, 0, 0, 255);
+    expectPixels({{91, 100, green}, {109, 100, blue}, {100, 112, black}});
+}
+
 TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParametersOnlyOnNewLoads)
 {
     struct Case {

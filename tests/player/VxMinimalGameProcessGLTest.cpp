@@ -5,6 +5,7 @@
 
 // Last: they bring Xlib's macros.
 #include "VxPlayerProcess.h"
+#include "support/TestImages.h"
 #include "support/TestPaths.h"
 
 #include <cstdio>
@@ -29,6 +30,21 @@ protected:
             pclose(pipe);
         }
         return output;
+    }
+
+    // Plays the game in the work folder until its menu has shown for a
+    // while, then ends it with SIGTERM (exit status 0): the menu's picture.
+    Picture menuOfTheGame(const std::string& title)
+    {
+        start();
+        EXPECT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
+        const Window window = waitForWindow(title);
+        EXPECT_NE(window, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
+        Picture picture = window != 0 ? grab(window) : Picture();
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+        return picture;
     }
 
     // The share of a band of rows whose pixels pass the test.
@@ -98,14 +114,7 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
                                     "/my-game-source/game.json' '" + output + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         workFolder = output;
-        start();
-        ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
-        const Window window = waitForWindow("VX Minimal");
-        ASSERT_NE(window, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700 * playertest::kSlowdown));
-        const Picture picture = grab(window);
-        kill(pid, SIGTERM);
-        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 0) << logText();
+        const Picture picture = menuOfTheGame("VX Minimal");
         workFolder = base;
         // The title's white letters in the upper half, the Play button's
         // green disc (40, 170, 70) at (568, 250) of the design.
@@ -131,4 +140,46 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
               "vxpack: " + base + "/elsewhere/game.json: /resources/0 (\"source\": \"atlas.png\"): no file " + base +
                   "/elsewhere/atlas.png\n");
     EXPECT_FALSE(std::filesystem::exists(base + "/lost"));
+}
+
+TEST_F(VxMinimalGameProcess, ASpriteOutsideAnAtlasIsDrawnFromItsOwnImageFile)
+{
+    // The description that docs/tools.md shows, its picture a magenta
+    // square: as it stands, and with its image "Excluded From Atlas".
+    for (const bool excluded : {false, true}) {
+        SCOPED_TRACE(excluded);
+        nlohmann::json game = nlohmann::json::parse(R"({
+  "models": [
+    {"class": "VxModelGeneralSettings", "id": 1,
+     "attributes": {"Application Name": "My Game", "Orientation": 1, "Design Size": [1136, 640]}},
+    {"class": "VxModelScreenStart", "id": 2, "name": "Start",
+     "connections": {"Load": [{"model": 3, "attribute": "Load"}]}},
+    {"class": "VxModelScreen", "id": 3, "name": "Menu", "file": 0, "children": [4]},
+    {"class": "VxModelObjectImage", "id": 4, "name": "Hero",
+     "attributes": {"Position": [568, 320], "Opacity": {"value": 0.8, "variableValue": 0.1}},
+     "references": {"Image": 5}},
+    {"class": "VxModelSpriteContainer", "id": 5, "name": "Hero Image", "children": [6]},
+    {"class": "VxModelSprite", "id": 6, "name": "Hero Frame", "attributes": {"Size": [64, 64]}}
+  ],
+  "resources": [{"source": "images/hero.png", "target": "data/images/VxModelSprite_ID6.png"}]
+})");
+        if (excluded) {
+            game["models"][4]["attributes"]["Excluded From Atlas"] = true;
+        }
+        writeFile("images/hero.png",
+                  testsupport::encodePng(64, 64, testsupport::solidPixels(64, 64, 255, 0, 255, 255)));
+        writeGame(game);
+        const Picture picture = menuOfTheGame("My Game");
+
+        // 64 × 64 of the design, about 54 × 54 in the 960 × 540 window.
+        EXPECT_GT(share(picture, 0, picture.height,
+                        [](std::uint32_t pixel) {
+                            return Picture::red(pixel) > 120 && Picture::green(pixel) < 40 &&
+                                   std::abs(Picture::red(pixel) - Picture::blue(pixel)) <= 8;
+                        }),
+                  2500.0 / (960 * 540));
+        for (const std::string& line : logLines()) {
+            EXPECT_EQ(line.find("no sprite frame"), std::string::npos) << line;
+        }
+    }
 }

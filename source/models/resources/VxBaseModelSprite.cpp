@@ -1,5 +1,6 @@
 #include "models/resources/VxBaseModelSprite.h"
 
+#include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -12,6 +13,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "models/resources/VxResourcePaths.h"
 
@@ -102,7 +104,8 @@ std::string VxBaseModelSprite::format() const
 
 engine::Sprite* VxBaseModelSprite::createSprite() const
 {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(spriteFrameName());
+    engine::SpriteFrame* frame = spriteFrame();
+    engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
     if (sprite) {
         sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     }
@@ -111,7 +114,34 @@ engine::Sprite* VxBaseModelSprite::createSprite() const
 
 engine::SpriteFrame* VxBaseModelSprite::spriteFrame() const
 {
-    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName());
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    const std::string name = spriteFrameName();
+    if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) {
+        return frame;
+    }
+    // A sprite outside the atlases is an image file of its own: its frame
+    // is the whole picture, kept under the frame's name from then on.
+    const std::string image = imagePath();
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(image);
+    if (!texture && engine::FileUtils::getInstance()->isFileExist(image)) {
+        texture = engine::TextureCache::getInstance()->addImage(image);
+    }
+    if (!texture) {
+        // Each object made of the sprite asks again: one line a second at
+        // most.
+        if (const std::size_t asked = m_missingFrameLines.count()) {
+            const std::string times = asked > 1 ? " (" + std::to_string(asked) + " times since the last line)" : "";
+            log("E: [VxModelSprite] no sprite frame named %s in the atlases and no image file %s%s", name.c_str(),
+                image.c_str(), times.c_str());
+        }
+        return nullptr;
+    }
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
+    if (frame) {
+        frames->addSpriteFrame(frame, name);
+    }
+    return frame;
 }
 
 engine::Texture2D* VxBaseModelSprite::texture() const

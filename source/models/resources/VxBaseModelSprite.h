@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VxLineRate.h"
 #include "core/VxModel.h"
 #include "engine/math/Size.h"
 
@@ -34,10 +35,13 @@ public:
     std::string spriteFrameName() const;
 
     // Engine objects, main thread only.
-    // A sprite showing the cached frame spriteFrameName(), anchored at its
-    // centre, autoreleased; null when the atlases hold no such frame.
+    // A sprite showing spriteFrame(), anchored at its centre,
+    // autoreleased; null without a frame.
     engine::Sprite* createSprite() const;
-    // The cached frame spriteFrameName(), or null.
+    // The cached frame spriteFrameName(): an atlas's, else the whole image
+    // file imagePath(), cached under that name when first asked for; null
+    // (and an error line naming the frame and the file) when neither
+    // exists.
     engine::SpriteFrame* spriteFrame() const;
     // The image as a texture of its own: the effect file when there is one,
     // else the image file, through the texture cache (a texture loaded here
@@ -59,4 +63,8 @@ protected:
     VxAttributePoint* m_offset = nullptr;
     VxAttributeBool* m_hasAlpha = nullptr;
     VxAttributeString* m_imageHash = nullptr;
+
+private:
+    // The error lines of a frame asked for but found nowhere.
+    mutable VxLineRate m_missingFrameLines;
 };

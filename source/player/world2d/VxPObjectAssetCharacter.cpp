@@ -411,6 +411,7 @@ void VxPObjectAssetCharacter::jump()
     ++m_jumpCount;
     m_controlFlags |= kJumpForce;
     m_jumpTime = 0.0f;
+    m_jumpReleasePending = false;
     if (auto model = characterModel(*this)) {
         VxSound::playAndRelease(model->jumpSound(), 0, false, false);
     }
@@ -425,6 +426,13 @@ void VxPObjectAssetCharacter::jump()
 
 void VxPObjectAssetCharacter::releaseJump()
 {
+    // A release that comes before the force acted would leave the jump
+    // counted while the body never left the ground, and as no landing
+    // follows, the count would refuse every later jump.
+    if ((m_controlFlags & kJumpForce) != 0 && m_jumpTime <= 0.0f) {
+        m_jumpReleasePending = true;
+        return;
+    }
     m_controlFlags &= ~static_cast<std::uint32_t>(kJumpForce);
 }
 
@@ -548,6 +556,10 @@ void VxPObjectAssetCharacter::update(float dt)
     body = getBody();
     const VxPGameplaySettings& settings = *m_gameplaySettings;
 
+    if ((m_controlFlags & kJumpForce) != 0 && m_jumpReleasePending && m_jumpTime > 0.0f) {
+        m_jumpReleasePending = false;
+        m_controlFlags &= ~static_cast<std::uint32_t>(kJumpForce);
+    }
     if ((m_controlFlags & kJumpForce) != 0) {
         if (body)
             VxPhysicsGuard::setLinearVelocity(body, b2Vec2(body->GetLinearVelocity().x, settings.upForce().y));

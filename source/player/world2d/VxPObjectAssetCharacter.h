@@ -81,7 +81,9 @@ public:
 
     // Starts the timed jump force when the jump rules allow it.
     void jump();
-    // Ends the jump force.
+    // Ends the jump force; let go before the force acted in an update (a
+    // press and release within one frame), the force acts in the next
+    // update and ends at the one after, so that no press is lost.
     void releaseJump();
     void setRotateLeft() { m_controlFlags |= kRotateLeft; }
     void clearRotateLeft() { m_controlFlags &= ~static_cast<std::uint32_t>(kRotateLeft); }
@@ -181,6 +183,9 @@ private:
     std::uint32_t m_controlFlags = 0;
     float m_jumpTime = 0.0f;
     std::int32_t m_jumpCount = 0;
+    // The jump was let go before its force acted: the force ends once it
+    // has.
+    bool m_jumpReleasePending = false;
     engine::Vec2 m_lastBounceForce;
     float m_tilt = 0.0f;
     bool m_falling = false;

@@ -259,8 +259,14 @@ TEST_F(VxPInputControllerTest, CharacterActionsReachOnlyTheLiveCharacters)
     for (int code : {5, 6, 7, 8}) {
         controller->actionReleased(code, nullptr);
     }
-    EXPECT_EQ(alive->controlFlags() & all, 0u);
+    // Let go before any update, the jump still pushes in the next one and
+    // ends at the one after.
+    EXPECT_EQ(alive->controlFlags() & all, VxPObjectAssetCharacter::kJumpForce);
     EXPECT_EQ(alive->state(), VxPObject::kStateIdle);
+    alive->update(1.0f / 60.0f);
+    EXPECT_EQ(alive->controlFlags() & all, VxPObjectAssetCharacter::kJumpForce);
+    alive->update(1.0f / 60.0f);
+    EXPECT_EQ(alive->controlFlags() & all, 0u);
 }
 
 TEST_F(VxPInputControllerTest, MotorSpeedsFollowTheHeldMotorCodes)

@@ -37,11 +37,13 @@
 #include "player/world2d/VxPObjectAssetUnit.h"
 #include "script/VxScriptController.h"
 #include "support/KeyTableSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestPaths.h"
 #include "support/TestSounds.h"
 #include "support/VxModelSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -49,6 +51,7 @@
 #include <box2d/b2_mouse_joint.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +200,31 @@ protected:
         flag("Forced Movement", gameplay.forcedMovement);
         flag("Fixed Rotation", gameplay.fixedRotation);
         flag("Image Direction", gameplay.imageDirection);
+        asset->addChild(settings, true);
+        return asset;
+    }
+    // A character asset with the hero's movement settings of the bundled
+    // sample game's description.
+    std::shared_ptr<VxModelAssetCharacter> sampleHeroAsset()
+    {
+        const nlohmann::json game =
+            nlohmann::json::parse(testsupport::readFile(testsupport::sourceDir() + "/games/sample/game.json"));
+        auto settings = makeModel<VxModelComponentCharacterGameplaySettings>();
+        for (const nlohmann::json& model : game["models"]) {
+            if (model["class"] != "VxModelComponentCharacterGameplaySettings")
+                continue;
+            for (const auto& [name, value] : model["attributes"].items()) {
+                VxBaseAttribute* attribute = settings->attribute(name);
+                if (value.is_array())
+                    static_cast<VxAttributePoint*>(attribute)->setValue(Vec2(value[0], value[1]), true);
+                else if (value.is_boolean())
+                    static_cast<VxAttributeBool*>(attribute)->setValue(value.get<bool>(), true);
+                else
+                    static_cast<VxAttributeFloat*>(attribute)->setValue(value.get<float>(), true);
+            }
+        }
+        auto asset = makeModel<VxModelAssetCharacter>();
+        static_cast<VxAttributeShape*>(asset->attribute("Collision Shape"))->setValue(box(20.0f), true);
         asset->addChild(settings, true);
         return asset;
     }
@@ -493,6 +521,67 @@ TEST_F(VxPObjectAssetCharacterTest, TheJumpForceEndsAfterItsDurationOrAtTheRelea
     const float before = velocity(object).y;
     frame(object);
     EXPECT_LT(velocity(object).y, before) << "no force after the release, only gravity";
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AJumpPressedAndLetGoWithinOneFrameJumpsAndLosesNoLaterJump)
+{
+    ground();
+    Gameplay gameplay; // one jump, from the ground only
+    gameplay.jumpFromGround = true;
+    gameplay.jumpCounter = 1.0f;
+    gameplay.jumpTimeout = 0.3f;
+    gameplay.jumpForce = Vec2(0.0f, 8.0f);
+    VxPObjectAssetCharacter* object = character(gameplay);
+    land(object);
+    const float standing = object->getPosition().y;
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        // The key goes down and up before the frame that would push.
+        m_controller->actionPressed(5, nullptr);
+        m_controller->actionReleased(5, nullptr);
+        float highest = standing;
+        for (int i = 0; i < 30; ++i) {
+            frame(object);
+            highest = std::max(highest, object->getPosition().y);
+        }
+        EXPECT_GT(highest, standing + 10.0f) << "the press lifts the character";
+        land(object);
+        EXPECT_EQ(object->jumpCount(), 0);
+        EXPECT_EQ(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, TheSamplesHeroWalksAndJumpsButUpAndDownMoveItNeitherWayTable)
+{
+    ground();
+    VxPObjectAssetCharacter* object = character(sampleHeroAsset());
+    land(object);
+    const struct {
+        int action; // held for half a second
+        float right;
+        float up;
+    } rows[] = {{1, 0.0f, 0.0f}, {2, 0.0f, 0.0f}, {5, 0.0f, 60.0f}, {3, 20.0f, 0.0f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action);
+        const Vec2 start = object->getPosition();
+        float highest = start.y;
+        m_controller->actionPressed(row.action, nullptr);
+        for (int i = 0; i < 30; ++i) {
+            frame(object);
+            highest = std::max(highest, object->getPosition().y);
+        }
+        m_controller->actionReleased(row.action, nullptr);
+        if (row.right > 0.0f)
+            EXPECT_GT(object->getPosition().x - start.x, row.right);
+        else
+            EXPECT_NEAR(object->getPosition().x, start.x, 1.0f);
+        if (row.up > 0.0f)
+            EXPECT_GT(highest - start.y, row.up);
+        else
+            EXPECT_LT(highest - start.y, 1.0f);
+        land(object);
+        frame(object, 30);
+    }
 }
 
 TEST_F(VxPObjectAssetCharacterTest, OneJumpingUpdateDoublesTheUpForceAndDragsTheAir)
