@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <map>
 
@@ -341,6 +342,20 @@ void addLargeSubScene(json& game)
     addEntity(game, 2903, "Field Holder", 2901);
 }
 
+// A unit actor whose only component draws the mesh (the component's id
+// follows the actor's).
+void addDrawnUnitActor(json& game, std::uint32_t id, const char* name, std::uint32_t mesh, json attributes = {})
+{
+    attributes["Material"] = "kDefault";
+    attributes["Enabled"] = true;
+    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", id}, {"name", name}, {"children", {id + 1}}});
+    add(game, {{"class", "VxModelComponentAnimation3D"},
+               {"id", id + 1},
+               {"name", std::string(name) + " Model"},
+               {"attributes", std::move(attributes)},
+               {"references", {{"Mesh", mesh}}}});
+}
+
 // A unit actor "Heap" that shows a mesh of a million triangles, made by a
 // script once the crate has had time to fall: every frame from then on
 // draws it.
@@ -348,12 +363,7 @@ void addHeap(json& game)
 {
     add(game, {{"class", "VxModelMesh"}, {"id", 252}, {"name", "Heap"}, {"attributes", {{"Extension", "pack_mesh"}}}});
     game["resources"].push_back({{"source", "heap.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID252.pack_mesh"}});
-    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 250}, {"name", "Heap"}, {"children", {251}}});
-    add(game, {{"class", "VxModelComponentAnimation3D"},
-               {"id", 251},
-               {"name", "Heap Model"},
-               {"attributes", {{"Material", "kDefault"}, {"Color", {200, 200, 60, 255}}, {"Enabled", true}}},
-               {"references", {{"Mesh", 252}}}});
+    addDrawnUnitActor(game, 250, "Heap", 252, {{"Color", {200, 200, 60, 255}}});
     addScriptedAsset(game, "VxModelAsset", 260, "Heaper",
                      "var frames = 0;\n"
                      "function update(dt) {\n"
@@ -1305,3 +1315,58 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
 
 INSTANTIATE_TEST_SUITE_P(Rows, VxHostileScene, testing::ValuesIn(kScenes),
                          [](const testing::TestParamInfo<HostileScene>& info) { return info.param.name; });
+
+namespace {
+
+// A scene of the arena and that many plain entities whose script, from its
+// ninety-first frame on, makes one entity a frame, 200 of them, each drawing
+// the cube.
+class VxRunTimeEntities : public playertest::VxPlayerProcess {
+protected:
+    static constexpr int kMade = 200;
+
+    // The player's resident growth, in bytes, for each entity the script
+    // makes.
+    double growthPerEntity(int plain)
+    {
+        json game = arena();
+        plainEntities(plain)(game);
+        addDrawnUnitActor(game, 120, "Token", 40);
+        addScriptedAsset(game, "VxModelAsset", 130, "Maker",
+                         "var frames = 0;\nvar made = 0;\n"
+                         "function update(dt) {\n"
+                         "    if (++frames === 60) { log('[hostile] making'); }\n"
+                         "    if (frames > 90 && made < 200 && component.scene().create('Token') !== null) {\n"
+                         "        if (++made === 200) { log('[hostile] made 200'); }\n"
+                         "    }\n"
+                         "}\n");
+        addEntity(game, 132, "Maker", 130);
+        writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+        writeGame(game);
+        start();
+        EXPECT_TRUE(waitForLogLine("JS Log: [hostile] making", true, std::chrono::seconds(60 * kSlowdown)));
+        const std::uint64_t before = residentMemory();
+        EXPECT_TRUE(waitForLogLine("JS Log: [hostile] made 200", true, std::chrono::seconds(120 * kSlowdown)));
+        const std::uint64_t after = residentMemory();
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
+        return (static_cast<double>(after) - static_cast<double>(before)) / kMade;
+    }
+};
+
+} // namespace
+
+// What an entity made at run time costs does not grow with the entities the
+// scene holds already.
+TEST_F(VxRunTimeEntities, CostAsMuchInALargeSceneAsInASmallOne)
+{
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitized player keeps freed memory in quarantine";
+    }
+    const double small = growthPerEntity(1000);
+    const double large = growthPerEntity(15000);
+    RecordProperty("kibibytes_per_entity_of_1000", static_cast<int>(small / 1024));
+    RecordProperty("kibibytes_per_entity_of_15000", static_cast<int>(large / 1024));
+    std::cout << "per entity: " << small / 1024 << " KiB in 1000, " << large / 1024 << " KiB in 15000\n";
+    EXPECT_LE(large, 2 * std::max(small, 64.0 * 1024));
+}

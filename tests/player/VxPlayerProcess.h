@@ -286,12 +286,18 @@ protected:
     }
 
     // The player's peak resident memory so far.
-    std::uint64_t peakMemory() const
+    std::uint64_t peakMemory() const { return memoryFigure("VmHWM:"); }
+
+    // The player's resident memory now.
+    std::uint64_t residentMemory() const { return memoryFigure("VmRSS:"); }
+
+    // A figure in kB of the player's /proc status, in bytes.
+    std::uint64_t memoryFigure(const std::string& key) const
     {
         std::istringstream status(testsupport::readFile("/proc/" + std::to_string(pid) + "/status"));
         for (std::string line; std::getline(status, line);) {
-            if (line.rfind("VmHWM:", 0) == 0) {
-                return std::stoull(line.substr(6)) * 1024;
+            if (line.rfind(key, 0) == 0) {
+                return std::stoull(line.substr(key.size())) * 1024;
             }
         }
         return 0;
