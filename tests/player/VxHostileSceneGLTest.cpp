@@ -290,32 +290,44 @@ void addNestedSubScenes(json& game)
     addEntity(game, 992, "Holder", 990);
 }
 
-// A sub-scene of 341 entities (a root with four children, each with four,
-// five levels), held by a unit actor that a timer feeds to a spawner every
-// frame: 342 entities a frame, until the scene is full.
-void addSpawnedSubScenes(json& game)
+// A sub-scene of that many entities (a root with four children, each with
+// four, and so on), held by a unit actor that a timer feeds to a spawner every
+// frame: one sub-scene a frame, until the scene is full.
+std::function<void(json&)> spawnedSubScenes(std::uint32_t entities)
 {
-    add(game, {{"class", "VxModelAsset"}, {"id", 300}, {"name", "Pebble"}});
-    constexpr std::uint32_t kFirst = 2000;
-    constexpr std::uint32_t kEntities = 341;
-    for (std::uint32_t i = 0; i < kEntities; ++i) {
-        json children = json::array();
-        for (std::uint32_t child = 4 * i + 1; child <= 4 * i + 4 && child < kEntities; ++child) {
-            children.push_back(kFirst + child);
+    return [entities](json& game) {
+        add(game, {{"class", "VxModelAsset"}, {"id", 300}, {"name", "Pebble"}});
+        constexpr std::uint32_t kFirst = 10000;
+        for (std::uint32_t i = 0; i < entities; ++i) {
+            json children = json::array();
+            for (std::uint32_t child = 4 * i + 1; child <= 4 * i + 4 && child < entities; ++child) {
+                children.push_back(kFirst + child);
+            }
+            add(game, {{"class", "VxModelEntityAsset"},
+                       {"id", kFirst + i},
+                       {"name", "Swarm Pebble"},
+                       {"attributes", {{"Position", {0.01 * (i % 20), 0.0, 0.0}}}},
+                       {"children", children},
+                       {"references", {{"Asset", 300}}}});
         }
-        add(game, {{"class", "VxModelEntityAsset"},
-                   {"id", kFirst + i},
-                   {"name", "Swarm Pebble"},
-                   {"attributes", {{"Position", {0.01 * (i % 20), 0.0, 0.0}}}},
-                   {"children", children},
-                   {"references", {{"Asset", 300}}}});
-    }
-    add(game, {{"class", "VxModelSubScene"}, {"id", 2400}, {"name", "Swarm"}, {"children", {kFirst}}});
-    add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 2401}, {"name", "Carrier"}, {"children", {2402}}});
-    addSubSceneComponent(game, 2402, "Carrier Swarm", 2400);
-    add(game, {{"class", "VxModelAsset"}, {"id", 2403}, {"name", "Launcher"}, {"children", {2404, 2405}}});
-    addTimedSpawner(game, 2404, 2405, "Launch", 2401);
-    addEntity(game, 2406, "Launcher", 2403, {{"Position", {-3, 1, -3}}});
+        add(game, {{"class", "VxModelSubScene"}, {"id", 2400}, {"name", "Swarm"}, {"children", {kFirst}}});
+        add(game, {{"class", "VxModelAssetUnitActor"}, {"id", 2401}, {"name", "Carrier"}, {"children", {2402}}});
+        addSubSceneComponent(game, 2402, "Carrier Swarm", 2400);
+        add(game, {{"class", "VxModelAsset"}, {"id", 2403}, {"name", "Launcher"}, {"children", {2404, 2405}}});
+        addTimedSpawner(game, 2404, 2405, "Launch", 2401);
+        addEntity(game, 2406, "Launcher", 2403, {{"Position", {-3, 1, -3}}});
+    };
+}
+
+// The line that refuses the spawned sub-scene of that many entities.
+std::function<void(const std::vector<std::string>&)> swarmRefused(std::uint32_t entities)
+{
+    return [entities](const std::vector<std::string>& lines) {
+        EXPECT_GE(countLines(lines, "[VxComponentSubScene] VxModelComponentSubScene 2402 \"Carrier Swarm\" refused "
+                                    "VxModelSubScene 2400 \"Swarm\": it would make " +
+                                        std::to_string(entities) + " entities, and with the "),
+                  1);
+    };
 }
 
 // A sub-scene of 19,000 entities (a root and its children), held by an entity
@@ -741,12 +753,10 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "[VxComponentSubScene]"), 1);
          EXPECT_EQ(countLines(lines, "the scene holds that passes 20000, the most a scene keeps"), 1);
      }},
-    {"SpawnerOfSubScenes", addSpawnedSubScenes, kHeld,
-     [](const std::vector<std::string>& lines) {
-         EXPECT_GE(countLines(lines, "[VxComponentSubScene] VxModelComponentSubScene 2402 \"Carrier Swarm\" refused "
-                                     "VxModelSubScene 2400 \"Swarm\": it would make 341 entities, and with the "),
-                   1);
-     }},
+    {"SpawnerOfSubScenes", spawnedSubScenes(341), kHeld, swarmRefused(341)},
+    // One sub-scene of 999 entities a frame stays within the memory bound
+    // until the scene is full.
+    {"SpawnerOfThousandEntitySubScenes", spawnedSubScenes(999), kHeld, swarmRefused(999)},
     {"MillionTrianglesDrawnEveryFrame", addHeap, "JS Log: [hostile] heap made"},
     {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, true},
     {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, true},
