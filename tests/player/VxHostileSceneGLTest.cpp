@@ -190,9 +190,13 @@ struct HostileScene {
     std::function<void(json&)> change;
     const char* expected;
     std::function<void(const std::vector<std::string>&)> check = nullptr;
-    // Stopped while the scene builds, without waiting for the crate.
-    bool stopWhileBuilding = false;
+    // Stopped once the log holds this line (the scene opened, or its first
+    // frame begun), without waiting for the crate.
+    const char* stopAfter = nullptr;
 };
+
+const char* const kOpened = "[VxNavigationController] open 3D scene: Arena";
+const char* const kFirstFrame = "JS Log: [hostile] first frame";
 
 const char* const kHeld = "refused: the scene holds 20000 entities, the most it keeps";
 
@@ -262,6 +266,28 @@ std::function<void(json&)> plainEntities(int count)
                       {{"Position", {(i % 100) * 0.2 - 10, 0.1, -(i / 100) * 0.2}}});
         }
     };
+}
+
+// Forty thousand entities drawn as cubes, and among the last of the 20,000
+// the scene keeps a clock that says when the first frame's update reaches
+// it: the frame's drawing of every entity follows.
+void drawnEntitiesClockedLast(json& game)
+{
+    plainEntities(40000)(game);
+    model(game, 300)["children"] = {301};
+    add(game, {{"class", "VxModelComponentAnimation3D"},
+               {"id", 301},
+               {"name", "Pebble Model"},
+               {"attributes", {{"Material", "kDefault"}, {"Enabled", true}}},
+               {"references", {{"Mesh", 40}}}});
+    addScriptedAsset(game, "VxModelAsset", 290, "Clock",
+                     "var told = false;\n"
+                     "function update(dt) { if (!told) { told = true; log('[hostile] first frame'); } }\n");
+    addEntity(game, 292, "Clock", 290);
+    // Moved to follow the first 19,990 of the others.
+    json& children = model(game, 20)["children"];
+    children.erase(children.end() - 1);
+    children.insert(children.begin() + 4 + 19990, 292);
 }
 
 // Ten sub-scenes, each of one entity whose asset holds four sub-scene
@@ -758,8 +784,9 @@ const HostileScene kScenes[] = {
     // until the scene is full.
     {"SpawnerOfThousandEntitySubScenes", spawnedSubScenes(999), kHeld, swarmRefused(999)},
     {"MillionTrianglesDrawnEveryFrame", addHeap, "JS Log: [hostile] heap made"},
-    {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, true},
-    {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, true},
+    {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, kOpened},
+    {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, kOpened},
+    {"StoppedInTheFirstFrameOfFortyThousandEntities", drawnEntitiesClockedLast, nullptr, nullptr, kFirstFrame},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
     {"ScriptsKeepWhatTheyAllocate",
@@ -1294,10 +1321,13 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
         std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
     }
     start();
-    ASSERT_TRUE(
-        waitForLogLine("[VxNavigationController] open 3D scene: Arena", false, std::chrono::seconds(30 * kSlowdown)));
-    if (row.stopWhileBuilding) {
+    ASSERT_TRUE(waitForLogLine(kOpened, false, std::chrono::seconds(30 * kSlowdown)));
+    if (row.stopAfter != nullptr) {
+        ASSERT_TRUE(waitForLogLine(row.stopAfter, true, std::chrono::seconds(30 * kSlowdown)));
         stopAndExpectExitWithinASecond();
+        // The progress is saved at this end as at every other.
+        const std::vector<std::string> lines = logLines();
+        EXPECT_GE(find(lines, "[VxPSettingsController] - save", find(lines, row.stopAfter, 0, true)), 0) << logText();
         return;
     }
     // The waits are far beyond what the rows take (their frames may be long:

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -837,14 +838,17 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags)
     for (Node* child : children) {
         child->retain();
     }
+    // Asked to stop, the application ends after this frame, which is not
+    // drawn: the rest of the tree is left unvisited (many thousands of
+    // nodes would hold the end back).
     size_t i = 0;
-    for (; i < children.size() && children[i]->_localZOrder < 0; ++i) {
+    for (; i < children.size() && children[i]->_localZOrder < 0 && !Application::stopRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
-    if (isVisitableByVisitingCamera()) {
+    if (isVisitableByVisitingCamera() && !Application::stopRequested()) {
         draw(renderer, _modelViewTransform, flags);
     }
-    for (; i < children.size(); ++i) {
+    for (; i < children.size() && !Application::stopRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
     for (Node* child : children) {

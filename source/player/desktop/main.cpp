@@ -141,6 +141,11 @@ int main(int argc, char** argv)
     // helpers that read records) end here, before the libraries' exit
     // handlers run.
     store->closeArchive();
-    store->clearAllModels();
+    // A loading stopped before it finished leaves the models it read to the
+    // process's end: freed one by one, a large game's would hold the end
+    // back by seconds.
+    if (progressLoaded) {
+        store->clearAllModels();
+    }
     return result != 0 ? result : s_delegate.exitCode();
 }

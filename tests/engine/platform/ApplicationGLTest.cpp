@@ -123,18 +123,27 @@ TEST_F(ApplicationGLTest, SigtermAndDirectorEndFinishTheLoopInOrder)
     EXPECT_EQ(app.frames, 2);
 }
 
+namespace {
+
+// A node that counts the visits that reach it (the frames that draw it).
+struct CountedNode : Node {
+    using Node::visit;
+    int visits = 0;
+    std::function<void()> onVisit;
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
+    {
+        ++visits;
+        if (onVisit) {
+            onVisit();
+        }
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+};
+
+} // namespace
+
 TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
 {
-    // A node that counts the frames that draw it.
-    struct CountedNode : Node {
-        using Node::visit;
-        int visits = 0;
-        void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override
-        {
-            ++visits;
-            Node::visit(renderer, parentTransform, parentFlags);
-        }
-    };
     auto* counted = new CountedNode();
     int visitsBeforeStop = 0;
     {
@@ -155,6 +164,43 @@ TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItUpdatesIsNotDrawn)
         EXPECT_EQ(counted->visits, visitsBeforeStop);
     }
     counted->release();
+}
+
+TEST_F(ApplicationGLTest, AFrameAskedToStopWhileItDrawsVisitsNoFurtherNode)
+{
+    // Two nodes of the scene, the first with a child; in the third frame the
+    // first one's visit asks to stop.
+    auto* first = new CountedNode();
+    auto* child = new CountedNode();
+    auto* next = new CountedNode();
+    first->addChild(child);
+    bool stopInVisit = false;
+    first->onVisit = [&stopInVisit] {
+        if (stopInVisit) {
+            raise(SIGTERM);
+        }
+    };
+    {
+        TestApp app;
+        app.onFrame = [&](int frame) {
+            if (frame == 1) {
+                Director::getInstance()->getRunningScene()->addChild(first);
+                Director::getInstance()->getRunningScene()->addChild(next);
+            } else if (frame == 3) {
+                stopInVisit = true;
+            }
+        };
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.frames, 3);
+    }
+    // The frames before drew all three; the third reached the first node
+    // only, neither its child nor the node after it.
+    EXPECT_GT(next->visits, 0);
+    EXPECT_EQ(child->visits, next->visits);
+    EXPECT_EQ(first->visits, next->visits + 1);
+    for (Node* node : {child, first, next}) {
+        node->release();
+    }
 }
 
 TEST_F(ApplicationGLTest, FailedLaunchEndsWithExitCodeOne)
