@@ -121,21 +121,6 @@ protected:
     std::vector<std::shared_ptr<VxModelSprite>> sprites;
 };
 
-// Gives a float attribute its value as a game file does: read, not set, so
-// the setter's range does not apply.
-void loadFloat(VxModel& model, const std::string& name, float value)
-{
-    installStandardKeys({name});
-    msgpack::object_handle record = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
-        packer.pack_map(1);
-        packer.pack(keyIdForUnpacking(name));
-        packer.pack_map(1);
-        packer.pack(keyIdForUnpacking("value"));
-        packer.pack(value);
-    });
-    model.unpackAttributes(VxPackContext::fromObject(record.get()));
-}
-
 // The log lines written while `action` runs.
 template <typename F>
 std::string logOf(F action)

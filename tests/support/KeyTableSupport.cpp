@@ -1,6 +1,8 @@
 #include "support/KeyTableSupport.h"
 
 #include "core/VxKeyTable.h"
+#include "core/VxModel.h"
+#include "core/VxPackContext.h"
 
 void installKeyNames(const std::vector<std::string>& names)
 {
@@ -76,4 +78,17 @@ void packFlatCurveElement(msgpack::packer<msgpack::sbuffer>& packer, int state, 
     packer.pack_array(2);
     packer.pack_float(value);
     packer.pack_float(value);
+}
+
+void loadFloat(VxModel& model, const std::string& name, float value)
+{
+    installStandardKeys({name});
+    msgpack::object_handle record = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking(name));
+        packer.pack_map(1);
+        packer.pack(keyIdForUnpacking("value"));
+        packer.pack(value);
+    });
+    model.unpackAttributes(VxPackContext::fromObject(record.get()));
 }

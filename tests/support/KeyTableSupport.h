@@ -6,6 +6,8 @@
 
 #include <msgpack.hpp>
 
+class VxModel;
+
 // Installs a key table in which every name's id is its position in the list.
 void installKeyNames(const std::vector<std::string>& names);
 
@@ -25,3 +27,8 @@ msgpack::object_handle packed(const VxPackWriter& write);
 // One element of a stored curve list: {"state": state, "animation": a curve
 // that holds value at every time}; key ids from the installed table.
 void packFlatCurveElement(msgpack::packer<msgpack::sbuffer>& packer, int state, float value);
+
+// Gives a float attribute of the model its value as a game file does: read,
+// not set, so the setter's range does not apply (the standard keys and the
+// attribute's name are installed).
+void loadFloat(VxModel& model, const std::string& name, float value);

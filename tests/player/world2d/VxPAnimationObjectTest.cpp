@@ -38,21 +38,6 @@ using engine::Node;
 
 namespace {
 
-// Gives a float attribute its value as a game file does: read, not set, so
-// the setter's range does not apply.
-void loadFloat(VxModel& model, const std::string& name, float value)
-{
-    installStandardKeys({name});
-    msgpack::object_handle record = packed([&](msgpack::packer<msgpack::sbuffer>& packer) {
-        packer.pack_map(1);
-        packer.pack(keyIdForUnpacking(name));
-        packer.pack_map(1);
-        packer.pack(keyIdForUnpacking("value"));
-        packer.pack(value);
-    });
-    model.unpackAttributes(VxPackContext::fromObject(record.get()));
-}
-
 std::shared_ptr<VxModelAnimation> animationModel(float duration, float speed, bool loop = true)
 {
     auto model = std::static_pointer_cast<VxModelAnimation>(createVxModelAnimation());
