@@ -522,7 +522,14 @@ bool VxPSettingsController::loadScriptSettings(const std::string& text) const
         return false;
     }
     argument.setString(string);
-    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false);
+    bool defined = false;
+    if (!JS_HasProperty(cx, global, "JSONToSettings", &defined)) {
+        host->reportPendingException();
+        return false;
+    }
+    // Scripts that define no such function (not yet run, as at a start) are
+    // told by the host's own warning: nothing was refused.
+    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false) || !defined;
 }
 
 void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool atExit) const

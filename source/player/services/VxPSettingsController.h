@@ -149,8 +149,9 @@ private:
     void readInventory(engine::UserDefault* store);
     void readCharacters(engine::UserDefault* store);
     // Hands the stored text to the scripts' "JSONToSettings"; false when
-    // they did not take it (no script host, no such function, or the call
-    // failed: the script host tells the last two).
+    // they refused it (no script host, or the call failed, which the script
+    // host tells). Scripts without the function get the host's warning and
+    // true: they refused nothing.
     bool loadScriptSettings(const std::string& text) const;
     void write(bool atExit);
     void saveScriptSettings(engine::UserDefault* store, bool atExit) const;

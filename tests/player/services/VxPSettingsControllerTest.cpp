@@ -520,6 +520,15 @@ TEST_F(VxPSettingsControllerTest, LoadingSaysErrorOnlyWhenTheScriptsDoNotTakeThe
         }
     }
     ASSERT_TRUE(host->evaluate("delete globalThis.JSONToSettings;"));
+
+    // Scripts that have not defined the function yet (a start before any game
+    // script ran) get the host's warning only.
+    store()->setStringForKey("SettingsJS", "{}");
+    testing::internal::CaptureStderr();
+    settings->load();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("W: [JSAPI]: method \"JSONToSettings\" not found\n"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("rror"), std::string::npos) << logged;
 }
 
 TEST_F(VxPSettingsControllerTest, AtExitNoScriptHostStartsAndAScriptThatHangsKeepsTheStoredText)
