@@ -1275,7 +1275,8 @@ void VxScreenScene3D::joinPendingEntities()
     std::vector<VxPendingEntity> records;
     records.swap(pendingEntities_);
     joinRecords(records);
-    // Every entity of a lay that waits no more has joined now.
+    // Links what can be linked now; every entity of a lay that waits no
+    // more has joined.
     linkWaitingLinkers(true);
 }
 
@@ -1289,6 +1290,7 @@ void VxScreenScene3D::forceInit(VxEntityCc* entity)
     const VxPendingEntity record = *found;
     pendingEntities_.erase(found);
     joinRecords({record});
+    linkWaitingLinkers(false);
 }
 
 void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
@@ -1340,7 +1342,6 @@ void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
     for (const VxPendingEntity& record : records) {
         record.entity->release();
     }
-    linkWaitingLinkers(false);
 }
 
 void VxScreenScene3D::keepLinkedEntities(const std::vector<VxPendingEntity>& records)
