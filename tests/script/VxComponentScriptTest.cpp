@@ -11,6 +11,8 @@
 #include "engine/event/EventListenerTouchOneByOne.h"
 #include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/platform/GLView.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
@@ -239,32 +241,54 @@ function onRemove() { log('removed', component.entity(), component.scene()); })"
     captureLog([&] { world->release(); });
 }
 
-TEST_F(ScriptComponents, APausedScenesScriptTakesNoTouchUntilItResumes)
+TEST_F(ScriptComponents, APausedScenesScriptTakesItsTouchesButNotThoseOfThePauseMenuOverTheScene)
 {
     scripted(asset, "Mover", R"(
-component.touchBegan = function () { log('began'); return true; };
-component.touchMove = function () { log('moved'); };
-component.touchEnded = function () { log('ended'); };
+component.touchBegan = function () {
+    var scene = component.scene();
+    scene.setPause(!scene.isPaused());
+    log('began', scene.isPaused());
+    return true;
+};
+component.touchMove = function () { log('moved', component.scene().isPaused()); };
+component.touchEnded = function () { log('ended', component.scene().isPaused()); };
 function init() { component.enableTouch(); })");
     auto* world = new VxScreenScene3D(level);
     auto* crate = new VxEntityAssetCc(entityModel, world);
+    // The pause menu's resume button over the scene: a menu that blocks the
+    // touches it claims, as an interface screen lays each of its buttons.
+    engine::Node* pauseMenu = engine::Node::create();
+    pauseMenu->retain();
+    engine::Menu* menu = engine::Menu::create(true);
+    engine::MenuItem* resume = engine::MenuItem::create([&](engine::Ref*) { world->setPaused(false); });
+    resume->setContentSize(engine::Size(100.0f, 50.0f));
+    resume->setPosition(200.0f, 300.0f);
+    menu->addChild(resume);
+    pauseMenu->addChild(menu);
+    pauseMenu->onEnter();
     using Code = engine::EventTouch::EventCode;
     EXPECT_EQ(captureLog([&] {
                   crate->initComponents();
-                  // Claimed while the scene runs; its move and end come while
-                  // it is paused and are dropped.
+                  // Each touch pauses the scene or lets it run again, and
+                  // begins, moves and ends either way.
                   touch(Code::BEGAN, 1, 1);
-                  world->setPaused(true);
-                  touch(Code::MOVED, 1, 1);
-                  touch(Code::ENDED, 1, 1);
-                  // Begun while paused: not claimed, so its end never comes.
+                  touch(Code::MOVED, 2, 2);
+                  touch(Code::ENDED, 2, 2);
                   touch(Code::BEGAN, 1, 1);
-                  world->setPaused(false);
                   touch(Code::ENDED, 1, 1);
                   touch(Code::BEGAN, 1, 1);
                   touch(Code::ENDED, 1, 1);
+                  ASSERT_TRUE(world->isPaused());
+                  // The resume button takes its touch: the script gets none.
+                  touch(Code::BEGAN, 200, 300);
+                  touch(Code::ENDED, 200, 300);
               }),
-              "JS Log: began \nJS Log: began \nJS Log: ended \n");
+              "JS Log: began true \nJS Log: moved true \nJS Log: ended true \n"
+              "JS Log: began false \nJS Log: ended false \n"
+              "JS Log: began true \nJS Log: ended true \n");
+    EXPECT_FALSE(world->isPaused());
+    pauseMenu->onExit();
+    pauseMenu->release();
     captureLog([&] {
         crate->release();
         world->release();

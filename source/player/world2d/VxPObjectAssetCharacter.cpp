@@ -412,6 +412,7 @@ void VxPObjectAssetCharacter::jump()
     m_controlFlags |= kJumpForce;
     m_jumpTime = 0.0f;
     m_jumpReleasePending = false;
+    m_leavingGround = true;
     if (auto model = characterModel(*this)) {
         VxSound::playAndRelease(model->jumpSound(), 0, false, false);
     }
@@ -523,12 +524,22 @@ void VxPObjectAssetCharacter::checkGround()
         VxPhysicsGuard::rayCast(world, &callback, b2Vec2(ux, ly + t), b2Vec2(lx, ly - t));
     VxPObjectAsset* hit = callback.hit();
     if (!hit) {
+        m_leavingGround = false;
         m_controlFlags &= ~static_cast<std::uint32_t>(kGrounded);
         return;
     }
     hit->beginContact(this, nullptr, 0);
     if (hit->canCollide() && hit->collisionType() == 1 && hit->unitKind() != 3) {
         beginContact(hit, nullptr, 0);
+        // The rays reach the ground for a few updates after a short jump
+        // force: that ground is the one the jump leaves, not a landing, as
+        // long as the character rises from it. A jump that cannot rise (a
+        // ceiling above) lands where it stands.
+        const b2Body* ground = hit->getBody();
+        const float groundRise = ground ? ground->GetLinearVelocity().y : 0.0f;
+        if (m_leavingGround && body->GetLinearVelocity().y > groundRise)
+            return;
+        m_leavingGround = false;
         setGrounded(true);
     }
 }

@@ -113,7 +113,9 @@ public:
 
     // A landing (true) or the loss of ground (false).
     void setGrounded(bool grounded);
-    // Looks for ground below the body with two diagonal rays.
+    // Looks for ground below the body with two diagonal rays. Ground found
+    // after a jump before the character left it (a jump let go after one
+    // update) is no landing while the character still rises from it.
     void checkGround();
 
     // Multiplies the lean forces; the tilt control sets it.
@@ -186,6 +188,8 @@ private:
     // The jump was let go before its force acted: the force ends once it
     // has.
     bool m_jumpReleasePending = false;
+    // A jump has not left the ground yet: no ground test has missed it since.
+    bool m_leavingGround = false;
     engine::Vec2 m_lastBounceForce;
     float m_tilt = 0.0f;
     bool m_falling = false;

@@ -1,6 +1,5 @@
 #include "script/api/VxComponentScript.h"
 
-#include "components/VxCompound.h"
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventListenerTouchOneByOne.h"
@@ -227,17 +226,11 @@ bool VxComponentScript::touchCall(const char* name, engine::Touch* touch, JS::Mu
     return call(name, args, false, result);
 }
 
-bool VxComponentScript::inPausedScene() const
-{
-    return compound() != nullptr && compound()->isScenePaused();
-}
-
 bool VxComponentScript::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    // A hidden entity's script takes no touch, nor a paused scene's: the
-    // touch is dropped, as the signals of the other components are.
+    // A hidden entity's script takes no touch.
     VxEntityCc* owner = entityNode();
-    if ((owner != nullptr && !owner->isVisible()) || inPausedScene()) {
+    if (owner != nullptr && !owner->isVisible()) {
         return false;
     }
     JS::RootedValue result(VxScriptController::getInstance()->context());
@@ -248,18 +241,12 @@ bool VxComponentScript::onTouchBegan(engine::Touch* touch, engine::Event*)
 
 void VxComponentScript::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
-    if (inPausedScene()) {
-        return;
-    }
     JS::RootedValue ignored(VxScriptController::getInstance()->context());
     touchCall("touchMove", touch, &ignored);
 }
 
 void VxComponentScript::onTouchEnded(engine::Touch* touch, engine::Event*)
 {
-    if (inPausedScene()) {
-        return;
-    }
     JS::RootedValue ignored(VxScriptController::getInstance()->context());
     touchCall("touchEnded", touch, &ignored);
 }

@@ -26,9 +26,10 @@ class HandleValueArray;
 // size changed), "signal" (port name, value, sender's twin; warned when
 // missing), "requested", "touchBegan", "touchMove", "touchEnded" (position
 // with the origin at the top left, touch id; warned when missing) and, when
-// the component is destroyed while the script host runs, "onRemove". While
-// the component's scene is paused no touch reaches the script (a touch that
-// begins then is not claimed; a claimed one's moves and end are dropped).
+// the component is destroyed while the script host runs, "onRemove".
+// Touches reach the script while its scene is paused as well (the script
+// asks the scene's isPaused); a touch that a screen's button over the scene
+// claims and blocks is not dispatched on to the script's listener.
 class VxComponentScript : public VxComponent, public VxPObjectTouchHandler {
 public:
     VxComponentScript() = default;
@@ -79,8 +80,6 @@ private:
     bool touchCall(const char* name, engine::Touch* touch, JS::MutableHandleValue result);
     // Sends "screenResize" when the window's frame size changed.
     void checkResize();
-    // The container belongs to a paused 3D scene.
-    bool inPausedScene() const;
 
     engine::Size lastFrameSize_;
 };

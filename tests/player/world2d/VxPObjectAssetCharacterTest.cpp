@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using engine::Director;
 using engine::Node;
@@ -548,6 +549,56 @@ TEST_F(VxPObjectAssetCharacterTest, AJumpPressedAndLetGoWithinOneFrameJumpsAndLo
         land(object);
         EXPECT_EQ(object->jumpCount(), 0);
         EXPECT_EQ(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, ATapAndAHoldCountJumpsAlikeAndLandOnlyBackOnTheGroundTable)
+{
+    ground();
+    struct Row {
+        int held; // updates before the key is let go; 0: within the frame
+        float counter;
+        bool fromGround;
+    };
+    std::vector<Row> rows;
+    for (int held : {0, 1, 5}) {
+        for (float counter : {1.0f, 2.0f}) {
+            for (bool fromGround : {false, true})
+                rows.push_back({held, counter, fromGround});
+        }
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "held " << row.held << ", counter " << row.counter << ", from ground "
+                                        << row.fromGround);
+        Gameplay gameplay;
+        gameplay.jumpCounter = row.counter;
+        gameplay.jumpFromGround = row.fromGround;
+        gameplay.jumpTimeout = 0.5f;
+        gameplay.jumpForce = Vec2(0.0f, 4.0f);
+        auto asset = characterAsset(gameplay);
+        setSound(*asset, "Ground Collision", tone());
+        VxPObjectAssetCharacter* object = character(asset);
+        land(object);
+        const int landings = soundsOfGroup(1);
+        // Three presses a few updates apart: the first from the ground, the
+        // others in the air.
+        int taken = 0;
+        for (int press = 0; press < 3; ++press) {
+            object->jump();
+            taken += (object->controlFlags() & VxPObjectAssetCharacter::kJumpForce) != 0 ? 1 : 0;
+            frame(object, row.held);
+            object->releaseJump();
+            frame(object, 3);
+        }
+        EXPECT_EQ(taken, static_cast<int>(row.counter)) << "presses that jumped";
+        EXPECT_EQ(object->jumpCount(), static_cast<int>(row.counter));
+        EXPECT_EQ(soundsOfGroup(1) - landings, 0) << "landings in the air";
+        EXPECT_EQ(object->state(), VxPObject::kStateJump);
+        land(object);
+        EXPECT_EQ(object->jumpCount(), 0);
+        EXPECT_EQ(soundsOfGroup(1) - landings, 1) << "landings back on the ground";
+        m_controller->removeCharacter(object);
+        object->removeFromParent();
     }
 }
 
