@@ -50,6 +50,7 @@
 #include "scene3d/path/VxEntityLevelPathCc.h"
 #include "scene3d/path/VxLevelPathShapeCc.h"
 #include "scene3d/path/VxScenePath.h"
+#include "scene3d/path/VxSectionLaying.h"
 #include "scene3d/physics/VxBodyOwner.h"
 #include "scene3d/physics/VxContactDispatch.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -116,14 +117,6 @@ std::shared_ptr<VxModelEntityAsset> cloneEntityAssetModel(const std::shared_ptr<
 bool isLinker(const VxEntityCc* entity)
 {
     return entity != nullptr && modelCast<VxModelEntityLinker>(entity->model()) != nullptr;
-}
-
-// Hands the linker its two entities and lists each as linked to the other.
-void link(VxEntityLinkerCc* linker, VxEntityCc* entityA, VxEntityCc* entityB)
-{
-    linker->setEntities(entityA, entityB);
-    entityA->addLinkedEntity(entityB);
-    entityB->addLinkedEntity(entityA);
 }
 
 // The asset entity of the node, or null.
@@ -445,7 +438,9 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
     }
     // Never 0, which stands for none.
     const std::uint32_t lay = ++lastLay_ != 0 ? lastLay_ : ++lastLay_;
-    std::size_t queued = 0;
+    auto made = std::make_unique<VxSectionLaying>(*model, sectorId);
+    VxSectionLaying* laying =
+        made->holdsLinkers() ? layings_.emplace(lay, std::move(made)).first->second.get() : nullptr;
     const VxModelList children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child);
@@ -461,7 +456,9 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
                 parent->retain();
             }
             waitingEntities_.push_back({entity, parent, sectorId, lay});
-            ++queued;
+            if (laying != nullptr) {
+                laying->addWaiting();
+            }
             continue;
         }
         if (const std::size_t refused = refusedWaiting_.count()) {
@@ -469,9 +466,6 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
                 "the most that wait (%zu refused since the last line)",
                 entity->className().c_str(), entity->id(), entity->name().c_str(), kMaxEntities, refused);
         }
-    }
-    if (queued != 0) {
-        spreadLay(lay, *model, queued);
     }
 }
 
@@ -485,34 +479,10 @@ void VxScreenScene3D::buildLevelEntity(const std::shared_ptr<VxModelEntity>& mod
     buildingLevelEntity_ = false;
 }
 
-void VxScreenScene3D::spreadLay(std::uint32_t lay, const VxModel& section, std::size_t waiting)
+VxSectionLaying* VxScreenScene3D::layingOf(std::uint32_t lay) const
 {
-    VxSpreadLay spread;
-    spread.waiting = waiting;
-    // Linkers may sit anywhere in the section's tree; a model with two
-    // parents is looked at once.
-    std::vector<const VxModel*> open{&section};
-    std::unordered_set<const VxModel*> seen{&section};
-    while (!open.empty()) {
-        const VxModel* at = open.back();
-        open.pop_back();
-        for (const std::shared_ptr<VxModel>& child : at->children()) {
-            if (!seen.insert(child.get()).second) {
-                continue;
-            }
-            if (const auto linker = modelCast<VxModelEntityLinker>(child)) {
-                for (const std::shared_ptr<VxModelEntityAsset>& linked : {linker->entityA(), linker->entityB()}) {
-                    if (linked) {
-                        spread.wanted.insert(linked->id());
-                    }
-                }
-            }
-            open.push_back(child.get());
-        }
-    }
-    if (!spread.wanted.empty()) {
-        spreadLays_.emplace(lay, std::move(spread));
-    }
+    const auto found = lay != 0 ? layings_.find(lay) : layings_.end();
+    return found != layings_.end() ? found->second.get() : nullptr;
 }
 
 void VxScreenScene3D::buildWaitingEntities()
@@ -521,9 +491,8 @@ void VxScreenScene3D::buildWaitingEntities()
            !engine::Application::stopRequested()) {
         const VxWaitingEntity next = std::move(waitingEntities_.front());
         waitingEntities_.pop_front();
-        auto spread = spreadLays_.find(next.lay);
-        if (spread != spreadLays_.end()) {
-            --spread->second.waiting;
+        if (VxSectionLaying* laying = layingOf(next.lay)) {
+            laying->takeWaiting();
         }
         // A section dropped before its entities were built takes them along.
         if (next.parent == nullptr || isDescendantOrSelf(next.parent, this)) {
@@ -544,15 +513,7 @@ void VxScreenScene3D::dropWaitingEntities()
             record.parent->release();
         }
     }
-    for (const auto& [lay, spread] : spreadLays_) {
-        for (VxEntityLinkerCc* linker : spread.linkers) {
-            linker->release();
-        }
-        for (const auto& [id, entity] : spread.joined) {
-            entity->release();
-        }
-    }
-    spreadLays_.clear();
+    layings_.clear();
 }
 
 void VxScreenScene3D::createSingleEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent,
@@ -1275,9 +1236,36 @@ void VxScreenScene3D::joinPendingEntities()
     std::vector<VxPendingEntity> records;
     records.swap(pendingEntities_);
     joinRecords(records);
-    // Links what can be linked now; every entity of a lay that waits no
-    // more has joined.
-    linkWaitingLinkers(true);
+    // Every entity built so far has joined.
+    settleLayings(true);
+}
+
+void VxScreenScene3D::retireSector(std::int32_t sectorId)
+{
+    retiringSectors_.insert(sectorId);
+    for (auto laying = layings_.begin(); laying != layings_.end();) {
+        if (laying->second->sectorId() == sectorId && laying->second->drop(listedEntities_)) {
+            laying = layings_.erase(laying);
+        } else {
+            ++laying;
+        }
+    }
+}
+
+void VxScreenScene3D::settleLayings(bool frameDone)
+{
+    // Entities a joining entity's set-up built join in the next frame.
+    std::unordered_set<std::uint32_t> pending;
+    for (const VxPendingEntity& record : pendingEntities_) {
+        pending.insert(record.lay);
+    }
+    for (auto laying = layings_.begin(); laying != layings_.end();) {
+        if (laying->second->settle(listedEntities_, frameDone && pending.count(laying->first) == 0)) {
+            laying = layings_.erase(laying);
+        } else {
+            ++laying;
+        }
+    }
 }
 
 void VxScreenScene3D::forceInit(VxEntityCc* entity)
@@ -1290,22 +1278,28 @@ void VxScreenScene3D::forceInit(VxEntityCc* entity)
     const VxPendingEntity record = *found;
     pendingEntities_.erase(found);
     joinRecords({record});
-    linkWaitingLinkers(false);
+    settleLayings(false);
 }
 
 void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
 {
-    keepLinkedEntities(records);
+    // A laying keeps the entities its linkers name, and links its linkers
+    // once the entities of the batch are listed.
+    std::vector<std::pair<VxSectionLaying*, VxEntityLinkerCc*>> layingLinkers;
+    for (const VxPendingEntity& record : records) {
+        if (VxSectionLaying* laying = layingOf(record.lay)) {
+            laying->keep(record.entity);
+        }
+    }
     for (const VxPendingEntity& record : records) {
         VxEntityCc* entity = record.entity;
         const bool linker = isLinker(entity);
-        if (linker && !joinLinker(entity, records)) {
-            auto spread = spreadLays_.find(record.lay);
-            // It waits for the entities of its section still to come.
-            if (spread != spreadLays_.end()) {
-                entity->retain();
-                spread->second.linkers.push_back(dynamic_cast<VxEntityLinkerCc*>(entity));
-            }
+        VxSectionLaying* laying = linker ? layingOf(record.lay) : nullptr;
+        auto* layingLinker = dynamic_cast<VxEntityLinkerCc*>(entity);
+        if (laying != nullptr && layingLinker != nullptr) {
+            layingLinkers.emplace_back(laying, layingLinker);
+        } else if (linker) {
+            joinLinker(entity, records, record.lay);
         }
         if (record.listenerRegistered) {
             entity->removeDestroyListeners(this);
@@ -1320,6 +1314,9 @@ void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
         if (!linker) {
             listEntity(entity);
         }
+    }
+    for (const auto& [laying, linker] : layingLinkers) {
+        laying->join(linker, listedEntities_);
     }
     // Held through the passes: one entity's set-up may take out another.
     for (const VxPendingEntity& record : records) {
@@ -1344,73 +1341,22 @@ void VxScreenScene3D::joinRecords(const std::vector<VxPendingEntity>& records)
     }
 }
 
-void VxScreenScene3D::keepLinkedEntities(const std::vector<VxPendingEntity>& records)
-{
-    if (spreadLays_.empty()) {
-        return;
-    }
-    for (const VxPendingEntity& record : records) {
-        auto spread = spreadLays_.find(record.lay);
-        const std::shared_ptr<VxModelEntity> model = record.entity->model();
-        if (spread == spreadLays_.end() || !model || spread->second.wanted.count(model->id()) == 0) {
-            continue;
-        }
-        if (spread->second.joined.emplace(model->id(), record.entity).second) {
-            record.entity->retain();
-        }
-    }
-}
-
-void VxScreenScene3D::linkWaitingLinkers(bool ending)
-{
-    for (auto spread = spreadLays_.begin(); spread != spreadLays_.end();) {
-        VxSpreadLay& lay = spread->second;
-        // A linker or an entity taken out meanwhile is no longer in the scene.
-        const auto present = [this, &lay](const std::shared_ptr<VxModelEntityAsset>& model) -> VxEntityCc* {
-            auto found = model ? lay.joined.find(model->id()) : lay.joined.end();
-            return found != lay.joined.end() && listedEntities_.count(found->second) != 0 ? found->second : nullptr;
-        };
-        std::vector<VxEntityLinkerCc*> still;
-        for (VxEntityLinkerCc* linker : lay.linkers) {
-            const auto model = modelCast<VxModelEntityLinker>(linker->model());
-            VxEntityCc* entityA = model ? present(model->entityA()) : nullptr;
-            VxEntityCc* entityB = model ? present(model->entityB()) : nullptr;
-            if (listedEntities_.count(linker) != 0 && entityA != nullptr && entityB != nullptr) {
-                link(linker, entityA, entityB);
-                linker->buildJoint();
-            } else if (listedEntities_.count(linker) != 0 && !(ending && lay.waiting == 0)) {
-                still.push_back(linker);
-                continue;
-            }
-            linker->release();
-        }
-        lay.linkers.swap(still);
-        if (!ending || lay.waiting != 0) {
-            ++spread;
-            continue;
-        }
-        for (auto& [id, entity] : lay.joined) {
-            entity->release();
-        }
-        spread = spreadLays_.erase(spread);
-    }
-}
-
-bool VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records)
+void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records, std::uint32_t lay)
 {
     auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
     const std::shared_ptr<VxModelEntityLinker> model = modelCast<VxModelEntityLinker>(entity->model());
     if (linker == nullptr || !model) {
-        return true;
+        return;
     }
-    // The first record of the batch whose entity is built on the model.
-    auto find = [&records](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
+    // The first record of the batch and the laying whose entity is built on
+    // the model.
+    auto find = [&records, lay](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
         if (!wanted) {
             return nullptr;
         }
         for (const VxPendingEntity& record : records) {
             const std::shared_ptr<VxModelEntity> built = record.entity->model();
-            if (built && built->id() == wanted->id()) {
+            if (record.lay == lay && built && built->id() == wanted->id()) {
                 return record.entity;
             }
         }
@@ -1418,11 +1364,9 @@ bool VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
     };
     VxEntityCc* entityA = find(model->entityA());
     VxEntityCc* entityB = find(model->entityB());
-    if (entityA == nullptr || entityB == nullptr) {
-        return false;
+    if (entityA != nullptr && entityB != nullptr) {
+        linker->link(entityA, entityB);
     }
-    link(linker, entityA, entityB);
-    return true;
 }
 
 void VxScreenScene3D::updateEntities()

@@ -33,12 +33,12 @@ class VxModel;
 class VxEntityCc;
 class VxEntityGroundCc;
 class VxEntityLightSunCc;
-class VxEntityLinkerCc;
 class VxModelEntity;
 class VxModelScene;
 class VxPScreenUi;
 class VxEntityLevelPathCc;
 class VxScenePath;
+class VxSectionLaying;
 class VxShadowmapPass;
 
 namespace engine {
@@ -174,12 +174,11 @@ public:
     // bound never drops an entity of the game's level data. Waiting entities
     // meet the kMaxEntities bound when they are built; at most kMaxEntities
     // wait (past that they are refused, one line a second at most), and
-    // those whose parent left the scene are never built. A linker of a
-    // section built over several frames that does not find both its
-    // entities among those joining with it waits for them among the
-    // section's entities joining later (or joined earlier), and links once
-    // both are there, as if the section had joined in one frame; one whose
-    // entity never comes stays without a joint once the section is built.
+    // those whose parent left the scene are never built. Each laying of a
+    // section whose tree holds linkers is kept by a VxSectionLaying until
+    // the section is dropped (retireSector): its linkers link the entities
+    // of the same laying only, waiting for those still to join; one whose
+    // entity never comes is told once and goes with the section.
     void layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
     // The level entities waiting for a frame.
     std::size_t waitingEntityCount() const { return waitingEntities_.size(); }
@@ -261,8 +260,9 @@ public:
     VxScenePath* scenePath() const { return scenePath_; }
     void addLevel(const std::string& name, bool schedule);
 
-    // The scene path dropped the sector's section: its entities retire.
-    void retireSector(std::int32_t sectorId) { retiringSectors_.insert(sectorId); }
+    // The scene path dropped the sector's section: its entities retire, and
+    // the linkers of its layings that never linked go.
+    void retireSector(std::int32_t sectorId);
     // Whether the sector's entities are still retiring (one still in view).
     bool isSectorRetiring(std::int32_t sectorId) const { return retiringSectors_.count(sectorId) != 0; }
 
@@ -374,19 +374,6 @@ private:
         std::int32_t sectorId = 0;
         std::uint32_t lay = 0;
     };
-    // A level section laid while the scene runs whose entities join over
-    // several frames, while its linkers still wait for the entities they
-    // link.
-    struct VxSpreadLay {
-        // Its entities still waiting for a frame.
-        std::size_t waiting = 0;
-        // The ids of the entity models its linkers link.
-        std::unordered_set<std::uint32_t> wanted;
-        // The first joined entity of each of those models, held.
-        std::unordered_map<std::uint32_t, VxEntityCc*> joined;
-        // Its linkers that joined without both entities, held.
-        std::vector<VxEntityLinkerCc*> linkers;
-    };
 
     void initPhysics();
     // The sun, camera and ground of createEntities.
@@ -397,18 +384,14 @@ private:
                           std::uint32_t lay);
     // Builds waiting level entities, oldest first, while the frame has room.
     void buildWaitingEntities();
-    // Drops the waiting entities and the linkers waiting with them (at
-    // teardown).
+    // Drops the waiting entities and the layings (at teardown).
     void dropWaitingEntities();
-    // Remembers a lay of the section whose entities wait for later frames,
-    // when the section holds linkers.
-    void spreadLay(std::uint32_t lay, const VxModel& section, std::size_t waiting);
-    // Keeps the entities of the records that linkers of their spread lay
-    // wait for.
-    void keepLinkedEntities(const std::vector<VxPendingEntity>& records);
-    // Links the waiting linkers whose two entities have joined; with
-    // `ending`, also lets go of the lays whose entities have all joined.
-    void linkWaitingLinkers(bool ending);
+    // The kept laying of that number, or null.
+    VxSectionLaying* layingOf(std::uint32_t lay) const;
+    // Links the waiting linkers of every laying whose entities have joined;
+    // with `frameDone` (the frame's entities have joined), also lets the
+    // layings with no entity pending settle, and forgets those that ended.
+    void settleLayings(bool frameDone);
     // Pauses the scheduled work and actions of every node under the scene
     // that runs them, and resumes those again.
     void pauseNodes();
@@ -424,9 +407,9 @@ private:
     // scene path's current one.
     std::int32_t runtimeSector(bool global) const;
     // Hands a linker the entities of its model's "Entity A" and "Entity B"
-    // among the records of the batch, and links the two; false when it
-    // found not both.
-    bool joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records);
+    // among the records of the batch of the same laying (`lay`), and links
+    // the two.
+    void joinLinker(VxEntityCc* entity, const std::vector<VxPendingEntity>& records, std::uint32_t lay);
     void updateEntities();
     // The frame's step of the scene path: the path position taken from the
     // first character (an actor's entity) while automatic, then one step.
@@ -489,9 +472,9 @@ private:
     bool running_ = false;
     std::size_t madeThisFrame_ = 0;
     std::deque<VxWaitingEntity> waitingEntities_;
-    // The lays of level sections spread over several frames with linkers,
-    // by lay; the last lay given out and the one being built (0: none).
-    std::unordered_map<std::uint32_t, VxSpreadLay> spreadLays_;
+    // The layings of level sections with linkers, by number; the last
+    // number given out and the one being built (0: none).
+    std::unordered_map<std::uint32_t, std::unique_ptr<VxSectionLaying>> layings_;
     std::uint32_t lastLay_ = 0;
     std::uint32_t buildingLay_ = 0;
     // A waiting level entity is being built: its children are not held back

@@ -84,6 +84,13 @@ void VxEntityLinkerCc::setEntities(VxEntityCc* entityA, VxEntityCc* entityB)
     }
 }
 
+void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
+{
+    setEntities(entityA, entityB);
+    entityA->addLinkedEntity(entityB);
+    entityB->addLinkedEntity(entityA);
+}
+
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;

@@ -31,6 +31,9 @@ public:
 
     // Stores the two entities and listens for their end.
     void setEntities(VxEntityCc* entityA, VxEntityCc* entityB);
+    // As the scene links a joining linker: stores the two entities and lists
+    // each as linked to the other.
+    void link(VxEntityCc* entityA, VxEntityCc* entityB);
     VxEntityCc* entityA() const { return entityA_; }
     VxEntityCc* entityB() const { return entityB_; }
     // The entities the built joint joins, else the stored ones.

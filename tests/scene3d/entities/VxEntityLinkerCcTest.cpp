@@ -13,6 +13,7 @@
 #include "player/screens/VxScreenNavigator.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
+#include "scene3d/path/VxScenePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,27 +39,52 @@ protected:
     void TearDown() override
     {
         VxPhysicsFixture::TearDown();
-        if (section_) {
-            VxModelController::getInstance()->removeModel(section_);
+        for (const std::shared_ptr<VxModelLevelSection>& section : sections_) {
+            VxModelController::getInstance()->removeModel(section);
         }
         VxScreenNavigator::getInstance()->setDestinationSceneId(0);
     }
 
-    // The scene's only level section, registered, with a start and an end
-    // border 10 units apart; laid when the scene starts and again by
-    // addLevel, at once.
-    std::shared_ptr<VxModelLevelSection> levelSection()
+    // A level section of the scene, registered, with a start and an end
+    // border 10 units apart: the scene's first is laid when the scene
+    // starts, every one again by addLevel, at once; none by the path itself.
+    std::shared_ptr<VxModelLevelSection> levelSection(const std::string& name = "Section")
     {
         static_cast<VxAttributeInt*>(model_->attribute("Adding Threshold"))->setValue(0, true);
         static_cast<VxAttributeInt*>(model_->attribute("Deletion Threshold"))->setValue(100000, true);
-        section_ = addNewModel<VxModelLevelSection>("Section");
-        model_->addChild(section_, true);
+        auto section = addNewModel<VxModelLevelSection>(name);
+        sections_.push_back(section);
+        model_->addChild(section, true);
         for (std::int32_t type : {0, 1}) {
-            auto border = child<VxModelLevelBorder>(section_, "Border " + std::to_string(type));
+            auto border = child<VxModelLevelBorder>(section, "Border " + std::to_string(type));
             border->setPosition(engine::Vec3(0.0f, 0.0f, -10.0f * static_cast<float>(type + 1)));
             static_cast<VxAttributeInt*>(border->attribute("Border Type"))->setValue(type, true);
         }
-        return section_;
+        return section;
+    }
+
+    // Runs frames until no level entity waits and the last have joined.
+    static void settle(VxScreenScene3D* scene)
+    {
+        for (int frame = 0; frame < 20 && scene->waitingEntityCount() != 0; ++frame) {
+            run(scene, 1);
+        }
+        run(scene, 1);
+    }
+
+    // The linkers of the scene that join an entity of one laying to an
+    // entity of another (each laying has a sector of its own).
+    static std::vector<VxEntityLinkerCc*> strayLinkers(const VxScreenScene3D* scene)
+    {
+        std::vector<VxEntityLinkerCc*> stray;
+        for (VxEntityCc* entity : scene->entities()) {
+            auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
+            if (linker != nullptr && linker->entityA() != nullptr && linker->entityB() != nullptr &&
+                linker->entityA()->sectorId() != linker->entityB()->sectorId()) {
+                stray.push_back(linker);
+            }
+        }
+        return stray;
     }
 
     // A linker model of the type between the two entity models, at the anchor.
@@ -80,13 +106,27 @@ protected:
         return dynamic_cast<VxEntityLinkerCc*>(entityOf(scene, model));
     }
 
+    // The scene's linker entities built on the model, in joining order.
+    static std::vector<VxEntityLinkerCc*> linkersBuiltOn(const VxScreenScene3D* scene,
+                                                         const std::shared_ptr<VxModel>& model)
+    {
+        std::vector<VxEntityLinkerCc*> found;
+        for (VxEntityCc* entity : scene->entities()) {
+            auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
+            if (linker != nullptr && linker->model() == model) {
+                found.push_back(linker);
+            }
+        }
+        return found;
+    }
+
     btRigidBody* bodyOf(const VxScreenScene3D* scene, const std::shared_ptr<VxModel>& model)
     {
         return physicsOf(scene, model)->rigidBody();
     }
 
     std::shared_ptr<VxModelScene> model_;
-    std::shared_ptr<VxModelLevelSection> section_;
+    std::vector<std::shared_ptr<VxModelLevelSection>> sections_;
 };
 
 } // namespace
@@ -336,11 +376,7 @@ TEST_F(VxEntityLinkerCcTest, LinkersOfALargeSectionLaidWhileTheSceneRunsWaitForT
     for (const auto& model : linkers) {
         SCOPED_TRACE(model->name());
         std::vector<std::int32_t> sectors;
-        for (VxEntityCc* entity : scene->entities()) {
-            auto* linker = dynamic_cast<VxEntityLinkerCc*>(entity);
-            if (linker == nullptr || linker->model() != model) {
-                continue;
-            }
+        for (VxEntityLinkerCc* linker : linkersBuiltOn(scene, model)) {
             if (model == linkers.back()) {
                 EXPECT_EQ(linker->entityA(), nullptr);
                 EXPECT_EQ(linker->constraint(), nullptr);
@@ -360,4 +396,164 @@ TEST_F(VxEntityLinkerCcTest, LinkersOfALargeSectionLaidWhileTheSceneRunsWaitForT
         }
     }
     EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 6);
+}
+
+// A section of 2,500 entities, a hook first and a hang last with a point
+// linker between, laid three times at once: the layings join in batches
+// that mix them, and each laying's linker joins its own hook and hang, as
+// far apart as in the model.
+TEST_F(VxEntityLinkerCcTest, ASectionLaidThreeTimesAtOnceLinksTheHookAndHangOfEachLaying)
+{
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    auto hook = body(section, "Hook", "kDynamic", engine::Vec3(0, 0, 0));
+    auto point = linkerModel("kPoint", nullptr, nullptr, engine::Vec3(1, 0, 0));
+    section->addChild(point, true);
+    for (int index = 0; index < 2497; ++index) {
+        child<VxModelEntityLabel>(section, "Stone " + std::to_string(index));
+    }
+    auto hang = body(section, "Hang", "kDynamic", engine::Vec3(2, 0, 0));
+    point->setEntities(hook, hang);
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    for (int laying = 0; laying < 3; ++laying) {
+        scene->addLevel(section->name(), false);
+    }
+    settle(scene);
+
+    std::vector<std::int32_t> sectors;
+    for (VxEntityLinkerCc* linker : linkersBuiltOn(scene, point)) {
+        ASSERT_NE(linker->entityA(), nullptr);
+        ASSERT_NE(linker->entityB(), nullptr);
+        EXPECT_EQ(linker->entityA()->model(), hook);
+        EXPECT_EQ(linker->entityB()->model(), hang);
+        EXPECT_EQ(linker->entityA()->sectorId(), linker->entityB()->sectorId());
+        // Two model units apart, 50 node units each.
+        const engine::Vec3 apart = linker->entityB()->getNodeToWorldTransform().getTranslation() -
+                                   linker->entityA()->getNodeToWorldTransform().getTranslation();
+        EXPECT_NEAR(apart.length() / 50.0f, 2.0f, 0.01f) << "sector " << linker->entityA()->sectorId();
+        sectors.push_back(linker->entityA()->sectorId());
+    }
+    // The laying of the scene's start and the three laid at once.
+    std::sort(sectors.begin(), sectors.end());
+    EXPECT_EQ(std::unique(sectors.begin(), sectors.end()) - sectors.begin(), 4);
+    EXPECT_EQ(sectors.size(), 4u);
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 4);
+}
+
+// Sections of 500 point linkers, each between a hook and a hang of its own,
+// laid two at once every few frames while the oldest are dropped: no linker
+// joins the entities of two layings, and every hang of a laying that joined
+// is linked once, to its own laying's hook.
+TEST_F(VxEntityLinkerCcTest, SectionsLaidAndDroppedAgainAndAgainLinkOnlyTheEntitiesOfTheirOwnLaying)
+{
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    std::vector<std::shared_ptr<VxModelEntityAsset>> hangs;
+    for (int index = 0; index < 500; ++index) {
+        const float x = 4.0f * static_cast<float>(index);
+        const std::string number = std::to_string(index);
+        // Static hooks: the world takes 3,000 moving bodies at most.
+        auto hook = body(section, "Hook " + number, "kStatic", engine::Vec3(x, 0, 0));
+        auto point = linkerModel("kPoint", nullptr, nullptr, engine::Vec3(x + 1.0f, 0, 0));
+        section->addChild(point, true);
+        hangs.push_back(body(section, "Hang " + number, "kDynamic", engine::Vec3(x + 2.0f, 0, 0)));
+        point->setEntities(hook, hangs.back());
+    }
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    std::size_t laid = 1;
+    std::size_t stray = 0;
+    std::size_t hangsLinkedOnce = 0;
+    for (int round = 0; round < 4; ++round) {
+        scene->addLevel(section->name(), false);
+        scene->addLevel(section->name(), false);
+        laid += 2;
+        run(scene, 4);
+        stray += strayLinkers(scene).size();
+        for (VxEntityCc* entity : scene->entities()) {
+            if (std::find(hangs.begin(), hangs.end(), entity->model()) != hangs.end() &&
+                entity->linkedEntities().size() == 1 &&
+                entity->linkedEntities().front()->sectorId() == entity->sectorId()) {
+                ++hangsLinkedOnce;
+            }
+        }
+        for (; laid > 2; --laid) {
+            scene->scenePath()->purgeFirstSection();
+        }
+        run(scene, 2);
+    }
+    EXPECT_EQ(stray, 0u);
+    // Each round counts the layings present: the start's and two in the
+    // first, the two kept and two new ones in each of the others.
+    EXPECT_EQ(hangsLinkedOnce, 500u * (3 + 4 * 3));
+}
+
+// Sections laid and dropped again and again whose linkers name an entity
+// that never comes (an entity model in no scene, one of another section):
+// such a linker goes with its section, told once in a line that names it and
+// the missing entity, and the scene holds as many entities as before; a
+// section laid in one frame and one laid over several alike, and one dropped
+// before its laying has joined.
+TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldOnce)
+{
+    // The scene's start, laid when it starts: the laid section is another.
+    levelSection("Start");
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    auto hook = body(section, "Hook", "kDynamic", engine::Vec3(0, 0, 0));
+    auto hang = body(section, "Hang", "kDynamic", engine::Vec3(2, 0, 0));
+    auto nowhere = body(sceneModel(), "Nowhere", "kDynamic", engine::Vec3(0, 5, 0));
+    auto elsewhere = body(levelSection("Other"), "Elsewhere", "kDynamic", engine::Vec3(0, 5, 0));
+    auto linked = linkerModel("kPoint", hook, hang, engine::Vec3(1, 0, 0));
+    auto toNowhere = linkerModel("kPoint", hook, nowhere, engine::Vec3(1, 0, 0));
+    auto toElsewhere = linkerModel("kHinge", elsewhere, hang, engine::Vec3(1, 0, 0));
+    for (const auto& linker : {linked, toNowhere, toElsewhere}) {
+        section->addChild(linker, true);
+    }
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    // The start goes first.
+    scene->scenePath()->purgeFirstSection();
+    run(scene, 2);
+    const std::size_t before = scene->entities().size();
+    struct Case {
+        // Stones added to the section before the case.
+        int stones;
+        bool droppedAtOnce;
+    };
+    // The section alone joins in one frame; with 1,200 stones in two.
+    for (const Case& c : {Case{0, false}, Case{1200, false}, Case{0, true}}) {
+        SCOPED_TRACE(std::to_string(c.stones) + (c.droppedAtOnce ? " dropped at once" : ""));
+        for (int index = 0; index < c.stones; ++index) {
+            child<VxModelEntityLabel>(section, "Stone " + std::to_string(index));
+        }
+        std::vector<std::string> lines;
+        std::vector<std::string>* kept = captureLogLines(&lines);
+        for (int laying = 0; laying < 5; ++laying) {
+            scene->addLevel(section->name(), false);
+            if (!c.droppedAtOnce) {
+                settle(scene);
+                ASSERT_NE(linkerOf(scene, linked), nullptr);
+                EXPECT_NE(linkerOf(scene, linked)->constraint(), nullptr);
+            }
+            scene->scenePath()->purgeFirstSection();
+            settle(scene);
+            run(scene, 2);
+            EXPECT_EQ(scene->entities().size(), before);
+        }
+        captureLogLines(kept);
+        // One line for each laying of each linker that waited in vain.
+        const auto told = [&lines](const std::shared_ptr<VxModel>& linker, const std::shared_ptr<VxModel>& missing) {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find("linker " + std::to_string(linker->id()) + " \"" + linker->name() + "\"") !=
+                           std::string::npos &&
+                       line.find(std::to_string(missing->id()) + " \"" + missing->name() + "\"") != std::string::npos;
+            });
+        };
+        EXPECT_EQ(told(toNowhere, nowhere), 5);
+        EXPECT_EQ(told(toElsewhere, elsewhere), 5);
+        EXPECT_EQ(told(linked, hang), 0);
+        EXPECT_EQ(told(linked, hook), 0);
+    }
 }
