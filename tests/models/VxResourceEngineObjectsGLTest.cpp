@@ -238,6 +238,63 @@ TEST_F(ResourceEngineObjects, ASpriteOutsideTheAtlasesShowsItsImageFileOrLogsAnE
     expectPixels({{91, 100, green}, {109, 100, blue}, {100, 112, black}});
 }
 
+TEST_F(ResourceEngineObjects, ASpriteAndAGroundSharingAnImageGetTheirOwnTextureSettingsInEitherOrder)
+{
+    for (const bool spriteFirst : {true, false}) {
+        SCOPED_TRACE(spriteFirst ? "the sprite first" : "the ground first");
+        auto image = container(1, {false});
+        const std::shared_ptr<VxModelSprite> sprite = sprites.back();
+        writePng(sprite->imagePath(), 4, 4, testsupport::solidPixels(4, 4, 0, 128, 0, 255));
+        // A ground takes its picture as its container's first texture.
+        SpriteFrame* frame = spriteFirst ? sprite->spriteFrame() : nullptr;
+        Texture2D* ground = image->textureAt(0);
+        if (!spriteFirst) {
+            frame = sprite->spriteFrame();
+        }
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(ground, nullptr);
+        // The ground tiles its picture; the sprite draws it once, clamped to
+        // its edges so that its border does not take the opposite one's
+        // colour.
+        EXPECT_EQ(testsupport::textureParameter(ground, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(testsupport::textureParameter(ground, GL_TEXTURE_WRAP_T), GL_REPEAT);
+        EXPECT_EQ(testsupport::textureParameter(frame->getTexture(), GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(testsupport::textureParameter(frame->getTexture(), GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+        for (const Texture2D* texture : {ground, frame->getTexture()}) {
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        }
+        // Asked again, each its own.
+        EXPECT_EQ(image->textureAt(0), ground);
+        EXPECT_EQ(sprite->spriteFrame(), frame);
+    }
+}
+
+TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureIsToldSo)
+{
+    const std::string png = testsupport::encodePng(4, 4, testsupport::solidPixels(4, 4, 1, 2, 3, 255));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string told; // what the lines say of the file, after its name
+    };
+    const Case cases[] = {
+        {"text", "not a picture at all", "is no picture"},
+        {"a picture cut short", png.substr(0, png.size() / 2), "is no picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sprite = addNewModel<VxModelSprite>("Picture");
+        writeFile(sprite->imagePath(), c.bytes);
+        EXPECT_TRUE(logs("E: [VxModelSprite] no sprite frame named " + sprite->spriteFrameName() +
+                             " in the atlases, and its image file " + sprite->imagePath() + " " + c.told,
+                         [&] { EXPECT_EQ(sprite->createSprite(), nullptr); }));
+        // As a ground's or a 3D model's texture.
+        const std::string file = FileUtils::getInstance()->fullPathForFilename(sprite->imagePath());
+        EXPECT_TRUE(logs("[TextureCache] " + file + " " + c.told, [&] { EXPECT_EQ(sprite->texture(), nullptr); }));
+    }
+}
+
 TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParametersOnlyOnNewLoads)
 {
     struct Case {

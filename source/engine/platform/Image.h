@@ -15,6 +15,14 @@ class Image : public Ref {
 public:
     static constexpr int MAX_SIDE = 16384;
 
+    // Why the last initWithImageFile or initWithImageData gave false.
+    enum class Refusal {
+        NONE,
+        UNREADABLE, // no such file, an empty one, or one that cannot be read
+        NO_PICTURE, // no PNG or JPEG, or a damaged one
+        TOO_LARGE,  // wider or higher than MAX_SIDE
+    };
+
     Image() = default;
 
     // Reads and decodes a file found through the engine's file access.
@@ -37,7 +45,14 @@ public:
     // The full path of the file the picture came from ("" for data from memory).
     const std::string& getFilePath() const { return _filePath; }
 
+    Refusal getRefusal() const { return _refusal; }
+    // What a log line says of a refused file after its name: "is empty or
+    // cannot be read", "is no picture", or "is a picture of 20000 x 20000
+    // pixels, larger than the 16384 x 16384 the player draws: not decoded".
+    std::string describeRefusal() const;
+
 private:
+    bool refuse(Refusal refusal);
     void premultiplyAlpha();
 
     std::vector<unsigned char> _data;
@@ -45,6 +60,10 @@ private:
     int _height = 0;
     bool _hasAlpha = false;
     std::string _filePath;
+    Refusal _refusal = Refusal::NONE;
+    // The size the header of a picture refused as too large gives.
+    int _refusedWidth = 0;
+    int _refusedHeight = 0;
 };
 
 } // namespace engine
