@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -270,9 +271,16 @@ TEST_F(ResourceEngineObjects, ASpriteAndAGroundSharingAnImageGetTheirOwnTextureS
     }
 }
 
-TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureIsToldSo)
+TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldSoAndNotDecoded)
 {
     const std::string png = testsupport::encodePng(4, 4, testsupport::solidPixels(4, 4, 1, 2, 3, 255));
+    // Only the signature and the header of a picture of 8192 x 8192: its
+    // size is all that can be read of it.
+    std::string headerOnly = png.substr(0, 33);
+    for (int i = 0; i < 2; ++i) {
+        headerOnly.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
+    }
+    const std::string tooLarge = ", larger than the 4096 x 4096 the player draws: not decoded";
     struct Case {
         const char* what;
         std::string bytes;
@@ -281,6 +289,11 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureIsToldSo)
     const Case cases[] = {
         {"text", "not a picture at all", "is no picture"},
         {"a picture cut short", png.substr(0, png.size() / 2), "is no picture"},
+        {"wider than drawn", testsupport::encodePng(4097, 1, testsupport::solidPixels(4097, 1, 1, 2, 3, 255)),
+         "is a picture of 4097 x 1 pixels" + tooLarge},
+        {"higher than drawn", testsupport::encodePng(1, 4097, testsupport::solidPixels(1, 4097, 1, 2, 3, 255)),
+         "is a picture of 1 x 4097 pixels" + tooLarge},
+        {"8192 x 8192, its header only", headerOnly, "is a picture of 8192 x 8192 pixels" + tooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,6 +305,16 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureIsToldSo)
         // As a ground's or a 3D model's texture.
         const std::string file = FileUtils::getInstance()->fullPathForFilename(sprite->imagePath());
         EXPECT_TRUE(logs("[TextureCache] " + file + " " + c.told, [&] { EXPECT_EQ(sprite->texture(), nullptr); }));
+    }
+
+    // At the bound, drawn.
+    for (const auto& [width, height] : {std::pair(4096, 1), std::pair(1, 4096)}) {
+        auto sprite = addNewModel<VxModelSprite>("Picture");
+        writePng(sprite->imagePath(), width, height, testsupport::solidPixels(width, height, 1, 2, 3, 255));
+        SpriteFrame* frame = sprite->spriteFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getRect(), Rect(0, 0, width, height));
+        EXPECT_NE(sprite->texture(), nullptr);
     }
 }
 

@@ -15,6 +15,16 @@ bool Image::initWithImageFile(const std::string& path)
     if (fullPath.empty()) {
         return refuse(Refusal::UNREADABLE);
     }
+    // The header alone tells a picture too large to draw, before the whole
+    // file is read.
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info(fullPath.c_str(), &width, &height, &channels) && (width > MAX_SIDE || height > MAX_SIDE)) {
+        _refusedWidth = width;
+        _refusedHeight = height;
+        return refuse(Refusal::TOO_LARGE);
+    }
     Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (data.getSize() == 0) {
         return refuse(Refusal::UNREADABLE);

@@ -10,10 +10,16 @@ namespace engine {
 
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
-// pictures wider or higher than `MAX_SIDE` pixels are refused.
+// pictures wider or higher than `MAX_SIDE` pixels are refused from their
+// header, before they are decoded.
 class Image : public Ref {
 public:
-    static constexpr int MAX_SIDE = 16384;
+    // The largest side of a picture the player draws: that of the largest
+    // atlas a game comes with, well within the largest texture of OpenGL
+    // 3.3 hardware (8192) and of Mesa's llvmpipe (16384). A decode cannot
+    // be interrupted, and one of 8192 x 8192 kept the player from stopping
+    // for 5-12 s.
+    static constexpr int MAX_SIDE = 4096;
 
     // Why the last initWithImageFile or initWithImageData gave false.
     enum class Refusal {
@@ -47,8 +53,8 @@ public:
 
     Refusal getRefusal() const { return _refusal; }
     // What a log line says of a refused file after its name: "is empty or
-    // cannot be read", "is no picture", or "is a picture of 20000 x 20000
-    // pixels, larger than the 16384 x 16384 the player draws: not decoded".
+    // cannot be read", "is no picture", or "is a picture of 8192 x 8192
+    // pixels, larger than the 4096 x 4096 the player draws: not decoded".
     std::string describeRefusal() const;
 
 private:
