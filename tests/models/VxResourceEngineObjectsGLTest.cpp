@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -236,6 +237,85 @@ TEST_F(ResourceEngineObjects, ASpriteOutsideTheAtlasesShowsItsImageFileOrLogsAnE
     render();
     const Color4B green(0, 255, 0, 255), blue(0, 0, 255, 255), black(0, 0, 0, 255);
     expectPixels({{91, 100, green}, {109, 100, blue}, {100, 112, black}});
+}
+
+TEST_F(ResourceEngineObjects, ASpriteAndAGroundSharingAnImageGetTheirOwnTextureSettingsInEitherOrder)
+{
+    for (const bool spriteFirst : {true, false}) {
+        SCOPED_TRACE(spriteFirst ? "the sprite first" : "the ground first");
+        auto image = container(1, {false});
+        const std::shared_ptr<VxModelSprite> sprite = sprites.back();
+        writePng(sprite->imagePath(), 4, 4, testsupport::solidPixels(4, 4, 0, 128, 0, 255));
+        // A ground takes its picture as its container's first texture.
+        SpriteFrame* frame = spriteFirst ? sprite->spriteFrame() : nullptr;
+        Texture2D* ground = image->textureAt(0);
+        if (!spriteFirst) {
+            frame = sprite->spriteFrame();
+        }
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(ground, nullptr);
+        // The ground tiles its picture; the sprite draws it once, clamped to
+        // its edges so that its border does not take the opposite one's
+        // colour.
+        EXPECT_EQ(testsupport::textureParameter(ground, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(testsupport::textureParameter(ground, GL_TEXTURE_WRAP_T), GL_REPEAT);
+        EXPECT_EQ(testsupport::textureParameter(frame->getTexture(), GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(testsupport::textureParameter(frame->getTexture(), GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+        for (const Texture2D* texture : {ground, frame->getTexture()}) {
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+            EXPECT_EQ(testsupport::textureParameter(texture, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        }
+        // Asked again, each its own.
+        EXPECT_EQ(image->textureAt(0), ground);
+        EXPECT_EQ(sprite->spriteFrame(), frame);
+    }
+}
+
+TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldSoAndNotDecoded)
+{
+    const std::string png = testsupport::encodePng(4, 4, testsupport::solidPixels(4, 4, 1, 2, 3, 255));
+    // Only the signature and the header of a picture of 8192 x 8192: its
+    // size is all that can be read of it.
+    std::string headerOnly = png.substr(0, 33);
+    for (int i = 0; i < 2; ++i) {
+        headerOnly.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
+    }
+    const std::string tooLarge = ", larger than the 4096 x 4096 the player draws: not decoded";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string told; // what the lines say of the file, after its name
+    };
+    const Case cases[] = {
+        {"text", "not a picture at all", "is no picture"},
+        {"a picture cut short", png.substr(0, png.size() / 2), "is no picture"},
+        {"wider than drawn", testsupport::encodePng(4097, 1, testsupport::solidPixels(4097, 1, 1, 2, 3, 255)),
+         "is a picture of 4097 x 1 pixels" + tooLarge},
+        {"higher than drawn", testsupport::encodePng(1, 4097, testsupport::solidPixels(1, 4097, 1, 2, 3, 255)),
+         "is a picture of 1 x 4097 pixels" + tooLarge},
+        {"8192 x 8192, its header only", headerOnly, "is a picture of 8192 x 8192 pixels" + tooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sprite = addNewModel<VxModelSprite>("Picture");
+        writeFile(sprite->imagePath(), c.bytes);
+        EXPECT_TRUE(logs("E: [VxModelSprite] no sprite frame named " + sprite->spriteFrameName() +
+                             " in the atlases, and its image file " + sprite->imagePath() + " " + c.told,
+                         [&] { EXPECT_EQ(sprite->createSprite(), nullptr); }));
+        // As a ground's or a 3D model's texture.
+        const std::string file = FileUtils::getInstance()->fullPathForFilename(sprite->imagePath());
+        EXPECT_TRUE(logs("[TextureCache] " + file + " " + c.told, [&] { EXPECT_EQ(sprite->texture(), nullptr); }));
+    }
+
+    // At the bound, drawn.
+    for (const auto& [width, height] : {std::pair(4096, 1), std::pair(1, 4096)}) {
+        auto sprite = addNewModel<VxModelSprite>("Picture");
+        writePng(sprite->imagePath(), width, height, testsupport::solidPixels(width, height, 1, 2, 3, 255));
+        SpriteFrame* frame = sprite->spriteFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getRect(), Rect(0, 0, width, height));
+        EXPECT_NE(sprite->texture(), nullptr);
+    }
 }
 
 TEST_F(ResourceEngineObjects, TextureTakesTheEffectBeforeTheImageAndSetsParametersOnlyOnNewLoads)

@@ -10,10 +10,24 @@ namespace engine {
 
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
-// pictures wider or higher than `MAX_SIDE` pixels are refused.
+// pictures wider or higher than `MAX_SIDE` pixels are refused from their
+// header, before they are decoded.
 class Image : public Ref {
 public:
-    static constexpr int MAX_SIDE = 16384;
+    // The largest side of a picture the player draws: that of the largest
+    // atlas a game comes with, well within the largest texture of OpenGL
+    // 3.3 hardware (8192) and of Mesa's llvmpipe (16384). A decode cannot
+    // be interrupted, and one of 8192 x 8192 kept the player from stopping
+    // for 5-12 s.
+    static constexpr int MAX_SIDE = 4096;
+
+    // Why the last initWithImageFile or initWithImageData gave false.
+    enum class Refusal {
+        NONE,
+        UNREADABLE, // no such file, an empty one, or one that cannot be read
+        NO_PICTURE, // no PNG or JPEG, or a damaged one
+        TOO_LARGE,  // wider or higher than MAX_SIDE
+    };
 
     Image() = default;
 
@@ -37,7 +51,14 @@ public:
     // The full path of the file the picture came from ("" for data from memory).
     const std::string& getFilePath() const { return _filePath; }
 
+    Refusal getRefusal() const { return _refusal; }
+    // What a log line says of a refused file after its name: "is empty or
+    // cannot be read", "is no picture", or "is a picture of 8192 x 8192
+    // pixels, larger than the 4096 x 4096 the player draws: not decoded".
+    std::string describeRefusal() const;
+
 private:
+    bool refuse(Refusal refusal);
     void premultiplyAlpha();
 
     std::vector<unsigned char> _data;
@@ -45,6 +66,10 @@ private:
     int _height = 0;
     bool _hasAlpha = false;
     std::string _filePath;
+    Refusal _refusal = Refusal::NONE;
+    // The size the header of a picture refused as too large gives.
+    int _refusedWidth = 0;
+    int _refusedHeight = 0;
 };
 
 } // namespace engine

@@ -61,7 +61,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
     if (image->initWithImageFile(fullPath)) {
         texture = addImage(image, fullPath);
     } else {
-        log("[TextureCache] cannot decode the picture: %s", fullPath.c_str());
+        log("[TextureCache] %s %s", fullPath.c_str(), image->describeRefusal().c_str());
     }
     image->release();
     return texture;

@@ -18,8 +18,9 @@ public:
     // when it ends, before the OpenGL context goes).
     static void destroyInstance();
 
-    // The texture of the file, loaded on first use; null (and a log line)
-    // when the file is missing or cannot be decoded.
+    // The texture of the file, loaded on first use; null (and a log line
+    // naming the file and what it is) when the file is missing, is no
+    // picture or is larger than a picture drawn (Image::MAX_SIDE).
     Texture2D* addImage(const std::string& path);
     // The texture cached under `key`, else a new one made from the picture
     // and cached under `key`; null without a picture or when it fails.

@@ -10,6 +10,7 @@
 #include "core/attributes/VxAttributeString.h"
 #include "core/attributes/VxMemberValue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/sprite/Sprite.h"
@@ -120,27 +121,41 @@ engine::SpriteFrame* VxBaseModelSprite::spriteFrame() const
         return frame;
     }
     // A sprite outside the atlases is an image file of its own: its frame
-    // is the whole picture, kept under the frame's name from then on.
+    // is the whole picture, kept under the frame's name from then on. The
+    // frame holds a texture of its own, drawn as a sprite is (linear,
+    // clamped to its edges), apart from the file's texture in the cache,
+    // which a ground or a 3D model repeats (texture()).
     const std::string image = imagePath();
-    engine::Texture2D* texture = engine::TextureCache::getInstance()->getTextureForKey(image);
-    if (!texture && engine::FileUtils::getInstance()->isFileExist(image)) {
-        texture = engine::TextureCache::getInstance()->addImage(image);
+    auto* picture = new engine::Image();
+    engine::Texture2D* texture = nullptr;
+    std::string refusal = "cannot be made a texture";
+    if (picture->initWithImageFile(image)) {
+        texture = new engine::Texture2D();
+        if (!texture->initWithImage(picture)) {
+            texture->release();
+            texture = nullptr;
+        }
+    } else {
+        refusal = picture->describeRefusal();
     }
+    picture->release();
     if (!texture) {
         // Each object made of the sprite asks again: one line a second at
         // most.
         if (const std::size_t asked = m_missingFrameLines.count()) {
+            const std::string file = engine::FileUtils::getInstance()->isFileExist(image)
+                                         ? ", and its image file " + image + " " + refusal
+                                         : " and no image file " + image;
             const std::string times = asked > 1 ? " (" + std::to_string(asked) + " times since the last line)" : "";
-            log("E: [VxModelSprite] no sprite frame named %s in the atlases and no image file %s%s", name.c_str(),
-                image.c_str(), times.c_str());
+            log("E: [VxModelSprite] no sprite frame named %s in the atlases%s%s", name.c_str(), file.c_str(),
+                times.c_str());
         }
         return nullptr;
     }
     engine::SpriteFrame* frame =
         engine::SpriteFrame::createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
-    if (frame) {
-        frames->addSpriteFrame(frame, name);
-    }
+    texture->release();
+    frames->addSpriteFrame(frame, name);
     return frame;
 }
 

@@ -39,9 +39,11 @@ public:
     // autoreleased; null without a frame.
     engine::Sprite* createSprite() const;
     // The cached frame spriteFrameName(): an atlas's, else the whole image
-    // file imagePath(), cached under that name when first asked for; null
-    // (and an error line naming the frame and the file) when neither
-    // exists.
+    // file imagePath() in a texture of the frame's own (linear, clamped to
+    // its edges), cached under that name when first asked for; null (and an
+    // error line naming the frame and the file, and what is wrong with a
+    // file that is there: no picture, or larger than Image::MAX_SIDE) when
+    // neither can be drawn.
     engine::SpriteFrame* spriteFrame() const;
     // The image as a texture of its own: the effect file when there is one,
     // else the image file, through the texture cache (a texture loaded here

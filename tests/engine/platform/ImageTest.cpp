@@ -76,6 +76,54 @@ TEST(Image, RefusesDataThatIsNoPicture)
     }
 }
 
+TEST(Image, RefusesPicturesLargerThanDrawnFromTheirHeaderAndSaysWhy)
+{
+    const auto png = [](int width, int height) {
+        return encodePng(width, height, testsupport::solidPixels(width, height, 1, 2, 3, 255));
+    };
+    struct Case {
+        std::string bytes;
+        Image::Refusal refusal;
+        std::string told;
+    };
+    const std::string tooLarge = " pixels, larger than the 4096 x 4096 the player draws: not decoded";
+    const Case cases[] = {
+        {png(4096, 1), Image::Refusal::NONE, ""},
+        {png(1, 4096), Image::Refusal::NONE, ""},
+        {png(4097, 1), Image::Refusal::TOO_LARGE, "is a picture of 4097 x 1" + tooLarge},
+        {png(1, 4097), Image::Refusal::TOO_LARGE, "is a picture of 1 x 4097" + tooLarge},
+        {"not a picture at all", Image::Refusal::NO_PICTURE, "is no picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        bool ok = false;
+        Image* image = decode(c.bytes, &ok);
+        EXPECT_EQ(ok, c.refusal == Image::Refusal::NONE);
+        EXPECT_EQ(image->getRefusal(), c.refusal);
+        if (!ok) {
+            EXPECT_EQ(image->getData(), nullptr);
+            EXPECT_EQ(image->describeRefusal(), c.told);
+        }
+        image->release();
+    }
+
+    // A file is refused from its header before it is read whole: one of
+    // 8192 x 8192 that holds nothing but its header.
+    testsupport::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string header = png(1, 1).substr(0, 33);
+    for (int i = 0; i < 2; ++i) {
+        header.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
+    }
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "large.png", header));
+    auto* image = new Image();
+    EXPECT_FALSE(image->initWithImageFile(folder.path() + "large.png"));
+    EXPECT_EQ(image->describeRefusal(), "is a picture of 8192 x 8192" + tooLarge);
+    EXPECT_FALSE(image->initWithImageFile(folder.path() + "missing.png"));
+    EXPECT_EQ(image->getRefusal(), Image::Refusal::UNREADABLE);
+    image->release();
+}
+
 TEST(Image, ReadsAFileAndKeepsItsFullPath)
 {
     testsupport::TempFolder folder;
