@@ -4,6 +4,7 @@
 #include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
+#include "models/components/VxModelComponent.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -135,6 +136,15 @@ void VxEntityLinkerCc::buildJoint()
     if (bodyA == nullptr || bodyB == nullptr || world == nullptr) {
         return;
     }
+    // A body the world refused (or that left it) is no body Bullet's islands
+    // know: a joint holding it crashes the next step.
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        VxComponentPhysics3D* physics = physicsOf(entity);
+        if (!physics->isInWorld()) {
+            logOutOfWorld(*physics);
+            return;
+        }
+    }
     if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
         if (const std::shared_ptr<VxModelEntity> linker = model()) {
             VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
@@ -180,6 +190,19 @@ void VxEntityLinkerCc::buildJoint()
     constraintWorld_ = world;
     attachedA_ = entityA_;
     attachedB_ = entityB_;
+}
+
+void VxEntityLinkerCc::logOutOfWorld(const VxComponentPhysics3D& physics)
+{
+    const std::shared_ptr<VxModelEntity> linker = model();
+    const std::shared_ptr<VxModelComponent> body = physics.model();
+    if (toldOutOfWorld_ || !linker || !body) {
+        return;
+    }
+    toldOutOfWorld_ = true;
+    log("[VxEntityLinkerCc] %s %u \"%s\": no joint: the body of %s %u \"%s\" is not in the world",
+        linker->className().c_str(), linker->id(), linker->name().c_str(), body->className().c_str(), body->id(),
+        body->name().c_str());
 }
 
 void VxEntityLinkerCc::releaseConstraint()

@@ -11,6 +11,7 @@ class btDynamicsWorld;
 class btHingeConstraint;
 class btRigidBody;
 class btTypedConstraint;
+class VxComponentPhysics3D;
 
 // A joint between the rigid bodies of two entities, anchored at the
 // linker's own position (model units, which are physics units): "kPoint" (a
@@ -43,10 +44,12 @@ public:
     // Builds the joint.
     void initEntity() override;
     // Replaces the joint by a new one of the current settings. No joint
-    // without both entities and their bodies, for a type other than the
-    // three, for a hinge axis that is zero or not finite (one line), or for
-    // a position or axis beyond the physics bounds (one line of
-    // VxPhysicsGuard3D). The hinge turns about the axis's direction.
+    // without both entities and their bodies, for a body that is not in the
+    // world (refused past its bound of moving bodies, or physics off; one
+    // line, once per linker), for a type other than the three, for a hinge
+    // axis that is zero or not finite (one line), or for a position or axis
+    // beyond the physics bounds (one line of VxPhysicsGuard3D). The hinge
+    // turns about the axis's direction.
     void buildJoint();
     // Releases the joint and forgets both entities (each leaves the other's
     // list of linked entities).
@@ -78,6 +81,8 @@ private:
     // another value).
     void setHingeValue(float value, float bound, const char* what, void (btHingeConstraint::*setter)(btScalar));
     btRigidBody* bodyOf(VxEntityCc* entity) const;
+    // Tells once that the body is not in the world.
+    void logOutOfWorld(const VxComponentPhysics3D& physics);
 
     VxEntityCc* entityA_ = nullptr;
     VxEntityCc* entityB_ = nullptr;
@@ -86,4 +91,5 @@ private:
     btDynamicsWorld* constraintWorld_ = nullptr;
     VxEntityCc* attachedA_ = nullptr;
     VxEntityCc* attachedB_ = nullptr;
+    bool toldOutOfWorld_ = false;
 };

@@ -327,6 +327,51 @@ TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMake
                                 "bounds\n"}));
 }
 
+// Past the world's bound of moving bodies a body stays out of the world:
+// a linker joined to it makes no joint, told in one line naming the linker
+// and the body, and the world steps on (the joint crashed the next step).
+TEST_F(VxEntityLinkerCcTest, ALinkerToABodyTheWorldRefusedMakesNoJoint)
+{
+    std::vector<std::shared_ptr<VxModelEntityAsset>> inside;
+    for (const char* type : {"kPoint", "kHinge", "kFixed"}) {
+        inside.push_back(body(model_, std::string(type) + " A", "kDynamic", engine::Vec3(0, 0, 0)));
+    }
+    // Apart from each other: no pair to test.
+    for (int index = static_cast<int>(inside.size()); index < VxDiscreteDynamicsWorld::kMaxMovingBodies; ++index) {
+        body(model_, "Filler " + std::to_string(index), "kDynamic",
+             engine::Vec3(3.0f * static_cast<float>(index % 60), 50.0f, 3.0f * static_cast<float>(index / 60)));
+    }
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    std::vector<std::shared_ptr<VxModelEntityAsset>> refused;
+    for (const char* type : {"kPoint", "kHinge", "kFixed"}) {
+        refused.push_back(body(model_, std::string(type) + " B", "kDynamic", engine::Vec3(2, 0, 0)));
+        linkers.push_back(linkerModel(type, inside[linkers.size()], refused.back(), engine::Vec3(1, 0, 0)));
+        model_->addChild(linkers.back(), true);
+    }
+    std::vector<std::string> lines;
+    std::vector<std::string>* before = captureLogLines(&lines);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 3);
+    // A script's build again: no joint, no second line.
+    linkerOf(scene, linkers.front())->buildJoint();
+    run(scene, 1);
+    captureLogLines(before);
+
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
+    for (std::size_t index = 0; index < linkers.size(); ++index) {
+        SCOPED_TRACE(linkers[index]->name());
+        ASSERT_TRUE(physicsOf(scene, inside[index])->isInWorld());
+        ASSERT_FALSE(physicsOf(scene, refused[index])->isInWorld());
+        EXPECT_EQ(linkerOf(scene, linkers[index])->constraint(), nullptr);
+        const std::shared_ptr<VxModelComponent> physics = physicsOf(scene, refused[index])->model();
+        const std::string line = "[VxEntityLinkerCc] VxModelEntityLinker " + std::to_string(linkers[index]->id()) +
+                                 " \"" + linkers[index]->name() +
+                                 "\": no joint: the body of VxModelComponentPhysics3D " +
+                                 std::to_string(physics->id()) + " \"" + physics->name() + "\" is not in the world\n";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
+    }
+}
+
 // Laid while the scene runs, a section of 2,500 entities joins over several
 // frames: its linkers wait for the entities they link and join those of
 // their own laying, wherever they stand in the section.
