@@ -30,14 +30,17 @@
 #include "player/services/VxPSettingsController.h"
 #include "player/services/VxServices.h"
 #include "player/world2d/VxPScreenScene.h"
+#include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 
 #include <sys/time.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 VxPAppDelegate::VxPAppDelegate() = default;
 
@@ -255,6 +258,22 @@ void VxPAppDelegate::applicationDidEnterBackground()
 
 void VxPAppDelegate::applicationWillEnd()
 {
+    // Asked to stop (a signal), the player leaves a running 3D scene of many
+    // entities to the process's end: freed one by one, a hundred thousand
+    // drawn models held the end back by one and a half seconds (about 15 µs
+    // each). No script runs at that end, the scene keeps none of the
+    // progress, and the progress is saved after it as at every end. A
+    // smaller scene ends in order, through its destructor, within tens of
+    // milliseconds.
+    constexpr std::size_t kEntitiesOfAnOrderlyEnd = 1000;
+    VxNavigationController* navigation = VxNavigationController::existingInstance();
+    if (engine::Application::stopRequested() && navigation != nullptr && navigation->scene3D() != nullptr &&
+        navigation->scene3D()->heldEntities() > kEntitiesOfAnOrderlyEnd) {
+        // Held where the process's end still finds it, never freed.
+        static auto* leftToTheEnd = new std::vector<VxScreenScene3D*>();
+        leftToTheEnd->push_back(navigation->scene3D());
+        leftToTheEnd->back()->retain();
+    }
     VxNavigationController::installInstance(nullptr);
 }
 

@@ -197,6 +197,7 @@ struct HostileScene {
 
 const char* const kOpened = "[VxNavigationController] open 3D scene: Arena";
 const char* const kFirstFrame = "JS Log: [hostile] first frame";
+const char* const kSecondFrame = "JS Log: [hostile] second frame";
 
 const char* const kHeld = "refused: the scene holds 20000 entities, the most it keeps";
 
@@ -288,6 +289,37 @@ void drawnEntitiesClockedLast(json& game)
     json& children = model(game, 20)["children"];
     children.erase(children.end() - 1);
     children.insert(children.begin() + 4 + 19990, 292);
+}
+
+// Twenty thousand entities of five cubes each that cast shadows under the
+// sun (the scene keeps 19,995 of them beside the arena's and the clock),
+// in a grid in view, and a clock that says when the second frame's update
+// comes: the first frame has drawn every cube.
+void fiveCubeEntitiesClockedAtTheSecondFrame(json& game)
+{
+    add(game, {{"class", "VxModelAsset"}, {"id", 300}, {"name", "Quintet"}, {"children", json::array()}});
+    for (std::uint32_t cube = 0; cube < 5; ++cube) {
+        add(game, {{"class", "VxModelComponentAnimation3D"},
+                   {"id", 301 + cube},
+                   {"name", "Quintet Cube " + std::to_string(cube)},
+                   {"attributes",
+                    {{"Material", "kDefault"},
+                     {"Enabled", true},
+                     {"Cast Shadow", true},
+                     {"Receive Shadow", true},
+                     {"Position", {cube * 0.04 - 0.08, 0, 0}},
+                     {"Scale", {0.02, 0.02, 0.02}}}},
+                   {"references", {{"Mesh", 40}}}});
+        model(game, 300)["children"].push_back(301 + cube);
+    }
+    addScriptedAsset(game, "VxModelAsset", 290, "Clock",
+                     "var frames = 0;\n"
+                     "function update(dt) { if (++frames === 2) { log('[hostile] second frame'); } }\n");
+    addEntity(game, 292, "Clock", 290);
+    for (int i = 0; i < 20000; ++i) {
+        addEntity(game, 100000 + static_cast<std::uint32_t>(i), "Quintet", 300,
+                  {{"Position", {(i % 200) * 0.05 - 5, 0.1, -(i / 200) * 0.1}}});
+    }
 }
 
 // Ten sub-scenes, each of one entity whose asset holds four sub-scene
@@ -787,6 +819,10 @@ const HostileScene kScenes[] = {
     {"StoppedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, kOpened},
     {"StoppedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, kOpened},
     {"StoppedInTheFirstFrameOfFortyThousandEntities", drawnEntitiesClockedLast, nullptr, nullptr, kFirstFrame},
+    // A hundred thousand cubes drawn stay within the memory bound, and the
+    // end after their first frame leaves them to the process's end.
+    {"StoppedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
+     kSecondFrame},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
     {"ScriptsKeepWhatTheyAllocate",
@@ -1324,6 +1360,9 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
     ASSERT_TRUE(waitForLogLine(kOpened, false, std::chrono::seconds(30 * kSlowdown)));
     if (row.stopAfter != nullptr) {
         ASSERT_TRUE(waitForLogLine(row.stopAfter, true, std::chrono::seconds(30 * kSlowdown)));
+        if (!kSanitized) {
+            EXPECT_LT(peakMemory(), kMemoryLimit);
+        }
         stopAndExpectExitWithinASecond();
         // The progress is saved at this end as at every other.
         const std::vector<std::string> lines = logLines();

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -143,7 +145,92 @@ std::uint64_t nextVersion()
     return ++last;
 }
 
+using Value = GLProgramState::Value;
+using Values = GLProgramState::Values;
+
+// The lists of values states may share, by the hash of what they hold. A
+// list is in it while no state changes it in place: a state that holds it
+// alone takes it out first. Never destroyed: lists still held by other
+// static objects leave it at the program's end.
+struct SharedLists {
+    std::unordered_multimap<std::size_t, std::pair<const Values*, std::weak_ptr<Values>>> byHash;
+    std::unordered_map<const Values*, std::size_t> hashes;
+};
+
+SharedLists& sharedLists()
+{
+    static auto* lists = new SharedLists();
+    return *lists;
+}
+
+void unshare(const Values* values)
+{
+    SharedLists& lists = sharedLists();
+    const auto found = lists.hashes.find(values);
+    if (found == lists.hashes.end()) {
+        return;
+    }
+    const auto range = lists.byHash.equal_range(found->second);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (entry->second.first == values) {
+            lists.byHash.erase(entry);
+            break;
+        }
+    }
+    lists.hashes.erase(found);
+}
+
+// A list of its own holding the values; it leaves the shared lists when it ends.
+std::shared_ptr<Values> newList(Values values)
+{
+    return std::shared_ptr<Values>(new Values(std::move(values)), [](Values* list) {
+        unshare(list);
+        delete list;
+    });
+}
+
+template <class Number>
+std::string_view bytesOf(const std::vector<Number>& numbers)
+{
+    return std::string_view(reinterpret_cast<const char*>(numbers.data()), numbers.size() * sizeof(Number));
+}
+
+bool sameValue(const Value& a, const Value& b)
+{
+    if (a.kind != b.kind || a.uniform != b.uniform || a.texture != b.texture || a.textureName != b.textureName ||
+        a.unit != b.unit || a.name != b.name || bytesOf(a.ints) != bytesOf(b.ints) ||
+        bytesOf(a.floats) != bytesOf(b.floats)) {
+        return false;
+    }
+    return a.kind != Value::Kind::CALLBACK ||
+           (a.callbackIdentity != nullptr && a.callbackIdentity == b.callbackIdentity);
+}
+
+// The hash of what the values hold; false when another list can never be equal (a callback without identity).
+bool hashOf(const Values& values, std::size_t& hash)
+{
+    hash = values.size();
+    const auto mix = [&hash](std::size_t part) { hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+    for (const Value& value : values) {
+        if (value.kind == Value::Kind::CALLBACK && value.callbackIdentity == nullptr) {
+            return false;
+        }
+        mix(std::hash<std::string>()(value.name));
+        mix(std::hash<const void*>()(value.uniform));
+        mix(static_cast<std::size_t>(value.kind));
+        mix(std::hash<std::string_view>()(bytesOf(value.ints)));
+        mix(std::hash<std::string_view>()(bytesOf(value.floats)));
+        mix(std::hash<const void*>()(value.texture));
+        mix(value.textureName);
+        mix(static_cast<std::size_t>(value.unit));
+        mix(std::hash<const void*>()(value.kind == Value::Kind::CALLBACK ? value.callbackIdentity : nullptr));
+    }
+    return true;
+}
+
 } // namespace
+
+const GLProgramState* GLProgramState::s_unsettled = nullptr;
 
 GLProgramState* GLProgramState::create(GLProgram* program)
 {
@@ -185,7 +272,7 @@ void GLProgramState::destroySharedStates()
 }
 
 GLProgramState::GLProgramState(GLProgram* program)
-    : _program(program), _values(std::make_shared<Values>()), _version(nextVersion())
+    : _program(program), _values(newList(Values())), _version(nextVersion())
 {
     _program->retain();
 }
@@ -202,12 +289,47 @@ GLProgramState* GLProgramState::clone() const
 
 GLProgramState::~GLProgramState()
 {
+    if (s_unsettled == this) {
+        s_unsettled = nullptr;
+    }
     _program->release();
+}
+
+std::shared_ptr<const GLProgramState::Values> GLProgramState::getSnapshot() const
+{
+    if (s_unsettled == this) {
+        settle();
+    }
+    return _values;
+}
+
+void GLProgramState::settle() const
+{
+    if (s_unsettled == this) {
+        s_unsettled = nullptr;
+    }
+    SharedLists& lists = sharedLists();
+    std::size_t hash = 0;
+    if (lists.hashes.count(_values.get()) != 0 || !hashOf(*_values, hash)) {
+        return;
+    }
+    const auto range = lists.byHash.equal_range(hash);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        std::shared_ptr<Values> other = entry->second.second.lock();
+        if (other != nullptr && other->size() == _values->size() &&
+            std::equal(other->begin(), other->end(), _values->begin(), sameValue)) {
+            _values = std::move(other);
+            return;
+        }
+    }
+    lists.byHash.emplace(hash, std::make_pair(_values.get(), std::weak_ptr<Values>(_values)));
+    lists.hashes.emplace(_values.get(), hash);
 }
 
 GLProgramState::Value::Value(const Value& other)
     : name(other.name), uniform(other.uniform), kind(other.kind), ints(other.ints), floats(other.floats),
-      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(other.callback)
+      texture(other.texture), textureName(other.textureName), unit(other.unit), callback(other.callback),
+      callbackIdentity(other.callbackIdentity)
 {
     if (texture != nullptr) {
         texture->retain();
@@ -217,7 +339,7 @@ GLProgramState::Value::Value(const Value& other)
 GLProgramState::Value::Value(Value&& other) noexcept
     : name(std::move(other.name)), uniform(other.uniform), kind(other.kind), ints(std::move(other.ints)),
       floats(std::move(other.floats)), texture(other.texture), textureName(other.textureName), unit(other.unit),
-      callback(std::move(other.callback))
+      callback(std::move(other.callback)), callbackIdentity(other.callbackIdentity)
 {
     other.texture = nullptr;
 }
@@ -234,6 +356,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(const Value& other)
         textureName = other.textureName;
         unit = other.unit;
         callback = other.callback;
+        callbackIdentity = other.callbackIdentity;
     }
     return *this;
 }
@@ -254,6 +377,7 @@ GLProgramState::Value& GLProgramState::Value::operator=(Value&& other) noexcept
         textureName = other.textureName;
         unit = other.unit;
         callback = std::move(other.callback);
+        callbackIdentity = other.callbackIdentity;
     }
     return *this;
 }
@@ -370,9 +494,18 @@ GLProgramState::Value* GLProgramState::slot(const std::string& name, Value::Kind
     if (uniform == nullptr) {
         return nullptr;
     }
+    // The values that changed before another state's settle first: they may join this state's.
+    if (s_unsettled != this) {
+        if (s_unsettled != nullptr) {
+            s_unsettled->settle();
+        }
+        s_unsettled = this;
+    }
     _version = nextVersion();
     if (_values.use_count() > 1) {
-        _values = std::make_shared<Values>(*_values);
+        _values = newList(*_values);
+    } else {
+        unshare(_values.get());
     }
     int index = indexOf(uniform);
     if (index < 0) {
@@ -521,10 +654,11 @@ void GLProgramState::setUniformTexture(const std::string& name, unsigned int tex
     setTexture(name, nullptr, textureName, unit);
 }
 
-void GLProgramState::setUniformCallback(const std::string& name, const UniformCallback& callback)
+void GLProgramState::setUniformCallback(const std::string& name, const UniformCallback& callback, const void* identity)
 {
     if (Value* v = slot(name, Value::Kind::CALLBACK)) {
         v->callback = callback;
+        v->callbackIdentity = identity;
     }
 }
 

@@ -23,6 +23,12 @@ struct Vec4;
 // type wants them: an int sent to a float uniform arrives as a float, a float
 // sent to an int or bool uniform as an int. Names the program does not use
 // (unknown, or optimised away by the driver) are ignored without a message.
+//
+// States whose values are equal share one list of them: a state's changed
+// values join an equal list already held by another state once they are
+// used (a snapshot taken) or another state's values change, so that a
+// thousand meshes drawn alike hold their values once. Values holding a
+// callback are equal only when set with the same identity.
 class GLProgramState : public Ref {
 public:
     // Called at every `apply` to set the uniform itself (the program is in use): through the program's
@@ -55,6 +61,8 @@ public:
         unsigned int textureName = 0;
         int unit = -1; // -1 until the sampler gets its unit
         UniformCallback callback;
+        // Callbacks set with the same identity do the same; null: like no other.
+        const void* callbackIdentity = nullptr;
     };
     using Values = std::vector<Value>;
 
@@ -95,8 +103,9 @@ public:
     std::uint64_t getVersion() const { return _version; }
     // The same, kept as they are now: setting a value afterwards (to anything
     // but what it holds) changes a copy, never what a snapshot holds. Taking
-    // one copies nothing.
-    std::shared_ptr<const Values> getSnapshot() const { return _values; }
+    // one copies nothing (values changed since the last one join an equal
+    // list first, when there is one).
+    std::shared_ptr<const Values> getSnapshot() const;
 
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
@@ -117,7 +126,9 @@ public:
     void setUniformTexture(const std::string& name, unsigned int textureName);
     // The same on the given texture unit (a shadow map takes unit 4).
     void setUniformTexture(const std::string& name, unsigned int textureName, int unit);
-    void setUniformCallback(const std::string& name, const UniformCallback& callback);
+    // `identity` (when not null) promises that every callback set with it does the same, for a uniform of
+    // that name (one that only calls on the object it names, say): states holding it may share their values.
+    void setUniformCallback(const std::string& name, const UniformCallback& callback, const void* identity = nullptr);
 
 private:
     explicit GLProgramState(GLProgram* program);
@@ -130,10 +141,16 @@ private:
     // A unit of -1 keeps the sampler's unit, or gives it one of its own.
     void setTexture(const std::string& name, Texture2D* texture, unsigned int textureName, int unit);
     void applyValues(const Values& values, GLProgram* program);
+    // Takes an equal list of values held elsewhere in place of its own, else offers its own to others.
+    void settle() const;
     static void applyValue(const Value& value, GLProgram* program, const GLProgram::Uniform& uniform);
 
-    GLProgram* _program;             // retained
-    std::shared_ptr<Values> _values; // in the order first set; shared with snapshots
+    GLProgram* _program; // retained
+    // In the order first set; shared with snapshots and with states of equal values (`settle` changes which
+    // of equal lists it is, never what it holds).
+    mutable std::shared_ptr<Values> _values;
+    // The state whose values changed last and have not settled yet.
+    static const GLProgramState* s_unsettled;
     int _nextTextureUnit = 1;
     std::uint64_t _version;
     // By uniform location, the index of its value in `_values` (-1: none).

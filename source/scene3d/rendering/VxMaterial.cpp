@@ -242,22 +242,29 @@ void setLitUniforms(GLProgramState* state, int kind, VxScreenScene3D* scene)
     }
     state->setUniformFloat("shadowFarPlane", VxEntityLightSunCc::shadowDistanceOf(*light));
     state->setUniformFloat("shadowIntensity", VxEntityLightSunCc::shadowIntensityOf(*light));
-    // The scene's nodes alone draw with this state: it goes before the scene.
-    state->setUniformCallback("fogColor", [scene](GLProgram* program, const GLProgram::Uniform* uniform) {
-        scene->applyFogColor(program, uniform);
-    });
+    // The scene's nodes alone draw with this state: it goes before the scene. Each callback only calls on
+    // the object it is given with, so the states of a scene may share them.
+    state->setUniformCallback(
+        "fogColor",
+        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { scene->applyFogColor(program, uniform); },
+        scene);
     state->setUniformCallback(
         "worldToLightViewportTexCoord",
-        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { scene->applyShadowMatrix(program, uniform); });
-    state->setUniformCallback("eyePosition", [scene](GLProgram* program, const GLProgram::Uniform* uniform) {
-        scene->applyEyePosition(program, uniform);
-    });
+        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { scene->applyShadowMatrix(program, uniform); },
+        scene);
+    state->setUniformCallback(
+        "eyePosition",
+        [scene](GLProgram* program, const GLProgram::Uniform* uniform) { scene->applyEyePosition(program, uniform); },
+        scene);
     const VxShadowmapPass* pass = scene->shadowPass();
     const VxRenderTextureDepth* target = pass != nullptr ? pass->depthTarget() : nullptr;
     if (target != nullptr) {
-        state->setUniformCallback("shadowMapTexture", [target](GLProgram* program, const GLProgram::Uniform* uniform) {
-            target->bindShadowMapUniform(program, uniform);
-        });
+        state->setUniformCallback(
+            "shadowMapTexture",
+            [target](GLProgram* program, const GLProgram::Uniform* uniform) {
+                target->bindShadowMapUniform(program, uniform);
+            },
+            target);
         state->setUniformInt("hasShadowmapTexture", 1);
     } else {
         // No shadow pass: the sampler keeps its own unit, empty.

@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,41 @@ TEST_F(ProgramGLTest, TexturesGoOnUnitsOfTheirOwn)
         EXPECT_EQ(static_cast<unsigned int>(bound), texture->getName()) << unit - GL_TEXTURE0;
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+// A thousand meshes drawn alike hold their values once: states whose values are equal share one list, a
+// callback counting as equal only when set with the same identity; a change to one state leaves the others.
+TEST_F(ProgramGLTest, StatesOfEqualValuesShareThemUntilOneChanges)
+{
+    GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
+    ASSERT_NE(program, nullptr);
+    int calls = 0;
+    const auto detail = [&calls](GLProgram*, const GLProgram::Uniform*) { ++calls; };
+    const auto made = [&](const void* identity) {
+        GLProgramState* state = GLProgramState::create(program);
+        state->setUniformFloat("scale", 3.0f);
+        state->setUniformInt("count", 2);
+        state->setUniformCallback("detail", detail, identity);
+        return state;
+    };
+    GLProgramState* first = made(&calls);
+    GLProgramState* second = made(&calls);
+    GLProgramState* unnamed = made(nullptr);
+    const std::shared_ptr<const GLProgramState::Values> shared = first->getSnapshot();
+    EXPECT_EQ(second->getSnapshot(), shared);
+    EXPECT_NE(unnamed->getSnapshot(), shared);
+
+    second->setUniformFloat("scale", 4.0f);
+    EXPECT_NE(second->getSnapshot(), shared);
+    EXPECT_EQ(first->getSnapshot(), shared);
+    second->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+    EXPECT_FLOAT_EQ(floatUniform(program, "scale"), 4.0f);
+    first->apply(Mat4::IDENTITY, Mat4::IDENTITY);
+    EXPECT_FLOAT_EQ(floatUniform(program, "scale"), 3.0f);
+    EXPECT_EQ(calls, 2);
+    // Equal again: shared again.
+    second->setUniformFloat("scale", 3.0f);
+    EXPECT_EQ(second->getSnapshot(), shared);
 }
 
 TEST_F(ProgramGLTest, TheCacheMakesTheBuiltInProgramsOnce)
