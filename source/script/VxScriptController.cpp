@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -204,6 +205,17 @@ bool jsError(JSContext* cx, unsigned argc, JS::Value* vp)
     return logWithPrefix(cx, argc, vp, "JS Log Error: ");
 }
 
+// Whether the line that a rate keeps is due now; when more events were
+// counted since the last line, their count joins the text.
+bool lineDue(VxLineRate& rate, std::string* text)
+{
+    const std::size_t times = rate.count();
+    if (times > 1) {
+        *text += " (" + std::to_string(times) + " since the last line)";
+    }
+    return times != 0;
+}
+
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
@@ -259,6 +271,11 @@ struct VxScriptController::State {
     // kind (the engine's own, the host's stop of a call of no component): a
     // script that keeps the heap full runs out again on every call.
     VxLineRate outOfMemoryLines[2];
+    // Main thread: the other error lines, at most once a second for each
+    // script model (0: none) and text: a script that throws in its update
+    // throws again every frame. Forgotten all at once when it holds
+    // kErrorLinesKept texts (a script can make a new text every time).
+    std::map<std::pair<std::uint32_t, std::string>, VxLineRate> errorLines;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -706,6 +723,11 @@ JSObject* VxScriptController::prototype(const JSClass* jsClass) const
 
 void VxScriptController::reportError(const char* message, const JSErrorReport* report)
 {
+    logError(message, report, true);
+}
+
+void VxScriptController::logError(const char* message, const JSErrorReport* report, bool rated)
+{
     std::shared_ptr<VxComponentScriptSource> model;
     if (report != nullptr && report->filename != nullptr) {
         if (state_->componentModelLookup) {
@@ -723,6 +745,16 @@ void VxScriptController::reportError(const char* message, const JSErrorReport* r
                 "] - " + message;
     } else {
         text = std::string("E: ") + message;
+    }
+    if (rated) {
+        auto& lines = state_->errorLines;
+        std::pair<std::uint32_t, std::string> key(model ? model->componentModelId() : 0, text);
+        if (lines.size() >= kErrorLinesKept && lines.find(key) == lines.end()) {
+            lines.clear();
+        }
+        if (!lineDue(lines[std::move(key)], &text)) {
+            return;
+        }
     }
     ++state_->errorCount;
     log("%s", text.c_str());
@@ -755,19 +787,13 @@ void VxScriptController::reportPendingException()
     const char* message =
         builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
     std::string text = message != nullptr ? message : "";
-    if (text.find("out of memory") != std::string::npos && !outOfMemoryLineDue(0, &text)) {
+    if (text.find("out of memory") != std::string::npos) {
+        if (lineDue(state_->outOfMemoryLines[0], &text)) {
+            logError(text.c_str(), builder.report(), false);
+        }
         return;
     }
     reportError(text.c_str(), builder.report());
-}
-
-bool VxScriptController::outOfMemoryLineDue(int kind, std::string* text)
-{
-    const std::size_t times = state_->outOfMemoryLines[kind].count();
-    if (times > 1) {
-        *text += " (" + std::to_string(times) + " since the last line)";
-    }
-    return times != 0;
 }
 
 void VxScriptController::reportHostError(const std::string& message)
@@ -962,8 +988,9 @@ void VxScriptController::finishOutermostCall()
     } else if (reason == kOutOfMemory) {
         // Once per component: its every update would tell it again.
         std::string text = "out of memory";
-        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second : outOfMemoryLineDue(1, &text)) {
-            reportHostError(text);
+        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second
+                      : lineDue(s.outOfMemoryLines[1], &text)) {
+            logError(text.c_str(), nullptr, false);
         }
     }
 }

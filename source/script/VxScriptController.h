@@ -5,6 +5,7 @@
 #include <js/TypeDecls.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,7 +98,9 @@ public:
     JSObject* prototype(const JSClass* jsClass) const;
 
     // Logs one script error or warning as one line: "JS Error [asset: ...",
-    // "JS Error [scene: ..." or "E: " followed by the message.
+    // "JS Error [scene: ..." or "E: " followed by the message. The same line
+    // of the same script comes at most once a second, with " (N since the
+    // last line)" when it came N times since it was last logged.
     void reportError(const char* message, const JSErrorReport* report);
     // Takes the exception that a failed engine call left pending and reports
     // it. A call that failed without an exception reports nothing.
@@ -163,11 +166,13 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
-    // Whether an out-of-memory line that is not once per component is due
-    // now (at most one a second of each kind: 0 the engine's own, 1 the
-    // host's stop); when more were counted since the last line, the count
-    // joins the text.
-    bool outOfMemoryLineDue(int kind, std::string* text);
+    // Logs the line of reportError: at reportError's rate when rated, else
+    // every time (the out-of-memory lines, which rates of their own keep to
+    // one a second of each kind, 0 the engine's own and 1 the host's stop,
+    // or to one per component).
+    void logError(const char* message, const JSErrorReport* report, bool rated);
+    // The error texts that logError remembers at most.
+    static constexpr std::size_t kErrorLinesKept = 1024;
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
 
     std::unique_ptr<State> state_;

@@ -19,7 +19,12 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -247,6 +252,54 @@ TEST_F(ComponentScripts, NativeErrorsCarryTheScriptsLine)
     std::string logged;
     call(component.get(), "update", &logged);
     EXPECT_EQ(logged, "JS Error [asset: Hero, component: Mover, line: 3] - Error: expecting 3 arguments - H, S, V\n");
+}
+
+// A script whose update throws every frame: the same error of the same
+// script is told at most once a second, with the count since the line
+// before (every error is counted, none told twice); another error, and the
+// same error of another script, are told at once.
+TEST_F(ComponentScripts, AnErrorThrownEveryFrameIsToldOnceASecondWithTheCountSinceTheLast)
+{
+    const std::string script = "function update(dt) {\n  if (globalThis.other) { missing(); }\n  oops();\n}\n";
+    const std::string oops = "JS Error [asset: Hero, component: Mover, line: 3] - ReferenceError: oops is not defined";
+    Component thrower = create(addModel(30, script));
+    Component second = create(addModel(31, script));
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_NE(second, nullptr);
+    constexpr std::size_t kFrames = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    std::string logged = captureLog([&] {
+        for (std::size_t frame = 0; frame < kFrames; ++frame) {
+            thrower->update(0.016f);
+        }
+    });
+    // A line at the first frame and one more for each second the frames took.
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    // Each within the second of its own first line.
+    EXPECT_EQ(captureLog([&] { second->update(0.016f); }), oops + "\n");
+    run("globalThis.other = true;");
+    EXPECT_EQ(captureLog([&] { thrower->update(0.016f); }),
+              "JS Error [asset: Hero, component: Mover, line: 2] - ReferenceError: missing is not defined\n");
+    run("globalThis.other = false;");
+    // A second after the last line, the next one is told with what it left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    logged += captureLog([&] { thrower->update(0.016f); });
+    std::istringstream lines(logged);
+    std::size_t told = 0;
+    std::size_t counted = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_EQ(line.compare(0, oops.size(), oops), 0) << logged;
+        ++told;
+        const std::string rest = line.substr(oops.size());
+        const std::size_t count = rest.empty() ? 1 : std::strtoul(rest.c_str() + 2, nullptr, 10);
+        if (!rest.empty()) {
+            EXPECT_EQ(rest, " (" + std::to_string(count) + " since the last line)");
+        }
+        counted += count;
+    }
+    EXPECT_GE(told, 2U) << logged;
+    EXPECT_LE(told, 2U + static_cast<std::size_t>(seconds.count())) << logged;
+    EXPECT_EQ(counted, kFrames + 1) << logged;
 }
 
 TEST_F(ComponentScripts, AnErrorWithoutAFileNameFindsTheCurrentComponent)

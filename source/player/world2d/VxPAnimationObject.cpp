@@ -33,20 +33,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// A "Speed" or "Duration" that is not a finite number gives no time to play
-// by (a time that never wraps or wraps every frame, children stepped by an
-// endless step, a frame count out of any integer's range): the attribute's
+// A "Speed" that is not a finite number gives no time to play by (children
+// stepped by an endless step or by no number at all): the attribute's
 // default takes its place in the model, with one line.
-void mendTime(VxModel& model, const char* name, float fallback)
+void mendSpeed(VxModel& model)
 {
-    auto* attribute = boundAttribute<VxAttributeFloat>(model, name);
+    auto* attribute = boundAttribute<VxAttributeFloat>(model, "Speed");
     if (attribute == nullptr || std::isfinite(attribute->value()))
         return;
-    attribute->setValue(fallback, true);
-    VxDataRepair::reportDefault("VxPAnimationObject", model, name);
+    attribute->setValue(1.0f, true);
+    VxDataRepair::reportDefault("VxPAnimationObject", model, "Speed");
+}
+
+// A "Duration" that is not a finite number is played as it stands: the time
+// never passes an endless one or one that is no number, so it never wraps,
+// and it passes one endlessly below 0 on every update. Only its length in
+// frames has no number (see frameCount); that is told once.
+void tellDuration(const VxModelAnimation& model)
+{
+    const float duration = model.duration();
+    if (std::isfinite(duration))
+        return;
+    VxDataRepair::report("VxPAnimationObject", model, "Duration",
+                         duration < 0.0f
+                             ? "is not a finite number; the animation wraps on every update; its frame count is 0"
+                             : "is not a finite number; the animation never wraps; its frame count is 0");
 }
 
 // The object models an animation shows as world objects of the asset kinds.
@@ -80,8 +95,8 @@ VxPAnimationObject::VxPAnimationObject(const std::shared_ptr<VxModelAnimation>& 
     : m_model(model)
 {
     if (m_model) {
-        mendTime(*m_model, "Speed", 1.0f);
-        mendTime(*m_model, "Duration", 0.0f);
+        mendSpeed(*m_model);
+        tellDuration(*m_model);
         for (const std::shared_ptr<VxModel>& child : m_model->children()) {
             if (const auto object = modelKindCast<VxModelObject>(child))
                 buildChild(object, applySpawnerFlags);
@@ -342,7 +357,15 @@ int VxPAnimationObject::placedZOrder() const
 
 int VxPAnimationObject::frameCount() const
 {
-    return m_model ? static_cast<int>(m_model->duration() * 30.0) : 0;
+    if (!m_model)
+        return 0;
+    // A duration that is no finite number has no length in frames: 0, as an
+    // empty one. One beyond the range of an int counts the nearest it holds.
+    const double frames = static_cast<double>(m_model->duration()) * 30.0;
+    if (!std::isfinite(frames))
+        return 0;
+    return static_cast<int>(std::clamp(frames, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 std::size_t VxPAnimationObject::childCount() const

@@ -58,7 +58,8 @@ public:
     void setFrameOfChildren(unsigned int index);
     void setGameField(engine::Node* gameField);
 
-    // The length in frames of 1/30 s, truncated.
+    // The length in frames of 1/30 s, truncated (within the range of an int);
+    // 0 for a duration that is no finite number.
     int frameCount() const;
     // The number of object models of the animation.
     std::size_t childCount() const;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -186,26 +187,33 @@ TEST(VxPAnimationObjectTest, FrameCountIsTheDurationInThirtiethsOfASecondTruncat
     empty.update(1.0f);
 }
 
-TEST(VxPAnimationObjectTest, ASpeedOrDurationThatIsNoFiniteNumberTakesItsDefaultWithOneLine)
+TEST(VxPAnimationObjectTest, ASpeedThatIsNoFiniteNumberTakesItsDefaultADurationIsKeptEachWithOneLine)
 {
     constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::string speedLine = "\": \"Speed\" is not a usable number; its default is used instead\n";
-    const std::string durationLine = "\": \"Duration\" is not a usable number; its default is used instead\n";
+    const std::string durationLine =
+        "\": \"Duration\" is not a finite number; the animation never wraps; its frame count is 0\n";
+    const std::string belowLine =
+        "\": \"Duration\" is not a finite number; the animation wraps on every update; its frame count is 0\n";
     const struct {
         float speed;
         float duration;
         float playedSpeed;
-        float playedDuration;
+        int frames;
         // The lines after "[VxPAnimationObject] VxModelAnimation <id> \"Walk".
         std::vector<std::string> lines;
     } cases[] = {
-        {kInfinity, kNotANumber, 1.0f, 0.0f, {speedLine, durationLine}},
-        {-kInfinity, 2.0f, 1.0f, 2.0f, {speedLine}},
-        {2.0f, kInfinity, 2.0f, 0.0f, {durationLine}},
+        {kInfinity, kNotANumber, 1.0f, 0, {speedLine, durationLine}},
+        {-kInfinity, 2.0f, 1.0f, 60, {speedLine}},
+        {2.0f, kInfinity, 2.0f, 0, {durationLine}},
+        {1.0f, -kInfinity, 1.0f, 0, {belowLine}},
         // Played as given: the time stands still at 0 and never wraps.
-        {0.0f, 0.0f, 0.0f, 0.0f, {}},
-        {-1.0f, 0.5f, -1.0f, 0.5f, {}},
+        {0.0f, 0.0f, 0.0f, 0, {}},
+        {-1.0f, 0.5f, -1.0f, 15, {}},
+        // Longer than an int counts.
+        {1.0f, 1e30f, 1.0f, std::numeric_limits<int>::max(), {}},
+        {1.0f, -1e30f, 1.0f, std::numeric_limits<int>::min(), {}},
     };
     std::uint32_t id = 9100;
     for (const auto& c : cases) {
@@ -222,11 +230,46 @@ TEST(VxPAnimationObjectTest, ASpeedOrDurationThatIsNoFiniteNumberTakesItsDefault
         VxPAnimationObject* again = animationOf(model);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.speed << " " << c.duration;
         EXPECT_EQ(model->speed(), c.playedSpeed);
-        EXPECT_EQ(model->duration(), c.playedDuration);
+        const float duration = model->duration();
+        EXPECT_TRUE(duration == c.duration || (std::isnan(duration) && std::isnan(c.duration))) << duration;
         animation->update(0.25f);
         EXPECT_TRUE(std::isfinite(animation->time()));
-        EXPECT_EQ(animation->frameCount(), static_cast<int>(c.playedDuration * 30.0f));
+        EXPECT_EQ(animation->frameCount(), c.frames);
         again->release();
+        animation->release();
+    }
+}
+
+// A duration that the time never passes keeps a non-looping animation
+// playing: its images are never paused and the loop callback never runs.
+TEST(VxPAnimationObjectTest, ADurationThatIsNoNumberOrEndlessNeverWraps)
+{
+    std::uint32_t id = 9200;
+    for (const float duration : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(duration);
+        auto model = animationModel(1.0f, 1.0f, false);
+        loadFloat(*model, "Duration", duration);
+        model->setId(++id);
+        model->addChild(imageModel(engine::Vec2()), true);
+        testing::internal::CaptureStderr();
+        VxPAnimationObject* animation = animationOf(model);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find("\"Duration\" is not a finite number; the animation never wraps"), std::string::npos);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        auto* image = dynamic_cast<VxPObjectImage*>(animation->nodeAt(0));
+        ASSERT_NE(image, nullptr);
+        engine::ActionInterval* frames = frameAnimationIn(image);
+        stepActions(0.0f);
+        int loops = 0;
+        animation->setLoopCallback([&loops] { ++loops; });
+        for (int update = 0; update < 600; ++update)
+            animation->update(0.25f);
+        EXPECT_EQ(animation->time(), 150.0f);
+        EXPECT_EQ(loops, 0);
+        stepActions(0.1f);
+        EXPECT_FLOAT_EQ(frames->getElapsed(), 0.1f) << "the images play on";
+        EXPECT_EQ(animation->frameCount(), 0);
+        frames->release();
         animation->release();
     }
 }
