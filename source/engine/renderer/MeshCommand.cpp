@@ -138,7 +138,8 @@ const InstanceSlot kInstanceSlots[] = {
 } // namespace
 
 unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>& commands, bool depthTestAllowed,
-                                           unsigned int instanceBuffer, std::vector<float>& scratch)
+                                           unsigned int instanceBuffer, std::size_t& capacity,
+                                           std::vector<float>& scratch)
 {
     if (commands.empty()) {
         return 0;
@@ -168,8 +169,12 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
     }
     GLStateCache::bindVertexArray(first._vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                 GL_STREAM_DRAW);
+    const std::size_t bytes = scratch.size() * sizeof(float);
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
     const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
     for (const InstanceSlot& slot : kInstanceSlots) {
         glEnableVertexAttribArray(slot.slot);
