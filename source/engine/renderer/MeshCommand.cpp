@@ -153,7 +153,12 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
     const GLProgram::Uniform* secondColour =
         program != nullptr && first._secondColor != nullptr ? program->getUniform(first._secondColor) : nullptr;
     scratch.clear();
-    scratch.reserve(commands.size() * kInstanceFloats);
+    // Kept as large as it was: reserved to the exact count, it would be made again at every draw of one
+    // instance more.
+    const std::size_t floats = commands.size() * kInstanceFloats;
+    if (scratch.capacity() < floats) {
+        scratch.reserve(floats + floats / 2);
+    }
     for (const MeshCommand* command : commands) {
         scratch.insert(scratch.end(), command->_modelView.m, command->_modelView.m + 16);
         float normal[9];
