@@ -269,18 +269,30 @@ std::function<void(json&)> plainEntities(int count)
     };
 }
 
+// Many entities each drawing the cube, scaled by the model's attributes
+// (casting a shadow under the arena's sun, as a 3D model does by default).
+std::function<void(json&)> drawnEntities(int count, json attributes = json::object())
+{
+    return [count, attributes](json& game) {
+        plainEntities(count)(game);
+        model(game, 300)["children"] = {301};
+        json own = attributes;
+        own["Material"] = "kDefault";
+        own["Enabled"] = true;
+        add(game, {{"class", "VxModelComponentAnimation3D"},
+                   {"id", 301},
+                   {"name", "Pebble Model"},
+                   {"attributes", std::move(own)},
+                   {"references", {{"Mesh", 40}}}});
+    };
+}
+
 // Forty thousand entities drawn as cubes, and among the last of the 20,000
 // the scene keeps a clock that says when the first frame's update reaches
 // it: the frame's drawing of every entity follows.
 void drawnEntitiesClockedLast(json& game)
 {
-    plainEntities(40000)(game);
-    model(game, 300)["children"] = {301};
-    add(game, {{"class", "VxModelComponentAnimation3D"},
-               {"id", 301},
-               {"name", "Pebble Model"},
-               {"attributes", {{"Material", "kDefault"}, {"Enabled", true}}},
-               {"references", {{"Mesh", 40}}}});
+    drawnEntities(40000)(game);
     addScriptedAsset(game, "VxModelAsset", 290, "Clock",
                      "var told = false;\n"
                      "function update(dt) { if (!told) { told = true; log('[hostile] first frame'); } }\n");
@@ -1397,19 +1409,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, VxHostileScene, testing::ValuesIn(kScenes),
 
 namespace {
 
-// A scene of the arena and that many plain entities whose script, from its
-// ninety-first frame on, makes one entity a frame, 200 of them, each drawing
-// the cube.
+// A scene of the arena and that many entities drawing a small cube that
+// casts a shadow under the sun, whose script, from its ninety-first frame
+// on, makes one entity a frame, 200 of them, each drawing the cube.
 class VxRunTimeEntities : public playertest::VxPlayerProcess {
 protected:
     static constexpr int kMade = 200;
 
     // The player's resident growth, in bytes, for each entity the script
     // makes.
-    double growthPerEntity(int plain)
+    double growthPerEntity(int drawn)
     {
         json game = arena();
-        plainEntities(plain)(game);
+        drawnEntities(drawn, {{"Scale", {0.1, 0.1, 0.1}}})(game);
         addDrawnUnitActor(game, 120, "Token", 40);
         addScriptedAsset(game, "VxModelAsset", 130, "Maker",
                          "var frames = 0;\nvar made = 0;\n"
@@ -1436,7 +1448,10 @@ protected:
 } // namespace
 
 // What an entity made at run time costs does not grow with the entities the
-// scene holds already.
+// scene holds already: the storage a frame needs for what it draws (draw
+// commands, shadow casters, instances) is kept from frame to frame, so the
+// long-lived allocations of a new entity leave no holes that the next,
+// larger frame cannot use.
 TEST_F(VxRunTimeEntities, CostAsMuchInALargeSceneAsInASmallOne)
 {
     if (kSanitized) {

@@ -138,7 +138,8 @@ const InstanceSlot kInstanceSlots[] = {
 } // namespace
 
 unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>& commands, bool depthTestAllowed,
-                                           unsigned int instanceBuffer, std::vector<float>& scratch)
+                                           unsigned int instanceBuffer, std::size_t& capacity,
+                                           std::vector<float>& scratch)
 {
     if (commands.empty()) {
         return 0;
@@ -152,7 +153,12 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
     const GLProgram::Uniform* secondColour =
         program != nullptr && first._secondColor != nullptr ? program->getUniform(first._secondColor) : nullptr;
     scratch.clear();
-    scratch.reserve(commands.size() * kInstanceFloats);
+    // Kept as large as it was: reserved to the exact count, it would be made again at every draw of one
+    // instance more.
+    const std::size_t floats = commands.size() * kInstanceFloats;
+    if (scratch.capacity() < floats) {
+        scratch.reserve(floats + floats / 2);
+    }
     for (const MeshCommand* command : commands) {
         scratch.insert(scratch.end(), command->_modelView.m, command->_modelView.m + 16);
         float normal[9];
@@ -168,8 +174,12 @@ unsigned int MeshCommand::executeInstanced(const std::vector<const MeshCommand*>
     }
     GLStateCache::bindVertexArray(first._vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
-                 GL_STREAM_DRAW);
+    const std::size_t bytes = scratch.size() * sizeof(float);
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
     const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
     for (const InstanceSlot& slot : kInstanceSlots) {
         glEnableVertexAttribArray(slot.slot);

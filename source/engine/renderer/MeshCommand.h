@@ -68,9 +68,13 @@ public:
     bool instancesWith(const MeshCommand& other) const;
     // Draws the commands (the first of which `instancesWith` each other one) as one instanced draw of
     // their first pass, the per-instance values streamed through `instanceBuffer` (`scratch` holds
-    // them meanwhile). Returns the number of draw calls.
+    // them meanwhile). The buffer's store, of `capacity` bytes, is kept and written over; only when
+    // the values do not fit is a store half as large again as they need made (and `capacity` set),
+    // so that a scene growing by one instance a frame does not get a new store every frame.
+    // Returns the number of draw calls.
     static unsigned int executeInstanced(const std::vector<const MeshCommand*>& commands, bool depthTestAllowed,
-                                         unsigned int instanceBuffer, std::vector<float>& scratch);
+                                         unsigned int instanceBuffer, std::size_t& capacity,
+                                         std::vector<float>& scratch);
 
     // Whether the first pass draws with blending (as things stand now).
     bool isBlended() const;

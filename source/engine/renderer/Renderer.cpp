@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +63,47 @@ GLuint compileShader(GLenum type, const char* source)
         return 0;
     }
     return shader;
+}
+
+// Sorts the items stably by `less` (a merge sort) with `buffer` as the merges' storage, which keeps
+// its size from one call to the next: std::stable_sort takes a buffer of the items' size from the
+// heap at every call, and a queue growing by a command a frame would take a larger one every frame.
+template <typename Item, typename Less>
+void stableSort(Item* items, std::size_t count, Less less, std::vector<Item>& buffer)
+{
+    // Runs of a few items by insertion, then merged in pairs.
+    constexpr std::size_t kRun = 16;
+    for (std::size_t start = 0; start < count; start += kRun) {
+        const std::size_t end = std::min(start + kRun, count);
+        for (std::size_t i = start + 1; i < end; ++i) {
+            Item item = std::move(items[i]);
+            std::size_t j = i;
+            for (; j > start && less(item, items[j - 1]); --j) {
+                items[j] = std::move(items[j - 1]);
+            }
+            items[j] = std::move(item);
+        }
+    }
+    if (count <= kRun) {
+        return;
+    }
+    if (buffer.size() < count) {
+        buffer.resize(count);
+    }
+    Item* from = items;
+    Item* to = buffer.data();
+    for (std::size_t width = kRun; width < count; width *= 2) {
+        for (std::size_t start = 0; start < count; start += 2 * width) {
+            const std::size_t middle = std::min(start + width, count);
+            const std::size_t end = std::min(start + 2 * width, count);
+            std::merge(std::make_move_iterator(from + start), std::make_move_iterator(from + middle),
+                       std::make_move_iterator(from + middle), std::make_move_iterator(from + end), to + start, less);
+        }
+        std::swap(from, to);
+    }
+    if (from != items) {
+        std::move(from, from + count, items);
+    }
 }
 
 } // namespace
@@ -117,6 +161,7 @@ void Renderer::initQuadObjects()
 {
     glGenVertexArrays(1, &_customVao);
     glGenBuffers(1, &_instanceBuffer);
+    _instanceBufferCapacity = 0;
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
     glGenBuffers(1, &_quadIbo);
@@ -152,6 +197,7 @@ void Renderer::releaseGLObjects()
     glDeleteVertexArrays(1, &_customVao);
     glDeleteBuffers(1, &_instanceBuffer);
     _instanceBuffer = 0;
+    _instanceBufferCapacity = 0;
     _vbo = _vao = _program = 0;
     _quadVbo = _quadIbo = _quadVao = _customVao = 0;
     _quadIndexCapacity = 0;
@@ -315,20 +361,26 @@ void Renderer::executeQueues(Queues& queues)
     const auto byGlobalOrder = [](const Queued& a, const Queued& b) {
         return a.command->getGlobalOrder() < b.command->getGlobalOrder();
     };
-    std::stable_sort(queues[GLOBALZ_NEG].begin(), queues[GLOBALZ_NEG].end(), byGlobalOrder);
-    std::stable_sort(queues[GLOBALZ_POS].begin(), queues[GLOBALZ_POS].end(), byGlobalOrder);
-    std::stable_sort(queues[TRANSPARENT_3D].begin(), queues[TRANSPARENT_3D].end(),
-                     [](const Queued& a, const Queued& b) { return a.command->getDepth() > b.command->getDepth(); });
+    const auto sort = [this](std::vector<Queued>& queue, std::size_t first, std::size_t end, auto less) {
+        stableSort(queue.data() + first, end - first, less, _sortBuffer);
+    };
+    sort(queues[GLOBALZ_NEG], 0, queues[GLOBALZ_NEG].size(), byGlobalOrder);
+    sort(queues[GLOBALZ_POS], 0, queues[GLOBALZ_POS].size(), byGlobalOrder);
+    sort(queues[TRANSPARENT_3D], 0, queues[TRANSPARENT_3D].size(),
+         [](const Queued& a, const Queued& b) { return a.command->getDepth() > b.command->getDepth(); });
     // Runs of sortable commands, nearest first.
     std::vector<Queued>& opaque = queues[OPAQUE_3D];
-    for (auto run = opaque.begin(); run != opaque.end();) {
-        if (!run->sortable) {
+    for (std::size_t run = 0; run < opaque.size();) {
+        if (!opaque[run].sortable) {
             ++run;
             continue;
         }
-        const auto end = std::find_if(run, opaque.end(), [](const Queued& queued) { return !queued.sortable; });
-        std::stable_sort(
-            run, end, [](const Queued& a, const Queued& b) { return a.command->getDepth() < b.command->getDepth(); });
+        std::size_t end = run + 1;
+        while (end < opaque.size() && opaque[end].sortable) {
+            ++end;
+        }
+        sort(opaque, run, end,
+             [](const Queued& a, const Queued& b) { return a.command->getDepth() < b.command->getDepth(); });
         run = end;
     }
 
@@ -383,7 +435,8 @@ void Renderer::executeInstanced(const std::vector<Queued>& queue, std::size_t fi
     for (std::size_t index = first; index < first + count; ++index) {
         _instancedCommands.push_back(static_cast<const MeshCommand*>(queue[index].command));
     }
-    _drawnBatches += MeshCommand::executeInstanced(_instancedCommands, true, _instanceBuffer, _instanceData);
+    _drawnBatches += MeshCommand::executeInstanced(_instancedCommands, true, _instanceBuffer, _instanceBufferCapacity,
+                                                   _instanceData);
 }
 
 void Renderer::execute(const Queued& queued)

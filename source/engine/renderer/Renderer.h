@@ -156,6 +156,8 @@ private:
     void initQuadObjects();
 
     Queues _queues;
+    // The storage of the queues' sorts, kept from frame to frame.
+    std::vector<Queued> _sortBuffer;
     std::vector<V3F_C4B_T2F_Quad> _queuedQuads;
     std::vector<std::vector<Queued>> _groupCommands;
     std::vector<std::size_t> _openGroups;
@@ -176,8 +178,10 @@ private:
     unsigned int _quadIbo = 0;
     std::size_t _quadIndexCapacity = 0; // quads the index buffer covers
     unsigned int _customVao = 0;
-    // Instanced draws: their commands, and the per-instance values streamed through the buffer.
+    // Instanced draws: their commands, and the per-instance values streamed through the buffer
+    // (whose store keeps its size from frame to frame).
     unsigned int _instanceBuffer = 0;
+    std::size_t _instanceBufferCapacity = 0; // bytes
     std::vector<const MeshCommand*> _instancedCommands;
     std::vector<float> _instanceData;
 

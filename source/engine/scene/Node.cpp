@@ -25,6 +25,16 @@ unsigned int nextOrderOfArrival()
     return ++counter;
 }
 
+// The children of the nodes being visited, each visit's above those of the visits it is nested in.
+// The storage keeps its size from frame to frame: a copy of a node's children made and freed at
+// every visit would, for a node of thousands of children, take a block of the heap that a later,
+// larger copy does not fit again.
+std::vector<Node*>& visitedChildren()
+{
+    thread_local std::vector<Node*> children;
+    return children;
+}
+
 // The scheduler key of a member function: its bytes, behind a prefix no text key uses.
 std::string selectorKey(SEL_SCHEDULE selector)
 {
@@ -247,7 +257,9 @@ void Node::sortAllChildren()
     if (!_reorderChildDirty) {
         return;
     }
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // No two children have the same order of arrival: the order is total, and the sort needs no
+    // buffer of the children's size.
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         return a->_localZOrder != b->_localZOrder ? a->_localZOrder < b->_localZOrder
                                                   : a->_orderOfArrival < b->_orderOfArrival;
     });
@@ -831,29 +843,33 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags)
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
-    // Keep the children alive even if a visit removes one of them.
-    std::vector<Node*> children;
+    // Keep the children alive even if a visit removes one of them. They are
+    // read by index: the visits of the children add their own above them.
+    std::vector<Node*>& children = visitedChildren();
     sortAllChildren();
-    children = _children;
-    for (Node* child : children) {
-        child->retain();
+    const std::size_t first = children.size();
+    children.insert(children.end(), _children.begin(), _children.end());
+    const std::size_t last = children.size();
+    for (std::size_t each = first; each < last; ++each) {
+        children[each]->retain();
     }
     // Asked to stop, the application ends after this frame, which is not
     // drawn: the rest of the tree is left unvisited (many thousands of
     // nodes would hold the end back).
-    size_t i = 0;
-    for (; i < children.size() && children[i]->_localZOrder < 0 && !Application::stopRequested(); ++i) {
+    std::size_t i = first;
+    for (; i < last && children[i]->_localZOrder < 0 && !Application::stopRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
     if (isVisitableByVisitingCamera() && !Application::stopRequested()) {
         draw(renderer, _modelViewTransform, flags);
     }
-    for (; i < children.size() && !Application::stopRequested(); ++i) {
+    for (; i < last && !Application::stopRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
-    for (Node* child : children) {
-        child->release();
+    for (std::size_t each = first; each < last; ++each) {
+        children[each]->release();
     }
+    children.resize(first);
 
     director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }

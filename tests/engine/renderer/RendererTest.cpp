@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -73,6 +74,45 @@ TEST(Renderer, RunsTheQueueGroupsInOrder)
     EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
     renderer.render();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "late"}));
+}
+
+// Queues far longer than a few commands, with many equal keys, frame after
+// frame (the second shorter than the first): back to front and by global Z,
+// queue order among equals.
+TEST(Renderer, OrdersLongQueuesStablyFrameAfterFrame)
+{
+    Camera* camera = Camera::createPerspective(60, 1, 1, 1000);
+    Renderer renderer;
+    for (const int count : {301, 77}) {
+        std::vector<CustomCommand> commands(2 * static_cast<std::size_t>(count));
+        std::vector<int> ran;
+        // Expected: the transparent ones (odd) by falling depth, then those of global Z < 0 (even) by rising Z.
+        std::vector<int> transparent;
+        std::vector<int> negative;
+        Camera::setVisitingCamera(camera);
+        for (int i = 0; i < 2 * count; ++i) {
+            CustomCommand& command = commands[static_cast<std::size_t>(i)];
+            if (i % 2 == 1) {
+                command.init(0.0f, Mat4::createTranslation(0, 0, -10.0f - static_cast<float>((i * 7) % 13)), 0);
+                command.set3D(true);
+                command.setTransparent(true);
+                transparent.push_back(i);
+            } else {
+                command.init(-1.0f - static_cast<float>((i * 5) % 11));
+                negative.push_back(i);
+            }
+            command.func = [&ran, i] { ran.push_back(i); };
+            renderer.addCommand(&command);
+        }
+        Camera::setVisitingCamera(nullptr);
+        renderer.render();
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](int a, int b) { return (a * 7) % 13 > (b * 7) % 13; });
+        std::stable_sort(negative.begin(), negative.end(), [](int a, int b) { return (a * 5) % 11 > (b * 5) % 11; });
+        std::vector<int> expected = negative;
+        expected.insert(expected.end(), transparent.begin(), transparent.end());
+        EXPECT_EQ(ran, expected) << count;
+    }
 }
 
 TEST(Renderer, TwoDimensionalOnlyPutsEverythingInTheGlobalOrderQueue)
