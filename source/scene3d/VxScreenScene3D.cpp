@@ -1372,7 +1372,10 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
 void VxScreenScene3D::updateEntities()
 {
     // The entities present now, held for the step: one may take out another.
-    const std::vector<VxEntityCc*> present(entities_.begin(), entities_.end());
+    // The list keeps its storage from frame to frame (taken while in use).
+    std::vector<VxEntityCc*> present;
+    present.swap(presentEntities_);
+    present.assign(entities_.begin(), entities_.end());
     for (VxEntityCc* entity : present) {
         entity->retain();
     }
@@ -1423,6 +1426,8 @@ void VxScreenScene3D::updateEntities()
     for (VxEntityCc* entity : present) {
         entity->release();
     }
+    present.clear();
+    presentEntities_.swap(present);
 }
 
 void VxScreenScene3D::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)

@@ -449,6 +449,8 @@ private:
     std::list<VxEntityCc*> entities_;
     // The same entities, for membership tests.
     std::unordered_set<const VxEntityCc*> listedEntities_;
+    // The storage of the entities an update step goes over, kept across frames.
+    std::vector<VxEntityCc*> presentEntities_;
     // The live entities built inside sub-scenes.
     std::unordered_set<VxEntityCc*> subSceneEntities_;
     std::unordered_set<std::int32_t> retiringSectors_;
