@@ -1,3 +1,4 @@
+#include "core/VxGameWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 #include "support/ToolRun.h"
@@ -450,6 +451,18 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.log, "vxdump: loading failed: Unable to open the archive: Bad archive\n");
+
+    // A package the password does not open is named with that cause, as the player names it.
+    std::filesystem::create_directories(folder.path() + "locked/data");
+    VxGameWriter::writePackage({{"Keys.pack", "keys"}}, folder.path() + "locked/data/data.pkg", {},
+                               VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
+                               "another password");
+    run = dump("locked");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.log, "vxdump: loading failed: " + folder.path() +
+                           "locked/data/data.pkg: the package password does not open it (Unable to open a file: "
+                           "Error P17)\n");
 }
 
 TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
