@@ -266,6 +266,15 @@ Vec2 GLView::getWindowPosition() const
     return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
+Size GLView::getWindowSize() const
+{
+    int width = 0, height = 0;
+    if (_window != nullptr) {
+        SDL_GetWindowSize(_window, &width, &height);
+    }
+    return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
 void GLView::setFullScreen(bool fullScreen)
 {
     if (_window == nullptr || fullScreen == _fullScreen) {

@@ -89,6 +89,8 @@ public:
     Rect getDisplayBounds() const;
     void setWindowPosition(int x, int y);
     Vec2 getWindowPosition() const;
+    // The window's size on the screen (zero without a window).
+    Size getWindowSize() const;
     // Full screen: a borderless window placed over the whole display the
     // window is on (set the frame to the display's size with it); or back
     // to a decorated window of the current frame size.
