@@ -1,5 +1,7 @@
 #include "core/VxGameFolder.h"
 
+#include "core/VxArchiveReader.h"
+
 #include <system_error>
 
 std::string VxGameFolder::missingGame(const std::filesystem::path& folder)
@@ -23,4 +25,12 @@ std::string VxGameFolder::missingGame(const std::filesystem::path& folder)
                      : start + "its data folder is empty";
     }
     return std::string();
+}
+
+std::string VxGameFolder::loadingFailure(const std::exception& error, const std::string& package)
+{
+    if (dynamic_cast<const VxArchiveReader::WrongPassword*>(&error) != nullptr) {
+        return package + ": the package password does not open it (" + error.what() + ")";
+    }
+    return error.what();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -13,4 +14,8 @@ public:
     // there is no game, naming the folder looked in: "no game in <folder>:
     // it has no data folder" or "…: its data folder is empty".
     static std::string missingGame(const std::filesystem::path& folder);
+    // What a loading that failed with `error` is told as: for a package the
+    // password does not open, "<package>: the package password does not open
+    // it (<the error's text>)"; else the error's text.
+    static std::string loadingFailure(const std::exception& error, const std::string& package);
 };

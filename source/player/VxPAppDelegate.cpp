@@ -1,6 +1,7 @@
 #include "player/VxPAppDelegate.h"
 
 #include "core/VxArchiveReader.h"
+#include "core/VxGameFolder.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"
@@ -151,11 +152,8 @@ void VxPAppDelegate::checkLoadingFinished()
 
 std::string VxPAppDelegate::loadingFailure(const std::exception& error) const
 {
-    if (dynamic_cast<const VxArchiveReader::WrongPassword*>(&error) != nullptr) {
-        const std::string found = engine::FileUtils::getInstance()->fullPathForFilename(packagePath);
-        return (found.empty() ? packagePath : found) + ": the package password does not open it (" + error.what() + ")";
-    }
-    return error.what();
+    const std::string found = engine::FileUtils::getInstance()->fullPathForFilename(packagePath);
+    return VxGameFolder::loadingFailure(error, found.empty() ? packagePath : found);
 }
 
 void VxPAppDelegate::failLoading(const std::string& what)

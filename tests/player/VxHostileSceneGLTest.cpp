@@ -1111,6 +1111,23 @@ const HostileScene kScenes[] = {
          EXPECT_EQ(countLines(lines, "/images/VxModelSprite_ID511.png is missing or cannot be read; drawn without it"),
                    2);
      }},
+    {"TexturesNamingNoModel",
+     [](json& game) {
+         // The container the ground and the crate's mesh name is left out of the written game.
+         add(game, {{"class", "VxModelSpriteContainer"}, {"id", 515}, {"name", "Gone"}});
+         model(game, 42)["references"]["Texture"] = 515;
+         model(game, 23)["attributes"]["Ground Type"] = "kTexture";
+         model(game, 23)["references"]["Texture"] = 515;
+         game["removedClasses"] = {"VxModelSpriteContainer"};
+     },
+     "[VxComponentAnimation3D] VxModelComponentAnimation3D 42 \"Crate Model\": \"Texture\" names 515, which is no "
+     "sprite container of the game; drawn without it",
+     [](const std::vector<std::string>& lines) {
+         EXPECT_EQ(countLines(lines, "[VxEntityGroundCc] VxModelEntityGround 23 \"Ground\": \"Texture\" names 515, "
+                                     "which is no sprite container of the game; drawn without it"),
+                   1);
+         EXPECT_EQ(countLines(lines, "\"Texture\" names 515"), 2);
+     }},
     {"EntityAssetNamesItselfAsItsAsset",
      [](json& game) {
          add(game,
@@ -1359,7 +1376,15 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
     writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
     writeFile("ball.pack_mesh", testsupport::meshPackBytes(ballPack()));
     writeMadeFiles(game);
+    // Classes whose model files a row leaves out of the written game.
+    const json removedClasses = game.value("removedClasses", json::array());
+    game.erase("removedClasses");
     writeGame(game);
+    for (const json& className : removedClasses) {
+        for (const char* kind : {".0.attributes.pack", ".0.connections.pack"}) {
+            ASSERT_TRUE(std::filesystem::remove(workFolder + "/data/" + className.get<std::string>() + kind));
+        }
+    }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(workFolder + "/data")) {
         if (!entry.is_regular_file() || entry.path().extension() == ".pack_mesh") {
             continue;

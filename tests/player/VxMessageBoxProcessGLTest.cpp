@@ -2,7 +2,8 @@
 // confirmation) must not keep the player from ending: SIGTERM and the
 // window's close end it within a second, with exit 0 and its progress saved,
 // and no process of the player or its box is left. A box whose program is
-// killed answers no, and leaves nothing behind either.
+// killed answers no, and leaves nothing behind either. The box stands over
+// the game's window (over the screen when it is shown without one).
 
 // Last: it brings Xlib's macros.
 #include "VxPlayerProcess.h"
@@ -70,8 +71,8 @@ std::set<pid_t> runningDescendants(pid_t root)
     return found;
 }
 
-// How many mapped top-level windows carry the title.
-int mappedWindowsTitled(Display* display, const std::string& title)
+// The mapped top-level windows that carry the title.
+std::vector<Window> windowsTitled(Display* display, const std::string& title)
 {
     XSync(display, False);
     auto previous = XSetErrorHandler(testsupport::ignoreXError);
@@ -79,7 +80,7 @@ int mappedWindowsTitled(Display* display, const std::string& title)
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    int found = 0;
+    std::vector<Window> found;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
         for (unsigned int i = 0; i < count; ++i) {
             // Read whatever text type it is in: the box's title is UTF-8,
@@ -90,7 +91,7 @@ int mappedWindowsTitled(Display* display, const std::string& title)
                 const std::string text(reinterpret_cast<const char*>(name.value), name.nitems);
                 if (text == title && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
                     attributes.map_state == IsViewable) {
-                    ++found;
+                    found.push_back(children[i]);
                 }
                 XFree(name.value);
             }
@@ -102,6 +103,25 @@ int mappedWindowsTitled(Display* display, const std::string& title)
     XSync(display, False);
     XSetErrorHandler(previous);
     return found;
+}
+
+// How many mapped top-level windows carry the title.
+int mappedWindowsTitled(Display* display, const std::string& title)
+{
+    return static_cast<int>(windowsTitled(display, title).size());
+}
+
+// The box stands over the rectangle: across its middle (the box's own size
+// halved to whole pixels on either side) and a third of the way down,
+// wholly inside it.
+void expectPlacedOver(const playertest::WindowGeometry& box, const playertest::WindowGeometry& over)
+{
+    EXPECT_NEAR(2 * box.x + box.width, 2 * over.x + over.width, 2) << box << " over " << over;
+    EXPECT_NEAR(3 * box.y + box.height, 3 * over.y + over.height, 3) << box << " over " << over;
+    EXPECT_GE(box.x, over.x) << box << " over " << over;
+    EXPECT_GE(box.y, over.y) << box << " over " << over;
+    EXPECT_LE(box.x + box.width, over.x + over.width) << box << " over " << over;
+    EXPECT_LE(box.y + box.height, over.y + over.height) << box << " over " << over;
 }
 
 // How the box ends: the player asked to end while it is open, by SIGTERM or
@@ -118,6 +138,8 @@ const Ending kEndings[] = {
     {"Sigterm", Way::Sigterm}, {"WindowClosed", Way::WindowClosed}, {"ProgramKilled", Way::ProgramKilled}};
 
 class VxMessageBoxProcess : public playertest::VxPlayerProcess, public testing::WithParamInterface<Ending> {};
+
+class VxMessageBoxAlone : public playertest::VxPlayerProcess {};
 
 } // namespace
 
@@ -144,6 +166,12 @@ TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_EQ(mappedWindowsTitled(display, "VX Sample"), 2) << logText();
+    // Over the game's window, where no window manager is needed to place it.
+    for (Window box : windowsTitled(display, "VX Sample")) {
+        if (box != window) {
+            expectPlacedOver(geometryOf(box), geometryOf(window));
+        }
+    }
     boxProcesses = runningDescendants(pid);
     ASSERT_FALSE(boxProcesses.empty());
     // The player waits for the answer.
@@ -191,3 +219,28 @@ TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
 
 INSTANTIATE_TEST_SUITE_P(Endings, VxMessageBoxProcess, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+// Without the player's window to stand over, the box stands over the screen.
+TEST_F(VxMessageBoxAlone, WithoutAWindowToStandOverTheBoxStandsOverTheScreen)
+{
+    const std::string program = testsupport::binaryDir() + "/vxmessagebox";
+    const std::string parent = std::to_string(getpid());
+    const pid_t box = fork();
+    ASSERT_GE(box, 0);
+    if (box == 0) {
+        execl(program.c_str(), "vxmessagebox", "Alone", "A box of its own.", "ok", parent.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::vector<Window> shown;
+    const auto deadline = Clock::now() + std::chrono::seconds(10 * kSlowdown);
+    while (Clock::now() < deadline && (shown = windowsTitled(display, "Alone")).empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    expectPlacedOver(geometryOf(shown.front()), {0, 0, WidthOfScreen(screen), HeightOfScreen(screen)});
+    kill(box, SIGTERM);
+    int status = 0;
+    EXPECT_EQ(waitpid(box, &status, 0), box);
+}

@@ -189,6 +189,9 @@ protected:
             for (const auto& [name, value] : environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
+            for (const std::string& name : removedEnvironment) {
+                unsetenv(name.c_str());
+            }
             execl(player.c_str(), "vxplayer", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -431,6 +434,8 @@ protected:
     std::string workFolder;
     // Further variables of the player's environment, set at its start.
     std::vector<std::pair<std::string, std::string>> environment;
+    // Variables taken out of the player's environment at its start.
+    std::vector<std::string> removedEnvironment;
     pid_t pid = -1;
     bool exited = false;
     int status = 0;

@@ -1,7 +1,8 @@
 // Starts the real player in a folder whose data/ holds no game (default
 // settings, a portrait window titled "Untitled") and ends it the two ways a
 // user does: SIGTERM and the window's close button. In a folder without a
-// data/ folder, or with an empty one, it opens no window: one line, exit 1.
+// data/ folder, or with an empty one, or without a display, it opens no
+// window: one line, exit 1.
 
 #include "VxPlayerProcess.h"
 
@@ -75,4 +76,25 @@ TEST_F(VxPlayerEmptyFolder, WithoutADataFolderOrWithAnEmptyOneSaysThereIsNoGameA
         EXPECT_EQ(logText(), "[main] no game in " + workFolder + ": " + c.reason + "\n");
         EXPECT_EQ(standardOutput(), "");
     }
+}
+
+TEST_F(VxPlayerEmptyFolder, WithoutADisplaySaysSoAndEndsWithOne)
+{
+    // No display to reach and no video driver asked for: SDL would take one
+    // that shows nothing, and the player would play unseen without end.
+    removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    startWithoutAGame();
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 1) << logText();
+    EXPECT_EQ(logText(), "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): "
+                         "run the player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play "
+                         "without a window\n");
+    EXPECT_EQ(standardOutput(), "");
+
+    // A driver asked for by name is taken: the player plays without a window.
+    environment = {{"SDL_VIDEODRIVER", "offscreen"}};
+    removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY"};
+    startWithoutAGame();
+    EXPECT_TRUE(waitForLogLine("Error Loading. No start screen"));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForExit(std::chrono::milliseconds(1000 * playertest::kSlowdown)), 0);
 }

@@ -1,3 +1,4 @@
+#include "core/VxGameWriter.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 #include "support/ToolRun.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -450,6 +452,18 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.log, "vxdump: loading failed: Unable to open the archive: Bad archive\n");
+
+    // A package the password does not open is named with that cause, as the player names it.
+    std::filesystem::create_directories(folder.path() + "locked/data");
+    VxGameWriter::writePackage({{"Keys.pack", "keys"}}, folder.path() + "locked/data/data.pkg", {},
+                               VxArchiveWriter::Encryption::Aes256, VxArchiveWriter::Compression::Deflated,
+                               "another password");
+    run = dump("locked");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.log, "vxdump: loading failed: " + folder.path() +
+                           "locked/data/data.pkg: the package password does not open it (Unable to open a file: "
+                           "Error P17)\n");
 }
 
 TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
@@ -620,14 +634,34 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichF
     EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
 
-    // With its scripts, the player without its shaders folder names that.
+    // With its scripts, the player without its shaders names their folder:
+    // missing, empty, or without a file its materials read.
     std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/Event.js", scripts + "/Event.js");
-    std::filesystem::remove(errors);
-    const int status = std::system((player + " 2>" + quoted(errors)).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testsupport::readFile(errors),
-              "[main] no shaders in " + folder.path() + "bin/shaders: the folder is missing\n");
+    const std::string shaders = folder.path() + "bin/shaders";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } shaderCases[] = {
+        {"no folder", [] {}, "the folder is missing"},
+        {"an empty folder", [&] { std::filesystem::create_directories(shaders); }, "the folder is empty"},
+        {"a file missing",
+         [&] {
+             std::filesystem::copy(testsupport::sourceDir() + "/shaders", shaders);
+             std::filesystem::remove(shaders + "/VxLights.inc");
+         },
+         "it has no VxLights.inc"},
+    };
+    for (const auto& c : shaderCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(shaders);
+        c.make();
+        std::filesystem::remove(errors);
+        const int status = std::system((player + " 2>" + quoted(errors)).c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(testsupport::readFile(errors), "[main] no shaders in " + shaders + ": " + c.reason + "\n");
+    }
 }
 
 TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes)

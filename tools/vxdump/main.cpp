@@ -234,14 +234,15 @@ json describeDictionary(const VxModel& model)
     return out;
 }
 
+const char* const kPackage = "data/data.pkg";
+
 void load(VxModelController& store)
 {
-    const std::string package = "data/data.pkg";
     std::error_code error;
-    const auto size = std::filesystem::file_size(package, error);
+    const auto size = std::filesystem::file_size(kPackage, error);
     store.useArchive = !error && size > 0;
     store.clearAllModels();
-    store.preloadStartupModels(package, vxformat::kPackagePasswordText);
+    store.preloadStartupModels(kPackage, vxformat::kPackagePasswordText);
     // As the loader thread does: the preloaded models go, everything is read again.
     store.clearAllModels();
     while (!store.loadNextStep(vxformat::kPackagePasswordText)) {
@@ -295,7 +296,10 @@ int main(int argc, char** argv)
     try {
         load(*store);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vxdump: loading failed: %s\n", error.what());
+        // Named as the player names it: a package the password does not open says so.
+        std::error_code pathError;
+        const std::string package = std::filesystem::absolute(kPackage, pathError).string();
+        std::fprintf(stderr, "vxdump: loading failed: %s\n", VxGameFolder::loadingFailure(error, package).c_str());
         return 1;
     }
     const std::vector<std::shared_ptr<VxModel>> models = store->allModels();

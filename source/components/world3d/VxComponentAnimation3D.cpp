@@ -322,6 +322,11 @@ void VxComponentAnimation3D::setTextureModel(const std::shared_ptr<VxModelSprite
         setTexture2D(image);
         return;
     }
+    const std::shared_ptr<VxModelComponentAnimation3D> own = componentModel();
+    const std::string missing = own ? own->missingTextureText() : std::string();
+    if (!missing.empty()) {
+        VxDataRepair::report("VxComponentAnimation3D", *own, "Texture", missing);
+    }
     if (programState_ != nullptr) {
         programState_->setUniformInt("hasTexture", 0);
     }

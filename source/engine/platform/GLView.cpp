@@ -61,6 +61,34 @@ std::string windowTitle(const std::string& title)
 
 } // namespace
 
+std::string GLView::missingDisplay()
+{
+    const auto given = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (given("SDL_VIDEODRIVER")) {
+        return std::string();
+    }
+    // Without either variable no window system is reached (and the video is
+    // not started: the Wayland library would complain on standard error).
+    // With one, SDL tells which driver it reached.
+    if (given("DISPLAY") || given("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A video that does not start is told by the window's own making.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return std::string();
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (driver != "offscreen" && driver != "dummy") {
+            return std::string();
+        }
+    }
+    return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the player "
+           "on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window";
+}
+
 bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor, bool resizable)
 {
     _viewName = viewName;
@@ -264,6 +292,15 @@ Vec2 GLView::getWindowPosition() const
         SDL_GetWindowPosition(_window, &x, &y);
     }
     return Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+Size GLView::getWindowSize() const
+{
+    int width = 0, height = 0;
+    if (_window != nullptr) {
+        SDL_GetWindowSize(_window, &width, &height);
+    }
+    return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
 void GLView::setFullScreen(bool fullScreen)

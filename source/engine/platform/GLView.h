@@ -43,6 +43,12 @@ public:
     // cannot be made.
     static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f,
                                   bool resizable = false);
+    // Empty when SDL_VIDEODRIVER names the driver to use (the off-screen one
+    // included), or when DISPLAY or WAYLAND_DISPLAY is set and SDL's video
+    // reaches a display through it; else why no window would be seen:
+    // without a display SDL starts a driver that shows nothing ("offscreen",
+    // "dummy") and a window made there is never seen.
+    static std::string missingDisplay();
 
     GLView();
     ~GLView() override;
@@ -89,6 +95,8 @@ public:
     Rect getDisplayBounds() const;
     void setWindowPosition(int x, int y);
     Vec2 getWindowPosition() const;
+    // The window's size on the screen (zero without a window).
+    Size getWindowSize() const;
     // Full screen: a borderless window placed over the whole display the
     // window is on (set the frame to the display's size with it); or back
     // to a decorated window of the current frame size.

@@ -69,7 +69,7 @@ GLuint compileShader(GLenum type, const std::string& source)
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        log("[GLProgram] %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+        log("E: [GLProgram] %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
             infoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
         glDeleteShader(shader);
         return 0;
@@ -228,7 +228,7 @@ bool GLProgram::link()
     GLint ok = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        log("[GLProgram] program does not link: %s", infoLog(_program, glGetProgramiv, glGetProgramInfoLog).c_str());
+        log("E: [GLProgram] program does not link: %s", infoLog(_program, glGetProgramiv, glGetProgramInfoLog).c_str());
         releaseProgram();
         return false;
     }

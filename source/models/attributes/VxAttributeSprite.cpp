@@ -15,6 +15,7 @@ VxAttributeSprite::VxAttributeSprite(const std::string& name, VxModel* model, co
       m_optionFlag(source.m_optionFlag)
 {
     setReferencedModel(source.m_value, true);
+    m_unresolvedId = source.m_unresolvedId;
 }
 
 VxAttributeSprite::~VxAttributeSprite()
@@ -67,6 +68,7 @@ void VxAttributeSprite::unpackConnections(const VxPackContext& context)
     std::shared_ptr<VxModelSpriteContainer> container =
         VxModelController::getInstance()->getModelAs<VxModelSpriteContainer>(id);
     if (!container) {
+        m_unresolvedId = id;
         return;
     }
     setExcludedFromAtlas(container->excludedFromAtlas());
@@ -79,6 +81,9 @@ void VxAttributeSprite::initConnectionsWithDictionary(const engine::__Dictionary
     std::uint32_t id = 0;
     if (referencedIdFromDictionary(dictionary, id)) {
         setReferencedModel(VxModelController::getInstance()->getModelAs<VxModelSpriteContainer>(id), true);
+        if (!m_value) {
+            m_unresolvedId = id;
+        }
     }
 }
 
@@ -97,6 +102,7 @@ void VxAttributeSprite::setReferencedModel(const std::shared_ptr<VxModelSpriteCo
         m_value->removeReferencingAttribute(this);
     }
     m_value = container;
+    m_unresolvedId = 0;
     if (m_value) {
         m_value->addReferencingAttribute(this);
         writeExcludedFromAtlas();
@@ -104,6 +110,14 @@ void VxAttributeSprite::setReferencedModel(const std::shared_ptr<VxModelSpriteCo
     if (!silent) {
         notifyChanged(kValueChanged);
     }
+}
+
+std::string VxAttributeSprite::unresolvedText() const
+{
+    if (m_unresolvedId == 0) {
+        return std::string();
+    }
+    return "names " + std::to_string(m_unresolvedId) + ", which is no sprite container of the game; drawn without it";
 }
 
 void VxAttributeSprite::setExcludedFromAtlas(bool excluded)

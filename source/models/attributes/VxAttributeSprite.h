@@ -2,6 +2,7 @@
 
 #include "core/attributes/VxAttribute.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,12 +25,14 @@ public:
     // The base connections; then, only when "value" names a registered model
     // of exactly the container class, the flag becomes that container's
     // "Excluded From Atlas" and the attribute refers to it, silently.
-    // Anything else keeps the reference.
+    // Anything else keeps the reference; an id that names no container is
+    // kept as unresolvedId().
     void unpackConnections(const VxPackContext& context) override;
     // The dictionary form: the base connections, then, when "value" holds a
     // number, the container of that id (exactly a sprite container, else
-    // none) through setReferencedModel, silently and without touching the
-    // flag. A missing, empty or malformed "value" keeps the reference.
+    // none, the id kept as unresolvedId()) through setReferencedModel,
+    // silently and without touching the flag. A missing, empty or malformed
+    // "value" keeps the reference.
     void initConnectionsWithDictionary(const engine::__Dictionary* dictionary) override;
     // The base connections and, with a container, "value" ("%u").
     engine::__Dictionary* connectionsToDictionary() const override;
@@ -39,6 +42,14 @@ public:
     void releaseHeldModels() override;
 
     std::shared_ptr<VxModelSpriteContainer> value() const { return m_value; }
+    // The id the stored "value" gave when it named no sprite container of the
+    // game; 0 when it named one that was found, or none. Referring to a
+    // container (or to none) sets it back to 0.
+    std::uint32_t unresolvedId() const { return m_unresolvedId; }
+    // What a reader that draws the picture says of an unresolved id: "names
+    // <id>, which is no sprite container of the game; drawn without it"; ""
+    // when there is none.
+    std::string unresolvedText() const;
     // Refers to the container (or to none) and writes the flag into it;
     // notifies unless silent, even when the container stays the same.
     void setReferencedModel(const std::shared_ptr<VxModelSpriteContainer>& container, bool silent);
@@ -63,4 +74,5 @@ private:
     std::shared_ptr<VxModelSpriteContainer> m_value;
     bool m_excludedFromAtlas = false;
     bool m_optionFlag = false;
+    std::uint32_t m_unresolvedId = 0;
 };

@@ -84,6 +84,11 @@ std::shared_ptr<VxModelSpriteContainer> VxModelComponentAnimation3D::texture() c
     return valueOf(m_texture);
 }
 
+std::string VxModelComponentAnimation3D::missingTextureText() const
+{
+    return m_texture != nullptr ? m_texture->unresolvedText() : std::string();
+}
+
 engine::Vec2 VxModelComponentAnimation3D::textureScale() const
 {
     return valueOf(m_textureScale);

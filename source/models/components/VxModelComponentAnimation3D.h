@@ -33,6 +33,9 @@ public:
     VxModelComponentAnimation3D(const VxModelComponentAnimation3D& source);
 
     std::shared_ptr<VxModelSpriteContainer> texture() const;
+    // What the mesh's reader says when "Texture" names no sprite container
+    // of the game (VxAttributeSprite::unresolvedText); "" otherwise.
+    std::string missingTextureText() const;
     engine::Vec2 textureScale() const;
     engine::Vec2 textureOffset() const;
     bool subsceneComponent() const;

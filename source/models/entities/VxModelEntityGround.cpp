@@ -70,6 +70,11 @@ std::shared_ptr<VxModelSpriteContainer> VxModelEntityGround::textureSprite() con
     return valueOf(m_texture);
 }
 
+std::string VxModelEntityGround::missingTextureText() const
+{
+    return m_texture != nullptr ? m_texture->unresolvedText() : std::string();
+}
+
 engine::Color4F VxModelEntityGround::color() const
 {
     return valueOf(m_color);

@@ -29,6 +29,9 @@ public:
 
     std::string groundType() const;
     std::shared_ptr<VxModelSpriteContainer> textureSprite() const;
+    // What the ground's reader says when "Texture" names no sprite container
+    // of the game (VxAttributeSprite::unresolvedText); "" otherwise.
+    std::string missingTextureText() const;
     engine::Color4F color() const;
     engine::Vec2 textureScale() const;
     engine::Vec2 textureOffset() const;

@@ -57,8 +57,9 @@ int main(int argc, char** argv)
             given.c_str());
         return 2;
     }
-    // A folder without a game, or a player without its start-up scripts or
-    // its shaders, gets one line before any window opens.
+    // A folder without a game, a player without its start-up scripts or
+    // its shaders, or one without a display, gets one line before any
+    // window opens.
     std::error_code folderError;
     const std::string missing = VxGameFolder::missingGame(std::filesystem::current_path(folderError));
     if (!missing.empty()) {
@@ -74,6 +75,14 @@ int main(int argc, char** argv)
     const std::string missingShaderFiles = missingShaders();
     if (!missingShaderFiles.empty()) {
         log("[main] %s", missingShaderFiles.c_str());
+        return 1;
+    }
+
+    // Without a display the window would show nowhere and the game play
+    // unseen, never ending by itself.
+    const std::string missingDisplay = engine::GLView::missingDisplay();
+    if (!missingDisplay.empty()) {
+        log("[main] %s", missingDisplay.c_str());
         return 1;
     }
 

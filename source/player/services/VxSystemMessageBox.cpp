@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -91,10 +92,21 @@ int VxSystemMessageBox::show(const std::string& title, const std::string& messag
 {
     const std::string program =
         s_programPath.empty() ? engine::FileUtils::executableFolder() + "/vxmessagebox" : s_programPath;
-    const std::string parent = std::to_string(getpid());
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(title.c_str()),
-                               const_cast<char*>(message.c_str()), const_cast<char*>(question ? "question" : "ok"),
-                               const_cast<char*>(parent.c_str()),  nullptr};
+    std::vector<std::string> texts = {program, title, message, question ? "question" : "ok", std::to_string(getpid())};
+    // The box is placed over the game's window.
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (view != nullptr && view->isOpenGLReady()) {
+        const engine::Vec2 position = view->getWindowPosition();
+        const engine::Size size = view->getWindowSize();
+        for (float value : {position.x, position.y, size.width, size.height}) {
+            texts.push_back(std::to_string(static_cast<int>(value)));
+        }
+    }
+    std::vector<char*> arguments;
+    for (std::string& text : texts) {
+        arguments.push_back(text.data());
+    }
+    arguments.push_back(nullptr);
 
     // A group of its own, every signal at its default and none blocked: the
     // player's own handlers and mask are not the box's.
@@ -109,7 +121,7 @@ int VxSystemMessageBox::show(const std::string& title, const std::string& messag
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments, environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes, arguments.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
         error = program + ": " + std::strerror(spawned);

@@ -178,6 +178,12 @@ void VxEntityGroundCc::setTexture(const std::shared_ptr<VxModelSpriteContainer>&
         if (image == nullptr && model()) {
             VxDataRepair::report("VxEntityGroundCc", *model(), "Texture", textureModel_->missingImageText());
         }
+    } else if (!textureModel_ && groundType() != "kNoTexture") {
+        const std::shared_ptr<VxModelEntityGround> ground = groundModel();
+        const std::string missing = ground ? ground->missingTextureText() : std::string();
+        if (!missing.empty()) {
+            VxDataRepair::report("VxEntityGroundCc", *ground, "Texture", missing);
+        }
     }
     if (programState_ != nullptr) {
         programState_->setUniformInt("hasTexture", image != nullptr ? 1 : 0);

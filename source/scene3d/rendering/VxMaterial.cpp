@@ -395,11 +395,40 @@ std::string missingShaders()
 {
     const std::filesystem::path folder =
         std::filesystem::absolute(std::filesystem::path(shaderRootFolder()) / "shaders").lexically_normal();
+    const std::string start = "no shaders in " + folder.string() + ": ";
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) {
-        return std::string();
+    if (!std::filesystem::is_directory(folder, error)) {
+        return start + "the folder is missing";
     }
-    return "no shaders in " + folder.string() + ": the folder is missing";
+    if (std::filesystem::directory_iterator(folder, error) == std::filesystem::directory_iterator()) {
+        return start + "the folder is empty";
+    }
+    // Every file the materials' programs read, the included ones too: without
+    // one, a program does not compile.
+    static const char* const kShaderFiles[] = {
+        "VxGenericPos.vsh",
+        "VxGenericPosSkin.vsh",
+        "VxTextureShadow.fsh",
+        "VxTextureUnlitShadow.fsh",
+        "VxTextureGround.vsh",
+        "VxTextureGround.fsh",
+        "VxShadowmap.vsh",
+        "VxShadowmap.fsh",
+        "VxTextureOverlay.vsh",
+        "VxTextureSimpleEffects.fsh",
+        "VxTextureGaussianBlur.fsh",
+        "VxVertexOutputs.inc",
+        "VxSurface.inc",
+        "VxLights.inc",
+        "VxShadow.inc",
+        "VxFog.inc",
+    };
+    for (const char* file : kShaderFiles) {
+        if (!std::filesystem::is_regular_file(folder / file, error)) {
+            return start + "it has no " + file;
+        }
+    }
+    return std::string();
 }
 
 std::string loadShaderSource(const std::string& path)

@@ -71,8 +71,9 @@ std::string loadShaderSource(const std::string& path);
 // otherwise ("" returns to that).
 void setShaderRootFolder(const std::string& folder);
 std::string shaderRootFolder();
-// Empty when the "shaders" folder is there; else the line naming it: "no
-// shaders in <root>/shaders: the folder is missing".
+// Empty when the "shaders" folder holds every file the materials read; else
+// the line naming it: "no shaders in <root>/shaders: the folder is missing",
+// "…: the folder is empty" or "…: it has no <file>" (the first one missing).
 std::string missingShaders();
 
 // Whether shadows are filtered (3 × 3 compared taps, "#define VX_PCF_SHADOWS"

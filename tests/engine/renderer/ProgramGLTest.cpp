@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Vec3.h"
 #include "engine/renderer/GLProgram.h"
@@ -72,6 +73,13 @@ int intUniform(const GLProgram* program, const char* name)
 
 class ProgramGLTest : public testsupport::OffscreenGLTest {};
 
+std::vector<std::string> s_lines;
+
+void keepLine(const char* text)
+{
+    s_lines.push_back(text);
+}
+
 } // namespace
 
 TEST_F(ProgramGLTest, ProgramsGetTheEngineAttributeSlotsAndTheCompileTimeHeader)
@@ -93,6 +101,21 @@ TEST_F(ProgramGLTest, ProgramsGetTheEngineAttributeSlotsAndTheCompileTimeHeader)
 
     EXPECT_EQ(GLProgram::createWithByteArrays(kVertex, "#version 330 core\nvoid main() { nonsense; }"), nullptr);
     EXPECT_EQ(GLProgram::createWithByteArrays(nullptr, kFragment), nullptr);
+}
+
+TEST_F(ProgramGLTest, ASourceThatDoesNotCompileOrAProgramThatDoesNotLinkIsAnError)
+{
+    s_lines.clear();
+    setLogSink(keepLine);
+    EXPECT_EQ(GLProgram::createWithByteArrays(kVertex, "void main() { nonsense; }"), nullptr);
+    // A function declared and called, defined nowhere.
+    EXPECT_EQ(GLProgram::createWithByteArrays(
+                  kVertex, "vec4 helper();\nout vec4 fragColor;\nvoid main() { fragColor = helper(); }"),
+              nullptr);
+    setLogSink(nullptr);
+    ASSERT_EQ(s_lines.size(), 2u);
+    EXPECT_EQ(s_lines[0].rfind("E: [GLProgram] fragment shader does not compile: ", 0), 0u) << s_lines[0];
+    EXPECT_EQ(s_lines[1].rfind("E: [GLProgram] program does not link: ", 0), 0u) << s_lines[1];
 }
 
 TEST_F(ProgramGLTest, StatesSendValuesAsTheUniformsAreDeclared)
