@@ -1,6 +1,9 @@
 #include "support/TestImages.h"
 
 #include <stb_image_write.h>
+#include <zlib.h>
+
+#include <random>
 
 namespace testsupport {
 
@@ -11,7 +14,51 @@ void appendTo(void* context, void* data, int size)
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
+void appendBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<char>((value >> shift) & 0xff));
+    }
+}
+
+// A PNG chunk: its length, type, data and the check of type and data.
+void appendChunk(std::string& out, const char* type, const std::string& data)
+{
+    appendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    appendBigEndian(out, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(typed.data()),
+                                                     static_cast<uInt>(typed.size()))));
+}
+
 } // namespace
+
+std::string encodePngQuickly(int width, int height, const std::vector<uint8_t>& rgba)
+{
+    // Rows without a filter (a 0 before each), compressed as one zlib stream.
+    const size_t rowSize = static_cast<size_t>(width) * 4;
+    std::string rows;
+    rows.reserve((rowSize + 1) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows.push_back('\0');
+        rows.append(reinterpret_cast<const char*>(rgba.data()) + rowSize * static_cast<size_t>(y), rowSize);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), Z_BEST_SPEED);
+    packed.resize(packedSize);
+
+    std::string header;
+    appendBigEndian(header, static_cast<uint32_t>(width));
+    appendBigEndian(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits a channel, RGBA, deflate, standard filters, no interlace
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(out, "IHDR", header);
+    appendChunk(out, "IDAT", packed);
+    appendChunk(out, "IEND", "");
+    return out;
+}
 
 std::string encodePng(int width, int height, const std::vector<uint8_t>& rgba)
 {
@@ -33,6 +80,16 @@ std::vector<uint8_t> solidPixels(int width, int height, uint8_t r, uint8_t g, ui
     pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int i = 0; i < width * height; ++i) {
         pixels.insert(pixels.end(), {r, g, b, a});
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> noisePixels(int width, int height, unsigned seed)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::mt19937 random(seed);
+    for (uint8_t& byte : pixels) {
+        byte = static_cast<uint8_t>(random());
     }
     return pixels;
 }

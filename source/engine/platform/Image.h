@@ -3,22 +3,23 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
 // pictures wider or higher than `MAX_SIDE` pixels are refused from their
-// header, before they are decoded.
+// header, before they are decoded. A file is read and decoded on a thread
+// of its own while the caller waits: a stop request (Application) ends the
+// wait at once, and the picture is refused.
 class Image : public Ref {
 public:
     // The largest side of a picture the player draws: that of the largest
     // atlas a game comes with, well within the largest texture of OpenGL
-    // 3.3 hardware (8192) and of Mesa's llvmpipe (16384). A decode cannot
-    // be interrupted, and one of 8192 x 8192 kept the player from stopping
-    // for 5-12 s.
+    // 3.3 hardware (8192) and of Mesa's llvmpipe (16384). One of 8192 x
+    // 8192 took 5-12 s to decode.
     static constexpr int MAX_SIDE = 4096;
 
     // Why the last initWithImageFile or initWithImageData gave false.
@@ -27,11 +28,13 @@ public:
         UNREADABLE, // no such file, an empty one, or one that cannot be read
         NO_PICTURE, // no PNG or JPEG, or a damaged one
         TOO_LARGE,  // wider or higher than MAX_SIDE
+        STOPPED,    // a file not read or decoded whole when a stop was requested
     };
 
     Image() = default;
 
-    // Reads and decodes a file found through the engine's file access.
+    // Reads and decodes a file found through the engine's file access. Once
+    // a stop is requested, refused (STOPPED) without waiting for the decode.
     bool initWithImageFile(const std::string& path);
     // Decodes a PNG or JPEG held in memory.
     bool initWithImageData(const unsigned char* data, std::size_t size);
@@ -41,8 +44,8 @@ public:
     bool initWithRawData(const unsigned char* data, std::size_t dataLen, int width, int height, int bitsPerComponent,
                          bool preMulti = false);
 
-    const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
-    std::size_t getDataLen() const { return _data.size(); }
+    const unsigned char* getData() const { return _pixels.get(); }
+    std::size_t getDataLen() const { return _pixels ? _dataLen : 0; }
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     // Whether the file had an alpha channel (the decoded data always has one).
@@ -54,14 +57,24 @@ public:
     Refusal getRefusal() const { return _refusal; }
     // What a log line says of a refused file after its name: "is empty or
     // cannot be read", "is no picture", or "is a picture of 8192 x 8192
-    // pixels, larger than the 4096 x 4096 the player draws: not decoded".
+    // pixels, larger than the 4096 x 4096 the player draws: not decoded", or
+    // "was not decoded: the player is stopping".
     std::string describeRefusal() const;
 
 private:
-    bool refuse(Refusal refusal);
-    void premultiplyAlpha();
+    // Pixels as stb_image gives them (freed by stbi_image_free) or copied
+    // (freed by std::free): a decoded picture is kept without a copy.
+    using Pixels = std::unique_ptr<unsigned char, void (*)(void*)>;
+    // A decode's outcome, made apart from any Image (on a thread of its own
+    // for a file).
+    struct Decoded;
 
-    std::vector<unsigned char> _data;
+    static Decoded decode(const unsigned char* data, std::size_t size);
+    bool refuse(Refusal refusal);
+    bool take(Decoded&& decoded);
+
+    Pixels _pixels{nullptr, nullptr};
+    std::size_t _dataLen = 0;
     int _width = 0;
     int _height = 0;
     bool _hasAlpha = false;

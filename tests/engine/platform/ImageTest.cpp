@@ -1,11 +1,17 @@
 #include "engine/platform/Image.h"
 
+#include "engine/platform/Application.h"
+
 #include "support/TempFolder.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using engine::Image;
@@ -27,6 +33,11 @@ std::vector<int> pixelAt(const Image& image, int x, int y)
     const unsigned char* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
+
+class IdleApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
 
 } // namespace
 
@@ -156,4 +167,71 @@ TEST(Image, TakesRawPixelsAndPremultipliesThemUnlessToldTheyAre)
     EXPECT_FALSE(refused.initWithRawData(pixels, sizeof(pixels), 2, 1, 16));
     EXPECT_FALSE(refused.initWithRawData(pixels, sizeof(pixels), 0, 1, 8));
     EXPECT_FALSE(refused.initWithRawData(nullptr, 0, 1, 1, 8));
+}
+
+TEST(Image, AStopRequestDoesNotWaitForTheDecodeOfTheLargestPicture)
+{
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+    // The largest picture drawn, of noise: seconds to read and decode on a
+    // busy machine.
+    constexpr int kSide = Image::MAX_SIDE;
+    const std::vector<uint8_t> noise = testsupport::noisePixels(kSide, kSide, 7);
+    testsupport::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.path() + "noise.png";
+    ASSERT_TRUE(testsupport::writeFile(path, testsupport::encodePngQuickly(kSide, kSide, noise)));
+
+    // Without a stop: the pixels, premultiplied, and how long a whole load
+    // takes here.
+    Clock::time_point start = Clock::now();
+    Image whole;
+    ASSERT_TRUE(whole.initWithImageFile(path));
+    const Seconds wholeLoad = Clock::now() - start;
+    ASSERT_EQ(whole.getDataLen(), noise.size());
+    EXPECT_EQ(whole.getFilePath(), path);
+    for (const auto& [x, y] : {std::pair(0, 0), std::pair(kSide - 1, kSide / 2), std::pair(kSide - 1, kSide - 1)}) {
+        const uint8_t* p = &noise[(static_cast<size_t>(y) * kSide + x) * 4];
+        std::vector<int> expected = {p[0], p[1], p[2], p[3]};
+        for (int c = 0; c < 3; ++c) {
+            expected[c] = (expected[c] * p[3] + 127) / 255;
+        }
+        EXPECT_EQ(pixelAt(whole, x, y), expected) << x << ", " << y;
+    }
+
+    // A stop requested a fifth into such a load ends the wait for it at
+    // once (a second, judged for a busy machine), and the picture is
+    // refused.
+    {
+        IdleApplication application;
+        Clock::time_point requested;
+        std::thread stopper([&requested, wholeLoad] {
+            std::this_thread::sleep_for(wholeLoad / 5);
+            requested = Clock::now();
+            raise(SIGTERM);
+        });
+        Image stopped;
+        const bool loaded = stopped.initWithImageFile(path);
+        const Clock::time_point returned = Clock::now();
+        stopper.join();
+        const Seconds waited = returned - requested;
+        const std::string times = "a whole load took " + std::to_string(wholeLoad.count()) + " s; this one returned " +
+                                  std::to_string(waited.count()) + " s after the request";
+        EXPECT_FALSE(loaded) << times;
+        EXPECT_EQ(stopped.getRefusal(), Image::Refusal::STOPPED);
+        EXPECT_EQ(stopped.getData(), nullptr);
+        EXPECT_EQ(stopped.describeRefusal(), "was not decoded: the player is stopping");
+        EXPECT_LT(waited.count(), 1.0) << times;
+
+        // Once asked to stop, a file is not read at all.
+        start = Clock::now();
+        Image later;
+        EXPECT_FALSE(later.initWithImageFile(path));
+        EXPECT_EQ(later.getRefusal(), Image::Refusal::STOPPED);
+        EXPECT_LT(Seconds(Clock::now() - start).count(), 1.0);
+    }
+    // A new application clears the request for the tests that follow, and
+    // the decode left running ends within a whole load's time.
+    IdleApplication next;
+    std::this_thread::sleep_for(wholeLoad);
 }
