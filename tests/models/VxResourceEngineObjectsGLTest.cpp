@@ -280,7 +280,8 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldS
     for (int i = 0; i < 2; ++i) {
         headerOnly.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
     }
-    const std::string tooLarge = ", larger than the 4096 x 4096 the player draws: not decoded";
+    const std::string tooLarge =
+        ", larger than the player draws (4096 x 4096 pixels in all, 16384 a side): not decoded";
     struct Case {
         const char* what;
         std::string bytes;
@@ -289,10 +290,10 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldS
     const Case cases[] = {
         {"text", "not a picture at all", "is no picture"},
         {"a picture cut short", png.substr(0, png.size() / 2), "is no picture"},
-        {"wider than drawn", testsupport::encodePng(4097, 1, testsupport::solidPixels(4097, 1, 1, 2, 3, 255)),
-         "is a picture of 4097 x 1 pixels" + tooLarge},
-        {"higher than drawn", testsupport::encodePng(1, 4097, testsupport::solidPixels(1, 4097, 1, 2, 3, 255)),
-         "is a picture of 1 x 4097 pixels" + tooLarge},
+        {"wider than drawn", testsupport::encodePng(16385, 1, testsupport::solidPixels(16385, 1, 1, 2, 3, 255)),
+         "is a picture of 16385 x 1 pixels" + tooLarge},
+        {"higher than drawn", testsupport::encodePng(1, 16385, testsupport::solidPixels(1, 16385, 1, 2, 3, 255)),
+         "is a picture of 1 x 16385 pixels" + tooLarge},
         {"8192 x 8192, its header only", headerOnly, "is a picture of 8192 x 8192 pixels" + tooLarge},
     };
     for (const Case& c : cases) {
@@ -308,7 +309,7 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldS
     }
 
     // At the bound, drawn.
-    for (const auto& [width, height] : {std::pair(4096, 1), std::pair(1, 4096)}) {
+    for (const auto& [width, height] : {std::pair(16384, 1), std::pair(1, 16384)}) {
         auto sprite = addNewModel<VxModelSprite>("Picture");
         writePng(sprite->imagePath(), width, height, testsupport::solidPixels(width, height, 1, 2, 3, 255));
         SpriteFrame* frame = sprite->spriteFrame();

@@ -93,7 +93,7 @@ bool Image::initWithImageFile(const std::string& path)
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info(fullPath.c_str(), &width, &height, &channels) && (width > MAX_SIDE || height > MAX_SIDE)) {
+    if (stbi_info(fullPath.c_str(), &width, &height, &channels) && tooLarge(width, height)) {
         _refusedWidth = width;
         _refusedHeight = height;
         return refuse(Refusal::TOO_LARGE);
@@ -161,7 +161,7 @@ Image::Decoded Image::decode(const unsigned char* data, std::size_t size)
         decoded.refusal = Refusal::NO_PICTURE;
         return decoded;
     }
-    if (width > MAX_SIDE || height > MAX_SIDE) {
+    if (tooLarge(width, height)) {
         decoded.refusal = Refusal::TOO_LARGE;
         decoded.refusedWidth = width;
         decoded.refusedHeight = height;
@@ -213,9 +213,10 @@ std::string Image::describeRefusal() const
     case Refusal::TOO_LARGE:
         break;
     }
-    const std::string largest = std::to_string(MAX_SIDE);
+    const std::string square = std::to_string(LARGEST_SQUARE_SIDE);
     return "is a picture of " + std::to_string(_refusedWidth) + " x " + std::to_string(_refusedHeight) +
-           " pixels, larger than the " + largest + " x " + largest + " the player draws: not decoded";
+           " pixels, larger than the player draws (" + square + " x " + square + " pixels in all, " +
+           std::to_string(MAX_SIDE) + " a side): not decoded";
 }
 
 bool Image::refuse(Refusal refusal)

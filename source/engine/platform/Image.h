@@ -10,24 +10,31 @@ namespace engine {
 
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
-// pictures wider or higher than `MAX_SIDE` pixels are refused from their
+// pictures larger than the player draws (`tooLarge`) are refused from their
 // header, before they are decoded. A file is read and decoded on a thread
 // of its own while the caller waits: a stop request (Application) ends the
 // wait at once, and the picture is refused.
 class Image : public Ref {
 public:
-    // The largest side of a picture the player draws: that of the largest
-    // atlas a game comes with, well within the largest texture of OpenGL
-    // 3.3 hardware (8192) and of Mesa's llvmpipe (16384). One of 8192 x
-    // 8192 took 5-12 s to decode.
-    static constexpr int MAX_SIDE = 4096;
+    // The largest picture the player draws: as many pixels as the largest
+    // atlas a game comes with, 4096 x 4096 (one of 8192 x 8192 took 5-12 s
+    // to decode), and at most the largest texture of Mesa's llvmpipe on a
+    // side, so that a long strip (8192 x 2048, say) is drawn.
+    static constexpr int MAX_SIDE = 16384;
+    static constexpr int LARGEST_SQUARE_SIDE = 4096;
+    static constexpr long long MAX_PIXELS = static_cast<long long>(LARGEST_SQUARE_SIDE) * LARGEST_SQUARE_SIDE;
+    // Whether a picture of that size is larger than the player draws.
+    static bool tooLarge(int width, int height)
+    {
+        return width > MAX_SIDE || height > MAX_SIDE || static_cast<long long>(width) * height > MAX_PIXELS;
+    }
 
     // Why the last initWithImageFile or initWithImageData gave false.
     enum class Refusal {
         NONE,
         UNREADABLE, // no such file, an empty one, or one that cannot be read
         NO_PICTURE, // no PNG or JPEG, or a damaged one
-        TOO_LARGE,  // wider or higher than MAX_SIDE
+        TOO_LARGE,  // larger than the player draws (tooLarge)
         STOPPED,    // a file not read or decoded whole when a stop was requested
     };
 
@@ -57,7 +64,8 @@ public:
     Refusal getRefusal() const { return _refusal; }
     // What a log line says of a refused file after its name: "is empty or
     // cannot be read", "is no picture", or "is a picture of 8192 x 8192
-    // pixels, larger than the 4096 x 4096 the player draws: not decoded", or
+    // pixels, larger than the player draws (4096 x 4096 pixels in all, 16384
+    // a side): not decoded", or
     // "was not decoded: the player is stopping".
     std::string describeRefusal() const;
 

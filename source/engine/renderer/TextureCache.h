@@ -20,7 +20,7 @@ public:
 
     // The texture of the file, loaded on first use; null (and a log line
     // naming the file and what it is) when the file is missing, is no
-    // picture or is larger than a picture drawn (Image::MAX_SIDE).
+    // picture or is larger than a picture drawn (Image::tooLarge).
     Texture2D* addImage(const std::string& path);
     // The texture cached under `key`, else a new one made from the picture
     // and cached under `key`; null without a picture or when it fails.

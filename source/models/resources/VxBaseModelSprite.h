@@ -42,7 +42,7 @@ public:
     // file imagePath() in a texture of the frame's own (linear, clamped to
     // its edges), cached under that name when first asked for; null (and an
     // error line naming the frame and the file, and what is wrong with a
-    // file that is there: no picture, or larger than Image::MAX_SIDE) when
+    // file that is there: no picture, or larger than Image::tooLarge allows) when
     // neither can be drawn.
     engine::SpriteFrame* spriteFrame() const;
     // The image as a texture of its own: the effect file when there is one,

@@ -97,12 +97,26 @@ TEST(Image, RefusesPicturesLargerThanDrawnFromTheirHeaderAndSaysWhy)
         Image::Refusal refusal;
         std::string told;
     };
-    const std::string tooLarge = " pixels, larger than the 4096 x 4096 the player draws: not decoded";
+    // Only the signature and the header of a picture: its size is all that
+    // can be read of it.
+    const auto headerOnly = [&png](uint32_t width, uint32_t height) {
+        std::string header = png(1, 1).substr(0, 33);
+        for (const auto& [at, side] : {std::pair(16, width), std::pair(20, height)}) {
+            const char bytes[] = {static_cast<char>(side >> 24), static_cast<char>(side >> 16),
+                                  static_cast<char>(side >> 8), static_cast<char>(side)};
+            header.replace(at, 4, bytes, 4);
+        }
+        return header;
+    };
+    const std::string tooLarge =
+        " pixels, larger than the player draws (4096 x 4096 pixels in all, 16384 a side): not decoded";
     const Case cases[] = {
-        {png(4096, 1), Image::Refusal::NONE, ""},
-        {png(1, 4096), Image::Refusal::NONE, ""},
-        {png(4097, 1), Image::Refusal::TOO_LARGE, "is a picture of 4097 x 1" + tooLarge},
-        {png(1, 4097), Image::Refusal::TOO_LARGE, "is a picture of 1 x 4097" + tooLarge},
+        {png(16384, 1), Image::Refusal::NONE, ""},
+        {png(1, 16384), Image::Refusal::NONE, ""},
+        {headerOnly(16385, 1), Image::Refusal::TOO_LARGE, "is a picture of 16385 x 1" + tooLarge},
+        {headerOnly(1, 16385), Image::Refusal::TOO_LARGE, "is a picture of 1 x 16385" + tooLarge},
+        {headerOnly(4097, 4096), Image::Refusal::TOO_LARGE, "is a picture of 4097 x 4096" + tooLarge},
+        {headerOnly(8192, 8192), Image::Refusal::TOO_LARGE, "is a picture of 8192 x 8192" + tooLarge},
         {"not a picture at all", Image::Refusal::NO_PICTURE, "is no picture"},
     };
     for (const Case& c : cases) {
@@ -122,11 +136,7 @@ TEST(Image, RefusesPicturesLargerThanDrawnFromTheirHeaderAndSaysWhy)
     // 8192 x 8192 that holds nothing but its header.
     testsupport::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    std::string header = png(1, 1).substr(0, 33);
-    for (int i = 0; i < 2; ++i) {
-        header.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
-    }
-    ASSERT_TRUE(testsupport::writeFile(folder.path() + "large.png", header));
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "large.png", headerOnly(8192, 8192)));
     auto* image = new Image();
     EXPECT_FALSE(image->initWithImageFile(folder.path() + "large.png"));
     EXPECT_EQ(image->describeRefusal(), "is a picture of 8192 x 8192" + tooLarge);
@@ -175,7 +185,7 @@ TEST(Image, AStopRequestDoesNotWaitForTheDecodeOfTheLargestPicture)
     using Seconds = std::chrono::duration<double>;
     // The largest picture drawn, of noise: seconds to read and decode on a
     // busy machine.
-    constexpr int kSide = Image::MAX_SIDE;
+    constexpr int kSide = Image::LARGEST_SQUARE_SIDE;
     const std::vector<uint8_t> noise = testsupport::noisePixels(kSide, kSide, 7);
     testsupport::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
