@@ -228,6 +228,9 @@ TEST_F(VxMessageBoxAlone, WithoutAWindowToStandOverTheBoxStandsOverTheScreen)
     const pid_t box = fork();
     ASSERT_GE(box, 0);
     if (box == 0) {
+        // The leader of a group of its own, as the player starts it: its
+        // SIGTERM then ends the system's box in the group too.
+        setpgid(0, 0);
         execl(program.c_str(), "vxmessagebox", "Alone", "A box of its own.", "ok", parent.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
