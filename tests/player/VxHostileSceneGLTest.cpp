@@ -1441,8 +1441,12 @@ class VxRunTimeEntities : public playertest::VxPlayerProcess {
 protected:
     static constexpr int kMade = 200;
 
-    // The player's resident growth, in bytes, for each entity the script
-    // makes.
+    // The growth of the player's peak resident memory, in bytes, for each
+    // entity the script makes. The peak, not the resident figure of the
+    // moment: a frame of a large scene takes and frees megabytes at the top
+    // of the heap (the software renderer's binned commands), which the
+    // allocator gives back and takes again, so that two readings of the
+    // resident figure differ by as much whenever they are taken.
     double growthPerEntity(int drawn)
     {
         json game = arena();
@@ -1459,11 +1463,17 @@ protected:
         addEntity(game, 132, "Maker", 130);
         writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
         writeGame(game);
+        // Mesa's software renderer draws in the player's own thread: with
+        // drawing threads it bins the next frame while they draw the last
+        // one, and the memory of that second frame (about 28 MB at 15,000
+        // cubes) is first taken whenever a busy machine lets the player run
+        // ahead, which may be inside the measured frames.
+        environment = {{"LP_NUM_THREADS", "0"}};
         start();
         EXPECT_TRUE(waitForLogLine("JS Log: [hostile] making", true, std::chrono::seconds(60 * kSlowdown)));
-        const std::uint64_t before = residentMemory();
+        const std::uint64_t before = peakMemory();
         EXPECT_TRUE(waitForLogLine("JS Log: [hostile] made 200", true, std::chrono::seconds(120 * kSlowdown)));
-        const std::uint64_t after = residentMemory();
+        const std::uint64_t after = peakMemory();
         kill(pid, SIGTERM);
         EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
         return (static_cast<double>(after) - static_cast<double>(before)) / kMade;
