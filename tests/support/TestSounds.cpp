@@ -95,7 +95,15 @@ struct ScratchFolder {
             owner = getpid();
             path = std::filesystem::path(testsupport::binaryDir()) / "scratch" / std::to_string(owner);
         }
-        std::filesystem::create_directories(path);
+        // Another program's end may remove the shared folder, empty for a
+        // moment, between making it and making this one in it: made again.
+        std::error_code error;
+        for (int attempt = 0; attempt < 100 && !std::filesystem::is_directory(path); ++attempt) {
+            std::filesystem::create_directories(path, error);
+        }
+        if (!std::filesystem::is_directory(path)) {
+            std::filesystem::create_directories(path);
+        }
         return path;
     }
 
