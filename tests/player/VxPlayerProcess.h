@@ -291,9 +291,6 @@ protected:
     // The player's peak resident memory so far.
     std::uint64_t peakMemory() const { return memoryFigure("VmHWM:"); }
 
-    // The player's resident memory now.
-    std::uint64_t residentMemory() const { return memoryFigure("VmRSS:"); }
-
     // A figure in kB of the player's /proc status, in bytes.
     std::uint64_t memoryFigure(const std::string& key) const
     {
