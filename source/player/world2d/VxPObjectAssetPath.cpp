@@ -52,6 +52,9 @@ VxPObjectAssetPath::VxPObjectAssetPath(const std::shared_ptr<VxModelObject>& mod
 {
     setObjectType(kTypeLogic);
     if (const auto path = pathModel()) {
+        // A speed no body can take makes every pull one the physics skips:
+        // the passengers would hang where they were caught, without gravity.
+        VxPhysicsGuard::mendAttributes(*path, {"Speed"});
         m_playMode = playModeOf(path->playMode());
         m_affects = affectsOf(path->affectedAsset());
         m_objectAssetId = path->objectAssetId();

@@ -1,5 +1,6 @@
 #include "player/world2d/VxPObjectAssetPath.h"
 
+#include "core/VxLog.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeStringList.h"
@@ -18,6 +19,8 @@
 #include <box2d/b2_world.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ struct Settings {
     bool keepVelocity = false;
     bool imageDirection = false;
     std::string imageTransition;
+    std::uint32_t id = 0;
 };
 
 // Paths and their passengers on a game field, with real bodies in a world
@@ -65,7 +69,8 @@ protected:
 
     static std::shared_ptr<VxModelObjectPath> pathModel(const Settings& settings)
     {
-        auto model = makeModel<VxModelObjectPath>();
+        auto model = makeModel<VxModelObjectPath>("Route");
+        model->setId(settings.id);
         model->setPosition(kOrigin);
         model->setPoints(settings.points);
         boundAttribute<VxAttributeStringList>(*model, "Play Mode")->setValue(settings.playMode, true);
@@ -284,6 +289,40 @@ TEST_F(VxPObjectAssetPathTest, TheVelocityBlendsTheBodysOwnWithThePullByTheAttra
         const b2Vec2 v = object->getBody()->GetLinearVelocity();
         EXPECT_NEAR(v.x, c.expected.x, 1e-5f);
         EXPECT_NEAR(v.y, c.expected.y, 1e-5f);
+        route->removeFromParent();
+        object->removeFromParent();
+    }
+}
+
+TEST_F(VxPObjectAssetPathTest, ASpeedNoBodyCanTakeIsToldOnceAndItsDefaultPullsInstead)
+{
+    // Unmended, the pull of such a speed was skipped at every update: the
+    // passenger hung in the air without gravity, and nothing said why.
+    const float speeds[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 2.0e7f};
+    std::uint32_t id = 700;
+    for (const float speed : speeds) {
+        SCOPED_TRACE(speed);
+        Settings settings;
+        settings.speed = speed;
+        settings.attractionForce = 100.0f;
+        settings.searchRadius = 200.0f;
+        settings.id = ++id;
+        std::vector<std::string> log;
+        std::vector<std::string>* before = captureLogLines(&log);
+        VxPObjectAssetPath* route = path(settings);
+        VxPObjectAsset* object = passenger(kOrigin + Vec2(100.0f, 0.0f));
+        for (int i = 0; i < 3; ++i) {
+            route->update(1.0f / 60.0f);
+        }
+        captureLogLines(before);
+        // The default speed, 50, times the whole attraction, toward the path.
+        const b2Vec2 v = object->getBody()->GetLinearVelocity();
+        EXPECT_NEAR(v.x, -50.0f, 1e-4f);
+        EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+        EXPECT_EQ(log, (std::vector<std::string>{"[VxPhysicsGuard] VxModelObjectPath " + std::to_string(id) +
+                                                 " \"Route\": \"Speed\" is not a usable number; its default is used "
+                                                 "instead\n"}));
         route->removeFromParent();
         object->removeFromParent();
     }
