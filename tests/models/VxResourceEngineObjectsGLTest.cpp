@@ -274,14 +274,11 @@ TEST_F(ResourceEngineObjects, ASpriteAndAGroundSharingAnImageGetTheirOwnTextureS
 TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldSoAndNotDecoded)
 {
     const std::string png = testsupport::encodePng(4, 4, testsupport::solidPixels(4, 4, 1, 2, 3, 255));
-    // Only the signature and the header of a picture of 8192 x 8192: its
+    // Only the signature and the header of a picture of 32768 x 1024: its
     // size is all that can be read of it.
     std::string headerOnly = png.substr(0, 33);
-    for (int i = 0; i < 2; ++i) {
-        headerOnly.replace(16 + 4 * i, 4, std::string("\0\0\x20\0", 4));
-    }
-    const std::string tooLarge =
-        ", larger than the player draws (4096 x 4096 pixels in all, 16384 a side): not decoded";
+    headerOnly.replace(16, 8, std::string("\0\0\x80\0\0\0\x04\0", 8));
+    const std::string tooLarge = ", larger than the 16384 x 16384 the player draws: not decoded";
     struct Case {
         const char* what;
         std::string bytes;
@@ -294,7 +291,7 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldS
          "is a picture of 16385 x 1 pixels" + tooLarge},
         {"higher than drawn", testsupport::encodePng(1, 16385, testsupport::solidPixels(1, 16385, 1, 2, 3, 255)),
          "is a picture of 1 x 16385 pixels" + tooLarge},
-        {"8192 x 8192, its header only", headerOnly, "is a picture of 8192 x 8192 pixels" + tooLarge},
+        {"32768 x 1024, its header only", headerOnly, "is a picture of 32768 x 1024 pixels" + tooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,14 +305,53 @@ TEST_F(ResourceEngineObjects, AnImageFileThatIsNoPictureOrLargerThanDrawnIsToldS
         EXPECT_TRUE(logs("[TextureCache] " + file + " " + c.told, [&] { EXPECT_EQ(sprite->texture(), nullptr); }));
     }
 
-    // At the bound, drawn.
-    for (const auto& [width, height] : {std::pair(16384, 1), std::pair(1, 16384)}) {
+    // Up to 16384 a side, drawn; of more pixels than 4096 x 4096, told in
+    // one line, whichever use reads the file first, and drawn too.
+    struct Drawn {
+        int width;
+        int height;
+        bool told;
+        bool frameFirst; // the sprite's frame read before the texture
+    };
+    for (const Drawn& c : {Drawn{16384, 1, false, true}, Drawn{1, 16384, false, false}, Drawn{8192, 4096, true, true},
+                           Drawn{16384, 1025, true, false}}) {
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        SCOPED_TRACE(size);
         auto sprite = addNewModel<VxModelSprite>("Picture");
-        writePng(sprite->imagePath(), width, height, testsupport::solidPixels(width, height, 1, 2, 3, 255));
-        SpriteFrame* frame = sprite->spriteFrame();
+        writeFile(sprite->imagePath(), testsupport::encodeSolidPng(c.width, c.height, 200, 40, 90, 255));
+        const std::string file = FileUtils::getInstance()->fullPathForFilename(sprite->imagePath());
+        SpriteFrame* frame = nullptr;
+        Texture2D* texture = nullptr;
+        const std::string log = logOf([&] {
+            if (c.frameFirst) {
+                frame = sprite->spriteFrame();
+            }
+            texture = sprite->texture();
+            if (!c.frameFirst) {
+                frame = sprite->spriteFrame();
+            }
+        });
+        EXPECT_EQ(log, c.told ? "W: [Image] " + file + " is a picture of " + size +
+                                    " pixels, more than 4096 x 4096: it takes seconds to decode and " +
+                                    std::to_string(c.width * c.height / 262144) + " MB to hold\n"
+                              : "");
+        EXPECT_NE(texture, nullptr);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->getRect(), Rect(0, 0, width, height));
-        EXPECT_NE(sprite->texture(), nullptr);
+        EXPECT_EQ(frame->getRect(), Rect(0, 0, c.width, c.height));
+        // Shown as a box of 400 x 200 in the window's middle.
+        Sprite* shown = sprite->createSprite();
+        ASSERT_NE(shown, nullptr);
+        shown->setPosition(568, 320);
+        shown->setScale(400.0f / c.width, 200.0f / c.height);
+        scene->addChild(shown);
+        render();
+        expectPixels({{568, 320, Color4B(200, 40, 90, 255)},
+                      {760, 410, Color4B(200, 40, 90, 255)},
+                      {780, 320, Color4B(0, 0, 0, 255)}});
+        // The large textures go before the next.
+        shown->removeFromParent();
+        SpriteFrameCache::getInstance()->removeSpriteFrameByName(sprite->spriteFrameName());
+        TextureCache::getInstance()->removeTextureForKey(file);
     }
 }
 

@@ -31,6 +31,21 @@ void appendChunk(std::string& out, const char* type, const std::string& data)
                                                      static_cast<uInt>(typed.size()))));
 }
 
+// A PNG of 8 bits a channel, RGBA, of the rows (each after its filter
+// byte) compressed as one zlib stream.
+std::string pngOf(int width, int height, const std::string& packed)
+{
+    std::string header;
+    appendBigEndian(header, static_cast<uint32_t>(width));
+    appendBigEndian(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits a channel, RGBA, deflate, standard filters, no interlace
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(out, "IHDR", header);
+    appendChunk(out, "IDAT", packed);
+    appendChunk(out, "IEND", "");
+    return out;
+}
+
 } // namespace
 
 std::string encodePngQuickly(int width, int height, const std::vector<uint8_t>& rgba)
@@ -48,16 +63,33 @@ std::string encodePngQuickly(int width, int height, const std::vector<uint8_t>& 
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
               static_cast<uLong>(rows.size()), Z_BEST_SPEED);
     packed.resize(packedSize);
+    return pngOf(width, height, packed);
+}
 
-    std::string header;
-    appendBigEndian(header, static_cast<uint32_t>(width));
-    appendBigEndian(header, static_cast<uint32_t>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits a channel, RGBA, deflate, standard filters, no interlace
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(out, "IHDR", header);
-    appendChunk(out, "IDAT", packed);
-    appendChunk(out, "IEND", "");
-    return out;
+std::string encodeSolidPng(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    // Every row the same: no filter (a 0), then the colour across.
+    std::string row(1, '\0');
+    for (int x = 0; x < width; ++x) {
+        row += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), static_cast<char>(a)};
+    }
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_SPEED);
+    std::string packed;
+    char out[65536];
+    for (int y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 < height ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof(out);
+            deflate(&stream, flush);
+            packed.append(out, sizeof(out) - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return pngOf(width, height, packed);
 }
 
 std::string encodePng(int width, int height, const std::vector<uint8_t>& rgba)

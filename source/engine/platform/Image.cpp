@@ -1,5 +1,6 @@
 #include "engine/platform/Image.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,28 @@ bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
     return ok;
 }
 
+// A W: line for a file of more pixels than the largest atlas, the first
+// time any use reads it in this run.
+void tellIfLarge(const std::string& fullPath, int width, int height)
+{
+    constexpr long long kLargestAtlas = static_cast<long long>(Image::LARGEST_SQUARE_SIDE) * Image::LARGEST_SQUARE_SIDE;
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels <= kLargestAtlas) {
+        return;
+    }
+    static std::mutex toldMutex;
+    static std::unordered_set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        if (!told.insert(fullPath).second) {
+            return;
+        }
+    }
+    log("W: [Image] %s is a picture of %d x %d pixels, more than %d x %d: it takes seconds to decode and %lld MB to "
+        "hold",
+        fullPath.c_str(), width, height, Image::LARGEST_SQUARE_SIDE, Image::LARGEST_SQUARE_SIDE, pixels * 4 >> 20);
+}
+
 void premultiplyAlpha(unsigned char* pixels, std::size_t size)
 {
     for (std::size_t i = 0; i + 3 < size; i += 4) {
@@ -89,14 +113,17 @@ bool Image::initWithImageFile(const std::string& path)
         return refuse(Refusal::UNREADABLE);
     }
     // The header alone tells a picture too large to draw, before the whole
-    // file is read.
+    // file is read, and one that takes long to decode.
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info(fullPath.c_str(), &width, &height, &channels) && tooLarge(width, height)) {
-        _refusedWidth = width;
-        _refusedHeight = height;
-        return refuse(Refusal::TOO_LARGE);
+    if (stbi_info(fullPath.c_str(), &width, &height, &channels)) {
+        if (tooLarge(width, height)) {
+            _refusedWidth = width;
+            _refusedHeight = height;
+            return refuse(Refusal::TOO_LARGE);
+        }
+        tellIfLarge(fullPath, width, height);
     }
     // A picture of 4096 x 4096 takes seconds to read and decode, which no
     // stop request may wait for: the work is done on a thread that owns all
@@ -213,10 +240,9 @@ std::string Image::describeRefusal() const
     case Refusal::TOO_LARGE:
         break;
     }
-    const std::string square = std::to_string(LARGEST_SQUARE_SIDE);
+    const std::string largest = std::to_string(MAX_SIDE);
     return "is a picture of " + std::to_string(_refusedWidth) + " x " + std::to_string(_refusedHeight) +
-           " pixels, larger than the player draws (" + square + " x " + square + " pixels in all, " +
-           std::to_string(MAX_SIDE) + " a side): not decoded";
+           " pixels, larger than the " + largest + " x " + largest + " the player draws: not decoded";
 }
 
 bool Image::refuse(Refusal refusal)

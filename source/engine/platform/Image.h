@@ -11,23 +11,22 @@ namespace engine {
 // A decoded picture: RGBA, 8 bits a channel, rows from the top, colour
 // premultiplied by alpha. PNG and JPEG files are read (through stb_image);
 // pictures larger than the player draws (`tooLarge`) are refused from their
-// header, before they are decoded. A file is read and decoded on a thread
-// of its own while the caller waits: a stop request (Application) ends the
-// wait at once, and the picture is refused.
+// header, before they are decoded; a file of more pixels than
+// `LARGEST_SQUARE_SIDE` squared is told once a run. A file is read and
+// decoded on a thread of its own while the caller waits: a stop request
+// (Application) ends the wait at once, and the picture is refused.
 class Image : public Ref {
 public:
-    // The largest picture the player draws: as many pixels as the largest
-    // atlas a game comes with, 4096 x 4096 (one of 8192 x 8192 took 5-12 s
-    // to decode), and at most the largest texture of Mesa's llvmpipe on a
-    // side, so that a long strip (8192 x 2048, say) is drawn.
+    // The largest side of a picture the player draws: the largest texture
+    // of Mesa's llvmpipe.
     static constexpr int MAX_SIDE = 16384;
+    // The side of the largest atlas a game comes with. A picture of more
+    // pixels than that square is drawn, but its file is told once a run (a
+    // W: line naming it and its size): it takes seconds to decode and more
+    // than 64 MB to hold.
     static constexpr int LARGEST_SQUARE_SIDE = 4096;
-    static constexpr long long MAX_PIXELS = static_cast<long long>(LARGEST_SQUARE_SIDE) * LARGEST_SQUARE_SIDE;
     // Whether a picture of that size is larger than the player draws.
-    static bool tooLarge(int width, int height)
-    {
-        return width > MAX_SIDE || height > MAX_SIDE || static_cast<long long>(width) * height > MAX_PIXELS;
-    }
+    static bool tooLarge(int width, int height) { return width > MAX_SIDE || height > MAX_SIDE; }
 
     // Why the last initWithImageFile or initWithImageData gave false.
     enum class Refusal {
@@ -63,10 +62,9 @@ public:
 
     Refusal getRefusal() const { return _refusal; }
     // What a log line says of a refused file after its name: "is empty or
-    // cannot be read", "is no picture", or "is a picture of 8192 x 8192
-    // pixels, larger than the player draws (4096 x 4096 pixels in all, 16384
-    // a side): not decoded", or
-    // "was not decoded: the player is stopping".
+    // cannot be read", "is no picture", "is a picture of 32768 x 1024
+    // pixels, larger than the 16384 x 16384 the player draws: not decoded",
+    // or "was not decoded: the player is stopping".
     std::string describeRefusal() const;
 
 private:

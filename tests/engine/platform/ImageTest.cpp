@@ -108,15 +108,13 @@ TEST(Image, RefusesPicturesLargerThanDrawnFromTheirHeaderAndSaysWhy)
         }
         return header;
     };
-    const std::string tooLarge =
-        " pixels, larger than the player draws (4096 x 4096 pixels in all, 16384 a side): not decoded";
+    const std::string tooLarge = " pixels, larger than the 16384 x 16384 the player draws: not decoded";
     const Case cases[] = {
         {png(16384, 1), Image::Refusal::NONE, ""},
         {png(1, 16384), Image::Refusal::NONE, ""},
         {headerOnly(16385, 1), Image::Refusal::TOO_LARGE, "is a picture of 16385 x 1" + tooLarge},
         {headerOnly(1, 16385), Image::Refusal::TOO_LARGE, "is a picture of 1 x 16385" + tooLarge},
-        {headerOnly(4097, 4096), Image::Refusal::TOO_LARGE, "is a picture of 4097 x 4096" + tooLarge},
-        {headerOnly(8192, 8192), Image::Refusal::TOO_LARGE, "is a picture of 8192 x 8192" + tooLarge},
+        {headerOnly(32768, 1024), Image::Refusal::TOO_LARGE, "is a picture of 32768 x 1024" + tooLarge},
         {"not a picture at all", Image::Refusal::NO_PICTURE, "is no picture"},
     };
     for (const Case& c : cases) {
@@ -133,16 +131,53 @@ TEST(Image, RefusesPicturesLargerThanDrawnFromTheirHeaderAndSaysWhy)
     }
 
     // A file is refused from its header before it is read whole: one of
-    // 8192 x 8192 that holds nothing but its header.
+    // 32768 x 1024 that holds nothing but its header.
     testsupport::TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    ASSERT_TRUE(testsupport::writeFile(folder.path() + "large.png", headerOnly(8192, 8192)));
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "large.png", headerOnly(32768, 1024)));
     auto* image = new Image();
     EXPECT_FALSE(image->initWithImageFile(folder.path() + "large.png"));
-    EXPECT_EQ(image->describeRefusal(), "is a picture of 8192 x 8192" + tooLarge);
+    EXPECT_EQ(image->describeRefusal(), "is a picture of 32768 x 1024" + tooLarge);
     EXPECT_FALSE(image->initWithImageFile(folder.path() + "missing.png"));
     EXPECT_EQ(image->getRefusal(), Image::Refusal::UNREADABLE);
     image->release();
+}
+
+TEST(Image, TellsAFileOfMorePixelsThanTheLargestAtlasOnceARunAndDecodesIt)
+{
+    testsupport::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    struct Case {
+        int width;
+        int height;
+        int megabytes; // of the told line; 0 for no line
+    };
+    const Case cases[] = {{8192, 4096, 128}, {16384, 1025, 64}, {4096, 4096, 0}};
+    for (const Case& c : cases) {
+        const std::string path = folder.path() + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(testsupport::writeFile(path, testsupport::encodeSolidPng(c.width, c.height, 200, 40, 90, 255)));
+        // A told file read again, as a sprite's frame and a ground's
+        // texture read the same file: told the first time only.
+        testing::internal::CaptureStderr();
+        const bool told = c.megabytes > 0;
+        for (int read = 0; read < (told ? 2 : 1); ++read) {
+            Image image;
+            if (!image.initWithImageFile(path)) {
+                ADD_FAILURE() << "refused: " << image.describeRefusal();
+                continue;
+            }
+            EXPECT_EQ(image.getWidth(), c.width);
+            EXPECT_EQ(image.getHeight(), c.height);
+            EXPECT_EQ(pixelAt(image, c.width - 1, c.height - 1), (std::vector<int>{200, 40, 90, 255}));
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(log, told ? "W: [Image] " + path + " is a picture of " + size +
+                                  " pixels, more than 4096 x 4096: it takes seconds to decode and " +
+                                  std::to_string(c.megabytes) + " MB to hold\n"
+                            : "");
+    }
 }
 
 TEST(Image, ReadsAFileAndKeepsItsFullPath)
@@ -183,8 +218,8 @@ TEST(Image, AStopRequestDoesNotWaitForTheDecodeOfTheLargestPicture)
 {
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
-    // The largest picture drawn, of noise: seconds to read and decode on a
-    // busy machine.
+    // A picture as large as the largest atlas, of noise: seconds to read
+    // and decode on a busy machine.
     constexpr int kSide = Image::LARGEST_SQUARE_SIDE;
     const std::vector<uint8_t> noise = testsupport::noisePixels(kSide, kSide, 7);
     testsupport::TempFolder folder;
