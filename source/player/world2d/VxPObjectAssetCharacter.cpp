@@ -60,7 +60,7 @@ bool isShown(const VxPAnimationObject* animation)
 
 } // namespace
 
-float VxPObjectAssetCharacter::RaycastCallback::ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&,
+float VxPObjectAssetCharacter::RaycastCallback::ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal,
                                                               float fraction)
 {
     if (fixture->IsSensor() || fixture->GetUserData().pointer == 0)
@@ -71,6 +71,7 @@ float VxPObjectAssetCharacter::RaycastCallback::ReportFixture(b2Fixture* fixture
     if (!object || object == m_character || object->destroyType() == 1 || object->destroyType() == 3)
         return -1.0f;
     m_hit = object;
+    m_normal = normal;
     return fraction;
 }
 
@@ -533,11 +534,12 @@ void VxPObjectAssetCharacter::checkGround()
         beginContact(hit, nullptr, 0);
         // The rays reach the ground for a few updates after a short jump
         // force: that ground is the one the jump leaves, not a landing, as
-        // long as the character rises from it. A jump that cannot rise (a
-        // ceiling above) lands where it stands.
+        // long as the character moves away from it along its normal. Walking
+        // up a slope rises but keeps to the ground; a jump that cannot rise
+        // (a ceiling above) lands where it stands.
         const b2Body* ground = hit->getBody();
-        const float groundRise = ground ? ground->GetLinearVelocity().y : 0.0f;
-        if (m_leavingGround && body->GetLinearVelocity().y > groundRise)
+        const b2Vec2 groundVelocity = ground ? ground->GetLinearVelocity() : b2Vec2_zero;
+        if (m_leavingGround && b2Dot(body->GetLinearVelocity() - groundVelocity, callback.normal()) > 0.0f)
             return;
         m_leavingGround = false;
         setGrounded(true);

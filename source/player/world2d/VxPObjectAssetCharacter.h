@@ -115,7 +115,8 @@ public:
     void setGrounded(bool grounded);
     // Looks for ground below the body with two diagonal rays. Ground found
     // after a jump before the character left it (a jump let go after one
-    // update) is no landing while the character still rises from it.
+    // update) is no landing while the character still moves away from it
+    // along its normal: walking up a slope rises, yet stays on the ground.
     void checkGround();
 
     // Multiplies the lean forces; the tilt control sets it.
@@ -145,15 +146,18 @@ protected:
 
 private:
     // Skips sensors, fixtures of no world object, the character's own
-    // fixtures and hazards (destroy type 1 or 3); keeps the nearest other.
+    // fixtures and hazards (destroy type 1 or 3); keeps the nearest other
+    // and the normal of its surface where the ray meets it.
     class RaycastCallback : public b2RayCastCallback {
     public:
         explicit RaycastCallback(VxPObjectAssetCharacter* character) : m_character(character) {}
         float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override;
         VxPObjectAsset* hit() const { return m_hit; }
+        const b2Vec2& normal() const { return m_normal; }
 
     private:
         VxPObjectAsset* m_hit = nullptr;
+        b2Vec2 m_normal{0.0f, 1.0f};
         VxPObjectAssetCharacter* m_character;
     };
 

@@ -142,12 +142,13 @@ protected:
         std::remove(m_tone.c_str());
     }
 
-    static std::shared_ptr<VxModelPolygon> box(float side)
+    static std::shared_ptr<VxModelPolygon> box(float width, float height)
     {
         auto polygon = makeModel<VxModelPolygon>();
-        polygon->setBox(engine::Size(side, side), Vec2(), true);
+        polygon->setBox(engine::Size(width, height), Vec2(), true);
         return polygon;
     }
+    static std::shared_ptr<VxModelPolygon> box(float side) { return box(side, side); }
     std::shared_ptr<VxModelSound> tone()
     {
         auto sound = makeModel<ToneSound>();
@@ -276,11 +277,19 @@ protected:
     VxPObjectAsset* solid(const Vec2& position, float side, std::int32_t destroyType = 0,
                           std::int32_t collisionType = 1)
     {
+        return solid(box(side), position, 0.0f, destroyType, collisionType);
+    }
+    // A static solid object of that shape centred at the position, turned
+    // clockwise by the rotation in degrees.
+    VxPObjectAsset* solid(const std::shared_ptr<VxModelPolygon>& shape, const Vec2& position, float rotation,
+                          std::int32_t destroyType = 0, std::int32_t collisionType = 1)
+    {
         auto asset = makeModel<VxModelAsset>();
-        static_cast<VxAttributeShape*>(asset->attribute("Collision Shape"))->setValue(box(side), true);
+        static_cast<VxAttributeShape*>(asset->attribute("Collision Shape"))->setValue(shape, true);
         auto model = makeModel<VxModelObjectAsset>();
         model->setAsset(asset);
         model->setPosition(position);
+        model->rotationAttribute()->setValue(rotation, true);
         auto* object = new VxPObjectAsset(model);
         m_field->addChild(object);
         object->release();
@@ -291,6 +300,74 @@ protected:
         return object;
     }
     VxPObjectAsset* ground(std::int32_t destroyType = 0) { return solid(Vec2(300.0f, -200.0f), 400.0f, destroyType); }
+    // Ground 4,000 pixels long whose top runs through (300, 0): a slope
+    // that rises to the right (the way the character walks) by that many
+    // degrees, falls for a negative angle; a lift that rises at that speed;
+    // a ceiling 2 pixels above a character standing there.
+    struct Floor {
+        const char* name;
+        float degrees = 0.0f;
+        float rise = 0.0f;
+        bool ceiling = false;
+    };
+    // Flat ground, a lift, and slopes up and down, a gentle and a steep one.
+    static std::vector<Floor> groundKinds()
+    {
+        return {{"flat"},
+                {"lift", 0.0f, 1.0f},
+                {"up 20 degrees", 20.0f},
+                {"up 35 degrees", 35.0f},
+                {"down 20 degrees", -20.0f},
+                {"down 35 degrees", -35.0f}};
+    }
+    // The floor's solids, the ground first.
+    std::vector<VxPObjectAsset*> lay(const Floor& floor)
+    {
+        const float angle = floor.degrees * 0.017453292f;
+        std::vector<VxPObjectAsset*> solids{solid(
+            box(4000.0f, 400.0f), Vec2(300.0f + 200.0f * std::sin(angle), -200.0f * std::cos(angle)), -floor.degrees)};
+        if (floor.rise != 0.0f) {
+            solids.front()->getBody()->SetType(b2_kinematicBody);
+            solids.front()->getBody()->SetLinearVelocity(b2Vec2(0.0f, floor.rise));
+        }
+        if (floor.ceiling)
+            solids.push_back(solid(box(4000.0f, 400.0f), Vec2(300.0f, 222.0f), 0.0f));
+        return solids;
+    }
+    // A character with a landing sound on the floor, grounded, standing or
+    // walking to the right at its move speed.
+    VxPObjectAssetCharacter* characterOn(const Floor& floor, bool walking, const Gameplay& gameplay)
+    {
+        auto asset = characterAsset(gameplay);
+        setSound(*asset, "Ground Collision", tone());
+        const float above = 11.0f + 10.0f * std::fabs(std::tan(floor.degrees * 0.017453292f));
+        VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, above));
+        land(object);
+        if (walking) {
+            object->setDirection(Vec2(1.0f, 0.0f));
+            frame(object, 60);
+            land(object);
+        }
+        return object;
+    }
+    // Takes the character and the floor away, and the landing sounds that
+    // would fill the mixer's channels over many rows.
+    void clear(VxPObjectAssetCharacter* object, const std::vector<VxPObjectAsset*>& solids)
+    {
+        m_controller->removeCharacter(object);
+        object->removeFromParent();
+        for (VxPObjectAsset* solid : solids)
+            solid->removeFromParent();
+        VxSound::stopSounds(1, true);
+    }
+    // The character's height above the ground, along the ground's normal,
+    // in metres.
+    static float heightAbove(const VxPObjectAssetCharacter* object, const VxPObjectAsset* ground)
+    {
+        const b2Body* floor = ground->getBody();
+        return b2Dot(object->getBody()->GetPosition() - floor->GetPosition(),
+                     floor->GetWorldVector(b2Vec2(0.0f, 1.0f)));
+    }
 
     // One frame: the character's update, then the physics step.
     void frame(VxPObjectAssetCharacter* object, int count = 1)
@@ -554,31 +631,37 @@ TEST_F(VxPObjectAssetCharacterTest, AJumpPressedAndLetGoWithinOneFrameJumpsAndLo
 
 TEST_F(VxPObjectAssetCharacterTest, ATapAndAHoldCountJumpsAlikeAndLandOnlyBackOnTheGroundTable)
 {
-    ground();
+    const std::vector<Floor> floors = groundKinds();
     struct Row {
+        const Floor* floor;
+        bool walking;
         int held; // updates before the key is let go; 0: within the frame
         float counter;
         bool fromGround;
     };
     std::vector<Row> rows;
-    for (int held : {0, 1, 5}) {
-        for (float counter : {1.0f, 2.0f}) {
-            for (bool fromGround : {false, true})
-                rows.push_back({held, counter, fromGround});
+    for (const Floor& floor : floors) {
+        for (bool walking : {false, true}) {
+            for (int held : {0, 1, 5}) {
+                for (float counter : {1.0f, 2.0f}) {
+                    for (bool fromGround : {false, true})
+                        rows.push_back({&floor, walking, held, counter, fromGround});
+                }
+            }
         }
     }
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "held " << row.held << ", counter " << row.counter << ", from ground "
+        SCOPED_TRACE(testing::Message() << row.floor->name << (row.walking ? ", walking" : ", standing") << ", held "
+                                        << row.held << ", counter " << row.counter << ", from ground "
                                         << row.fromGround);
+        const std::vector<VxPObjectAsset*> solids = lay(*row.floor);
         Gameplay gameplay;
+        gameplay.maxSpeed = Vec2(5.0f, 0.0f);
         gameplay.jumpCounter = row.counter;
         gameplay.jumpFromGround = row.fromGround;
         gameplay.jumpTimeout = 0.5f;
         gameplay.jumpForce = Vec2(0.0f, 4.0f);
-        auto asset = characterAsset(gameplay);
-        setSound(*asset, "Ground Collision", tone());
-        VxPObjectAssetCharacter* object = character(asset);
-        land(object);
+        VxPObjectAssetCharacter* object = characterOn(*row.floor, row.walking, gameplay);
         const int landings = soundsOfGroup(1);
         // Three presses a few updates apart: the first from the ground, the
         // others in the air.
@@ -597,8 +680,81 @@ TEST_F(VxPObjectAssetCharacterTest, ATapAndAHoldCountJumpsAlikeAndLandOnlyBackOn
         land(object);
         EXPECT_EQ(object->jumpCount(), 0);
         EXPECT_EQ(soundsOfGroup(1) - landings, 1) << "landings back on the ground";
-        m_controller->removeCharacter(object);
-        object->removeFromParent();
+        clear(object, solids);
+    }
+}
+
+TEST_F(VxPObjectAssetCharacterTest, AShortJumpLandsWhenItIsBackOnTheGroundTable)
+{
+    // Jumps so low that the ground rays never lose the ground: each lands
+    // once it has passed its highest point and at the latest when it is
+    // back on the ground, though walking up a slope rises as well.
+    std::vector<Floor> floors = groundKinds();
+    floors.push_back({"under a ceiling", 0.0f, 0.0f, true});
+    struct Row {
+        const Floor* floor;
+        bool walking;
+        float force;
+        int held; // updates before the key is let go; 0: within the frame
+    };
+    std::vector<Row> rows;
+    for (const Floor& floor : floors) {
+        for (bool walking : {false, true}) {
+            for (float force : {0.75f, 1.5f, 2.25f}) {
+                for (int held : {0, 1, 5})
+                    rows.push_back({&floor, walking, force, held});
+            }
+        }
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.floor->name << (row.walking ? ", walking" : ", standing") << ", force "
+                                        << row.force << ", held " << row.held);
+        const std::vector<VxPObjectAsset*> solids = lay(*row.floor);
+        const VxPObjectAsset* ground = solids.front();
+        Gameplay gameplay; // one jump, from the ground only
+        gameplay.maxSpeed = Vec2(5.0f, 0.0f);
+        gameplay.jumpCounter = 1.0f;
+        gameplay.jumpFromGround = true;
+        gameplay.jumpTimeout = 0.5f;
+        gameplay.jumpForce = Vec2(0.0f, row.force);
+        VxPObjectAssetCharacter* object = characterOn(*row.floor, row.walking, gameplay);
+        const float standing = heightAbove(object, ground);
+        const int landings = soundsOfGroup(1);
+        object->jump();
+        frame(object, row.held);
+        object->releaseJump();
+        // Updates since the press: the highest point (a millimetre steps
+        // it), the first back on the ground after it, the landing.
+        int update = row.held;
+        int highest = 0;
+        int back = 0;
+        int landed = 0;
+        float top = standing;
+        while (landed == 0 && update < 600) {
+            frame(object);
+            ++update;
+            const float height = heightAbove(object, ground);
+            if (height > top + 0.001f) {
+                top = height;
+                highest = update;
+                back = 0;
+            } else if (back == 0 && height < standing + 0.002f) {
+                back = update;
+            }
+            if (soundsOfGroup(1) != landings)
+                landed = update;
+        }
+        EXPECT_GT(landed, 0) << "never landed";
+        if (landed > 0) {
+            EXPECT_GE(landed, highest) << "landed in the air, still rising";
+            if (back > 0) {
+                EXPECT_LE(landed, back + 1) << "landed after it was back on the ground at " << back;
+            }
+        }
+        EXPECT_EQ(object->state(), row.walking ? VxPObject::kStateActive : VxPObject::kStateIdle);
+        object->jump();
+        EXPECT_NE(object->controlFlags() & VxPObjectAssetCharacter::kJumpForce, 0u) << "the next jump";
+        clear(object, solids);
     }
 }
 
