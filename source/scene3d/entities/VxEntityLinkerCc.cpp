@@ -92,6 +92,14 @@ void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
     entityB->addLinkedEntity(entityA);
 }
 
+void VxEntityLinkerCc::setLaying(const engine::Mat4& laying)
+{
+    // The matrix's columns are the section's axes; Bullet's rows.
+    const float* m = laying.m;
+    laying_.setBasis(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]));
+    laying_.setOrigin(btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+}
+
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
@@ -145,7 +153,8 @@ void VxEntityLinkerCc::buildJoint()
             return;
         }
     }
-    if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
+    const btVector3 anchor = laying_ * position;
+    if (!VxPhysicsGuard3D::usable(anchor, VxPhysicsGuard3D::kLength)) {
         if (const std::shared_ptr<VxModelEntity> linker = model()) {
             VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
         }
@@ -153,8 +162,8 @@ void VxEntityLinkerCc::buildJoint()
     }
     const btTransform invA = bodyA->getWorldTransform().inverse();
     const btTransform invB = bodyB->getWorldTransform().inverse();
-    const btVector3 pivotA = invA * position;
-    const btVector3 pivotB = invB * position;
+    const btVector3 pivotA = invA * anchor;
+    const btVector3 pivotB = invB * anchor;
     bool disableCollisions = true;
     if (type == "kPoint") {
         constraint_ = new btPoint2PointConstraint(*bodyA, *bodyB, pivotA, pivotB);
@@ -170,7 +179,7 @@ void VxEntityLinkerCc::buildJoint()
             return;
         }
         // The joint's frames take a unit axis: a longer one would skew them.
-        const btVector3 axis = hingeAxis.normalized();
+        const btVector3 axis = (laying_.getBasis() * hingeAxis).normalized();
         const btVector3 axisA = invA.getBasis() * axis;
         const btVector3 axisB = invB.getBasis() * axis;
         constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);

@@ -2,6 +2,7 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include <string>
@@ -19,6 +20,12 @@ class VxComponentPhysics3D;
 // optional motor) or "kFixed" (every axis locked). Point and hinge joints
 // keep the two bodies from colliding with each other; a fixed one does not.
 //
+// A linker of a level section takes its anchor and axis in the section's
+// own space, as the section's entities take their positions: its joint
+// holds where the section's laying puts them (moved, and turned with a
+// laying that turns its section). A linker of the scene takes them in world
+// space.
+//
 // The scene hands it its two entities when all three join in the same frame
 // and builds the joint after their bodies exist. Scripts may change the
 // type, the anchor and the axis, and build again. A dying linked entity
@@ -35,6 +42,10 @@ public:
     // As the scene links a joining linker: stores the two entities and lists
     // each as linked to the other.
     void link(VxEntityCc* entityA, VxEntityCc* entityB);
+    // The place of the level section the linker was laid with: the node
+    // transform of the section's laying (node units), taken before its
+    // joint is built.
+    void setLaying(const engine::Mat4& laying);
     VxEntityCc* entityA() const { return entityA_; }
     VxEntityCc* entityB() const { return entityB_; }
     // The entities the built joint joins, else the stored ones.
@@ -69,7 +80,9 @@ public:
     float maxMotorImpulse() const;
     void setMaxMotorImpulse(float impulse);
 
-    // The settings scripts write; they take effect at the next build.
+    // The settings scripts write; they take effect at the next build. The
+    // position and axis are those of the linker's own space (its section's,
+    // else the world's).
     std::string type;
     btVector3 position{0.0f, 0.0f, 0.0f};
     btVector3 hingeAxis{0.0f, 0.0f, 0.0f};
@@ -92,4 +105,7 @@ private:
     VxEntityCc* attachedA_ = nullptr;
     VxEntityCc* attachedB_ = nullptr;
     bool toldOutOfWorld_ = false;
+    // From the linker's own space to the world (model units): the section's
+    // turn and offset where it was laid, else none.
+    btTransform laying_ = btTransform::getIdentity();
 };
