@@ -141,17 +141,28 @@ void VxEntityLinkerCc::buildJoint()
     btRigidBody* bodyA = bodyOf(entityA_);
     btRigidBody* bodyB = bodyOf(entityB_);
     VxDiscreteDynamicsWorld* world = scene() != nullptr ? scene()->physicsWorld() : nullptr;
+    // A body not in the world (none while physics is off, refused, or gone
+    // out) is no body Bullet's islands know: a joint holding it crashes the
+    // next step. The joint waits, and is built when the body enters.
+    waitsForBodies_ = false;
+    VxComponentPhysics3D* outside = nullptr;
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        VxComponentPhysics3D* physics = physicsOf(entity);
+        if (physics == nullptr) {
+            continue;
+        }
+        physics->noteLinkers();
+        if (!physics->isInWorld()) {
+            waitsForBodies_ = true;
+            outside = outside != nullptr ? outside : physics;
+        }
+    }
     if (bodyA == nullptr || bodyB == nullptr || world == nullptr) {
         return;
     }
-    // A body the world refused (or that left it) is no body Bullet's islands
-    // know: a joint holding it crashes the next step.
-    for (VxEntityCc* entity : {entityA_, entityB_}) {
-        VxComponentPhysics3D* physics = physicsOf(entity);
-        if (!physics->isInWorld()) {
-            logOutOfWorld(*physics);
-            return;
-        }
+    if (outside != nullptr) {
+        logOutOfWorld(*outside);
+        return;
     }
     const btVector3 anchor = laying_ * position;
     if (!VxPhysicsGuard3D::usable(anchor, VxPhysicsGuard3D::kLength)) {
@@ -199,6 +210,24 @@ void VxEntityLinkerCc::buildJoint()
     constraintWorld_ = world;
     attachedA_ = entityA_;
     attachedB_ = entityB_;
+}
+
+void VxEntityLinkerCc::followBodies()
+{
+    if (constraint_ == nullptr) {
+        if (waitsForBodies_) {
+            buildJoint();
+        }
+        return;
+    }
+    for (VxEntityCc* entity : {attachedA_, attachedB_}) {
+        VxComponentPhysics3D* physics = physicsOf(entity);
+        if (physics == nullptr || !physics->isInWorld()) {
+            // Built again, the joint lets go of the body and waits for it.
+            buildJoint();
+            return;
+        }
+    }
 }
 
 void VxEntityLinkerCc::logOutOfWorld(const VxComponentPhysics3D& physics)

@@ -57,11 +57,16 @@ public:
     // Replaces the joint by a new one of the current settings. No joint
     // without both entities and their bodies, for a body that is not in the
     // world (refused past its bound of moving bodies, or physics off; one
-    // line, once per linker), for a type other than the three, for a hinge
-    // axis that is zero or not finite (one line), or for a position or axis
-    // beyond the physics bounds (one line of VxPhysicsGuard3D). The hinge
-    // turns about the axis's direction.
+    // line, once per linker; the joint waits for it, see followBodies), for
+    // a type other than the three, for a hinge axis that is zero or not
+    // finite (one line), or for a position or axis beyond the physics bounds
+    // (one line of VxPhysicsGuard3D). The hinge turns about the axis's
+    // direction.
     void buildJoint();
+    // A body it joins entered or left the world: a joint holding a body that
+    // is out is built again (it lets go and waits), and one that waited for
+    // its bodies is built once both are in.
+    void followBodies();
     // Releases the joint and forgets both entities (each leaves the other's
     // list of linked entities).
     void detach();
@@ -105,6 +110,8 @@ private:
     VxEntityCc* attachedA_ = nullptr;
     VxEntityCc* attachedB_ = nullptr;
     bool toldOutOfWorld_ = false;
+    // The last build found a body of a physics component out of the world.
+    bool waitsForBodies_ = false;
     // From the linker's own space to the world (model units): the section's
     // turn and offset where it was laid, else none.
     btTransform laying_ = btTransform::getIdentity();

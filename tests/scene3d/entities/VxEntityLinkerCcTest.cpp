@@ -698,3 +698,79 @@ TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntit
     turnedPoint->buildJoint();
     EXPECT_LT((held(turnedPoint).first - onHook(turnedPoint, btVector3(0, -0.2f, 0))).length(), 1e-3f);
 }
+
+// A joint is built as soon as both its bodies are in the world, and never
+// holds one that is out: a hang whose physics is off when the scene starts
+// (no body) gets its joint when a script gives it a type; a hook whose
+// physics goes off, or a hang whose type becomes none, lets go of the
+// joint, which holds again once the body is back; each kind of joint alike.
+TEST_F(VxEntityLinkerCcTest, AJointIsBuiltOnceBothBodiesAreInTheWorldAndLetsGoOfOneThatLeaves)
+{
+    setVec3(model_, "Gravity", engine::Vec3(0.0f, -9.8f, 0.0f));
+    struct Pair {
+        std::shared_ptr<VxModelEntityLinker> linker;
+        bool startsOn;
+    };
+    std::vector<Pair> pairs;
+    float x = 0.0f;
+    for (const char* type : {"kPoint", "kHinge", "kFixed"}) {
+        for (bool on : {true, false}) {
+            const std::string name = std::string(type) + (on ? " on" : " off");
+            auto hook = body(model_, name + " hook", "kStatic", engine::Vec3(x, 1.0f, 0.0f));
+            auto hang = body(model_, name + " hang", on ? "kDynamic" : "kNone", engine::Vec3(x, -1.0f, 0.0f));
+            pairs.push_back({linkerModel(type, hook, hang, engine::Vec3(x, 0.0f, 0.0f)), on});
+            model_->addChild(pairs.back().linker, true);
+            x += 5.0f;
+        }
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    using Act = void (*)(VxComponentPhysics3D * hook, VxComponentPhysics3D * hang);
+    // What is done to every pair, and whether its joint is there after.
+    struct Step {
+        const char* what;
+        Act act;
+        bool joinedIfOn;
+        bool joinedIfOff;
+    };
+    const Step steps[] = {
+        {"started", [](VxComponentPhysics3D*, VxComponentPhysics3D*) {}, true, false},
+        {"the hang made dynamic", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kDynamic"); }, true,
+         true},
+        {"the hook's physics off", [](VxComponentPhysics3D* h, VxComponentPhysics3D*) { h->setPhysics(false); }, false,
+         false},
+        {"the hook made static", [](VxComponentPhysics3D* h, VxComponentPhysics3D*) { h->setType("kStatic"); }, true,
+         true},
+        {"the hang's type none", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kNone"); }, false,
+         false},
+        {"the hang dynamic again", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kDynamic"); }, true,
+         true},
+    };
+    for (const Step& step : steps) {
+        int joined = 0;
+        for (const Pair& pair : pairs) {
+            step.act(physicsOf(scene, pair.linker->entityA()), physicsOf(scene, pair.linker->entityB()));
+        }
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(std::string(step.what) + ": " + pair.linker->name() + (pair.startsOn ? " on" : " off"));
+            btTypedConstraint* joint = linkerOf(scene, pair.linker)->constraint();
+            if (!(pair.startsOn ? step.joinedIfOn : step.joinedIfOff)) {
+                EXPECT_EQ(joint, nullptr);
+                continue;
+            }
+            ASSERT_NE(joint, nullptr);
+            EXPECT_EQ(&joint->getRigidBodyA(), bodyOf(scene, pair.linker->entityA()));
+            EXPECT_EQ(&joint->getRigidBodyB(), bodyOf(scene, pair.linker->entityB()));
+            ++joined;
+        }
+        EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), joined) << step.what;
+        // The world steps with the joints there are.
+        run(scene, 10);
+    }
+    // Held whenever joined, each hang is near where it started (falling
+    // freely since the start, it would be 3 lower).
+    for (const Pair& pair : pairs) {
+        EXPECT_NEAR(entityOf(scene, pair.linker->entityB())->getPosition3D().y / 50.0f, -1.0f, 0.3f)
+            << pair.linker->name() << (pair.startsOn ? " on" : " off");
+    }
+}
