@@ -428,7 +428,9 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
                                        std::int32_t sectorId)
 {
     if (!model || !running_) {
+        layingNode_ = parent;
         createEntities(model, parent, sectorId);
+        layingNode_ = nullptr;
         return;
     }
     createSingleEntities(model, parent != nullptr ? parent : this, sectorId);
@@ -474,7 +476,9 @@ void VxScreenScene3D::buildLevelEntity(const std::shared_ptr<VxModelEntity>& mod
 {
     buildingLevelEntity_ = true;
     buildingLay_ = lay;
+    layingNode_ = parent;
     buildEntity(model, parent, sectorId, true);
+    layingNode_ = nullptr;
     buildingLay_ = 0;
     buildingLevelEntity_ = false;
 }
@@ -604,6 +608,12 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         VxEntityCc* linker = ::createEntity(model, this);
         if (linker == nullptr) {
             return nullptr;
+        }
+        // A level section's linker holds where the section is laid, as its
+        // entities stand there.
+        auto* laid = dynamic_cast<VxEntityLinkerCc*>(linker);
+        if (laid != nullptr && layingNode_ != nullptr && layingNode_ != this) {
+            laid->setLaying(layingNode_->getNodeToWorldTransform());
         }
         // The creator's reference becomes the record's.
         pendingEntities_.push_back({parent, linker, false, buildingLay_});

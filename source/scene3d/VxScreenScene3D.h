@@ -482,6 +482,9 @@ private:
     // A waiting level entity is being built: its children are not held back
     // by the per-frame bound.
     bool buildingLevelEntity_ = false;
+    // The node of the level section whose entities are being built (null:
+    // none): its linkers hold where it is laid.
+    engine::Node* layingNode_ = nullptr;
     // Refused level entities and refused entities, each told once a second
     // at most.
     VxLineRate refusedWaiting_;

@@ -269,6 +269,22 @@ void VxComponentPhysics3D::createBody()
 
 void VxComponentPhysics3D::addToWorld()
 {
+    enterWorld();
+    moveLinkers();
+}
+
+void VxComponentPhysics3D::moveLinkers()
+{
+    if (!linkersNoted_ || entity_ == nullptr || body_ == nullptr) {
+        return;
+    }
+    for (VxEntityLinkerCc* linker : VxEntityLinkerCc::linkersOf(entity_)) {
+        linker->followBodies();
+    }
+}
+
+void VxComponentPhysics3D::enterWorld()
+{
     VxDiscreteDynamicsWorld* world = VxBodyOwner::worldOf(entity_);
     if (world == nullptr || body_ == nullptr || !physicsEnabled_ || bodyType_ == "kNone") {
         return;
@@ -384,8 +400,9 @@ void VxComponentPhysics3D::setPhysics(bool enabled)
         if (body_ == nullptr) {
             physicsEnabled_ = false;
         }
-    } else {
+    } else if (isInWorld()) {
         removeFromWorld();
+        moveLinkers();
     }
 }
 

@@ -92,6 +92,14 @@ void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
     entityB->addLinkedEntity(entityA);
 }
 
+void VxEntityLinkerCc::setLaying(const engine::Mat4& laying)
+{
+    // The matrix's columns are the section's axes; Bullet's rows.
+    const float* m = laying.m;
+    laying_.setBasis(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]));
+    laying_.setOrigin(btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+}
+
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
@@ -133,19 +141,31 @@ void VxEntityLinkerCc::buildJoint()
     btRigidBody* bodyA = bodyOf(entityA_);
     btRigidBody* bodyB = bodyOf(entityB_);
     VxDiscreteDynamicsWorld* world = scene() != nullptr ? scene()->physicsWorld() : nullptr;
+    // A body not in the world (none while physics is off, refused, or gone
+    // out) is no body Bullet's islands know: a joint holding it crashes the
+    // next step. The joint waits, and is built when the body enters.
+    waitsForBodies_ = false;
+    VxComponentPhysics3D* outside = nullptr;
+    for (VxEntityCc* entity : {entityA_, entityB_}) {
+        VxComponentPhysics3D* physics = physicsOf(entity);
+        if (physics == nullptr) {
+            continue;
+        }
+        physics->noteLinkers();
+        if (!physics->isInWorld()) {
+            waitsForBodies_ = true;
+            outside = outside != nullptr ? outside : physics;
+        }
+    }
     if (bodyA == nullptr || bodyB == nullptr || world == nullptr) {
         return;
     }
-    // A body the world refused (or that left it) is no body Bullet's islands
-    // know: a joint holding it crashes the next step.
-    for (VxEntityCc* entity : {entityA_, entityB_}) {
-        VxComponentPhysics3D* physics = physicsOf(entity);
-        if (!physics->isInWorld()) {
-            logOutOfWorld(*physics);
-            return;
-        }
+    if (outside != nullptr) {
+        logOutOfWorld(*outside);
+        return;
     }
-    if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
+    const btVector3 anchor = laying_ * position;
+    if (!VxPhysicsGuard3D::usable(anchor, VxPhysicsGuard3D::kLength)) {
         if (const std::shared_ptr<VxModelEntity> linker = model()) {
             VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
         }
@@ -153,8 +173,8 @@ void VxEntityLinkerCc::buildJoint()
     }
     const btTransform invA = bodyA->getWorldTransform().inverse();
     const btTransform invB = bodyB->getWorldTransform().inverse();
-    const btVector3 pivotA = invA * position;
-    const btVector3 pivotB = invB * position;
+    const btVector3 pivotA = invA * anchor;
+    const btVector3 pivotB = invB * anchor;
     bool disableCollisions = true;
     if (type == "kPoint") {
         constraint_ = new btPoint2PointConstraint(*bodyA, *bodyB, pivotA, pivotB);
@@ -170,7 +190,7 @@ void VxEntityLinkerCc::buildJoint()
             return;
         }
         // The joint's frames take a unit axis: a longer one would skew them.
-        const btVector3 axis = hingeAxis.normalized();
+        const btVector3 axis = (laying_.getBasis() * hingeAxis).normalized();
         const btVector3 axisA = invA.getBasis() * axis;
         const btVector3 axisB = invB.getBasis() * axis;
         constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);
@@ -190,6 +210,24 @@ void VxEntityLinkerCc::buildJoint()
     constraintWorld_ = world;
     attachedA_ = entityA_;
     attachedB_ = entityB_;
+}
+
+void VxEntityLinkerCc::followBodies()
+{
+    if (constraint_ == nullptr) {
+        if (waitsForBodies_) {
+            buildJoint();
+        }
+        return;
+    }
+    for (VxEntityCc* entity : {attachedA_, attachedB_}) {
+        VxComponentPhysics3D* physics = physicsOf(entity);
+        if (physics == nullptr || !physics->isInWorld()) {
+            // Built again, the joint lets go of the body and waits for it.
+            buildJoint();
+            return;
+        }
+    }
 }
 
 void VxEntityLinkerCc::logOutOfWorld(const VxComponentPhysics3D& physics)

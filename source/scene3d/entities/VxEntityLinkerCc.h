@@ -2,6 +2,7 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include <string>
@@ -19,6 +20,12 @@ class VxComponentPhysics3D;
 // optional motor) or "kFixed" (every axis locked). Point and hinge joints
 // keep the two bodies from colliding with each other; a fixed one does not.
 //
+// A linker of a level section takes its anchor and axis in the section's
+// own space, as the section's entities take their positions: its joint
+// holds where the section's laying puts them (moved, and turned with a
+// laying that turns its section). A linker of the scene takes them in world
+// space.
+//
 // The scene hands it its two entities when all three join in the same frame
 // and builds the joint after their bodies exist. Scripts may change the
 // type, the anchor and the axis, and build again. A dying linked entity
@@ -35,6 +42,10 @@ public:
     // As the scene links a joining linker: stores the two entities and lists
     // each as linked to the other.
     void link(VxEntityCc* entityA, VxEntityCc* entityB);
+    // The place of the level section the linker was laid with: the node
+    // transform of the section's laying (node units), taken before its
+    // joint is built.
+    void setLaying(const engine::Mat4& laying);
     VxEntityCc* entityA() const { return entityA_; }
     VxEntityCc* entityB() const { return entityB_; }
     // The entities the built joint joins, else the stored ones.
@@ -46,11 +57,16 @@ public:
     // Replaces the joint by a new one of the current settings. No joint
     // without both entities and their bodies, for a body that is not in the
     // world (refused past its bound of moving bodies, or physics off; one
-    // line, once per linker), for a type other than the three, for a hinge
-    // axis that is zero or not finite (one line), or for a position or axis
-    // beyond the physics bounds (one line of VxPhysicsGuard3D). The hinge
-    // turns about the axis's direction.
+    // line, once per linker; the joint waits for it, see followBodies), for
+    // a type other than the three, for a hinge axis that is zero or not
+    // finite (one line), or for a position or axis beyond the physics bounds
+    // (one line of VxPhysicsGuard3D). The hinge turns about the axis's
+    // direction.
     void buildJoint();
+    // A body it joins entered or left the world: a joint holding a body that
+    // is out is built again (it lets go and waits), and one that waited for
+    // its bodies is built once both are in.
+    void followBodies();
     // Releases the joint and forgets both entities (each leaves the other's
     // list of linked entities).
     void detach();
@@ -69,7 +85,9 @@ public:
     float maxMotorImpulse() const;
     void setMaxMotorImpulse(float impulse);
 
-    // The settings scripts write; they take effect at the next build.
+    // The settings scripts write; they take effect at the next build. The
+    // position and axis are those of the linker's own space (its section's,
+    // else the world's).
     std::string type;
     btVector3 position{0.0f, 0.0f, 0.0f};
     btVector3 hingeAxis{0.0f, 0.0f, 0.0f};
@@ -92,4 +110,9 @@ private:
     VxEntityCc* attachedA_ = nullptr;
     VxEntityCc* attachedB_ = nullptr;
     bool toldOutOfWorld_ = false;
+    // The last build found a body of a physics component out of the world.
+    bool waitsForBodies_ = false;
+    // From the linker's own space to the world (model units): the section's
+    // turn and offset where it was laid, else none.
+    btTransform laying_ = btTransform::getIdentity();
 };

@@ -602,3 +602,175 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
         EXPECT_EQ(told(linked, hook), 0);
     }
 }
+
+// A section of a hook and a hang 0.4 below it, linked at the hook's foot by
+// a point and a hinge (about x), laid at the origin when the scene starts,
+// then 10 and 20 units on, and again after a section whose end turns the
+// path a quarter turn about y: each joint holds at the foot of its own
+// laying's hook, the hinge turned with its laying, and every hang stays
+// within 0.5 of its hook as it falls; the scene's own linker keeps world
+// space. A linker's settings read as the model's, and a position written
+// there is taken in its section, as the model's.
+TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntities)
+{
+    setVec3(model_, "Gravity", engine::Vec3(0.0f, -9.8f, 0.0f));
+    std::shared_ptr<VxModelLevelSection> section = levelSection("Hanging");
+    for (const std::shared_ptr<VxModel>& border : levelSection("Turn")->children()) {
+        if (static_cast<VxAttributeInt*>(border->attribute("Border Type"))->value() == 1) {
+            std::static_pointer_cast<VxModelLevelBorder>(border)->setRotation(engine::Vec3(0, 90, 0));
+        }
+    }
+    struct Pair {
+        std::shared_ptr<VxModel> parent;
+        const char* type;
+        float x;
+    };
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    for (const Pair& pair :
+         {Pair{section, "kPoint", 0.0f}, Pair{section, "kHinge", 3.0f}, Pair{model_, "kPoint", 40.0f}}) {
+        const std::string name = std::string(pair.type) + " at " + std::to_string(pair.x);
+        const engine::Vec3 small(0.1f, 0.1f, 0.1f);
+        auto hook = body(pair.parent, name + " hook", "kStatic", engine::Vec3(pair.x, 1.0f, -3.0f), small);
+        auto hang = body(pair.parent, name + " hang", "kDynamic", engine::Vec3(pair.x, 0.6f, -3.0f), small);
+        linkers.push_back(linkerModel(pair.type, hook, hang, engine::Vec3(pair.x, 0.9f, -3.0f)));
+        pair.parent->addChild(linkers.back(), true);
+    }
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    for (const char* laid : {"Hanging", "Hanging", "Turn", "Hanging"}) {
+        scene->addLevel(laid, false);
+    }
+    settle(scene);
+
+    // Where the hook's laying puts a point of the hook's own space.
+    const auto onHook = [](const VxEntityLinkerCc* linker, const btVector3& point) {
+        btTransform hook;
+        linker->entityA()->physicsTransform(hook, false);
+        return hook * point;
+    };
+    // The joint's anchor and axis (a point joint's: none) in world space.
+    const auto held = [](const VxEntityLinkerCc* linker) -> std::pair<btVector3, btVector3> {
+        const btTransform& hook = linker->constraint()->getRigidBodyA().getWorldTransform();
+        if (auto* hinge = dynamic_cast<btHingeConstraint*>(linker->constraint())) {
+            return {hook * hinge->getAFrame().getOrigin(),
+                    hook.getBasis() * hinge->getAFrame().getBasis().getColumn(2)};
+        }
+        auto* point = static_cast<btPoint2PointConstraint*>(linker->constraint());
+        return {hook * point->getPivotInA(), btVector3(0, 0, 0)};
+    };
+    std::vector<VxEntityLinkerCc*> built;
+    for (const auto& model : linkers) {
+        for (VxEntityLinkerCc* linker : linkersBuiltOn(scene, model)) {
+            SCOPED_TRACE(model->name() + " in sector " + std::to_string(linker->entityA()->sectorId()));
+            ASSERT_NE(linker->constraint(), nullptr);
+            EXPECT_EQ(&linker->constraint()->getRigidBodyA(),
+                      componentOf<VxComponentPhysics3D>(linker->entityA())->rigidBody());
+            EXPECT_EQ(linker->position, btVector3(model->position().x, model->position().y, model->position().z));
+            const auto [anchor, axis] = held(linker);
+            EXPECT_LT((anchor - onHook(linker, btVector3(0, -0.1f, 0))).length(), 1e-3f);
+            if (linker->type == "kHinge") {
+                EXPECT_LT((axis - (onHook(linker, btVector3(1, 0, 0)) - onHook(linker, btVector3(0, 0, 0)))).length(),
+                          1e-4f);
+            }
+            built.push_back(linker);
+        }
+    }
+    // The scene's own, and the two of each of the four layings.
+    ASSERT_EQ(built.size(), 1u + 2u * 4u);
+    // Each model's linkers come in the order of their layings, the turned
+    // one last: its hinge turns about z.
+    VxEntityLinkerCc* turnedPoint = built[3];
+    EXPECT_NEAR(std::fabs(held(built[7]).second.z()), 1.0f, 1e-4f);
+
+    run(scene, 60);
+    for (VxEntityLinkerCc* linker : built) {
+        SCOPED_TRACE(linker->type + " in sector " + std::to_string(linker->entityA()->sectorId()));
+        btTransform hook;
+        btTransform hang;
+        linker->entityA()->physicsTransform(hook, true);
+        linker->entityB()->physicsTransform(hang, true);
+        EXPECT_LT(hook.getOrigin().distance(hang.getOrigin()), 0.5f);
+    }
+
+    // A script's new anchor, 0.1 lower, in the turned laying.
+    turnedPoint->position += btVector3(0, -0.1f, 0);
+    turnedPoint->buildJoint();
+    EXPECT_LT((held(turnedPoint).first - onHook(turnedPoint, btVector3(0, -0.2f, 0))).length(), 1e-3f);
+}
+
+// A joint is built as soon as both its bodies are in the world, and never
+// holds one that is out: a hang whose physics is off when the scene starts
+// (no body) gets its joint when a script gives it a type; a hook whose
+// physics goes off, or a hang whose type becomes none, lets go of the
+// joint, which holds again once the body is back; each kind of joint alike.
+TEST_F(VxEntityLinkerCcTest, AJointIsBuiltOnceBothBodiesAreInTheWorldAndLetsGoOfOneThatLeaves)
+{
+    setVec3(model_, "Gravity", engine::Vec3(0.0f, -9.8f, 0.0f));
+    struct Pair {
+        std::shared_ptr<VxModelEntityLinker> linker;
+        bool startsOn;
+    };
+    std::vector<Pair> pairs;
+    float x = 0.0f;
+    for (const char* type : {"kPoint", "kHinge", "kFixed"}) {
+        for (bool on : {true, false}) {
+            const std::string name = std::string(type) + (on ? " on" : " off");
+            auto hook = body(model_, name + " hook", "kStatic", engine::Vec3(x, 1.0f, 0.0f));
+            auto hang = body(model_, name + " hang", on ? "kDynamic" : "kNone", engine::Vec3(x, -1.0f, 0.0f));
+            pairs.push_back({linkerModel(type, hook, hang, engine::Vec3(x, 0.0f, 0.0f)), on});
+            model_->addChild(pairs.back().linker, true);
+            x += 5.0f;
+        }
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    using Act = void (*)(VxComponentPhysics3D * hook, VxComponentPhysics3D * hang);
+    // What is done to every pair, and whether its joint is there after.
+    struct Step {
+        const char* what;
+        Act act;
+        bool joinedIfOn;
+        bool joinedIfOff;
+    };
+    const Step steps[] = {
+        {"started", [](VxComponentPhysics3D*, VxComponentPhysics3D*) {}, true, false},
+        {"the hang made dynamic", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kDynamic"); }, true,
+         true},
+        {"the hook's physics off", [](VxComponentPhysics3D* h, VxComponentPhysics3D*) { h->setPhysics(false); }, false,
+         false},
+        {"the hook made static", [](VxComponentPhysics3D* h, VxComponentPhysics3D*) { h->setType("kStatic"); }, true,
+         true},
+        {"the hang's type none", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kNone"); }, false,
+         false},
+        {"the hang dynamic again", [](VxComponentPhysics3D*, VxComponentPhysics3D* h) { h->setType("kDynamic"); }, true,
+         true},
+    };
+    for (const Step& step : steps) {
+        int joined = 0;
+        for (const Pair& pair : pairs) {
+            step.act(physicsOf(scene, pair.linker->entityA()), physicsOf(scene, pair.linker->entityB()));
+        }
+        for (const Pair& pair : pairs) {
+            SCOPED_TRACE(std::string(step.what) + ": " + pair.linker->name() + (pair.startsOn ? " on" : " off"));
+            btTypedConstraint* joint = linkerOf(scene, pair.linker)->constraint();
+            if (!(pair.startsOn ? step.joinedIfOn : step.joinedIfOff)) {
+                EXPECT_EQ(joint, nullptr);
+                continue;
+            }
+            ASSERT_NE(joint, nullptr);
+            EXPECT_EQ(&joint->getRigidBodyA(), bodyOf(scene, pair.linker->entityA()));
+            EXPECT_EQ(&joint->getRigidBodyB(), bodyOf(scene, pair.linker->entityB()));
+            ++joined;
+        }
+        EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), joined) << step.what;
+        // The world steps with the joints there are.
+        run(scene, 10);
+    }
+    // Held whenever joined, each hang is near where it started (falling
+    // freely since the start, it would be 3 lower).
+    for (const Pair& pair : pairs) {
+        EXPECT_NEAR(entityOf(scene, pair.linker->entityB())->getPosition3D().y / 50.0f, -1.0f, 0.3f)
+            << pair.linker->name() << (pair.startsOn ? " on" : " off");
+    }
+}
