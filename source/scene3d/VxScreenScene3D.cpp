@@ -427,10 +427,22 @@ void VxScreenScene3D::createEntities(const std::shared_ptr<VxModel>& model, engi
 void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent,
                                        std::int32_t sectorId)
 {
-    if (!model || !running_) {
+    if (!model) {
+        return;
+    }
+    // Never 0, which stands for none.
+    const std::uint32_t lay = ++lastLay_ != 0 ? lastLay_ : ++lastLay_;
+    auto made = std::make_unique<VxSectionLaying>(*model, sectorId, toldLinkers_);
+    VxSectionLaying* laying =
+        made->holdsLinkers() ? layings_.emplace(lay, std::move(made)).first->second.get() : nullptr;
+    if (!running_) {
+        // Laid while the scene is set up: built at once, joined in the
+        // first frame.
+        buildingLay_ = lay;
         layingNode_ = parent;
         createEntities(model, parent, sectorId);
         layingNode_ = nullptr;
+        buildingLay_ = 0;
         return;
     }
     createSingleEntities(model, parent != nullptr ? parent : this, sectorId);
@@ -438,11 +450,6 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
     if (parent == this) {
         parent = nullptr;
     }
-    // Never 0, which stands for none.
-    const std::uint32_t lay = ++lastLay_ != 0 ? lastLay_ : ++lastLay_;
-    auto made = std::make_unique<VxSectionLaying>(*model, sectorId);
-    VxSectionLaying* laying =
-        made->holdsLinkers() ? layings_.emplace(lay, std::move(made)).first->second.get() : nullptr;
     const VxModelList children = model->children();
     for (const std::shared_ptr<VxModel>& child : children) {
         std::shared_ptr<VxModelEntity> entity = modelKindCast<VxModelEntity>(child);
@@ -615,6 +622,11 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         if (laid != nullptr && layingNode_ != nullptr && layingNode_ != this) {
             laid->setLaying(layingNode_->getNodeToWorldTransform());
         }
+        // A linker of a level section goes with it; one made by a script
+        // stays.
+        if (buildingLay_ != 0) {
+            linker->setSectorId(sectorId);
+        }
         // The creator's reference becomes the record's.
         pendingEntities_.push_back({parent, linker, false, buildingLay_});
         listEntity(linker);
@@ -760,8 +772,8 @@ void VxScreenScene3D::listPending(VxEntityCc* entity, engine::Node* parent, std:
 
 void VxScreenScene3D::listEntity(VxEntityCc* entity)
 {
-    if (listedEntities_.insert(entity).second) {
-        entities_.push_back(entity);
+    if (listedEntities_.count(entity) == 0) {
+        listedEntities_.emplace(entity, entities_.insert(entities_.end(), entity));
     }
 }
 
@@ -793,8 +805,10 @@ void VxScreenScene3D::removeEntity(engine::Node* node, bool removeFromParent)
         removeEntity(child, false);
     }
     if (auto* entity = dynamic_cast<VxEntityCc*>(node)) {
-        if (listedEntities_.erase(entity) != 0) {
-            entities_.remove(entity);
+        const auto listed = listedEntities_.find(entity);
+        if (listed != listedEntities_.end()) {
+            entities_.erase(listed->second);
+            listedEntities_.erase(listed);
         }
     }
     // A removed main camera leaves the scene without one.

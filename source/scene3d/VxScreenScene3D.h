@@ -175,10 +175,13 @@ public:
     // meet the kMaxEntities bound when they are built; at most kMaxEntities
     // wait (past that they are refused, one line a second at most), and
     // those whose parent left the scene are never built. Each laying of a
-    // section whose tree holds linkers is kept by a VxSectionLaying until
-    // the section is dropped (retireSector): its linkers link the entities
-    // of the same laying only, waiting for those still to join; one whose
-    // entity never comes is told once and goes with the section.
+    // section whose tree holds linkers (the one laid while the scene is set
+    // up too) is kept by a VxSectionLaying until the section is dropped
+    // (retireSector): its linkers link the entities of the same laying only,
+    // waiting for those still to join; one whose entity never comes is told
+    // (once for each linker model) and goes with the section. Every linker
+    // of a section carries its sector and retires with it, out of view once
+    // no entity it joins is in view.
     void layLevelEntities(const std::shared_ptr<VxModel>& model, engine::Node* parent, std::int32_t sectorId);
     // The level entities waiting for a frame.
     std::size_t waitingEntityCount() const { return waitingEntities_.size(); }
@@ -348,6 +351,8 @@ public:
     // Every live entity in joining order, the actors' entities in building
     // order, and the entities waiting for the next frame.
     const std::list<VxEntityCc*>& entities() const { return entities_; }
+    // Whether the entity is one of entities.
+    bool isListed(const VxEntityCc* entity) const { return listedEntities_.count(entity) != 0; }
     std::vector<VxEntityCc*> characters() const { return characters_; }
     const std::vector<VxPendingEntity>& pendingEntities() const { return pendingEntities_; }
 
@@ -447,8 +452,9 @@ private:
     std::vector<VxEntityCc*> characters_;
     std::vector<VxPendingEntity> pendingEntities_;
     std::list<VxEntityCc*> entities_;
-    // The same entities, for membership tests.
-    std::unordered_set<const VxEntityCc*> listedEntities_;
+    // The same entities with their places in entities, for membership tests
+    // and for taking one out without going over the list.
+    std::unordered_map<const VxEntityCc*, std::list<VxEntityCc*>::iterator> listedEntities_;
     // The storage of the entities an update step goes over, kept across frames.
     std::vector<VxEntityCc*> presentEntities_;
     // The live entities built inside sub-scenes.
@@ -479,6 +485,9 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<VxSectionLaying>> layings_;
     std::uint32_t lastLay_ = 0;
     std::uint32_t buildingLay_ = 0;
+    // The ids of the linker models told that they make no joint: each is
+    // told once.
+    std::unordered_set<std::uint32_t> toldLinkers_;
     // A waiting level entity is being built: its children are not held back
     // by the per-frame bound.
     bool buildingLevelEntity_ = false;

@@ -75,6 +75,18 @@ void VxEntityCc::removeLinkedEntity(VxEntityCc* entity)
     linkedEntities_.erase(std::remove(linkedEntities_.begin(), linkedEntities_.end(), entity), linkedEntities_.end());
 }
 
+void VxEntityCc::addLinker(VxEntityLinkerCc* linker)
+{
+    if (std::find(linkers_.begin(), linkers_.end(), linker) == linkers_.end()) {
+        linkers_.push_back(linker);
+    }
+}
+
+void VxEntityCc::removeLinker(VxEntityLinkerCc* linker)
+{
+    linkers_.erase(std::remove(linkers_.begin(), linkers_.end(), linker), linkers_.end());
+}
+
 engine::Vec3 VxEntityCc::mended(const engine::Vec3& value, const engine::Vec3& fallback, float bound,
                                 const char* attribute) const
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class btTransform;
+class VxEntityLinkerCc;
 class VxScreenScene3D;
 
 namespace engine {
@@ -70,6 +71,12 @@ public:
     // Drops every occurrence.
     void removeLinkedEntity(VxEntityCc* entity);
     std::vector<VxEntityCc*> linkedEntities() const { return linkedEntities_; }
+    // The linkers that may join this entity, each once, in the order they
+    // took it (not owned): each linker keeps itself here, so that a body
+    // finds its own linkers without going over the scene.
+    const std::vector<VxEntityLinkerCc*>& linkers() const { return linkers_; }
+    void addLinker(VxEntityLinkerCc* linker);
+    void removeLinker(VxEntityLinkerCc* linker);
 
     std::int32_t sectorId() const { return sectorId_; }
     virtual void setSectorId(std::int32_t sectorId) { sectorId_ = sectorId; }
@@ -127,6 +134,7 @@ private:
     float animationTime_ = 0.0f;
     bool removed_ = false;
     std::vector<VxEntityCc*> linkedEntities_;
+    std::vector<VxEntityLinkerCc*> linkers_;
     std::int32_t sectorId_ = 0;
     std::map<const void*, DestroyListener> destroyListeners_;
 };

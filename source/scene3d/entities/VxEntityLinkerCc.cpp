@@ -13,7 +13,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -83,6 +85,35 @@ void VxEntityLinkerCc::setEntities(VxEntityCc* entityA, VxEntityCc* entityB)
             entity->addDestroyListener(this, [this](VxEntityCc* dying) { forget(dying); });
         }
     }
+    keepWithEntities();
+}
+
+void VxEntityLinkerCc::keepWithEntities()
+{
+    const VxEntityCc* const joined[] = {entityA_, entityB_, attachedA_, attachedB_};
+    const auto joins = [&joined](const VxEntityCc* entity) {
+        return std::find(std::begin(joined), std::end(joined), entity) != std::end(joined);
+    };
+    for (auto kept = keptBy_.begin(); kept != keptBy_.end();) {
+        if (joins(*kept)) {
+            ++kept;
+            continue;
+        }
+        (*kept)->removeLinker(this);
+        (*kept)->removeDestroyListeners(&keptBy_);
+        kept = keptBy_.erase(kept);
+    }
+    for (VxEntityCc* entity : {entityA_, entityB_, attachedA_, attachedB_}) {
+        if (entity == nullptr || std::find(keptBy_.begin(), keptBy_.end(), entity) != keptBy_.end()) {
+            continue;
+        }
+        keptBy_.push_back(entity);
+        entity->addLinker(this);
+        // Its list goes with it.
+        entity->addDestroyListener(&keptBy_, [this](VxEntityCc* gone) {
+            keptBy_.erase(std::remove(keptBy_.begin(), keptBy_.end(), gone), keptBy_.end());
+        });
+    }
 }
 
 void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
@@ -119,6 +150,17 @@ void VxEntityLinkerCc::forget(VxEntityCc* dying)
     if (entityB_ == dying) {
         entityB_ = nullptr;
     }
+    keepWithEntities();
+}
+
+bool VxEntityLinkerCc::isVisibleFromCamera(const engine::Camera* camera) const
+{
+    for (const VxEntityCc* entity : {joinedA(), joinedB()}) {
+        if (entity != nullptr && entity->isVisibleFromCamera(camera)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void VxEntityLinkerCc::initEntity()
@@ -273,6 +315,7 @@ void VxEntityLinkerCc::detach()
     entityB_ = nullptr;
     attachedA_ = nullptr;
     attachedB_ = nullptr;
+    keepWithEntities();
 }
 
 std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* entity)
@@ -281,14 +324,12 @@ std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* ent
     if (entity == nullptr || entity->scene() == nullptr) {
         return found;
     }
-    for (VxEntityCc* candidate : entity->scene()->entities()) {
-        auto* linker = dynamic_cast<VxEntityLinkerCc*>(candidate);
-        if (linker == nullptr || candidate == entity || !modelCast<VxModelEntityLinker>(linker->model())) {
+    for (VxEntityLinkerCc* linker : entity->linkers()) {
+        if (linker == entity || !modelCast<VxModelEntityLinker>(linker->model()) ||
+            !entity->scene()->isListed(linker)) {
             continue;
         }
-        const VxEntityCc* joinedA = linker->attachedA_ != nullptr ? linker->attachedA_ : linker->entityA_;
-        const VxEntityCc* joinedB = linker->attachedB_ != nullptr ? linker->attachedB_ : linker->entityB_;
-        if (joinedA == entity || joinedB == entity) {
+        if (linker->joinedA() == entity || linker->joinedB() == entity) {
             found.push_back(linker);
         }
     }

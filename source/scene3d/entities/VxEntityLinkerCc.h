@@ -73,8 +73,15 @@ public:
     btTypedConstraint* constraint() const { return constraint_; }
 
     // The linkers of the entity's scene that join the entity (built joint
-    // or stored entities), in the scene's entity order.
+    // or stored entities), in the order they first took the entity. Found
+    // in the entity's own list of linkers: the work grows with the entity's
+    // linkers, not with the scene.
     static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
+
+    // In view while an entity it joins is: a linker shows nothing itself,
+    // and the joint of a retiring section stays as long as what it holds
+    // can be seen.
+    bool isVisibleFromCamera(const engine::Camera* camera) const override;
 
     // The hinge's motor; nothing (and 0, false) without a hinge joint. A
     // velocity beyond 1e6 rad/s or an impulse beyond 1e12 N s is refused.
@@ -94,6 +101,9 @@ public:
 
 private:
     void forget(VxEntityCc* entity);
+    // Keeps the linker in the list of linkers of each entity it stores or
+    // its joint holds, and takes it out of the others.
+    void keepWithEntities();
     void releaseConstraint();
     // Sets a finite value within the bound on the hinge joint (one line for
     // another value).
@@ -115,4 +125,6 @@ private:
     // From the linker's own space to the world (model units): the section's
     // turn and offset where it was laid, else none.
     btTransform laying_ = btTransform::getIdentity();
+    // The entities whose list of linkers holds this one.
+    std::vector<VxEntityCc*> keptBy_;
 };

@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-VxSectionLaying::VxSectionLaying(const VxModel& section, std::int32_t sectorId)
-    : sectionId_(section.id()), sectionName_(section.name()), sectorId_(sectorId)
+VxSectionLaying::VxSectionLaying(const VxModel& section, std::int32_t sectorId, std::unordered_set<std::uint32_t>& told)
+    : sectionId_(section.id()), sectionName_(section.name()), sectorId_(sectorId), told_(told)
 {
     // Linkers may sit anywhere in the section's tree; a model with two
     // parents is looked at once.
@@ -156,7 +156,7 @@ void VxSectionLaying::releaseJoined()
 void VxSectionLaying::tell(const VxEntityLinkerCc& linker, const Listed& listed) const
 {
     const auto model = modelCast<VxModelEntityLinker>(linker.model());
-    if (!model) {
+    if (!model || !told_.insert(model->id()).second) {
         return;
     }
     std::string missing;

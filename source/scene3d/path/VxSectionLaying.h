@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,33 +14,36 @@ class VxEntityLinkerCc;
 class VxModel;
 class VxModelEntityAsset;
 
-// One laying of a level section in a running scene, kept by the scene while
-// the section's tree holds linkers: the scene hands it the entities of the
-// laying as they join (over one frame or several) and tells it when the
-// section is dropped.
+// One laying of a level section in a scene (the one laid while the scene is
+// set up too), kept by the scene while the section's tree holds linkers: the
+// scene hands it the entities of the laying as they join (over one frame or
+// several) and tells it when the section is dropped.
 //
 // A linker of the laying links only entities of the same laying: the first
 // entity of each model its "Entity A" and "Entity B" name that joined with
 // the laying. A linker that joins before both of them waits, and links and
 // builds its joint once both have joined. Once every entity of the laying
 // has joined, a linker still without both never links: it is told in one
-// line naming it and the entity it misses, and stays without a joint until
-// the section is dropped. When the section is dropped, the laying flags
-// those linkers removed (the scene takes them out in its next frame) and
-// lets go of the ones still waiting the same way, telling those not yet
-// told; a linker that linked goes when a body it joins goes. The laying ends
-// once it is dropped and every entity of it has joined.
+// line naming it and the entity it misses (once for each linker model in the
+// scene), and stays without a joint until the section is dropped. When the
+// section is dropped, the laying flags those linkers removed (the scene
+// takes them out in its next frame) and lets go of the ones still waiting
+// the same way, telling those not yet told; a linker that linked retires
+// with the section's sector, or goes earlier with a body it joins. The
+// laying ends once it is dropped and every entity of it has joined.
 //
 // It holds (retains) the entities and linkers it keeps, and lets them go
 // when it no longer needs them or when it is destroyed.
 class VxSectionLaying {
 public:
-    // The entities the scene holds now, for telling which of those the
-    // laying keeps are still there.
-    using Listed = std::unordered_set<const VxEntityCc*>;
+    // The entities the scene holds now (each with its place in the scene's
+    // list), for telling which of those the laying keeps are still there.
+    using Listed = std::unordered_map<const VxEntityCc*, std::list<VxEntityCc*>::iterator>;
 
-    // A laying of the section in the sector.
-    VxSectionLaying(const VxModel& section, std::int32_t sectorId);
+    // A laying of the section in the sector. `told` holds the ids of the
+    // linker models told already, shared by the scene's layings: a linker
+    // model is told once however often its section is laid.
+    VxSectionLaying(const VxModel& section, std::int32_t sectorId, std::unordered_set<std::uint32_t>& told);
     ~VxSectionLaying();
     VxSectionLaying(const VxSectionLaying&) = delete;
     VxSectionLaying& operator=(const VxSectionLaying&) = delete;
@@ -73,7 +77,8 @@ public:
     bool drop(const Listed& listed);
 
 private:
-    // Logs the line of a linker that never links, naming what it misses.
+    // Logs the line of a linker that never links, naming what it misses,
+    // unless its model was told before.
     void tell(const VxEntityLinkerCc& linker, const Listed& listed) const;
     // The kept entity of the model, when it is still in the scene.
     VxEntityCc* present(const std::shared_ptr<VxModelEntityAsset>& wanted, const Listed& listed) const;
@@ -86,6 +91,7 @@ private:
     std::uint32_t sectionId_ = 0;
     std::string sectionName_;
     std::int32_t sectorId_ = 0;
+    std::unordered_set<std::uint32_t>& told_;
     bool holdsLinkers_ = false;
     // The ids of the entity models its linkers name.
     std::unordered_set<std::uint32_t> wanted_;

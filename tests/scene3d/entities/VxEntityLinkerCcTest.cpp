@@ -7,6 +7,8 @@
 #include "core/VxLog.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeInt.h"
+#include "core/attributes/VxAttributeStringList.h"
+#include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "models/entities/VxModelLevelBorder.h"
 #include "models/screens/VxModelLevelSection.h"
@@ -14,10 +16,12 @@
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/path/VxScenePath.h"
+#include "support/GrowthRatio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -536,10 +540,11 @@ TEST_F(VxEntityLinkerCcTest, SectionsLaidAndDroppedAgainAndAgainLinkOnlyTheEntit
 
 // Sections laid and dropped again and again whose linkers name an entity
 // that never comes (an entity model in no scene, one of another section):
-// such a linker goes with its section, told once in a line that names it and
-// the missing entity, and the scene holds as many entities as before; a
-// section laid in one frame and one laid over several alike, and one dropped
-// before its laying has joined.
+// such a linker goes with its section, told in a line that names it and the
+// missing entity once for the scene however often its section is laid, and
+// the scene holds as many entities as before; a section laid in one frame
+// and one laid over several alike, and one dropped before its laying has
+// joined.
 TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldOnce)
 {
     // The scene's start, laid when it starts: the laid section is another.
@@ -566,9 +571,12 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
         // Stones added to the section before the case.
         int stones;
         bool droppedAtOnce;
+        // Lines for each linker that waits in vain, over the five layings.
+        int told;
     };
-    // The section alone joins in one frame; with 1,200 stones in two.
-    for (const Case& c : {Case{0, false}, Case{1200, false}, Case{0, true}}) {
+    // The section alone joins in one frame; with 1,200 stones in two. Each
+    // linker model is told at its first laying only.
+    for (const Case& c : {Case{0, false, 1}, Case{1200, false, 0}, Case{0, true, 0}}) {
         SCOPED_TRACE(std::to_string(c.stones) + (c.droppedAtOnce ? " dropped at once" : ""));
         for (int index = 0; index < c.stones; ++index) {
             child<VxModelEntityLabel>(section, "Stone " + std::to_string(index));
@@ -588,7 +596,7 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
             EXPECT_EQ(scene->entities().size(), before);
         }
         captureLogLines(kept);
-        // One line for each laying of each linker that waited in vain.
+        // What each linker that waited in vain was told.
         const auto told = [&lines](const std::shared_ptr<VxModel>& linker, const std::shared_ptr<VxModel>& missing) {
             return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
                 return line.find("linker " + std::to_string(linker->id()) + " \"" + linker->name() + "\"") !=
@@ -596,8 +604,8 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
                        line.find(std::to_string(missing->id()) + " \"" + missing->name() + "\"") != std::string::npos;
             });
         };
-        EXPECT_EQ(told(toNowhere, nowhere), 5);
-        EXPECT_EQ(told(toElsewhere, elsewhere), 5);
+        EXPECT_EQ(told(toNowhere, nowhere), c.told);
+        EXPECT_EQ(told(toElsewhere, elsewhere), c.told);
         EXPECT_EQ(told(linked, hang), 0);
         EXPECT_EQ(told(linked, hook), 0);
     }
@@ -774,3 +782,124 @@ TEST_F(VxEntityLinkerCcTest, AJointIsBuiltOnceBothBodiesAreInTheWorldAndLetsGoOf
             << pair.linker->name() << (pair.startsOn ? " on" : " off");
     }
 }
+
+// A section's linkers go when it is dropped, whatever they join: two
+// entities without bodies, a hook and its hang (a joint), an entity that
+// never comes; the section laid when the scene starts or while it runs. The
+// joint stays while the hang it holds is in view, as the hang does.
+TEST_F(VxEntityLinkerCcTest, LinkersGoWithTheirSectionWhateverTheyJoin)
+{
+    openWindow();
+    auto camera = child<VxModelCamera>(model_, "Camera");
+    boundAttribute<VxAttributeStringList>(*camera, "Projection")->setValue("kPerspective", true);
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    // The camera looks down -z from the origin: the pebbles lie behind it,
+    // the hook and hang before it in every laying.
+    auto pebbleA = assetEntity(section, "Pebble A");
+    auto pebbleB = assetEntity(section, "Pebble B");
+    pebbleA->setPosition(engine::Vec3(0, 0, 30));
+    pebbleB->setPosition(engine::Vec3(1, 0, 30));
+    auto hook = body(section, "Hook", "kStatic", engine::Vec3(0, 0, -3));
+    auto hang = body(section, "Hang", "kDynamic", engine::Vec3(0, -0.4f, -3));
+    auto nowhere = body(sceneModel(), "Nowhere", "kDynamic", engine::Vec3(0, 5, 0));
+    const std::vector<std::shared_ptr<VxModelEntityLinker>> linkers{
+        linkerModel("kPoint", pebbleA, pebbleB, engine::Vec3(0.5f, 0, 30)),
+        linkerModel("kPoint", hook, hang, engine::Vec3(0, -0.5f, -3)),
+        linkerModel("kHinge", pebbleA, nowhere, engine::Vec3(0, 0, 30))};
+    for (const auto& linker : linkers) {
+        section->addChild(linker, true);
+    }
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    ASSERT_NE(scene->mainCamera(), nullptr);
+    const auto left = [&](const std::shared_ptr<VxModelEntityLinker>& model) {
+        return linkersBuiltOn(scene, model).size();
+    };
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "laid when the scene starts" : "laid while it runs");
+        camera->setPosition(engine::Vec3(0, 0, 0));
+        if (!first) {
+            scene->addLevel(section->name(), false);
+        }
+        settle(scene);
+        for (const auto& linker : linkers) {
+            ASSERT_EQ(left(linker), 1u) << linker->name();
+        }
+        ASSERT_NE(linkerOf(scene, linkers[0])->entityA(), nullptr);
+        ASSERT_NE(linkerOf(scene, linkers[1])->constraint(), nullptr);
+        ASSERT_EQ(linkerOf(scene, linkers[2])->entityA(), nullptr);
+
+        scene->scenePath()->purgeFirstSection();
+        settle(scene);
+        run(scene, 2);
+        EXPECT_EQ(left(linkers[0]), 0u);
+        EXPECT_EQ(left(linkers[2]), 0u);
+        ASSERT_EQ(left(linkers[1]), 1u);
+        EXPECT_NE(linkerOf(scene, linkers[1])->constraint(), nullptr);
+
+        // The camera turns away: the hang and its joint go.
+        camera->setPosition(engine::Vec3(0, 0, -1000));
+        run(scene, 2);
+        EXPECT_EQ(left(linkers[1]), 0u);
+        EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
+    }
+}
+
+// Dropping a section takes work in proportion to the section: each body
+// that goes finds its linkers itself, and each entity leaves the scene's
+// list at once, where both went over every entity of the scene. Ten times
+// the hooks, hangs and linkers dropped at once take about ten times as
+// long as the same entities dropped a tenth at a time, not a hundred times.
+TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
+{
+    if (testsupport::kSanitizedBuild) {
+        GTEST_SKIP() << "a sanitizer's instrumentation hides how the work grows";
+    }
+    constexpr std::size_t kCount = 50;
+    constexpr std::size_t kFactor = 10;
+    // The start, laid when the scene starts, dropped before any count.
+    levelSection("Start");
+    // Sections of units of a static hook, a hang and a point linker between
+    // them, by their count of units.
+    std::map<std::size_t, std::string> sections;
+    for (const std::size_t units : {kCount / kFactor, kCount, kCount * kFactor}) {
+        std::shared_ptr<VxModelLevelSection> section = levelSection(std::to_string(units) + " units");
+        for (std::size_t index = 0; index < units; ++index) {
+            const float x = 3.0f * static_cast<float>(index);
+            const std::string number = std::to_string(index);
+            auto hook = body(section, "Hook " + number, "kStatic", engine::Vec3(x, 0, 0));
+            auto hang = body(section, "Hang " + number, "kDynamic", engine::Vec3(x, -1.5f, 0));
+            auto linker = linkerModel("kPoint", hook, hang, engine::Vec3(x, -0.5f, 0));
+            section->addChild(linker, true);
+        }
+        sections[units] = section->name();
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    scene->scenePath()->purgeFirstSection();
+    run(scene, 2);
+    const std::size_t before = scene->entities().size();
+    // The seconds of dropping the section of the units once it has joined.
+    const auto dropped = [&](std::size_t units) {
+        scene->addLevel(sections.at(units), false);
+        settle(scene);
+        EXPECT_EQ(scene->entities().size(), before + 3 * units);
+        const double seconds = testsupport::secondsOf([&] {
+            scene->scenePath()->purgeFirstSection();
+            run(scene, 2);
+        });
+        EXPECT_EQ(scene->entities().size(), before);
+        return seconds;
+    };
+    const auto atOnce = [&](std::size_t count) { return dropped(count); };
+    const auto aTenthAtATime = [&](std::size_t count) {
+        double seconds = 0.0;
+        for (std::size_t part = 0; part < kFactor; ++part) {
+            seconds += dropped(count / kFactor);
+        }
+        return seconds;
+    };
+    EXPECT_LT(testsupport::growthAgainst(kCount, kFactor, atOnce, aTenthAtATime), 3.0);
+}
+
