@@ -439,6 +439,7 @@ void VxScreenScene3D::layLevelEntities(const std::shared_ptr<VxModel>& model, en
         // Laid while the scene is set up: built at once, joined in the
         // first frame.
         buildingLay_ = lay;
+        setUpLay_ = lay;
         layingNode_ = parent;
         createEntities(model, parent, sectorId);
         layingNode_ = nullptr;
@@ -1374,13 +1375,15 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
     }
     // The first record of the batch and the laying whose entity is built on
     // the model.
-    auto find = [&records, lay](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
+    // The scene's own linkers see the section laid with the scene as well.
+    const std::uint32_t alsoLay = lay == 0 ? setUpLay_ : lay;
+    auto find = [&records, lay, alsoLay](const std::shared_ptr<VxModelEntityAsset>& wanted) -> VxEntityCc* {
         if (!wanted) {
             return nullptr;
         }
         for (const VxPendingEntity& record : records) {
             const std::shared_ptr<VxModelEntity> built = record.entity->model();
-            if (record.lay == lay && built && built->id() == wanted->id()) {
+            if ((record.lay == lay || record.lay == alsoLay) && built && built->id() == wanted->id()) {
                 return record.entity;
             }
         }

@@ -485,6 +485,10 @@ private:
     std::unordered_map<std::uint32_t, std::unique_ptr<VxSectionLaying>> layings_;
     std::uint32_t lastLay_ = 0;
     std::uint32_t buildingLay_ = 0;
+    // The laying of the section laid while the scene was set up (0: none):
+    // the scene's own linkers link its entities too, built in the same first
+    // batch.
+    std::uint32_t setUpLay_ = 0;
     // The ids of the linker models told that they make no joint: each is
     // told once.
     std::unordered_set<std::uint32_t> toldLinkers_;

@@ -903,3 +903,28 @@ TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
     EXPECT_LT(testsupport::growthAgainst(kCount, kFactor, atOnce, aTenthAtATime), 3.0);
 }
 
+// A linker of the scene itself links an entity of the section laid with the
+// scene, built in the same first batch, as before that section kept a laying
+// of its own; the later layings of the section are no part of that batch.
+TEST_F(VxEntityLinkerCcTest, TheScenesOwnLinkerLinksAnEntityOfTheSectionLaidWithTheScene)
+{
+    std::shared_ptr<VxModelLevelSection> section = levelSection();
+    auto hook = body(section, "Hook", "kStatic", engine::Vec3(0, 1, -3));
+    auto hang = body(model_, "Hang", "kDynamic", engine::Vec3(0, 0.6f, -3));
+    // The section holds a linker of its own, so that it keeps a laying.
+    auto pebble = body(section, "Pebble", "kStatic", engine::Vec3(2, 1, -3));
+    section->addChild(linkerModel("kPoint", hook, pebble, engine::Vec3(1, 1, -3)), true);
+    auto own = linkerModel("kPoint", hook, hang, engine::Vec3(0, 0.9f, -3));
+    model_->addChild(own, true);
+
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    scene->addLevel("Section", false);
+    settle(scene);
+
+    const std::vector<VxEntityLinkerCc*> built = linkersBuiltOn(scene, own);
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_NE(built[0]->constraint(), nullptr);
+    EXPECT_EQ(&built[0]->constraint()->getRigidBodyA(), bodyOf(scene, hook));
+    EXPECT_EQ(&built[0]->constraint()->getRigidBodyB(), bodyOf(scene, hang));
+}
