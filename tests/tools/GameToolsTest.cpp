@@ -707,6 +707,23 @@ TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
               "folder\n");
 }
 
+TEST_F(GameToolsTest, PlayShWithoutADisplaySaysSoInThePlayersLineBeforeItInstallsOrBuildsAnything)
+{
+    // The build folder asked for cannot be made (a file stands in its way):
+    // a build started anyway ends at once, its error in the log.
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "file", "in the way"));
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VX_BUILD_DIR='") +
+                                folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
+                                folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
+              "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
+              "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n");
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
+}
+
 TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
 {
     std::filesystem::create_directories(folder.path() + "nothing/empty/data");
