@@ -685,14 +685,86 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
               0u)
         << button.output;
     EXPECT_NE(button.output.find("\nInterval (VxAttributeFloat): a number\n"), std::string::npos) << button.output;
-    // A choice holds one text, as the minimal game's button gives its "Action".
-    EXPECT_NE(button.output.find("\nAction (VxAttributeStringList): a text, the chosen item\n"), std::string::npos)
+    // A choice holds one text, as the minimal game's button gives its
+    // "Action": the texts the player knows for it are listed.
+    EXPECT_NE(button.output.find("\nAction (VxAttributeStringList): a text, the chosen item: \"kNoAction\", "
+                                 "\"kPauseButton\", \"kRestartButton\", \"kRestartCheckpointButton\", "
+                                 "\"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", "
+                                 "\"kShareButton\", \"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", "
+                                 "\"kFullscreen\", \"kWindowed\", \"kUnlockCharacter\", \"kRestorePurchasesButton\", "
+                                 "\"kGameServices\", \"kMuteAllSound\", \"kMuteSoundEffects\", "
+                                 "\"kMuteBackgroundMusic\" or empty\n"),
+              std::string::npos)
         << button.output;
+    // A button kind has them too; a choice the player reads as it is (a
+    // text naming another model) lists none.
+    const ToolRun lockButton = runTool("vxpack", "--attributes VxModelObjectLockButton", folder.path());
+    EXPECT_NE(lockButton.output.find("\nAction (VxAttributeStringList): a text, the chosen item: \"kNoAction\", "),
+              std::string::npos)
+        << lockButton.output;
+    EXPECT_NE(lockButton.output.find("\nScene (VxAttributeStringList): a text, the chosen item\n"), std::string::npos)
+        << lockButton.output;
+    const ToolRun linker = runTool("vxpack", "--attributes VxModelEntityLinker", folder.path());
+    EXPECT_NE(linker.output.find("\nType (VxAttributeStringList): a text, the chosen item: \"kPoint\", \"kHinge\", "
+                                 "\"kFixed\" or empty\n"),
+              std::string::npos)
+        << linker.output;
 
     const ToolRun unknown = runTool("vxpack", "--attributes VxNothing", folder.path());
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.output, "");
     EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
+}
+
+TEST_F(GameToolsTest, VxpackWarnsOfAChoiceThePlayerKnowsNoTextOfAndWritesTheGame)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        const char* warning;
+    } cases[] = {
+        {"a button's action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": "kBogus"}})",
+         "vxpack: warning: model 8 (VxModelObjectButton): \"Action\" is \"kBogus\", none of the texts the player "
+         "knows for it (\"kNoAction\", \"kPauseButton\", \"kRestartButton\", \"kRestartCheckpointButton\", "
+         "\"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", \"kShareButton\", "
+         "\"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", \"kFullscreen\", \"kWindowed\", "
+         "\"kUnlockCharacter\", \"kRestorePurchasesButton\", \"kGameServices\", \"kMuteAllSound\", "
+         "\"kMuteSoundEffects\", \"kMuteBackgroundMusic\")\n"},
+        {"a button kind's action, in another letter case",
+         R"({"class": "VxModelObjectButtonSwitch", "id": 8, "attributes": {"Action": "kpausebutton"}})",
+         "vxpack: warning: model 8 (VxModelObjectButtonSwitch): \"Action\" is \"kpausebutton\", none of the texts "
+         "the player knows for it (\"kNoAction\", \"kPauseButton\", \"kRestartButton\", "
+         "\"kRestartCheckpointButton\", \"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", "
+         "\"kShareButton\", \"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", \"kFullscreen\", "
+         "\"kWindowed\", \"kUnlockCharacter\", \"kRestorePurchasesButton\", \"kGameServices\", \"kMuteAllSound\", "
+         "\"kMuteSoundEffects\", \"kMuteBackgroundMusic\")\n"},
+        {"a linker's kind", R"({"class": "VxModelEntityLinker", "id": 8, "attributes": {"Type": "kSpring"}})",
+         "vxpack: warning: model 8 (VxModelEntityLinker): \"Type\" is \"kSpring\", none of the texts the player "
+         "knows for it (\"kPoint\", \"kHinge\", \"kFixed\")\n"},
+        {"a known action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": "kResetButton"}})",
+         ""},
+        {"an empty action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": ""}})", ""},
+        {"a text that names another model",
+         R"({"class": "VxModelObjectLockButton", "id": 8, "attributes": {"Scene": "12"}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path() + "out");
+        ASSERT_TRUE(testsupport::writeFile(
+            folder.path() + "game.json",
+            std::string(R"({"models": [{"class": "VxModelGeneralSettings", "id": 1}, )") + c.model + "]}"));
+        const ToolRun packed = pack("", "out");
+        EXPECT_EQ(packed.status, 0) << packed.log;
+        EXPECT_EQ(packed.log, c.warning);
+        // The text is written as given.
+        const ToolRun dumped = dump("out");
+        EXPECT_EQ(dumped.status, 0) << dumped.log;
+        const nlohmann::json given = nlohmann::json::parse(c.model)["attributes"];
+        const nlohmann::json model = modelsOf(dumped.output)[8];
+        for (const auto& item : given.items()) {
+            EXPECT_EQ(attributeOf(model, item.key()).value("value", nlohmann::json()), item.value()) << model.dump();
+        }
+    }
 }
 
 TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
