@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the player, the bundled sample game and
 # the tools (vxpack, vxdump, vxjs, vxbench, vxbench3d), and plays the sample
-# game in a window (needs a display; without one, on a virtual screen large
-# enough for the window: xvfb-run -a -s "-screen 0 1920x1080x24" ./play.sh).
+# game in a window (needs a display, and says so before anything else without
+# one; on a virtual screen large enough for the window:
+# xvfb-run -a -s "-screen 0 1920x1080x24" ./play.sh).
 # It takes no arguments: the player takes none either, it plays the game of
 # its working folder.
 # VX_BUILD_DIR picks the build folder (default: build). The folder is
@@ -15,6 +16,14 @@ cd "$(dirname "$0")"
 if [ "$#" -gt 0 ]; then
   echo "play.sh takes no arguments (got: $*); to play another game, run build/vxplayer in its folder" >&2
   exit 2
+fi
+
+# Without a display the player would refuse to start once built: it says so
+# first, in the player's own words (a display named but not reached is the
+# player's to tell).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window" >&2
+  exit 1
 fi
 
 bash scripts/install-deps.sh

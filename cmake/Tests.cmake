@@ -32,10 +32,13 @@ foreach(dir ${VX_TEST_DIRS})
   list(FILTER plain_sources EXCLUDE REGEX "GLTest\\.cpp$")
   list(FILTER gl_sources INCLUDE REGEX "GLTest\\.cpp$")
 
+  # CTest names a test as its program does (`Suite.Test`, a table's row
+  # `Rows/Suite.Test/Row`, by the suite's own row names): the row's printed
+  # parameter is left out of the name.
   if(plain_sources)
     add_executable(${area}_tests ${plain_sources})
     target_link_libraries(${area}_tests PRIVATE vxtest_support vxplayer_startup GTest::gtest_main)
-    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${area}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
   if(gl_sources)
@@ -46,7 +49,7 @@ foreach(dir ${VX_TEST_DIRS})
     if(area STREQUAL "player")
       set(serial TRUE)
     endif()
-    gtest_discover_tests(${area}_gltests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${area}_gltests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES LABELS gl ENVIRONMENT "SDL_AUDIODRIVER=dummy" RUN_SERIAL ${serial})
   endif()
 endforeach()

@@ -158,6 +158,11 @@ struct Setting {
     const char* label;
 };
 
+void PrintTo(const Setting& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class ArchiveRoundTrip : public testing::TestWithParam<Setting> {};
 
 TEST_P(ArchiveRoundTrip, ReadsWhatWasWritten)

@@ -76,6 +76,11 @@ struct AssetGolden {
     std::vector<std::string> own;
 };
 
+void PrintTo(const AssetGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class AssetAttributes : public testing::TestWithParam<AssetGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
@@ -195,6 +200,11 @@ struct GroupCase {
     const char* text;
     std::int32_t number;
 };
+
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class CollisionGroup : public testing::TestWithParam<GroupCase> {
 protected:

@@ -72,6 +72,11 @@ struct FixtureCase {
     std::vector<Vec2> expected;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Fixture : public CollisionShapes, public testing::WithParamInterface<FixtureCase> {};
 
 bool containsNear(const std::vector<Vec2>& points, const b2Vec2& v)
@@ -331,6 +336,11 @@ struct BoxCase {
     std::vector<Vec2> after;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SetBox : public CollisionShapes, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(SetBox, AppendsTheBoxCorners)
@@ -368,6 +378,11 @@ struct ConvexCase {
     std::vector<Vec2> points;
     bool convex;
 };
+
+void PrintTo(const ConvexCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Convexity : public CollisionShapes, public testing::WithParamInterface<ConvexCase> {};
 

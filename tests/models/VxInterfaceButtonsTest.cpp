@@ -75,6 +75,11 @@ struct ButtonGolden {
     std::function<void(Lines&)> edit;
 };
 
+void PrintTo(const ButtonGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class ButtonKinds : public testing::TestWithParam<ButtonGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }

@@ -42,6 +42,11 @@ struct ObjectGolden {
     engine::Size size;
 };
 
+void PrintTo(const ObjectGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class InterfaceObjects : public testing::TestWithParam<ObjectGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }

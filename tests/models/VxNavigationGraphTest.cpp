@@ -34,6 +34,11 @@ struct NodeGolden {
     Lines kinds;
 };
 
+void PrintTo(const NodeGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class NavigationNodes : public testing::TestWithParam<NodeGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }

@@ -145,6 +145,11 @@ struct DurationCase {
     float duration;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os)
+{
+    *os << c.sprites << " sprites";
+}
+
 class FrameSourceDuration : public FrameSource, public testing::WithParamInterface<DurationCase> {};
 
 TEST_P(FrameSourceDuration, OneFrameNamedLikeTheContainer)

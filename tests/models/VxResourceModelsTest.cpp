@@ -51,6 +51,11 @@ struct GoldenCase {
     std::vector<std::string> attributes;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class ResourceGolden : public ResourceModels, public testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(ResourceGolden, AttributesInOrderWithDefaults)
@@ -274,6 +279,11 @@ struct SizeCase {
     float time;
     int expectedFrame; // -1: zero size
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SizeAtTime : public ResourceModels, public testing::WithParamInterface<SizeCase> {};
 

@@ -363,6 +363,11 @@ struct Golden {
     std::vector<std::uint32_t> notKinds;
 };
 
+void PrintTo(const Golden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class WorldAssetObjectAttributes : public testing::TestWithParam<Golden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }

@@ -74,6 +74,11 @@ struct ObjectGolden {
     bool variablePosition = false;
 };
 
+void PrintTo(const ObjectGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class WorldObjectAttributes : public testing::TestWithParam<ObjectGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }

@@ -243,6 +243,11 @@ struct Amplification {
     std::uint32_t nils;
 };
 
+void PrintTo(const Amplification& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string bigEndian32(std::uint32_t value)
 {
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
@@ -291,6 +296,11 @@ struct LongKeyTable {
     const char* name;
     std::string (*moreLines)();
 };
+
+void PrintTo(const LongKeyTable& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string fourHundredMegabytesOfOneName()
 {
@@ -359,6 +369,11 @@ struct NilRecords {
     std::uint32_t records;
     std::uint32_t nils;
 };
+
+void PrintTo(const NilRecords& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Each of an entry's records within every bound of a model file (at most 16
 // Mi elements a record, 256 MiB inflated, 1,000 times its stored size), as

@@ -195,6 +195,11 @@ struct HostileScene {
     const char* stopAfter = nullptr;
 };
 
+void PrintTo(const HostileScene& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const char* const kOpened = "[VxNavigationController] open 3D scene: Arena";
 const char* const kFirstFrame = "JS Log: [hostile] first frame";
 const char* const kSecondFrame = "JS Log: [hostile] second frame";

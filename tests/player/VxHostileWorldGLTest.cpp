@@ -108,6 +108,11 @@ struct HostileWorld {
     const char* quiet = nullptr;
 };
 
+void PrintTo(const HostileWorld& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::function<void(json&)> setAttribute(std::uint32_t id, const char* attribute, json value)
 {
     return [=](json& game) { model(game, id)["attributes"][attribute] = value; };

@@ -134,6 +134,11 @@ struct Ending {
     Way way;
 };
 
+void PrintTo(const Ending& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Ending kEndings[] = {
     {"Sigterm", Way::Sigterm}, {"WindowClosed", Way::WindowClosed}, {"ProgramKilled", Way::ProgramKilled}};
 

@@ -34,6 +34,12 @@ struct PolicyCase {
     ResolutionPolicy policy;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* os)
+{
+    *os << "adjustment " << c.screenAdjustment << ", orientation " << c.orientation << ", window " << c.windowSize.width
+        << " x " << c.windowSize.height;
+}
+
 class ResolutionPolicyFor : public testing::TestWithParam<PolicyCase> {};
 
 } // namespace
@@ -95,6 +101,11 @@ struct OutcomeCase {
     // whose one output leads to a screen.
     int link = 0;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FirstScreen : public VxPAppDelegateLoading, public testing::WithParamInterface<OutcomeCase> {};
 

@@ -11,6 +11,11 @@ struct PlacementCase {
     int x, y, width, height;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class WindowedPlacement : public testing::TestWithParam<PlacementCase> {};
 
 } // namespace

@@ -685,14 +685,86 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
               0u)
         << button.output;
     EXPECT_NE(button.output.find("\nInterval (VxAttributeFloat): a number\n"), std::string::npos) << button.output;
-    // A choice holds one text, as the minimal game's button gives its "Action".
-    EXPECT_NE(button.output.find("\nAction (VxAttributeStringList): a text, the chosen item\n"), std::string::npos)
+    // A choice holds one text, as the minimal game's button gives its
+    // "Action": the texts the player knows for it are listed.
+    EXPECT_NE(button.output.find("\nAction (VxAttributeStringList): a text, the chosen item: \"kNoAction\", "
+                                 "\"kPauseButton\", \"kRestartButton\", \"kRestartCheckpointButton\", "
+                                 "\"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", "
+                                 "\"kShareButton\", \"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", "
+                                 "\"kFullscreen\", \"kWindowed\", \"kUnlockCharacter\", \"kRestorePurchasesButton\", "
+                                 "\"kGameServices\", \"kMuteAllSound\", \"kMuteSoundEffects\", "
+                                 "\"kMuteBackgroundMusic\" or empty\n"),
+              std::string::npos)
         << button.output;
+    // A button kind has them too; a choice the player reads as it is (a
+    // text naming another model) lists none.
+    const ToolRun lockButton = runTool("vxpack", "--attributes VxModelObjectLockButton", folder.path());
+    EXPECT_NE(lockButton.output.find("\nAction (VxAttributeStringList): a text, the chosen item: \"kNoAction\", "),
+              std::string::npos)
+        << lockButton.output;
+    EXPECT_NE(lockButton.output.find("\nScene (VxAttributeStringList): a text, the chosen item\n"), std::string::npos)
+        << lockButton.output;
+    const ToolRun linker = runTool("vxpack", "--attributes VxModelEntityLinker", folder.path());
+    EXPECT_NE(linker.output.find("\nType (VxAttributeStringList): a text, the chosen item: \"kPoint\", \"kHinge\", "
+                                 "\"kFixed\" or empty\n"),
+              std::string::npos)
+        << linker.output;
 
     const ToolRun unknown = runTool("vxpack", "--attributes VxNothing", folder.path());
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.output, "");
     EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
+}
+
+TEST_F(GameToolsTest, VxpackWarnsOfAChoiceThePlayerKnowsNoTextOfAndWritesTheGame)
+{
+    const struct {
+        const char* what;
+        const char* model;
+        const char* warning;
+    } cases[] = {
+        {"a button's action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": "kBogus"}})",
+         "vxpack: warning: model 8 (VxModelObjectButton): \"Action\" is \"kBogus\", none of the texts the player "
+         "knows for it (\"kNoAction\", \"kPauseButton\", \"kRestartButton\", \"kRestartCheckpointButton\", "
+         "\"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", \"kShareButton\", "
+         "\"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", \"kFullscreen\", \"kWindowed\", "
+         "\"kUnlockCharacter\", \"kRestorePurchasesButton\", \"kGameServices\", \"kMuteAllSound\", "
+         "\"kMuteSoundEffects\", \"kMuteBackgroundMusic\")\n"},
+        {"a button kind's action, in another letter case",
+         R"({"class": "VxModelObjectButtonSwitch", "id": 8, "attributes": {"Action": "kpausebutton"}})",
+         "vxpack: warning: model 8 (VxModelObjectButtonSwitch): \"Action\" is \"kpausebutton\", none of the texts "
+         "the player knows for it (\"kNoAction\", \"kPauseButton\", \"kRestartButton\", "
+         "\"kRestartCheckpointButton\", \"kBackButton\", \"kBackToButton\", \"kResetButton\", \"kReviewButton\", "
+         "\"kShareButton\", \"kExitButton\", \"kCustom\", \"kInputControllerActionButton\", \"kFullscreen\", "
+         "\"kWindowed\", \"kUnlockCharacter\", \"kRestorePurchasesButton\", \"kGameServices\", \"kMuteAllSound\", "
+         "\"kMuteSoundEffects\", \"kMuteBackgroundMusic\")\n"},
+        {"a linker's kind", R"({"class": "VxModelEntityLinker", "id": 8, "attributes": {"Type": "kSpring"}})",
+         "vxpack: warning: model 8 (VxModelEntityLinker): \"Type\" is \"kSpring\", none of the texts the player "
+         "knows for it (\"kPoint\", \"kHinge\", \"kFixed\")\n"},
+        {"a known action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": "kResetButton"}})",
+         ""},
+        {"an empty action", R"({"class": "VxModelObjectButton", "id": 8, "attributes": {"Action": ""}})", ""},
+        {"a text that names another model",
+         R"({"class": "VxModelObjectLockButton", "id": 8, "attributes": {"Scene": "12"}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path() + "out");
+        ASSERT_TRUE(testsupport::writeFile(
+            folder.path() + "game.json",
+            std::string(R"({"models": [{"class": "VxModelGeneralSettings", "id": 1}, )") + c.model + "]}"));
+        const ToolRun packed = pack("", "out");
+        EXPECT_EQ(packed.status, 0) << packed.log;
+        EXPECT_EQ(packed.log, c.warning);
+        // The text is written as given.
+        const ToolRun dumped = dump("out");
+        EXPECT_EQ(dumped.status, 0) << dumped.log;
+        const nlohmann::json given = nlohmann::json::parse(c.model)["attributes"];
+        const nlohmann::json model = modelsOf(dumped.output)[8];
+        for (const auto& item : given.items()) {
+            EXPECT_EQ(attributeOf(model, item.key()).value("value", nlohmann::json()), item.value()) << model.dump();
+        }
+    }
 }
 
 TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
@@ -705,6 +777,23 @@ TEST_F(GameToolsTest, PlayShRefusesArgumentsBeforeItInstallsOrBuildsAnything)
     EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
               "play.sh takes no arguments (got: --fullscreen); to play another game, run build/vxplayer in its "
               "folder\n");
+}
+
+TEST_F(GameToolsTest, PlayShWithoutADisplaySaysSoInThePlayersLineBeforeItInstallsOrBuildsAnything)
+{
+    // The build folder asked for cannot be made (a file stands in its way):
+    // a build started anyway ends at once, its error in the log.
+    ASSERT_TRUE(testsupport::writeFile(folder.path() + "file", "in the way"));
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VX_BUILD_DIR='") +
+                                folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
+                                folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
+              "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
+              "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n");
+    EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
 }
 
 TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)

@@ -1,5 +1,7 @@
 #include "GameModels.h"
 
+#include "AttributeChoices.h"
+
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
@@ -450,7 +452,12 @@ std::string modelAttributeList(const std::string& className)
     const std::shared_ptr<VxModel> model = creator->second();
     std::string list;
     for (const VxBaseAttribute* attribute : model->attributes()) {
-        list += attribute->name() + " (" + attribute->className() + "): " + expectedKind(attribute) + "\n";
+        list += attribute->name() + " (" + attribute->className() + "): " + expectedKind(attribute);
+        const std::vector<std::string>& texts = attributeChoices(*model, attribute->name());
+        if (!texts.empty()) {
+            list += ": " + choiceList(texts) + " or empty";
+        }
+        list += "\n";
     }
     return list;
 }

@@ -18,9 +18,13 @@
 // connections by initConnectionsWithDictionary, and the game is written as
 // above (no resources).
 //
+// A choice attribute (a button's "Action", say) whose text is none of those
+// the player knows for it is written as given, with a warning line.
+//
 // Exit status: 0 when the game is written, 1 with one error line when it
 // cannot be, 2 for a usage error.
 
+#include "AttributeChoices.h"
 #include "DictionaryModels.h"
 #include "GameModels.h"
 
@@ -65,7 +69,8 @@ const char kHelp[] =
     "  --dictionary     GAME.json holds the dictionary form that vxdump --dictionary prints\n"
     "  --help           this text\n"
     "vxpack --classes lists the model classes a description may name; vxpack --attributes CLASS the\n"
-    "attributes of that class, each with what its value is written as.\n"
+    "attributes of that class, each with what its value is written as (for a choice, the texts the player\n"
+    "knows; a description that gives another is written with a warning line).\n"
     "Exit status: 0 when the game is written, 1 with one error line, 2 for a usage error.\n";
 
 // The error line naming what was wrong, then the usage line.
@@ -327,6 +332,12 @@ void writeGame(const Options& options)
             throw std::runtime_error(options.description + ": the description is an object");
         }
         models = buildGameModels(description);
+    }
+
+    // A choice the player knows no text of is written as given, with a
+    // warning.
+    for (const GameModel& model : models) {
+        std::fputs(unknownChoices(*model.model).c_str(), stderr);
     }
 
     VxGameWriter writer;

@@ -59,6 +59,9 @@ std::string windowTitle(const std::string& title)
     return title.substr(0, length);
 }
 
+// A video started by the display check, kept for the window to come.
+bool s_videoKeptForWindow = false;
+
 } // namespace
 
 std::string GLView::missingDisplay()
@@ -80,10 +83,11 @@ std::string GLView::missingDisplay()
             return std::string();
         }
         const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (driver != "offscreen" && driver != "dummy") {
+            s_videoKeptForWindow = true;
             return std::string();
         }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the player "
            "on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window";
@@ -95,7 +99,11 @@ bool GLView::initWithRect(const std::string& viewName, const Rect& rect, float f
     _frameZoomFactor = frameZoomFactor > 0.0f ? frameZoomFactor : 1.0f;
     // Signals stay with the application loop; SDL must not turn them into quit events of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The video the display check started is this window's: taken over, not
+    // started a second time.
+    if (s_videoKeptForWindow) {
+        s_videoKeptForWindow = false;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("[GLView] video start failed: %s", SDL_GetError());
         return false;
     }

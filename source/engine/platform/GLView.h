@@ -47,7 +47,11 @@ public:
     // included), or when DISPLAY or WAYLAND_DISPLAY is set and SDL's video
     // reaches a display through it; else why no window would be seen:
     // without a display SDL starts a driver that shows nothing ("offscreen",
-    // "dummy") and a window made there is never seen.
+    // "dummy") and a window made there is never seen. A video it started on
+    // a display stays started for the next window made, which takes it over:
+    // the window gets the driver judged here, where a second start could
+    // find the server gone (an X server resets when its last client leaves)
+    // and fall back to the off-screen driver.
     static std::string missingDisplay();
 
     GLView();

@@ -114,6 +114,11 @@ struct EffectCase {
     std::function<testing::AssertionResult(const std::vector<PUParticle>&)> check;
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 testing::AssertionResult every(const std::vector<PUParticle>& particles,
                                const std::function<bool(const PUParticle&)>& holds, const char* what)
 {
@@ -391,6 +396,11 @@ struct HostileCase {
     const char* told;
     std::function<bool(const PUParticleSystem3D*)> check;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const HostileCase kHostileCases[] = {
     {"NegativeRateIsZero", "emitter Point {\n emission_rate -5\n }", "emission_rate", "clamped",

@@ -17,6 +17,11 @@ struct PolygonCase {
     bool usable;
 };
 
+void PrintTo(const PolygonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UsablePolygon : public testing::TestWithParam<PolygonCase> {};
 
 TEST_P(UsablePolygon, AgreesWithWhatBox2DTakes)

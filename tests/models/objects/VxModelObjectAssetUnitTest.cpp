@@ -129,6 +129,11 @@ struct PresetCase {
     std::vector<std::string> settings;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << c.objectType;
+}
+
 class UnitPresets : public VxModelObjectAssetUnitTest, public testing::WithParamInterface<PresetCase> {};
 
 TEST_P(UnitPresets, SetInTheirOrderLeavingTheVariances)

@@ -11,6 +11,11 @@ struct ExtensionCase {
     const char* expected;
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* os)
+{
+    *os << '"' << c.stored << '"';
+}
+
 class ResourceExtension : public testing::TestWithParam<ExtensionCase> {};
 
 TEST_P(ResourceExtension, KeepsShortAlphanumericTextsOnly)

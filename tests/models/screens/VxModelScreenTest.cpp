@@ -60,6 +60,11 @@ struct ScreenGolden {
     Lines attributes;
 };
 
+void PrintTo(const ScreenGolden& c, std::ostream* os)
+{
+    *os << c.className;
+}
+
 class ScreenClasses : public testing::TestWithParam<ScreenGolden> {
 protected:
     void SetUp() override { VxModelController::getInstance()->clearAllModels(); }
@@ -138,6 +143,11 @@ struct BannerCase {
     std::vector<bool> answers;
     std::int32_t countAfter;
 };
+
+void PrintTo(const BannerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BannerDecision : public ScreenModel, public testing::WithParamInterface<BannerCase> {};
 
