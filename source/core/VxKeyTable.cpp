@@ -13,14 +13,17 @@ namespace {
 
 struct KeyTableState {
     VxKeyMap keyNameToId;
-    std::unordered_map<std::int32_t, std::string> keyIdToName;
+    // The names of keyNameToId by id: its nodes keep their place.
+    std::unordered_map<std::int32_t, const std::string*> keyIdToName;
     std::set<std::string> collectedKeyNames;
     bool collectingKeys = false;
 };
 
+// Left to the process's end: a table of millions of names, freed one by one,
+// would hold the end back by a second.
 KeyTableState& state()
 {
-    static KeyTableState instance;
+    static KeyTableState& instance = *new KeyTableState();
     return instance;
 }
 
@@ -125,7 +128,7 @@ std::int32_t keyIdForPacking(const std::string& name)
 
 std::string keyNameForId(std::int32_t id)
 {
-    return state().keyIdToName.at(id);
+    return *state().keyIdToName.at(id);
 }
 
 bool isCollectingKeys()
@@ -153,15 +156,13 @@ void clearCollectedKeyNames()
     state().collectedKeyNames.clear();
 }
 
-void installKeyTable(const VxKeyMap& table)
+void installKeyTable(VxKeyMap table)
 {
     KeyTableState& s = state();
-    if (&table != &s.keyNameToId) {
-        s.keyNameToId = table;
-    }
     s.keyIdToName.clear();
+    s.keyNameToId = std::move(table);
     for (const auto& entry : s.keyNameToId) {
-        s.keyIdToName[entry.second] = entry.first;
+        s.keyIdToName[entry.second] = &entry.first;
     }
     // Every id looked up before is stale now.
     generation.fetch_add(1, std::memory_order_acq_rel);

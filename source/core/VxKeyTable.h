@@ -61,10 +61,11 @@ void addCollectedKeyName(const std::string& name);
 const std::set<std::string>& collectedKeyNames();
 void clearCollectedKeyNames();
 
-// Makes a table the installed one, replacing the whole former content. When
-// two names share an id, the later one in the table's iteration order is the
-// name of that id.
-void installKeyTable(const VxKeyMap& table);
+// Makes a table the installed one, replacing the whole former content (a
+// table passed as a temporary is taken over, not copied: each name is held
+// once). When two names share an id, the later one in the table's iteration
+// order is the name of that id.
+void installKeyTable(VxKeyMap table);
 
 // Turns the stored bytes of Keys.pack into a table (not installed). The
 // descrambling stream comes from the general settings' "User ID" text. A

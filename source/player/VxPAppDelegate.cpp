@@ -256,16 +256,19 @@ void VxPAppDelegate::applicationDidEnterBackground()
 
 void VxPAppDelegate::applicationWillEnd()
 {
-    // Asked to stop (a signal), the player leaves a running 3D scene of many
-    // entities to the process's end: freed one by one, a hundred thousand
-    // drawn models held the end back by one and a half seconds (about 15 µs
-    // each). No script runs at that end, the scene keeps none of the
-    // progress, and the progress is saved after it as at every end. A
-    // smaller scene ends in order, through its destructor, within tens of
-    // milliseconds.
+    // Asked to stop (a signal) or closed (the window's close button, the
+    // game's exit), the player leaves a running 3D scene of many entities
+    // to the process's end: freed one by one, a hundred thousand drawn
+    // models held the end back by one and a half seconds (about 15 µs
+    // each). The scene keeps none of the progress (its scripts' "onRemove"
+    // is not called then), and the progress is saved after it as at every
+    // end. A smaller scene ends in order, through its destructor, within
+    // tens of milliseconds.
     constexpr std::size_t kEntitiesOfAnOrderlyEnd = 1000;
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    m_endsAtOnce = engine::Application::stopRequested() || (view != nullptr && view->windowShouldClose());
     VxNavigationController* navigation = VxNavigationController::existingInstance();
-    if (engine::Application::stopRequested() && navigation != nullptr && navigation->scene3D() != nullptr &&
+    if (m_endsAtOnce && navigation != nullptr && navigation->scene3D() != nullptr &&
         navigation->scene3D()->heldEntities() > kEntitiesOfAnOrderlyEnd) {
         // Held where the process's end still finds it, never freed.
         static auto* leftToTheEnd = new std::vector<VxScreenScene3D*>();

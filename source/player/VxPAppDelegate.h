@@ -40,6 +40,11 @@ public:
     // Ends the navigation controller, so that a running 3D scene ends
     // through its destructor while the OpenGL context lives.
     void applicationWillEnd() override;
+    // True once the loop has ended at a stop request or at the window's
+    // close (its close button, the game's exit, a failed load): what the
+    // player holds is then left to the process's end where freeing it
+    // would hold the end back.
+    bool endsAtOnce() const { return m_endsAtOnce; }
 
     // Clears the model store and starts the loader thread.
     void startLoadingThread();
@@ -100,4 +105,5 @@ private:
     bool m_loadingFailed = false;
     std::string m_loadingError;
     int m_exitCode = 0;
+    bool m_endsAtOnce = false;
 };

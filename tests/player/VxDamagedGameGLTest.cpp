@@ -328,7 +328,17 @@ const LongKeyTable kLongKeyTables[] = {
     {"FiveMillionNames", fiveMillionNames},
 };
 
-class VxLongKeyTable : public VxDamagedGame, public testing::WithParamInterface<LongKeyTable> {};
+class VxLongKeyTable : public VxDamagedGame, public testing::WithParamInterface<LongKeyTable> {
+protected:
+    // The small game with the row's lines added to its key table, as a package.
+    void writeLongKeyTableGame()
+    {
+        writeGame(smallGame("Long Key Table"));
+        std::map<std::string, std::string> files = looseFiles();
+        files["Keys.pack"] = scrambled(scrambled(files["Keys.pack"]) + GetParam().moreLines());
+        writePackage(files);
+    }
+};
 
 const char* const kPreloadSettingsLine =
     "[VxModelController] load data(0) for class from archive file: VxModelGeneralSettings.0.attributes.pack";
@@ -342,11 +352,7 @@ const char* const kPreloadFontLine =
 // once, reading nothing more.
 TEST_P(VxLongKeyTable, SigtermWhileItIsReadEndsThePlayerWithZero)
 {
-    writeGame(smallGame("Long Key Table"));
-    std::map<std::string, std::string> files = looseFiles();
-    files["Keys.pack"] = scrambled(scrambled(files["Keys.pack"]) + GetParam().moreLines());
-    writePackage(files);
-    files.clear();
+    writeLongKeyTableGame();
     start();
     ASSERT_TRUE(waitForLogLine(kPreloadSettingsLine, false, std::chrono::seconds(30 * kSlowdown)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -355,6 +361,17 @@ TEST_P(VxLongKeyTable, SigtermWhileItIsReadEndsThePlayerWithZero)
     // A second on an idle machine; the suite runs beside other work.
     EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
     EXPECT_LT(find(logLines(), kPreloadFontLine), 0) << logText();
+}
+
+// Once read, the table holds each name once, and the end leaves it to the
+// process's end: SIGTERM after the loading ends the player within a second.
+TEST_P(VxLongKeyTable, IsHeldWithinTheMemoryAndSigtermAfterTheLoadingEndsThePlayerWithinASecond)
+{
+    writeLongKeyTableGame();
+    start();
+    ASSERT_TRUE(waitForLogLine("Error Loading.", true, std::chrono::seconds(60 * kSlowdown)));
+    expectWithinMemoryLimit();
+    stopAndExpectExitWithinASecond();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VxLongKeyTable, testing::ValuesIn(kLongKeyTables),

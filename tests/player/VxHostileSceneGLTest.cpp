@@ -193,6 +193,8 @@ struct HostileScene {
     // Stopped once the log holds this line (the scene opened, or its first
     // frame begun), without waiting for the crate.
     const char* stopAfter = nullptr;
+    // Stopped by closing the window instead of by SIGTERM.
+    bool closesWindow = false;
 };
 
 void PrintTo(const HostileScene& c, std::ostream* os)
@@ -459,6 +461,42 @@ void addHeap(json& game)
                      "    }\n"
                      "}\n");
     addEntity(game, 262, "Heaper", 260);
+}
+
+// A boulder: an entity whose dynamic body takes its shape from a ball of a
+// million triangles (3,096,768 triangle points), as a hull or as a mesh, for
+// which a hull stands in on a moving body. The shape is made in the scene's
+// first frame, after the start screen has left.
+std::function<void(json&)> boulder(const char* shape)
+{
+    return [shape](json& game) {
+        add(game,
+            {{"class", "VxModelMesh"}, {"id", 560}, {"name", "Boulder"}, {"attributes", {{"Extension", "pack_mesh"}}}});
+        game["resources"].push_back(
+            {{"source", "boulder.pack_mesh"}, {"target", "data/meshes/VxModelMesh_ID560.pack_mesh"}});
+        add(game, {{"class", "VxModelAsset"}, {"id", 561}, {"name", "Boulder"}, {"children", {562}}});
+        add(game, {{"class", "VxModelComponentPhysics3D"},
+                   {"id", 562},
+                   {"name", "Boulder Body"},
+                   {"attributes", {{"Object Type", "kDynamic"}, {"Collision Shape", shape}, {"Mass", 1}}},
+                   {"references", {{"Collision Mesh", 560}}}});
+        addEntity(game, 563, "Boulder", 561, {{"Position", {-2, 3, -3}}});
+    };
+}
+
+const char* const kStartScreenLeft = "[VxServices] Screen On Exit: Start";
+
+// Three hundred thousand asset models no entity uses, and a clock that says
+// when the scene's first frame comes.
+void unusedModelsClocked(json& game)
+{
+    for (std::uint32_t i = 0; i < 300000; ++i) {
+        add(game, {{"class", "VxModelAsset"}, {"id", 100000 + i}, {"name", "Unused"}});
+    }
+    addScriptedAsset(game, "VxModelAsset", 290, "Clock",
+                     "var told = false;\n"
+                     "function update(dt) { if (!told) { told = true; log('[hostile] first frame'); } }\n");
+    addEntity(game, 292, "Clock", 290);
 }
 
 void noScriptLimits(const std::vector<std::string>& lines)
@@ -840,6 +878,13 @@ const HostileScene kScenes[] = {
     // end after their first frame leaves them to the process's end.
     {"StoppedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
      kSecondFrame},
+    // Closing the window ends the player as fast as SIGTERM does.
+    {"ClosedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
+     kSecondFrame, true},
+    // The making of a body's shape gives way to the stop.
+    {"StoppedWhileAHullOfThreeMillionPointsIsMade", boulder("kHullShape"), nullptr, nullptr, kStartScreenLeft},
+    {"StoppedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft},
+    {"StoppedAfterTheFirstFrameAmongThreeHundredThousandModels", unusedModelsClocked, nullptr, nullptr, kFirstFrame},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
     {"ScriptsKeepWhatTheyAllocate",
@@ -1221,6 +1266,23 @@ const HostileScene kScenes[] = {
     {"RestitutionThrowsABodyOut", restitutionThrowsABodyOut, kTakenOut, takenOutChecks},
 };
 
+// The triangles of a grid of side × side vertices, row by row, eight times
+// over.
+std::vector<unsigned> gridTrianglesEightTimes(unsigned side)
+{
+    std::vector<unsigned> indices;
+    for (int copy = 0; copy < 8; ++copy) {
+        for (unsigned row = 0; row + 1 < side; ++row) {
+            for (unsigned column = 0; column + 1 < side; ++column) {
+                const unsigned corner = row * side + column;
+                indices.insert(indices.end(),
+                               {corner, corner + 1, corner + side + 1, corner, corner + side + 1, corner + side});
+            }
+        }
+    }
+    return indices;
+}
+
 // A grid of 256 × 256 vertices facing +z, its 130,050 triangles eight times
 // over: 1,040,400 triangles within 16-bit indices.
 testsupport::MeshPack millionTrianglePack()
@@ -1234,17 +1296,27 @@ testsupport::MeshPack millionTrianglePack()
             vertices.insert(vertices.end(), {u * 2 - 1, v * 2, 0, 0, 0, 1, u, v});
         }
     }
-    std::vector<unsigned> indices;
-    for (int copy = 0; copy < 8; ++copy) {
-        for (unsigned row = 0; row + 1 < kSide; ++row) {
-            for (unsigned column = 0; column + 1 < kSide; ++column) {
-                const unsigned corner = row * kSide + column;
-                indices.insert(indices.end(),
-                               {corner, corner + 1, corner + kSide + 1, corner, corner + kSide + 1, corner + kSide});
-            }
+    return testsupport::litPack(vertices, gridTrianglesEightTimes(kSide));
+}
+
+// A grid of 255 × 255 vertices (a mesh pack holds at most 65,535) wrapped
+// round into a ball of radius 1, its 129,032 triangles eight times over:
+// 1,032,256 triangles, 3,096,768 triangle points.
+testsupport::MeshPack millionTriangleBallPack()
+{
+    constexpr unsigned kSide = 255;
+    std::vector<float> vertices;
+    for (unsigned row = 0; row < kSide; ++row) {
+        for (unsigned column = 0; column < kSide; ++column) {
+            const double around = 2 * M_PI * column / (kSide - 1);
+            const double down = M_PI * row / (kSide - 1);
+            const auto x = static_cast<float>(std::sin(down) * std::cos(around));
+            const auto y = static_cast<float>(std::cos(down));
+            const auto z = static_cast<float>(std::sin(down) * std::sin(around));
+            vertices.insert(vertices.end(), {x, y, z, x, y, z, 0, 0});
         }
     }
-    return testsupport::litPack(vertices, indices);
+    return testsupport::litPack(vertices, gridTrianglesEightTimes(kSide));
 }
 
 // A ball of 9,000 triangle points: 3,000 triangles between points on a
@@ -1291,6 +1363,7 @@ std::map<std::string, std::function<std::string()>> madeFiles()
     };
     return {
         {"heap.pack_mesh", [] { return testsupport::meshPackBytes(millionTrianglePack()); }},
+        {"boulder.pack_mesh", [] { return testsupport::meshPackBytes(millionTriangleBallPack()); }},
         {"bones-nan.pack_mesh", [bones] { return bones(std::numeric_limits<double>::quiet_NaN()); }},
         {"bones-many.pack_mesh", [bones] { return bones(1.0); }},
         {"hollow.pack_mesh",
@@ -1320,47 +1393,6 @@ protected:
                 writeFile(found->first, found->second());
             }
         }
-    }
-
-    // The player's state letter ('?' once it is gone) and the milliseconds
-    // its main thread has waited for a processor while ready to run (-1 when
-    // not known). An ended player not yet waited for still gives them.
-    std::pair<char, long> stateAndWait() const
-    {
-        const std::string folder = "/proc/" + std::to_string(pid);
-        const std::string stat = testsupport::readFile(folder + "/stat");
-        const std::size_t name = stat.rfind(") ");
-        const char state = name == std::string::npos ? '?' : stat[name + 2];
-        std::istringstream schedule(testsupport::readFile(folder + "/schedstat"));
-        long long ran = 0, waited = -1;
-        schedule >> ran >> waited;
-        return {state, schedule && waited >= 0 ? static_cast<long>(waited / 1000000) : -1};
-    }
-
-    // SIGTERM, then the player's exit: 0 within a second. A busy machine
-    // stretches the second by the time the player's main thread, ready to
-    // go on, waits for a processor: that time is not the player's.
-    void stopAndExpectExitWithinASecond()
-    {
-        RecordProperty("peak_mebibytes", static_cast<int>(peakMemory() / kMebibyte));
-        const long waitedBefore = stateAndWait().second;
-        long waited = waitedBefore;
-        const auto signalled = Clock::now();
-        kill(pid, SIGTERM);
-        const auto deadline = signalled + std::chrono::seconds(5 * kSlowdown);
-        for (std::pair<char, long> now = stateAndWait();
-             now.first != 'Z' && now.first != '?' && Clock::now() < deadline; now = stateAndWait()) {
-            waited = std::max(waited, now.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        waited = std::max(waited, stateAndWait().second);
-        EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
-        const long kept = waitedBefore >= 0 ? waited - waitedBefore : 0;
-        RecordProperty("milliseconds_to_end", static_cast<int>(took.count()));
-        RecordProperty("milliseconds_waiting_for_a_processor", static_cast<int>(kept));
-        EXPECT_LE(took.count() - kept, 1000 * kSlowdown)
-            << "the player took " << took.count() << " ms to end, " << kept << " ms of them waiting for a processor";
     }
 };
 
@@ -1405,7 +1437,7 @@ TEST_P(VxHostileScene, RefusesWhatItCannotPlayAndPlaysTheRest)
         if (!kSanitized) {
             EXPECT_LT(peakMemory(), kMemoryLimit);
         }
-        stopAndExpectExitWithinASecond();
+        stopAndExpectExitWithinASecond(row.closesWindow ? waitForWindow("Hostile 3D") : 0);
         // The progress is saved at this end as at every other.
         const std::vector<std::string> lines = logLines();
         EXPECT_GE(find(lines, "[VxPSettingsController] - save", find(lines, row.stopAfter, 0, true)), 0) << logText();

@@ -288,6 +288,53 @@ protected:
         return -1;
     }
 
+    // The player's state letter ('?' once it is gone) and the milliseconds
+    // its main thread has waited for a processor while ready to run (-1 when
+    // not known). An ended player not yet waited for still gives them.
+    std::pair<char, long> stateAndWait() const
+    {
+        const std::string folder = "/proc/" + std::to_string(pid);
+        const std::string stat = testsupport::readFile(folder + "/stat");
+        const std::size_t name = stat.rfind(") ");
+        const char state = name == std::string::npos ? '?' : stat[name + 2];
+        std::istringstream schedule(testsupport::readFile(folder + "/schedstat"));
+        long long ran = 0, waited = -1;
+        schedule >> ran >> waited;
+        return {state, schedule && waited >= 0 ? static_cast<long>(waited / 1000000) : -1};
+    }
+
+    // SIGTERM (or, given the player's window, its close as a window
+    // manager's close button asks for it), then the player's exit: 0 within
+    // a second. A busy machine stretches the second by the time the player's
+    // main thread, ready to go on, waits for a processor: that time is not
+    // the player's.
+    void stopAndExpectExitWithinASecond(Window closed = 0)
+    {
+        RecordProperty("peak_mebibytes", static_cast<int>(peakMemory() / (1024 * 1024)));
+        const long waitedBefore = stateAndWait().second;
+        long waited = waitedBefore;
+        const auto signalled = Clock::now();
+        if (closed != 0) {
+            closeWindow(closed);
+        } else {
+            kill(pid, SIGTERM);
+        }
+        const auto deadline = signalled + std::chrono::seconds(5 * kSlowdown);
+        for (std::pair<char, long> now = stateAndWait();
+             now.first != 'Z' && now.first != '?' && Clock::now() < deadline; now = stateAndWait()) {
+            waited = std::max(waited, now.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        waited = std::max(waited, stateAndWait().second);
+        EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - signalled);
+        const long kept = waitedBefore >= 0 ? waited - waitedBefore : 0;
+        RecordProperty("milliseconds_to_end", static_cast<int>(took.count()));
+        RecordProperty("milliseconds_waiting_for_a_processor", static_cast<int>(kept));
+        EXPECT_LE(took.count() - kept, 1000 * kSlowdown)
+            << "the player took " << took.count() << " ms to end, " << kept << " ms of them waiting for a processor";
+    }
+
     // The player's peak resident memory so far.
     std::uint64_t peakMemory() const { return memoryFigure("VmHWM:"); }
 

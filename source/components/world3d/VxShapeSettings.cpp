@@ -2,6 +2,7 @@
 
 #include "core/VxDataRepair.h"
 #include "core/VxModelController.h"
+#include "engine/platform/Application.h"
 #include "models/components/VxModelComponentShape.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"
@@ -90,7 +91,9 @@ btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool mo
                                  : "has a part below 0 (with its parents'); its shapes take its magnitude");
     }
     btCollisionShape* shape = createCollisionShape(position, rotation, scale, kind, mesh, worldScale, moving);
-    if (shape == nullptr && source != nullptr && (kind == "kMeshShape" || kind == "kHullShape")) {
+    // At a stop request a mesh's shape is left unmade: nothing to tell.
+    if (shape == nullptr && source != nullptr && (kind == "kMeshShape" || kind == "kHullShape") &&
+        !engine::Application::stopRequested()) {
         VxDataRepair::report("VxShapeSettings", *source, "Collision Mesh",
                              mesh ? "holds no triangles (no indices, or a file that cannot be read); the component "
                                     "has no shape"

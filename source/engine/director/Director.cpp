@@ -218,7 +218,7 @@ void Director::drawScene()
     experimental::AudioEngine::update();
     _scheduler->update(_deltaTime);
 
-    if (_openGLView != nullptr && _openGLView->isOpenGLReady() && !Application::stopRequested()) {
+    if (_openGLView != nullptr && _openGLView->isOpenGLReady() && !Application::endRequested()) {
         // The frame before, left pending while this one's update ran.
         _openGLView->presentPending();
         Rect viewport = _openGLView->getViewPortInPixels();
@@ -239,7 +239,7 @@ void Director::mainLoop()
         purgeDirector();
     } else if (!_invalid) {
         drawScene();
-        if (_openGLView != nullptr && !Application::stopRequested()) {
+        if (_openGLView != nullptr && !Application::endRequested()) {
             _openGLView->swapBuffers();
         }
     }

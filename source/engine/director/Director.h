@@ -75,12 +75,13 @@ public:
 
     // One frame of the application loop: draws and presents it, then drains
     // the autorelease pool; after `end`, purges the director instead. Once
-    // the application is asked to stop (Application::stopRequested) nothing
-    // more is drawn or presented: the loop ends after this frame, and a
-    // large scene's drawing would hold the end back.
+    // the application is asked to stop or its window to close
+    // (Application::endRequested) nothing more is drawn or presented: the
+    // loop ends after this frame, and a large scene's drawing would hold the
+    // end back.
     void mainLoop();
     // Starts the pending scene, updates and draws the frame without presenting it
-    // (updates it only, once the application is asked to stop).
+    // (updates it only, once the application is asked to stop or to close).
     void drawScene();
     // Ends at the next frame: the running scene exits, the scheduler is
     // emptied and the window view is released, which ends the application loop.

@@ -23,6 +23,11 @@ extern "C" void onStopSignal(int)
     g_stopRequested = 1;
 }
 
+// The loop's view on the thread that runs the loop, null elsewhere, and
+// when its events were last looked at for a close.
+thread_local GLView* t_loopView = nullptr;
+thread_local std::chrono::steady_clock::time_point t_closeLookedAt;
+
 } // namespace
 
 // SIGTERM and SIGINT end the loop in order for as long as the application exists.
@@ -69,6 +74,25 @@ bool Application::stopRequested()
     return g_stopRequested != 0;
 }
 
+bool Application::endRequested()
+{
+    if (g_stopRequested != 0) {
+        return true;
+    }
+    if (t_loopView == nullptr) {
+        return false;
+    }
+    if (t_loopView->windowShouldClose()) {
+        return true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - t_closeLookedAt < std::chrono::milliseconds(10)) {
+        return false;
+    }
+    t_closeLookedAt = now;
+    return t_loopView->closeRequestPending();
+}
+
 Application* Application::getInstance()
 {
     return s_instance;
@@ -96,6 +120,7 @@ int Application::run()
         return 1;
     }
     view->retain();
+    t_loopView = view;
 
     auto stop = [&] { return g_stopRequested != 0 || view->windowShouldClose() || director->getOpenGLView() != view; };
     Clock::time_point nextFrame = Clock::now();
@@ -126,6 +151,7 @@ int Application::run()
     applicationWillEnd();
     director->end();
     director->mainLoop();
+    t_loopView = nullptr;
     view->release();
     return 0;
 }

@@ -38,6 +38,11 @@ public:
     // True once SIGTERM or SIGINT came while an application existed; any
     // thread may ask.
     static bool stopRequested();
+    // True once a stop is requested or, asked from the thread that runs the
+    // loop, once the window is to close (its close button, a close
+    // requested): the frame under way then ends as after a stop request.
+    // The window's events are looked at every 10 ms at most.
+    static bool endRequested();
 
 private:
     class StopSignals;

@@ -387,9 +387,9 @@ void Renderer::executeQueues(Queues& queues)
     for (int group = 0; group < QUEUE_GROUP_COUNT; ++group) {
         const std::vector<Queued>& queue = queues[group];
         for (std::size_t index = 0; index < queue.size();) {
-            // Asked to stop: the application ends after this frame, whose
+            // Asked to stop (or closed): the application ends after this frame, whose
             // rest is not drawn (a large mesh would hold the end back).
-            if (Application::stopRequested()) {
+            if (Application::endRequested()) {
                 _batchQuads.clear();
                 return;
             }

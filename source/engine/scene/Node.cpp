@@ -853,17 +853,17 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags)
     for (std::size_t each = first; each < last; ++each) {
         children[each]->retain();
     }
-    // Asked to stop, the application ends after this frame, which is not
-    // drawn: the rest of the tree is left unvisited (many thousands of
+    // Asked to stop (or closed), the application ends after this frame,
+    // which is not drawn: the rest of the tree is left unvisited (many thousands of
     // nodes would hold the end back).
     std::size_t i = first;
-    for (; i < last && children[i]->_localZOrder < 0 && !Application::stopRequested(); ++i) {
+    for (; i < last && children[i]->_localZOrder < 0 && !Application::endRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
-    if (isVisitableByVisitingCamera() && !Application::stopRequested()) {
+    if (isVisitableByVisitingCamera() && !Application::endRequested()) {
         draw(renderer, _modelViewTransform, flags);
     }
-    for (; i < last && !Application::stopRequested(); ++i) {
+    for (; i < last && !Application::endRequested(); ++i) {
         children[i]->visit(renderer, _modelViewTransform, flags);
     }
     for (std::size_t each = first; each < last; ++each) {

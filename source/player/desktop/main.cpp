@@ -150,10 +150,11 @@ int main(int argc, char** argv)
     // helpers that read records) end here, before the libraries' exit
     // handlers run.
     store->closeArchive();
-    // A loading stopped before it finished leaves the models it read to the
-    // process's end: freed one by one, a large game's would hold the end
-    // back by seconds.
-    if (progressLoaded) {
+    // A loading stopped before it finished, and an end at a stop request or
+    // at the window's close, leave the models to the process's end: freed
+    // one by one, a large game's would hold the end back by seconds (300,000
+    // models a quarter of a second on an idle machine).
+    if (progressLoaded && !s_delegate.endsAtOnce()) {
         store->clearAllModels();
     }
     return result != 0 ? result : s_delegate.exitCode();

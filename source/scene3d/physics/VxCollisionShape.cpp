@@ -1,6 +1,7 @@
 #include "scene3d/physics/VxCollisionShape.h"
 
 #include "core/VxLog.h"
+#include "engine/platform/Application.h"
 #include "models/resources/VxBaseModelMesh.h"
 #include "scene3d/physics/VxPhysicsGuard3D.h"
 #include "scene3d/rendering/VxMeshPack.h"
@@ -20,6 +21,14 @@ namespace {
 bool isFinite(const engine::Vec3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Asked every 65,536 points of a mesh: a shape of millions of them takes
+// seconds to make, which a stop request does not wait for (no shape is
+// made then).
+bool stopping(std::size_t point)
+{
+    return point % 65536 == 0 && engine::Application::stopRequested();
 }
 
 engine::Vec3 absolute(const engine::Vec3& v)
@@ -61,6 +70,10 @@ btCollisionShape* meshShape(const std::vector<engine::Vec3>& points, const engin
     }
     auto* mesh = new btTriangleMesh(true, true);
     for (std::size_t index = 0; index < whole; index += 3) {
+        if (stopping(index / 3)) {
+            delete mesh;
+            return nullptr;
+        }
         mesh->addTriangle(scaled(points[index], q), scaled(points[index + 1], q), scaled(points[index + 2], q), false);
     }
     return new OwningMeshShape(mesh);
@@ -83,10 +96,18 @@ btCollisionShape* hullShape(const std::vector<engine::Vec3>& points, const engin
     }
     auto* hull = new btConvexHullShape(nullptr, 0, sizeof(btVector3));
     for (std::size_t index = 0; index < points.size(); ++index) {
+        if (stopping(index)) {
+            delete hull;
+            return nullptr;
+        }
         hull->addPoint(scaled(points[index], q), index + 1 == points.size());
     }
     if (points.size() <= VxPhysicsGuard3D::kMaxHullPoints) {
         return hull;
+    }
+    if (stopping(0)) {
+        delete hull;
+        return nullptr;
     }
     // Every support query would walk all the points: the hull's outline
     // (a few dozen of them) stands in.

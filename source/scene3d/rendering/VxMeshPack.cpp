@@ -11,6 +11,7 @@
 #include "engine/3d/ModelData.h"
 #include "engine/3d/NodeDatas.h"
 #include "engine/3d/Sprite3DCache.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/GLProgram.h"
 #include "models/resources/VxBaseModelMesh.h"
@@ -335,12 +336,18 @@ std::vector<engine::Vec3> meshTriangleVertices(const std::shared_ptr<VxBaseModel
     } else {
         return {};
     }
+    // Millions of points take seconds, which a stop request does not wait
+    // for: none are given then.
+    constexpr std::size_t kPointsBetweenStopChecks = 65536;
     std::vector<engine::Vec3> vertices;
     for (const engine::MeshData* data : meshes->meshDatas) {
         const std::size_t stride = static_cast<std::size_t>(data->getPerVertexSize() / 4);
         for (const std::vector<unsigned short>& indices : data->subMeshIndices) {
-            for (unsigned short index : indices) {
-                const std::size_t at = index * stride;
+            for (std::size_t i = 0; i < indices.size(); ++i) {
+                if (i % kPointsBetweenStopChecks == 0 && engine::Application::stopRequested()) {
+                    return {};
+                }
+                const std::size_t at = indices[i] * stride;
                 if (stride >= 3 && at + 3 <= data->vertex.size()) {
                     vertices.emplace_back(data->vertex[at], data->vertex[at + 1], data->vertex[at + 2]);
                 }
