@@ -4,6 +4,8 @@
 #include "core/VxLog.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -205,17 +207,6 @@ bool jsError(JSContext* cx, unsigned argc, JS::Value* vp)
     return logWithPrefix(cx, argc, vp, "JS Log Error: ");
 }
 
-// Whether the line that a rate keeps is due now; when more events were
-// counted since the last line, their count joins the text.
-bool lineDue(VxLineRate& rate, std::string* text)
-{
-    const std::size_t times = rate.count();
-    if (times > 1) {
-        *text += " (" + std::to_string(times) + " since the last line)";
-    }
-    return times != 0;
-}
-
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
@@ -226,6 +217,12 @@ void reportWarning(JSContext* cx, JSErrorReport* report)
 }
 
 } // namespace
+
+struct VxScriptController::FoldedLine {
+    VxLineRate rate;
+    // The line of the latest error counted.
+    std::string text;
+};
 
 struct VxScriptController::State {
     JSContext* cx = nullptr;
@@ -270,12 +267,15 @@ struct VxScriptController::State {
     // Main thread: the other out-of-memory lines, at most once a second per
     // kind (the engine's own, the host's stop of a call of no component): a
     // script that keeps the heap full runs out again on every call.
-    VxLineRate outOfMemoryLines[2];
+    FoldedLine outOfMemoryLines[2];
     // Main thread: the other error lines, at most once a second for each
-    // script model (0: none) and text: a script that throws in its update
-    // throws again every frame. Forgotten all at once when it holds
-    // kErrorLinesKept texts (a script can make a new text every time).
-    std::map<std::pair<std::uint32_t, std::string>, VxLineRate> errorLines;
+    // script model and place, whatever the text (a script that throws in its
+    // update throws again every frame, its text may change each time), or
+    // for each text of no script. Forgotten all at once when it holds
+    // kErrorLinesKept folds (texts of no script can differ every time).
+    std::map<FoldKey, FoldedLine> errorLines;
+    // Main thread: tellDueLines runs every frame (counts wait).
+    bool tellingDueLines = false;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -392,6 +392,7 @@ VxScriptController::VxScriptController() : state_(std::make_unique<State>())
 
 VxScriptController::~VxScriptController()
 {
+    tellWaitingLines();
     State& s = *state_;
     if (s.watchdog.joinable()) {
         {
@@ -723,10 +724,16 @@ JSObject* VxScriptController::prototype(const JSClass* jsClass) const
 
 void VxScriptController::reportError(const char* message, const JSErrorReport* report)
 {
-    logError(message, report, true);
+    FoldKey key;
+    std::string text = errorLine(message, report, &key);
+    auto& lines = state_->errorLines;
+    if (lines.size() >= kErrorLinesKept && lines.find(key) == lines.end()) {
+        lines.clear();
+    }
+    fold(lines[std::move(key)], std::move(text));
 }
 
-void VxScriptController::logError(const char* message, const JSErrorReport* report, bool rated)
+std::string VxScriptController::errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const
 {
     std::shared_ptr<VxComponentScriptSource> model;
     if (report != nullptr && report->filename != nullptr) {
@@ -743,21 +750,81 @@ void VxScriptController::logError(const char* message, const JSErrorReport* repo
         text = owner == VxComponentScriptSource::OwnerKind::kAsset ? "JS Error [asset: " : "JS Error [scene: ";
         text += model->ownerName() + ", component: " + model->componentName() + ", line: " + std::to_string(line) +
                 "] - " + message;
+        if (fold != nullptr) {
+            // A warning and the error it leads to, at one place, are two lines.
+            const unsigned column = report != nullptr ? report->column : 0;
+            const bool warning = report != nullptr && report->isWarning();
+            *fold = FoldKey(model->componentModelId(),
+                            std::to_string(line) + ":" + std::to_string(column) + (warning ? " warning" : ""));
+        }
     } else {
         text = std::string("E: ") + message;
-    }
-    if (rated) {
-        auto& lines = state_->errorLines;
-        std::pair<std::uint32_t, std::string> key(model ? model->componentModelId() : 0, text);
-        if (lines.size() >= kErrorLinesKept && lines.find(key) == lines.end()) {
-            lines.clear();
-        }
-        if (!lineDue(lines[std::move(key)], &text)) {
-            return;
+        if (fold != nullptr) {
+            *fold = FoldKey(0, text);
         }
     }
+    return text;
+}
+
+void VxScriptController::tellLine(const std::string& text)
+{
     ++state_->errorCount;
     log("%s", text.c_str());
+}
+
+void VxScriptController::fold(FoldedLine& line, std::string text)
+{
+    line.text = std::move(text);
+    tellFolded(line, line.rate.count());
+}
+
+void VxScriptController::tellFolded(FoldedLine& line, std::size_t times)
+{
+    if (times == 0) {
+        State& s = *state_;
+        if (line.rate.waiting() && !s.tellingDueLines) {
+            s.tellingDueLines = true;
+            engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { tellDueLines(); }, this,
+                                                                              0, false);
+        }
+        return;
+    }
+    tellLine(times > 1 ? line.text + " (" + std::to_string(times) + " since the last line)" : line.text);
+}
+
+void VxScriptController::tellDueLines()
+{
+    State& s = *state_;
+    bool waiting = false;
+    const auto tellDue = [&](FoldedLine& line) {
+        tellFolded(line, line.rate.due());
+        waiting = waiting || line.rate.waiting();
+    };
+    for (FoldedLine& line : s.outOfMemoryLines) {
+        tellDue(line);
+    }
+    for (auto& entry : s.errorLines) {
+        tellDue(entry.second);
+    }
+    if (!waiting) {
+        s.tellingDueLines = false;
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    }
+}
+
+void VxScriptController::tellWaitingLines()
+{
+    State& s = *state_;
+    for (FoldedLine& line : s.outOfMemoryLines) {
+        tellFolded(line, line.rate.rest());
+    }
+    for (auto& entry : s.errorLines) {
+        tellFolded(entry.second, entry.second.rate.rest());
+    }
+    if (s.tellingDueLines) {
+        s.tellingDueLines = false;
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    }
 }
 
 std::uint64_t VxScriptController::errorCount() const
@@ -788,9 +855,7 @@ void VxScriptController::reportPendingException()
         builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
     std::string text = message != nullptr ? message : "";
     if (text.find("out of memory") != std::string::npos) {
-        if (lineDue(state_->outOfMemoryLines[0], &text)) {
-            logError(text.c_str(), builder.report(), false);
-        }
+        fold(state_->outOfMemoryLines[0], errorLine(text.c_str(), builder.report(), nullptr));
         return;
     }
     reportError(text.c_str(), builder.report());
@@ -987,10 +1052,10 @@ void VxScriptController::finishOutermostCall()
         log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
     } else if (reason == kOutOfMemory) {
         // Once per component: its every update would tell it again.
-        std::string text = "out of memory";
-        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second
-                      : lineDue(s.outOfMemoryLines[1], &text)) {
-            logError(text.c_str(), nullptr, false);
+        if (!component) {
+            fold(s.outOfMemoryLines[1], errorLine("out of memory", nullptr, nullptr));
+        } else if (s.outOfMemoryTold.insert(component->componentModelId()).second) {
+            tellLine(errorLine("out of memory", nullptr, nullptr));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class JSErrorReport;
 struct JSClass;
@@ -98,9 +99,13 @@ public:
     JSObject* prototype(const JSClass* jsClass) const;
 
     // Logs one script error or warning as one line: "JS Error [asset: ...",
-    // "JS Error [scene: ..." or "E: " followed by the message. The same line
-    // of the same script comes at most once a second, with " (N since the
-    // last line)" when it came N times since it was last logged.
+    // "JS Error [scene: ..." or "E: " followed by the message. Errors (or
+    // warnings) of the same place of the same script, whatever their texts
+    // (of the same text where no script is named), come at most once a
+    // second, with the text of the latest and " (N since the last line)"
+    // when it came N times since it was last logged; a count not told yet is
+    // told once its second has passed (from the frames of the director's
+    // scheduler), or when the host ends.
     void reportError(const char* message, const JSErrorReport* report);
     // Takes the exception that a failed engine call left pending and reports
     // it. A call that failed without an exception reports nothing.
@@ -166,12 +171,24 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
-    // Logs the line of reportError: at reportError's rate when rated, else
-    // every time (the out-of-memory lines, which rates of their own keep to
-    // one a second of each kind, 0 the engine's own and 1 the host's stop,
-    // or to one per component).
-    void logError(const char* message, const JSErrorReport* report, bool rated);
-    // The error texts that logError remembers at most.
+    // Error lines told at most once a second, with the count since the last.
+    struct FoldedLine;
+    using FoldKey = std::pair<std::uint32_t, std::string>;
+    // The line of reportError. `fold`, when given, gets what the line is
+    // folded by: its script model and place (line and column; warnings
+    // apart from errors), else (no script named) 0 and the line itself.
+    std::string errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const;
+    // Logs a script error line and counts it.
+    void tellLine(const std::string& text);
+    // Counts an error of a fold and tells it with its text when a line is
+    // due; else its count waits for tellDueLines.
+    void fold(FoldedLine& line, std::string text);
+    void tellFolded(FoldedLine& line, std::size_t times);
+    // Every frame while counts wait: tells those whose second has passed.
+    void tellDueLines();
+    // When the host ends: tells every count that waits.
+    void tellWaitingLines();
+    // The folds of reportError that the host remembers at most.
     static constexpr std::size_t kErrorLinesKept = 1024;
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
 
