@@ -31,6 +31,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -61,10 +62,12 @@ constexpr std::chrono::milliseconds kWatchInterval(20);
 // Why the watchdog stopped the running call.
 enum InterruptReason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
 
-// How much the program may grow while one call runs: the engine's own heap
-// limit leaves out what its objects allocate beside that heap (the elements
-// of arrays, the characters of strings).
+// How much the scripts' memory may grow while one call runs.
 constexpr std::uint64_t kCallMemoryGrowthBytes = 512ull * 1024 * 1024;
+
+// How much the program grows before the watchdog has the running call's
+// memory looked at again.
+constexpr std::uint64_t kMemoryLookStepBytes = 16ull * 1024 * 1024;
 
 // The program's resident memory, or 0 when it cannot be read.
 std::uint64_t residentBytes()
@@ -242,6 +245,8 @@ struct VxScriptController::State {
     bool watchdogEnds = false;
     bool callRunning = false;
     std::chrono::steady_clock::time_point callStart;
+    // What the scripts held when the running call started (scriptBytes;
+    // 0: not known, the call is not judged by its memory).
     std::uint64_t callStartMemory = 0;
     std::chrono::milliseconds timeLimit{static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000)};
     std::atomic<int> interruptReason{kNotInterrupted};
@@ -249,10 +254,20 @@ struct VxScriptController::State {
     bool exitCalls = false;
     std::chrono::milliseconds exitLimit{0};
     bool exitCallTimedOut = false;
-    // What the scripts may keep in all, and what the program grew by while
-    // calls ran (less what collections gave back): the memory they keep.
+    // What the scripts may hold in all (scriptBytes).
     std::uint64_t heapLimit = static_cast<std::uint64_t>(VX_SCRIPT_HEAP_LIMIT_MEBIBYTES) * 1024 * 1024;
-    std::uint64_t retained = 0;
+    // The engine's account of its memory, whose getters give the figures of
+    // the moment.
+    std::unique_ptr<JS::PersistentRootedObject> memoryInfo;
+    // The running call's memory is due to be looked at, by the main thread
+    // at the interruption asked for with it (the engine's figures are read
+    // there): the watchdog asks whenever the program grew by
+    // kMemoryLookStepBytes since it last asked (the resident figure then is
+    // `lookedAtResident`), and so does every collection.
+    std::atomic<bool> memoryCheckDue{false};
+    std::uint64_t lookedAtResident = 0;
+    // Main thread: the memory is being looked at.
+    bool checkingMemory = false;
     // The functions the watchdog stopped for running too long (with their
     // names): never called again.
     std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
@@ -294,21 +309,20 @@ public:
         if (s.callDepth++ != 0) {
             return;
         }
-        std::uint64_t memory = residentBytes();
+        std::uint64_t memory = host.scriptBytes();
         // A collection of a full heap takes long: not when the program ends.
-        if (s.retained > s.heapLimit && memory != 0 && !s.exitCalls && !engine::Application::stopRequested()) {
+        if (memory > s.heapLimit && !s.exitCalls && !engine::Application::stopRequested()) {
             // What the scripts let go of counts no more once collected.
             JS_GC(s.cx);
-            const std::uint64_t collected = residentBytes();
-            if (collected != 0 && collected < memory) {
-                s.retained -= std::min(s.retained, memory - collected);
-                memory = collected;
-            }
+            memory = host.scriptBytes();
         }
+        const std::uint64_t resident = residentBytes();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = true;
         s.callStart = std::chrono::steady_clock::now();
         s.callStartMemory = memory;
+        s.lookedAtResident = resident;
+        s.memoryCheckDue = false;
         s.interruptReason = kNotInterrupted;
         if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
@@ -409,6 +423,7 @@ VxScriptController::~VxScriptController()
     s.compiledScripts.clear();
     s.constructors.clear();
     s.prototypes.clear();
+    s.memoryInfo.reset();
     s.global.reset();
     if (s.cx != nullptr) {
         JS_DestroyContext(s.cx);
@@ -455,6 +470,12 @@ void VxScriptController::start()
                 reportPendingException();
             }
             s.global = std::make_unique<JS::PersistentRootedObject>(s.cx, global);
+            JS::RootedObject memoryInfo(s.cx, js::gc::NewMemoryInfoObject(s.cx));
+            if (memoryInfo) {
+                s.memoryInfo = std::make_unique<JS::PersistentRootedObject>(s.cx, memoryInfo);
+            } else {
+                JS_ClearPendingException(s.cx);
+            }
         }
     }
     if (!s.global) {
@@ -903,14 +924,41 @@ bool VxScriptController::ExitCalls::timedOut() const
     return m_host.state_->exitCallTimedOut;
 }
 
-bool VxScriptController::scriptMemoryExceeded(const State& s)
+std::uint64_t VxScriptController::scriptBytes() const
 {
-    if (!s.callRunning || s.callStartMemory == 0) {
+    const State& s = *state_;
+    if (s.cx == nullptr || !s.memoryInfo) {
+        return 0;
+    }
+    JSAutoRealm realm(s.cx, *s.memoryInfo);
+    std::uint64_t bytes = 0;
+    for (const char* figure : {"gcBytes", "mallocBytes"}) {
+        JS::RootedValue value(s.cx);
+        if (!JS_GetProperty(s.cx, *s.memoryInfo, figure, &value) || !value.isNumber() || !(value.toNumber() >= 0)) {
+            JS_ClearPendingException(s.cx);
+            return 0;
+        }
+        bytes += static_cast<std::uint64_t>(value.toNumber());
+    }
+    return bytes;
+}
+
+bool VxScriptController::scriptMemoryExceeded()
+{
+    State& s = *state_;
+    if (s.callStartMemory == 0) {
         return false;
     }
-    const std::uint64_t memory = residentBytes();
-    const std::uint64_t grown = memory > s.callStartMemory ? memory - s.callStartMemory : 0;
-    return grown > kCallMemoryGrowthBytes || s.retained + grown > s.heapLimit;
+    const auto exceeded = [&s](std::uint64_t bytes) {
+        return bytes > s.heapLimit || (bytes > s.callStartMemory && bytes - s.callStartMemory > kCallMemoryGrowthBytes);
+    };
+    if (!exceeded(scriptBytes())) {
+        return false;
+    }
+    // The figures count garbage until it is collected: what the scripts
+    // still hold decides.
+    JS_GC(s.cx);
+    return exceeded(scriptBytes());
 }
 
 void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void* data)
@@ -919,14 +967,11 @@ void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, J
     // watchdog's looks too, before a fast-growing call gets far past it.
     auto* host = static_cast<VxScriptController*>(data);
     State& s = *host->state_;
-    if (status != JSGC_BEGIN) {
+    if (status != JSGC_BEGIN || s.callDepth == 0 || s.checkingMemory) {
         return;
     }
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.interruptReason == kNotInterrupted && scriptMemoryExceeded(s)) {
-        s.interruptReason = kOutOfMemory;
-        JS_RequestInterruptCallback(cx);
-    }
+    s.memoryCheckDue = true;
+    JS_RequestInterruptCallback(cx);
 }
 
 void VxScriptController::setHeapLimit(std::uint64_t bytes)
@@ -938,7 +983,21 @@ void VxScriptController::setHeapLimit(std::uint64_t bytes)
 bool VxScriptController::onInterrupt(JSContext* cx)
 {
     VxScriptController* host = fromContext(cx);
-    return host == nullptr || host->state_->interruptReason == kNotInterrupted;
+    if (host == nullptr) {
+        return true;
+    }
+    State& s = *host->state_;
+    if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.checkingMemory &&
+        s.memoryCheckDue.exchange(false)) {
+        s.checkingMemory = true;
+        const bool exceeded = host->scriptMemoryExceeded();
+        s.checkingMemory = false;
+        int running = kNotInterrupted;
+        if (exceeded) {
+            s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
+        }
+    }
+    return s.interruptReason == kNotInterrupted;
 }
 
 void VxScriptController::onPromiseRejection(JSContext* cx, bool, JS::HandleObject promise,
@@ -972,10 +1031,17 @@ void VxScriptController::watch()
             continue;
         } else if (std::chrono::steady_clock::now() - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
-        } else if (scriptMemoryExceeded(s)) {
-            s.interruptReason = kOutOfMemory;
         } else {
-            continue;
+            // The engine's figures are read on the main thread, which an
+            // interruption holds up: only once the program grew, or while
+            // the scripts hold more than they may since the call began.
+            const std::uint64_t resident = residentBytes();
+            if (resident < s.lookedAtResident + kMemoryLookStepBytes && s.callStartMemory <= s.heapLimit) {
+                s.lookedAtResident = std::min(s.lookedAtResident, resident);
+                continue;
+            }
+            s.lookedAtResident = resident;
+            s.memoryCheckDue = true;
         }
         JS_RequestInterruptCallback(s.cx);
     }
@@ -1008,15 +1074,14 @@ void VxScriptController::finishOutermostCall()
     }
     if (s.interruptReason == kOutOfMemory && !engine::Application::stopRequested()) {
         // What the stopped call left behind goes now, not on top of what the
-        // next call makes; freed pages go back to the system, so that what
-        // the scripts keep is measured as it is. Not once the program is
-        // asked to end: the collection of a full heap takes long.
+        // next call makes, and the freed pages go back to the system. Not
+        // once the program is asked to end: the collection of a full heap
+        // takes long.
         JS_GC(cx);
         malloc_trim(0);
     }
     std::chrono::milliseconds limit;
     int reason;
-    const std::uint64_t memory = residentBytes();
     s.lastCallTimedOut = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -1025,10 +1090,6 @@ void VxScriptController::finishOutermostCall()
         limit = s.exitCalls ? s.exitLimit : s.timeLimit;
         if (s.exitCalls && reason == kTimedOut) {
             s.exitCallTimedOut = true;
-        }
-        if (memory != 0 && s.callStartMemory != 0) {
-            s.retained = memory > s.callStartMemory ? s.retained + (memory - s.callStartMemory)
-                                                    : s.retained - std::min(s.retained, s.callStartMemory - memory);
         }
     }
     std::string callName;

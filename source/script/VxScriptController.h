@@ -118,10 +118,13 @@ public:
     // may run before the watchdog stops it with "E: script timed out after
     // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
     void setTimeLimit(std::chrono::milliseconds limit);
-    // What the scripts may keep in all (the memory the program grew by while
-    // calls ran, less what collections gave back) before the running call is
-    // stopped with "E: out of memory"; the build setting
-    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed.
+    // What the scripts may hold in all, by the engine's own count (its heap
+    // of objects and what they hold beside it: the elements of arrays, the
+    // characters of strings, the contents of array buffers) before the
+    // running call is stopped with "E: out of memory"; the build setting
+    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed. What native code
+    // allocates for a call (the models a script recolours, say) is not the
+    // scripts' memory.
     void setHeapLimit(std::uint64_t bytes);
 
     // While one lives, calls run although the program is asked to end, each
@@ -145,11 +148,17 @@ private:
     class CallScope;
 
     // The engine's interrupt callback: false (the script ends, uncatchably)
-    // once the watchdog stopped the running call.
+    // once the watchdog stopped the running call, or when the memory looked
+    // at there is past the limits.
     static bool onInterrupt(JSContext* cx);
     static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
-    // Whether the running call is to be stopped for memory; under the mutex.
-    static bool scriptMemoryExceeded(const State& s);
+    // What the scripts hold by the engine's own count (see setHeapLimit), 0
+    // when it cannot be read. Main thread.
+    std::uint64_t scriptBytes() const;
+    // Whether the running call is to be stopped for memory: the scripts hold
+    // more than the heap limit, or grew by more than a call may, once their
+    // garbage is collected. Main thread.
+    bool scriptMemoryExceeded();
     static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                    JS::PromiseRejectionHandlingState state, void* data);
     // The watchdog thread: stops a call that runs too long or while the
