@@ -4,6 +4,8 @@
 #include "core/VxLog.h"
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/math/Vec3.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
@@ -29,6 +31,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -59,10 +62,12 @@ constexpr std::chrono::milliseconds kWatchInterval(20);
 // Why the watchdog stopped the running call.
 enum InterruptReason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
 
-// How much the program may grow while one call runs: the engine's own heap
-// limit leaves out what its objects allocate beside that heap (the elements
-// of arrays, the characters of strings).
+// How much the scripts' memory may grow while one call runs.
 constexpr std::uint64_t kCallMemoryGrowthBytes = 512ull * 1024 * 1024;
+
+// How much the program grows before the watchdog has the running call's
+// memory looked at again.
+constexpr std::uint64_t kMemoryLookStepBytes = 16ull * 1024 * 1024;
 
 // The program's resident memory, or 0 when it cannot be read.
 std::uint64_t residentBytes()
@@ -205,17 +210,6 @@ bool jsError(JSContext* cx, unsigned argc, JS::Value* vp)
     return logWithPrefix(cx, argc, vp, "JS Log Error: ");
 }
 
-// Whether the line that a rate keeps is due now; when more events were
-// counted since the last line, their count joins the text.
-bool lineDue(VxLineRate& rate, std::string* text)
-{
-    const std::size_t times = rate.count();
-    if (times > 1) {
-        *text += " (" + std::to_string(times) + " since the last line)";
-    }
-    return times != 0;
-}
-
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
@@ -226,6 +220,12 @@ void reportWarning(JSContext* cx, JSErrorReport* report)
 }
 
 } // namespace
+
+struct VxScriptController::FoldedLine {
+    VxLineRate rate;
+    // The line of the latest error counted.
+    std::string text;
+};
 
 struct VxScriptController::State {
     JSContext* cx = nullptr;
@@ -245,6 +245,8 @@ struct VxScriptController::State {
     bool watchdogEnds = false;
     bool callRunning = false;
     std::chrono::steady_clock::time_point callStart;
+    // What the scripts held when the running call started (scriptBytes;
+    // 0: not known, the call is not judged by its memory).
     std::uint64_t callStartMemory = 0;
     std::chrono::milliseconds timeLimit{static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000)};
     std::atomic<int> interruptReason{kNotInterrupted};
@@ -252,10 +254,20 @@ struct VxScriptController::State {
     bool exitCalls = false;
     std::chrono::milliseconds exitLimit{0};
     bool exitCallTimedOut = false;
-    // What the scripts may keep in all, and what the program grew by while
-    // calls ran (less what collections gave back): the memory they keep.
+    // What the scripts may hold in all (scriptBytes).
     std::uint64_t heapLimit = static_cast<std::uint64_t>(VX_SCRIPT_HEAP_LIMIT_MEBIBYTES) * 1024 * 1024;
-    std::uint64_t retained = 0;
+    // The engine's account of its memory, whose getters give the figures of
+    // the moment.
+    std::unique_ptr<JS::PersistentRootedObject> memoryInfo;
+    // The running call's memory is due to be looked at, by the main thread
+    // at the interruption asked for with it (the engine's figures are read
+    // there): the watchdog asks whenever the program grew by
+    // kMemoryLookStepBytes since it last asked (the resident figure then is
+    // `lookedAtResident`), and so does every collection.
+    std::atomic<bool> memoryCheckDue{false};
+    std::uint64_t lookedAtResident = 0;
+    // Main thread: the memory is being looked at.
+    bool checkingMemory = false;
     // The functions the watchdog stopped for running too long (with their
     // names): never called again.
     std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
@@ -270,12 +282,15 @@ struct VxScriptController::State {
     // Main thread: the other out-of-memory lines, at most once a second per
     // kind (the engine's own, the host's stop of a call of no component): a
     // script that keeps the heap full runs out again on every call.
-    VxLineRate outOfMemoryLines[2];
+    FoldedLine outOfMemoryLines[2];
     // Main thread: the other error lines, at most once a second for each
-    // script model (0: none) and text: a script that throws in its update
-    // throws again every frame. Forgotten all at once when it holds
-    // kErrorLinesKept texts (a script can make a new text every time).
-    std::map<std::pair<std::uint32_t, std::string>, VxLineRate> errorLines;
+    // script model and place, whatever the text (a script that throws in its
+    // update throws again every frame, its text may change each time), or
+    // for each text of no script. Forgotten all at once when it holds
+    // kErrorLinesKept folds (texts of no script can differ every time).
+    std::map<FoldKey, FoldedLine> errorLines;
+    // Main thread: tellDueLines runs every frame (counts wait).
+    bool tellingDueLines = false;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
     // Promises rejected with no handler yet.
@@ -294,21 +309,20 @@ public:
         if (s.callDepth++ != 0) {
             return;
         }
-        std::uint64_t memory = residentBytes();
+        std::uint64_t memory = host.scriptBytes();
         // A collection of a full heap takes long: not when the program ends.
-        if (s.retained > s.heapLimit && memory != 0 && !s.exitCalls && !engine::Application::stopRequested()) {
+        if (memory > s.heapLimit && !s.exitCalls && !engine::Application::stopRequested()) {
             // What the scripts let go of counts no more once collected.
             JS_GC(s.cx);
-            const std::uint64_t collected = residentBytes();
-            if (collected != 0 && collected < memory) {
-                s.retained -= std::min(s.retained, memory - collected);
-                memory = collected;
-            }
+            memory = host.scriptBytes();
         }
+        const std::uint64_t resident = residentBytes();
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = true;
         s.callStart = std::chrono::steady_clock::now();
         s.callStartMemory = memory;
+        s.lookedAtResident = resident;
+        s.memoryCheckDue = false;
         s.interruptReason = kNotInterrupted;
         if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
@@ -392,6 +406,7 @@ VxScriptController::VxScriptController() : state_(std::make_unique<State>())
 
 VxScriptController::~VxScriptController()
 {
+    tellWaitingLines();
     State& s = *state_;
     if (s.watchdog.joinable()) {
         {
@@ -408,6 +423,7 @@ VxScriptController::~VxScriptController()
     s.compiledScripts.clear();
     s.constructors.clear();
     s.prototypes.clear();
+    s.memoryInfo.reset();
     s.global.reset();
     if (s.cx != nullptr) {
         JS_DestroyContext(s.cx);
@@ -454,6 +470,12 @@ void VxScriptController::start()
                 reportPendingException();
             }
             s.global = std::make_unique<JS::PersistentRootedObject>(s.cx, global);
+            JS::RootedObject memoryInfo(s.cx, js::gc::NewMemoryInfoObject(s.cx));
+            if (memoryInfo) {
+                s.memoryInfo = std::make_unique<JS::PersistentRootedObject>(s.cx, memoryInfo);
+            } else {
+                JS_ClearPendingException(s.cx);
+            }
         }
     }
     if (!s.global) {
@@ -723,10 +745,16 @@ JSObject* VxScriptController::prototype(const JSClass* jsClass) const
 
 void VxScriptController::reportError(const char* message, const JSErrorReport* report)
 {
-    logError(message, report, true);
+    FoldKey key;
+    std::string text = errorLine(message, report, &key);
+    auto& lines = state_->errorLines;
+    if (lines.size() >= kErrorLinesKept && lines.find(key) == lines.end()) {
+        lines.clear();
+    }
+    fold(lines[std::move(key)], std::move(text));
 }
 
-void VxScriptController::logError(const char* message, const JSErrorReport* report, bool rated)
+std::string VxScriptController::errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const
 {
     std::shared_ptr<VxComponentScriptSource> model;
     if (report != nullptr && report->filename != nullptr) {
@@ -743,21 +771,81 @@ void VxScriptController::logError(const char* message, const JSErrorReport* repo
         text = owner == VxComponentScriptSource::OwnerKind::kAsset ? "JS Error [asset: " : "JS Error [scene: ";
         text += model->ownerName() + ", component: " + model->componentName() + ", line: " + std::to_string(line) +
                 "] - " + message;
+        if (fold != nullptr) {
+            // A warning and the error it leads to, at one place, are two lines.
+            const unsigned column = report != nullptr ? report->column : 0;
+            const bool warning = report != nullptr && report->isWarning();
+            *fold = FoldKey(model->componentModelId(),
+                            std::to_string(line) + ":" + std::to_string(column) + (warning ? " warning" : ""));
+        }
     } else {
         text = std::string("E: ") + message;
-    }
-    if (rated) {
-        auto& lines = state_->errorLines;
-        std::pair<std::uint32_t, std::string> key(model ? model->componentModelId() : 0, text);
-        if (lines.size() >= kErrorLinesKept && lines.find(key) == lines.end()) {
-            lines.clear();
-        }
-        if (!lineDue(lines[std::move(key)], &text)) {
-            return;
+        if (fold != nullptr) {
+            *fold = FoldKey(0, text);
         }
     }
+    return text;
+}
+
+void VxScriptController::tellLine(const std::string& text)
+{
     ++state_->errorCount;
     log("%s", text.c_str());
+}
+
+void VxScriptController::fold(FoldedLine& line, std::string text)
+{
+    line.text = std::move(text);
+    tellFolded(line, line.rate.count());
+}
+
+void VxScriptController::tellFolded(FoldedLine& line, std::size_t times)
+{
+    if (times == 0) {
+        State& s = *state_;
+        if (line.rate.waiting() && !s.tellingDueLines) {
+            s.tellingDueLines = true;
+            engine::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { tellDueLines(); }, this,
+                                                                              0, false);
+        }
+        return;
+    }
+    tellLine(times > 1 ? line.text + " (" + std::to_string(times) + " since the last line)" : line.text);
+}
+
+void VxScriptController::tellDueLines()
+{
+    State& s = *state_;
+    bool waiting = false;
+    const auto tellDue = [&](FoldedLine& line) {
+        tellFolded(line, line.rate.due());
+        waiting = waiting || line.rate.waiting();
+    };
+    for (FoldedLine& line : s.outOfMemoryLines) {
+        tellDue(line);
+    }
+    for (auto& entry : s.errorLines) {
+        tellDue(entry.second);
+    }
+    if (!waiting) {
+        s.tellingDueLines = false;
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    }
+}
+
+void VxScriptController::tellWaitingLines()
+{
+    State& s = *state_;
+    for (FoldedLine& line : s.outOfMemoryLines) {
+        tellFolded(line, line.rate.rest());
+    }
+    for (auto& entry : s.errorLines) {
+        tellFolded(entry.second, entry.second.rate.rest());
+    }
+    if (s.tellingDueLines) {
+        s.tellingDueLines = false;
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    }
 }
 
 std::uint64_t VxScriptController::errorCount() const
@@ -788,9 +876,7 @@ void VxScriptController::reportPendingException()
         builder.toStringResult() ? builder.toStringResult().c_str() : builder.report()->message().c_str();
     std::string text = message != nullptr ? message : "";
     if (text.find("out of memory") != std::string::npos) {
-        if (lineDue(state_->outOfMemoryLines[0], &text)) {
-            logError(text.c_str(), builder.report(), false);
-        }
+        fold(state_->outOfMemoryLines[0], errorLine(text.c_str(), builder.report(), nullptr));
         return;
     }
     reportError(text.c_str(), builder.report());
@@ -838,14 +924,41 @@ bool VxScriptController::ExitCalls::timedOut() const
     return m_host.state_->exitCallTimedOut;
 }
 
-bool VxScriptController::scriptMemoryExceeded(const State& s)
+std::uint64_t VxScriptController::scriptBytes() const
 {
-    if (!s.callRunning || s.callStartMemory == 0) {
+    const State& s = *state_;
+    if (s.cx == nullptr || !s.memoryInfo) {
+        return 0;
+    }
+    JSAutoRealm realm(s.cx, *s.memoryInfo);
+    std::uint64_t bytes = 0;
+    for (const char* figure : {"gcBytes", "mallocBytes"}) {
+        JS::RootedValue value(s.cx);
+        if (!JS_GetProperty(s.cx, *s.memoryInfo, figure, &value) || !value.isNumber() || !(value.toNumber() >= 0)) {
+            JS_ClearPendingException(s.cx);
+            return 0;
+        }
+        bytes += static_cast<std::uint64_t>(value.toNumber());
+    }
+    return bytes;
+}
+
+bool VxScriptController::scriptMemoryExceeded()
+{
+    State& s = *state_;
+    if (s.callStartMemory == 0) {
         return false;
     }
-    const std::uint64_t memory = residentBytes();
-    const std::uint64_t grown = memory > s.callStartMemory ? memory - s.callStartMemory : 0;
-    return grown > kCallMemoryGrowthBytes || s.retained + grown > s.heapLimit;
+    const auto exceeded = [&s](std::uint64_t bytes) {
+        return bytes > s.heapLimit || (bytes > s.callStartMemory && bytes - s.callStartMemory > kCallMemoryGrowthBytes);
+    };
+    if (!exceeded(scriptBytes())) {
+        return false;
+    }
+    // The figures count garbage until it is collected: what the scripts
+    // still hold decides.
+    JS_GC(s.cx);
+    return exceeded(scriptBytes());
 }
 
 void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void* data)
@@ -854,14 +967,11 @@ void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, J
     // watchdog's looks too, before a fast-growing call gets far past it.
     auto* host = static_cast<VxScriptController*>(data);
     State& s = *host->state_;
-    if (status != JSGC_BEGIN) {
+    if (status != JSGC_BEGIN || s.callDepth == 0 || s.checkingMemory) {
         return;
     }
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.interruptReason == kNotInterrupted && scriptMemoryExceeded(s)) {
-        s.interruptReason = kOutOfMemory;
-        JS_RequestInterruptCallback(cx);
-    }
+    s.memoryCheckDue = true;
+    JS_RequestInterruptCallback(cx);
 }
 
 void VxScriptController::setHeapLimit(std::uint64_t bytes)
@@ -873,7 +983,21 @@ void VxScriptController::setHeapLimit(std::uint64_t bytes)
 bool VxScriptController::onInterrupt(JSContext* cx)
 {
     VxScriptController* host = fromContext(cx);
-    return host == nullptr || host->state_->interruptReason == kNotInterrupted;
+    if (host == nullptr) {
+        return true;
+    }
+    State& s = *host->state_;
+    if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.checkingMemory &&
+        s.memoryCheckDue.exchange(false)) {
+        s.checkingMemory = true;
+        const bool exceeded = host->scriptMemoryExceeded();
+        s.checkingMemory = false;
+        int running = kNotInterrupted;
+        if (exceeded) {
+            s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
+        }
+    }
+    return s.interruptReason == kNotInterrupted;
 }
 
 void VxScriptController::onPromiseRejection(JSContext* cx, bool, JS::HandleObject promise,
@@ -907,10 +1031,17 @@ void VxScriptController::watch()
             continue;
         } else if (std::chrono::steady_clock::now() - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
-        } else if (scriptMemoryExceeded(s)) {
-            s.interruptReason = kOutOfMemory;
         } else {
-            continue;
+            // The engine's figures are read on the main thread, which an
+            // interruption holds up: only once the program grew, or while
+            // the scripts hold more than they may since the call began.
+            const std::uint64_t resident = residentBytes();
+            if (resident < s.lookedAtResident + kMemoryLookStepBytes && s.callStartMemory <= s.heapLimit) {
+                s.lookedAtResident = std::min(s.lookedAtResident, resident);
+                continue;
+            }
+            s.lookedAtResident = resident;
+            s.memoryCheckDue = true;
         }
         JS_RequestInterruptCallback(s.cx);
     }
@@ -943,15 +1074,14 @@ void VxScriptController::finishOutermostCall()
     }
     if (s.interruptReason == kOutOfMemory && !engine::Application::stopRequested()) {
         // What the stopped call left behind goes now, not on top of what the
-        // next call makes; freed pages go back to the system, so that what
-        // the scripts keep is measured as it is. Not once the program is
-        // asked to end: the collection of a full heap takes long.
+        // next call makes, and the freed pages go back to the system. Not
+        // once the program is asked to end: the collection of a full heap
+        // takes long.
         JS_GC(cx);
         malloc_trim(0);
     }
     std::chrono::milliseconds limit;
     int reason;
-    const std::uint64_t memory = residentBytes();
     s.lastCallTimedOut = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -960,10 +1090,6 @@ void VxScriptController::finishOutermostCall()
         limit = s.exitCalls ? s.exitLimit : s.timeLimit;
         if (s.exitCalls && reason == kTimedOut) {
             s.exitCallTimedOut = true;
-        }
-        if (memory != 0 && s.callStartMemory != 0) {
-            s.retained = memory > s.callStartMemory ? s.retained + (memory - s.callStartMemory)
-                                                    : s.retained - std::min(s.retained, s.callStartMemory - memory);
         }
     }
     std::string callName;
@@ -987,10 +1113,10 @@ void VxScriptController::finishOutermostCall()
         log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
     } else if (reason == kOutOfMemory) {
         // Once per component: its every update would tell it again.
-        std::string text = "out of memory";
-        if (component ? s.outOfMemoryTold.insert(component->componentModelId()).second
-                      : lineDue(s.outOfMemoryLines[1], &text)) {
-            logError(text.c_str(), nullptr, false);
+        if (!component) {
+            fold(s.outOfMemoryLines[1], errorLine("out of memory", nullptr, nullptr));
+        } else if (s.outOfMemoryTold.insert(component->componentModelId()).second) {
+            tellLine(errorLine("out of memory", nullptr, nullptr));
         }
     }
 }

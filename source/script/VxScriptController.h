@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class JSErrorReport;
 struct JSClass;
@@ -98,9 +99,13 @@ public:
     JSObject* prototype(const JSClass* jsClass) const;
 
     // Logs one script error or warning as one line: "JS Error [asset: ...",
-    // "JS Error [scene: ..." or "E: " followed by the message. The same line
-    // of the same script comes at most once a second, with " (N since the
-    // last line)" when it came N times since it was last logged.
+    // "JS Error [scene: ..." or "E: " followed by the message. Errors (or
+    // warnings) of the same place of the same script, whatever their texts
+    // (of the same text where no script is named), come at most once a
+    // second, with the text of the latest and " (N since the last line)"
+    // when it came N times since it was last logged; a count not told yet is
+    // told once its second has passed (from the frames of the director's
+    // scheduler), or when the host ends.
     void reportError(const char* message, const JSErrorReport* report);
     // Takes the exception that a failed engine call left pending and reports
     // it. A call that failed without an exception reports nothing.
@@ -113,10 +118,13 @@ public:
     // may run before the watchdog stops it with "E: script timed out after
     // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
     void setTimeLimit(std::chrono::milliseconds limit);
-    // What the scripts may keep in all (the memory the program grew by while
-    // calls ran, less what collections gave back) before the running call is
-    // stopped with "E: out of memory"; the build setting
-    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed.
+    // What the scripts may hold in all, by the engine's own count (its heap
+    // of objects and what they hold beside it: the elements of arrays, the
+    // characters of strings, the contents of array buffers) before the
+    // running call is stopped with "E: out of memory"; the build setting
+    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed. What native code
+    // allocates for a call (the models a script recolours, say) is not the
+    // scripts' memory.
     void setHeapLimit(std::uint64_t bytes);
 
     // While one lives, calls run although the program is asked to end, each
@@ -140,11 +148,17 @@ private:
     class CallScope;
 
     // The engine's interrupt callback: false (the script ends, uncatchably)
-    // once the watchdog stopped the running call.
+    // once the watchdog stopped the running call, or when the memory looked
+    // at there is past the limits.
     static bool onInterrupt(JSContext* cx);
     static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
-    // Whether the running call is to be stopped for memory; under the mutex.
-    static bool scriptMemoryExceeded(const State& s);
+    // What the scripts hold by the engine's own count (see setHeapLimit), 0
+    // when it cannot be read. Main thread.
+    std::uint64_t scriptBytes() const;
+    // Whether the running call is to be stopped for memory: the scripts hold
+    // more than the heap limit, or grew by more than a call may, once their
+    // garbage is collected. Main thread.
+    bool scriptMemoryExceeded();
     static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                    JS::PromiseRejectionHandlingState state, void* data);
     // The watchdog thread: stops a call that runs too long or while the
@@ -166,12 +180,24 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
-    // Logs the line of reportError: at reportError's rate when rated, else
-    // every time (the out-of-memory lines, which rates of their own keep to
-    // one a second of each kind, 0 the engine's own and 1 the host's stop,
-    // or to one per component).
-    void logError(const char* message, const JSErrorReport* report, bool rated);
-    // The error texts that logError remembers at most.
+    // Error lines told at most once a second, with the count since the last.
+    struct FoldedLine;
+    using FoldKey = std::pair<std::uint32_t, std::string>;
+    // The line of reportError. `fold`, when given, gets what the line is
+    // folded by: its script model and place (line and column; warnings
+    // apart from errors), else (no script named) 0 and the line itself.
+    std::string errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const;
+    // Logs a script error line and counts it.
+    void tellLine(const std::string& text);
+    // Counts an error of a fold and tells it with its text when a line is
+    // due; else its count waits for tellDueLines.
+    void fold(FoldedLine& line, std::string text);
+    void tellFolded(FoldedLine& line, std::size_t times);
+    // Every frame while counts wait: tells those whose second has passed.
+    void tellDueLines();
+    // When the host ends: tells every count that waits.
+    void tellWaitingLines();
+    // The folds of reportError that the host remembers at most.
     static constexpr std::size_t kErrorLinesKept = 1024;
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
 

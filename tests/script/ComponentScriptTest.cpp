@@ -5,6 +5,8 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "models/components/VxModelComponent.h"
 #include "models/components/VxModelComponentScript.h"
 #include "models/objects/VxModelAsset.h"
@@ -20,15 +22,69 @@
 #include <jsapi.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using Component = std::unique_ptr<VxComponentScript>;
+
+// The lines of one fold of errors: each line's text without its count, and
+// the errors they count in all (a line without " (N since the last line)"
+// counts one).
+struct FoldedLines {
+    std::vector<std::string> texts;
+    std::size_t counted = 0;
+};
+
+FoldedLines foldedLines(const std::string& logged)
+{
+    static const std::regex kCounted("(.*) \\(([0-9]+) since the last line\\)");
+    FoldedLines folded;
+    std::istringstream lines(logged);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, kCounted)) {
+            folded.texts.push_back(match[1]);
+            folded.counted += std::stoul(match[2]);
+        } else {
+            folded.texts.push_back(line);
+            ++folded.counted;
+        }
+    }
+    return folded;
+}
+
+// Updates the component `frames` times; the log, and in `seconds` the whole
+// seconds the updates took.
+std::string updateFrames(VxComponentScript& component, std::size_t frames, std::chrono::seconds* seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::string logged = captureLog([&] {
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            component.update(0.016f);
+        }
+    });
+    *seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    return logged;
+}
+
+// Errors of updates that took `seconds` and of one more update a second
+// later, told at most once a second: a line at the first update, one more
+// for each second the updates took and one for the last update, with every
+// error counted once.
+void expectToldOnceASecond(const FoldedLines& folded, std::chrono::seconds seconds, std::size_t errors,
+                           const std::string& logged)
+{
+    EXPECT_GE(folded.texts.size(), 2U) << logged;
+    EXPECT_LE(folded.texts.size(), 2U + static_cast<std::size_t>(seconds.count())) << logged;
+    EXPECT_EQ(folded.counted, errors) << logged;
+}
 
 // A component model that gives the script host what it reads.
 class ScriptComponentModel : public VxModelComponent, public FakeScriptModel {
@@ -267,14 +323,8 @@ TEST_F(ComponentScripts, AnErrorThrownEveryFrameIsToldOnceASecondWithTheCountSin
     ASSERT_NE(thrower, nullptr);
     ASSERT_NE(second, nullptr);
     constexpr std::size_t kFrames = 1000;
-    const auto start = std::chrono::steady_clock::now();
-    std::string logged = captureLog([&] {
-        for (std::size_t frame = 0; frame < kFrames; ++frame) {
-            thrower->update(0.016f);
-        }
-    });
-    // A line at the first frame and one more for each second the frames took.
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    std::chrono::seconds seconds;
+    std::string logged = updateFrames(*thrower, kFrames, &seconds);
     // Each within the second of its own first line.
     EXPECT_EQ(captureLog([&] { second->update(0.016f); }), oops + "\n");
     run("globalThis.other = true;");
@@ -284,22 +334,74 @@ TEST_F(ComponentScripts, AnErrorThrownEveryFrameIsToldOnceASecondWithTheCountSin
     // A second after the last line, the next one is told with what it left.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     logged += captureLog([&] { thrower->update(0.016f); });
-    std::istringstream lines(logged);
-    std::size_t told = 0;
-    std::size_t counted = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ASSERT_EQ(line.compare(0, oops.size(), oops), 0) << logged;
-        ++told;
-        const std::string rest = line.substr(oops.size());
-        const std::size_t count = rest.empty() ? 1 : std::strtoul(rest.c_str() + 2, nullptr, 10);
-        if (!rest.empty()) {
-            EXPECT_EQ(rest, " (" + std::to_string(count) + " since the last line)");
-        }
-        counted += count;
+    const FoldedLines folded = foldedLines(logged);
+    for (const std::string& text : folded.texts) {
+        EXPECT_EQ(text, oops) << logged;
     }
-    EXPECT_GE(told, 2U) << logged;
-    EXPECT_LE(told, 2U + static_cast<std::size_t>(seconds.count())) << logged;
-    EXPECT_EQ(counted, kFrames + 1) << logged;
+    expectToldOnceASecond(folded, seconds, kFrames + 1, logged);
+}
+
+// An update that throws a new text every frame ("boom number 1", "boom
+// number 2", ...) is folded all the same, by its script and place: at most
+// a line a second, each with the latest text and the count since the line
+// before.
+TEST_F(ComponentScripts, AnErrorWhoseTextChangesEveryFrameIsFoldedByItsPlace)
+{
+    const std::string head = "JS Error [asset: Hero, component: Mover, line: 3] - Error: boom number ";
+    Component thrower = create(
+        addModel(32, "var frames = 0;\nfunction update(dt) {\n  throw new Error('boom number ' + ++frames);\n}\n"));
+    ASSERT_NE(thrower, nullptr);
+    constexpr std::size_t kFrames = 1000;
+    std::chrono::seconds seconds;
+    std::string logged = updateFrames(*thrower, kFrames, &seconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    logged += captureLog([&] { thrower->update(0.016f); });
+    const FoldedLines folded = foldedLines(logged);
+    for (const std::string& text : folded.texts) {
+        EXPECT_EQ(text.compare(0, head.size(), head), 0) << logged;
+    }
+    expectToldOnceASecond(folded, seconds, kFrames + 1, logged);
+    EXPECT_EQ(folded.texts.back(), head + std::to_string(kFrames + 1)) << logged;
+}
+
+// A burst of errors that stops within its second: the count since the line
+// told first is told with the latest text though no error follows, by the
+// first frame after that second, or at the host's end when that comes first.
+TEST_F(ComponentScripts, ABurstOfErrorsThatStopsIsCountedThoughNoErrorFollows)
+{
+    const std::string head = "JS Error [asset: Hero, component: Mover, line: 3] - Error: boom number ";
+    const auto frame = [] { engine::Director::getInstance()->getScheduler()->update(0.016f); };
+    struct Case {
+        const char* what;
+        std::function<std::string()> rest;
+    };
+    const Case cases[] = {
+        {"the first frame after its second",
+         [&] {
+             // A frame within the second tells nothing yet.
+             EXPECT_EQ(captureLog(frame), "");
+             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+             return captureLog(frame) + captureLog(frame);
+         }},
+        {"the host's end", [] { return captureLog([] { VxScriptController::destroyInstance(); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartHost(testsupport::sourceDir() + "/scripts");
+        std::string logged;
+        {
+            Component thrower = create(addModel(
+                33, "var frames = 0;\nfunction update(dt) {\n  throw new Error('boom number ' + ++frames);\n}\n"));
+            ASSERT_NE(thrower, nullptr);
+            logged = captureLog([&] {
+                for (int burst = 0; burst < 5; ++burst) {
+                    thrower->update(0.016f);
+                }
+            });
+        }
+        EXPECT_EQ(logged, head + "1\n");
+        EXPECT_EQ(c.rest(), head + "5 (4 since the last line)\n");
+    }
 }
 
 TEST_F(ComponentScripts, AnErrorWithoutAFileNameFindsTheCurrentComponent)

@@ -11,9 +11,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -341,6 +344,59 @@ TEST_F(ScriptHostTest, AScriptThatKeepsTheHeapFullIsToldOutOfMemoryAtMostOnceASe
     EXPECT_GE(told, 1U);
     EXPECT_LE(told, kCalls / 2) << logged;
     EXPECT_EQ(counted, kCalls + 1) << logged;
+}
+
+namespace {
+
+// The memory the native `takeNativeMemory` took: 16 MiB a call, every page
+// written, as native code may take for a call (the values of the models a
+// script recolours, say).
+std::vector<std::unique_ptr<char[]>> gNativeMemory;
+
+bool takeNativeMemory(JSContext*, unsigned argc, JS::Value* vp)
+{
+    constexpr std::size_t kBytes = 16 * 1024 * 1024;
+    gNativeMemory.emplace_back(new char[kBytes]);
+    std::memset(gNativeMemory.back().get(), 1, kBytes);
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+// What the scripts hold is the engine's own count: what native code takes
+// during a call is not theirs, while what they keep is, at a limit below
+// what the native side takes.
+TEST_F(ScriptHostTest, OnlyWhatTheScriptsHoldCountsTowardsTheirLimit)
+{
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        ASSERT_TRUE(JS_DefineFunction(cx(), global, "takeNativeMemory", takeNativeMemory, 0, 0));
+    }
+    host()->setTimeLimit(std::chrono::seconds(60));
+    host()->setHeapLimit(std::uint64_t{32} * 1024 * 1024);
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        // 128 MiB, then time for the watchdog to look.
+        {"native memory",
+         "for (var i = 0; i < 8; i++) { takeNativeMemory(); }\n"
+         "var until = Date.now() + 300; while (Date.now() < until) {}\n"
+         "log('went on');",
+         "JS Log: went on \n"},
+        {"arrays the script keeps", "var kept = []; for (;;) { kept.push(new Float64Array(1 << 16)); }",
+         "E: out of memory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.script), c.expectedLog);
+        gNativeMemory.clear();
+        run("kept = undefined;");
+    }
 }
 
 namespace {

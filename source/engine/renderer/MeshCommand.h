@@ -86,6 +86,10 @@ public:
     // Draws every pass; the depth test stays off when `depthTestAllowed` is
     // false (a 3D command queued as 2D). Returns the number of draw calls.
     unsigned int execute(bool depthTestAllowed) const;
+    // Lets go of the values taken when it was queued: the renderer does once
+    // it has drawn it, so that a state changed before the next frame changes
+    // its own values instead of copying them away from the drawn command.
+    void releaseValues() { _passValues.clear(); }
 
 private:
     void initDraw(float globalZOrder, Material* material, unsigned int vertexArray, unsigned int primitive,

@@ -326,6 +326,18 @@ void Renderer::render()
     GLStateCache::begin();
     executeQueues(queues);
     GLStateCache::end();
+    // Drawn: the values the mesh commands took when queued are not needed any more.
+    const auto drawn = [](const Queued& queued) {
+        if (queued.command->getType() == RenderCommand::Type::MESH_COMMAND) {
+            static_cast<MeshCommand*>(queued.command)->releaseValues();
+        }
+    };
+    for (const std::vector<Queued>& queue : queues) {
+        std::for_each(queue.begin(), queue.end(), drawn);
+    }
+    for (const std::vector<Queued>& group : groups) {
+        std::for_each(group.begin(), group.end(), drawn);
+    }
     _executingQuads = outerQuads;
     _executingGroups = outerGroups;
     if (_program != 0) {

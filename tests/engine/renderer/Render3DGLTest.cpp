@@ -586,6 +586,26 @@ TEST_F(Render3DGLTest, DrawsSharingAProgramKeepTheirOwnStateAroundCommandsThatCh
     }
 }
 
+// A mesh command keeps the values of the moment it was queued only until it
+// is drawn: a state changed after its mesh was drawn changes its own values
+// in place, where it copied all of them at every change before (a script
+// recolouring 20,000 drawn models copied them all every update).
+TEST_F(Render3DGLTest, AStateChangedAfterItsMeshWasDrawnChangesItsOwnValues)
+{
+    Camera* camera = addCamera();
+    Material* material = colourMaterial(Color4F(1, 0, 0, 1));
+    GLProgramState* state = material->getTechnique()->getPassByIndex(0)->getGLProgramState();
+    addMesh(cube(1), material, Vec3(0, 0, -10));
+    for (const Color4B& colour : {kGreen, kBlue}) {
+        render();
+        const GLProgramState::Values* drawn = &state->getValues();
+        state->setUniformVec4("diffuseColor", Vec4(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1));
+        EXPECT_EQ(&state->getValues(), drawn);
+        render();
+        EXPECT_TRUE(seenAs(camera, Vec3(0, 0, -9), colour));
+    }
+}
+
 TEST_F(Render3DGLTest, AProgramIsSentAValueItHoldsOnlyOutsideTheRenderersRun)
 {
     GLProgram* program = GLProgram::createWithByteArrays(kColourVertex, kColourFragment);
