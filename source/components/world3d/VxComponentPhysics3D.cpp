@@ -275,7 +275,7 @@ void VxComponentPhysics3D::addToWorld()
 
 void VxComponentPhysics3D::moveLinkers()
 {
-    if (!linkersNoted_ || entity_ == nullptr || body_ == nullptr) {
+    if (entity_ == nullptr || body_ == nullptr) {
         return;
     }
     for (VxEntityLinkerCc* linker : VxEntityLinkerCc::linkersOf(entity_)) {

@@ -79,10 +79,6 @@ public:
     // The world is going while the entity stays: the body leaves it and the
     // touching entities are forgotten (silently).
     void forgetWorld();
-    // A linker joins the entity (or waits for its body): from now on, when
-    // the body enters or leaves the world, the entity's linkers follow it
-    // (VxEntityLinkerCc::followBodies).
-    void noteLinkers() { linkersNoted_ = true; }
 
     const std::string& type() const { return bodyType_; }
     // A new type: physics on (unless "kNone" while off), and the body
@@ -146,8 +142,8 @@ private:
     // the entity's linkers follow.
     void addToWorld();
     void enterWorld();
-    // Once a linker was noted: the entity's linkers follow the body in or
-    // out of the world.
+    // The linkers that join the entity (each entity keeps its own list)
+    // follow the body in or out of the world.
     void moveLinkers();
     void removeFromWorld();
     void reAdd();
@@ -166,7 +162,6 @@ private:
     btCollisionShape* shape_ = nullptr;
     VxBodyOwner owner_;
     bool initialised_ = false;
-    bool linkersNoted_ = false;
     bool physicsEnabled_ = false;
     std::string bodyType_ = "kUnknown";
     std::int32_t affectedValue_ = VxAffectedAsset::kNone;

@@ -193,7 +193,6 @@ void VxEntityLinkerCc::buildJoint()
         if (physics == nullptr) {
             continue;
         }
-        physics->noteLinkers();
         if (!physics->isInWorld()) {
             waitsForBodies_ = true;
             outside = outside != nullptr ? outside : physics;
