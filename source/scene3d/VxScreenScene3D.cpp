@@ -621,7 +621,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         // entities stand there.
         auto* laid = dynamic_cast<VxEntityLinkerCc*>(linker);
         if (laid != nullptr && layingNode_ != nullptr && layingNode_ != this) {
-            laid->setLaying(layingNode_->getNodeToWorldTransform());
+            laid->applyLaying(layingNode_->getNodeToWorldTransform());
         }
         // A linker of a level section goes with it; one made by a script
         // stays.

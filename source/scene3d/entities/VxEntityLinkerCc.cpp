@@ -123,12 +123,16 @@ void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
     entityB->addLinkedEntity(entityA);
 }
 
-void VxEntityLinkerCc::setLaying(const engine::Mat4& laying)
+void VxEntityLinkerCc::applyLaying(const engine::Mat4& laying)
 {
     // The matrix's columns are the section's axes; Bullet's rows.
     const float* m = laying.m;
-    laying_.setBasis(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]));
-    laying_.setOrigin(btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+    const btTransform place(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]),
+                            btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+    position = place * position;
+    // A direction, whatever the section's scale.
+    const btVector3 axis = place.getBasis() * hingeAxis;
+    hingeAxis = isFinite(axis) && !axis.fuzzyZero() ? axis.normalized() : axis;
 }
 
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
@@ -205,8 +209,7 @@ void VxEntityLinkerCc::buildJoint()
         logOutOfWorld(*outside);
         return;
     }
-    const btVector3 anchor = laying_ * position;
-    if (!VxPhysicsGuard3D::usable(anchor, VxPhysicsGuard3D::kLength)) {
+    if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
         if (const std::shared_ptr<VxModelEntity> linker = model()) {
             VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
         }
@@ -214,8 +217,8 @@ void VxEntityLinkerCc::buildJoint()
     }
     const btTransform invA = bodyA->getWorldTransform().inverse();
     const btTransform invB = bodyB->getWorldTransform().inverse();
-    const btVector3 pivotA = invA * anchor;
-    const btVector3 pivotB = invB * anchor;
+    const btVector3 pivotA = invA * position;
+    const btVector3 pivotB = invB * position;
     bool disableCollisions = true;
     if (type == "kPoint") {
         constraint_ = new btPoint2PointConstraint(*bodyA, *bodyB, pivotA, pivotB);
@@ -231,7 +234,7 @@ void VxEntityLinkerCc::buildJoint()
             return;
         }
         // The joint's frames take a unit axis: a longer one would skew them.
-        const btVector3 axis = (laying_.getBasis() * hingeAxis).normalized();
+        const btVector3 axis = hingeAxis.normalized();
         const btVector3 axisA = invA.getBasis() * axis;
         const btVector3 axisB = invB.getBasis() * axis;
         constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);

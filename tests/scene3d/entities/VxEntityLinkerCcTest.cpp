@@ -617,8 +617,9 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
 // path a quarter turn about y: each joint holds at the foot of its own
 // laying's hook, the hinge turned with its laying, and every hang stays
 // within 0.5 of its hook as it falls; the scene's own linker keeps world
-// space. A linker's settings read as the model's, and a position written
-// there is taken in its section, as the model's.
+// space. A linker's anchor and axis read in world space, where its laying
+// put the model's, and a script's anchor or axis is taken in world space: an
+// anchor at the hook's world place, 0.1 below, holds there in every laying.
 TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntities)
 {
     setVec3(model_, "Gravity", engine::Vec3(0.0f, -9.8f, 0.0f));
@@ -674,12 +675,13 @@ TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntit
             ASSERT_NE(linker->constraint(), nullptr);
             EXPECT_EQ(&linker->constraint()->getRigidBodyA(),
                       componentOf<VxComponentPhysics3D>(linker->entityA())->rigidBody());
-            EXPECT_EQ(linker->position, btVector3(model->position().x, model->position().y, model->position().z));
             const auto [anchor, axis] = held(linker);
             EXPECT_LT((anchor - onHook(linker, btVector3(0, -0.1f, 0))).length(), 1e-3f);
+            EXPECT_LT((linker->position - anchor).length(), 1e-3f);
             if (linker->type == "kHinge") {
-                EXPECT_LT((axis - (onHook(linker, btVector3(1, 0, 0)) - onHook(linker, btVector3(0, 0, 0)))).length(),
-                          1e-4f);
+                const btVector3 turned = onHook(linker, btVector3(1, 0, 0)) - onHook(linker, btVector3(0, 0, 0));
+                EXPECT_LT((axis - turned).length(), 1e-4f);
+                EXPECT_LT((linker->hingeAxis - turned).length(), 1e-4f);
             }
             built.push_back(linker);
         }
@@ -701,10 +703,28 @@ TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntit
         EXPECT_LT(hook.getOrigin().distance(hang.getOrigin()), 0.5f);
     }
 
+    // A script's anchor at the hook's world place, 0.1 below, holds there in
+    // every laying, and reads as written.
+    for (VxEntityLinkerCc* linker : built) {
+        SCOPED_TRACE(linker->type + " in sector " + std::to_string(linker->entityA()->sectorId()));
+        btTransform hook;
+        linker->entityA()->physicsTransform(hook, true);
+        const btVector3 below = hook.getOrigin() - btVector3(0, 0.1f, 0);
+        linker->position = below;
+        linker->buildJoint();
+        ASSERT_NE(linker->constraint(), nullptr);
+        EXPECT_LT((held(linker).first - below).length(), 1e-3f);
+        EXPECT_EQ(linker->position, below);
+    }
     // A script's new anchor, 0.1 lower, in the turned laying.
     turnedPoint->position += btVector3(0, -0.1f, 0);
     turnedPoint->buildJoint();
     EXPECT_LT((held(turnedPoint).first - onHook(turnedPoint, btVector3(0, -0.2f, 0))).length(), 1e-3f);
+    // A script's hinge axis is the world's: the turned laying's hinge turns
+    // about x when told so.
+    built[7]->hingeAxis = btVector3(1, 0, 0);
+    built[7]->buildJoint();
+    EXPECT_NEAR(std::fabs(held(built[7]).second.x()), 1.0f, 1e-4f);
 }
 
 // A joint is built as soon as both its bodies are in the world, and never
