@@ -775,6 +775,7 @@ void VxScreenScene3D::listEntity(VxEntityCc* entity)
 {
     if (listedEntities_.count(entity) == 0) {
         listedEntities_.emplace(entity, entities_.insert(entities_.end(), entity));
+        entity->setListingOrder(++listedCount_);
     }
 }
 

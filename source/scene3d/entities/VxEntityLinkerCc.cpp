@@ -254,6 +254,8 @@ void VxEntityLinkerCc::buildJoint()
     constraintWorld_ = world;
     attachedA_ = entityA_;
     attachedB_ = entityB_;
+    // An entity the last joint held and the new one does not lets go of it.
+    keepWithEntities();
 }
 
 void VxEntityLinkerCc::followBodies()
@@ -335,6 +337,10 @@ std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* ent
             found.push_back(linker);
         }
     }
+    // The entity's few linkers, in the order the scene lists them.
+    std::sort(found.begin(), found.end(), [](const VxEntityLinkerCc* first, const VxEntityLinkerCc* second) {
+        return first->listingOrder() < second->listingOrder();
+    });
     return found;
 }
 

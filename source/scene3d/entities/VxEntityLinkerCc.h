@@ -73,8 +73,8 @@ public:
     btTypedConstraint* constraint() const { return constraint_; }
 
     // The linkers of the entity's scene that join the entity (built joint
-    // or stored entities), in the order they first took the entity. Found
-    // in the entity's own list of linkers: the work grows with the entity's
+    // or stored entities), in the scene's order of entities. Found in the
+    // entity's own list of linkers: the work grows with the entity's
     // linkers, not with the scene.
     static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
 

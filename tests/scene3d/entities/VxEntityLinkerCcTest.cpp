@@ -161,6 +161,17 @@ TEST_F(VxEntityLinkerCcTest, JoinedInItsOwnBatchOnlyAndBuiltOnceWhenBuiltAgain)
     EXPECT_EQ(linkerOf(scene, late)->entityA(), nullptr);
     EXPECT_EQ(linkerOf(scene, late)->constraint(), nullptr);
     EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 1);
+
+    // An entity's linkers come in the scene's order, whatever the order
+    // they took it in: the first lets go and takes it again after the late
+    // one.
+    VxEntityLinkerCc* lateLinker = linkerOf(scene, late);
+    lateLinker->setEntities(entityOf(scene, a), entityOf(scene, b));
+    linker->detach();
+    linker->setEntities(entityOf(scene, b), entityOf(scene, a));
+    EXPECT_EQ(VxEntityLinkerCc::linkersOf(entityOf(scene, b)), (std::vector<VxEntityLinkerCc*>{linker, lateLinker}));
+    linker->buildJoint();
+    EXPECT_EQ(VxEntityLinkerCc::linkersOf(entityOf(scene, a)), (std::vector<VxEntityLinkerCc*>{linker, lateLinker}));
 }
 
 TEST_F(VxEntityLinkerCcTest, PointAndHingeJointsKeepTheirBodiesApartAFixedOneDoesNot)
