@@ -138,9 +138,12 @@ void VxEntityLinkerCc::applyLaying(const engine::Mat4& laying)
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
-    if (dying == attachedA_ || dying == attachedB_) {
-        // Its body goes with it: the linker ends as with the body's
-        // component.
+    // Its body goes with it: a linker that joins it ends as with the body's
+    // component, whether its joint was built or waits for a body (this runs
+    // before the entity's components go, and takes the linker out of the
+    // list the component would find it in).
+    const bool joins = dying == joinedA() || dying == joinedB();
+    if (joins && (dying == attachedA_ || dying == attachedB_ || bodyOf(dying) != nullptr)) {
         detach();
         remove();
     }

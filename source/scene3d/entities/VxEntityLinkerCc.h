@@ -29,9 +29,10 @@ class VxComponentPhysics3D;
 // The scene hands it its two entities when all three join in the same frame
 // and builds the joint after their bodies exist. Scripts may change the
 // type, the anchor and the axis, and build again. A dying linked entity
-// leaves the linker and its partner's list of linked entities; when it was
-// joined, the joint is released and the linker flagged removed, as when
-// its body's component ends.
+// leaves the linker and its partner's list of linked entities; when its
+// body goes with it (or the joint held it), the joint is released and the
+// linker flagged removed, as when its body's component ends, whether the
+// joint was built or waited for a body.
 class VxEntityLinkerCc : public VxEntityCc {
 public:
     VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);

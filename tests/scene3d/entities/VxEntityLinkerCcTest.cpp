@@ -302,6 +302,63 @@ TEST_F(VxEntityLinkerCcTest, EntitiesThatGoTakeTheirJointsAndLinksWithThem)
     run(scene, 2);
 }
 
+// An entity whose body goes takes its linkers along, whether their joint was
+// built or waits for a body (the other's physics turned off, or never on):
+// each is flagged removed and forgets both entities. An entity without a
+// body that goes is only forgotten: its linker stays, joined to the other.
+TEST_F(VxEntityLinkerCcTest, AnEntityWhoseBodyGoesTakesItsLinkersWhetherBuiltOrWaiting)
+{
+    struct Case {
+        const char* what;
+        const char* hangType;
+        // The hang's physics turned off after the start (its joint waits).
+        bool hangOff;
+        bool hookGoes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"built, the hook goes", "kDynamic", false, true, true},
+        {"built, the hang goes", "kDynamic", false, false, true},
+        {"waiting for the hang turned off, the hook goes", "kDynamic", true, true, true},
+        {"waiting for the hang turned off, the hang goes", "kDynamic", true, false, true},
+        {"waiting for a hang without a body, the hook goes", "kNone", false, true, true},
+        {"waiting for a hang without a body, the hang goes", "kNone", false, false, false},
+    };
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        auto hook = body(model_, std::string(c.what) + " hook", "kStatic", engine::Vec3(x, 1, 0));
+        auto hang = body(model_, std::string(c.what) + " hang", c.hangType, engine::Vec3(x, -1, 0));
+        linkers.push_back(linkerModel("kPoint", hook, hang, engine::Vec3(x, 0, 0)));
+        model_->addChild(linkers.back(), true);
+        x += 5.0f;
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.what);
+        VxEntityLinkerCc* linker = linkerOf(scene, linkers[index]);
+        VxEntityCc* hook = entityOf(scene, linkers[index]->entityA());
+        VxEntityCc* hang = entityOf(scene, linkers[index]->entityB());
+        if (c.hangOff) {
+            physicsOf(scene, linkers[index]->entityB())->setPhysics(false);
+        }
+        ASSERT_EQ(linker->constraint() != nullptr, std::string(c.hangType) == "kDynamic" && !c.hangOff);
+        VxEntityCc* stays = c.hookGoes ? hang : hook;
+        scene->removeEntity(c.hookGoes ? hook : hang, true);
+        EXPECT_EQ(linker->isRemoved(), c.removed);
+        EXPECT_EQ(linker->constraint(), nullptr);
+        EXPECT_TRUE(stays->linkedEntities().empty());
+        EXPECT_EQ(linker->joinedA(), c.removed || c.hookGoes ? nullptr : hook);
+        EXPECT_EQ(linker->joinedB(), c.removed || !c.hookGoes ? nullptr : hang);
+        EXPECT_EQ(VxEntityLinkerCc::linkersOf(stays).size(), c.removed ? 0u : 1u);
+        run(scene, 1);
+        EXPECT_EQ(scene->isListed(linker), !c.removed);
+    }
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
+}
+
 TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMakeNoJoint)
 {
     auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
