@@ -1394,7 +1394,19 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
     VxEntityCc* entityB = find(model->entityB());
     if (entityA != nullptr && entityB != nullptr) {
         linker->link(entityA, entityB);
+        return;
     }
+    // Entities of later frames (a section laid later among them) are never
+    // linked: a model that names what is missing is told, once a scene, as
+    // a section's linker is. A script's linker names none.
+    if ((!model->entityA() && !model->entityB()) || !toldLinkers_.insert(model->id()).second) {
+        return;
+    }
+    const std::string missing = VxEntityLinkerCc::missingEnds(
+        *model, [&find](const std::shared_ptr<VxModelEntityAsset>& wanted) { return find(wanted) != nullptr; },
+        "is not among the entities that joined with it");
+    log("[VxScreenScene3D] linker %u \"%s\" of the scene makes no joint: %s", model->id(), model->name().c_str(),
+        missing.c_str());
 }
 
 void VxScreenScene3D::updateEntities()

@@ -5,6 +5,7 @@
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponent.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -345,6 +347,25 @@ std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* ent
         return first->listingOrder() < second->listingOrder();
     });
     return found;
+}
+
+std::string VxEntityLinkerCc::missingEnds(const VxModelEntityLinker& model,
+                                          const std::function<bool(const std::shared_ptr<VxModelEntityAsset>&)>& found,
+                                          const std::string& absent)
+{
+    std::string missing;
+    const std::pair<const char*, std::shared_ptr<VxModelEntityAsset>> ends[] = {{"Entity A", model.entityA()},
+                                                                                {"Entity B", model.entityB()}};
+    for (const auto& [name, wanted] : ends) {
+        if (wanted && found(wanted)) {
+            continue;
+        }
+        missing += missing.empty() ? "" : "; ";
+        missing += std::string("\"") + name + "\" ";
+        missing += wanted ? std::to_string(wanted->id()) + " \"" + wanted->name() + "\" " + absent
+                          : std::string("names no entity");
+    }
+    return missing;
 }
 
 void VxEntityLinkerCc::enableMotor(bool enabled)

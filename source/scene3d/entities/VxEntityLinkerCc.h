@@ -5,6 +5,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ class btHingeConstraint;
 class btRigidBody;
 class btTypedConstraint;
 class VxComponentPhysics3D;
+class VxModelEntityAsset;
+class VxModelEntityLinker;
 
 // A joint between the rigid bodies of two entities, anchored at the
 // linker's own position (model units, which are physics units): "kPoint" (a
@@ -78,6 +82,13 @@ public:
     // entity's own list of linkers: the work grows with the entity's
     // linkers, not with the scene.
     static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
+    // For the line of a linker model that makes no joint: each of its
+    // "Entity A" and "Entity B" that names no entity, or names one that
+    // `found` misses, as `"Entity B" <id> "<name>" ` + `absent`, joined by
+    // "; ".
+    static std::string missingEnds(const VxModelEntityLinker& model,
+                                   const std::function<bool(const std::shared_ptr<VxModelEntityAsset>&)>& found,
+                                   const std::string& absent);
 
     // In view while an entity it joins is: a linker shows nothing itself,
     // and the joint of a retiring section stays as long as what it holds

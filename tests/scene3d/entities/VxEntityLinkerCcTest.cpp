@@ -994,6 +994,9 @@ TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
 // A linker of the scene itself links an entity of the section laid with the
 // scene, built in the same first batch, as before that section kept a laying
 // of its own; the later layings of the section are no part of that batch.
+// One whose entity comes only with a section laid later never links (the
+// entities of its batch only), and says so once, in the line a section's
+// linker gives, however often that section is laid.
 TEST_F(VxEntityLinkerCcTest, TheScenesOwnLinkerLinksAnEntityOfTheSectionLaidWithTheScene)
 {
     std::shared_ptr<VxModelLevelSection> section = levelSection();
@@ -1004,15 +1007,42 @@ TEST_F(VxEntityLinkerCcTest, TheScenesOwnLinkerLinksAnEntityOfTheSectionLaidWith
     section->addChild(linkerModel("kPoint", hook, pebble, engine::Vec3(1, 1, -3)), true);
     auto own = linkerModel("kPoint", hook, hang, engine::Vec3(0, 0.9f, -3));
     model_->addChild(own, true);
+    auto laterHook = body(levelSection("Later"), "Later hook", "kStatic", engine::Vec3(4, 1, -3));
+    auto toLater = linkerModel("kPoint", laterHook, hang, engine::Vec3(4, 0.9f, -3));
+    model_->addChild(toLater, true);
 
+    std::vector<std::string> lines;
+    std::vector<std::string>* kept = captureLogLines(&lines);
     VxScreenScene3D* scene = start(model_);
     run(scene, 1);
-    scene->addLevel("Section", false);
+    for (const char* laid : {"Section", "Later", "Later"}) {
+        scene->addLevel(laid, false);
+    }
     settle(scene);
+    captureLogLines(kept);
 
     const std::vector<VxEntityLinkerCc*> built = linkersBuiltOn(scene, own);
     ASSERT_EQ(built.size(), 1u);
     ASSERT_NE(built[0]->constraint(), nullptr);
     EXPECT_EQ(&built[0]->constraint()->getRigidBodyA(), bodyOf(scene, hook));
     EXPECT_EQ(&built[0]->constraint()->getRigidBodyB(), bodyOf(scene, hang));
+
+    ASSERT_EQ(linkersBuiltOn(scene, toLater).size(), 1u);
+    EXPECT_EQ(linkerOf(scene, toLater)->entityA(), nullptr);
+    EXPECT_EQ(linkerOf(scene, toLater)->constraint(), nullptr);
+    const auto told = [&lines](const std::shared_ptr<VxModel>& linker) {
+        return std::count_if(lines.begin(), lines.end(), [&linker](const std::string& line) {
+            return line.find("linker " + std::to_string(linker->id()) + " \"" + linker->name() + "\"") !=
+                   std::string::npos;
+        });
+    };
+    EXPECT_EQ(told(toLater), 1);
+    EXPECT_EQ(told(own), 0);
+    const std::string expected = "linker " + std::to_string(toLater->id()) + " \"" + toLater->name() +
+                                 "\" of the scene makes no joint: \"Entity A\" " + std::to_string(laterHook->id()) +
+                                 " \"" + laterHook->name() + "\" is not among the entities that joined with it";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&expected](const std::string& line) { return line.find(expected) != std::string::npos; }),
+              1)
+        << testing::PrintToString(lines);
 }
