@@ -621,7 +621,7 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
         // entities stand there.
         auto* laid = dynamic_cast<VxEntityLinkerCc*>(linker);
         if (laid != nullptr && layingNode_ != nullptr && layingNode_ != this) {
-            laid->setLaying(layingNode_->getNodeToWorldTransform());
+            laid->applyLaying(layingNode_->getNodeToWorldTransform());
         }
         // A linker of a level section goes with it; one made by a script
         // stays.
@@ -775,6 +775,7 @@ void VxScreenScene3D::listEntity(VxEntityCc* entity)
 {
     if (listedEntities_.count(entity) == 0) {
         listedEntities_.emplace(entity, entities_.insert(entities_.end(), entity));
+        entity->setListingOrder(++listedCount_);
     }
 }
 
@@ -1393,7 +1394,19 @@ void VxScreenScene3D::joinLinker(VxEntityCc* entity, const std::vector<VxPending
     VxEntityCc* entityB = find(model->entityB());
     if (entityA != nullptr && entityB != nullptr) {
         linker->link(entityA, entityB);
+        return;
     }
+    // Entities of later frames (a section laid later among them) are never
+    // linked: a model that names what is missing is told, once a scene, as
+    // a section's linker is. A script's linker names none.
+    if ((!model->entityA() && !model->entityB()) || !toldLinkers_.insert(model->id()).second) {
+        return;
+    }
+    const std::string missing = VxEntityLinkerCc::missingEnds(
+        *model, [&find](const std::shared_ptr<VxModelEntityAsset>& wanted) { return find(wanted) != nullptr; },
+        "is not among the entities that joined with it");
+    log("[VxScreenScene3D] linker %u \"%s\" of the scene makes no joint: %s", model->id(), model->name().c_str(),
+        missing.c_str());
 }
 
 void VxScreenScene3D::updateEntities()

@@ -455,6 +455,9 @@ private:
     // The same entities with their places in entities, for membership tests
     // and for taking one out without going over the list.
     std::unordered_map<const VxEntityCc*, std::list<VxEntityCc*>::iterator> listedEntities_;
+    // The entities listed so far: each takes the next number as its place
+    // (VxEntityCc::listingOrder).
+    std::uint64_t listedCount_ = 0;
     // The storage of the entities an update step goes over, kept across frames.
     std::vector<VxEntityCc*> presentEntities_;
     // The live entities built inside sub-scenes.

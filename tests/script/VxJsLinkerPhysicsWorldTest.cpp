@@ -147,6 +147,12 @@ TEST_F(LinkerAndWorld, LinkerBuildsAndDrivesAHinge)
         {"(loop.setEntities(a, a), Linker.entityLinkers(a).map(function (l) {"
          " return l === hinge ? 'hinge' : l === point ? 'point' : l === loop ? 'loop' : '?'; }))",
          "[\"hinge\", \"point\", \"loop\"]"},
+        // In the scene's order, though the point lets go of a and takes it
+        // again last.
+        {"(point.setEntities(b, c), point.init(), point.setEntities(a, b), point.init(),"
+         " Linker.entityLinkers(a).map(function (l) {"
+         " return l === hinge ? 'hinge' : l === point ? 'point' : l === loop ? 'loop' : '?'; }))",
+         "[\"hinge\", \"point\", \"loop\"]"},
         {"Linker.entityLinkers(c)", "[]"},
         {"Linker.entityLinkers()", "Error: expecting 1 arguments - entity", kEnded},
         {"Linker.entityLinkers(5)", "Error: argument 1 is not an Entity", kEnded},

@@ -73,13 +73,20 @@ public:
     std::vector<VxEntityCc*> linkedEntities() const { return linkedEntities_; }
     // The linkers that may join this entity, each once, in the order they
     // took it (not owned): each linker keeps itself here, so that a body
-    // finds its own linkers without going over the scene.
+    // finds its own linkers without going over the scene
+    // (VxEntityLinkerCc::linkersOf answers them in the scene's order).
     const std::vector<VxEntityLinkerCc*>& linkers() const { return linkers_; }
     void addLinker(VxEntityLinkerCc* linker);
     void removeLinker(VxEntityLinkerCc* linker);
 
     std::int32_t sectorId() const { return sectorId_; }
     virtual void setSectorId(std::int32_t sectorId) { sectorId_ = sectorId; }
+
+    // The entity's place in its scene's list of entities, which only grows
+    // at its end: the scene numbers each entity as it lists it, so one
+    // listed later has a larger number (0: never listed).
+    std::uint64_t listingOrder() const { return listingOrder_; }
+    void setListingOrder(std::uint64_t order) { listingOrder_ = order; }
 
     // Keyframe playback: the time grows by dt (a looped animation goes back
     // by its "Duration" once it reached it, once per call), and the node
@@ -136,5 +143,6 @@ private:
     std::vector<VxEntityCc*> linkedEntities_;
     std::vector<VxEntityLinkerCc*> linkers_;
     std::int32_t sectorId_ = 0;
+    std::uint64_t listingOrder_ = 0;
     std::map<const void*, DestroyListener> destroyListeners_;
 };

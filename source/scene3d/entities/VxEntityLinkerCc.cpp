@@ -5,6 +5,7 @@
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponent.h"
+#include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityLinker.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -123,20 +125,27 @@ void VxEntityLinkerCc::link(VxEntityCc* entityA, VxEntityCc* entityB)
     entityB->addLinkedEntity(entityA);
 }
 
-void VxEntityLinkerCc::setLaying(const engine::Mat4& laying)
+void VxEntityLinkerCc::applyLaying(const engine::Mat4& laying)
 {
     // The matrix's columns are the section's axes; Bullet's rows.
     const float* m = laying.m;
-    laying_.setBasis(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]));
-    laying_.setOrigin(btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+    const btTransform place(btMatrix3x3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]),
+                            btVector3(m[12], m[13], m[14]) / kNodeUnitsPerModelUnit);
+    position = place * position;
+    // A direction, whatever the section's scale.
+    const btVector3 axis = place.getBasis() * hingeAxis;
+    hingeAxis = isFinite(axis) && !axis.fuzzyZero() ? axis.normalized() : axis;
 }
 
 void VxEntityLinkerCc::forget(VxEntityCc* dying)
 {
     VxEntityCc* partner = dying == entityA_ ? entityB_ : entityA_;
-    if (dying == attachedA_ || dying == attachedB_) {
-        // Its body goes with it: the linker ends as with the body's
-        // component.
+    // Its body goes with it: a linker that joins it ends as with the body's
+    // component, whether its joint was built or waits for a body (this runs
+    // before the entity's components go, and takes the linker out of the
+    // list the component would find it in).
+    const bool joins = dying == joinedA() || dying == joinedB();
+    if (joins && (dying == attachedA_ || dying == attachedB_ || bodyOf(dying) != nullptr)) {
         detach();
         remove();
     }
@@ -205,8 +214,7 @@ void VxEntityLinkerCc::buildJoint()
         logOutOfWorld(*outside);
         return;
     }
-    const btVector3 anchor = laying_ * position;
-    if (!VxPhysicsGuard3D::usable(anchor, VxPhysicsGuard3D::kLength)) {
+    if (!VxPhysicsGuard3D::usable(position, VxPhysicsGuard3D::kLength)) {
         if (const std::shared_ptr<VxModelEntity> linker = model()) {
             VxPhysicsGuard3D::logRefused(*linker, "the joint's position");
         }
@@ -214,8 +222,8 @@ void VxEntityLinkerCc::buildJoint()
     }
     const btTransform invA = bodyA->getWorldTransform().inverse();
     const btTransform invB = bodyB->getWorldTransform().inverse();
-    const btVector3 pivotA = invA * anchor;
-    const btVector3 pivotB = invB * anchor;
+    const btVector3 pivotA = invA * position;
+    const btVector3 pivotB = invB * position;
     bool disableCollisions = true;
     if (type == "kPoint") {
         constraint_ = new btPoint2PointConstraint(*bodyA, *bodyB, pivotA, pivotB);
@@ -231,7 +239,7 @@ void VxEntityLinkerCc::buildJoint()
             return;
         }
         // The joint's frames take a unit axis: a longer one would skew them.
-        const btVector3 axis = (laying_.getBasis() * hingeAxis).normalized();
+        const btVector3 axis = hingeAxis.normalized();
         const btVector3 axisA = invA.getBasis() * axis;
         const btVector3 axisB = invB.getBasis() * axis;
         constraint_ = new btHingeConstraint(*bodyA, *bodyB, pivotA, pivotB, axisA, axisB, false);
@@ -251,6 +259,8 @@ void VxEntityLinkerCc::buildJoint()
     constraintWorld_ = world;
     attachedA_ = entityA_;
     attachedB_ = entityB_;
+    // An entity the last joint held and the new one does not lets go of it.
+    keepWithEntities();
 }
 
 void VxEntityLinkerCc::followBodies()
@@ -332,7 +342,30 @@ std::vector<VxEntityLinkerCc*> VxEntityLinkerCc::linkersOf(const VxEntityCc* ent
             found.push_back(linker);
         }
     }
+    // The entity's few linkers, in the order the scene lists them.
+    std::sort(found.begin(), found.end(), [](const VxEntityLinkerCc* first, const VxEntityLinkerCc* second) {
+        return first->listingOrder() < second->listingOrder();
+    });
     return found;
+}
+
+std::string VxEntityLinkerCc::missingEnds(const VxModelEntityLinker& model,
+                                          const std::function<bool(const std::shared_ptr<VxModelEntityAsset>&)>& found,
+                                          const std::string& absent)
+{
+    std::string missing;
+    const std::pair<const char*, std::shared_ptr<VxModelEntityAsset>> ends[] = {{"Entity A", model.entityA()},
+                                                                                {"Entity B", model.entityB()}};
+    for (const auto& [name, wanted] : ends) {
+        if (wanted && found(wanted)) {
+            continue;
+        }
+        missing += missing.empty() ? "" : "; ";
+        missing += std::string("\"") + name + "\" ";
+        missing += wanted ? std::to_string(wanted->id()) + " \"" + wanted->name() + "\" " + absent
+                          : std::string("names no entity");
+    }
+    return missing;
 }
 
 void VxEntityLinkerCc::enableMotor(bool enabled)

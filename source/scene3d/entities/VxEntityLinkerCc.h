@@ -5,6 +5,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ class btHingeConstraint;
 class btRigidBody;
 class btTypedConstraint;
 class VxComponentPhysics3D;
+class VxModelEntityAsset;
+class VxModelEntityLinker;
 
 // A joint between the rigid bodies of two entities, anchored at the
 // linker's own position (model units, which are physics units): "kPoint" (a
@@ -20,18 +24,19 @@ class VxComponentPhysics3D;
 // optional motor) or "kFixed" (every axis locked). Point and hinge joints
 // keep the two bodies from colliding with each other; a fixed one does not.
 //
-// A linker of a level section takes its anchor and axis in the section's
-// own space, as the section's entities take their positions: its joint
-// holds where the section's laying puts them (moved, and turned with a
-// laying that turns its section). A linker of the scene takes them in world
-// space.
+// The anchor and the axis are in world space, as scripts read and write
+// them. A linker of a level section takes its model's anchor and axis where
+// the section is laid, as the section's entities take their positions: its
+// joint holds where the laying puts them (moved, and turned with a laying
+// that turns its section). A linker of the scene takes them as they are.
 //
 // The scene hands it its two entities when all three join in the same frame
 // and builds the joint after their bodies exist. Scripts may change the
 // type, the anchor and the axis, and build again. A dying linked entity
-// leaves the linker and its partner's list of linked entities; when it was
-// joined, the joint is released and the linker flagged removed, as when
-// its body's component ends.
+// leaves the linker and its partner's list of linked entities; when its
+// body goes with it (or the joint held it), the joint is released and the
+// linker flagged removed, as when its body's component ends, whether the
+// joint was built or waited for a body.
 class VxEntityLinkerCc : public VxEntityCc {
 public:
     VxEntityLinkerCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScene3D* scene);
@@ -42,10 +47,10 @@ public:
     // As the scene links a joining linker: stores the two entities and lists
     // each as linked to the other.
     void link(VxEntityCc* entityA, VxEntityCc* entityB);
-    // The place of the level section the linker was laid with: the node
-    // transform of the section's laying (node units), taken before its
-    // joint is built.
-    void setLaying(const engine::Mat4& laying);
+    // Puts the model's anchor and axis where the level section the linker
+    // is laid with lies: the node transform of the section's laying (node
+    // units). Called once, as the scene builds the linker from its model.
+    void applyLaying(const engine::Mat4& laying);
     VxEntityCc* entityA() const { return entityA_; }
     VxEntityCc* entityB() const { return entityB_; }
     // The entities the built joint joins, else the stored ones.
@@ -73,10 +78,17 @@ public:
     btTypedConstraint* constraint() const { return constraint_; }
 
     // The linkers of the entity's scene that join the entity (built joint
-    // or stored entities), in the order they first took the entity. Found
-    // in the entity's own list of linkers: the work grows with the entity's
+    // or stored entities), in the scene's order of entities. Found in the
+    // entity's own list of linkers: the work grows with the entity's
     // linkers, not with the scene.
     static std::vector<VxEntityLinkerCc*> linkersOf(const VxEntityCc* entity);
+    // For the line of a linker model that makes no joint: each of its
+    // "Entity A" and "Entity B" that names no entity, or names one that
+    // `found` misses, as `"Entity B" <id> "<name>" ` + `absent`, joined by
+    // "; ".
+    static std::string missingEnds(const VxModelEntityLinker& model,
+                                   const std::function<bool(const std::shared_ptr<VxModelEntityAsset>&)>& found,
+                                   const std::string& absent);
 
     // In view while an entity it joins is: a linker shows nothing itself,
     // and the joint of a retiring section stays as long as what it holds
@@ -93,8 +105,7 @@ public:
     void setMaxMotorImpulse(float impulse);
 
     // The settings scripts write; they take effect at the next build. The
-    // position and axis are those of the linker's own space (its section's,
-    // else the world's).
+    // position and axis are in world space (model units).
     std::string type;
     btVector3 position{0.0f, 0.0f, 0.0f};
     btVector3 hingeAxis{0.0f, 0.0f, 0.0f};
@@ -122,9 +133,6 @@ private:
     bool toldOutOfWorld_ = false;
     // The last build found a body of a physics component out of the world.
     bool waitsForBodies_ = false;
-    // From the linker's own space to the world (model units): the section's
-    // turn and offset where it was laid, else none.
-    btTransform laying_ = btTransform::getIdentity();
     // The entities whose list of linkers holds this one.
     std::vector<VxEntityCc*> keptBy_;
 };

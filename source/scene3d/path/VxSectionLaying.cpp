@@ -159,18 +159,12 @@ void VxSectionLaying::tell(const VxEntityLinkerCc& linker, const Listed& listed)
     if (!model || !told_.insert(model->id()).second) {
         return;
     }
-    std::string missing;
-    const std::pair<const char*, std::shared_ptr<VxModelEntityAsset>> ends[] = {{"Entity A", model->entityA()},
-                                                                                {"Entity B", model->entityB()}};
-    for (const auto& [name, wanted] : ends) {
-        if (present(wanted, listed) != nullptr) {
-            continue;
-        }
-        missing += missing.empty() ? "" : "; ";
-        missing += std::string("\"") + name + "\" ";
-        missing += wanted ? std::to_string(wanted->id()) + " \"" + wanted->name() + "\" is not in this laying"
-                          : std::string("names no entity");
-    }
+    const std::string missing = VxEntityLinkerCc::missingEnds(
+        *model,
+        [this, &listed](const std::shared_ptr<VxModelEntityAsset>& wanted) {
+            return present(wanted, listed) != nullptr;
+        },
+        "is not in this laying");
     log("[VxSectionLaying] linker %u \"%s\" of level section %u \"%s\" makes no joint and goes with the section: %s",
         model->id(), model->name().c_str(), sectionId_, sectionName_.c_str(), missing.c_str());
 }

@@ -161,6 +161,17 @@ TEST_F(VxEntityLinkerCcTest, JoinedInItsOwnBatchOnlyAndBuiltOnceWhenBuiltAgain)
     EXPECT_EQ(linkerOf(scene, late)->entityA(), nullptr);
     EXPECT_EQ(linkerOf(scene, late)->constraint(), nullptr);
     EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 1);
+
+    // An entity's linkers come in the scene's order, whatever the order
+    // they took it in: the first lets go and takes it again after the late
+    // one.
+    VxEntityLinkerCc* lateLinker = linkerOf(scene, late);
+    lateLinker->setEntities(entityOf(scene, a), entityOf(scene, b));
+    linker->detach();
+    linker->setEntities(entityOf(scene, b), entityOf(scene, a));
+    EXPECT_EQ(VxEntityLinkerCc::linkersOf(entityOf(scene, b)), (std::vector<VxEntityLinkerCc*>{linker, lateLinker}));
+    linker->buildJoint();
+    EXPECT_EQ(VxEntityLinkerCc::linkersOf(entityOf(scene, a)), (std::vector<VxEntityLinkerCc*>{linker, lateLinker}));
 }
 
 TEST_F(VxEntityLinkerCcTest, PointAndHingeJointsKeepTheirBodiesApartAFixedOneDoesNot)
@@ -289,6 +300,63 @@ TEST_F(VxEntityLinkerCcTest, EntitiesThatGoTakeTheirJointsAndLinksWithThem)
     scene->removeEntity(looseLinker, true);
     scene->removeEntity(entityOf(scene, d), true);
     run(scene, 2);
+}
+
+// An entity whose body goes takes its linkers along, whether their joint was
+// built or waits for a body (the other's physics turned off, or never on):
+// each is flagged removed and forgets both entities. An entity without a
+// body that goes is only forgotten: its linker stays, joined to the other.
+TEST_F(VxEntityLinkerCcTest, AnEntityWhoseBodyGoesTakesItsLinkersWhetherBuiltOrWaiting)
+{
+    struct Case {
+        const char* what;
+        const char* hangType;
+        // The hang's physics turned off after the start (its joint waits).
+        bool hangOff;
+        bool hookGoes;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"built, the hook goes", "kDynamic", false, true, true},
+        {"built, the hang goes", "kDynamic", false, false, true},
+        {"waiting for the hang turned off, the hook goes", "kDynamic", true, true, true},
+        {"waiting for the hang turned off, the hang goes", "kDynamic", true, false, true},
+        {"waiting for a hang without a body, the hook goes", "kNone", false, true, true},
+        {"waiting for a hang without a body, the hang goes", "kNone", false, false, false},
+    };
+    std::vector<std::shared_ptr<VxModelEntityLinker>> linkers;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        auto hook = body(model_, std::string(c.what) + " hook", "kStatic", engine::Vec3(x, 1, 0));
+        auto hang = body(model_, std::string(c.what) + " hang", c.hangType, engine::Vec3(x, -1, 0));
+        linkers.push_back(linkerModel("kPoint", hook, hang, engine::Vec3(x, 0, 0)));
+        model_->addChild(linkers.back(), true);
+        x += 5.0f;
+    }
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& c = cases[index];
+        SCOPED_TRACE(c.what);
+        VxEntityLinkerCc* linker = linkerOf(scene, linkers[index]);
+        VxEntityCc* hook = entityOf(scene, linkers[index]->entityA());
+        VxEntityCc* hang = entityOf(scene, linkers[index]->entityB());
+        if (c.hangOff) {
+            physicsOf(scene, linkers[index]->entityB())->setPhysics(false);
+        }
+        ASSERT_EQ(linker->constraint() != nullptr, std::string(c.hangType) == "kDynamic" && !c.hangOff);
+        VxEntityCc* stays = c.hookGoes ? hang : hook;
+        scene->removeEntity(c.hookGoes ? hook : hang, true);
+        EXPECT_EQ(linker->isRemoved(), c.removed);
+        EXPECT_EQ(linker->constraint(), nullptr);
+        EXPECT_TRUE(stays->linkedEntities().empty());
+        EXPECT_EQ(linker->joinedA(), c.removed || c.hookGoes ? nullptr : hook);
+        EXPECT_EQ(linker->joinedB(), c.removed || !c.hookGoes ? nullptr : hang);
+        EXPECT_EQ(VxEntityLinkerCc::linkersOf(stays).size(), c.removed ? 0u : 1u);
+        run(scene, 1);
+        EXPECT_EQ(scene->isListed(linker), !c.removed);
+    }
+    EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
 }
 
 TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMakeNoJoint)
@@ -617,8 +685,9 @@ TEST_F(VxEntityLinkerCcTest, LinkersWhoseEntityNeverComesGoWithTheirSectionToldO
 // path a quarter turn about y: each joint holds at the foot of its own
 // laying's hook, the hinge turned with its laying, and every hang stays
 // within 0.5 of its hook as it falls; the scene's own linker keeps world
-// space. A linker's settings read as the model's, and a position written
-// there is taken in its section, as the model's.
+// space. A linker's anchor and axis read in world space, where its laying
+// put the model's, and a script's anchor or axis is taken in world space: an
+// anchor at the hook's world place, 0.1 below, holds there in every laying.
 TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntities)
 {
     setVec3(model_, "Gravity", engine::Vec3(0.0f, -9.8f, 0.0f));
@@ -674,12 +743,13 @@ TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntit
             ASSERT_NE(linker->constraint(), nullptr);
             EXPECT_EQ(&linker->constraint()->getRigidBodyA(),
                       componentOf<VxComponentPhysics3D>(linker->entityA())->rigidBody());
-            EXPECT_EQ(linker->position, btVector3(model->position().x, model->position().y, model->position().z));
             const auto [anchor, axis] = held(linker);
             EXPECT_LT((anchor - onHook(linker, btVector3(0, -0.1f, 0))).length(), 1e-3f);
+            EXPECT_LT((linker->position - anchor).length(), 1e-3f);
             if (linker->type == "kHinge") {
-                EXPECT_LT((axis - (onHook(linker, btVector3(1, 0, 0)) - onHook(linker, btVector3(0, 0, 0)))).length(),
-                          1e-4f);
+                const btVector3 turned = onHook(linker, btVector3(1, 0, 0)) - onHook(linker, btVector3(0, 0, 0));
+                EXPECT_LT((axis - turned).length(), 1e-4f);
+                EXPECT_LT((linker->hingeAxis - turned).length(), 1e-4f);
             }
             built.push_back(linker);
         }
@@ -701,10 +771,28 @@ TEST_F(VxEntityLinkerCcTest, AJointOfALaidSectionHoldsWhereItsLayingPutsItsEntit
         EXPECT_LT(hook.getOrigin().distance(hang.getOrigin()), 0.5f);
     }
 
+    // A script's anchor at the hook's world place, 0.1 below, holds there in
+    // every laying, and reads as written.
+    for (VxEntityLinkerCc* linker : built) {
+        SCOPED_TRACE(linker->type + " in sector " + std::to_string(linker->entityA()->sectorId()));
+        btTransform hook;
+        linker->entityA()->physicsTransform(hook, true);
+        const btVector3 below = hook.getOrigin() - btVector3(0, 0.1f, 0);
+        linker->position = below;
+        linker->buildJoint();
+        ASSERT_NE(linker->constraint(), nullptr);
+        EXPECT_LT((held(linker).first - below).length(), 1e-3f);
+        EXPECT_EQ(linker->position, below);
+    }
     // A script's new anchor, 0.1 lower, in the turned laying.
     turnedPoint->position += btVector3(0, -0.1f, 0);
     turnedPoint->buildJoint();
     EXPECT_LT((held(turnedPoint).first - onHook(turnedPoint, btVector3(0, -0.2f, 0))).length(), 1e-3f);
+    // A script's hinge axis is the world's: the turned laying's hinge turns
+    // about x when told so.
+    built[7]->hingeAxis = btVector3(1, 0, 0);
+    built[7]->buildJoint();
+    EXPECT_NEAR(std::fabs(held(built[7]).second.x()), 1.0f, 1e-4f);
 }
 
 // A joint is built as soon as both its bodies are in the world, and never
@@ -906,6 +994,9 @@ TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
 // A linker of the scene itself links an entity of the section laid with the
 // scene, built in the same first batch, as before that section kept a laying
 // of its own; the later layings of the section are no part of that batch.
+// One whose entity comes only with a section laid later never links (the
+// entities of its batch only), and says so once, in the line a section's
+// linker gives, however often that section is laid.
 TEST_F(VxEntityLinkerCcTest, TheScenesOwnLinkerLinksAnEntityOfTheSectionLaidWithTheScene)
 {
     std::shared_ptr<VxModelLevelSection> section = levelSection();
@@ -916,15 +1007,42 @@ TEST_F(VxEntityLinkerCcTest, TheScenesOwnLinkerLinksAnEntityOfTheSectionLaidWith
     section->addChild(linkerModel("kPoint", hook, pebble, engine::Vec3(1, 1, -3)), true);
     auto own = linkerModel("kPoint", hook, hang, engine::Vec3(0, 0.9f, -3));
     model_->addChild(own, true);
+    auto laterHook = body(levelSection("Later"), "Later hook", "kStatic", engine::Vec3(4, 1, -3));
+    auto toLater = linkerModel("kPoint", laterHook, hang, engine::Vec3(4, 0.9f, -3));
+    model_->addChild(toLater, true);
 
+    std::vector<std::string> lines;
+    std::vector<std::string>* kept = captureLogLines(&lines);
     VxScreenScene3D* scene = start(model_);
     run(scene, 1);
-    scene->addLevel("Section", false);
+    for (const char* laid : {"Section", "Later", "Later"}) {
+        scene->addLevel(laid, false);
+    }
     settle(scene);
+    captureLogLines(kept);
 
     const std::vector<VxEntityLinkerCc*> built = linkersBuiltOn(scene, own);
     ASSERT_EQ(built.size(), 1u);
     ASSERT_NE(built[0]->constraint(), nullptr);
     EXPECT_EQ(&built[0]->constraint()->getRigidBodyA(), bodyOf(scene, hook));
     EXPECT_EQ(&built[0]->constraint()->getRigidBodyB(), bodyOf(scene, hang));
+
+    ASSERT_EQ(linkersBuiltOn(scene, toLater).size(), 1u);
+    EXPECT_EQ(linkerOf(scene, toLater)->entityA(), nullptr);
+    EXPECT_EQ(linkerOf(scene, toLater)->constraint(), nullptr);
+    const auto told = [&lines](const std::shared_ptr<VxModel>& linker) {
+        return std::count_if(lines.begin(), lines.end(), [&linker](const std::string& line) {
+            return line.find("linker " + std::to_string(linker->id()) + " \"" + linker->name() + "\"") !=
+                   std::string::npos;
+        });
+    };
+    EXPECT_EQ(told(toLater), 1);
+    EXPECT_EQ(told(own), 0);
+    const std::string expected = "linker " + std::to_string(toLater->id()) + " \"" + toLater->name() +
+                                 "\" of the scene makes no joint: \"Entity A\" " + std::to_string(laterHook->id()) +
+                                 " \"" + laterHook->name() + "\" is not among the entities that joined with it";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&expected](const std::string& line) { return line.find(expected) != std::string::npos; }),
+              1)
+        << testing::PrintToString(lines);
 }
