@@ -42,6 +42,11 @@ constexpr float kMetresToPixels = 20.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kDriveMaxForce = 10000.0f;
+// The least upward part of the normal of ground the character can stand
+// on: sin(2 degrees), Box2D's angular slop. A face nearer upright is a
+// side, also where turning its body left the normal a rounding's rise
+// (2e-7 after a whole turn, 1e-6 after ten).
+constexpr float kLeastGroundRise = 0.0348995f;
 
 std::shared_ptr<VxModelObjectAssetCharacter> characterModel(const VxPObject& object)
 {
@@ -536,10 +541,14 @@ void VxPObjectAssetCharacter::checkGround()
         // force: that ground is the one the jump leaves, not a landing, as
         // long as the character moves away from it along its normal. Walking
         // up a slope rises but keeps to the ground; a jump that cannot rise
-        // (a ceiling above) lands where it stands.
+        // (a ceiling above) lands where it stands. At a ledge's end the rays
+        // may meet only the ledge's side: speed along a normal without an
+        // upward part says nothing of leaving, so there the jump leaves
+        // upwards, as from flat ground.
         const b2Body* ground = hit->getBody();
         const b2Vec2 groundVelocity = ground ? ground->GetLinearVelocity() : b2Vec2_zero;
-        if (m_leavingGround && b2Dot(body->GetLinearVelocity() - groundVelocity, callback.normal()) > 0.0f)
+        const b2Vec2 away = callback.normal().y > kLeastGroundRise ? callback.normal() : b2Vec2(0.0f, 1.0f);
+        if (m_leavingGround && b2Dot(body->GetLinearVelocity() - groundVelocity, away) > 0.0f)
             return;
         m_leavingGround = false;
         setGrounded(true);

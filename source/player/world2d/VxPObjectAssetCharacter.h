@@ -117,6 +117,7 @@ public:
     // after a jump before the character left it (a jump let go after one
     // update) is no landing while the character still moves away from it
     // along its normal: walking up a slope rises, yet stays on the ground.
+    // A face the character cannot stand on (a ledge's side) counts as flat.
     void checkGround();
 
     // Multiplies the lean forces; the tilt control sets it.

@@ -55,8 +55,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::Director;
@@ -303,12 +305,16 @@ protected:
     // Ground 4,000 pixels long whose top runs through (300, 0): a slope
     // that rises to the right (the way the character walks) by that many
     // degrees, falls for a negative angle; a lift that rises at that speed;
-    // a ceiling 2 pixels above a character standing there.
+    // a ceiling 2 pixels above a character standing there; a ledge whose
+    // end is under the character's foot, that many pixels of the foot past
+    // it, over its right end or its left.
     struct Floor {
-        const char* name;
+        std::string name;
         float degrees = 0.0f;
         float rise = 0.0f;
         bool ceiling = false;
+        int overhang = -1; // no end under the foot
+        bool overLeft = false;
     };
     // Flat ground, a lift, and slopes up and down, a gentle and a steep one.
     static std::vector<Floor> groundKinds()
@@ -320,12 +326,39 @@ protected:
                 {"down 20 degrees", -20.0f},
                 {"down 35 degrees", -35.0f}};
     }
+    // Ledges under the foot of a character at x = 300 (its 20 pixels from
+    // 290 to 310) with none to all but a pixel of the foot past their end,
+    // over their right end and over their left; laid level, and turned a
+    // whole turn either way, which leaves their sides' normals a rounding's
+    // upward part (2e-7).
+    static std::vector<Floor> ledges()
+    {
+        std::vector<Floor> floors;
+        for (float turn : {0.0f, 360.0f, -360.0f}) {
+            for (bool overLeft : {false, true}) {
+                for (int overhang = 0; overhang < 20; ++overhang) {
+                    std::string name = "ledge, " + std::to_string(overhang) + " px over its ";
+                    name += overLeft ? "left end" : "right end";
+                    if (turn != 0.0f)
+                        name += ", turned " + std::to_string(static_cast<int>(turn)) + " degrees";
+                    floors.push_back({name, turn, 0.0f, false, overhang, overLeft});
+                }
+            }
+        }
+        return floors;
+    }
     // The floor's solids, the ground first.
     std::vector<VxPObjectAsset*> lay(const Floor& floor)
     {
         const float angle = floor.degrees * 0.017453292f;
-        std::vector<VxPObjectAsset*> solids{solid(
-            box(4000.0f, 400.0f), Vec2(300.0f + 200.0f * std::sin(angle), -200.0f * std::cos(angle)), -floor.degrees)};
+        float x = 300.0f + 200.0f * std::sin(angle);
+        if (floor.overhang >= 0) {
+            const float end = floor.overLeft ? 290.0f + static_cast<float>(floor.overhang)
+                                             : 310.0f - static_cast<float>(floor.overhang);
+            x = floor.overLeft ? end + 2000.0f : end - 2000.0f;
+        }
+        std::vector<VxPObjectAsset*> solids{
+            solid(box(4000.0f, 400.0f), Vec2(x, -200.0f * std::cos(angle)), -floor.degrees)};
         if (floor.rise != 0.0f) {
             solids.front()->getBody()->SetType(b2_kinematicBody);
             solids.front()->getBody()->SetLinearVelocity(b2Vec2(0.0f, floor.rise));
@@ -335,7 +368,8 @@ protected:
         return solids;
     }
     // A character with a landing sound on the floor, grounded, standing or
-    // walking to the right at its move speed.
+    // walking to the right at its move speed; at a ledge's end it sets off
+    // onto the ledge, and moves at the next update.
     VxPObjectAssetCharacter* characterOn(const Floor& floor, bool walking, const Gameplay& gameplay)
     {
         auto asset = characterAsset(gameplay);
@@ -343,7 +377,9 @@ protected:
         const float above = 11.0f + 10.0f * std::fabs(std::tan(floor.degrees * 0.017453292f));
         VxPObjectAssetCharacter* object = character(asset, Vec2(300.0f, above));
         land(object);
-        if (walking) {
+        if (walking && floor.overhang >= 0) {
+            object->setDirection(Vec2(floor.overLeft ? 1.0f : -1.0f, 0.0f));
+        } else if (walking) {
             object->setDirection(Vec2(1.0f, 0.0f));
             frame(object, 60);
             land(object);
@@ -631,7 +667,9 @@ TEST_F(VxPObjectAssetCharacterTest, AJumpPressedAndLetGoWithinOneFrameJumpsAndLo
 
 TEST_F(VxPObjectAssetCharacterTest, ATapAndAHoldCountJumpsAlikeAndLandOnlyBackOnTheGroundTable)
 {
-    const std::vector<Floor> floors = groundKinds();
+    std::vector<Floor> floors = groundKinds();
+    for (const Floor& ledge : ledges())
+        floors.push_back(ledge);
     struct Row {
         const Floor* floor;
         bool walking;
@@ -688,9 +726,13 @@ TEST_F(VxPObjectAssetCharacterTest, AShortJumpLandsWhenItIsBackOnTheGroundTable)
 {
     // Jumps so low that the ground rays never lose the ground: each lands
     // once it has passed its highest point and at the latest when it is
-    // back on the ground, though walking up a slope rises as well.
+    // back on the ground, though walking up a slope rises as well. At a
+    // ledge's end, where the rays may meet only the ledge's side, a jump
+    // rises and lands as on flat ground.
     std::vector<Floor> floors = groundKinds();
     floors.push_back({"under a ceiling", 0.0f, 0.0f, true});
+    for (const Floor& ledge : ledges())
+        floors.push_back(ledge);
     struct Row {
         const Floor* floor;
         bool walking;
@@ -698,6 +740,7 @@ TEST_F(VxPObjectAssetCharacterTest, AShortJumpLandsWhenItIsBackOnTheGroundTable)
         int held; // updates before the key is let go; 0: within the frame
     };
     std::vector<Row> rows;
+    std::map<std::pair<float, int>, std::pair<float, int>> onFlatGround;
     for (const Floor& floor : floors) {
         for (bool walking : {false, true}) {
             for (float force : {0.75f, 1.5f, 2.25f}) {
@@ -750,6 +793,16 @@ TEST_F(VxPObjectAssetCharacterTest, AShortJumpLandsWhenItIsBackOnTheGroundTable)
             if (back > 0) {
                 EXPECT_LE(landed, back + 1) << "landed after it was back on the ground at " << back;
             }
+        }
+        // The same jump standing on flat ground (its rows come first): its
+        // rise and the update it lands at. At a ledge the walk onto the
+        // ledge sets off with the jump, which rises as one standing.
+        const auto key = std::make_pair(row.force, row.held);
+        if (row.floor == &floors.front() && !row.walking)
+            onFlatGround[key] = {top - standing, landed};
+        if (row.floor->overhang >= 0) {
+            EXPECT_NEAR(top - standing, onFlatGround.at(key).first, 0.001f) << "the rise on flat ground";
+            EXPECT_NEAR(landed, onFlatGround.at(key).second, 1) << "the landing on flat ground";
         }
         EXPECT_EQ(object->state(), row.walking ? VxPObject::kStateActive : VxPObject::kStateIdle);
         object->jump();
