@@ -9,14 +9,23 @@
 #include "models/objects/VxModelAsset.h"
 #include "player/world2d/VxPAnimationObject.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "scene3d/entities/VxEntityLinkerCc.h"
+#include "script/api/VxJsConversions.h"
 
 #include <LinearMath/btTransform.h>
 #include <btBulletDynamicsCommon.h>
+#include <js/Array.h>
+#include <js/GCAPI.h>
+#include <js/HeapAPI.h>
+#include <js/ValueArray.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 // The scene of the scene functions with `crate` (the first Crate), `ball`
 // (Ball, dynamic body) and `other` (the second Crate) as script globals.
@@ -251,3 +260,251 @@ TEST_F(PlacedEntityFunctions, ColourAndOpacityReachThe2DAnimations)
     EXPECT_NEAR(animation->opacity(), 0.5f, 1e-6f);
     EXPECT_EQ(sprite->getColor(), engine::Color3B(40, 50, 60));
 }
+
+// The natives that answer with an array of twins, on twins made just before
+// the call. Collections come often: a nursery of one page, and a shrinking
+// collection forced before every call. Each round makes new natives (their
+// twins young), then the script makes one more object of garbage than the
+// round before and reads the array: the first round whose call fills the
+// nursery fills it at the call's last allocation, the native's array, and a
+// collection there moves the young twins. The array's elements must be the
+// twins themselves, and answer.
+class NewTwinArrays;
+
+struct NewTwinsRow {
+    const char* name;
+    // A script expression giving the array.
+    const char* read;
+    // Makes one new native of the round.
+    void (*make)(NewTwinArrays& test);
+    // The natives the array must hold, in its order.
+    std::vector<const VxJsObject*> (*want)(NewTwinArrays& test);
+};
+
+void PrintTo(const NewTwinsRow& row, std::ostream* os)
+{
+    *os << row.read;
+}
+
+class NewTwinArrays : public EntityFunctions, public testing::WithParamInterface<NewTwinsRow> {
+public:
+    // The smallest nursery there is.
+    static constexpr uint32_t kNurseryBytes = 4096;
+    // New natives a round.
+    static constexpr int kMadeEachRound = 16;
+
+    VxEntityAssetCc* crate() const { return static_cast<VxEntityAssetCc*>(crate_); }
+    VxScreenScene3D* scene() const { return scene_; }
+
+    // A clone of the second Crate under the parent.
+    VxEntityCc* cloneUnder(engine::Node* parent)
+    {
+        VxEntityCc* clone = nullptr;
+        captureLog([&] { clone = scene_->clone(other_, parent); });
+        made_.push_back(clone);
+        return clone;
+    }
+    // A new linker of the scene joining the entities as the scene's own do.
+    void link(VxEntityCc* a, VxEntityCc* b)
+    {
+        VxEntityLinkerCc* linker = nullptr;
+        captureLog([&] { linker = dynamic_cast<VxEntityLinkerCc*>(scene_->createLinker()); });
+        ASSERT_NE(linker, nullptr);
+        linker->link(a, b);
+        madeLinkers_.push_back(linker);
+    }
+    // A new entity of the scene's character asset "Barrel 64".
+    void addCharacter()
+    {
+        VxEntityCc* character = nullptr;
+        captureLog([&] { character = scene_->createEntity("Barrel 64", scene_, false); });
+        ASSERT_NE(character, nullptr);
+        made_.push_back(character);
+    }
+    // A new component of the Crate.
+    void addComponent()
+    {
+        VxComponent* component = nullptr;
+        captureLog([&] { component = crate()->addComponent("3D Model", "Made"); });
+        ASSERT_NE(component, nullptr);
+        madeComponents_.push_back(component);
+    }
+
+protected:
+    void SetUp() override
+    {
+        EntityFunctions::SetUp();
+        JS_SetGCParameter(cx(), JSGC_MIN_NURSERY_BYTES, kNurseryBytes);
+        JS_SetGCParameter(cx(), JSGC_MAX_NURSERY_BYTES, kNurseryBytes);
+        JS_GC(cx());
+        ASSERT_EQ(JS_GetGCParameter(cx(), JSGC_NURSERY_BYTES), kNurseryBytes);
+        JS::SetGCNurseryCollectionCallback(cx(), countCollection);
+        ASSERT_EQ(run("var kept;\n"
+                      "function round(garbage) {\n"
+                      "    for (var i = 0; i < garbage; i++) { kept = {i: i}; }\n"
+                      "    var got = " +
+                      std::string(GetParam().read) +
+                      ";\n"
+                      "    if (got.length !== want.length) { log('length ' + got.length + ', not ' + want.length); }\n"
+                      "    for (var j = 0; j < got.length; j++) {\n"
+                      "        if (got[j] !== want[j]) { log('element ' + j + ' is not its twin'); return; }\n"
+                      "        if (got[j].isRemoved()) { log('element ' + j + ' is removed'); return; }\n"
+                      "    }\n"
+                      "}"),
+                  "");
+    }
+
+    // The rounds that logged, with their garbage and their log.
+    std::string runRounds(int rounds)
+    {
+        std::string failed;
+        for (int garbage = 0; garbage < rounds; ++garbage) {
+            JS::PrepareForFullGC(cx());
+            JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+            for (int i = 0; i < kMadeEachRound; ++i) {
+                GetParam().make(*this);
+            }
+            // The scene takes the entities made.
+            captureLog([this] { scene_->update(0.0f); });
+            const std::vector<const VxJsObject*> wanted = GetParam().want(*this);
+            if (young(wanted) < kMadeEachRound) {
+                failed += "garbage " + std::to_string(garbage) + ": the twins made are not young\n";
+            }
+            wantTwins(wanted);
+            const int collectedBefore = minorCollections;
+            const std::string logged = captureLog([&] {
+                JSAutoRealm realm(cx(), host()->global());
+                JS::RootedObject global(cx(), host()->global());
+                JS::RootedValueArray<1> args(cx());
+                args[0].setInt32(garbage);
+                host()->callFunction(global, "round", args, false);
+            });
+            if (!logged.empty()) {
+                failed += "garbage " + std::to_string(garbage) + ": " + logged;
+            }
+            callsCollected_ += minorCollections != collectedBefore ? 1 : 0;
+            removeMade();
+        }
+        return failed;
+    }
+
+    // Calls in which the nursery was collected.
+    int callsCollected_ = 0;
+    static int minorCollections;
+
+private:
+    static void countCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReason)
+    {
+        minorCollections += progress == JS::GCNurseryProgress::GC_NURSERY_COLLECTION_START ? 1 : 0;
+    }
+
+    static int young(const std::vector<const VxJsObject*>& natives)
+    {
+        int count = 0;
+        for (const VxJsObject* native : natives) {
+            JSObject* twin = native->jsObject();
+            count += twin != nullptr && js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(twin)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The global `want`: the natives' twins in order.
+    void wantTwins(const std::vector<const VxJsObject*>& natives)
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedValueVector twins(cx());
+        for (const VxJsObject* native : natives) {
+            ASSERT_TRUE(twins.append(twinValue(native)));
+        }
+        JS::RootedValue array(cx(), JS::ObjectOrNullValue(JS::NewArrayObject(cx(), twins)));
+        JS::RootedObject global(cx(), host()->global());
+        ASSERT_TRUE(JS_SetProperty(cx(), global, "want", array));
+    }
+
+    // The entities go before their linkers, which forget them.
+    void removeMade()
+    {
+        for (std::vector<VxEntityCc*>* made : {&made_, &madeLinkers_}) {
+            for (VxEntityCc* entity : *made) {
+                entity->remove();
+            }
+            made->clear();
+            captureLog([this] {
+                scene_->update(0.0f);
+                pool_.clear();
+            });
+        }
+        for (VxComponent* component : madeComponents_) {
+            crate()->removeComponent(component);
+        }
+        madeComponents_.clear();
+        captureLog([this] { crate()->update(0.0f); });
+    }
+
+    std::vector<VxEntityCc*> made_;
+    std::vector<VxEntityCc*> madeLinkers_;
+    std::vector<VxComponent*> madeComponents_;
+};
+
+int NewTwinArrays::minorCollections = 0;
+
+namespace {
+
+template <typename Natives>
+std::vector<const VxJsObject*> listed(const Natives& natives)
+{
+    return std::vector<const VxJsObject*>(natives.begin(), natives.end());
+}
+
+std::vector<const VxJsObject*> assetsAmong(const std::vector<engine::Node*>& nodes)
+{
+    std::vector<const VxJsObject*> found;
+    for (engine::Node* node : nodes) {
+        if (auto* asset = dynamic_cast<VxEntityAssetCc*>(node)) {
+            found.push_back(asset);
+        }
+    }
+    return found;
+}
+
+std::vector<const VxJsObject*> cratesFound(NewTwinArrays& test)
+{
+    std::vector<const VxJsObject*> found;
+    for (VxEntityCc* entity : test.scene()->findEntities("Crate")) {
+        if (dynamic_cast<VxEntityLinkerCc*>(entity) == nullptr) {
+            found.push_back(entity);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_P(NewTwinArrays, HoldTheirTwinsThroughTheCollectionsOfTheCall)
+{
+    // Objects of 16 bytes at the least: the garbage grows past the nursery.
+    EXPECT_EQ(runRounds(static_cast<int>(kNurseryBytes / 16)), "");
+    EXPECT_GT(callsCollected_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NewTwinArrays,
+    testing::Values(NewTwinsRow{"linkedEntities", "crate.linkedEntities()",
+                                [](NewTwinArrays& test) { test.link(test.crate(), test.cloneUnder(test.scene())); },
+                                [](NewTwinArrays& test) { return listed(test.crate()->linkedEntities()); }},
+                    NewTwinsRow{"components", "crate.components()", [](NewTwinArrays& test) { test.addComponent(); },
+                                [](NewTwinArrays& test) { return listed(test.crate()->components()); }},
+                    NewTwinsRow{"children", "crate.children()",
+                                [](NewTwinArrays& test) { test.cloneUnder(test.crate()); },
+                                [](NewTwinArrays& test) { return assetsAmong(test.crate()->getChildren()); }},
+                    NewTwinsRow{"find", "scene.find('Crate')",
+                                [](NewTwinArrays& test) { test.cloneUnder(test.scene()); }, cratesFound},
+                    NewTwinsRow{"characters", "scene.characters()", [](NewTwinArrays& test) { test.addCharacter(); },
+                                [](NewTwinArrays& test) { return listed(test.scene()->characters()); }},
+                    NewTwinsRow{"entities", "scene.entities()",
+                                [](NewTwinArrays& test) { test.cloneUnder(test.scene()); },
+                                [](NewTwinArrays& test) { return listed(test.scene()->entities()); }},
+                    NewTwinsRow{"entityLinkers", "Linker.entityLinkers(crate)",
+                                [](NewTwinArrays& test) { test.link(test.crate(), test.cloneUnder(test.scene())); },
+                                [](NewTwinArrays& test) { return listed(VxEntityLinkerCc::linkersOf(test.crate())); }}),
+    [](const testing::TestParamInfo<NewTwinsRow>& info) { return std::string(info.param.name); });

@@ -39,6 +39,16 @@ VxEntityCc::VxEntityCc(const std::shared_ptr<VxModelEntity>& model, VxScreenScen
 VxEntityCc::~VxEntityCc()
 {
     runDestroyListeners();
+    // The entities linked to this one forget it here as well: a linker that
+    // went before it without a joint left their lists as they were, and no
+    // longer tells them.
+    const std::vector<VxEntityCc*> linked = std::move(linkedEntities_);
+    linkedEntities_.clear();
+    for (VxEntityCc* entity : linked) {
+        if (entity != this) {
+            entity->removeLinkedEntity(this);
+        }
+    }
     releaseJsObject();
 }
 

@@ -87,16 +87,17 @@ void logRefused(VxLineRate& refusals, const VxEntityCc& entity, const char* call
         static_cast<double>(value.x), static_cast<double>(value.y), static_cast<double>(value.z), why, refused);
 }
 
-// The array of one slot per entry, the twins packed from index 0.
-bool setPacked(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& twins, std::size_t slots)
+// The array of one slot per entry, the twins packed from index 0. The twins
+// come rooted: making the array may collect, and a collection moves the
+// young ones.
+bool setPacked(JSContext* cx, const JS::CallArgs& args, JS::HandleValueArray twins, std::size_t slots)
 {
     JS::RootedObject array(cx, JS::NewArrayObject(cx, slots));
     if (array == nullptr) {
         return false;
     }
-    for (std::size_t i = 0; i < twins.size(); ++i) {
-        JS::RootedValue twin(cx, twins[i]);
-        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twin)) {
+    for (std::size_t i = 0; i < twins.length(); ++i) {
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), twins[i])) {
             return false;
         }
     }
@@ -232,11 +233,11 @@ bool components(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            std::vector<JS::Value> twins;
+                            JS::RootedValueVector twins(call.cx);
                             for (VxComponent* each : entity->components()) {
                                 const JS::Value twin = twinValue(each);
-                                if (twin.isObject()) {
-                                    twins.push_back(twin);
+                                if (twin.isObject() && !twins.append(twin)) {
+                                    return false;
                                 }
                             }
                             return setPacked(call.cx, call.args, twins, entity->components().size());
@@ -447,10 +448,11 @@ bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
-                            std::vector<JS::Value> twins;
+                            JS::RootedValueVector twins(call.cx);
                             for (engine::Node* child : entity->getChildren()) {
-                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(child)) {
-                                    twins.push_back(twinValue(asset));
+                                auto* asset = dynamic_cast<VxEntityAssetCc*>(child);
+                                if (asset != nullptr && !twins.append(twinValue(asset))) {
+                                    return false;
                                 }
                             }
                             return setPacked(call.cx, call.args, twins, entity->getChildren().size());
@@ -476,10 +478,11 @@ bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
     return Natives::run(cx, argc, vp, expecting(0, "expecting 0 arguments"),
                         [](VxJsCall& call, VxEntityAssetCc* entity) {
                             const std::vector<VxEntityCc*> linked = entity->linkedEntities();
-                            std::vector<JS::Value> twins;
+                            JS::RootedValueVector twins(call.cx);
                             for (VxEntityCc* each : linked) {
-                                if (auto* asset = dynamic_cast<VxEntityAssetCc*>(each)) {
-                                    twins.push_back(twinValue(asset));
+                                auto* asset = dynamic_cast<VxEntityAssetCc*>(each);
+                                if (asset != nullptr && !twins.append(twinValue(asset))) {
+                                    return false;
                                 }
                             }
                             return setPacked(call.cx, call.args, twins, linked.size());

@@ -36,15 +36,20 @@ const JSClass kClass = {"Scene", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr
 
 using Natives = VxJsCall::Of<VxScreenScene3D, &kClass>;
 
-bool setArray(JSContext* cx, const JS::CallArgs& args, const std::vector<JS::Value>& values)
+// The twins of the entities in order, gathered rooted (making the array may
+// collect, and a collection moves the young ones); with `skipNone`, an entity
+// without a twin leaves no element.
+template <typename Entities>
+bool setTwins(JSContext* cx, const JS::CallArgs& args, const Entities& entities, bool skipNone)
 {
-    JS::RootedValueVector elements(cx);
-    for (const JS::Value& value : values) {
-        if (!elements.append(value)) {
+    JS::RootedValueVector twins(cx);
+    for (VxEntityCc* entity : entities) {
+        const JS::Value twin = twinValue(entity);
+        if ((!skipNone || twin.isObject()) && !twins.append(twin)) {
             return false;
         }
     }
-    return giveObject(args, JS::NewArrayObject(cx, elements));
+    return giveObject(args, JS::NewArrayObject(cx, twins));
 }
 
 // The scene's entities of that name that scripts find by it: linkers are left out.
@@ -61,11 +66,7 @@ bool find(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run<std::string>(cx, argc, vp, VxJsCall::warns(1, "Expecting 1 argument - string name"),
                                      [](VxJsCall& call, VxScreenScene3D* scene, const std::string& name) {
-                                         std::vector<JS::Value> found;
-                                         for (VxEntityCc* entity : foundEntities(*scene, name)) {
-                                             found.push_back(twinValue(entity));
-                                         }
-                                         return setArray(call.cx, call.args, found);
+                                         return setTwins(call.cx, call.args, foundEntities(*scene, name), false);
                                      });
 }
 
@@ -82,11 +83,7 @@ bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
 bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return Natives::run(cx, argc, vp, VxJsCall::quiet(0), [](VxJsCall& call, VxScreenScene3D* scene) {
-        std::vector<JS::Value> found;
-        for (VxEntityCc* entity : scene->characters()) {
-            found.push_back(twinValue(entity));
-        }
-        return setArray(call.cx, call.args, found);
+        return setTwins(call.cx, call.args, scene->characters(), false);
     });
 }
 
@@ -367,17 +364,9 @@ bool isPaused(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return Natives::run(cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
-                        [](VxJsCall& call, VxScreenScene3D* scene) {
-                            std::vector<JS::Value> found;
-                            for (VxEntityCc* entity : scene->entities()) {
-                                const JS::Value twin = twinValue(entity);
-                                if (twin.isObject()) {
-                                    found.push_back(twin);
-                                }
-                            }
-                            return setArray(call.cx, call.args, found);
-                        });
+    return Natives::run(
+        cx, argc, vp, VxJsCall::fails(0, "expecting 0 arguments"),
+        [](VxJsCall& call, VxScreenScene3D* scene) { return setTwins(call.cx, call.args, scene->entities(), true); });
 }
 
 // Scores. The scene's record is the one under the scene model's name, the

@@ -359,6 +359,34 @@ TEST_F(VxEntityLinkerCcTest, AnEntityWhoseBodyGoesTakesItsLinkersWhetherBuiltOrW
     EXPECT_EQ(scene->physicsWorld()->getNumConstraints(), 0);
 }
 
+// A linker that never made its joint goes first: its entities stay linked,
+// and an entity that goes later leaves no list holding it.
+TEST_F(VxEntityLinkerCcTest, AnEntityGoingAfterItsJointlessLinkerLeavesNoListHoldingIt)
+{
+    auto c = assetEntity(model_, "C");
+    auto d = assetEntity(model_, "D");
+    auto e = assetEntity(model_, "E");
+    model_->addChild(linkerModel("kPoint", c, d, engine::Vec3(0, 0, 0)), true);
+    model_->addChild(linkerModel("kPoint", c, e, engine::Vec3(0, 0, 0)), true);
+    VxScreenScene3D* scene = start(model_);
+    run(scene, 1);
+    VxEntityCc* kept = entityOf(scene, c);
+    VxEntityCc* going = entityOf(scene, d);
+    ASSERT_EQ(kept->linkedEntities(), (std::vector<VxEntityCc*>{going, entityOf(scene, e)}));
+    for (VxEntityLinkerCc* linker : VxEntityLinkerCc::linkersOf(kept)) {
+        EXPECT_EQ(linker->constraint(), nullptr);
+        scene->removeEntity(linker, true);
+    }
+    EXPECT_EQ(kept->linkedEntities(), (std::vector<VxEntityCc*>{going, entityOf(scene, e)}));
+
+    scene->removeEntity(going, true);
+    EXPECT_EQ(kept->linkedEntities(), (std::vector<VxEntityCc*>{entityOf(scene, e)}));
+    EXPECT_EQ(entityOf(scene, e)->linkedEntities(), (std::vector<VxEntityCc*>{kept}));
+    scene->removeEntity(kept, true);
+    EXPECT_TRUE(entityOf(scene, e)->linkedEntities().empty());
+    run(scene, 2);
+}
+
 TEST_F(VxEntityLinkerCcTest, AnchorsAxesAndMotorValuesBeyondThePhysicsBoundsMakeNoJoint)
 {
     auto a = body(model_, "A", "kDynamic", engine::Vec3(0, 0, 0));
