@@ -69,6 +69,12 @@ constexpr std::uint64_t kCallMemoryGrowthBytes = 512ull * 1024 * 1024;
 // memory looked at again.
 constexpr std::uint64_t kMemoryLookStepBytes = 16ull * 1024 * 1024;
 
+// What objects in the nursery hold beside them (the contents of young typed
+// arrays, the characters of young strings) enters the engine's count only
+// once they are tenured; the engine collects the nursery before that passes
+// this many times the nursery's size.
+constexpr std::uint64_t kYoungHeldPerNurseryByte = 8;
+
 // The program's resident memory, or 0 when it cannot be read.
 std::uint64_t residentBytes()
 {
@@ -230,8 +236,11 @@ struct VxScriptController::FoldedLine {
 struct VxScriptController::State {
     JSContext* cx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> global;
-    // The object whose function native code is calling; null outside calls.
+    // The object whose function native code is calling (the innermost
+    // call's), with that function and its name; null outside calls.
     std::unique_ptr<JS::PersistentRootedObject> currentObject;
+    std::unique_ptr<JS::PersistentRootedValue> currentFunction;
+    std::string currentName;
     std::unordered_map<uint32_t, std::unique_ptr<JS::PersistentRootedScript>> compiledScripts;
     std::unordered_map<uint8_t, std::unique_ptr<JS::PersistentRootedObject>> constructors;
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
@@ -246,7 +255,7 @@ struct VxScriptController::State {
     bool callRunning = false;
     std::chrono::steady_clock::time_point callStart;
     // What the scripts held when the running call started (scriptBytes;
-    // 0: not known, the call is not judged by its memory).
+    // 0: not known, the call is not judged by its growth).
     std::uint64_t callStartMemory = 0;
     std::chrono::milliseconds timeLimit{static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000)};
     std::atomic<int> interruptReason{kNotInterrupted};
@@ -256,6 +265,27 @@ struct VxScriptController::State {
     bool exitCallTimedOut = false;
     // What the scripts may hold in all (scriptBytes).
     std::uint64_t heapLimit = static_cast<std::uint64_t>(VX_SCRIPT_HEAP_LIMIT_MEBIBYTES) * 1024 * 1024;
+    // Main thread: what the scripts may hold past the heap limit, with
+    // kMemoryLookStepBytes to spare (0: nothing), while memory no script's
+    // scope lets go of stays there: what a script kept in the global object
+    // before it was stopped, or what native code made between calls. The
+    // calls after are judged by what they add to it, not by what they found,
+    // and it goes down with the count.
+    std::uint64_t heldPastLimit = 0;
+    // Main thread: the call that took the scripts past what they may hold,
+    // kept by keepOverrun until letGoOfOverrun (no object: a script run
+    // whole).
+    bool overrun = false;
+    std::unique_ptr<JS::PersistentRootedObject> overrunObject;
+    std::unique_ptr<JS::PersistentRootedValue> overrunFunction;
+    std::string overrunName;
+    // Main thread: a script was stopped for memory since the last call began;
+    // the next one collects what it let go of.
+    bool collectionDue = false;
+    // Main thread: the script components' objects whose scripts took the
+    // scripts past their limit; none of their functions is called again.
+    // Forgotten once their components are gone.
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> stoppedForMemory;
     // The engine's account of its memory, whose getters give the figures of
     // the moment.
     std::unique_ptr<JS::PersistentRootedObject> memoryInfo;
@@ -301,20 +331,86 @@ struct VxScriptController::State {
 
 // Around every call from native code into the scripts: the outermost one is
 // watched, and its end runs the promise jobs and logs what must be logged.
+// A call of a function makes its object, function and name the current ones
+// until it ends; a script run whole keeps those of the call around it.
+//
+// What the scripts hold is looked at where a call begins and where it ends,
+// besides the interruptions of a running call, so that the call blamed for
+// taking them past their limit is the one that did: one that begins past it
+// finds what the call around it took there (that call is stopped), one
+// that ends past it took them there itself, however short it was.
 class VxScriptController::CallScope {
 public:
-    explicit CallScope(VxScriptController& host) : m_host(host)
+    explicit CallScope(VxScriptController& host) : CallScope(host, nullptr, JS::UndefinedHandleValue, "") {}
+    CallScope(VxScriptController& host, JS::HandleObject object, JS::HandleValue function, const char* name)
+        : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
     {
         State& s = *host.state_;
-        if (s.callDepth++ != 0) {
-            return;
+        if (s.callDepth++ == 0) {
+            beginOutermost();
+        } else if (s.interruptReason == kNotInterrupted && !engine::Application::stopRequested() &&
+                   host.scriptMemoryExceeded()) {
+            host.keepOverrun();
+            int running = kNotInterrupted;
+            s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
+            JS_RequestInterruptCallback(s.cx);
+        }
+        if (object) {
+            m_switched = true;
+            m_outerObject = s.currentObject->get();
+            m_outerFunction = s.currentFunction->get();
+            m_outerName.swap(s.currentName);
+            s.currentObject->set(object);
+            s.currentFunction->set(function);
+            s.currentName = name;
+        }
+    }
+    ~CallScope()
+    {
+        State& s = *m_host.state_;
+        if (s.callDepth == 1) {
+            m_host.finishOutermostCall();
+        } else {
+            m_host.checkEndedCall();
+        }
+        if (m_switched) {
+            s.currentObject->set(m_outerObject);
+            s.currentFunction->set(m_outerFunction);
+            s.currentName.swap(m_outerName);
+        }
+        --s.callDepth;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    void beginOutermost()
+    {
+        VxScriptController& host = m_host;
+        State& s = *host.state_;
+        // A collection of a full heap takes long: not when the program ends.
+        const bool mayCollect = !s.exitCalls && !engine::Application::stopRequested();
+        if (s.collectionDue && mayCollect) {
+            // What a script stopped for memory let go of goes now that no
+            // call holds its functions, and the freed pages go back to the
+            // system; what is left past the limit stays allowed.
+            s.collectionDue = false;
+            JS_GC(s.cx);
+            malloc_trim(0);
+            const std::uint64_t held = host.scriptBytes();
+            s.heldPastLimit = held > s.heapLimit ? held + kMemoryLookStepBytes : 0;
         }
         std::uint64_t memory = host.scriptBytes();
-        // A collection of a full heap takes long: not when the program ends.
-        if (memory > s.heapLimit && !s.exitCalls && !engine::Application::stopRequested()) {
-            // What the scripts let go of counts no more once collected.
+        host.followHeldPastLimit(memory);
+        if (memory > host.allowedScriptBytes() && mayCollect) {
+            // What the scripts let go of counts no more once collected; what
+            // is left is no call's doing (native code made it between calls).
             JS_GC(s.cx);
             memory = host.scriptBytes();
+            if (memory > host.allowedScriptBytes()) {
+                s.heldPastLimit = memory + kMemoryLookStepBytes;
+            }
+            host.followHeldPastLimit(memory);
         }
         const std::uint64_t resident = residentBytes();
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -329,19 +425,13 @@ public:
             JS_RequestInterruptCallback(s.cx);
         }
     }
-    ~CallScope()
-    {
-        State& s = *m_host.state_;
-        if (s.callDepth == 1) {
-            m_host.finishOutermostCall();
-        }
-        --s.callDepth;
-    }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
 
-private:
     VxScriptController& m_host;
+    // The current object, function and name of the call around this one.
+    bool m_switched = false;
+    JS::RootedObject m_outerObject;
+    JS::RootedValue m_outerFunction;
+    std::string m_outerName;
 };
 
 VxScriptController* VxScriptController::getInstance()
@@ -418,8 +508,12 @@ VxScriptController::~VxScriptController()
     }
     s.unhandledRejections.clear();
     s.timedOut.clear();
+    s.stoppedForMemory.clear();
     // Every root goes before the context.
     s.currentObject.reset();
+    s.currentFunction.reset();
+    s.overrunObject.reset();
+    s.overrunFunction.reset();
     s.compiledScripts.clear();
     s.constructors.clear();
     s.prototypes.clear();
@@ -442,6 +536,9 @@ void VxScriptController::start()
         // A full heap is collected once more each time it runs out, so that
         // the calls after one that exhausted it find what it let go of.
         JS_SetGCParameter(s.cx, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
+        // JS::RunIdleTimeGCTask collects the nursery whenever asked: the host
+        // asks where the count must hold what young objects hold.
+        JS_SetGCParameter(s.cx, JSGC_NURSERY_TIMEOUT_FOR_IDLE_COLLECTION_MS, 0);
         // Promise jobs wait in the engine's own queue until the call that
         // made them ends.
         if (!js::UseInternalJobQueues(s.cx) || !JS::InitSelfHostedCode(s.cx)) {
@@ -460,6 +557,9 @@ void VxScriptController::start()
         JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
         JS_SetGlobalJitCompilerOption(s.cx, JSJITCOMPILER_ION_ENABLE, 1);
         s.currentObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
+        s.currentFunction = std::make_unique<JS::PersistentRootedValue>(s.cx);
+        s.overrunObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
+        s.overrunFunction = std::make_unique<JS::PersistentRootedValue>(s.cx);
 
         JS::RealmOptions options;
         JS::RootedObject global(s.cx,
@@ -612,7 +712,7 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
                                                 bool silent)
 {
     JSContext* cx = state_->cx;
-    if (!object || cx == nullptr || stopping()) {
+    if (!object || cx == nullptr || stopping() || stoppedForMemory(object)) {
         return false;
     }
     JSAutoRealm realm(cx, object);
@@ -639,9 +739,6 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
             return false;
         }
     }
-    // A call made from inside another one gives the outer object back after.
-    JS::RootedObject outer(cx, state_->currentObject->get());
-    state_->currentObject->set(object);
     JS::RootedValue value(cx);
     bool ok = false;
     const bool outermost = state_->callDepth == 0;
@@ -649,9 +746,17 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         state_->callName = name;
     }
     {
-        CallScope call(*this);
+        // A call made from inside another one gives the outer object back
+        // after.
+        CallScope call(*this, object, callee, name);
         ok = JS_CallFunctionValue(cx, object, callee, args, &value);
-        if (!ok) {
+        if (!ok && JS_IsThrowingOutOfMemory(cx) && state_->interruptReason == kNotInterrupted) {
+            // The engine's heap of objects is full of what the scripts hold,
+            // once collected: this call took them past what they may hold.
+            JS_ClearPendingException(cx);
+            keepOverrun();
+            letGoOfOverrun();
+        } else if (!ok) {
             reportPendingException();
         }
     }
@@ -660,7 +765,6 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         log("E: \"%s\" is not called again for this component", name);
         state_->timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, &callee.toObject()), name);
     }
-    state_->currentObject->set(outer);
     result.set(value);
     return ok;
 }
@@ -764,6 +868,12 @@ std::string VxScriptController::errorLine(const char* message, const JSErrorRepo
     } else {
         model = componentModelOfCurrentObject();
     }
+    return errorLine(model, message, report, fold);
+}
+
+std::string VxScriptController::errorLine(const std::shared_ptr<VxComponentScriptSource>& model, const char* message,
+                                          const JSErrorReport* report, FoldKey* fold) const
+{
     unsigned line = report != nullptr ? report->lineno : 0;
     VxComponentScriptSource::OwnerKind owner = model ? model->ownerKind() : VxComponentScriptSource::OwnerKind::kNone;
     std::string text;
@@ -943,22 +1053,155 @@ std::uint64_t VxScriptController::scriptBytes() const
     return bytes;
 }
 
+std::uint64_t VxScriptController::allowedScriptBytes() const
+{
+    return std::max(state_->heapLimit, state_->heldPastLimit);
+}
+
+void VxScriptController::followHeldPastLimit(std::uint64_t bytes)
+{
+    State& s = *state_;
+    // The count holds garbage too: what is left past the limit is no more
+    // than it.
+    if (bytes != 0 && s.heldPastLimit != 0 && bytes + kMemoryLookStepBytes < s.heldPastLimit) {
+        s.heldPastLimit = bytes > s.heapLimit ? bytes + kMemoryLookStepBytes : 0;
+    }
+}
+
 bool VxScriptController::scriptMemoryExceeded()
 {
     State& s = *state_;
-    if (s.callStartMemory == 0) {
+    const auto exceeded = [this, &s](std::uint64_t bytes) {
+        return bytes > allowedScriptBytes() || (s.callStartMemory != 0 && bytes > s.callStartMemory &&
+                                                bytes - s.callStartMemory > kCallMemoryGrowthBytes);
+    };
+    std::uint64_t bytes = scriptBytes();
+    if (bytes == 0) {
         return false;
     }
-    const auto exceeded = [&s](std::uint64_t bytes) {
-        return bytes > s.heapLimit || (bytes > s.callStartMemory && bytes - s.callStartMemory > kCallMemoryGrowthBytes);
-    };
-    if (!exceeded(scriptBytes())) {
-        return false;
+    const std::uint64_t young =
+        kYoungHeldPerNurseryByte * static_cast<std::uint64_t>(JS_GetGCParameter(s.cx, JSGC_NURSERY_BYTES));
+    followHeldPastLimit(bytes + young);
+    if (!exceeded(bytes)) {
+        if (!exceeded(bytes + young)) {
+            return false;
+        }
+        // Near the limit, what young objects hold counts too: the call that
+        // made them is judged by it, not the one that happens to run when
+        // the nursery is next collected.
+        JS::RunIdleTimeGCTask(JS_GetRuntime(s.cx));
+        bytes = scriptBytes();
+        if (!exceeded(bytes)) {
+            return false;
+        }
     }
     // The figures count garbage until it is collected: what the scripts
     // still hold decides.
+    const bool checking = s.checkingMemory;
+    s.checkingMemory = true;
     JS_GC(s.cx);
-    return exceeded(scriptBytes());
+    s.checkingMemory = checking;
+    bytes = scriptBytes();
+    followHeldPastLimit(bytes);
+    return exceeded(bytes);
+}
+
+bool VxScriptController::checkEndedCall()
+{
+    State& s = *state_;
+    if (s.interruptReason != kNotInterrupted || engine::Application::stopRequested() || !scriptMemoryExceeded()) {
+        return false;
+    }
+    keepOverrun();
+    letGoOfOverrun();
+    return true;
+}
+
+void VxScriptController::keepOverrun()
+{
+    State& s = *state_;
+    s.overrun = true;
+    s.overrunObject->set(s.currentObject->get());
+    s.overrunFunction->set(s.currentFunction->get());
+    s.overrunName = s.currentName;
+}
+
+bool VxScriptController::stoppedForMemory(JSObject* object) const
+{
+    for (const auto& stopped : state_->stoppedForMemory) {
+        if (stopped->get() == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void VxScriptController::letGoOfOverrun()
+{
+    State& s = *state_;
+    JSContext* cx = s.cx;
+    s.overrun = false;
+    JS::RootedObject object(cx, s.overrunObject->get());
+    JS::RootedValue function(cx, s.overrunFunction->get());
+    std::string name;
+    name.swap(s.overrunName);
+    s.overrunObject->set(nullptr);
+    s.overrunFunction->setUndefined();
+
+    const std::shared_ptr<VxComponentScriptSource> component =
+        object ? VxScriptClassTable::componentSourceOf(object) : nullptr;
+    // Once per component model: its other components would tell it again.
+    bool told = false;
+    if (!component) {
+        fold(s.outOfMemoryLines[1], errorLine(nullptr, "out of memory", nullptr, nullptr));
+    } else if (s.outOfMemoryTold.insert(component->componentModelId()).second) {
+        tellLine(errorLine(component, "out of memory", nullptr, nullptr));
+        told = true;
+    }
+    if (object && VxScriptClassTable::isOf(object, VxNativeKind::kComponentScript)) {
+        // A component's script: none of its functions is called again, and
+        // its object lets go of them and of whatever the script put on it,
+        // so that what the script's own scope holds goes with them. What it
+        // put where others reach it (the global object) stays.
+        auto& stopped = s.stoppedForMemory;
+        stopped.erase(std::remove_if(stopped.begin(), stopped.end(),
+                                     [](const std::unique_ptr<JS::PersistentRootedObject>& kept) {
+                                         return VxScriptClassTable::nativeOf(kept->get(),
+                                                                             VxNativeKind::kComponentScript) == nullptr;
+                                     }),
+                      stopped.end());
+        if (!stoppedForMemory(object)) {
+            stopped.push_back(std::make_unique<JS::PersistentRootedObject>(cx, object));
+        }
+        JSAutoRealm realm(cx, object);
+        JS::RootedIdVector keys(cx);
+        if (js::GetPropertyKeys(cx, object, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &keys)) {
+            for (std::size_t i = 0; i < keys.length(); ++i) {
+                JS::ObjectOpResult deleted;
+                if (!JS_DeletePropertyById(cx, object, keys[i], deleted)) {
+                    JS_ClearPendingException(cx);
+                }
+            }
+        } else {
+            JS_ClearPendingException(cx);
+        }
+        if (told) {
+            log("E: no function of this component's script is called again");
+        }
+    } else if (object && function.isObject()) {
+        // Any other object's function, as after the time limit.
+        bool known = false;
+        for (const auto& [stopped, stoppedName] : s.timedOut) {
+            known = known || stopped->get() == &function.toObject();
+        }
+        if (!known) {
+            log("E: \"%s\" is not called again for this component", name.c_str());
+            s.timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, &function.toObject()), name);
+        }
+    }
+    // What the call left behind goes before the next call, not on top of
+    // what that call makes.
+    s.collectionDue = true;
 }
 
 void VxScriptController::onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason, void* data)
@@ -978,6 +1221,7 @@ void VxScriptController::setHeapLimit(std::uint64_t bytes)
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->heapLimit = bytes;
+    state_->heldPastLimit = 0;
 }
 
 bool VxScriptController::onInterrupt(JSContext* cx)
@@ -993,8 +1237,10 @@ bool VxScriptController::onInterrupt(JSContext* cx)
         const bool exceeded = host->scriptMemoryExceeded();
         s.checkingMemory = false;
         int running = kNotInterrupted;
-        if (exceeded) {
-            s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
+        // The running call took the scripts there: it began within what
+        // they may hold, and so did each call it made.
+        if (exceeded && s.interruptReason.compare_exchange_strong(running, kOutOfMemory)) {
+            host->keepOverrun();
         }
     }
     return s.interruptReason == kNotInterrupted;
@@ -1033,10 +1279,10 @@ void VxScriptController::watch()
             s.interruptReason = kTimedOut;
         } else {
             // The engine's figures are read on the main thread, which an
-            // interruption holds up: only once the program grew, or while
-            // the scripts hold more than they may since the call began.
+            // interruption holds up: only once the program grew (a call
+            // begins within what the scripts may hold).
             const std::uint64_t resident = residentBytes();
-            if (resident < s.lookedAtResident + kMemoryLookStepBytes && s.callStartMemory <= s.heapLimit) {
+            if (resident < s.lookedAtResident + kMemoryLookStepBytes) {
                 s.lookedAtResident = std::min(s.lookedAtResident, resident);
                 continue;
             }
@@ -1055,6 +1301,8 @@ void VxScriptController::finishOutermostCall()
         // The jobs run as part of the call: the watchdog still watches.
         js::RunJobs(cx);
         reportPendingException();
+        // Judged with the jobs it left.
+        checkEndedCall();
     }
     if (!s.unhandledRejections.empty()) {
         std::vector<std::unique_ptr<JS::PersistentRootedObject>> rejections;
@@ -1071,14 +1319,6 @@ void VxScriptController::finishOutermostCall()
             JS_ClearPendingException(cx);
             reportHostError(text);
         }
-    }
-    if (s.interruptReason == kOutOfMemory && !engine::Application::stopRequested()) {
-        // What the stopped call left behind goes now, not on top of what the
-        // next call makes, and the freed pages go back to the system. Not
-        // once the program is asked to end: the collection of a full heap
-        // takes long.
-        JS_GC(cx);
-        malloc_trim(0);
     }
     std::chrono::milliseconds limit;
     int reason;
@@ -1111,12 +1351,8 @@ void VxScriptController::finishOutermostCall()
                      ", function: " + (callName.empty() ? std::string("(script body)") : callName) + "]";
         }
         log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
-    } else if (reason == kOutOfMemory) {
-        // Once per component: its every update would tell it again.
-        if (!component) {
-            fold(s.outOfMemoryLines[1], errorLine("out of memory", nullptr, nullptr));
-        } else if (s.outOfMemoryTold.insert(component->componentModelId()).second) {
-            tellLine(errorLine("out of memory", nullptr, nullptr));
-        }
+    }
+    if (s.overrun) {
+        letGoOfOverrun();
     }
 }

@@ -120,12 +120,18 @@ public:
     void setTimeLimit(std::chrono::milliseconds limit);
     // What the scripts may hold in all, by the engine's own count (its heap
     // of objects and what they hold beside it: the elements of arrays, the
-    // characters of strings, the contents of array buffers) before the
-    // running call is stopped with "E: out of memory"; the build setting
-    // VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed. What native code
-    // allocates for a call (the models a script recolours, say) is not the
-    // scripts' memory.
+    // characters of strings, the contents of array buffers); the build
+    // setting VX_SCRIPT_HEAP_LIMIT_MEBIBYTES unless changed. What native
+    // code allocates for a call (the models a script recolours, say) is not
+    // the scripts' memory. The call that takes them past it is stopped
+    // ("out of memory", told once per script) and not called again: a
+    // script component's object, none of its functions, which it no longer
+    // holds, so that what its script kept goes; any other object, that
+    // function, as after the time limit.
     void setHeapLimit(std::uint64_t bytes);
+    // What the scripts hold by that count (garbage too, until it is
+    // collected), 0 when it cannot be read. Main thread.
+    std::uint64_t scriptBytes() const;
 
     // While one lives, calls run although the program is asked to end, each
     // stopped after the given limit instead of the usual one: the program's
@@ -152,13 +158,29 @@ private:
     // at there is past the limits.
     static bool onInterrupt(JSContext* cx);
     static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
-    // What the scripts hold by the engine's own count (see setHeapLimit), 0
-    // when it cannot be read. Main thread.
-    std::uint64_t scriptBytes() const;
-    // Whether the running call is to be stopped for memory: the scripts hold
-    // more than the heap limit, or grew by more than a call may, once their
-    // garbage is collected. Main thread.
+    // What the scripts may hold: the heap limit, or what was left past it
+    // when no script's scope let it go (see State::heldPastLimit).
+    std::uint64_t allowedScriptBytes() const;
+    // Lowers what was left past the limit as the count shows it going.
+    void followHeldPastLimit(std::uint64_t bytes);
+    // Whether the scripts hold more than they may, or grew by more than a
+    // call may since the outermost call began, once their garbage is
+    // collected. Main thread.
     bool scriptMemoryExceeded();
+    // Whether the innermost call, just ended, took the scripts past what
+    // they may hold; it is then told and let go at once. Not once the
+    // program is asked to end (the collection of a full heap takes long).
+    bool checkEndedCall();
+    // Keeps the innermost call (its object, function and name) as the one
+    // that took the scripts past what they may hold.
+    void keepOverrun();
+    // Tells the call kept by keepOverrun, stops its script from being called
+    // again and lets go of what the script's object holds; the next call
+    // collects it.
+    void letGoOfOverrun();
+    // Whether a call of the object is never made again (its script took the
+    // scripts past their limit).
+    bool stoppedForMemory(JSObject* object) const;
     static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                    JS::PromiseRejectionHandlingState state, void* data);
     // The watchdog thread: stops a call that runs too long or while the
@@ -187,6 +209,9 @@ private:
     // folded by: its script model and place (line and column; warnings
     // apart from errors), else (no script named) 0 and the line itself.
     std::string errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const;
+    // The same line for the given script model (none: "E: " and the message).
+    std::string errorLine(const std::shared_ptr<VxComponentScriptSource>& model, const char* message,
+                          const JSErrorReport* report, FoldKey* fold) const;
     // Logs a script error line and counts it.
     void tellLine(const std::string& text);
     // Counts an error of a fold and tells it with its text when a line is

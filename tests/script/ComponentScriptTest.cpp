@@ -86,12 +86,6 @@ void expectToldOnceASecond(const FoldedLines& folded, std::chrono::seconds secon
     EXPECT_EQ(folded.counted, errors) << logged;
 }
 
-// A component model that gives the script host what it reads.
-class ScriptComponentModel : public VxModelComponent, public FakeScriptModel {
-public:
-    using VxModelComponent::VxModelComponent;
-};
-
 } // namespace
 
 class ComponentScripts : public ScriptHostTest {

@@ -66,6 +66,24 @@ std::shared_ptr<FakeScriptModel> ScriptHostTest::addModel(uint32_t id, const std
     return model;
 }
 
+std::unique_ptr<VxComponentScript> ScriptHostTest::makeComponent(const std::string& asset, const std::string& name,
+                                                                 const std::string& script)
+{
+    auto model = std::make_shared<ScriptComponentModel>(name);
+    model->setSelfReference(model);
+    FakeScriptModel& source = *model;
+    source.id = nextModelId_++;
+    source.script = script;
+    source.name = name;
+    source.owningName = asset;
+    models_[source.id] = model;
+    std::unique_ptr<VxComponentScript> component(host_->createComponentScript(model));
+    if (component) {
+        component->setModel(model);
+    }
+    return component;
+}
+
 std::string ScriptHostTest::runLoneComponent(const std::string& script)
 {
     auto model = addModel(nextModelId_++, script);

@@ -4,6 +4,7 @@
 // (or from a folder a test writes), with helpers to run scripts and read the
 // log they write.
 
+#include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
 
@@ -35,6 +36,14 @@ struct FakeScriptModel : VxComponentScriptSource {
     std::string ownerName() const override { return owningName; }
 };
 
+// A component model that gives the script host what it reads.
+class ScriptComponentModel : public VxModelComponent, public FakeScriptModel {
+public:
+    using VxModelComponent::VxModelComponent;
+};
+
+class VxComponentScript;
+
 class ScriptHostTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -54,6 +63,12 @@ protected:
 
     // Registers a model for error lines and returns it.
     std::shared_ptr<FakeScriptModel> addModel(uint32_t id, const std::string& script);
+
+    // Makes a script component of a new model of the script, named `name`
+    // and owned by the asset `asset`, and gives it its model as a container
+    // does (so that the host finds the model from its object too).
+    std::unique_ptr<VxComponentScript> makeComponent(const std::string& asset, const std::string& name,
+                                                     const std::string& script);
 
     // Makes a lone script component of a new model of the script, calls its
     // "update" once and deletes it; returns the log of all three.

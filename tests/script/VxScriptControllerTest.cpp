@@ -1,5 +1,6 @@
 #include "ScriptHostFixture.h"
 #include "engine/platform/Application.h"
+#include "script/api/VxComponentScript.h"
 #include "support/CaseName.h"
 #include "support/TempFolder.h"
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -398,6 +400,167 @@ TEST_F(ScriptHostTest, OnlyWhatTheScriptsHoldCountsTowardsTheirLimit)
         run("kept = undefined;");
     }
 }
+
+namespace {
+
+// A script that keeps 8 MiB more at every call: where it keeps it, and
+// which of its functions keeps it, called by whom.
+struct KeeperCase {
+    const char* name;
+    // Defines keep(), which keeps 8 MiB more.
+    const char* keep;
+    // The keeper's functions, which call keep(): its "update", or its
+    // "signal" (signalTo('keeper') calls it from another script's update).
+    const char* calls;
+    // What the bystander's update does besides making garbage.
+    const char* bystanderCalls;
+    // What the scripts hold goes below the limit once the keeper is
+    // stopped (not where it kept in the global object).
+    bool letGo;
+};
+
+void PrintTo(const KeeperCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The components whose "signal" `signalTo(name)` calls, by name.
+std::map<std::string, VxComponentScript*> gSignalled;
+
+bool signalTo(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    for (const auto& [name, component] : gSignalled) {
+        bool named = false;
+        if (args.get(0).isString() && JS_StringEqualsAscii(cx, args[0].toString(), name.c_str(), &named) && named) {
+            JS::RootedObject twin(cx, component->jsObject());
+            VxScriptController::fromContext(cx)->callFunction(twin, "signal", JS::HandleValueArray::empty(), false);
+        }
+    }
+    return true;
+}
+
+std::size_t countLines(const std::string& logged, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const std::string& line : lines(logged)) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class KeepersPastTheLimit : public ScriptHostTest, public testing::WithParamInterface<KeeperCase> {};
+
+// What the scripts hold stays near their limit: the call that takes them
+// past it is its script's last; the line names that script once, whichever
+// script was running when the host looked; what it kept goes where nothing
+// else holds it; the other scripts go on, unblamed.
+TEST_P(KeepersPastTheLimit, StopTheScriptThatCrossedItAndLetGoOfWhatItKept)
+{
+    const KeeperCase& c = GetParam();
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    constexpr std::uint64_t kLimit = 64 * kMiB;
+    constexpr int kFrames = 40;
+    host()->setTimeLimit(std::chrono::seconds(60));
+    host()->setHeapLimit(kLimit);
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        ASSERT_TRUE(JS_DefineFunction(cx(), global, "signalTo", signalTo, 1, 0));
+    }
+    std::unique_ptr<VxComponentScript> keeper =
+        makeComponent("Keeper", "Keeper Script",
+                      std::string(c.keep) + c.calls + "\nfunction onRemove() { log('[keeper] removed'); }\n");
+    // A little garbage at every update.
+    std::unique_ptr<VxComponentScript> bystander =
+        makeComponent("Bystander", "Bystander Script",
+                      std::string("function update(dt) {\n"
+                                  "    var made = []; for (var j = 0; j < 100; j++) { made.push({j: j}); }\n") +
+                          c.bystanderCalls +
+                          "    log('[bystander]');\n}\n"
+                          "function signal() { var made = [{}, {}]; log('[bystander signalled]'); }\n");
+    // A little kept at every update.
+    std::unique_ptr<VxComponentScript> probe =
+        makeComponent("Slab", "Probe", "var seen = []; function update(dt) { seen.push(dt); log('[probe]'); }\n");
+    ASSERT_TRUE(keeper && bystander && probe);
+    gSignalled = {{"keeper", keeper.get()}, {"bystander", bystander.get()}};
+    std::uint64_t held = 0;
+    const std::string logged = captureLog([&] {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            bystander->update(0.016f);
+            keeper->update(0.016f);
+            probe->update(0.016f);
+        }
+        // While the keeper's component lives.
+        JS_GC(cx());
+        held = host()->scriptBytes();
+        keeper.reset();
+    });
+    gSignalled.clear();
+    EXPECT_EQ(countLines(logged, "out of memory"), 1) << logged;
+    EXPECT_NE(logged.find("JS Error [asset: Keeper, component: Keeper Script, line: 0] - out of memory\n"
+                          "E: no function of this component's script is called again\n"),
+              std::string::npos)
+        << logged;
+    // Its calls end with the one that took the scripts past 64 MiB.
+    EXPECT_LE(countLines(logged, "[keeper]"), kLimit / (8 * kMiB) + 1) << logged;
+    EXPECT_EQ(countLines(logged, "[keeper] removed"), 0) << logged;
+    EXPECT_EQ(countLines(logged, "JS Log: [bystander] "), static_cast<std::size_t>(kFrames)) << logged;
+    EXPECT_EQ(countLines(logged, "JS Log: [probe]"), static_cast<std::size_t>(kFrames)) << logged;
+    if (c.letGo) {
+        EXPECT_LT(held, kLimit / 2) << held / kMiB << " MiB";
+    } else {
+        EXPECT_LT(held, kLimit + 16 * kMiB) << held / kMiB << " MiB";
+    }
+}
+
+// Eight 1 MiB arrays more at every call, in the script's own scope; the
+// keeper's update that calls keep().
+const char* const kKeepArrays =
+    "var kept = [];\n"
+    "function keep() { for (var j = 0; j < 8; j++) { kept.push(new Float64Array(131072).fill(j)); } }\n";
+const char* const kKeepInUpdate = "function update(dt) { keep(); log('[keeper]'); }";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeepersPastTheLimit,
+    testing::Values(
+        KeeperCase{"TypedArraysInItsScope", kKeepArrays, kKeepInUpdate, "", true},
+        // Padded strings are made of pieces; a search makes each one text of
+        // its own.
+        KeeperCase{"StringsInItsScope",
+                   "var kept = [];\n"
+                   "function keep() { for (var j = 0; j < 8; j++) { var s = String(Math.random()).padEnd(1 << 20, "
+                   "'x'); s.indexOf('y'); kept.push(s); } }\n",
+                   kKeepInUpdate, "", true},
+        KeeperCase{"TypedArraysOnItsComponentObject",
+                   "function keep() { component.kept = component.kept || [];\n"
+                   "    for (var j = 0; j < 8; j++) { component.kept.push(new Float64Array(131072).fill(j)); } }\n",
+                   kKeepInUpdate, "", true},
+        KeeperCase{"TypedArraysInTheGlobalObject",
+                   "function keep() { globalThis.kept = globalThis.kept || [];\n"
+                   "    for (var j = 0; j < 8; j++) { globalThis.kept.push(new Float64Array(131072).fill(j)); } }\n",
+                   kKeepInUpdate, "", false},
+        // Much garbage makes the nursery large: what the keeper's young
+        // arrays hold is counted only once a collection of the nursery
+        // (in the bystander's update) tenures them.
+        KeeperCase{"TypedArraysBesideMuchGarbage", kKeepArrays, kKeepInUpdate,
+                   "    for (var k = 0; k < 300000; k++) { made = {k: k, of: [k]}; }\n", true},
+        // The engine's own heap of objects fills first: the call that meets
+        // its out of memory is blamed the same way.
+        KeeperCase{"ObjectsInItsScope",
+                   "var kept = [];\n"
+                   "function keep() { for (var j = 0; j < 20000; j++) { kept.push({j: j, k: [j]}); } }\n",
+                   kKeepInUpdate, "", true},
+        // The keeper's call runs inside the bystander's.
+        KeeperCase{"TypedArraysInItsSignalFromAnotherScriptsUpdate", kKeepArrays,
+                   "function signal() { keep(); log('[keeper]'); }", "    signalTo('keeper');\n", true},
+        // The bystander's call runs inside the keeper's, after it kept.
+        KeeperCase{"TypedArraysInItsUpdateBeforeItSignalsAnotherScript", kKeepArrays,
+                   "function update(dt) { keep(); signalTo('bystander'); log('[keeper]'); }", "", true}),
+    [](const testing::TestParamInfo<KeeperCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -120,7 +120,7 @@ TEST(Vxjs, StopsACallThatRunsTooLongAndGoesOnWithoutCallingItAgain)
     EXPECT_EQ(runTool("--time-limit 0 a.js").status, 2);
 }
 
-TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndTheNextCallWorks)
+TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndIsNotCalledAgain)
 {
     testsupport::TempFolder folder;
     // About 50 MB kept per update, touched so that it is resident.
@@ -129,21 +129,24 @@ TEST(Vxjs, AScriptKeepingWhatItAllocatesStopsAtTheHeapLimitAndTheNextCallWorks)
                                                        "    var block = new Float64Array(6553600);\n"
                                                        "    block.fill(1.5);\n"
                                                        "    kept.push(block);\n"
+                                                       "    log('kept', kept.length);\n"
                                                        "}\n"
-                                                       "function onRemove() { log('kept', kept.length); }\n");
+                                                       "function onRemove() { log('removed'); }\n");
     ToolRun run = runTool("--heap-limit 256 --component --updates 16 '" + folder.path() + "hoard.js" + "'");
     // The out-of-memory line is a script error: vxjs ends with 1.
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("JS Error [scene: vxjs, component: hoard.js, line: 0] - out of memory\n"),
-              std::string::npos)
-        << run.output;
-    // The limit holds about five blocks; one or two more may be made before
-    // the host sees them.
-    const std::size_t kept = run.output.find("JS Log: kept ");
+    // The limit holds five blocks: the update that makes the sixth (stopped
+    // before its line, or seen at its end) is the script's last call,
+    // "onRemove" included.
+    const std::string stopped = "JS Error [scene: vxjs, component: hoard.js, line: 0] - out of memory\n"
+                                "E: no function of this component's script is called again\n";
+    ASSERT_GE(run.output.size(), stopped.size()) << run.output;
+    EXPECT_EQ(run.output.substr(run.output.size() - stopped.size()), stopped) << run.output;
+    const std::size_t kept = run.output.rfind("JS Log: kept ");
     ASSERT_NE(kept, std::string::npos) << run.output;
     const int blocks = std::atoi(run.output.c_str() + kept + 13);
-    EXPECT_GE(blocks, 3);
-    EXPECT_LE(blocks, 8);
+    EXPECT_GE(blocks, 5) << run.output;
+    EXPECT_LE(blocks, 6) << run.output;
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     rusage usage = {};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
