@@ -1,4 +1,5 @@
 #include "core/VxGameWriter.h"
+#include "support/DisplaySocket.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 #include "support/ToolRun.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -784,16 +786,67 @@ TEST_F(GameToolsTest, PlayShWithoutADisplaySaysSoInThePlayersLineBeforeItInstall
     // The build folder asked for cannot be made (a file stands in its way):
     // a build started anyway ends at once, its error in the log.
     ASSERT_TRUE(testsupport::writeFile(folder.path() + "file", "in the way"));
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VX_BUILD_DIR='") +
-                                folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
-                                folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
-              "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
-              "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n");
-    EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
+    const int unserved = testsupport::DisplaySocket::unservedXDisplay();
+    ASSERT_GE(unserved, 0);
+    const std::string number = std::to_string(unserved);
+    std::filesystem::create_directories(folder.path() + "runtime");
+    // A display is reached where a socket listens as its name leads (no
+    // server behind it: the player, once built, would tell).
+    enum class Listening { Nothing, XAbstract, XTcp, WaylandFile };
+    const struct {
+        const char* what;
+        std::string variables;
+        Listening listening;
+        bool reached;
+    } cases[] = {
+        {"no display named", "", Listening::Nothing, false},
+        {"an X display of this machine that no server serves", "DISPLAY=:" + number, Listening::Nothing, false},
+        {"its screen named too", "DISPLAY=:" + number + ".0", Listening::Nothing, false},
+        {"the same as unix:N", "DISPLAY=unix:" + number, Listening::Nothing, false},
+        {"an X display of a host that takes no connection", "DISPLAY=127.0.0.1:" + number, Listening::Nothing, false},
+        {"a Wayland display without XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=wayland-" + number, Listening::Nothing, false},
+        {"a Wayland display whose socket is not there",
+         "WAYLAND_DISPLAY=wayland-" + number + " XDG_RUNTIME_DIR='" + folder.path() + "runtime'", Listening::Nothing,
+         false},
+        {"both named, neither served", "DISPLAY=:" + number + " WAYLAND_DISPLAY=wayland-" + number, Listening::Nothing,
+         false},
+        {"an X display of this machine served", "DISPLAY=:" + number, Listening::XAbstract, true},
+        {"an X display of a host served", "DISPLAY=127.0.0.1:" + number, Listening::XTcp, true},
+        {"a Wayland display served", "WAYLAND_DISPLAY='" + folder.path() + "wayland'", Listening::WaylandFile, true},
+        {"a form left to the player", "DISPLAY=/nowhere/display:" + number, Listening::Nothing, true},
+    };
+    const std::string line =
+        "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
+        "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::DisplaySocket> socket;
+        if (c.listening == Listening::XAbstract) {
+            socket.emplace(testsupport::DisplaySocket::xAbstract(unserved));
+        } else if (c.listening == Listening::XTcp) {
+            socket.emplace(testsupport::DisplaySocket::xTcp(unserved));
+        } else if (c.listening == Listening::WaylandFile) {
+            socket.emplace(testsupport::DisplaySocket::file(folder.path() + "wayland"));
+        }
+        ASSERT_TRUE(!socket || socket->listening());
+        const std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") + c.variables +
+            " VX_BUILD_DIR='" + folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
+            folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string errors = testsupport::readFile(folder.path() + "stderr.txt");
+        if (c.reached) {
+            // The build begins, and fails.
+            EXPECT_NE(WEXITSTATUS(status), 0);
+            EXPECT_EQ(errors.find("[main] no display"), std::string::npos) << errors;
+            EXPECT_NE(errors.find("CMake Error"), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(errors, line);
+            EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
+        }
+    }
 }
 
 TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
