@@ -310,7 +310,7 @@ TEST_P(Signals, TheValuesTypeChoosesTheReceiver)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Component, Signals,
+    Rows, Signals,
     testing::Values(SignalCase{"true", "true", "R receiveBool 1 In"},
                     SignalCase{"false", "false", "R receiveBool 0 In"},
                     SignalCase{"integer", "3", "R receiveFloat 3 In"},

@@ -217,7 +217,7 @@ TEST_P(ArchiveRoundTrip, ReadsWhatWasWritten)
     EXPECT_EQ(reader.nextFile(kPassword), "images/7.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, ArchiveRoundTrip,
+INSTANTIATE_TEST_SUITE_P(Rows, ArchiveRoundTrip,
                          testing::Values(Setting{Encryption::Aes256, Compression::Deflated, "aes_deflated"},
                                          Setting{Encryption::Aes256, Compression::Stored, "aes_stored"},
                                          Setting{Encryption::Traditional, Compression::Deflated, "zipcrypto_deflated"},
@@ -496,7 +496,7 @@ TEST_P(SevenZipPackage, DamagedDataIsABadArchive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compression, SevenZipPackage, testing::Values("-mx5", "-mx0"),
+INSTANTIATE_TEST_SUITE_P(Rows, SevenZipPackage, testing::Values("-mx5", "-mx0"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param) == "-mx0" ? "stored" : "deflated";
                          });

@@ -1,8 +1,9 @@
 // Every test is run and filtered by a name that reads as it is written:
-// `Suite.Test`, and `Rows/Suite.Test/Row` for a row of a table, the row named
-// in words. CTest takes the names the test programs list, and the programs
-// list a row's parameter beside its name: a parameter that cannot print
-// itself shows as a dump of its bytes there.
+// `Suite.Test`, and `Rows/Suite.Test/Row` for a row of a table (every table
+// is instantiated as `Rows`), the row named in words. CTest takes the names
+// the test programs list, and the programs list a row's parameter beside its
+// name: a parameter that cannot print itself shows as a dump of its bytes
+// there.
 
 #include "support/TestPaths.h"
 
@@ -51,7 +52,9 @@ TEST(VxTestNames, EveryCTestNameReadsSuiteTestOrRowsSuiteTestRowOnce)
     const std::vector<std::string> lines =
         linesOf(outputOf("cd '" + testsupport::binaryDir() + "' && ctest -N 2>/dev/null"));
     const std::regex listed(R"(^ *Test +#[0-9]+: (.*)$)");
-    const std::regex readable(R"(^([A-Za-z0-9_]+/)?[A-Za-z0-9_]+\.[A-Za-z0-9_]+(/[A-Za-z0-9_]+)?$)");
+    // A row's prefix is "Rows" in every table, so that `-R '^Rows/'` finds
+    // every row and a name without it is no row.
+    const std::regex readable(R"(^(Rows/[A-Za-z0-9_]+\.[A-Za-z0-9_]+/[A-Za-z0-9_]+|[A-Za-z0-9_]+\.[A-Za-z0-9_]+)$)");
     std::set<std::string> names;
     int rows = 0;
     for (const std::string& line : lines) {

@@ -102,7 +102,7 @@ TEST_P(AssetAttributes, InOrderWithDefaults)
     EXPECT_EQ(describeAttributes(*model->clone(false, false)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, AssetAttributes,
+INSTANTIATE_TEST_SUITE_P(Rows, AssetAttributes,
                          testing::Values(AssetGolden{"VxModelAsset", createVxModelAsset, "", {}},
                                          AssetGolden{"VxModelAssetCharacter",
                                                      createVxModelAssetCharacter,
@@ -221,7 +221,7 @@ TEST_P(CollisionGroup, FollowsTheTextWithoutThrowing)
     EXPECT_EQ(asset->collisionGroupNumber(), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CollisionGroup,
+INSTANTIATE_TEST_SUITE_P(Rows, CollisionGroup,
                          testing::Values(GroupCase{"7", 7}, GroupCase{"-3", -3}, GroupCase{"  5x", 5},
                                          GroupCase{"+12", 12}, GroupCase{"\t\n9", 9}, GroupCase{"", 0},
                                          GroupCase{"x5", 0}, GroupCase{"-", 0}, GroupCase{"- 5", 0},

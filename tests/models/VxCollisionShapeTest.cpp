@@ -151,7 +151,7 @@ std::vector<Vec2> twelveCorners()
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Fixture,
+    Rows, Fixture,
     testing::Values(
         FixtureCase{"TriangleAtScaleOne", false, kTriangle, 1, 1, true, {{0, 0}, {2, 0}, {0, -1}}},
         FixtureCase{"TriangleAtScaleTwoOne", false, kTriangle, 2, 1, true, {{0, 0}, {4, 0}, {0, -1}}},
@@ -356,7 +356,7 @@ TEST_P(SetBox, AppendsTheBoxCorners)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SetBox,
+    Rows, SetBox,
     testing::Values(
         BoxCase{"DefaultBox", false, {}, Size(0, 0), Vec2(0, 0), {{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}},
         BoxCase{"OneSideZero", false, {}, Size(50, 0), Vec2(0, 0), {{-60, -40}, {60, -40}, {60, 40}, {-60, 40}}},
@@ -392,7 +392,7 @@ TEST_P(Convexity, FollowsTheTurnTest)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Convexity,
+    Rows, Convexity,
     testing::Values(ConvexCase{"TwoPoints", {{0, 0}, {10, 0}}, false},
                     ConvexCase{"SquareCounterClockwise", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true},
                     ConvexCase{"SquareClockwise", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true},

@@ -100,7 +100,7 @@ TEST_P(ButtonKinds, AttributesInOrderWithDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, ButtonKinds,
+    Rows, ButtonKinds,
     testing::Values(
         ButtonGolden{"VxModelObjectButtonControl", createVxModelObjectButtonControl, "Control Button", [](Lines&) {}},
         ButtonGolden{"VxModelObjectButtonRevokeConsent", createVxModelObjectButtonRevokeConsent,

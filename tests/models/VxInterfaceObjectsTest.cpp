@@ -74,7 +74,7 @@ TEST_P(InterfaceObjects, AttributesInOrderWithDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, InterfaceObjects,
+    Rows, InterfaceObjects,
     testing::Values(
         ObjectGolden{"VxModelObjectCharacterSelector",
                      createVxModelObjectCharacterSelector,

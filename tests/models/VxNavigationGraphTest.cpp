@@ -72,7 +72,7 @@ TEST_P(NavigationNodes, AttributesInOrderAndKinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, NavigationNodes,
+    Rows, NavigationNodes,
     testing::Values(NodeGolden{"VxNodeScene",
                                createVxNodeScene,
                                {"Name: VxAttributeString = \"New World 1\"", "Position: VxAttributePoint = (0, 0)",

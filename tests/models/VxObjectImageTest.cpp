@@ -168,7 +168,7 @@ TEST_P(FrameSourceDuration, OneFrameNamedLikeTheContainer)
     EXPECT_FLOAT_EQ(animation->duration(), GetParam().duration);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, FrameSourceDuration,
+INSTANTIATE_TEST_SUITE_P(Rows, FrameSourceDuration,
                          testing::Values(DurationCase{12, 0.4f}, DurationCase{90, 3.0f}, DurationCase{1, 1.0f / 30.0f},
                                          DurationCase{0, 0.0f}),
                          [](const testing::TestParamInfo<DurationCase>& info) {

@@ -77,7 +77,7 @@ TEST_P(ResourceGolden, AttributesInOrderWithDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, ResourceGolden,
+    Rows, ResourceGolden,
     testing::Values(GoldenCase{"VxModelFont", createVxModelFont, "Default Font", {}},
                     GoldenCase{"VxModelSound", createVxModelSound, "", {}},
                     GoldenCase{"VxModelSprite",
@@ -313,7 +313,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInfinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SizeAtTime,
+    Rows, SizeAtTime,
     testing::Values(SizeCase{"Empty", 0, 1.0f, 0.5f, -1}, SizeCase{"HalfSecondOfFour", 4, 1.0f, 0.5f, 3},
                     SizeCase{"Start", 4, 1.0f, 0.0f, 0}, SizeCase{"SecondFrame", 4, 1.0f, 1.0f / 30.0f + 0.001f, 1},
                     SizeCase{"Wraps", 3, 1.0f, 0.2f, 0}, SizeCase{"DoubleSpeed", 4, 2.0f, 0.05f, 3},

@@ -394,59 +394,56 @@ TEST_P(WorldAssetObjectAttributes, InOrderWithDefaultsAndKinds)
 const std::uint32_t kObjectKinds[] = {VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash(),
                                       VxModel::staticTypeHash()};
 
-INSTANTIATE_TEST_SUITE_P(PlacedAssets, WorldAssetObjectAttributes,
-                         testing::Values(Golden{"VxModelObjectAssetCharacter",
-                                                createVxModelObjectAssetCharacter,
-                                                assetObjectLines(""),
-                                                {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash(),
-                                                 VxModelCompound::staticTypeHash(), VxModel::staticTypeHash()},
-                                                {}},
-                                         Golden{"VxModelObjectAssetPowerup",
-                                                createVxModelObjectAssetPowerup,
-                                                assetObjectLines(""),
-                                                {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash()},
-                                                {VxModelObjectAssetCharacter::staticTypeHash()}},
-                                         Golden{"VxModelObjectEntityProxy",
-                                                createVxModelObjectEntityProxy,
-                                                assetObjectLines(""),
-                                                {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash()},
-                                                {}},
-                                         Golden{"VxModelObjectBackground",
-                                                createVxModelObjectBackground,
-                                                [] {
-                                                    std::vector<std::string> lines =
-                                                        describeAttributes(*createVxModelObject());
-                                                    lines[0] = "Name: VxAttributeString = \"Untitled\"";
-                                                    return joined(lines, {"Image: VxAttributeSprite",
-                                                                          "Speed: VxAttributeFloat = 0" + kFull,
-                                                                          "Tiling Offset: VxAttributeFloat = 0" + kFull,
-                                                                          "Fixed Rotation: VxAttributeBool = false"});
-                                                }(),
-                                                {VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash()},
-                                                {VxModelObjectAsset::staticTypeHash()}}),
-                         [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.className); });
-
 INSTANTIATE_TEST_SUITE_P(
-    Actors, WorldAssetObjectAttributes,
-    testing::Values(Golden{"VxModelAssetActor",
-                           createVxModelAssetActor,
-                           joined(assetLines("Actor"),
-                                  {"Can Be Selected: VxAttributeBool = true",
-                                   "Purchase Method: VxAttributeStringList = \"\"",
-                                   "Web Link: VxAttributeString = \"\"", "Price: VxAttributeFloat = 0" + kFull,
-                                   "Store Identifier: VxAttributeString = \"\""}),
-                           {VxModelAsset::staticTypeHash(), VxModelCompound::staticTypeHash()},
-                           {VxModelAssetUnitActor::staticTypeHash()}},
-                    Golden{"VxModelAssetUnitActor",
-                           createVxModelAssetUnitActor,
-                           assetLines("Unit"),
-                           {VxModelAsset::staticTypeHash(), VxModel::staticTypeHash()},
-                           {VxModelAssetUnitActorUi::staticTypeHash()}},
-                    Golden{"VxModelAssetUnitActorUi",
-                           createVxModelAssetUnitActorUi,
-                           assetLines(""),
-                           {VxModelAssetUnitActor::staticTypeHash(), VxModelAsset::staticTypeHash()},
-                           {}}),
+    Rows, WorldAssetObjectAttributes,
+    testing::Values(
+        // The placed assets (and the background, an object without one).
+        Golden{"VxModelObjectAssetCharacter",
+               createVxModelObjectAssetCharacter,
+               assetObjectLines(""),
+               {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash(),
+                VxModelCompound::staticTypeHash(), VxModel::staticTypeHash()},
+               {}},
+        Golden{"VxModelObjectAssetPowerup",
+               createVxModelObjectAssetPowerup,
+               assetObjectLines(""),
+               {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash()},
+               {VxModelObjectAssetCharacter::staticTypeHash()}},
+        Golden{"VxModelObjectEntityProxy",
+               createVxModelObjectEntityProxy,
+               assetObjectLines(""),
+               {VxModelObjectAsset::staticTypeHash(), VxModelObject::staticTypeHash()},
+               {}},
+        Golden{"VxModelObjectBackground",
+               createVxModelObjectBackground,
+               [] {
+                   std::vector<std::string> lines = describeAttributes(*createVxModelObject());
+                   lines[0] = "Name: VxAttributeString = \"Untitled\"";
+                   return joined(lines, {"Image: VxAttributeSprite", "Speed: VxAttributeFloat = 0" + kFull,
+                                         "Tiling Offset: VxAttributeFloat = 0" + kFull,
+                                         "Fixed Rotation: VxAttributeBool = false"});
+               }(),
+               {VxModelObject::staticTypeHash(), VxModelCompound::staticTypeHash()},
+               {VxModelObjectAsset::staticTypeHash()}},
+        // The actors.
+        Golden{"VxModelAssetActor",
+               createVxModelAssetActor,
+               joined(assetLines("Actor"),
+                      {"Can Be Selected: VxAttributeBool = true", "Purchase Method: VxAttributeStringList = \"\"",
+                       "Web Link: VxAttributeString = \"\"", "Price: VxAttributeFloat = 0" + kFull,
+                       "Store Identifier: VxAttributeString = \"\""}),
+               {VxModelAsset::staticTypeHash(), VxModelCompound::staticTypeHash()},
+               {VxModelAssetUnitActor::staticTypeHash()}},
+        Golden{"VxModelAssetUnitActor",
+               createVxModelAssetUnitActor,
+               assetLines("Unit"),
+               {VxModelAsset::staticTypeHash(), VxModel::staticTypeHash()},
+               {VxModelAssetUnitActorUi::staticTypeHash()}},
+        Golden{"VxModelAssetUnitActorUi",
+               createVxModelAssetUnitActorUi,
+               assetLines(""),
+               {VxModelAssetUnitActor::staticTypeHash(), VxModelAsset::staticTypeHash()},
+               {}}),
     [](const testing::TestParamInfo<Golden>& info) { return std::string(info.param.className); });
 
 TEST_F(VxWorldAssetObjectsTest, ObjectGettersAnswerTheirAttributes)

@@ -109,41 +109,32 @@ TEST_P(WorldObjectAttributes, InOrderWithDefaults)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FlagAndGatekeeper, WorldObjectAttributes,
-                         testing::Values(ObjectGolden{"VxModelObjectFlag", createVxModelObjectFlag, "Flag",
-                                                      stripLines("50", "50", "100", "200", "100", "100")},
-                                         ObjectGolden{"VxModelObjectGatekeeper",
-                                                      createVxModelObjectGatekeeper,
-                                                      "Gatekeeper",
-                                                      {floatLine("Passed Amount", "1")}}),
-                         [](const testing::TestParamInfo<ObjectGolden>& info) {
-                             return std::string(info.param.className);
-                         });
-
 INSTANTIATE_TEST_SUITE_P(
-    LogicTeleportAndScreenJump, WorldObjectAttributes,
-    testing::Values(ObjectGolden{"VxModelObjectLogic",
-                                 createVxModelObjectLogic,
-                                 "Transform",
-                                 {pointLine("Position Modifier"), floatLine("Rotation Modifier", "0", " empty"),
-                                  pointLine("Scale Modifier"), pointLine("Linear Velocity Modifier"),
-                                  floatLine("Angular Velocity Modifier", "0", " empty"), choiceLine("Affected asset"),
-                                  choiceLine("Affect operation")}},
-                    ObjectGolden{"VxModelObjectTeleport",
-                                 createVxModelObjectTeleport,
-                                 "Portal",
-                                 {floatLine("Group ID", "0"), flagLine("Delete Input Object", true),
-                                  flagLine("Single Use", true), flagLine("Exit Only", false),
-                                  floatLine("Search Radius", "600")}},
-                    ObjectGolden{"VxModelObjectScreenJump",
-                                 createVxModelObjectScreenJump,
-                                 "Menu Jump",
-                                 {choiceLine("Function"), flagLine("Pause Current World", false)}}),
-    [](const testing::TestParamInfo<ObjectGolden>& info) { return std::string(info.param.className); });
-
-INSTANTIATE_TEST_SUITE_P(
-    ParticlesAndEmitter, WorldObjectAttributes,
+    Rows, WorldObjectAttributes,
     testing::Values(
+        // The flag and the gatekeeper.
+        ObjectGolden{"VxModelObjectFlag", createVxModelObjectFlag, "Flag",
+                     stripLines("50", "50", "100", "200", "100", "100")},
+        ObjectGolden{
+            "VxModelObjectGatekeeper", createVxModelObjectGatekeeper, "Gatekeeper", {floatLine("Passed Amount", "1")}},
+        // The logic object, the teleport and the screen jump.
+        ObjectGolden{"VxModelObjectLogic",
+                     createVxModelObjectLogic,
+                     "Transform",
+                     {pointLine("Position Modifier"), floatLine("Rotation Modifier", "0", " empty"),
+                      pointLine("Scale Modifier"), pointLine("Linear Velocity Modifier"),
+                      floatLine("Angular Velocity Modifier", "0", " empty"), choiceLine("Affected asset"),
+                      choiceLine("Affect operation")}},
+        ObjectGolden{"VxModelObjectTeleport",
+                     createVxModelObjectTeleport,
+                     "Portal",
+                     {floatLine("Group ID", "0"), flagLine("Delete Input Object", true), flagLine("Single Use", true),
+                      flagLine("Exit Only", false), floatLine("Search Radius", "600")}},
+        ObjectGolden{"VxModelObjectScreenJump",
+                     createVxModelObjectScreenJump,
+                     "Menu Jump",
+                     {choiceLine("Function"), flagLine("Pause Current World", false)}},
+        // The particles and their emitter.
         ObjectGolden{"VxModelObjectParticles",
                      createVxModelObjectParticles,
                      "Particle",
@@ -160,12 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       floatLine("Life", "3", " variable 0.25 flag 1"), reference("Color", "VxAttributeGradient"),
                       reference("Color Variation", "VxAttributeGradient"), choiceLine("Position Type")},
                      true,
-                     true}),
-    [](const testing::TestParamInfo<ObjectGolden>& info) { return std::string(info.param.className); });
-
-INSTANTIATE_TEST_SUITE_P(
-    PathTrailMirrorLightAndSwipeControl, WorldObjectAttributes,
-    testing::Values(
+                     true},
+        // The path, the trail, the mirror, the light and the swipe control.
         ObjectGolden{"VxModelObjectPath",
                      createVxModelObjectPath,
                      "Path",

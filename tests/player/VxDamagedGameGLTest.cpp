@@ -286,7 +286,7 @@ TEST_P(VxAmplifiedEntry, IsRefusedWithItsLineWithinTheMemoryAndSigtermEndsThePla
     EXPECT_EQ(waitForExit(std::chrono::seconds(3 * kSlowdown)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VxAmplifiedEntry, testing::ValuesIn(kAmplifications),
+INSTANTIATE_TEST_SUITE_P(Rows, VxAmplifiedEntry, testing::ValuesIn(kAmplifications),
                          [](const testing::TestParamInfo<Amplification>& info) { return info.param.name; });
 
 namespace {
@@ -374,7 +374,7 @@ TEST_P(VxLongKeyTable, IsHeldWithinTheMemoryAndSigtermAfterTheLoadingEndsThePlay
     stopAndExpectExitWithinASecond();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VxLongKeyTable, testing::ValuesIn(kLongKeyTables),
+INSTANTIATE_TEST_SUITE_P(Rows, VxLongKeyTable, testing::ValuesIn(kLongKeyTables),
                          [](const testing::TestParamInfo<LongKeyTable>& info) { return info.param.name; });
 
 namespace {
@@ -470,7 +470,7 @@ TEST_P(VxRecordsOfNilsCase, AreRefusedOneLineEachWithinTheMemory)
         GetParam().records + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VxRecordsOfNilsCase, testing::ValuesIn(kNilRecordCases),
+INSTANTIATE_TEST_SUITE_P(Rows, VxRecordsOfNilsCase, testing::ValuesIn(kNilRecordCases),
                          [](const testing::TestParamInfo<NilRecords>& info) { return info.param.name; });
 
 TEST_F(VxRecordsOfNils, SigtermWhileRecordsOfMillionsOfNilsAreReadEndsThePlayerWithZero)

@@ -222,7 +222,7 @@ TEST_P(VxMessageBoxProcess, AnOpenBoxEndsWithThePlayerWithinASecond)
     EXPECT_EQ(written.count("ZK_Version"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, VxMessageBoxProcess, testing::ValuesIn(kEndings),
+INSTANTIATE_TEST_SUITE_P(Rows, VxMessageBoxProcess, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 // Without the player's window to stand over, the box stands over the screen.

@@ -52,7 +52,7 @@ TEST_P(ResolutionPolicyFor, FollowsTheScreenAdjustment)
         << " x " << c.windowSize.height;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ResolutionPolicyFor,
+INSTANTIATE_TEST_SUITE_P(Rows, ResolutionPolicyFor,
                          testing::Values(
                              // 0 to 2 whatever the window.
                              PolicyCase{0, 1, Size(1136, 640), ResolutionPolicy::NO_BORDER},
@@ -262,7 +262,7 @@ TEST_P(FirstScreen, OpensTheDestinationElseTheStartScreensLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, FirstScreen,
+    Rows, FirstScreen,
     testing::Values(OutcomeCase{"NoStartScreen", false, 0, "Error Loading. No start screen"},
                     OutcomeCase{"UnconnectedStartScreen", true, 0, "Error Loading. Start screen is not connected"},
                     OutcomeCase{"UnknownDestination", true, 1, "Error Loading. Could not find the destination scene"},

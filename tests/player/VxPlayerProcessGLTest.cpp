@@ -6,6 +6,7 @@
 // leaves, started just before it, its window opens there all the same.
 
 #include "VxPlayerProcess.h"
+#include "support/DisplaySocket.h"
 
 #include <fcntl.h>
 
@@ -138,14 +139,41 @@ TEST_F(VxPlayerEmptyFolder, WithoutADataFolderOrWithAnEmptyOneSaysThereIsNoGameA
 TEST_F(VxPlayerEmptyFolder, WithoutADisplaySaysSoAndEndsWithOne)
 {
     // No display to reach and no video driver asked for: SDL would take one
-    // that shows nothing, and the player would play unseen without end.
-    removedEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    startWithoutAGame();
-    EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 1) << logText();
-    EXPECT_EQ(logText(), "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): "
-                         "run the player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play "
-                         "without a window\n");
-    EXPECT_EQ(standardOutput(), "");
+    // that shows nothing, and the player would play unseen without end. The
+    // player's line is the only one: the Wayland library, asked for a display
+    // without XDG_RUNTIME_DIR, would write its own complaint first.
+    const int unserved = testsupport::DisplaySocket::unservedXDisplay();
+    ASSERT_GE(unserved, 0);
+    const std::string number = std::to_string(unserved);
+    std::filesystem::create_directories(workFolder + "/runtime");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> variables;
+    } cases[] = {
+        {"no display named", {}},
+        {"an X display that no server serves", {{"DISPLAY", ":" + number}}},
+        {"a Wayland display without XDG_RUNTIME_DIR", {{"WAYLAND_DISPLAY", "wayland-" + number}}},
+        {"both, neither served", {{"DISPLAY", ":" + number}, {"WAYLAND_DISPLAY", "wayland-" + number}}},
+        {"a Wayland display whose socket is not there",
+         {{"WAYLAND_DISPLAY", "wayland-" + number}, {"XDG_RUNTIME_DIR", workFolder + "/runtime"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment = c.variables;
+        removedEnvironment.clear();
+        for (const std::string name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) {
+            if (std::none_of(c.variables.begin(), c.variables.end(), [&](const auto& v) { return v.first == name; })) {
+                removedEnvironment.push_back(name);
+            }
+        }
+        startWithoutAGame();
+        EXPECT_EQ(waitForExit(std::chrono::milliseconds(5000 * playertest::kSlowdown)), 1) << logText();
+        EXPECT_EQ(logText(),
+                  "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): "
+                  "run the player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play "
+                  "without a window\n");
+        EXPECT_EQ(standardOutput(), "");
+    }
 
     // A driver asked for by name is taken: the player plays without a window.
     environment = {{"SDL_VIDEODRIVER", "offscreen"}};

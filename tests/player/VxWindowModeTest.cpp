@@ -31,7 +31,7 @@ TEST_P(WindowedPlacement, IsHalfTheDisplayCentred)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Displays, WindowedPlacement,
+    Rows, WindowedPlacement,
     testing::Values(PlacementCase{"LandscapeFullHd", engine::Rect(0, 0, 1920, 1080), true, 480, 270, 960, 540},
                     // Portrait frames are centred with their own, upright size.
                     PlacementCase{"PortraitFullHd", engine::Rect(0, 0, 1920, 1080), false, 690, 60, 540, 960},

@@ -238,7 +238,7 @@ TEST_P(ErrorLines, NameTheAssetOrSceneAndTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScriptHost, ErrorLines,
+    Rows, ErrorLines,
     testing::Values(
         ErrorLineCase{"Asset", true, VxComponentScriptSource::OwnerKind::kAsset, "Hero",
                       "JS Error [asset: Hero, component: Mover, line: 3] - ReferenceError: oops is not defined\n"},

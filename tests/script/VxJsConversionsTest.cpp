@@ -52,7 +52,7 @@ TEST_P(JsValueToVec3, ReadsXYZ)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScriptHost, JsValueToVec3,
+    Rows, JsValueToVec3,
     testing::Values(ToVec3Case{"({x: 1})", true, false, engine::Vec3(1, 0, 0)},
                     ToVec3Case{"({x: 1.5, y: -2, z: 3})", true, false, engine::Vec3(1.5f, -2, 3)},
                     ToVec3Case{"({x: true, y: false, z: null})", true, false, engine::Vec3(1, 0, 0)},

@@ -116,7 +116,7 @@ TEST_P(StartupFailures, LogTheirLineAndStartUpGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScriptHost, StartupFailures,
+    Rows, StartupFailures,
     testing::Values(StartupCase{"SyntaxErrorInInit",
                                 "function JSVec3( {",
                                 kAllConstructors,
@@ -179,7 +179,7 @@ TEST_P(GlobalFunctions, BehaveAsScriptsExpect)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScriptHost, GlobalFunctions,
+    Rows, GlobalFunctions,
     testing::Values(LogCase{"LogJoinsWithTrailingBlanks", "log('a', 1)", "JS Log: a 1 \n"},
                     LogCase{"LogWithoutArgumentsLogsNothing", "log()", ""},
                     LogCase{"Warning", "warning('x')", "JS Log Warning: x \n"},
@@ -238,7 +238,7 @@ TEST_P(HsvToRgb, GivesItsTableOfValues)
     EXPECT_EQ(run(std::string("var c = HSVtoRGB(") + c.arguments + "); log(c.r, c.g, c.b)"), expected) << c.arguments;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScriptHost, HsvToRgb,
+INSTANTIATE_TEST_SUITE_P(Rows, HsvToRgb,
                          testing::Values(HsvCase{"1, 1, 1", 255, 0, 0},           // a full turn wraps to 0
                                          HsvCase{"0.5, 0, 0.5", 127, 127, 127},   // no saturation: grey
                                          HsvCase{"0, 1, 1", 255, 0, 0},           // sector 0
@@ -665,7 +665,7 @@ TEST_P(CallFunction, CallsNamedFunctions)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScriptHost, CallFunction,
+    Rows, CallFunction,
     testing::Values(CallCase{"Present", "target", "update", false, true, "JS Log: update 0.5 true \n", "done 0.5"},
                     CallCase{"FromThePrototype", "inherits", "update", true, true, "JS Log: update 0.5 false \n",
                              "done 0.5"},

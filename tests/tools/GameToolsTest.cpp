@@ -1,4 +1,8 @@
 #include "core/VxGameWriter.h"
+#include "core/VxModel.h"
+#include "core/VxModelController.h"
+#include "core/VxPackContext.h"
+#include "support/DisplaySocket.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 #include "support/ToolRun.h"
@@ -14,6 +18,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +44,17 @@ const char* const kGame = R"({
   ],
   "resources": [{"source": "hero.png", "target": "data/sprites/5.png"}]
 })";
+
+// The id the attribute refers to with (its connections' "value"), 0 for none.
+std::uint32_t referredId(VxBaseAttribute& attribute)
+{
+    msgpack::zone zone;
+    VxPackContext links(&zone);
+    attribute.packConnections(links);
+    std::uint32_t id = 0;
+    links.get("value", id);
+    return id;
+}
 
 class GameToolsTest : public testing::Test {
 protected:
@@ -716,6 +734,99 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
     EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
 }
 
+TEST_F(GameToolsTest, VxpackSaysWhichModelsAReferenceAttributeTakesById)
+{
+    // One model of every class a description may name; what an attribute
+    // takes is found by giving it each model's id, as a description's
+    // "references" does.
+    VxModelController* store = VxModelController::getInstance();
+    store->clearAllModels();
+    std::vector<std::shared_ptr<VxModel>> models;
+    for (const auto& entry : store->classFactory) {
+        models.push_back(entry.second());
+        store->addModel(models.back(), -1);
+    }
+    VxGameWriter::installKeyNamesOf(models);
+    std::map<std::string, std::string> listings;
+    std::set<std::string> tried;
+    int references = 0;
+    for (const std::shared_ptr<VxModel>& owner : models) {
+        for (VxBaseAttribute* attribute : owner->attributes()) {
+            if (!tried.insert(attribute->className()).second) {
+                continue;
+            }
+            std::set<std::string> taken;
+            for (const std::shared_ptr<VxModel>& other : models) {
+                msgpack::zone zone;
+                VxPackContext record(&zone);
+                record.put("value", other->id());
+                attribute->unpackConnections(VxPackContext::fromObject(record.toObject()));
+                if (referredId(*attribute) == other->id()) {
+                    taken.insert(other->className());
+                }
+            }
+            if (listings.count(owner->className()) == 0) {
+                const ToolRun run = runTool("vxpack", "--attributes " + owner->className(), folder.path());
+                ASSERT_EQ(run.status, 0) << run.log;
+                listings[owner->className()] = run.output;
+            }
+            const std::string start = attribute->name() + " (" + attribute->className() + "): ";
+            std::istringstream lines(listings[owner->className()]);
+            std::string line;
+            while (std::getline(lines, line) && line.rfind(start, 0) != 0) {
+            }
+            SCOPED_TRACE(owner->className() + ": " + line);
+            ASSERT_EQ(line.rfind(start, 0), 0u);
+            const std::string reference = "a reference by id to another model (in \"references\"): ";
+            if (taken.empty()) {
+                EXPECT_EQ(line.find(reference), std::string::npos);
+                continue;
+            }
+            ++references;
+            if (line.rfind(start + reference, 0) != 0) {
+                ADD_FAILURE() << "not told as a reference";
+                continue;
+            }
+            // One class, or one and the classes of its kind.
+            const std::string kind = line.substr(start.size() + reference.size());
+            std::smatch match;
+            if (std::regex_match(kind, match, std::regex("a (\\w+)"))) {
+                EXPECT_EQ(taken, std::set<std::string>{match[1]});
+            } else {
+                ASSERT_TRUE(std::regex_match(kind, match, std::regex("a (\\w+) or a model of its kind")));
+                ASSERT_EQ(taken.count(match[1]), 1u);
+                EXPECT_GT(taken.size(), 1u);
+                const std::uint32_t hash = store->classFactory[match[1]]()->typeHash();
+                for (const std::string& className : taken) {
+                    EXPECT_TRUE(store->classFactory[className]()->isKindOf(hash)) << className;
+                }
+            }
+        }
+    }
+    // Assets, objects, placed objects, entity assets, sounds, meshes,
+    // sub-scenes, animations, keyframe animations, shapes and pictures.
+    EXPECT_EQ(references, 11);
+    store->clearAllModels();
+
+    // The entity asset's asset, a 3D model's mesh and an image's picture.
+    const struct {
+        const char* className;
+        const char* line;
+    } cases[] = {
+        {"VxModelEntityAsset",
+         "\nAsset (VxAttributeAsset): a reference by id to another model (in \"references\"): a VxModelAsset or a "
+         "model of its kind\n"},
+        {"VxModelComponentAnimation3D",
+         "\nMesh (VxAttributeMesh): a reference by id to another model (in \"references\"): a VxModelMesh\n"},
+        {"VxModelObjectImage", "\nImage (VxAttributeSprite): a reference by id to another model (in \"references\"): a "
+                               "VxModelSpriteContainer\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = runTool("vxpack", std::string("--attributes ") + c.className, folder.path());
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(GameToolsTest, VxpackWarnsOfAChoiceThePlayerKnowsNoTextOfAndWritesTheGame)
 {
     const struct {
@@ -784,16 +895,67 @@ TEST_F(GameToolsTest, PlayShWithoutADisplaySaysSoInThePlayersLineBeforeItInstall
     // The build folder asked for cannot be made (a file stands in its way):
     // a build started anyway ends at once, its error in the log.
     ASSERT_TRUE(testsupport::writeFile(folder.path() + "file", "in the way"));
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER VX_BUILD_DIR='") +
-                                folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
-                                folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(testsupport::readFile(folder.path() + "stderr.txt"),
-              "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
-              "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n");
-    EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
+    const int unserved = testsupport::DisplaySocket::unservedXDisplay();
+    ASSERT_GE(unserved, 0);
+    const std::string number = std::to_string(unserved);
+    std::filesystem::create_directories(folder.path() + "runtime");
+    // A display is reached where a socket listens as its name leads (no
+    // server behind it: the player, once built, would tell).
+    enum class Listening { Nothing, XAbstract, XTcp, WaylandFile };
+    const struct {
+        const char* what;
+        std::string variables;
+        Listening listening;
+        bool reached;
+    } cases[] = {
+        {"no display named", "", Listening::Nothing, false},
+        {"an X display of this machine that no server serves", "DISPLAY=:" + number, Listening::Nothing, false},
+        {"its screen named too", "DISPLAY=:" + number + ".0", Listening::Nothing, false},
+        {"the same as unix:N", "DISPLAY=unix:" + number, Listening::Nothing, false},
+        {"an X display of a host that takes no connection", "DISPLAY=127.0.0.1:" + number, Listening::Nothing, false},
+        {"a Wayland display without XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=wayland-" + number, Listening::Nothing, false},
+        {"a Wayland display whose socket is not there",
+         "WAYLAND_DISPLAY=wayland-" + number + " XDG_RUNTIME_DIR='" + folder.path() + "runtime'", Listening::Nothing,
+         false},
+        {"both named, neither served", "DISPLAY=:" + number + " WAYLAND_DISPLAY=wayland-" + number, Listening::Nothing,
+         false},
+        {"an X display of this machine served", "DISPLAY=:" + number, Listening::XAbstract, true},
+        {"an X display of a host served", "DISPLAY=127.0.0.1:" + number, Listening::XTcp, true},
+        {"a Wayland display served", "WAYLAND_DISPLAY='" + folder.path() + "wayland'", Listening::WaylandFile, true},
+        {"a form left to the player", "DISPLAY=/nowhere/display:" + number, Listening::Nothing, true},
+    };
+    const std::string line =
+        "[main] no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the "
+        "player on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::DisplaySocket> socket;
+        if (c.listening == Listening::XAbstract) {
+            socket.emplace(testsupport::DisplaySocket::xAbstract(unserved));
+        } else if (c.listening == Listening::XTcp) {
+            socket.emplace(testsupport::DisplaySocket::xTcp(unserved));
+        } else if (c.listening == Listening::WaylandFile) {
+            socket.emplace(testsupport::DisplaySocket::file(folder.path() + "wayland"));
+        }
+        ASSERT_TRUE(!socket || socket->listening());
+        const std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR ") + c.variables +
+            " VX_BUILD_DIR='" + folder.path() + "file/build' bash '" + testsupport::sourceDir() + "/play.sh' >'" +
+            folder.path() + "stdout.txt' 2>'" + folder.path() + "stderr.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string errors = testsupport::readFile(folder.path() + "stderr.txt");
+        if (c.reached) {
+            // The build begins, and fails.
+            EXPECT_NE(WEXITSTATUS(status), 0);
+            EXPECT_EQ(errors.find("[main] no display"), std::string::npos) << errors;
+            EXPECT_NE(errors.find("CMake Error"), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(errors, line);
+            EXPECT_EQ(testsupport::readFile(folder.path() + "stdout.txt"), "");
+        }
+    }
 }
 
 TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)

@@ -1,6 +1,7 @@
 #include "GameModels.h"
 
 #include "AttributeChoices.h"
+#include "AttributeReferences.h"
 
 #include "core/VxKeyTable.h"
 #include "core/VxModel.h"
@@ -240,7 +241,11 @@ std::string expectedKind(const VxBaseAttribute* attribute)
     };
     const std::string className = attribute->className();
     const auto found = kinds.find(className);
-    return found != kinds.end() ? found->second : "the stored form of a " + className;
+    if (found != kinds.end()) {
+        return found->second;
+    }
+    const std::string reference = referenceKind(*attribute);
+    return !reference.empty() ? reference : "the stored form of a " + className;
 }
 
 // Reads the attributes' record into the model. A value of the wrong kind

@@ -70,7 +70,8 @@ const char kHelp[] =
     "  --help           this text\n"
     "vxpack --classes lists the model classes a description may name; vxpack --attributes CLASS the\n"
     "attributes of that class, each with what its value is written as (for a choice, the texts the player\n"
-    "knows; a description that gives another is written with a warning line).\n"
+    "knows; a description that gives another is written with a warning line; for a reference to another\n"
+    "model, given by its id under \"references\", the class of the models it takes).\n"
     "Exit status: 0 when the game is written, 1 with one error line, 2 for a usage error.\n";
 
 // The error line naming what was wrong, then the usage line.

@@ -70,24 +70,40 @@ std::string GLView::missingDisplay()
         const char* value = SDL_getenv(name);
         return value != nullptr && value[0] != '\0';
     };
+    const auto absolute = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && value[0] == '/';
+    };
     if (given("SDL_VIDEODRIVER")) {
         return std::string();
     }
-    // Without either variable no window system is reached (and the video is
-    // not started: the Wayland library would complain on standard error).
-    // With one, SDL tells which driver it reached.
-    if (given("DISPLAY") || given("WAYLAND_DISPLAY")) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A video that does not start is told by the window's own making.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            return std::string();
+    // Only the window systems the variables name are tried, in SDL's own
+    // order: X11 for DISPLAY, Wayland for WAYLAND_DISPLAY where its library
+    // can look for it (a relative name lies under XDG_RUNTIME_DIR; without
+    // that folder the library complains on standard error). Any other driver
+    // would show nothing, or take the console.
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        bool named = false;
+        if (driver == "x11") {
+            named = given("DISPLAY");
+        } else if (driver == "wayland") {
+            named = given("WAYLAND_DISPLAY") && (absolute("WAYLAND_DISPLAY") || absolute("XDG_RUNTIME_DIR"));
         }
-        const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-        if (driver != "offscreen" && driver != "dummy") {
+        if (named) {
+            drivers += (drivers.empty() ? "" : ",") + driver;
+        }
+    }
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (started) {
             s_videoKeptForWindow = true;
             return std::string();
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY reaches one): run the player "
            "on a desktop or under xvfb-run, or set SDL_VIDEODRIVER=offscreen to play without a window";

@@ -45,9 +45,12 @@ public:
                                   bool resizable = false);
     // Empty when SDL_VIDEODRIVER names the driver to use (the off-screen one
     // included), or when DISPLAY or WAYLAND_DISPLAY is set and SDL's video
-    // reaches a display through it; else why no window would be seen:
-    // without a display SDL starts a driver that shows nothing ("offscreen",
-    // "dummy") and a window made there is never seen. A video it started on
+    // reaches a display through it (X11 for the one, Wayland for the other,
+    // no other driver); else why no window would be seen: without a display
+    // SDL would start a driver that shows nothing ("offscreen", "dummy") and
+    // a window made there is never seen. Nothing is written to standard
+    // error on the way (the Wayland library's own complaint of a missing
+    // XDG_RUNTIME_DIR included). A video it started on
     // a display stays started for the next window made, which takes it over:
     // the window gets the driver judged here, where a second start could
     // find the server gone (an X server resets when its last client leaves)

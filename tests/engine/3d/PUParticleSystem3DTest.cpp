@@ -346,7 +346,7 @@ TEST_P(PUEffectCaseTest, ChangesTheParticlesAsNamed)
     EXPECT_TRUE(s_lines.empty()) << allLines();
 }
 
-INSTANTIATE_TEST_SUITE_P(EmittersAndAffectors, PUEffectCaseTest, testing::ValuesIn(kEffectCases),
+INSTANTIATE_TEST_SUITE_P(Rows, PUEffectCaseTest, testing::ValuesIn(kEffectCases),
                          [](const testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PUParticleSystem3DTest, WhatIsNotReadIsToldWithItsLineAndTheRestStillWorks)
@@ -455,7 +455,7 @@ TEST_P(PUHostileCaseTest, IsClampedOrRefusedWithItsLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostileValues, PUHostileCaseTest, testing::ValuesIn(kHostileCases),
+INSTANTIATE_TEST_SUITE_P(Rows, PUHostileCaseTest, testing::ValuesIn(kHostileCases),
                          [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PUParticleSystem3DTest, ALargeFileIsRefusedUnread)

@@ -129,7 +129,7 @@ TEST_P(VxModelComponentScriptDescriptors, CreateTheDeclaredAttributes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Script, VxModelComponentScriptDescriptors,
+    Rows, VxModelComponentScriptDescriptors,
     testing::Values(
         DescriptorCase{"InputPort",
                        {{"Hit", "VxAttributeBool", 1, false, false}},

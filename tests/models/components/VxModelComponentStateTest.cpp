@@ -84,7 +84,7 @@ TEST_P(VxModelComponentStateLoading, AddsAPairPerFreeName)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    State, VxModelComponentStateLoading,
+    Rows, VxModelComponentStateLoading,
     testing::Values(StatesCase{"NamedAndNumbered",
                                {"A", ""},
                                {{"A", "O1"}, {"State2", "O2"}},

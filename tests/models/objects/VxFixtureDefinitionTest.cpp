@@ -40,7 +40,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UsablePolygon,
+    Rows, UsablePolygon,
     testing::Values(
         PolygonCase{"Triangle", {{0, 0}, {1, 0}, {0, 1}}, true},
         PolygonCase{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},

@@ -154,7 +154,7 @@ TEST_P(UnitPresets, SetInTheirOrderLeavingTheVariances)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UnitPresets,
+    Rows, UnitPresets,
     testing::Values(
         PresetCase{"kDecorationObjectType",
                    {"Collision Type=kNoCollision", "Destroy Type=kDestroyNo", "Movement Type=kMovementLinear"}},

@@ -23,7 +23,7 @@ TEST_P(ResourceExtension, KeepsShortAlphanumericTextsOnly)
     EXPECT_EQ(resourceExtension(GetParam().stored, "png"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ResourceExtension,
+INSTANTIATE_TEST_SUITE_P(Rows, ResourceExtension,
                          testing::Values(ExtensionCase{"jpg", "jpg"}, ExtensionCase{"PNG", "PNG"},
                                          ExtensionCase{"mp3", "mp3"}, ExtensionCase{"abcdefgh", "abcdefgh"},
                                          ExtensionCase{"abcdefghi", "png"}, ExtensionCase{"", "png"},

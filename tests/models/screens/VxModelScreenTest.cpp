@@ -90,7 +90,7 @@ TEST_P(ScreenClasses, AttributesInOrderWithDefaults)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Classes, ScreenClasses,
+    Rows, ScreenClasses,
     testing::Values(ScreenGolden{"VxModelScreen", createVxModelScreen, screenLines("", "Load: VxAttribute role 1")},
                     ScreenGolden{"VxModelScreenStart", createVxModelScreenStart,
                                  screenLines("Start", "Load: VxAttribute role 2 single")}),
@@ -176,7 +176,7 @@ TEST_P(BannerDecision, FollowsTheCountFrequencyAndSwitches)
     EXPECT_EQ(log, expectedLog);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BannerDecision,
+INSTANTIATE_TEST_SUITE_P(Rows, BannerDecision,
                          testing::Values(BannerCase{"FirstCall", 1.0f, true, false, {true, true}, 2},
                                          BannerCase{"Disabled", 1.0f, false, false, {false, false, false}, 3},
                                          BannerCase{"EveryThird", 3.0f, true, false, {false, false, true, true}, 4},
