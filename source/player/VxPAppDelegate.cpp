@@ -260,20 +260,22 @@ void VxPAppDelegate::applicationWillEnd()
     // game's exit), the player leaves a running 3D scene of many entities
     // to the process's end: freed one by one, a hundred thousand drawn
     // models held the end back by one and a half seconds (about 15 µs
-    // each). The scene keeps none of the progress (its scripts' "onRemove"
-    // is not called then), and the progress is saved after it as at every
-    // end. A smaller scene ends in order, through its destructor, within
-    // tens of milliseconds.
+    // each), and the engine's walk of its nodes as it leaves the tree by
+    // half a second more. The scene keeps none of the progress (its
+    // scripts' "onRemove" is not called then), and the progress is saved
+    // after it as at every end. A smaller scene ends in order, through its
+    // destructor, within tens of milliseconds.
     constexpr std::size_t kEntitiesOfAnOrderlyEnd = 1000;
     const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     m_endsAtOnce = engine::Application::stopRequested() || (view != nullptr && view->windowShouldClose());
     VxNavigationController* navigation = VxNavigationController::existingInstance();
-    if (m_endsAtOnce && navigation != nullptr && navigation->scene3D() != nullptr &&
-        navigation->scene3D()->heldEntities() > kEntitiesOfAnOrderlyEnd) {
+    VxScreenScene3D* scene = navigation != nullptr ? navigation->scene3D() : nullptr;
+    if (m_endsAtOnce && scene != nullptr && scene->heldEntities() > kEntitiesOfAnOrderlyEnd) {
         // Held where the process's end still finds it, never freed.
         static auto* leftToTheEnd = new std::vector<VxScreenScene3D*>();
-        leftToTheEnd->push_back(navigation->scene3D());
-        leftToTheEnd->back()->retain();
+        leftToTheEnd->push_back(scene);
+        scene->retain();
+        scene->leaveToTheEnd();
     }
     VxNavigationController::installInstance(nullptr);
 }

@@ -878,12 +878,21 @@ const HostileScene kScenes[] = {
     // end after their first frame leaves them to the process's end.
     {"StoppedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
      kSecondFrame},
-    // Closing the window ends the player as fast as SIGTERM does.
+    // Closing the window ends the player as fast as SIGTERM does, whatever
+    // the work under way: the build of the scene's entities (seconds for
+    // a hundred thousand cubes), a sub-scene's, the first frame's drawing.
     {"ClosedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
      kSecondFrame, true},
-    // The making of a body's shape gives way to the stop.
+    {"ClosedWhileBuildingHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr, kOpened,
+     true},
+    {"ClosedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, kOpened, true},
+    {"ClosedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, kOpened, true},
+    // The making of a body's shape gives way to the stop and to the close.
     {"StoppedWhileAHullOfThreeMillionPointsIsMade", boulder("kHullShape"), nullptr, nullptr, kStartScreenLeft},
     {"StoppedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft},
+    {"ClosedWhileAHullOfThreeMillionPointsIsMade", boulder("kHullShape"), nullptr, nullptr, kStartScreenLeft, true},
+    {"ClosedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft,
+     true},
     {"StoppedAfterTheFirstFrameAmongThreeHundredThousandModels", unusedModelsClocked, nullptr, nullptr, kFirstFrame},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
