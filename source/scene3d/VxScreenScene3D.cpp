@@ -255,6 +255,38 @@ VxScreenScene3D::~VxScreenScene3D()
     releaseJsObject();
 }
 
+void VxScreenScene3D::tellRemovalAtTheEnd(const std::function<bool()>& goOn)
+{
+    setTearingDown();
+    // By index, copying no list (a copy of twenty thousand entries, taken
+    // where the allocator has just freed much, costs more than the walk): a
+    // script told may build an entity, which is told too.
+    for (std::size_t i = 0; i < pendingEntities_.size(); ++i) {
+        if (!pendingEntities_[i].listenerRegistered) {
+            tellRemovalFrom(pendingEntities_[i].entity, goOn);
+        }
+    }
+    tellComponentsRemoval(goOn);
+    const std::vector<engine::Node*>& children = getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        tellRemovalFrom(children[i], goOn);
+    }
+}
+
+void VxScreenScene3D::tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn)
+{
+    // Held while its scripts run, which may take it out of the tree.
+    node->retain();
+    if (auto* container = dynamic_cast<VxCompound*>(node)) {
+        container->tellComponentsRemoval(goOn);
+    }
+    const std::vector<engine::Node*>& children = node->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        tellRemovalFrom(children[i], goOn);
+    }
+    node->release();
+}
+
 void VxScreenScene3D::onExit()
 {
     if (!leftToTheEnd_) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -157,6 +158,16 @@ public:
     // The fixed-step frame (dt unused); see above.
     void update(float dt) override;
 
+    // The program ends: every script component of the scene calls its
+    // "onRemove" now, in the order of the scene's teardown (the entities
+    // that never joined, each before its children; the scene's own
+    // components; then the node tree, each entity before its children,
+    // children in order), each container marked as tearing down before its
+    // components are told, as its destructor does. Told once: the
+    // destructor, should it follow, tells nothing more. `goOn` is asked
+    // before each component; once it answers false the rest are told
+    // nowhere.
+    void tellRemovalAtTheEnd(const std::function<bool()>& goOn);
     // Left to the process's end (a scene of many entities at the program's
     // end): its leaving the engine's tree walks none of its nodes, whose
     // exit and cleanup would hold the end back.
@@ -382,6 +393,10 @@ public:
     bool isScenePaused() const override { return paused_; }
 
 private:
+    // tellRemovalAtTheEnd for the node, then for each of its children in
+    // order, each with its subtree.
+    static void tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn);
+
     // One entity of level data waiting for a frame.
     struct VxWaitingEntity {
         std::shared_ptr<VxModelEntity> model;
