@@ -100,6 +100,11 @@ public:
     virtual engine::Node* animationNode() const { return nullptr; }
     // Flagged by the container's removeComponent; deleted at its next update.
     bool isRemoved() const { return removed_; }
+    // The program ends with the component in place (its deletion left to
+    // the process's end, or following): what the deletion would tell (a
+    // script's "onRemove") is told now when `tell`, and the deletion, should
+    // it come, tells it no more either way. Nothing in the base.
+    virtual void tellRemoval(bool /*tell*/) {}
 
     // The attribute that applies to this component under the name: the
     // owning entity's override of it first, then the plain name; null when

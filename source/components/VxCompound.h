@@ -6,6 +6,7 @@
 #include <js/TypeDecls.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -121,6 +122,12 @@ public:
     // destructor): calls out of a component, such as a script's "onRemove",
     // must not reach the half-destroyed owner.
     bool isTearingDown() const { return tearingDown_; }
+    // The program ends with the owner in place: the owner is marked as
+    // tearing down, as its destructor does first, and each component tells
+    // its removal (VxComponent::tellRemoval) in list order, the order in
+    // which the destructor deletes them, for as long as `goOn` answers true
+    // before it; the others tell theirs nowhere.
+    void tellComponentsRemoval(const std::function<bool()>& goOn);
 
 protected:
     // For owners whose owner operations must answer while the components are

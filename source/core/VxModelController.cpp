@@ -547,7 +547,7 @@ void logFileError(const std::string& file, const char* what)
 
 bool VxModelController::loadingStopped() const
 {
-    return (loadStopFlag && loadStopFlag->load(std::memory_order_relaxed)) || engine::Application::stopRequested();
+    return (loadStopFlag && loadStopFlag->load(std::memory_order_relaxed)) || engine::Application::endRequested();
 }
 
 std::size_t VxModelController::loadThreadCount() const

@@ -33,6 +33,7 @@
 #include "player/world2d/VxPScreenScene.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
+#include "script/VxScriptController.h"
 
 #include <sys/time.h>
 
@@ -256,24 +257,35 @@ void VxPAppDelegate::applicationDidEnterBackground()
 
 void VxPAppDelegate::applicationWillEnd()
 {
-    // Asked to stop (a signal) or closed (the window's close button, the
-    // game's exit), the player leaves a running 3D scene of many entities
-    // to the process's end: freed one by one, a hundred thousand drawn
-    // models held the end back by one and a half seconds (about 15 µs
-    // each). The scene keeps none of the progress (its scripts' "onRemove"
-    // is not called then), and the progress is saved after it as at every
-    // end. A smaller scene ends in order, through its destructor, within
-    // tens of milliseconds.
+    // At every end (a signal, the window's close button, the game's exit)
+    // the running 3D scene's scripts call their "onRemove" first, in the
+    // order of the scene's teardown, where a game may keep its progress:
+    // each call is stopped at the limit of the calls at the end, and after
+    // one stopped there the rest are not made (the end would wait for each
+    // in turn). The progress is saved after them, as at every end.
+    //
+    // Asked to stop or closed, the player then leaves a running 3D scene of
+    // many entities to the process's end: freed one by one, a hundred
+    // thousand drawn models held the end back by one and a half seconds
+    // (about 15 µs each), and the engine's walk of its nodes as it leaves
+    // the tree by half a second more. A smaller scene ends in order,
+    // through its destructor, within tens of milliseconds.
     constexpr std::size_t kEntitiesOfAnOrderlyEnd = 1000;
     const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     m_endsAtOnce = engine::Application::stopRequested() || (view != nullptr && view->windowShouldClose());
     VxNavigationController* navigation = VxNavigationController::existingInstance();
-    if (m_endsAtOnce && navigation != nullptr && navigation->scene3D() != nullptr &&
-        navigation->scene3D()->heldEntities() > kEntitiesOfAnOrderlyEnd) {
+    VxScreenScene3D* scene = navigation != nullptr ? navigation->scene3D() : nullptr;
+    if (scene != nullptr && VxScriptController::hasInstance()) {
+        VxScriptController::ExitCalls exitCalls(*VxScriptController::getInstance(),
+                                                VxPSettingsController::kExitScriptLimit);
+        scene->tellRemovalAtTheEnd([&exitCalls] { return !exitCalls.timedOut(); });
+    }
+    if (m_endsAtOnce && scene != nullptr && scene->heldEntities() > kEntitiesOfAnOrderlyEnd) {
         // Held where the process's end still finds it, never freed.
         static auto* leftToTheEnd = new std::vector<VxScreenScene3D*>();
-        leftToTheEnd->push_back(navigation->scene3D());
-        leftToTheEnd->back()->retain();
+        leftToTheEnd->push_back(scene);
+        scene->retain();
+        scene->leaveToTheEnd();
     }
     VxNavigationController::installInstance(nullptr);
 }

@@ -135,11 +135,11 @@ bool isDescendantOrSelf(const engine::Node* node, const engine::Node* ancestor)
     return false;
 }
 
-// Bullet's narrow phase, pair by pair, until the player is asked to stop:
-// a long step in progress then ends sooner.
+// Bullet's narrow phase, pair by pair, until the player is asked to stop or
+// its window to close: a long step in progress then ends sooner.
 void nearCallbackUntilStop(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
 {
-    if (!engine::Application::stopRequested()) {
+    if (!engine::Application::endRequested()) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     }
 }
@@ -253,6 +253,52 @@ VxScreenScene3D::~VxScreenScene3D()
     delete collisionConfiguration_;
     delete broadphase_;
     releaseJsObject();
+}
+
+void VxScreenScene3D::tellRemovalAtTheEnd(const std::function<bool()>& goOn)
+{
+    setTearingDown();
+    // By index, copying no list (a copy of twenty thousand entries, taken
+    // where the allocator has just freed much, costs more than the walk): a
+    // script told may build an entity, which is told too.
+    for (std::size_t i = 0; i < pendingEntities_.size(); ++i) {
+        if (!pendingEntities_[i].listenerRegistered) {
+            tellRemovalFrom(pendingEntities_[i].entity, goOn);
+        }
+    }
+    tellComponentsRemoval(goOn);
+    const std::vector<engine::Node*>& children = getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        tellRemovalFrom(children[i], goOn);
+    }
+}
+
+void VxScreenScene3D::tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn)
+{
+    // Held while its scripts run, which may take it out of the tree.
+    node->retain();
+    if (auto* container = dynamic_cast<VxCompound*>(node)) {
+        container->tellComponentsRemoval(goOn);
+    }
+    const std::vector<engine::Node*>& children = node->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        tellRemovalFrom(children[i], goOn);
+    }
+    node->release();
+}
+
+void VxScreenScene3D::onExit()
+{
+    if (!leftToTheEnd_) {
+        engine::Layer::onExit();
+    }
+}
+
+void VxScreenScene3D::cleanup()
+{
+    if (!leftToTheEnd_) {
+        engine::Layer::cleanup();
+    }
 }
 
 VxScreenScene3D* VxScreenScene3D::asScene() const
@@ -499,8 +545,7 @@ VxSectionLaying* VxScreenScene3D::layingOf(std::uint32_t lay) const
 
 void VxScreenScene3D::buildWaitingEntities()
 {
-    while (!waitingEntities_.empty() && madeThisFrame_ < kMaxEntitiesPerFrame &&
-           !engine::Application::stopRequested()) {
+    while (!waitingEntities_.empty() && madeThisFrame_ < kMaxEntitiesPerFrame && !engine::Application::endRequested()) {
         const VxWaitingEntity next = std::move(waitingEntities_.front());
         waitingEntities_.pop_front();
         if (VxSectionLaying* laying = layingOf(next.lay)) {
@@ -683,13 +728,13 @@ VxEntityCc* VxScreenScene3D::buildEntity(const std::shared_ptr<VxModelEntity>& m
 
 bool VxScreenScene3D::mayBuildEntity() const
 {
-    return !engine::Application::stopRequested() && heldEntities() < kMaxEntities &&
+    return !engine::Application::endRequested() && heldEntities() < kMaxEntities &&
            (!running_ || buildingLevelEntity_ || madeThisFrame_ < kMaxEntitiesPerFrame);
 }
 
 bool VxScreenScene3D::admitEntity(const VxModel& model, bool count)
 {
-    if (engine::Application::stopRequested()) {
+    if (engine::Application::endRequested()) {
         return false;
     }
     const bool full = heldEntities() >= kMaxEntities;
@@ -718,7 +763,7 @@ std::size_t VxScreenScene3D::heldEntities() const
 
 VxScreenScene3D::SubSceneRoom VxScreenScene3D::roomForSubScene(std::size_t count) const
 {
-    if (engine::Application::stopRequested()) {
+    if (engine::Application::endRequested()) {
         return SubSceneRoom::kStopping;
     }
     if (count > kMaxEntities - std::min(heldEntities(), kMaxEntities)) {
@@ -1167,7 +1212,7 @@ void VxScreenScene3D::update(float)
         return;
     }
     // The player ends after this frame: nothing more is stepped or built.
-    if (paused_ || engine::Application::stopRequested()) {
+    if (paused_ || engine::Application::endRequested()) {
         return;
     }
     running_ = true;
@@ -1423,8 +1468,9 @@ void VxScreenScene3D::updateEntities()
     std::unordered_set<std::int32_t> keep;
     std::unordered_set<VxEntityCc*> removal;
     for (VxEntityCc* entity : present) {
-        // A stop asked for in the middle of a long frame ends it.
-        if (engine::Application::stopRequested()) {
+        // A stop (or the window's close) asked for in the middle of a long
+        // frame ends it.
+        if (engine::Application::endRequested()) {
             break;
         }
         if (listedEntities_.count(entity) == 0) {

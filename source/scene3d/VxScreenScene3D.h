@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -58,7 +59,8 @@ class Camera;
 //   2. a requested restart opens the scene model again (this scene is
 //      replaced) and ends the frame;
 //   3. a paused scene stops here, and so does every frame once the player
-//      is asked to stop (SIGTERM; the entity updates of step 6 stop too);
+//      is asked to stop or its window to close (SIGTERM, the close button,
+//      the game's exit; the entity updates of step 6 stop too);
 //   4. build the level entities waiting for a frame (see layLevelEntities),
 //      then join the entities built since the last frame (see pending
 //      entities);
@@ -155,6 +157,24 @@ public:
 
     // The fixed-step frame (dt unused); see above.
     void update(float dt) override;
+
+    // The program ends: every script component of the scene calls its
+    // "onRemove" now, in the order of the scene's teardown (the entities
+    // that never joined, each before its children; the scene's own
+    // components; then the node tree, each entity before its children,
+    // children in order), each container marked as tearing down before its
+    // components are told, as its destructor does. Told once: the
+    // destructor, should it follow, tells nothing more. `goOn` is asked
+    // before each component; once it answers false the rest are told
+    // nowhere.
+    void tellRemovalAtTheEnd(const std::function<bool()>& goOn);
+    // Left to the process's end (a scene of many entities at the program's
+    // end): its leaving the engine's tree walks none of its nodes, whose
+    // exit and cleanup would hold the end back.
+    void leaveToTheEnd() { leftToTheEnd_ = true; }
+    void onExit() override;
+    void cleanup() override;
+
     // For the main camera, runs the render passes (each visits the scene
     // again) in three sweeps: begin of each, render of each, end of each,
     // leaving out the shadow-map pass while shadows are off. Otherwise draws
@@ -189,12 +209,14 @@ public:
     // children); refused (null, one line a second at most) when the scene
     // holds kMaxEntities or has made kMaxEntitiesPerFrame this frame (not
     // while a waiting level entity is built, see layLevelEntities), and,
-    // silently, once the player is asked to stop: the camera once (a later camera model moves it under the
-    // parent and returns it; the first call returns null), the sun once (a
-    // later sun model returns it), the ground once (a later one builds
-    // nothing), linkers listed at once, actors' asset entities listed as
-    // characters in sector 0; null for a class without a filled row, its
-    // children then unbuilt. A null parent means the scene.
+    // silently, once the player is asked to stop or its window to close (the
+    // window's events are looked at while the entities are built): the
+    // camera once (a later camera model moves it under the parent and
+    // returns it; the first call returns null), the sun once (a later sun
+    // model returns it), the ground once (a later one builds nothing),
+    // linkers listed at once, actors' asset entities listed as characters
+    // in sector 0; null for a class without a filled row, its children then
+    // unbuilt. A null parent means the scene.
     VxEntityCc* buildEntity(const std::shared_ptr<VxModelEntity>& model, engine::Node* parent, std::int32_t sectorId,
                             bool retain);
     // Whether one more entity may be built now (see buildEntity).
@@ -371,6 +393,10 @@ public:
     bool isScenePaused() const override { return paused_; }
 
 private:
+    // tellRemovalAtTheEnd for the node, then for each of its children in
+    // order, each with its subtree.
+    static void tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn);
+
     // One entity of level data waiting for a frame.
     struct VxWaitingEntity {
         std::shared_ptr<VxModelEntity> model;
@@ -481,6 +507,8 @@ private:
     bool refreshCameras_ = false;
     // init has run: the per-frame bound applies.
     bool running_ = false;
+    // Left to the process's end (leaveToTheEnd).
+    bool leftToTheEnd_ = false;
     std::size_t madeThisFrame_ = 0;
     std::deque<VxWaitingEntity> waitingEntities_;
     // The layings of level sections with linkers, by number; the last

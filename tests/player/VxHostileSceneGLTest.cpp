@@ -5,7 +5,8 @@
 // scenes far larger than a scene holds. Each scene also holds a crate over
 // a ground: the player must not abort, must log what it refused, the crate
 // must still fall (the rest of the scene plays), the player must stay
-// within its memory and end with 0 within a second of SIGTERM.
+// within its memory and end with 0 within a second of SIGTERM. At every end
+// the scene's scripts call their "onRemove" before the progress is saved.
 
 #include "support/AnimationPackWriter.h"
 #include "support/MeshPackWriter.h"
@@ -878,12 +879,21 @@ const HostileScene kScenes[] = {
     // end after their first frame leaves them to the process's end.
     {"StoppedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
      kSecondFrame},
-    // Closing the window ends the player as fast as SIGTERM does.
+    // Closing the window ends the player as fast as SIGTERM does, whatever
+    // the work under way: the build of the scene's entities (seconds for
+    // a hundred thousand cubes), a sub-scene's, the first frame's drawing.
     {"ClosedAfterTheFirstFrameOfHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr,
      kSecondFrame, true},
-    // The making of a body's shape gives way to the stop.
+    {"ClosedWhileBuildingHundredThousandCubes", fiveCubeEntitiesClockedAtTheSecondFrame, nullptr, nullptr, kOpened,
+     true},
+    {"ClosedWhileBuildingALargeSubScene", addLargeSubScene, nullptr, nullptr, kOpened, true},
+    {"ClosedWhileBuildingFortyThousandEntities", plainEntities(40000), nullptr, nullptr, kOpened, true},
+    // The making of a body's shape gives way to the stop and to the close.
     {"StoppedWhileAHullOfThreeMillionPointsIsMade", boulder("kHullShape"), nullptr, nullptr, kStartScreenLeft},
     {"StoppedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft},
+    {"ClosedWhileAHullOfThreeMillionPointsIsMade", boulder("kHullShape"), nullptr, nullptr, kStartScreenLeft, true},
+    {"ClosedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft,
+     true},
     {"StoppedAfterTheFirstFrameAmongThreeHundredThousandModels", unusedModelsClocked, nullptr, nullptr, kFirstFrame},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
@@ -1536,3 +1546,157 @@ TEST_F(VxRunTimeEntities, CostAsMuchInALargeSceneAsInASmallOne)
     std::cout << "per entity: " << small / 1024 << " KiB in 1000, " << large / 1024 << " KiB in 15000\n";
     EXPECT_LE(large, 2 * std::max(small, 64.0 * 1024));
 }
+
+namespace {
+
+// How a row ends the player.
+enum class End { kClose, kSigterm, kExitAction };
+
+// The arena with that many scripted entities, ended one way.
+struct SceneEnd {
+    const char* name;
+    int entities;
+    End end;
+    // The first entity's "onRemove" never returns once it has said so.
+    bool hangs = false;
+};
+
+void PrintTo(const SceneEnd& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// Entities "K0", "K1", ... of the asset "Keeper", whose script names its
+// entity by its place at its start and, at its "onRemove", says so and
+// counts itself into the progress the scripts give at the end
+// ("SettingsToJSON", which the scene's own script defines); "K1" holds a
+// child entity of the same asset. The scene's script says "[end] scene
+// removed" at its "onRemove" and "[end] ready" at its thirtieth frame,
+// when, given `exits`, it also presses the exit button ("Quit") of the
+// scene's "UI" screen. Given `hangs`, the first entity's "onRemove" never
+// returns once it has said so.
+void addKeepers(json& game, int entities, bool exits, bool hangs)
+{
+    std::string sceneScript = std::string("globalThis.hangs = ") + (hangs ? "true" : "false") + ";\n";
+    sceneScript += "var frames = 0;\n"
+                   "globalThis.removed = 0;\n"
+                   "globalThis.SettingsToJSON = function () {\n"
+                   "    return JSON.stringify({removed: globalThis.removed});\n"
+                   "};\n"
+                   "function update(dt) {\n"
+                   "    if (++frames !== 30) { return; }\n"
+                   "    log('[end] ready');\n";
+    sceneScript += exits ? "    component.ui().find('Quit')[0].activate();\n" : "";
+    sceneScript += "}\n"
+                   "function onRemove() { log('[end] scene removed'); }\n";
+    add(game, {{"class", "VxModelComponentScript"},
+               {"id", 30},
+               {"name", "Scene Keeper"},
+               {"fields", {{"script", sceneScript}}}});
+    model(game, 20)["children"].push_back(30);
+    model(game, 20)["connections"]["UI"] = {{{"model", 60}, {"attribute", "Load"}}};
+    add(game, {{"class", "VxModelScreen"},
+               {"id", 60},
+               {"name", "Pad"},
+               {"attributes", {{"Key", "Pad"}}},
+               {"children", {61}}});
+    add(game, {{"class", "VxModelObjectButton"},
+               {"id", 61},
+               {"name", "Quit"},
+               {"attributes", {{"Action", "kExitButton"}, {"Position", {100, 100}}}}});
+    addScriptedAsset(
+        game, "VxModelAsset", 50, "Keeper",
+        "var me = '';\n"
+        "function start() {\n"
+        "    var p = component.entity().position();\n"
+        "    me = p.y > 0.5 ? 'K1 Child' : 'K' + (Math.round((p.x + 5) / 0.2) + 50 * Math.round(-p.z / 0.2));\n"
+        "}\n"
+        "function onRemove() {\n"
+        "    globalThis.removed += 1;\n"
+        "    log('[end] removed ' + me);\n"
+        "    while (globalThis.hangs) {}\n"
+        "}\n");
+    for (int i = 0; i < entities; ++i) {
+        addEntity(game, 1000 + static_cast<std::uint32_t>(i), "Keeper", 50,
+                  {{"Position", {(i % 50) * 0.2 - 5, 0, -(i / 50) * 0.2}}});
+    }
+    add(game, {{"class", "VxModelEntityAsset"},
+               {"id", 999},
+               {"name", "Keeper"},
+               {"attributes", {{"Position", {0, 1, 0}}}},
+               {"references", {{"Asset", 50}}}});
+    model(game, 1001)["children"] = {999};
+}
+
+class VxSceneEnd : public playertest::VxPlayerProcess, public testing::WithParamInterface<SceneEnd> {};
+
+const SceneEnd kEnds[] = {
+    {"ClosedWithFifteenHundredEntities", 1500, End::kClose},
+    {"StoppedWithFifteenHundredEntities", 1500, End::kSigterm},
+    {"ExitedWithFifteenHundredEntities", 1500, End::kExitAction},
+    {"ClosedWithFiveHundredEntities", 500, End::kClose},
+    {"StoppedWithFiveHundredEntities", 500, End::kSigterm},
+    {"ExitedWithFiveHundredEntities", 500, End::kExitAction},
+    // A script whose "onRemove" never returns is stopped at the limit of
+    // the calls at the end, and the end makes no further call.
+    {"ClosedWhileAnOnRemoveNeverReturns", 1500, End::kClose, true},
+};
+
+} // namespace
+
+// Whatever ends the player (the window's close, SIGTERM, the game's exit
+// action), each script says its "onRemove" once, in the order of the
+// scene's teardown: the scene's own first, then its entities in order, a
+// child right after its parent; all before the progress is saved with what
+// they kept there. A scene of more than a thousand entities, left to the
+// process's end, ends as fast as before.
+TEST_P(VxSceneEnd, CallsEveryScriptsOnRemoveInTheTeardownsOrderBeforeTheSave)
+{
+    const SceneEnd& row = GetParam();
+    json game = arena();
+    addKeepers(game, row.entities, row.end == End::kExitAction, row.hangs);
+    writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    writeGame(game);
+    start();
+    ASSERT_TRUE(waitForLogLine("JS Log: [end] ready", true, std::chrono::seconds(60 * kSlowdown)));
+    if (row.hangs) {
+        const Window window = waitForWindow("Hostile 3D");
+        const auto closed = Clock::now();
+        closeWindow(window);
+        EXPECT_EQ(waitForExit(std::chrono::seconds(10 * kSlowdown)), 0);
+        // The limit of the calls at the end is 2 s.
+        EXPECT_LT(Clock::now() - closed, std::chrono::seconds(3 * kSlowdown));
+        EXPECT_EQ(countLines(logLines(), "E: script timed out after 2 s [asset: Keeper, component: Keeper Script, "
+                                         "function: onRemove]"),
+                  1)
+            << logText().substr(0, 20000);
+    } else if (row.end == End::kExitAction) {
+        EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
+    } else {
+        stopAndExpectExitWithinASecond(row.end == End::kClose ? waitForWindow("Hostile 3D") : 0);
+    }
+    const std::vector<std::string> lines = logLines();
+    std::vector<std::string> expected = {"JS Log: [end] scene removed"};
+    for (int i = 0; i < (row.hangs ? 1 : row.entities); ++i) {
+        expected.push_back("JS Log: [end] removed K" + std::to_string(i));
+        if (i == 1) {
+            expected.push_back("JS Log: [end] removed K1 Child");
+        }
+    }
+    // A script's log line ends with a space.
+    std::vector<std::string> told;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[i].rfind("JS Log: [end] removed", 0) == 0 || lines[i].rfind("JS Log: [end] scene removed", 0) == 0) {
+            told.push_back(lines[i].substr(0, lines[i].find_last_not_of(' ') + 1));
+            last = i;
+        }
+    }
+    EXPECT_EQ(told, expected) << logText().substr(0, 20000);
+    const int saved = find(lines, "save: {\"removed\":" + std::to_string(expected.size() - 1) + "}");
+    EXPECT_GE(saved, 0) << logText().substr(0, 20000);
+    EXPECT_GT(saved, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VxSceneEnd, testing::ValuesIn(kEnds),
+                         [](const testing::TestParamInfo<SceneEnd>& info) { return info.param.name; });

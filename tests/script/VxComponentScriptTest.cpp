@@ -241,6 +241,28 @@ function onRemove() { log('removed', component.entity(), component.scene()); })"
     captureLog([&] { world->release(); });
 }
 
+// At the program's end the scene has its scripts say "onRemove" while it
+// still stands, as their deletion would (entity and scene already gone to
+// the script), and only once: the deletion that may follow says nothing
+// more. Once the end stops asking (a call at the end timed out), the rest
+// say it nowhere.
+TEST_F(ScriptComponents, AtTheEndTheScriptSaysOnRemoveOnceAsAtItsDeletion)
+{
+    scripted(asset, "Mover", R"(
+function onRemove() { log('removed', component.entity(), component.scene()); })");
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn);
+        auto* world = new VxScreenScene3D(level);
+        auto* crate = new VxEntityAssetCc(entityModel, world);
+        world->addChild(crate);
+        crate->release();
+        crate->initComponents();
+        EXPECT_EQ(captureLog([&] { world->tellRemovalAtTheEnd([goOn] { return goOn; }); }),
+                  goOn ? "JS Log: removed null null \n" : "");
+        EXPECT_EQ(captureLog([&] { world->release(); }).find("JS Log"), std::string::npos);
+    }
+}
+
 TEST_F(ScriptComponents, APausedScenesScriptTakesItsTouchesButNotThoseOfThePauseMenuOverTheScene)
 {
     scripted(asset, "Mover", R"(

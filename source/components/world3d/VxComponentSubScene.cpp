@@ -218,7 +218,7 @@ bool VxComponentSubScene::admitBuild(const VxModelComponentSubScene& own, const 
     const VxScreenScene3D* scene3D = owner != nullptr ? owner->scene() : nullptr;
     using Room = VxScreenScene3D::SubSceneRoom;
     Room room = Room::kFits;
-    if (engine::Application::stopRequested()) {
+    if (engine::Application::endRequested()) {
         room = Room::kStopping;
     } else if (count.passesLimit()) {
         room = Room::kSceneFull;
@@ -257,8 +257,8 @@ VxEntityAssetCc* VxComponentSubScene::buildEntity(const std::shared_ptr<VxModelE
         treeCut_ = true;
         return nullptr;
     }
-    // A build stops once the player is asked to stop.
-    if (engine::Application::stopRequested()) {
+    // A build stops once the player is asked to stop or its window to close.
+    if (engine::Application::endRequested()) {
         return nullptr;
     }
     VxEntityAssetCc* owner = entity();

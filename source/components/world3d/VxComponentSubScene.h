@@ -39,7 +39,7 @@ class Node;
 // it holds and makes in a frame (VxScreenScene3D::kMaxEntities and
 // kMaxEntitiesPerFrame; without a scene, the first alone), and a build that
 // would pass one is refused with a line (one a second at most). Nothing is
-// built once the player is asked to stop.
+// built once the player is asked to stop or its window to close.
 class VxComponentSubScene : public VxComponent {
 public:
     // Deepest entity tree built: a deeper one is cut there (cyclic data).

@@ -91,9 +91,10 @@ btCollisionShape* VxShapeSettings::createShape(const VxEntityCc* entity, bool mo
                                  : "has a part below 0 (with its parents'); its shapes take its magnitude");
     }
     btCollisionShape* shape = createCollisionShape(position, rotation, scale, kind, mesh, worldScale, moving);
-    // At a stop request a mesh's shape is left unmade: nothing to tell.
+    // At a stop request (or the window's close) a mesh's shape is left
+    // unmade: nothing to tell.
     if (shape == nullptr && source != nullptr && (kind == "kMeshShape" || kind == "kHullShape") &&
-        !engine::Application::stopRequested()) {
+        !engine::Application::endRequested()) {
         VxDataRepair::report("VxShapeSettings", *source, "Collision Mesh",
                              mesh ? "holds no triangles (no indices, or a file that cannot be read); the component "
                                     "has no shape"

@@ -40,8 +40,10 @@ public:
     static bool stopRequested();
     // True once a stop is requested or, asked from the thread that runs the
     // loop, once the window is to close (its close button, a close
-    // requested): the frame under way then ends as after a stop request.
-    // The window's events are looked at every 10 ms at most.
+    // requested): the work under way on that thread (a frame, a scene's
+    // build, a large shape) then gives way as after a stop request. The
+    // window's events are looked at every 10 ms at most, whatever the work
+    // asks in between.
     static bool endRequested();
 
 private:

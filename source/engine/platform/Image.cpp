@@ -105,7 +105,7 @@ void premultiplyAlpha(unsigned char* pixels, std::size_t size)
 
 bool Image::initWithImageFile(const std::string& path)
 {
-    if (Application::stopRequested()) {
+    if (Application::endRequested()) {
         return refuse(Refusal::STOPPED);
     }
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
@@ -158,7 +158,7 @@ bool Image::initWithImageFile(const std::string& path)
     }
     std::unique_lock<std::mutex> lock(job->mutex);
     while (!job->doneChanged.wait_for(lock, kStopLookInterval, [&job] { return job->done; })) {
-        if (Application::stopRequested()) {
+        if (Application::endRequested()) {
             return refuse(Refusal::STOPPED);
         }
     }

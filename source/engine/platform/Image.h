@@ -13,8 +13,9 @@ namespace engine {
 // pictures larger than the player draws (`tooLarge`) are refused from their
 // header, before they are decoded; a file of more pixels than
 // `LARGEST_SQUARE_SIDE` squared is told once a run. A file is read and
-// decoded on a thread of its own while the caller waits: a stop request
-// (Application) ends the wait at once, and the picture is refused.
+// decoded on a thread of its own while the caller waits: a stop request or,
+// on the loop's thread, the window's close (Application::endRequested) ends
+// the wait at once, and the picture is refused.
 class Image : public Ref {
 public:
     // The largest side of a picture the player draws: the largest texture
@@ -40,7 +41,8 @@ public:
     Image() = default;
 
     // Reads and decodes a file found through the engine's file access. Once
-    // a stop is requested, refused (STOPPED) without waiting for the decode.
+    // a stop is requested or the window is to close, refused (STOPPED)
+    // without waiting for the decode.
     bool initWithImageFile(const std::string& path);
     // Decodes a PNG or JPEG held in memory.
     bool initWithImageData(const unsigned char* data, std::size_t size);

@@ -62,7 +62,8 @@ public:
     // own (a script that does not answer in time keeps the stored value);
     // without a script host none is started.
     void saveAtExit();
-    // How long the scripts may take to give their settings at exit.
+    // How long each call into the scripts at exit may take (the settings
+    // they give, a running 3D scene's "onRemove" calls).
     static constexpr std::chrono::milliseconds kExitScriptLimit{2000};
     // Reads every saved value into the controller.
     virtual void load();

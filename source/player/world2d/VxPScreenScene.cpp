@@ -566,7 +566,7 @@ void VxPScreenScene::resetWorld()
         remembered = m_laidLength;
         update(0.0f);
     } while (m_progress > m_laidLength && remembered != m_laidLength && ++preRolled < kPreRollSections &&
-             !engine::Application::stopRequested());
+             !engine::Application::endRequested());
 
     drainCreationQueue("updaing object creation queue");
     placeCharactersAtDestination(navigator->destinationSceneId());
@@ -580,7 +580,7 @@ void VxPScreenScene::drainCreationQueue(const char* line)
 {
     do {
         log("%s", line);
-    } while (!updateCreationQueue() && !engine::Application::stopRequested());
+    } while (!updateCreationQueue() && !engine::Application::endRequested());
 }
 
 std::vector<std::shared_ptr<VxModelLevelSection>>
@@ -1577,7 +1577,7 @@ void VxPScreenScene::updateSpawnQueue()
     for (SpawnEntry& entry : queue) {
         const std::shared_ptr<VxModelObject> model = entry.source->getModel();
         // Once the player is asked to end, the rest are let go unmade.
-        VxPObjectAsset* copy = model && !engine::Application::stopRequested()
+        VxPObjectAsset* copy = model && !engine::Application::endRequested()
                                    ? createObjectFromModel(model, entry.parent, entry.position, entry.rotation)
                                    : nullptr;
         if (copy != nullptr) {

@@ -24,11 +24,11 @@ bool isFinite(const engine::Vec3& v)
 }
 
 // Asked every 65,536 points of a mesh: a shape of millions of them takes
-// seconds to make, which a stop request does not wait for (no shape is
-// made then).
+// seconds to make, which a stop request or the window's close does not wait
+// for (no shape is made then).
 bool stopping(std::size_t point)
 {
-    return point % 65536 == 0 && engine::Application::stopRequested();
+    return point % 65536 == 0 && engine::Application::endRequested();
 }
 
 engine::Vec3 absolute(const engine::Vec3& v)

@@ -191,9 +191,9 @@ void VxDiscreteDynamicsWorld::step(float dt)
     const float fixedStep = dt * timeStep;
     auto positive = [](float value) { return std::isfinite(value) && value > 0.0f; };
     // Time factors beyond their range never reach Bullet; nor does any step
-    // once the player is asked to stop.
+    // once the player is asked to stop or its window to close.
     if (!positive(scaledStep) || !positive(fixedStep) || !VxPhysicsGuard3D::usableTimeWarp(timeWarp) ||
-        !VxPhysicsGuard3D::usableTimeWarp(timeStep) || engine::Application::stopRequested()) {
+        !VxPhysicsGuard3D::usableTimeWarp(timeStep) || engine::Application::endRequested()) {
         return;
     }
     // Truncated toward zero; a count beyond the most a step takes (or not a

@@ -46,7 +46,8 @@ public:
     // One frame of dt seconds: Bullet's step of dt x timeWarp with at most
     // subSteps fixed sub-steps of dt x timeStep (at most 20). Nothing when
     // either product is not a finite positive number, when timeWarp or
-    // timeStep lies outside 0.1 to 10, or once the player is asked to stop.
+    // timeStep lies outside 0.1 to 10, or once the player is asked to stop
+    // or its window to close.
     // Then every body that left the physics bounds (an origin beyond 1e6 m,
     // a speed beyond 1e6 m/s or rad/s, a box Bullet stopped simulating) is
     // taken out (VxComponentPhysics3D::takeOut), one line a second at most

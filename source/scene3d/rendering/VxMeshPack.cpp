@@ -336,15 +336,15 @@ std::vector<engine::Vec3> meshTriangleVertices(const std::shared_ptr<VxBaseModel
     } else {
         return {};
     }
-    // Millions of points take seconds, which a stop request does not wait
-    // for: none are given then.
+    // Millions of points take seconds, which a stop request or the window's
+    // close does not wait for: none are given then.
     constexpr std::size_t kPointsBetweenStopChecks = 65536;
     std::vector<engine::Vec3> vertices;
     for (const engine::MeshData* data : meshes->meshDatas) {
         const std::size_t stride = static_cast<std::size_t>(data->getPerVertexSize() / 4);
         for (const std::vector<unsigned short>& indices : data->subMeshIndices) {
             for (std::size_t i = 0; i < indices.size(); ++i) {
-                if (i % kPointsBetweenStopChecks == 0 && engine::Application::stopRequested()) {
+                if (i % kPointsBetweenStopChecks == 0 && engine::Application::endRequested()) {
                     return {};
                 }
                 const std::size_t at = indices[i] * stride;

@@ -30,13 +30,22 @@ engine::Size frameSize()
 VxComponentScript::~VxComponentScript()
 {
     unregisterTouch();
+    tellRemoval(true);
+    releaseJsObject();
+}
+
+void VxComponentScript::tellRemoval(bool tell)
+{
+    const bool told = removalTold_;
+    removalTold_ = true;
     // Only while the host runs: at the end of the program there is nobody to
     // tell.
-    if (VxScriptController::hasInstance() && VxScriptController::getInstance()->context() != nullptr) {
-        JS::RootedValue ignored(VxScriptController::getInstance()->context());
-        call("onRemove", JS::HandleValueArray::empty(), true, &ignored);
+    if (told || !tell || !VxScriptController::hasInstance() ||
+        VxScriptController::getInstance()->context() == nullptr) {
+        return;
     }
-    releaseJsObject();
+    JS::RootedValue ignored(VxScriptController::getInstance()->context());
+    call("onRemove", JS::HandleValueArray::empty(), true, &ignored);
 }
 
 std::shared_ptr<VxComponentScriptSource> VxComponentScript::scriptSource() const

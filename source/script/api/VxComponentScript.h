@@ -26,7 +26,8 @@ class HandleValueArray;
 // size changed), "signal" (port name, value, sender's twin; warned when
 // missing), "requested", "touchBegan", "touchMove", "touchEnded" (position
 // with the origin at the top left, touch id; warned when missing) and, when
-// the component is destroyed while the script host runs, "onRemove".
+// the component is destroyed while the script host runs, "onRemove" (once:
+// at the program's end the scene tells it first, tellRemoval).
 // Touches reach the script while its scene is paused as well (the script
 // asks the scene's isPaused); a touch that a screen's button over the scene
 // claims and blocks is not dispatched on to the script's listener.
@@ -43,6 +44,9 @@ public:
     void init() override;
     void start() override;
     void update(float dt) override;
+    // "onRemove", silent, when `tell` and it was not called already (it is
+    // called once).
+    void tellRemoval(bool tell) override;
 
     void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value) override;
     void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
@@ -82,4 +86,6 @@ private:
     void checkResize();
 
     engine::Size lastFrameSize_;
+    // "onRemove" was called, or is not to be.
+    bool removalTold_ = false;
 };
