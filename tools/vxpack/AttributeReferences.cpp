@@ -87,8 +87,9 @@ std::string referenceKind(const VxBaseAttribute& attribute)
             below = below || (reference.kind && model->typeHash() != hash && model->isKindOf(hash));
         }
         const std::string name = reference.className;
-        const std::string taken = !below ? "a " + name : named ? "a " + name + " or a model of its kind"
-                                                               : "a model of " + name + "'s kind";
+        const std::string taken = !below  ? "a " + name
+                                  : named ? "a " + name + " or a model of its kind"
+                                          : "a model of " + name + "'s kind";
         return "a reference by id to another model (in \"references\"): " + taken;
     }
     return std::string();
