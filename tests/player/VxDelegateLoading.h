@@ -4,9 +4,11 @@
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxModelGeneralSettings.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "player/VxPAppDelegate.h"
+#include "player/screens/VxNavigationController.h"
 #include "player/screens/VxScreenNavigator.h"
 #include "player/services/VxPSettingsController.h"
 #include "support/TempFolder.h"
@@ -57,6 +59,13 @@ protected:
     void TearDown() override
     {
         m_delegate.stopLoadingThread();
+        // What the completed start opened (an interface screen, a 3D scene)
+        // stays with the navigation controller, which the player keeps for
+        // its one game; the next test starts without one.
+        {
+            engine::AutoreleasePool pool;
+            VxNavigationController::installInstance(nullptr);
+        }
         VxScreenNavigator::getInstance()->setDestinationSceneId(0);
         progressLoaded = false;
         store()->clearAllModels();

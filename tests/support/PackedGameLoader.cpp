@@ -1,6 +1,7 @@
 #include "support/PackedGameLoader.h"
 
 #include "VxFormatConstants.h"
+#include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "engine/platform/FileUtils.h"
 #include "support/TempFolder.h"
@@ -28,6 +29,9 @@ bool packAndLoadGame(const std::string& folder, const std::string& description)
     VxModelController* store = VxModelController::getInstance();
     store->useArchive = true;
     store->clearAllModels();
+    // The player starts without a key table: one an earlier test installed
+    // would give the general settings' fixed key ids other names.
+    installKeyTable({});
     store->preloadStartupModels("data/data.pkg", vxformat::kPackagePasswordText);
     store->clearAllModels();
     while (!store->loadNextStep(vxformat::kPackagePasswordText)) {

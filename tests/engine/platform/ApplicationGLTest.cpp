@@ -47,6 +47,15 @@ public:
 
 class ApplicationGLTest : public testsupport::OffscreenGLTest {
 protected:
+    void TearDown() override
+    {
+        // A stop request outlives the application it came to; a new
+        // application clears it for the tests that follow.
+        {
+            TestApp next;
+        }
+        OffscreenGLTest::TearDown();
+    }
     void pushWindowEvent(Uint8 type)
     {
         SDL_Event event = {};

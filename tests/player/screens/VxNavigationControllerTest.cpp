@@ -29,11 +29,13 @@ using engine::Director;
 namespace {
 
 // The controller is one per process and a 3D scene, once opened, stays: the
-// whole path runs as one story on a 1280 × 720 window of a 1136 × 640 design.
+// whole path runs as one story on a 1280 × 720 window of a 1136 × 640 design,
+// with a controller of its own that goes with the test.
 class VxNavigationControllerTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        VxNavigationController::installInstance(nullptr);
         m_view = new engine::GLView();
         m_view->setFrameSize(1280, 720);
         m_view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::EXACT_FIT);
@@ -44,6 +46,10 @@ protected:
     }
     void TearDown() override
     {
+        {
+            engine::AutoreleasePool pool;
+            VxNavigationController::installInstance(nullptr);
+        }
         static_cast<VxAttributeSize*>(VxModelGeneralSettings::shared()->attribute("Design Size"))->value() =
             m_savedDesign;
         Director::getInstance()->setOpenGLView(nullptr);

@@ -26,7 +26,14 @@ public:
 
 class VxSystemMessageBoxTest : public testing::Test {
 protected:
-    void TearDown() override { VxSystemMessageBox::setProgramPath(""); }
+    void TearDown() override
+    {
+        VxSystemMessageBox::setProgramPath("");
+        // A stop request outlives the application it came to; a new
+        // application clears it for the tests that follow, as a new run of
+        // the player starts without one.
+        IdleApplication next;
+    }
 
     // A stand-in box: a shell script of that body.
     void useBox(const std::string& body)

@@ -295,6 +295,7 @@ TEST_F(VxPObjectAssetTeleportTest, ATeleportThatKeepsItsTargetStopsAt256LiveCopi
     EXPECT_EQ(entry->target(), runner);
 
     // A removed copy makes room for one more.
+    ASSERT_FALSE(copies.empty());
     copies[0]->setState(VxPObject::kStateRemoved);
     EXPECT_EQ(entry->liveCopies(), 255);
     frame();
