@@ -2,7 +2,6 @@
 
 #include "scene3d/entities/VxEntityCc.h"
 
-#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include <functional>
