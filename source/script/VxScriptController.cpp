@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "script/VxComponentScriptSource.h"
+#include "script/VxScriptCallback.h"
 #include "script/VxScriptClassTable.h"
 
 #include <js/CallAndConstruct.h>
@@ -42,6 +43,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +61,10 @@ constexpr size_t kNativeStackQuota = 1024 * 1024;
 // How often the watchdog looks at the running call.
 constexpr std::chrono::milliseconds kWatchInterval(20);
 
+// How often a call that runs this long has the window's events looked at
+// for a close.
+constexpr std::chrono::milliseconds kEndLookInterval(100);
+
 // Why the watchdog stopped the running call.
 enum InterruptReason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
 
@@ -71,8 +77,8 @@ constexpr std::uint64_t kMemoryLookStepBytes = 16ull * 1024 * 1024;
 
 // What objects in the nursery hold beside them (the contents of young typed
 // arrays, the characters of young strings) enters the engine's count only
-// once they are tenured; the engine collects the nursery before that passes
-// this many times the nursery's size.
+// once they are tenured; the engine asks for a collection of the nursery
+// once that passes this many times the nursery's size.
 constexpr std::uint64_t kYoungHeldPerNurseryByte = 8;
 
 // The program's resident memory, or 0 when it cannot be read.
@@ -298,6 +304,14 @@ struct VxScriptController::State {
     std::uint64_t lookedAtResident = 0;
     // Main thread: the memory is being looked at.
     bool checkingMemory = false;
+    // The window's events are due to be looked at for a close, by the main
+    // thread at the interruption asked for with it (the events are the
+    // loop's): the watchdog asks every kEndLookInterval while a call runs
+    // that long, outside the exit calls. When it last asked.
+    std::atomic<bool> endLookDue{false};
+    std::chrono::steady_clock::time_point endLookedAt;
+    // Main thread: the callbacks that native code keeps (VxScriptCallback).
+    std::unordered_set<VxScriptCallback*> callbacks;
     // The functions the watchdog stopped for running too long (with their
     // names): never called again.
     std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
@@ -419,6 +433,7 @@ private:
         s.callStartMemory = memory;
         s.lookedAtResident = resident;
         s.memoryCheckDue = false;
+        s.endLookDue = false;
         s.interruptReason = kNotInterrupted;
         if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
@@ -506,6 +521,11 @@ VxScriptController::~VxScriptController()
         s.wake.notify_all();
         s.watchdog.join();
     }
+    // The callbacks that outlive the host call nothing.
+    for (VxScriptCallback* callback : s.callbacks) {
+        callback->m_host = nullptr;
+    }
+    s.callbacks.clear();
     s.unhandledRejections.clear();
     s.timedOut.clear();
     s.stoppedForMemory.clear();
@@ -732,6 +752,28 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         reportPendingException();
         return false;
     }
+    return callOnBehalf(object, callee, object, name, args, result);
+}
+
+bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner,
+                                  const char* name, const JS::HandleValueArray& args, JS::MutableHandleValue result)
+{
+    JSContext* cx = state_->cx;
+    if (!self || cx == nullptr) {
+        return false;
+    }
+    JS::RootedObject scope(cx, owner ? owner.get() : self.get());
+    if (stopping() || stoppedForMemory(scope)) {
+        return false;
+    }
+    JSAutoRealm realm(cx, self);
+    return callOnBehalf(self, function, scope, name, args, result);
+}
+
+bool VxScriptController::callOnBehalf(JS::HandleObject self, JS::HandleValue callee, JS::HandleObject owner,
+                                      const char* name, const JS::HandleValueArray& args, JS::MutableHandleValue result)
+{
+    JSContext* cx = state_->cx;
     // A function the watchdog stopped is never called again; one the script
     // put in its place is.
     for (const auto& [stopped, function] : state_->timedOut) {
@@ -748,8 +790,8 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
     {
         // A call made from inside another one gives the outer object back
         // after.
-        CallScope call(*this, object, callee, name);
-        ok = JS_CallFunctionValue(cx, object, callee, args, &value);
+        CallScope call(*this, owner, callee, name);
+        ok = JS_CallFunctionValue(cx, self, callee, args, &value);
         if (!ok && JS_IsThrowingOutOfMemory(cx) && state_->interruptReason == kNotInterrupted) {
             // The engine's heap of objects is full of what the scripts hold,
             // once collected: this call took them past what they may hold.
@@ -827,6 +869,42 @@ JSObject* VxScriptController::jsConstructor(uint8_t index) const
 {
     auto found = state_->constructors.find(index);
     return found != state_->constructors.end() ? found->second->get() : nullptr;
+}
+
+JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::HandleValueArray& args)
+{
+    JSContext* cx = state_->cx;
+    if (cx == nullptr || !constructor || (state_->callDepth == 0 && stopping())) {
+        return nullptr;
+    }
+    JS::RootedValue function(cx, JS::ObjectValue(*constructor));
+    JS::RootedObject made(cx);
+    // Scripts can reach what a constructor runs (its prototype's setters):
+    // outside calls it is watched as a call of its own.
+    std::optional<CallScope> call;
+    if (state_->callDepth == 0) {
+        call.emplace(*this);
+    }
+    if (!JS::Construct(cx, function, args, &made)) {
+        reportPendingException();
+        return nullptr;
+    }
+    return made;
+}
+
+JSObject* VxScriptController::currentObject() const
+{
+    return state_->currentObject ? state_->currentObject->get() : nullptr;
+}
+
+void VxScriptController::keepCallback(VxScriptCallback* callback)
+{
+    state_->callbacks.insert(callback);
+}
+
+void VxScriptController::forgetCallback(VxScriptCallback* callback)
+{
+    state_->callbacks.erase(callback);
 }
 
 void VxScriptController::setComponentModelLookup(ComponentModelLookup lookup)
@@ -1088,10 +1166,13 @@ bool VxScriptController::scriptMemoryExceeded()
         }
         // Near the limit, what young objects hold counts too: the call that
         // made them is judged by it, not the one that happens to run when
-        // the nursery is next collected.
+        // the nursery is next collected. The engine collects a nursery of
+        // its least size only when it asked for it: when it did not, a full
+        // collection (below) empties it.
+        const std::uint32_t minorCollections = JS_GetGCParameter(s.cx, JSGC_MINOR_GC_NUMBER);
         JS::RunIdleTimeGCTask(JS_GetRuntime(s.cx));
         bytes = scriptBytes();
-        if (!exceeded(bytes)) {
+        if (!exceeded(bytes) && JS_GetGCParameter(s.cx, JSGC_MINOR_GC_NUMBER) != minorCollections) {
             return false;
         }
     }
@@ -1173,6 +1254,12 @@ void VxScriptController::letGoOfOverrun()
         if (!stoppedForMemory(object)) {
             stopped.push_back(std::make_unique<JS::PersistentRootedObject>(cx, object));
         }
+        // Its callbacks, kept by native code, let go of its functions too.
+        for (VxScriptCallback* callback : s.callbacks) {
+            if (callback->m_owner.get() == object) {
+                callback->letGo();
+            }
+        }
         JSAutoRealm realm(cx, object);
         JS::RootedIdVector keys(cx);
         if (js::GetPropertyKeys(cx, object, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &keys)) {
@@ -1231,6 +1318,12 @@ bool VxScriptController::onInterrupt(JSContext* cx)
         return true;
     }
     State& s = *host->state_;
+    if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.exitCalls && s.endLookDue.exchange(false) &&
+        engine::Application::endRequested()) {
+        // The window is to close: as after a stop request.
+        int running = kNotInterrupted;
+        s.interruptReason.compare_exchange_strong(running, kStopRequested);
+    }
     if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.checkingMemory &&
         s.memoryCheckDue.exchange(false)) {
         s.checkingMemory = true;
@@ -1271,23 +1364,36 @@ void VxScriptController::watch()
         if (!s.callRunning || s.interruptReason == kStopRequested) {
             continue;
         }
+        const auto now = std::chrono::steady_clock::now();
         if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
         } else if (s.interruptReason != kNotInterrupted) {
             continue;
-        } else if (std::chrono::steady_clock::now() - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
+        } else if (now - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
         } else {
+            bool look = false;
+            // A close of the window is seen by the loop's thread only: a
+            // long call has it look.
+            if (!s.exitCalls && now - s.callStart >= kEndLookInterval && now - s.endLookedAt >= kEndLookInterval) {
+                s.endLookedAt = now;
+                s.endLookDue = true;
+                look = true;
+            }
             // The engine's figures are read on the main thread, which an
             // interruption holds up: only once the program grew (a call
             // begins within what the scripts may hold).
             const std::uint64_t resident = residentBytes();
             if (resident < s.lookedAtResident + kMemoryLookStepBytes) {
                 s.lookedAtResident = std::min(s.lookedAtResident, resident);
+            } else {
+                s.lookedAtResident = resident;
+                s.memoryCheckDue = true;
+                look = true;
+            }
+            if (!look) {
                 continue;
             }
-            s.lookedAtResident = resident;
-            s.memoryCheckDue = true;
         }
         JS_RequestInterruptCallback(s.cx);
     }

@@ -20,6 +20,7 @@ class HandleValueArray;
 
 class VxComponentScript;
 class VxComponentScriptSource;
+class VxScriptCallback;
 
 // The script host: the one JavaScript engine context of the program, with its
 // global object, the start-up scripts, the global functions that every script
@@ -74,7 +75,8 @@ public:
     // call succeeded; its value goes to `result`. A missing property logs a
     // warning unless silent; a failing call logs the script error. Once the
     // program is asked to end, no call is made (false), except under
-    // ExitCalls.
+    // ExitCalls; a call under way then ends at once, as it does when the
+    // window is to close (outside ExitCalls).
     bool callFunctionWithResult(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
                                 JS::MutableHandleValue result, bool silent);
     bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent);
@@ -87,6 +89,11 @@ public:
 
     // The script-side constructor stored under an index by start-up, or null.
     JSObject* jsConstructor(uint8_t index) const;
+    // Runs a script-side constructor with the arguments, as part of the call
+    // under way, or outside calls as a call of its own (none once the
+    // program is asked to end): the object it made, or null when it failed
+    // (its error is reported).
+    JSObject* construct(JS::HandleObject constructor, const JS::HandleValueArray& args);
 
     // Where error lines find the model of a script component by id. By
     // default: the model store's registered model of that id, when it is a
@@ -150,12 +157,31 @@ public:
     };
 
 private:
+    friend class VxScriptCallback;
     struct State;
     class CallScope;
 
+    // The object whose function native code is calling (the innermost
+    // call's), or null outside calls.
+    JSObject* currentObject() const;
+    // The callbacks whose owners a stop for memory reaches (VxScriptCallback
+    // keeps itself known while it lives).
+    void keepCallback(VxScriptCallback* callback);
+    void forgetCallback(VxScriptCallback* callback);
+    // Calls a kept callback's function on `self` for its owner (null: self),
+    // as callFunctionWithResult calls a named function of an object.
+    bool callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner, const char* name,
+                  const JS::HandleValueArray& args, JS::MutableHandleValue result);
+    // The call of a function found, on `self`, for the owner whose script
+    // error lines and stops name: the time limit and the memory count hold
+    // it, and a time-out keeps the function from being called again.
+    bool callOnBehalf(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner, const char* name,
+                      const JS::HandleValueArray& args, JS::MutableHandleValue result);
+
     // The engine's interrupt callback: false (the script ends, uncatchably)
-    // once the watchdog stopped the running call, or when the memory looked
-    // at there is past the limits.
+    // once the watchdog stopped the running call, when the memory looked at
+    // there is past the limits, or when the window is to close (looked at
+    // there while a call runs long, outside the exit calls).
     static bool onInterrupt(JSContext* cx);
     static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
     // What the scripts may hold: the heap limit, or what was left past it

@@ -7,6 +7,7 @@
 // must still fall (the rest of the scene plays), the player must stay
 // within its memory and end with 0 within a second of SIGTERM. At every end
 // the scene's scripts call their "onRemove" before the progress is saved.
+// A button's script callback runs under the limits of every script call.
 
 #include "support/AnimationPackWriter.h"
 #include "support/MeshPackWriter.h"
@@ -20,6 +21,9 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
+#include <string>
+#include <thread>
 
 using nlohmann::json;
 
@@ -895,6 +899,19 @@ const HostileScene kScenes[] = {
     {"ClosedWhileAMovingMeshOfAMillionTrianglesIsMade", boulder("kMeshShape"), nullptr, nullptr, kStartScreenLeft,
      true},
     {"StoppedAfterTheFirstFrameAmongThreeHundredThousandModels", unusedModelsClocked, nullptr, nullptr, kFirstFrame},
+    // A close while a script's call runs long ends the call, as a stop does.
+    {"ClosedDuringAnEndlessUpdate",
+     [](json& game) {
+         addScriptedAsset(game, "VxModelAsset", 170, "Spinner",
+                          "var frames = 0;\n"
+                          "function update(dt) {\n"
+                          "    if (++frames < 30) { return; }\n"
+                          "    log('[hostile] spinning');\n"
+                          "    for (;;) {}\n"
+                          "}\n");
+         addEntity(game, 172, "Spinner", 170);
+     },
+     nullptr, nullptr, "JS Log: [hostile] spinning", true},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
     {"ScriptsKeepWhatTheyAllocate",
@@ -1700,3 +1717,133 @@ TEST_P(VxSceneEnd, CallsEveryScriptsOnRemoveInTheTeardownsOrderBeforeTheSave)
 
 INSTANTIATE_TEST_SUITE_P(Rows, VxSceneEnd, testing::ValuesIn(kEnds),
                          [](const testing::TestParamInfo<SceneEnd>& info) { return info.param.name; });
+
+namespace {
+
+// What the onClick of a row's button does at every click, after it says so.
+enum class OnClick { kLoops, kKeeps };
+
+struct ButtonCallback {
+    const char* name;
+    OnClick onClick;
+    // How the player is ended while the onClick loops; none: the row waits
+    // for the time limit first.
+    std::optional<End> end;
+};
+
+void PrintTo(const ButtonCallback& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The arena with a "Play" button at the middle of its "UI" screen, whose
+// onClick the script of the entity "Clicker" sets at its second frame (then
+// saying "[btn] ready" with the buttons it found): the onClick says "[btn]
+// click N" and then loops for ever, or keeps sixty-four 1 MiB arrays more.
+// Beside it the scripts "Bystander", which says "[bystander] frame N" every
+// thirtieth frame, and "Probe", which keeps a little at every frame.
+void addClicker(json& game, OnClick onClick)
+{
+    model(game, 20)["connections"]["UI"] = {{{"model", 60}, {"attribute", "Load"}}};
+    add(game, {{"class", "VxModelScreen"},
+               {"id", 60},
+               {"name", "Pad"},
+               {"attributes", {{"Key", "Pad"}}},
+               {"children", {61}}});
+    add(game,
+        {{"class", "VxModelObjectButton"}, {"id", 61}, {"name", "Play"}, {"attributes", {{"Position", {568, 320}}}}});
+    const std::string clicker =
+        std::string("var frame = 0, held = [], clicks = 0;\n"
+                    "function update(dt) {\n"
+                    "    if (++frame !== 2) { return; }\n"
+                    "    var found = component.ui().find('Play');\n"
+                    "    found[0].onClick = function () {\n"
+                    "        log('[btn] click ' + ++clicks);\n") +
+        (onClick == OnClick::kLoops
+             ? "        for (;;) {}\n"
+             : "        for (var i = 0; i < 64; i++) { held.push(new Float64Array(131072)); }\n") +
+        "    };\n"
+        "    log('[btn] ready ' + found.length);\n"
+        "}\n";
+    addScriptedAsset(game, "VxModelAsset", 50, "Clicker", clicker.c_str());
+    addEntity(game, 52, "Clicker", 50);
+    addScriptedAsset(game, "VxModelAsset", 70, "Bystander",
+                     "var frame = 0;\n"
+                     "function update(dt) { if (++frame % 30 === 0) { log('[bystander] frame ' + frame); } }\n");
+    addEntity(game, 72, "Bystander", 70);
+    addScriptedAsset(game, "VxModelAsset", 80, "Probe", "var seen = [];\nfunction update(dt) { seen.push(dt); }\n");
+    addEntity(game, 82, "Probe", 80);
+}
+
+class VxButtonCallback : public playertest::VxPlayerProcess, public testing::WithParamInterface<ButtonCallback> {};
+
+const ButtonCallback kCallbacks[] = {
+    {"EndlessOnClickCutAtTheTimeLimit", OnClick::kLoops, std::nullopt},
+    {"EndlessOnClickClosed", OnClick::kLoops, End::kClose},
+    {"EndlessOnClickStopped", OnClick::kLoops, End::kSigterm},
+    {"OnClickThatKeepsMemory", OnClick::kKeeps, std::nullopt},
+};
+
+} // namespace
+
+// A button's onClick runs as every call into the scripts runs: the time
+// limit cuts it with the line that names its script and the frames go on; a
+// close or SIGTERM while it runs ends the player within a second; the
+// script whose onClick takes the scripts past their memory limit is the one
+// named and stopped, and its onClick is not run again.
+TEST_P(VxButtonCallback, RunsUnderTheScriptHostsLimits)
+{
+    const ButtonCallback& row = GetParam();
+    json game = arena();
+    addClicker(game, row.onClick);
+    writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
+    writeGame(game);
+    start();
+    ASSERT_TRUE(waitForLogLine("JS Log: [btn] ready 1", true, std::chrono::seconds(60 * kSlowdown)));
+    const Window window = waitForWindow("Hostile 3D");
+    if (row.onClick == OnClick::kKeeps) {
+        // Four clicks take the scripts past their 256 MiB.
+        for (int i = 0; i < 16; ++i) {
+            click(window, 480, 270);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::vector<std::string> lines = logLines();
+        const int stopped =
+            find(lines, "JS Error [asset: Clicker, component: Clicker Script, line: 0] - out of memory");
+        EXPECT_GE(stopped, 0) << logText().substr(0, 20000);
+        EXPECT_EQ(countLines(lines, "out of memory"), 1) << logText().substr(0, 20000);
+        EXPECT_LT(find(lines, "JS Log: [btn] click", stopped + 1, true), 0) << logText().substr(0, 20000);
+        EXPECT_GE(find(lines, "JS Log: [btn] click 4", 0, true), 0) << logText().substr(0, 20000);
+        if (!kSanitized) {
+            EXPECT_LT(peakMemory(), kMemoryLimit);
+        }
+        stopAndExpectExitWithinASecond();
+        return;
+    }
+    click(window, 480, 270);
+    ASSERT_TRUE(waitForLogLine("JS Log: [btn] click 1", true, std::chrono::seconds(10 * kSlowdown)));
+    if (row.end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stopAndExpectExitWithinASecond(*row.end == End::kClose ? window : 0);
+        EXPECT_LT(find(logLines(), "E: script timed out", 0, true), 0) << logText().substr(0, 20000);
+        return;
+    }
+    const std::string timedOut =
+        "E: script timed out after 10 s [asset: Clicker, component: Clicker Script, function: onClick]";
+    ASSERT_TRUE(waitForLogLine(timedOut, false, std::chrono::seconds(20 * kSlowdown)));
+    // The frames go on, and the onClick is not run again.
+    const auto deadline = Clock::now() + std::chrono::seconds(10 * kSlowdown);
+    while (find(logLines(), "JS Log: [bystander] frame", find(logLines(), timedOut), true) < 0 &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_GE(find(logLines(), "JS Log: [bystander] frame", find(logLines(), timedOut), true), 0)
+        << logText().substr(0, 20000);
+    click(window, 480, 270);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(find(logLines(), "JS Log: [btn] click 2", 0, true), 0) << logText().substr(0, 20000);
+    stopAndExpectExitWithinASecond();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VxButtonCallback, testing::ValuesIn(kCallbacks),
+                         [](const testing::TestParamInfo<ButtonCallback>& info) { return info.param.name; });

@@ -29,6 +29,7 @@
 #include "player/interface/VxPObjectButtonUrl.h"
 #include "player/screens/VxPScreen.h"
 #include "player/sound/VxSound.h"
+#include "script/VxScriptCallback.h"
 #include "script/VxScriptController.h"
 
 #include <js/RootingAPI.h>
@@ -172,43 +173,24 @@ VxPObjectButton::~VxPObjectButton()
 
 void VxPObjectButton::releaseScriptCallback()
 {
-    delete m_scriptThis;
-    m_scriptThis = nullptr;
-    delete m_scriptFunction;
-    m_scriptFunction = nullptr;
+    m_scriptCallback.reset();
 }
 
 void VxPObjectButton::setScriptCallback(JS::HandleObject thisObject, JS::HandleValue function)
 {
     releaseScriptCallback();
-    if (!VxScriptController::hasInstance()) {
+    if (!VxScriptController::hasInstance() || !thisObject || function.isUndefined()) {
         return;
     }
-    JSContext* cx = VxScriptController::getInstance()->context();
-    if (thisObject) {
-        m_scriptThis = new JS::PersistentRootedObject(cx, thisObject);
-    }
-    if (!function.isUndefined()) {
-        m_scriptFunction = new JS::PersistentRootedValue(cx, function);
-    }
+    m_scriptCallback = std::make_unique<VxScriptCallback>(VxScriptController::getInstance()->context(), thisObject,
+                                                          function, "onClick");
 }
 
 void VxPObjectButton::runScriptCallback()
 {
-    // Roots whose engine has shut down were emptied by it.
-    if (m_scriptThis == nullptr || m_scriptFunction == nullptr || !VxScriptController::hasInstance() ||
-        !m_scriptThis->initialized() || !m_scriptFunction->initialized() || m_scriptThis->get() == nullptr) {
-        return;
-    }
-    VxScriptController* host = VxScriptController::getInstance();
-    JSContext* cx = host->context();
-    JS::RootedObject self(cx, m_scriptThis->get());
-    JS::RootedValue function(cx, m_scriptFunction->get());
-    JSAutoRealm realm(cx, self);
-    JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, self, function, JS::HandleValueArray::empty(), &result)) {
-        // Reported; the activation goes on.
-        host->reportPendingException();
+    // A failing call is reported; the activation goes on.
+    if (m_scriptCallback) {
+        m_scriptCallback->call(JS::HandleValueArray::empty());
     }
 }
 

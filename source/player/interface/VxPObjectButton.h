@@ -2,6 +2,7 @@
 
 #include "engine/math/Vec2.h"
 #include "engine/menu/MenuItemSprite.h"
+#include "script/VxScriptCallback.h"
 
 #include <js/TypeDecls.h>
 
@@ -70,7 +71,8 @@ public:
     void setPressReleaseSelectors(engine::Ref* target, engine::SEL_MenuHandler press, engine::SEL_MenuHandler release);
 
     // On activation the script function is called with the object as
-    // `this`; both stay rooted until replaced or the button goes.
+    // `this`, through the script host for the script whose call set it
+    // (VxScriptCallback); both stay rooted until replaced or the button goes.
     void setScriptCallback(JS::HandleObject thisObject, JS::HandleValue function);
 
 protected:
@@ -98,8 +100,7 @@ private:
     std::shared_ptr<VxModelObjectButton> m_model;
     bool m_touchEmulated = false;
     bool m_requestedVisible = true;
-    JS::PersistentRootedObject* m_scriptThis = nullptr;
-    JS::PersistentRootedValue* m_scriptFunction = nullptr;
+    std::unique_ptr<VxScriptCallback> m_scriptCallback;
     engine::Vec2 m_lastPosition;
     float m_lastRotation = 0.0f;
     engine::Vec2 m_lastScale;

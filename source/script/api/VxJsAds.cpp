@@ -2,6 +2,7 @@
 
 #include "player/services/VxAdsManager.h"
 #include "player/services/VxPSettingsController.h"
+#include "script/VxScriptCallback.h"
 #include "script/VxScriptController.h"
 #include "script/api/VxJsClass.h"
 
@@ -21,39 +22,30 @@ const JSClass kClass = {"Ads", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, 
 
 const char* const kExpectingZero = "expecting zero argumens";
 
-// The script function of a rewarded video's completion and the global object
-// it is called on, rooted while any copy of the completion lives. Once the
-// script host has shut down (the roots emptied) the completion does nothing.
+// The script function of a rewarded video's completion, called on the
+// global object through the script host (VxScriptCallback), rooted while any
+// copy of the completion lives. Once the script host has shut down the
+// completion does nothing.
 class Completion {
 public:
-    Completion(JSContext* cx, JS::HandleObject global, JS::HandleObject function)
-        : global_(cx, global), function_(cx, function)
+    Completion(JSContext* cx, JS::HandleObject global, JS::HandleValue function)
+        : callback_(cx, global, function, "showRewardedVideo completion")
     {
     }
 
     void operator()(bool watched, bool rewarded)
     {
-        if (!VxScriptController::hasInstance() || !global_.initialized() || !function_.initialized() ||
-            global_.get() == nullptr) {
+        if (!VxScriptController::hasInstance()) {
             return;
         }
-        VxScriptController* host = VxScriptController::getInstance();
-        JSContext* cx = host->context();
-        JS::RootedObject self(cx, global_.get());
-        JS::RootedValue function(cx, JS::ObjectValue(*function_.get()));
-        JSAutoRealm realm(cx, self);
-        JS::RootedValueArray<2> args(cx);
+        JS::RootedValueArray<2> args(VxScriptController::getInstance()->context());
         args[0].setBoolean(watched);
         args[1].setBoolean(rewarded);
-        JS::RootedValue result(cx);
-        if (!JS_CallFunctionValue(cx, self, function, args, &result)) {
-            host->reportPendingException();
-        }
+        callback_.call(args);
     }
 
 private:
-    JS::PersistentRootedObject global_;
-    JS::PersistentRootedObject function_;
+    VxScriptCallback callback_;
 };
 
 bool showRewardedVideo(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -72,8 +64,7 @@ bool showRewardedVideo(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
-    JS::RootedObject function(cx, &args[0].toObject());
-    auto completion = std::make_shared<Completion>(cx, global, function);
+    auto completion = std::make_shared<Completion>(cx, global, args[0]);
     VxAdsManager::getInstance()->showRewardedVideo(
         [completion](bool watched, bool rewarded) { (*completion)(watched, rewarded); });
     return true;

@@ -50,13 +50,8 @@ JSObject* construct(JSContext* cx, uint8_t index, const JS::HandleValueArray& ar
     if (constructor == nullptr) {
         return nullptr;
     }
-    JS::RootedValue function(cx, JS::ObjectValue(*constructor));
-    JS::RootedObject result(cx);
-    if (!JS::Construct(cx, function, args, &result)) {
-        host->reportPendingException();
-        return nullptr;
-    }
-    return result;
+    JS::RootedObject function(cx, constructor);
+    return host->construct(function, args);
 }
 
 JS::Value numberOrNull(float number, bool empty)

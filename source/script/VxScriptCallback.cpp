@@ -1,0 +1,44 @@
+#include "script/VxScriptCallback.h"
+
+#include "script/VxScriptController.h"
+
+#include <js/Value.h>
+#include <jsapi.h>
+
+#include <utility>
+
+VxScriptCallback::VxScriptCallback(JSContext* cx, JS::HandleObject self, JS::HandleValue function, std::string name)
+    : m_host(VxScriptController::fromContext(cx)), m_self(cx, self), m_function(cx, function), m_owner(cx),
+      m_name(std::move(name))
+{
+    if (m_host != nullptr) {
+        m_owner = m_host->currentObject();
+        m_host->keepCallback(this);
+    }
+}
+
+VxScriptCallback::~VxScriptCallback()
+{
+    if (m_host != nullptr) {
+        m_host->forgetCallback(this);
+    }
+}
+
+bool VxScriptCallback::call(const JS::HandleValueArray& args)
+{
+    if (m_host == nullptr || m_function.isUndefined()) {
+        return false;
+    }
+    JSContext* cx = m_host->context();
+    JS::RootedObject self(cx, m_self);
+    JS::RootedValue function(cx, m_function);
+    JS::RootedObject owner(cx, m_owner);
+    JS::RootedValue result(cx);
+    return m_host->callKept(self, function, owner, m_name.c_str(), args, &result);
+}
+
+void VxScriptCallback::letGo()
+{
+    m_function.setUndefined();
+    m_owner = nullptr;
+}
