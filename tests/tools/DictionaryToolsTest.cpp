@@ -363,7 +363,7 @@ TEST_F(DictionaryToolsTest, UsageErrors)
     const ToolRun missing =
         runTool("vxpack", "--dictionary " + quoted(scratch.path() + "none.json") + " out", scratch.path());
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.log, "vxpack: cannot read " + scratch.path() + "none.json\n");
+    EXPECT_EQ(missing.log, "vxpack: cannot read " + scratch.path() + "none.json: No such file or directory\n");
 }
 
 TEST_F(DictionaryToolsTest, AModelTakesTheIdOfThePolygonAnEarlierModelMadeForItself)

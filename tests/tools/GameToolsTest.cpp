@@ -442,7 +442,7 @@ TEST_F(GameToolsTest, FailuresEndWithOneLineAndTheirStatus)
          "vxpack: \"$ids\" takes whole numbers from 0 to 4294967295 as keys, not \"4294967296\"\n"},
         {"value of the wrong kind",
          R"({"models": [{"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Application Name": [5]}}]})",
-         "vxpack: model 1 (VxModelGeneralSettings): \"Application Name\" takes a text, not {\"value\":[5]}\n"},
+         "vxpack: model 1 (VxModelGeneralSettings): \"Application Name\" takes a text, not [5]\n"},
         {"escaping resource", R"({"models": [], "resources": [{"source": "game.json", "target": "../outside.json"}]})",
          "vxpack: a resource target must stay inside the output folder: ../outside.json\n"},
     };
@@ -875,6 +875,217 @@ TEST_F(GameToolsTest, VxpackWarnsOfAChoiceThePlayerKnowsNoTextOfAndWritesTheGame
         for (const auto& item : given.items()) {
             EXPECT_EQ(attributeOf(model, item.key()).value("value", nlohmann::json()), item.value()) << model.dump();
         }
+    }
+}
+
+TEST_F(GameToolsTest, VxpackTellsAConnectionToNoModelFromOneToAModelWithoutThatAttribute)
+{
+    const struct {
+        const char* what;
+        const char* target;
+        const char* message;
+    } cases[] = {
+        {"a model the description does not have", R"({"model": 9, "attribute": "Load"})",
+         "vxpack: model 5: no model 9 to connect \"Play\" to\n"},
+        {"a model without that attribute", R"({"model": 3, "attribute": "Open"})",
+         "vxpack: model 5: no attribute \"Open\" in model 3 to connect \"Play\" to\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::writeFile(folder.path() + "game.json",
+                                           std::string(R"({"models": [{"class": "VxModelScreen", "id": 3},
+                                                          {"class": "VxModelObjectButton", "id": 5, "name": "Play",
+                                                           "connections": {"Play": [)") +
+                                               c.target + "]}}]}"));
+        const ToolRun run = pack("", "out");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.log, c.message);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() + "out"));
+    }
+}
+
+TEST_F(GameToolsTest, VxpackQuotesAValueOfTheWrongKindAsTheDescriptionGaveIt)
+{
+    // Attributes of several kinds, given for short, as a record, as a
+    // reference and as the model's "name": the message quotes the value as
+    // the description gives it.
+    const struct {
+        const char* model;
+        const char* message;
+    } cases[] = {
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Position": "abc"}})",
+         "model 5 (VxModelObjectButton): \"Position\" takes a list of two numbers, not \"abc\""},
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Block Touch": "yes"}})",
+         "model 5 (VxModelObjectButton): \"Block Touch\" takes true or false, not \"yes\""},
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Interval": [2]}})",
+         "model 5 (VxModelObjectButton): \"Interval\" takes a number, not [2]"},
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Keyboard Key": false}})",
+         "model 5 (VxModelObjectButton): \"Keyboard Key\" takes a text, not false"},
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Action": 5}})",
+         "model 5 (VxModelObjectButton): \"Action\" takes a text, the chosen item, not 5"},
+        {R"({"class": "VxModelObjectButton", "id": 5, "attributes": {"Image": "abc"}})",
+         "model 5 (VxModelObjectButton): \"Image\" takes a reference by id to another model (in \"references\"): a "
+         "VxModelSpriteContainer, not \"abc\""},
+        {R"({"class": "VxModelObjectButton", "id": 5, "name": 12})",
+         "model 5 (VxModelObjectButton): \"Name\" takes a text, not 12"},
+        {R"({"class": "VxModelCamera", "id": 5, "attributes": {"Duration": 1.5}})",
+         "model 5 (VxModelCamera): \"Duration\" takes a whole number, not 1.5"},
+        {R"({"class": "VxModelCamera", "id": 5, "attributes": {"Rotation": {"value": "up"}}})",
+         "model 5 (VxModelCamera): \"Rotation\" takes a list of three numbers, not {\"value\":\"up\"}"},
+        {R"({"class": "VxModelComponentGaussianBlurEffect", "id": 5, "attributes": {"Blur Size": -1}})",
+         "model 5 (VxModelComponentGaussianBlurEffect): \"Blur Size\" takes a whole number from 0, not -1"},
+        {R"({"class": "VxModelScene", "id": 5, "attributes": {"Background Color": "red"}})",
+         "model 5 (VxModelScene): \"Background Color\" takes a list of four numbers: red, green, blue and alpha, "
+         "each 0 to 255, not \"red\""},
+        {R"({"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Orientation": "landscape"}})",
+         "model 1 (VxModelGeneralSettings): \"Orientation\" takes a whole number: 0 (portrait, 640 by 1136) or 1 "
+         "(landscape, 1136 by 640), not \"landscape\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_TRUE(
+            testsupport::writeFile(folder.path() + "game.json", std::string(R"({"models": [)") + c.model + "]}"));
+        const ToolRun run = pack("", "out");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.log, std::string("vxpack: ") + c.message + "\n");
+    }
+}
+
+TEST_F(GameToolsTest, VxpackSaysWhyItCannotReadTheDescription)
+{
+    const struct {
+        const char* options;
+        const char* description;
+        const char* reason;
+    } cases[] = {
+        {"", "none.json", "No such file or directory"},
+        {"", "game.json/inner.json", "Not a directory"},
+        {"--dictionary", "none.json", "No such file or directory"},
+        {"--dictionary", "game.json/inner.json", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " " + c.description);
+        const std::string description = folder.path() + c.description;
+        const ToolRun run =
+            runTool("vxpack", std::string(c.options) + " " + quoted(description) + " " + quoted(folder.path() + "out"),
+                    folder.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.log, "vxpack: cannot read " + description + ": " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.path() + "out"));
+    }
+}
+
+TEST_F(GameToolsTest, VxpackSaysWhatToWriteForEveryAttribute)
+{
+    // No attribute of any class is left at the name of its class.
+    const ToolRun classes = runTool("vxpack", "--classes", folder.path());
+    ASSERT_EQ(classes.status, 0) << classes.log;
+    std::map<std::string, std::string> listings;
+    std::istringstream names(classes.output);
+    for (std::string name; std::getline(names, name);) {
+        const ToolRun run = runTool("vxpack", "--attributes " + name, folder.path());
+        ASSERT_EQ(run.status, 0) << run.log;
+        EXPECT_EQ(run.output.find("the stored form of a"), std::string::npos) << name << ":\n" << run.output;
+        listings[name] = run.output;
+    }
+
+    // Each kind's line, and a model that gives it a value as the line says,
+    // with what the dump shows of it.
+    const struct {
+        const char* className;
+        const char* line;
+        const char* model;
+        std::uint32_t id;
+        const char* attribute;
+        const char* field;
+        const char* stored;
+    } cases[] = {
+        {"VxModelObjectButton",
+         "Navigation Button (VxAttribute): a link named after the model: in \"connections\" under the model's "
+         "\"name\" (\"Navigation Button\" when it has none), the input of another model it leads to, [{\"model\": ID, "
+         "\"attribute\": NAME}]",
+         R"({"class": "VxModelObjectButton", "id": 5, "name": "Play",
+             "connections": {"Play": [{"model": 3, "attribute": "Load"}]}})",
+         5, "Play", "connectedModels", "[3]"},
+        {"VxModelObjectEventObserver",
+         "Event Observer (VxAttribute): a link named after the model: in \"connections\" under the model's \"name\" "
+         "(\"Event Observer\" when it has none), the input of another model it leads to, [{\"model\": ID, "
+         "\"attribute\": NAME}]",
+         R"({"class": "VxModelObjectEventObserver", "id": 6,
+             "connections": {"Event Observer": [{"model": 3, "attribute": "Load"}]}})",
+         6, "Event Observer", "connectedModels", "[3]"},
+        {"VxModelScreenStart",
+         "Load (VxAttribute): a link (in \"connections\"): the input of another model it leads to, [{\"model\": ID, "
+         "\"attribute\": NAME}]",
+         R"({"class": "VxModelScreenStart", "id": 2, "connections": {"Load": [{"model": 3, "attribute": "Load"}]}})", 2,
+         "Load", "connectedModels", "[3]"},
+        {"VxModelScreen",
+         "Load (VxAttribute): an input: other models' links lead to it, {\"model\": ID, \"attribute\": \"Load\"} in "
+         "their \"connections\"",
+         R"({"class": "VxModelScreen", "id": 3})", 0, "", "", ""},
+        {"VxNodeUIStart", "--- (VxAttribute): nothing to write: it holds no value and takes no connection", "", 0, "",
+         "", ""},
+        {"VxModelObjectParticles",
+         "Emitters (VxAttributeParticlesEmitters): nothing to write: it holds no value; the emitters are the "
+         "object's \"children\"",
+         "", 0, "", "", ""},
+        {"VxModelScene",
+         "Background Color (VxAttributeColor): a list of four numbers: red, green, blue and alpha, "
+         "each 0 to 255",
+         R"({"class": "VxModelScene", "id": 7, "attributes": {"Background Color": [10, 20, 30, 255]}})", 7,
+         "Background Color", "value", "[10.0, 20.0, 30.0, 255.0]"},
+        {"VxModelGeneralSettings",
+         "Orientation (VxAttributeOrientation): a whole number: 0 (portrait, 640 by 1136) or 1 (landscape, 1136 by "
+         "640)",
+         R"({"class": "VxModelGeneralSettings", "id": 1, "attributes": {"Orientation": 1, "Screen Adjustment": 3}})", 1,
+         "Orientation", "enum", "1"},
+        {"VxModelGeneralSettings",
+         "Screen Adjustment (VxAttributeScreenAdjustment): a whole number: 0 (no border), 1 (fixed height), 2 (fixed "
+         "width) or 3 (fixed height or width, by the window's proportions)",
+         "", 1, "Screen Adjustment", "enum", "3"},
+        {"VxModelScreenScene",
+         "Object Frame State 1 (VxAttributeFrameEdgeState): a whole number: 0 (the edge does nothing), 1 (it stops "
+         "the camera) or 2 (it stops the camera and defeats every character)",
+         R"({"class": "VxModelScreenScene", "id": 8, "attributes": {"Object Frame State 1": 2}})", 8,
+         "Object Frame State 1", "enum", "2"},
+        {"VxModelSdk",
+         "FieldMap (VxAttributeStringMap): an object {\"value\": {\"$strings\": {\"a text\": \"a text\", ...}}}, "
+         "texts by text",
+         R"({"class": "VxModelSdk", "id": 9, "attributes": {"FieldMap": {"value": {"$strings": {"app": "x1"}}}}})", 9,
+         "FieldMap", "value", R"({"app": "x1"})"},
+        {"VxModelObjectParticlesEmitter",
+         "Color (VxAttributeGradient): an object {\"gradients\": [{\"pos\": a number, \"color\": a list of four "
+         "numbers}, ...]}, colour stops: red, green, blue and alpha, each 0 to 1 (the player takes the stops at 0 "
+         "and 1)",
+         R"({"class": "VxModelObjectParticlesEmitter", "id": 10,
+             "attributes": {"Color": {"gradients": [{"pos": 1, "color": [0, 0, 1, 1]}, {"pos": 0, "color": [1, 0, 0, 1]}]}}})",
+         10, "Color", "gradients",
+         R"([{"pos": 0.0, "color": [1.0, 0.0, 0.0, 1.0]}, {"pos": 1.0, "color": [0.0, 0.0, 1.0, 1.0]}])"},
+    };
+    std::string models;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string& listing = listings[c.className];
+        EXPECT_NE(("\n" + listing).find(std::string("\n") + c.line + "\n"), std::string::npos) << listing;
+        if (*c.model != '\0') {
+            models += (models.empty() ? "" : ", ") + std::string(c.model);
+        }
+    }
+    const ToolRun run = packAndDump((R"({"models": [)" + models + "]}").c_str());
+    ASSERT_EQ(run.status, 0) << run.log;
+    std::map<std::uint32_t, nlohmann::json> dumped = modelsOf(run.output);
+    for (const auto& c : cases) {
+        if (*c.field == '\0') {
+            continue;
+        }
+        SCOPED_TRACE(c.line);
+        nlohmann::json stored = attributeOf(dumped[c.id], c.attribute)[c.field];
+        // Colour stops come in no fixed order.
+        if (stored.is_array() && !stored.empty() && stored[0].is_object()) {
+            std::sort(stored.begin(), stored.end(),
+                      [](const nlohmann::json& a, const nlohmann::json& b) { return a["pos"] < b["pos"]; });
+        }
+        EXPECT_EQ(stored, nlohmann::json::parse(c.stored)) << dumped[c.id].dump();
     }
 }
 

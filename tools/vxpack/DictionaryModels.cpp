@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -103,7 +105,8 @@ std::vector<json> readEntries(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        fail("cannot read " + path);
+        const int error = errno;
+        fail("cannot read " + path + ": " + std::strerror(error));
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t start = text.find_first_not_of(" \t\r\n");

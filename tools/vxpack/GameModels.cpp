@@ -1,6 +1,7 @@
 #include "GameModels.h"
 
 #include "AttributeChoices.h"
+#include "AttributeLinks.h"
 #include "AttributeReferences.h"
 
 #include "core/VxKeyTable.h"
@@ -238,39 +239,65 @@ std::string expectedKind(const VxBaseAttribute* attribute)
         {"VxAttributeVector3D", "a list of three numbers"},
         {"VxAttributeRect", "a list of four numbers"},
         {"VxAttributeStringList", "a text, the chosen item"},
+        {"VxAttributeColor", "a list of four numbers: red, green, blue and alpha, each 0 to 255"},
+        {"VxAttributeOrientation", "a whole number: 0 (portrait, 640 by 1136) or 1 (landscape, 1136 by 640)"},
+        {"VxAttributeScreenAdjustment", "a whole number: 0 (no border), 1 (fixed height), 2 (fixed width) or 3 (fixed "
+                                        "height or width, by the window's proportions)"},
+        {"VxAttributeFrameEdgeState", "a whole number: 0 (the edge does nothing), 1 (it stops the camera) or 2 (it "
+                                      "stops the camera and defeats every character)"},
+        {"VxAttributeStringMap", "an object {\"value\": {\"$strings\": {\"a text\": \"a text\", ...}}}, texts by text"},
+        {"VxAttributeGradient", "an object {\"gradients\": [{\"pos\": a number, \"color\": a list of four numbers}, "
+                                "...]}, colour stops: red, green, blue and alpha, each 0 to 1 (the player takes the "
+                                "stops at 0 and 1)"},
+        {"VxAttributeParticlesEmitters",
+         "nothing to write: it holds no value; the emitters are the object's \"children\""},
     };
     const std::string className = attribute->className();
     const auto found = kinds.find(className);
     if (found != kinds.end()) {
         return found->second;
     }
+    if (attribute->typeHash() == VxAttribute::staticTypeHash()) {
+        return linkKind(*attribute);
+    }
     const std::string reference = referenceKind(*attribute);
     return !reference.empty() ? reference : "the stored form of a " + className;
 }
 
-// Reads the attributes' record into the model. A value of the wrong kind
-// somewhere in it (the MessagePack library's std::bad_cast) is looked for
-// entry by entry in a model made for the purpose, so that the error names
-// the model, the attribute and what it takes.
-void unpackAttributesOf(VxModel& model, const json& record, std::uint32_t id)
+// How a model reads a record: its attributes, or its children, connections
+// and references.
+using RecordReading = void (VxModel::*)(const VxPackContext&);
+
+// Reads the record into the model. A value of the wrong kind somewhere in it
+// (the MessagePack library's std::bad_cast) is looked for among the entries
+// the description gave (`written`, as it gave them, by the record's keys: a
+// value given for short stands in the record as its "value"), each read alone
+// by a model made for the purpose, so that the error names the model, the
+// attribute and what it takes, and quotes the value as given; `otherwise`
+// names what was wrong when no single entry is.
+void readRecordInto(VxModel& model, RecordReading read, const json& record, const json& written, std::uint32_t id,
+                    const std::string& otherwise)
 {
     try {
         msgpack::zone zone;
-        model.unpackAttributes(readRecord(record, zone));
+        (model.*read)(readRecord(record, zone));
         return;
     } catch (const std::bad_cast&) {
     }
     const std::string where = "model " + std::to_string(id) + " (" + model.className() + ")";
     VxModelController* store = VxModelController::getInstance();
     const auto creator = store->classFactory.find(model.className());
-    for (const auto& item : record.items()) {
-        if (item.key() == "id" || item.key() == "Class Name" || creator == store->classFactory.end()) {
-            continue;
+    for (const auto& item : written.items()) {
+        if (creator == store->classFactory.end()) {
+            break;
         }
-        json single = {{"id", id}, {"Class Name", model.className()}, {item.key(), item.value()}};
+        json single = {{"id", id}, {item.key(), record.at(item.key())}};
+        if (record.contains("Class Name")) {
+            single["Class Name"] = record["Class Name"];
+        }
         try {
             msgpack::zone zone;
-            creator->second()->unpackAttributes(readRecord(single, zone));
+            (creator->second().get()->*read)(readRecord(single, zone));
         } catch (const std::bad_cast&) {
             std::string given = item.value().dump();
             if (given.size() > 80) {
@@ -280,13 +307,15 @@ void unpackAttributesOf(VxModel& model, const json& record, std::uint32_t id)
                  given);
         }
     }
-    fail(where + ": a value of the wrong kind");
+    fail(where + ": " + otherwise);
 }
 
 void fillAttributes(VxModel& model, const json& entry)
 {
     const std::uint32_t id = modelId(entry);
     json record = json::object();
+    // The values as the description gives them, by the record's keys.
+    json written = json::object();
     if (entry.contains("attributes")) {
         if (!entry["attributes"].is_object()) {
             fail("model " + std::to_string(id) + ": \"attributes\" takes an object");
@@ -298,10 +327,13 @@ void fillAttributes(VxModel& model, const json& entry)
                      "\"");
             }
             record[item.key()] = attributeRecord(*attribute, item.value());
+            written[item.key()] = item.value();
         }
     }
     if (entry.contains("name")) {
         record["Name"]["value"] = entry["name"];
+        // The "name" alone, or a record given for "Name" with the "name" in it.
+        written["Name"] = written.contains("Name") && written["Name"].is_object() ? record["Name"] : entry["name"];
     }
     if (entry.contains("fields")) {
         if (!entry["fields"].is_object()) {
@@ -309,11 +341,12 @@ void fillAttributes(VxModel& model, const json& entry)
         }
         for (const auto& item : entry["fields"].items()) {
             record[item.key()] = item.value();
+            written[item.key()] = item.value();
         }
     }
     record["id"] = id;
     record["Class Name"] = model.className();
-    unpackAttributesOf(model, record, id);
+    readRecordInto(model, &VxModel::unpackAttributes, record, written, id, "a value of the wrong kind");
 }
 
 void linkModel(VxModel& model, const json& entry)
@@ -332,9 +365,11 @@ void linkModel(VxModel& model, const json& entry)
     }
     // Attributes that refer to other models read their "value" with the
     // links, once every model exists.
+    json written = json::object();
     if (entry.contains("attributes")) {
         for (const auto& item : entry["attributes"].items()) {
             record[item.key()] = attributeRecord(*model.attribute(item.key()), item.value());
+            written[item.key()] = item.value();
         }
     }
     if (entry.contains("connections")) {
@@ -351,7 +386,11 @@ void linkModel(VxModel& model, const json& entry)
                 const std::uint32_t targetId = target.value("model", 0u);
                 const std::string name = target.value("attribute", std::string());
                 std::shared_ptr<VxModel> other = store->getModel(targetId);
-                if (!other || !other->attribute(name)) {
+                if (!other) {
+                    fail("model " + std::to_string(id) + ": no model " + std::to_string(targetId) + " to connect \"" +
+                         item.key() + "\" to");
+                }
+                if (!other->attribute(name)) {
                     fail("model " + std::to_string(id) + ": no attribute \"" + name + "\" in model " +
                          std::to_string(targetId) + " to connect \"" + item.key() + "\" to");
                 }
@@ -376,13 +415,8 @@ void linkModel(VxModel& model, const json& entry)
             record[item.key()]["value"] = item.value();
         }
     }
-    try {
-        msgpack::zone zone;
-        model.unpackConnections(readRecord(record, zone));
-    } catch (const std::bad_cast&) {
-        fail("model " + std::to_string(id) + " (" + model.className() +
-             "): a child, connection or reference of the wrong kind");
-    }
+    readRecordInto(model, &VxModel::unpackConnections, record, written, id,
+                   "a child, connection or reference of the wrong kind");
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,7 +72,8 @@ const char kHelp[] =
     "vxpack --classes lists the model classes a description may name; vxpack --attributes CLASS the\n"
     "attributes of that class, each with what its value is written as (for a choice, the texts the player\n"
     "knows; a description that gives another is written with a warning line; for a reference to another\n"
-    "model, given by its id under \"references\", the class of the models it takes).\n"
+    "model, given by its id under \"references\", the class of the models it takes; for a link, the inputs of\n"
+    "other models it leads to under \"connections\").\n"
     "Exit status: 0 when the game is written, 1 with one error line, 2 for a usage error.\n";
 
 // The error line naming what was wrong, then the usage line.
@@ -197,7 +199,8 @@ json readDescription(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("cannot read " + path);
+        const int error = errno;
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
     }
     DescriptionPlace place;
     bool tooDeep = false;
