@@ -25,6 +25,16 @@ VxComponent::~VxComponent()
     releaseJsObject();
 }
 
+std::size_t VxComponent::tellRemovalInOrder(const std::vector<VxComponent*>& components,
+                                            const std::function<bool()>& goOn)
+{
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        taken += components[i]->tellRemoval(goOn) ? 1 : 0;
+    }
+    return taken;
+}
+
 void VxComponent::setModel(std::shared_ptr<VxModelComponent> model)
 {
     model_ = std::move(model);

@@ -8,6 +8,8 @@
 
 #include <js/TypeDecls.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -102,9 +104,15 @@ public:
     bool isRemoved() const { return removed_; }
     // The program ends with the component in place (its deletion left to
     // the process's end, or following): what the deletion would tell (a
-    // script's "onRemove") is told now when `tell`, and the deletion, should
-    // it come, tells it no more either way. Nothing in the base.
-    virtual void tellRemoval(bool /*tell*/) {}
+    // script's "onRemove") is told now when `goOn`, asked only then, answers
+    // true, and the deletion, should it come, tells it no more either way.
+    // True when this call took the removal; false once it was taken, and in
+    // the base, which has nothing to tell.
+    virtual bool tellRemoval(const std::function<bool()>& /*goOn*/) { return false; }
+    // tellRemoval for each component of an owner's list, in list order (by
+    // index: a script told may add one to the list); how many took theirs.
+    static std::size_t tellRemovalInOrder(const std::vector<VxComponent*>& components,
+                                          const std::function<bool()>& goOn);
 
     // The attribute that applies to this component under the name: the
     // owning entity's override of it first, then the plain name; null when

@@ -62,13 +62,10 @@ VxCompound::VxCompound(std::shared_ptr<VxModel> model) : model_(std::move(model)
 
 VxCompound::VxCompound(std::shared_ptr<VxModel> model, Deferred) : model_(std::move(model)) {}
 
-void VxCompound::tellComponentsRemoval(const std::function<bool()>& goOn)
+std::size_t VxCompound::tellComponentsRemoval(const std::function<bool()>& goOn)
 {
     tearingDown_ = true;
-    // By index: a script told may add a component to the list.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        components_[i]->tellRemoval(goOn());
-    }
+    return VxComponent::tellRemovalInOrder(components_, goOn);
 }
 
 VxCompound::~VxCompound()

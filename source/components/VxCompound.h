@@ -126,8 +126,9 @@ public:
     // tearing down, as its destructor does first, and each component tells
     // its removal (VxComponent::tellRemoval) in list order, the order in
     // which the destructor deletes them, for as long as `goOn` answers true
-    // before it; the others tell theirs nowhere.
-    void tellComponentsRemoval(const std::function<bool()>& goOn);
+    // before it; the others tell theirs nowhere. Returns how many took
+    // theirs now (those that had are passed over).
+    std::size_t tellComponentsRemoval(const std::function<bool()>& goOn);
 
 protected:
     // For owners whose owner operations must answer while the components are

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -258,11 +259,14 @@ void VxPAppDelegate::applicationDidEnterBackground()
 void VxPAppDelegate::applicationWillEnd()
 {
     // At every end (a signal, the window's close button, the game's exit)
-    // the running 3D scene's scripts call their "onRemove" first, in the
-    // order of the scene's teardown, where a game may keep its progress:
-    // each call is stopped at the limit of the calls at the end, and after
-    // one stopped there the rest are not made (the end would wait for each
-    // in turn). The progress is saved after them, as at every end.
+    // the scripts of the running 3D scene, and those of the objects of the
+    // 2D world the screen navigator plays (which it holds past the end, so
+    // that no deletion tells them), call their "onRemove" first, in the
+    // order of the scene's or the world's teardown, where a game may keep
+    // its progress: each call is stopped at the limit of the calls at the
+    // end, and after one stopped there the rest are not made (the end would
+    // wait for each in turn). The progress is saved after them, as at every
+    // end.
     //
     // Asked to stop or closed, the player then leaves a running 3D scene of
     // many entities to the process's end: freed one by one, a hundred
@@ -275,10 +279,17 @@ void VxPAppDelegate::applicationWillEnd()
     m_endsAtOnce = engine::Application::stopRequested() || (view != nullptr && view->windowShouldClose());
     VxNavigationController* navigation = VxNavigationController::existingInstance();
     VxScreenScene3D* scene = navigation != nullptr ? navigation->scene3D() : nullptr;
-    if (scene != nullptr && VxScriptController::hasInstance()) {
+    VxPScreenScene* world = VxScreenNavigator::getInstance()->screenScene();
+    if ((scene != nullptr || world != nullptr) && VxScriptController::hasInstance()) {
         VxScriptController::ExitCalls exitCalls(*VxScriptController::getInstance(),
                                                 VxPSettingsController::kExitScriptLimit);
-        scene->tellRemovalAtTheEnd([&exitCalls] { return !exitCalls.timedOut(); });
+        const std::function<bool()> goOn = [&exitCalls] { return !exitCalls.timedOut(); };
+        if (scene != nullptr) {
+            scene->tellRemovalAtTheEnd(goOn);
+        }
+        if (world != nullptr) {
+            world->tellRemovalAtTheEnd(goOn);
+        }
     }
     if (m_endsAtOnce && scene != nullptr && scene->heldEntities() > kEntitiesOfAnOrderlyEnd) {
         // Held where the process's end still finds it, never freed.

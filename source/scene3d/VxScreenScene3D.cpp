@@ -258,33 +258,42 @@ VxScreenScene3D::~VxScreenScene3D()
 void VxScreenScene3D::tellRemovalAtTheEnd(const std::function<bool()>& goOn)
 {
     setTearingDown();
-    // By index, copying no list (a copy of twenty thousand entries, taken
-    // where the allocator has just freed much, costs more than the walk): a
-    // script told may build an entity, which is told too.
-    for (std::size_t i = 0; i < pendingEntities_.size(); ++i) {
-        if (!pendingEntities_[i].listenerRegistered) {
-            tellRemovalFrom(pendingEntities_[i].entity, goOn);
+    // A script told may move an entity the walk has not reached under one
+    // it has passed, or take an earlier sibling away, so that the walk steps
+    // over one: the walk goes again, passing over what took its removal
+    // already, until a walk takes none.
+    for (std::size_t taken = 1; taken > 0;) {
+        taken = 0;
+        // By index, copying no list (a copy of twenty thousand entries,
+        // taken where the allocator has just freed much, costs more than
+        // the walk): a script told may build an entity, which is told too.
+        for (std::size_t i = 0; i < pendingEntities_.size(); ++i) {
+            if (!pendingEntities_[i].listenerRegistered) {
+                taken += tellRemovalFrom(pendingEntities_[i].entity, goOn);
+            }
         }
-    }
-    tellComponentsRemoval(goOn);
-    const std::vector<engine::Node*>& children = getChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        tellRemovalFrom(children[i], goOn);
+        taken += tellComponentsRemoval(goOn);
+        const std::vector<engine::Node*>& children = getChildren();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            taken += tellRemovalFrom(children[i], goOn);
+        }
     }
 }
 
-void VxScreenScene3D::tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn)
+std::size_t VxScreenScene3D::tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn)
 {
     // Held while its scripts run, which may take it out of the tree.
     node->retain();
+    std::size_t taken = 0;
     if (auto* container = dynamic_cast<VxCompound*>(node)) {
-        container->tellComponentsRemoval(goOn);
+        taken += container->tellComponentsRemoval(goOn);
     }
     const std::vector<engine::Node*>& children = node->getChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        tellRemovalFrom(children[i], goOn);
+        taken += tellRemovalFrom(children[i], goOn);
     }
     node->release();
+    return taken;
 }
 
 void VxScreenScene3D::onExit()

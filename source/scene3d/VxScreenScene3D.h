@@ -163,10 +163,11 @@ public:
     // that never joined, each before its children; the scene's own
     // components; then the node tree, each entity before its children,
     // children in order), each container marked as tearing down before its
-    // components are told, as its destructor does. Told once: the
-    // destructor, should it follow, tells nothing more. `goOn` is asked
-    // before each component; once it answers false the rest are told
-    // nowhere.
+    // components are told, as its destructor does. A script that an
+    // "onRemove" made, or moved where the order had passed, is told after
+    // the others, wherever it ends up. Told once: the destructor, should it
+    // follow, tells nothing more. `goOn` is asked before each call; once it
+    // answers false the rest are told nowhere.
     void tellRemovalAtTheEnd(const std::function<bool()>& goOn);
     // Left to the process's end (a scene of many entities at the program's
     // end): its leaving the engine's tree walks none of its nodes, whose
@@ -394,8 +395,8 @@ public:
 
 private:
     // tellRemovalAtTheEnd for the node, then for each of its children in
-    // order, each with its subtree.
-    static void tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn);
+    // order, each with its subtree; how many components took their removal.
+    static std::size_t tellRemovalFrom(engine::Node* node, const std::function<bool()>& goOn);
 
     // One entity of level data waiting for a frame.
     struct VxWaitingEntity {

@@ -1576,6 +1576,8 @@ struct SceneEnd {
     End end;
     // The first entity's "onRemove" never returns once it has said so.
     bool hangs = false;
+    // "K2"'s "onRemove" moves "K3" under "K0", whose "onRemove" has run.
+    bool moves = false;
 };
 
 void PrintTo(const SceneEnd& row, std::ostream* os)
@@ -1591,10 +1593,13 @@ void PrintTo(const SceneEnd& row, std::ostream* os)
 // removed" at its "onRemove" and "[end] ready" at its thirtieth frame,
 // when, given `exits`, it also presses the exit button ("Quit") of the
 // scene's "UI" screen. Given `hangs`, the first entity's "onRemove" never
-// returns once it has said so.
-void addKeepers(json& game, int entities, bool exits, bool hangs)
+// returns once it has said so; given `moves`, "K2"'s moves "K3" under "K0"
+// (each entity keeps its twin in the global object at its start).
+void addKeepers(json& game, int entities, bool exits, bool hangs, bool moves)
 {
     std::string sceneScript = std::string("globalThis.hangs = ") + (hangs ? "true" : "false") + ";\n";
+    sceneScript += std::string("globalThis.moves = ") + (moves ? "true" : "false") + ";\n";
+    sceneScript += "globalThis.all = {};\n";
     sceneScript += "var frames = 0;\n"
                    "globalThis.removed = 0;\n"
                    "globalThis.SettingsToJSON = function () {\n"
@@ -1627,11 +1632,13 @@ void addKeepers(json& game, int entities, bool exits, bool hangs)
         "function start() {\n"
         "    var p = component.entity().position();\n"
         "    me = p.y > 0.5 ? 'K1 Child' : 'K' + (Math.round((p.x + 5) / 0.2) + 50 * Math.round(-p.z / 0.2));\n"
+        "    globalThis.all[me] = component.entity();\n"
         "}\n"
         "function onRemove() {\n"
         "    globalThis.removed += 1;\n"
         "    log('[end] removed ' + me);\n"
         "    while (globalThis.hangs) {}\n"
+        "    if (globalThis.moves && me === 'K2') { globalThis.all.K0.addChild(globalThis.all.K3); }\n"
         "}\n");
     for (int i = 0; i < entities; ++i) {
         addEntity(game, 1000 + static_cast<std::uint32_t>(i), "Keeper", 50,
@@ -1657,6 +1664,11 @@ const SceneEnd kEnds[] = {
     // A script whose "onRemove" never returns is stopped at the limit of
     // the calls at the end, and the end makes no further call.
     {"ClosedWhileAnOnRemoveNeverReturns", 1500, End::kClose, true},
+    // An entity that an "onRemove" moves under one the walk has passed is
+    // told after the others, at a stop as at a close (the scene left to
+    // the process's end, and the smaller scene that its destructor ends).
+    {"StoppedWhileAnOnRemoveMovesAnEntityBehindTheWalk", 500, End::kSigterm, false, true},
+    {"ClosedWhileAnOnRemoveMovesAnEntityBehindTheWalk", 1500, End::kClose, false, true},
 };
 
 } // namespace
@@ -1664,14 +1676,15 @@ const SceneEnd kEnds[] = {
 // Whatever ends the player (the window's close, SIGTERM, the game's exit
 // action), each script says its "onRemove" once, in the order of the
 // scene's teardown: the scene's own first, then its entities in order, a
-// child right after its parent; all before the progress is saved with what
+// child right after its parent, and one that an "onRemove" moved where the
+// order had passed after them; all before the progress is saved with what
 // they kept there. A scene of more than a thousand entities, left to the
 // process's end, ends as fast as before.
 TEST_P(VxSceneEnd, CallsEveryScriptsOnRemoveInTheTeardownsOrderBeforeTheSave)
 {
     const SceneEnd& row = GetParam();
     json game = arena();
-    addKeepers(game, row.entities, row.end == End::kExitAction, row.hangs);
+    addKeepers(game, row.entities, row.end == End::kExitAction, row.hangs, row.moves);
     writeFile("cube.pack_mesh", testsupport::meshPackBytes(testsupport::cubePack(1.0f)));
     writeGame(game);
     start();
@@ -1695,10 +1708,15 @@ TEST_P(VxSceneEnd, CallsEveryScriptsOnRemoveInTheTeardownsOrderBeforeTheSave)
     const std::vector<std::string> lines = logLines();
     std::vector<std::string> expected = {"JS Log: [end] scene removed"};
     for (int i = 0; i < (row.hangs ? 1 : row.entities); ++i) {
-        expected.push_back("JS Log: [end] removed K" + std::to_string(i));
+        if (!row.moves || i != 3) {
+            expected.push_back("JS Log: [end] removed K" + std::to_string(i));
+        }
         if (i == 1) {
             expected.push_back("JS Log: [end] removed K1 Child");
         }
+    }
+    if (row.moves) {
+        expected.push_back("JS Log: [end] removed K3");
     }
     // A script's log line ends with a space.
     std::vector<std::string> told;

@@ -3,7 +3,8 @@
 // narrow to lay, teleports that reach everything, ten thousand objects in one
 // section. Each world runs for ten seconds: the player must not abort, must
 // log what it refused, stay within its memory and end with 0 on SIGTERM
-// within a second.
+// within a second. Last, a world whose objects' scripts keep the progress at
+// their "onRemove" ends each way the player ends.
 
 // Last: it brings Xlib's macros.
 #include "VxNumberStandIns.h"
@@ -337,3 +338,127 @@ TEST_P(VxHostileWorld, PlaysTenSecondsLogsWhatItRefusedAndEndsOnSigterm)
 
 INSTANTIATE_TEST_SUITE_P(Rows, VxHostileWorld, testing::ValuesIn(kWorlds),
                          [](const testing::TestParamInfo<HostileWorld>& info) { return info.param.name; });
+
+namespace {
+
+// How a row ends the player.
+enum class End { kClose, kSigterm, kExitAction };
+
+struct WorldEnd {
+    const char* name;
+    End end;
+};
+
+void PrintTo(const WorldEnd& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The small world standing still, its hero ("Hero") and four units ("K0" to
+// "K3", in the section's order after the ground) each of an asset of its
+// own whose script names it, says "[end] removed <name>" at its "onRemove"
+// and counts itself into the progress the scripts give at the end
+// ("SettingsToJSON"); "K0" says "[end] ready" at its thirtieth frame. Given
+// `exits`, the world's interface screen has an exit button ("Quit") that
+// presses itself a second in.
+json keepersWorld(bool exits)
+{
+    json game = world();
+    model(game, 3)["attributes"]["Game Speed Min"] = 0;
+    model(game, 3)["attributes"]["Game Speed Max"] = 0;
+    const char* const keeper = "var frames = 0;\n"
+                               "globalThis.removed = 0;\n"
+                               "globalThis.SettingsToJSON = function () {\n"
+                               "    return JSON.stringify({removed: globalThis.removed});\n"
+                               "};\n"
+                               "function update(dt) { if (++frames === 30 && me === 'K0') { log('[end] ready'); } }\n"
+                               "function onRemove() {\n"
+                               "    globalThis.removed += 1;\n"
+                               "    log('[end] removed ' + me);\n"
+                               "}\n";
+    auto scripted = [&](std::uint32_t id, const std::string& me) {
+        game["models"].push_back({{"class", "VxModelComponentScript"},
+                                  {"id", id},
+                                  {"name", me + " Script"},
+                                  {"fields", {{"script", "var me = '" + me + "';\n" + keeper}}}});
+    };
+    scripted(24, "Hero");
+    model(game, 19)["children"].push_back(24);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const std::string me = "K" + std::to_string(i);
+        game["models"].push_back({{"class", "VxModelAssetObstacle"},
+                                  {"id", 60 + 2 * i},
+                                  {"name", me},
+                                  {"references", {{"Collision Shape", 17}}},
+                                  {"children", {61 + 2 * i}}});
+        scripted(61 + 2 * i, me);
+        game["models"].push_back({{"class", "VxModelObjectAssetUnit"},
+                                  {"id", 70 + i},
+                                  {"name", me},
+                                  {"attributes", {{"Position", {500 + 100 * i, 200}}}},
+                                  {"references", {{"Asset", 60 + 2 * i}}}});
+        model(game, 5)["children"].push_back(70 + i);
+    }
+    if (exits) {
+        model(game, 4)["connections"]["UI"] = {{{"model", 7}, {"attribute", "Load"}}};
+        game["models"].push_back({{"class", "VxNodeUI"}, {"id", 7}, {"name", "Pad"}, {"children", {8}}});
+        game["models"].push_back({{"class", "VxModelScreen"},
+                                  {"id", 8},
+                                  {"name", "Pad"},
+                                  {"attributes", {{"Key", "Pad"}, {"Open Animation Frames", 0}}},
+                                  {"children", {9}}});
+        game["models"].push_back(json::parse(R"({"class": "VxModelObjectButton", "id": 9, "name": "Quit",
+            "attributes": {"Action": "kExitButton", "Position": [100, 100],
+                           "Touch Emulation": {"value": 0, "animations": [{"state": 1, "animation": {
+                             "points": [[0, 0], [0, 0], [1.0, 1], [1, 1], [1.2, 0], [0, 0]]}}]}}})"));
+    }
+    return game;
+}
+
+class VxWorldEnd : public playertest::VxPlayerProcess, public testing::WithParamInterface<WorldEnd> {};
+
+const WorldEnd kWorldEnds[] = {
+    {"Closed", End::kClose},
+    {"Stopped", End::kSigterm},
+    {"Exited", End::kExitAction},
+};
+
+} // namespace
+
+// Whatever ends the player (the window's close, SIGTERM, the game's exit
+// action), the scripts of the 2D world's objects say their "onRemove" once,
+// in the order in which the world's teardown deletes the objects (the units
+// in the section's order, the character the input controller holds last),
+// all before the progress is saved with what they kept there.
+TEST_P(VxWorldEnd, CallsEveryObjectScriptsOnRemoveInTheTeardownsOrderBeforeTheSave)
+{
+    const WorldEnd& row = GetParam();
+    writeGame(keepersWorld(row.end == End::kExitAction));
+    start();
+    ASSERT_TRUE(waitForLogLine("JS Log: [end] ready", true, std::chrono::seconds(30 * kSlowdown)));
+    if (row.end == End::kExitAction) {
+        EXPECT_EQ(waitForExit(std::chrono::seconds(5 * kSlowdown)), 0);
+    } else {
+        stopAndExpectExitWithinASecond(row.end == End::kClose ? waitForWindow("Hostile") : 0);
+    }
+    const std::vector<std::string> lines = logLines();
+    std::vector<std::string> told;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (lines[i].rfind("JS Log: [end] removed", 0) == 0) {
+            // A script's log line ends with a space.
+            told.push_back(lines[i].substr(0, lines[i].find_last_not_of(' ') + 1));
+            last = i;
+        }
+    }
+    const std::vector<std::string> expected = {"JS Log: [end] removed K0", "JS Log: [end] removed K1",
+                                               "JS Log: [end] removed K2", "JS Log: [end] removed K3",
+                                               "JS Log: [end] removed Hero"};
+    EXPECT_EQ(told, expected) << logText().substr(0, 20000);
+    const int saved = find(lines, "save: {\"removed\":5}");
+    EXPECT_GE(saved, 0) << logText().substr(0, 20000);
+    EXPECT_GT(saved, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VxWorldEnd, testing::ValuesIn(kWorldEnds),
+                         [](const testing::TestParamInfo<WorldEnd>& info) { return info.param.name; });

@@ -27,6 +27,11 @@ void VxPObject::addComponent(VxComponent* component)
         m_components.push_back(component);
 }
 
+void VxPObject::tellComponentsRemoval(const std::function<bool()>& goOn)
+{
+    VxComponent::tellRemovalInOrder(m_components, goOn);
+}
+
 VxComponentHealth* VxPObject::healthComponent() const
 {
     for (VxComponent* component : m_components) {

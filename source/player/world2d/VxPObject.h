@@ -6,6 +6,7 @@
 #include <box2d/b2_collision.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
     // before it.
     void addComponent(VxComponent* component);
     std::vector<VxComponent*> components() const { return m_components; }
+    // The program ends with the object in place: each component tells its
+    // removal (VxComponent::tellRemoval, a script's "onRemove") in list
+    // order, the order in which the destructor deletes them.
+    void tellComponentsRemoval(const std::function<bool()>& goOn);
     // The first health component, in list order, or null.
     VxComponentHealth* healthComponent() const;
     // Gives the i-th component the enabled flag of the other object's i-th

@@ -62,7 +62,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -282,6 +286,61 @@ VxPScreenScene::~VxPScreenScene()
     m_physicsWorld = nullptr;
     delete m_contactListener;
     m_contactListener = nullptr;
+}
+
+void VxPScreenScene::tellRemovalAtTheEnd(const std::function<bool()>& goOn)
+{
+    if (m_gameField == nullptr) {
+        return;
+    }
+    const std::unordered_set<const engine::Node*> none;
+    auto offTheField = [this](const engine::Node* node) {
+        while (node != nullptr && node != m_gameField) {
+            node = node->getParent();
+        }
+        return node == nullptr;
+    };
+    // The queues let go of theirs first (a queued copy's parent, then its
+    // source), which those off the game field do not survive.
+    for (const SpawnEntry& entry : m_spawnQueue) {
+        for (VxPObject* object : {entry.parent, static_cast<VxPObject*>(entry.source)}) {
+            if (object != nullptr && offTheField(object)) {
+                tellRemovalFrom(object, none, goOn);
+            }
+        }
+    }
+    for (const CreationEntry& entry : m_creationQueue) {
+        for (engine::Node* object : entry.createdObjects) {
+            if (offTheField(object)) {
+                tellRemovalFrom(object, none, goOn);
+            }
+        }
+    }
+    std::unordered_set<const engine::Node*> characters;
+    if (m_inputController != nullptr) {
+        characters.insert(m_inputController->characters().begin(), m_inputController->characters().end());
+    }
+    tellRemovalFrom(m_gameField, characters, goOn);
+    if (m_inputController != nullptr) {
+        for (VxPObjectAsset* character : m_inputController->characters()) {
+            tellRemovalFrom(character, none, goOn);
+        }
+    }
+}
+
+void VxPScreenScene::tellRemovalFrom(engine::Node* node, const std::unordered_set<const engine::Node*>& passedOver,
+                                     const std::function<bool()>& goOn)
+{
+    if (passedOver.count(node) != 0) {
+        return;
+    }
+    if (auto* object = dynamic_cast<VxPObject*>(node)) {
+        object->tellComponentsRemoval(goOn);
+    }
+    const std::vector<engine::Node*>& children = node->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        tellRemovalFrom(children[i], passedOver, goOn);
+    }
 }
 
 void VxPScreenScene::releaseQueues()

@@ -88,6 +88,17 @@ public:
     // Empties the queues, removes every world object (bodies included), then
     // deletes the physics world and its contact listener.
     ~VxPScreenScene() override;
+    // The program ends with the world in place: every script component of
+    // its objects calls its "onRemove" now, in the order in which the
+    // world's teardown deletes the objects: those only its queues hold (off
+    // the game field), the game field's objects in order, then the input
+    // controller's characters (let go to the autorelease pool as they
+    // leave), each object before the objects under it. The world is left as
+    // it is: no script reaches a world object, and a script sees no entity
+    // and no 3D scene, as at its deletion. Told once: the destructor, should
+    // it follow, tells nothing more. `goOn` is asked before each call; once
+    // it answers false the rest are told nowhere.
+    void tellRemovalAtTheEnd(const std::function<bool()>& goOn);
 
     bool init() override;
     void onEnter() override;
@@ -301,6 +312,11 @@ private:
     // the world that is not hidden.
     void addBackgroundLayers(const VxModelScreenScene& world);
     void releaseQueues();
+    // tellRemovalAtTheEnd for the node's object, then for each of its
+    // children in order, each with its subtree; the nodes passed over are
+    // left out with their subtrees.
+    static void tellRemovalFrom(engine::Node* node, const std::unordered_set<const engine::Node*>& passedOver,
+                                const std::function<bool()>& goOn);
     // The level-section model of that id in the world, or empty.
     std::shared_ptr<VxModelLevelSection> sectionWithId(std::int64_t id) const;
 

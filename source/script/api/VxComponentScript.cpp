@@ -30,22 +30,24 @@ engine::Size frameSize()
 VxComponentScript::~VxComponentScript()
 {
     unregisterTouch();
-    tellRemoval(true);
+    tellRemoval([] { return true; });
     releaseJsObject();
 }
 
-void VxComponentScript::tellRemoval(bool tell)
+bool VxComponentScript::tellRemoval(const std::function<bool()>& goOn)
 {
-    const bool told = removalTold_;
+    if (removalTold_) {
+        return false;
+    }
     removalTold_ = true;
     // Only while the host runs: at the end of the program there is nobody to
     // tell.
-    if (told || !tell || !VxScriptController::hasInstance() ||
-        VxScriptController::getInstance()->context() == nullptr) {
-        return;
+    if (!goOn() || !VxScriptController::hasInstance() || VxScriptController::getInstance()->context() == nullptr) {
+        return true;
     }
     JS::RootedValue ignored(VxScriptController::getInstance()->context());
     call("onRemove", JS::HandleValueArray::empty(), true, &ignored);
+    return true;
 }
 
 std::shared_ptr<VxComponentScriptSource> VxComponentScript::scriptSource() const

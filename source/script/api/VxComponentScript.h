@@ -6,6 +6,7 @@
 
 #include <js/TypeDecls.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,8 @@ class HandleValueArray;
 // missing), "requested", "touchBegan", "touchMove", "touchEnded" (position
 // with the origin at the top left, touch id; warned when missing) and, when
 // the component is destroyed while the script host runs, "onRemove" (once:
-// at the program's end the scene tells it first, tellRemoval).
+// at the program's end its 3D scene or 2D world tells it first,
+// tellRemoval).
 // Touches reach the script while its scene is paused as well (the script
 // asks the scene's isPaused); a touch that a screen's button over the scene
 // claims and blocks is not dispatched on to the script's listener.
@@ -44,9 +46,9 @@ public:
     void init() override;
     void start() override;
     void update(float dt) override;
-    // "onRemove", silent, when `tell` and it was not called already (it is
-    // called once).
-    void tellRemoval(bool tell) override;
+    // "onRemove", silent, when it was not called (nor passed over) already
+    // and `goOn` answers true (it is called once).
+    bool tellRemoval(const std::function<bool()>& goOn) override;
 
     void onSignal(VxComponent* sender, VxBaseAttribute* port, JS::HandleValue value) override;
     void receiveBool(VxComponent* sender, VxBaseAttribute* port, bool value) override;
