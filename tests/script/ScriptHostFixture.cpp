@@ -6,11 +6,23 @@
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
 
+#include <sstream>
+
 std::string captureLog(const std::function<void()>& body)
 {
     testing::internal::CaptureStderr();
     body();
     return testing::internal::GetCapturedStderr();
+}
+
+std::size_t countLines(const std::string& logged, const std::string& text)
+{
+    std::size_t count = 0;
+    std::istringstream in(logged);
+    for (std::string line; std::getline(in, line);) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 void ScriptHostTest::SetUp()

@@ -4,6 +4,7 @@
 // (or from a folder a test writes), with helpers to run scripts and read the
 // log they write.
 
+#include "engine/platform/Application.h"
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <js/TypeDecls.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +22,16 @@
 
 // The log lines written while `body` runs.
 std::string captureLog(const std::function<void()>& body);
+
+// The number of lines of a log that hold the text.
+std::size_t countLines(const std::string& logged, const std::string& text);
+
+// An application that runs no loop: while one exists, SIGTERM is a stop
+// request; a new one clears the request.
+class IdleApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return false; }
+};
 
 // A script component's model as the host sees it.
 struct FakeScriptModel : VxComponentScriptSource {

@@ -1,6 +1,5 @@
 #include "ScriptHostFixture.h"
 #include "engine/math/Vec3.h"
-#include "engine/platform/Application.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/services/VxPSettingsController.h"
@@ -14,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -32,21 +30,6 @@ bool setOnClick(JSContext* cx, unsigned argc, JS::Value* vp)
     args.rval().setUndefined();
     return true;
 }
-
-std::size_t countLines(const std::string& logged, const std::string& text)
-{
-    std::size_t count = 0;
-    std::istringstream in(logged);
-    for (std::string line; std::getline(in, line);) {
-        count += line.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
-}
-
-class IdleApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override { return false; }
-};
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 

@@ -1,5 +1,4 @@
 #include "ScriptHostFixture.h"
-#include "engine/platform/Application.h"
 #include "script/api/VxComponentScript.h"
 #include "support/CaseName.h"
 #include "support/TempFolder.h"
@@ -441,15 +440,6 @@ bool signalTo(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-std::size_t countLines(const std::string& logged, const std::string& text)
-{
-    std::size_t count = 0;
-    for (const std::string& line : lines(logged)) {
-        count += line.find(text) != std::string::npos ? 1 : 0;
-    }
-    return count;
-}
-
 } // namespace
 
 class KeepersPastTheLimit : public ScriptHostTest, public testing::WithParamInterface<KeeperCase> {};
@@ -561,15 +551,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeeperCase{"TypedArraysInItsUpdateBeforeItSignalsAnotherScript", kKeepArrays,
                    "function update(dt) { keep(); signalTo('bystander'); log('[keeper]'); }", "", true}),
     [](const testing::TestParamInfo<KeeperCase>& info) { return std::string(info.param.name); });
-
-namespace {
-
-class IdleApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override { return false; }
-};
-
-} // namespace
 
 TEST_F(ScriptHostTest, AStopRequestEndsARunningScriptAtOnce)
 {
