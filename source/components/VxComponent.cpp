@@ -134,24 +134,18 @@ void VxComponent::onSignal(VxComponent* sender, VxBaseAttribute* port, JS::Handl
             }
             return;
         }
-        bool hasZ = false;
-        if (!JS_HasProperty(cx, object, "z", &hasZ)) {
-            JS_ClearPendingException(cx);
-            return;
-        }
-        // A value that cannot be read as a vector is dropped without a word.
-        if (hasZ) {
-            engine::Vec3 vector;
-            if (VxScriptClassTable::readVec3(cx, value, &vector)) {
-                receiveVec3(sender, port, vector);
-            }
+        // Any other object is read as a vector, of three numbers when it
+        // has a "z"; one that cannot be read so is dropped, and what reading
+        // it threw is told.
+        engine::Vec3 vector;
+        bool three = false;
+        if (!VxScriptClassTable::readVector(cx, value, &vector, &three)) {
+            host->reportPendingException();
+        } else if (three) {
+            receiveVec3(sender, port, vector);
         } else {
-            engine::Vec2 vector;
-            if (VxScriptClassTable::readVec2(cx, value, &vector)) {
-                receiveVec2(sender, port, vector);
-            }
+            receiveVec2(sender, port, engine::Vec2(vector.x, vector.y));
         }
-        JS_ClearPendingException(cx);
     }
 }
 

@@ -36,8 +36,7 @@ struct Table {
     std::vector<VxScriptClassTable::Declare> declarations;
     std::array<Kind, static_cast<std::size_t>(VxNativeKind::kCount)> kinds;
     VxScriptClassTable::ModelReader readModel = nullptr;
-    VxScriptClassTable::Vec2Reader readVec2 = nullptr;
-    VxScriptClassTable::Vec3Reader readVec3 = nullptr;
+    VxScriptClassTable::VectorReader readVector = nullptr;
     VxScriptClassTable::ComponentCollector collectComponent = nullptr;
     VxScriptClassTable::ComponentSourceReader componentSourceOf = nullptr;
 };
@@ -140,20 +139,14 @@ std::shared_ptr<VxModel> VxScriptClassTable::modelOf(JSObject* object, VxNativeK
     return table().readModel != nullptr ? table().readModel(object, jsClass(kind)) : nullptr;
 }
 
-void VxScriptClassTable::setVectorReaders(Vec2Reader readVec2, Vec3Reader readVec3)
+void VxScriptClassTable::setVectorReader(VectorReader readVector)
 {
-    table().readVec2 = readVec2;
-    table().readVec3 = readVec3;
+    table().readVector = readVector;
 }
 
-bool VxScriptClassTable::readVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out)
+bool VxScriptClassTable::readVector(JSContext* cx, JS::HandleValue value, engine::Vec3* out, bool* three)
 {
-    return table().readVec2 != nullptr && table().readVec2(cx, value, out);
-}
-
-bool VxScriptClassTable::readVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
-{
-    return table().readVec3 != nullptr && table().readVec3(cx, value, out);
+    return table().readVector != nullptr && table().readVector(cx, value, out, three);
 }
 
 void VxScriptClassTable::setComponentScriptClass(ComponentCollector collect, ComponentSourceReader sourceOf)

@@ -14,7 +14,6 @@ class VxModel;
 struct JSClass;
 
 namespace engine {
-struct Vec2;
 struct Vec3;
 } // namespace engine
 
@@ -78,11 +77,12 @@ public:
     // The model a wrapper object of that class holds; null for an object of
     // another class.
     using ModelReader = std::shared_ptr<VxModel> (*)(JSObject* object, const JSClass* jsClass);
-    // Reads a script value as a vector ("x", "y" and, for three, "z"); false
-    // for a value that is no object, with the script's error pending when
-    // reading throws.
-    using Vec2Reader = bool (*)(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
-    using Vec3Reader = bool (*)(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+    // Reads a script value as a vector: "x", "y" and, when it has a "z"
+    // (`three` tells), "z"; false for a value that is no object, with the
+    // script's error pending when reading throws. Its getters and
+    // conversions are script code: read only inside the host's watch
+    // (outside it the reader fails).
+    using VectorReader = bool (*)(JSContext* cx, JS::HandleValue value, engine::Vec3* out, bool* three);
     // Runs `run` while collecting the script components made meanwhile; of
     // them keeps only the one behind the object `run` gave (none for null)
     // and frees the others.
@@ -133,9 +133,8 @@ public:
     // The model a wrapper object of the kind holds, or null.
     static std::shared_ptr<VxModel> modelOf(JSObject* object, VxNativeKind kind);
 
-    static void setVectorReaders(Vec2Reader readVec2, Vec3Reader readVec3);
-    static bool readVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
-    static bool readVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+    static void setVectorReader(VectorReader readVector);
+    static bool readVector(JSContext* cx, JS::HandleValue value, engine::Vec3* out, bool* three);
 
     static void setComponentScriptClass(ComponentCollector collect, ComponentSourceReader sourceOf);
     // As ComponentCollector; without the class set, runs `run` and makes none.

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -233,6 +234,88 @@ void reportWarning(JSContext* cx, JSErrorReport* report)
 
 } // namespace
 
+namespace {
+
+// What ran too long: a function, never called again; or, where no function
+// was called (a lookup's getter), an owner's work of a name, never done
+// again.
+struct TimedOutWork {
+    std::unique_ptr<JS::PersistentRootedObject> function;
+    std::unique_ptr<JS::PersistentRootedObject> owner;
+    std::string name;
+};
+
+// A script object that native code keeps for later (a promise job, a
+// rejected promise) with the work under way when it was made: its owner,
+// function and name.
+struct KeptWork {
+    explicit KeptWork(JSContext* cx) : object(cx), owner(cx), function(cx) {}
+    JS::PersistentRootedObject object;
+    JS::PersistentRootedObject owner;
+    JS::PersistentRootedValue function;
+    std::string name;
+};
+
+} // namespace
+
+// The engine's queue of promise jobs: the host runs them where the
+// outermost call ends, each as work of the script whose work made it.
+class VxScriptController::JobQueue final : public JS::JobQueue {
+public:
+    explicit JobQueue(VxScriptController& host) : m_host(host) {}
+
+    JSObject* getIncumbentGlobal(JSContext* cx) override { return JS::CurrentGlobalOrNull(cx); }
+    bool enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
+                           JS::HandleObject) override
+    {
+        auto kept = std::make_unique<KeptWork>(cx);
+        kept->object = job;
+        m_host.currentWork(&kept->owner, &kept->function, &kept->name);
+        m_jobs.push_back(std::move(kept));
+        return true;
+    }
+    void runJobs(JSContext*) override { m_host.runJobs(); }
+    bool empty() const override { return m_jobs.empty(); }
+
+    // The next job, or null.
+    std::unique_ptr<KeptWork> take()
+    {
+        if (m_jobs.empty()) {
+            return nullptr;
+        }
+        std::unique_ptr<KeptWork> job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        return job;
+    }
+    void clear() { m_jobs.clear(); }
+    // Jobs run one drain at a time.
+    bool draining = false;
+
+private:
+    // The debugger's own jobs run apart from the game's (unused here: no
+    // debugger is attached).
+    class Saved final : public SavedJobQueue {
+    public:
+        explicit Saved(JobQueue& queue) : m_queue(queue), m_jobs(std::move(queue.m_jobs)) { queue.m_jobs.clear(); }
+        ~Saved() override { m_queue.m_jobs = std::move(m_jobs); }
+
+    private:
+        JobQueue& m_queue;
+        std::deque<std::unique_ptr<KeptWork>> m_jobs;
+    };
+    js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override
+    {
+        auto saved = js::MakeUnique<Saved>(*this);
+        if (!saved) {
+            JS_ReportOutOfMemory(cx);
+        }
+        return saved;
+    }
+
+    VxScriptController& m_host;
+    std::deque<std::unique_ptr<KeptWork>> m_jobs;
+};
+
 struct VxScriptController::FoldedLine {
     VxLineRate rate;
     // The line of the latest error counted.
@@ -312,14 +395,17 @@ struct VxScriptController::State {
     std::chrono::steady_clock::time_point endLookedAt;
     // Main thread: the callbacks that native code keeps (VxScriptCallback).
     std::unordered_set<VxScriptCallback*> callbacks;
-    // The functions the watchdog stopped for running too long (with their
-    // names): never called again.
-    std::vector<std::pair<std::unique_ptr<JS::PersistentRootedObject>, std::string>> timedOut;
-    // Main thread: the last outermost call was stopped for running too long.
-    bool lastCallTimedOut = false;
-    // Main thread: the function the outermost call runs (empty for a script
-    // evaluated whole).
-    std::string callName;
+    // What the watchdog stopped for running too long: never run again.
+    std::vector<TimedOutWork> timedOut;
+    // Main thread: the work under way when the running call was cut at its
+    // time limit (the innermost: what ran too long), once the cut was taken
+    // there; the time-out names it.
+    bool cutTaken = false;
+    std::unique_ptr<JS::PersistentRootedObject> cutObject;
+    std::unique_ptr<JS::PersistentRootedValue> cutFunction;
+    std::string cutName;
+    // The promise jobs waiting, each with the work that made it.
+    std::unique_ptr<JobQueue> jobs;
     // Main thread: the component models whose scripts ran out of memory,
     // told once each.
     std::unordered_set<std::uint32_t> outOfMemoryTold;
@@ -337,117 +423,132 @@ struct VxScriptController::State {
     bool tellingDueLines = false;
     // Main thread: the nesting of calls into the scripts.
     int callDepth = 0;
-    // Promises rejected with no handler yet.
-    std::vector<std::unique_ptr<JS::PersistentRootedObject>> unhandledRejections;
+    // Promises rejected with no handler yet, each with the work that
+    // rejected it.
+    std::vector<std::unique_ptr<KeptWork>> unhandledRejections;
     // Script error lines logged so far.
     std::atomic<std::uint64_t> errorCount{0};
 };
 
-// Around every call from native code into the scripts: the outermost one is
-// watched, and its end runs the promise jobs and logs what must be logged.
-// A call of a function makes its object, function and name the current ones
-// until it ends; a script run whole keeps those of the call around it.
+// Around every call from native code into the scripts and every piece of
+// native work that can run script code: the outermost one is watched, and
+// its end runs the promise jobs and logs what must be logged. A call of a
+// function (or work for an owner) makes its owner, function and name the
+// current ones until it ends; a script run whole keeps those of the call
+// around it.
 //
 // What the scripts hold is looked at where a call begins and where it ends,
 // besides the interruptions of a running call, so that the call blamed for
 // taking them past their limit is the one that did: one that begins past it
 // finds what the call around it took there (that call is stopped), one
 // that ends past it took them there itself, however short it was.
-class VxScriptController::CallScope {
-public:
-    explicit CallScope(VxScriptController& host) : CallScope(host, nullptr, JS::UndefinedHandleValue, "") {}
-    CallScope(VxScriptController& host, JS::HandleObject object, JS::HandleValue function, const char* name)
-        : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
-    {
-        State& s = *host.state_;
-        if (s.callDepth++ == 0) {
-            beginOutermost();
-        } else if (s.interruptReason == kNotInterrupted && !engine::Application::stopRequested() &&
-                   host.scriptMemoryExceeded()) {
-            host.keepOverrun();
-            int running = kNotInterrupted;
-            s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
-            JS_RequestInterruptCallback(s.cx);
-        }
-        if (object) {
-            m_switched = true;
-            m_outerObject = s.currentObject->get();
-            m_outerFunction = s.currentFunction->get();
-            m_outerName.swap(s.currentName);
-            s.currentObject->set(object);
-            s.currentFunction->set(function);
-            s.currentName = name;
-        }
+VxScriptController::Watch::Watch(VxScriptController& host, JS::HandleObject owner, const char* name)
+    : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
+{
+    if (!host.stopping() && !(owner && host.workStopped(owner, JS::UndefinedValue(), name))) {
+        open(owner, JS::UndefinedHandleValue, name);
     }
-    ~CallScope()
-    {
-        State& s = *m_host.state_;
-        if (s.callDepth == 1) {
-            m_host.finishOutermostCall();
-        } else {
-            m_host.checkEndedCall();
-        }
-        if (m_switched) {
-            s.currentObject->set(m_outerObject);
-            s.currentFunction->set(m_outerFunction);
-            s.currentName.swap(m_outerName);
-        }
-        --s.callDepth;
-    }
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
+}
 
-private:
-    void beginOutermost()
-    {
-        VxScriptController& host = m_host;
-        State& s = *host.state_;
-        // A collection of a full heap takes long: not when the program ends.
-        const bool mayCollect = !s.exitCalls && !engine::Application::stopRequested();
-        if (s.collectionDue && mayCollect) {
-            // What a script stopped for memory let go of goes now that no
-            // call holds its functions, and the freed pages go back to the
-            // system; what is left past the limit stays allowed.
-            s.collectionDue = false;
-            JS_GC(s.cx);
-            malloc_trim(0);
-            const std::uint64_t held = host.scriptBytes();
-            s.heldPastLimit = held > s.heapLimit ? held + kMemoryLookStepBytes : 0;
+VxScriptController::Watch::Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function,
+                                 const char* name)
+    : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
+{
+    open(owner, function, name);
+}
+
+void VxScriptController::Watch::open(JS::HandleObject owner, JS::HandleValue function, const char* name)
+{
+    m_open = true;
+    VxScriptController& host = m_host;
+    State& s = *host.state_;
+    if (s.callDepth++ == 0) {
+        beginOutermost();
+    } else if (s.interruptReason == kNotInterrupted && !engine::Application::stopRequested() &&
+               host.scriptMemoryExceeded()) {
+        host.keepOverrun();
+        int running = kNotInterrupted;
+        s.interruptReason.compare_exchange_strong(running, kOutOfMemory);
+        JS_RequestInterruptCallback(s.cx);
+    }
+    if (owner) {
+        m_switched = true;
+        m_outerObject = s.currentObject->get();
+        m_outerFunction = s.currentFunction->get();
+        m_outerName.swap(s.currentName);
+        s.currentObject->set(owner);
+        s.currentFunction->set(function);
+        s.currentName = name;
+    }
+}
+
+VxScriptController::Watch::~Watch()
+{
+    if (!m_open) {
+        return;
+    }
+    State& s = *m_host.state_;
+    if (s.callDepth == 1) {
+        m_host.finishOutermostCall();
+    } else {
+        m_host.checkEndedCall();
+    }
+    if (m_switched) {
+        s.currentObject->set(m_outerObject);
+        s.currentFunction->set(m_outerFunction);
+        s.currentName.swap(m_outerName);
+    }
+    --s.callDepth;
+}
+
+void VxScriptController::Watch::beginOutermost()
+{
+    VxScriptController& host = m_host;
+    State& s = *host.state_;
+    // A collection of a full heap takes long: not when the program ends.
+    const bool mayCollect = !s.exitCalls && !engine::Application::stopRequested();
+    if (s.collectionDue && mayCollect) {
+        // What a script stopped for memory let go of goes now that no
+        // call holds its functions, and the freed pages go back to the
+        // system; what is left past the limit stays allowed.
+        s.collectionDue = false;
+        JS_GC(s.cx);
+        malloc_trim(0);
+        const std::uint64_t held = host.scriptBytes();
+        s.heldPastLimit = held > s.heapLimit ? held + kMemoryLookStepBytes : 0;
+    }
+    std::uint64_t memory = host.scriptBytes();
+    host.followHeldPastLimit(memory);
+    if (memory > host.allowedScriptBytes() && mayCollect) {
+        // What the scripts let go of counts no more once collected; what
+        // is left is no call's doing (native code made it between calls).
+        JS_GC(s.cx);
+        memory = host.scriptBytes();
+        if (memory > host.allowedScriptBytes()) {
+            s.heldPastLimit = memory + kMemoryLookStepBytes;
         }
-        std::uint64_t memory = host.scriptBytes();
         host.followHeldPastLimit(memory);
-        if (memory > host.allowedScriptBytes() && mayCollect) {
-            // What the scripts let go of counts no more once collected; what
-            // is left is no call's doing (native code made it between calls).
-            JS_GC(s.cx);
-            memory = host.scriptBytes();
-            if (memory > host.allowedScriptBytes()) {
-                s.heldPastLimit = memory + kMemoryLookStepBytes;
-            }
-            host.followHeldPastLimit(memory);
-        }
-        const std::uint64_t resident = residentBytes();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.callRunning = true;
-        s.callStart = std::chrono::steady_clock::now();
-        s.callStartMemory = memory;
-        s.lookedAtResident = resident;
-        s.memoryCheckDue = false;
-        s.endLookDue = false;
-        s.interruptReason = kNotInterrupted;
-        if (engine::Application::stopRequested() && !s.exitCalls) {
-            s.interruptReason = kStopRequested;
-            JS_RequestInterruptCallback(s.cx);
-        }
     }
+    const std::uint64_t resident = residentBytes();
+    s.cutTaken = false;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.callRunning = true;
+    s.callStart = std::chrono::steady_clock::now();
+    s.callStartMemory = memory;
+    s.lookedAtResident = resident;
+    s.memoryCheckDue = false;
+    s.endLookDue = false;
+    s.interruptReason = kNotInterrupted;
+    if (engine::Application::stopRequested() && !s.exitCalls) {
+        s.interruptReason = kStopRequested;
+        JS_RequestInterruptCallback(s.cx);
+    }
+}
 
-    VxScriptController& m_host;
-    // The current object, function and name of the call around this one.
-    bool m_switched = false;
-    JS::RootedObject m_outerObject;
-    JS::RootedValue m_outerFunction;
-    std::string m_outerName;
-};
+bool VxScriptController::watching() const
+{
+    return state_->callDepth != 0;
+}
 
 VxScriptController* VxScriptController::getInstance()
 {
@@ -527,6 +628,9 @@ VxScriptController::~VxScriptController()
     }
     s.callbacks.clear();
     s.unhandledRejections.clear();
+    if (s.jobs) {
+        s.jobs->clear();
+    }
     s.timedOut.clear();
     s.stoppedForMemory.clear();
     // Every root goes before the context.
@@ -534,6 +638,8 @@ VxScriptController::~VxScriptController()
     s.currentFunction.reset();
     s.overrunObject.reset();
     s.overrunFunction.reset();
+    s.cutObject.reset();
+    s.cutFunction.reset();
     s.compiledScripts.clear();
     s.constructors.clear();
     s.prototypes.clear();
@@ -559,9 +665,11 @@ void VxScriptController::start()
         // JS::RunIdleTimeGCTask collects the nursery whenever asked: the host
         // asks where the count must hold what young objects hold.
         JS_SetGCParameter(s.cx, JSGC_NURSERY_TIMEOUT_FOR_IDLE_COLLECTION_MS, 0);
-        // Promise jobs wait in the engine's own queue until the call that
-        // made them ends.
-        if (!js::UseInternalJobQueues(s.cx) || !JS::InitSelfHostedCode(s.cx)) {
+        // Promise jobs wait in the host's queue until the outermost call
+        // ends.
+        s.jobs = std::make_unique<JobQueue>(*this);
+        JS::SetJobQueue(s.cx, s.jobs.get());
+        if (!JS::InitSelfHostedCode(s.cx)) {
             log("Error creatign JavaScript context");
             JS_DestroyContext(s.cx);
             s.cx = nullptr;
@@ -580,6 +688,8 @@ void VxScriptController::start()
         s.currentFunction = std::make_unique<JS::PersistentRootedValue>(s.cx);
         s.overrunObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
         s.overrunFunction = std::make_unique<JS::PersistentRootedValue>(s.cx);
+        s.cutObject = std::make_unique<JS::PersistentRootedObject>(s.cx);
+        s.cutFunction = std::make_unique<JS::PersistentRootedValue>(s.cx);
 
         JS::RealmOptions options;
         JS::RootedObject global(s.cx,
@@ -715,7 +825,7 @@ bool VxScriptController::evaluate(const std::string& source)
     }
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
-    CallScope call(*this);
+    Watch call(*this, nullptr, JS::UndefinedHandleValue, "");
     JS::CompileOptions options(cx);
     JS::SourceText<mozilla::Utf8Unit> text;
     JS::RootedValue value(cx);
@@ -729,30 +839,87 @@ bool VxScriptController::evaluate(const std::string& source)
 
 bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const char* name,
                                                 const JS::HandleValueArray& args, JS::MutableHandleValue result,
-                                                bool silent)
+                                                bool silent, bool* missing)
 {
     JSContext* cx = state_->cx;
-    if (!object || cx == nullptr || stopping() || stoppedForMemory(object)) {
+    if (missing != nullptr) {
+        *missing = false;
+    }
+    if (!object || cx == nullptr || stopping() || workStopped(object, JS::UndefinedValue(), name)) {
         return false;
     }
     JSAutoRealm realm(cx, object);
+    const auto notFound = [&] {
+        if (!silent) {
+            log("W: [JSAPI]: method \"%s\" not found", name);
+        }
+        if (missing != nullptr) {
+            *missing = true;
+        }
+        return false;
+    };
+    JS::RootedValue callee(cx);
+    switch (plainLookup(object, name, &callee)) {
+    case Lookup::kFound:
+        return callOnBehalf(object, callee, object, name, args, result);
+    case Lookup::kMissing:
+        return notFound();
+    case Lookup::kMayRunScript:
+        break;
+    }
+    // The lookup runs script code: it is part of the call.
+    Watch lookup(*this, object, JS::UndefinedHandleValue, name);
     bool found = false;
     if (!JS_HasProperty(cx, object, name, &found)) {
         reportPendingException();
         return false;
     }
     if (!found) {
-        if (!silent) {
-            log("W: [JSAPI]: method \"%s\" not found", name);
-        }
-        return false;
+        return notFound();
     }
-    JS::RootedValue callee(cx);
     if (!JS_GetProperty(cx, object, name, &callee)) {
         reportPendingException();
         return false;
     }
     return callOnBehalf(object, callee, object, name, args, result);
+}
+
+VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject object, const char* name,
+                                                           JS::MutableHandleValue found) const
+{
+    JSContext* cx = state_->cx;
+    JSString* atom = JS_AtomizeAndPinString(cx, name);
+    if (atom == nullptr) {
+        JS_ClearPendingException(cx);
+        return Lookup::kMayRunScript;
+    }
+    JS::RootedId id(cx, JS::PropertyKey::fromPinnedString(atom));
+    JS::RootedObject holder(cx, object);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    while (holder) {
+        // Ordinary objects only: a Proxy's traps are script code, and so
+        // may be the lookups of any other kind.
+        const JSClass* kind = JS::GetClass(holder);
+        if (kind->isProxyObject() || !kind->isNativeObject()) {
+            return Lookup::kMayRunScript;
+        }
+        if (!JS_GetOwnPropertyDescriptorById(cx, holder, id, &descriptor)) {
+            JS_ClearPendingException(cx);
+            return Lookup::kMayRunScript;
+        }
+        if (descriptor.isSome()) {
+            if (!descriptor->isDataDescriptor()) {
+                return Lookup::kMayRunScript;
+            }
+            found.set(descriptor->value());
+            return Lookup::kFound;
+        }
+        if (!JS_GetPrototype(cx, holder, &holder)) {
+            JS_ClearPendingException(cx);
+            return Lookup::kMayRunScript;
+        }
+    }
+    return Lookup::kMissing;
 }
 
 bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner,
@@ -776,21 +943,15 @@ bool VxScriptController::callOnBehalf(JS::HandleObject self, JS::HandleValue cal
     JSContext* cx = state_->cx;
     // A function the watchdog stopped is never called again; one the script
     // put in its place is.
-    for (const auto& [stopped, function] : state_->timedOut) {
-        if (callee.isObject() && stopped->get() == &callee.toObject()) {
-            return false;
-        }
+    if (workStopped(nullptr, callee, name)) {
+        return false;
     }
     JS::RootedValue value(cx);
     bool ok = false;
-    const bool outermost = state_->callDepth == 0;
-    if (outermost) {
-        state_->callName = name;
-    }
     {
         // A call made from inside another one gives the outer object back
         // after.
-        CallScope call(*this, owner, callee, name);
+        Watch call(*this, owner, callee, name);
         ok = JS_CallFunctionValue(cx, self, callee, args, &value);
         if (!ok && JS_IsThrowingOutOfMemory(cx) && state_->interruptReason == kNotInterrupted) {
             // The engine's heap of objects is full of what the scripts hold,
@@ -802,23 +963,18 @@ bool VxScriptController::callOnBehalf(JS::HandleObject self, JS::HandleValue cal
             reportPendingException();
         }
     }
-    if (outermost && state_->lastCallTimedOut && callee.isObject()) {
-        // Called again, it would stop the game for as long once more.
-        log("E: \"%s\" is not called again for this component", name);
-        state_->timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, &callee.toObject()), name);
-    }
     result.set(value);
     return ok;
 }
 
 bool VxScriptController::callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
-                                      bool silent)
+                                      bool silent, bool* missing)
 {
     if (state_->cx == nullptr) {
         return false;
     }
     JS::RootedValue result(state_->cx);
-    return callFunctionWithResult(object, name, args, &result, silent);
+    return callFunctionWithResult(object, name, args, &result, silent, missing);
 }
 
 VxComponentScript* VxScriptController::createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model)
@@ -855,7 +1011,7 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     // owner and go.
     return VxScriptClassTable::collectComponent([&]() -> JSObject* {
         {
-            CallScope call(*this);
+            Watch call(*this, nullptr, JS::UndefinedHandleValue, "");
             if (!JS_ExecuteScript(cx, script, &result)) {
                 reportPendingException();
                 log("[JSAPI] ComponentScript execution error");
@@ -874,17 +1030,18 @@ JSObject* VxScriptController::jsConstructor(uint8_t index) const
 JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::HandleValueArray& args)
 {
     JSContext* cx = state_->cx;
-    if (cx == nullptr || !constructor || (state_->callDepth == 0 && stopping())) {
+    if (cx == nullptr || !constructor || stopping()) {
+        return nullptr;
+    }
+    if (state_->callDepth == 0) {
+        // Scripts can reach what a constructor runs (its prototype's
+        // setters): native code makes script values as work of the script
+        // they are for (Watch), never outside the watch.
+        reportHostError("a script value made outside the script host's watch");
         return nullptr;
     }
     JS::RootedValue function(cx, JS::ObjectValue(*constructor));
     JS::RootedObject made(cx);
-    // Scripts can reach what a constructor runs (its prototype's setters):
-    // outside calls it is watched as a call of its own.
-    std::optional<CallScope> call;
-    if (state_->callDepth == 0) {
-        call.emplace(*this);
-    }
     if (!JS::Construct(cx, function, args, &made)) {
         reportPendingException();
         return nullptr;
@@ -895,6 +1052,51 @@ JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::
 JSObject* VxScriptController::currentObject() const
 {
     return state_->currentObject ? state_->currentObject->get() : nullptr;
+}
+
+void VxScriptController::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function,
+                                     std::string* name) const
+{
+    const State& s = *state_;
+    owner.set(s.currentObject->get());
+    function.set(s.currentFunction->get());
+    *name = s.currentName;
+}
+
+bool VxScriptController::workStopped(JSObject* owner, const JS::Value& function, const std::string& name) const
+{
+    if (owner != nullptr && stoppedForMemory(owner)) {
+        return true;
+    }
+    for (const TimedOutWork& stopped : state_->timedOut) {
+        if (function.isObject()
+                ? stopped.function && stopped.function->get() == &function.toObject()
+                : !stopped.function && owner != nullptr && stopped.owner->get() == owner && stopped.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void VxScriptController::markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name)
+{
+    State& s = *state_;
+    TimedOutWork stopped;
+    if (function.isObject()) {
+        stopped.function = std::make_unique<JS::PersistentRootedObject>(s.cx, &function.toObject());
+    } else if (owner) {
+        stopped.owner = std::make_unique<JS::PersistentRootedObject>(s.cx, owner);
+    } else {
+        // A script run whole: nothing of it is called again anyway.
+        return;
+    }
+    if (workStopped(owner, function, name)) {
+        return;
+    }
+    // Called again, it would stop the game for as long once more.
+    log("E: \"%s\" is not called again for this component", name.c_str());
+    stopped.name = name;
+    s.timedOut.push_back(std::move(stopped));
 }
 
 void VxScriptController::keepCallback(VxScriptCallback* callback)
@@ -1277,14 +1479,7 @@ void VxScriptController::letGoOfOverrun()
         }
     } else if (object && function.isObject()) {
         // Any other object's function, as after the time limit.
-        bool known = false;
-        for (const auto& [stopped, stoppedName] : s.timedOut) {
-            known = known || stopped->get() == &function.toObject();
-        }
-        if (!known) {
-            log("E: \"%s\" is not called again for this component", name.c_str());
-            s.timedOut.emplace_back(std::make_unique<JS::PersistentRootedObject>(cx, &function.toObject()), name);
-        }
+        markTimedOut(object, function, name);
     }
     // What the call left behind goes before the next call, not on top of
     // what that call makes.
@@ -1324,6 +1519,13 @@ bool VxScriptController::onInterrupt(JSContext* cx)
         int running = kNotInterrupted;
         s.interruptReason.compare_exchange_strong(running, kStopRequested);
     }
+    if (s.interruptReason == kTimedOut && !s.cutTaken && s.callDepth != 0) {
+        // The work that runs now is what ran too long.
+        s.cutTaken = true;
+        s.cutObject->set(s.currentObject->get());
+        s.cutFunction->set(s.currentFunction->get());
+        s.cutName = s.currentName;
+    }
     if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.checkingMemory &&
         s.memoryCheckDue.exchange(false)) {
         s.checkingMemory = true;
@@ -1342,13 +1544,17 @@ bool VxScriptController::onInterrupt(JSContext* cx)
 void VxScriptController::onPromiseRejection(JSContext* cx, bool, JS::HandleObject promise,
                                             JS::PromiseRejectionHandlingState state, void* data)
 {
-    auto& rejections = static_cast<VxScriptController*>(data)->state_->unhandledRejections;
+    auto* host = static_cast<VxScriptController*>(data);
+    auto& rejections = host->state_->unhandledRejections;
     if (state == JS::PromiseRejectionHandlingState::Unhandled) {
-        rejections.push_back(std::make_unique<JS::PersistentRootedObject>(cx, promise));
+        auto kept = std::make_unique<KeptWork>(cx);
+        kept->object = promise;
+        host->currentWork(&kept->owner, &kept->function, &kept->name);
+        rejections.push_back(std::move(kept));
         return;
     }
     for (auto entry = rejections.begin(); entry != rejections.end(); ++entry) {
-        if ((*entry)->get() == promise) {
+        if ((*entry)->object.get() == promise) {
             rejections.erase(entry);
             return;
         }
@@ -1361,14 +1567,16 @@ void VxScriptController::watch()
     std::unique_lock<std::mutex> lock(s.mutex);
     while (!s.watchdogEnds) {
         s.wake.wait_for(lock, kWatchInterval);
-        if (!s.callRunning || s.interruptReason == kStopRequested) {
+        if (!s.callRunning) {
             continue;
         }
         const auto now = std::chrono::steady_clock::now();
         if (engine::Application::stopRequested() && !s.exitCalls) {
             s.interruptReason = kStopRequested;
         } else if (s.interruptReason != kNotInterrupted) {
-            continue;
+            // A cut stays a cut: script code that the stopped call runs
+            // after it (the function around what was cut, a native that
+            // went on, the next job) is stopped at its next look.
         } else if (now - s.callStart > (s.exitCalls ? s.exitLimit : s.timeLimit)) {
             s.interruptReason = kTimedOut;
         } else {
@@ -1405,30 +1613,14 @@ void VxScriptController::finishOutermostCall()
     JSContext* cx = s.cx;
     if (s.interruptReason == kNotInterrupted) {
         // The jobs run as part of the call: the watchdog still watches.
-        js::RunJobs(cx);
+        runJobs();
         reportPendingException();
         // Judged with the jobs it left.
         checkEndedCall();
     }
-    if (!s.unhandledRejections.empty()) {
-        std::vector<std::unique_ptr<JS::PersistentRootedObject>> rejections;
-        rejections.swap(s.unhandledRejections);
-        for (const auto& promise : rejections) {
-            JSAutoRealm realm(cx, promise->get());
-            JS::RootedValue reason(cx, JS::GetPromiseResult(*promise));
-            std::string text = "Uncaught (in promise)";
-            JS::RootedString string(cx, JS::ToString(cx, reason));
-            JS::UniqueChars bytes = string ? JS_EncodeStringToUTF8(cx, string) : nullptr;
-            if (bytes) {
-                text += std::string(" ") + bytes.get();
-            }
-            JS_ClearPendingException(cx);
-            reportHostError(text);
-        }
-    }
+    tellRejections();
     std::chrono::milliseconds limit;
     int reason;
-    s.lastCallTimedOut = false;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.callRunning = false;
@@ -1438,27 +1630,104 @@ void VxScriptController::finishOutermostCall()
             s.exitCallTimedOut = true;
         }
     }
-    std::string callName;
-    callName.swap(s.callName);
-    const std::shared_ptr<VxComponentScriptSource> component = componentModelOfCurrentObject();
     if (reason == kTimedOut) {
-        s.lastCallTimedOut = true;
+        // What ran too long: the work the cut was taken in, else (no script
+        // code ran after the time-out) the outermost call's own.
+        JS::RootedObject owner(cx, s.cutTaken ? s.cutObject->get() : s.currentObject->get());
+        JS::RootedValue function(cx, s.cutTaken ? s.cutFunction->get() : s.currentFunction->get());
+        const std::string name = s.cutTaken ? s.cutName : s.currentName;
         ++s.errorCount;
         // A component's function is named with its component.
+        const std::shared_ptr<VxComponentScriptSource> component =
+            owner ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
         std::string where;
         if (component) {
-            const VxComponentScriptSource::OwnerKind owner = component->ownerKind();
+            const VxComponentScriptSource::OwnerKind ownerKind = component->ownerKind();
             where = " [";
-            if (owner != VxComponentScriptSource::OwnerKind::kNone) {
-                where += (owner == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
+            if (ownerKind != VxComponentScriptSource::OwnerKind::kNone) {
+                where += (ownerKind == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
                          component->ownerName() + ", ";
             }
             where += "component: " + component->componentName() +
-                     ", function: " + (callName.empty() ? std::string("(script body)") : callName) + "]";
+                     ", function: " + (name.empty() ? std::string("(script body)") : name) + "]";
         }
         log("E: script timed out after %g s%s", static_cast<double>(limit.count()) / 1000.0, where.c_str());
+        markTimedOut(owner, function, name);
     }
+    s.cutTaken = false;
+    s.cutObject->set(nullptr);
+    s.cutFunction->setUndefined();
+    s.cutName.clear();
     if (s.overrun) {
         letGoOfOverrun();
+    }
+}
+
+void VxScriptController::runJobs()
+{
+    State& s = *state_;
+    JSContext* cx = s.cx;
+    JobQueue& queue = *s.jobs;
+    if (queue.draining || s.callDepth == 0) {
+        return;
+    }
+    queue.draining = true;
+    // Once the call is stopped, the jobs left wait for the next call's end;
+    // those of work that is stopped meanwhile are dropped then.
+    while (s.interruptReason == kNotInterrupted) {
+        std::unique_ptr<KeptWork> kept = queue.take();
+        if (!kept) {
+            break;
+        }
+        JS::RootedObject job(cx, kept->object);
+        JS::RootedObject owner(cx, kept->owner);
+        JS::RootedValue function(cx, kept->function);
+        const std::string name = std::move(kept->name);
+        kept.reset();
+        if (workStopped(owner, function, name)) {
+            continue;
+        }
+        Watch work(*this, owner, function, name.c_str());
+        JSAutoRealm realm(cx, job);
+        JS::RootedValue ignored(cx);
+        if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &ignored)) {
+            // A job stopped by the host leaves nothing pending.
+            reportPendingException();
+        }
+    }
+    queue.draining = false;
+}
+
+void VxScriptController::tellRejections()
+{
+    State& s = *state_;
+    JSContext* cx = s.cx;
+    if (s.unhandledRejections.empty()) {
+        return;
+    }
+    // Rejections that the texts' own script code makes wait for the next
+    // call's end.
+    std::vector<std::unique_ptr<KeptWork>> rejections;
+    rejections.swap(s.unhandledRejections);
+    for (const std::unique_ptr<KeptWork>& kept : rejections) {
+        JS::RootedObject promise(cx, kept->object);
+        JS::RootedObject owner(cx, kept->owner);
+        JS::RootedValue function(cx, kept->function);
+        if (workStopped(owner, function, kept->name)) {
+            continue;
+        }
+        // The text is made (a reason's toString) as work of the script that
+        // rejected the promise, and its line names that script.
+        Watch work(*this, owner, function, kept->name.c_str());
+        JSAutoRealm realm(cx, promise);
+        JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
+        std::string text = "Uncaught (in promise)";
+        JS::RootedString string(cx, JS::ToString(cx, reason));
+        JS::UniqueChars bytes = string ? JS_EncodeStringToUTF8(cx, string) : nullptr;
+        if (bytes) {
+            text += std::string(" ") + bytes.get();
+        }
+        JS_ClearPendingException(cx);
+        reportHostError(text);
     }
 }

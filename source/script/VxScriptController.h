@@ -2,7 +2,9 @@
 
 #include <js/GCAPI.h>
 #include <js/Promise.h>
+#include <js/RootingAPI.h>
 #include <js/TypeDecls.h>
+#include <js/Value.h>
 
 #include <chrono>
 #include <cstddef>
@@ -21,6 +23,7 @@ class HandleValueArray;
 class VxComponentScript;
 class VxComponentScriptSource;
 class VxScriptCallback;
+class VxScriptValue;
 
 // The script host: the one JavaScript engine context of the program, with its
 // global object, the start-up scripts, the global functions that every script
@@ -73,13 +76,62 @@ public:
 
     // Calls the named function property of a script object. True when the
     // call succeeded; its value goes to `result`. A missing property logs a
-    // warning unless silent; a failing call logs the script error. Once the
-    // program is asked to end, no call is made (false), except under
-    // ExitCalls; a call under way then ends at once, as it does when the
-    // window is to close (outside ExitCalls).
+    // warning unless silent (and sets `missing` when given); a failing call
+    // logs the script error. Once the program is asked to end, no call is
+    // made (false), except under ExitCalls; a call under way then ends at
+    // once, as it does when the window is to close (outside ExitCalls).
+    // The lookup of the function is part of the call where it can run script
+    // code (a getter, a Proxy's trap on the way): one that runs too long
+    // keeps the function from being looked up again; a lookup that meets
+    // plain properties only runs none and costs no more than the engine's
+    // own.
     bool callFunctionWithResult(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
-                                JS::MutableHandleValue result, bool silent);
-    bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent);
+                                JS::MutableHandleValue result, bool silent, bool* missing = nullptr);
+    bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent,
+                      bool* missing = nullptr);
+
+    // Native work that can run script code — a read of a script object's
+    // properties (its getters, a Proxy's traps), a conversion of a script
+    // value (valueOf, toString), a script-side constructor — done for the
+    // script of `owner` (a script object whose script the work is taken to
+    // be; the one a held value or callback names) under `name` (what error
+    // lines and the time limit's line call it, as a function's name): inside
+    // the host's watch while it lives. Within a call it is part of that call
+    // (its time limit, its stops), outside calls a watched call of its own.
+    // Error lines, a time-out and a stop for memory name the owner's script;
+    // work that ran too long is not done again for that owner and name (nor
+    // is the owner's function of that name called again), and none is done
+    // for a script stopped for memory or once the program is asked to end
+    // (outside ExitCalls): allowed() is false then, and the work is skipped.
+    class Watch {
+    public:
+        Watch(VxScriptController& host, JS::HandleObject owner, const char* name);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        bool allowed() const { return m_open; }
+
+    private:
+        friend class VxScriptController;
+        friend class VxScriptValue;
+        // Opens whatever was asked: a call of `function` (undefined: work
+        // of no function) made current with its owner, or, without an
+        // owner, work that keeps the current owner (a script run whole, a
+        // constructor within a call).
+        Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function, const char* name);
+        void open(JS::HandleObject owner, JS::HandleValue function, const char* name);
+        void beginOutermost();
+
+        VxScriptController& m_host;
+        bool m_open = false;
+        // The current owner, function and name of the work around this one.
+        bool m_switched = false;
+        JS::RootedObject m_outerObject;
+        JS::RootedValue m_outerFunction;
+        std::string m_outerName;
+    };
+    // Whether script code may run now: a call or a Watch is under way.
+    bool watching() const;
 
     // Runs a script component's script (compiled once per model id) and
     // returns the native component its `new ComponentScript()` made, or null
@@ -89,10 +141,10 @@ public:
 
     // The script-side constructor stored under an index by start-up, or null.
     JSObject* jsConstructor(uint8_t index) const;
-    // Runs a script-side constructor with the arguments, as part of the call
-    // under way, or outside calls as a call of its own (none once the
-    // program is asked to end): the object it made, or null when it failed
-    // (its error is reported).
+    // Runs a script-side constructor with the arguments as part of the work
+    // under way (a call, a Watch): the object it made, or null when it
+    // failed (its error is reported). Outside the host's watch it runs no
+    // script code: null, with a line.
     JSObject* construct(JS::HandleObject constructor, const JS::HandleValueArray& args);
 
     // Where error lines find the model of a script component by id. By
@@ -158,12 +210,26 @@ public:
 
 private:
     friend class VxScriptCallback;
+    friend class VxScriptValue;
     struct State;
-    class CallScope;
+    class JobQueue;
 
     // The object whose function native code is calling (the innermost
     // call's), or null outside calls.
     JSObject* currentObject() const;
+    // The owner of the work under way, with its function (undefined: work
+    // of no function) and name: what a value or a job made now is kept for.
+    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const;
+    // Whether work for the owner is not done: its script was stopped for
+    // memory, the function ran too long, or (work of no function) the
+    // owner's work of that name did.
+    bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name) const;
+    // Where a lookup of a named property of the object goes: to a plain
+    // data property (its value in `found`) or to nothing, on a way that
+    // runs no script code; or where script code may run (a getter, a
+    // Proxy, an object of no ordinary kind on the way).
+    enum class Lookup { kFound, kMissing, kMayRunScript };
+    Lookup plainLookup(JS::HandleObject object, const char* name, JS::MutableHandleValue found) const;
     // The callbacks whose owners a stop for memory reaches (VxScriptCallback
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);
@@ -215,6 +281,15 @@ private:
     // Where the outermost call ends: the promise jobs run, rejections that
     // no script handled and a time-out are logged.
     void finishOutermostCall();
+    // Runs the promise jobs, each as work of the script whose work made it,
+    // until none is left or the call is stopped.
+    void runJobs();
+    // Logs the rejections that no script handled, each text made as work of
+    // the script whose work rejected the promise.
+    void tellRejections();
+    // What ran too long is never run again: the function, or, for work of
+    // no function, the owner's work of that name.
+    void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name);
 
     VxScriptController();
 

@@ -252,6 +252,8 @@ struct SignalCase {
     const char* label;
     const char* script; // an expression; empty for a model wrapper
     const char* expected;
+    // What reading the value threw, told in a line.
+    const char* logged = "";
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os)
@@ -293,8 +295,13 @@ TEST_P(Signals, TheValuesTypeChoosesTheReceiver)
         ASSERT_TRUE(text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed));
         ASSERT_TRUE(JS::Evaluate(cx, options, text, &value));
     }
-    std::string logged = componentLog([&] { receiver.onSignal(&sender, model->in, value); });
-    EXPECT_EQ(logged, "");
+    // Signals carry script values within the work of the script that sent
+    // them.
+    std::string logged = componentLog([&] {
+        VxScriptController::Watch work(*host, nullptr, "signal");
+        receiver.onSignal(&sender, model->in, value);
+    });
+    EXPECT_EQ(logged, c.logged);
     std::vector<std::string> expected;
     if (*c.expected != '\0') {
         expected.push_back(c.expected);
@@ -320,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"vec2", "{x: 1, y: 2}", "R receiveVec2 1,2 In"},
                     SignalCase{"vec3", "{x: 1, y: 2, z: 3}", "R receiveVec3 1,2,3 In"},
                     SignalCase{"partial", "{y: 4}", "R receiveVec2 0,4 In"},
-                    SignalCase{"throwing getter", "{get x() { throw new Error('no'); }}", ""},
+                    SignalCase{"throwing getter", "{get x() { throw new Error('no'); }}", "", "E: Error: no\n"},
                     SignalCase{"AnimationModel", "", "R onAnimationModel Wrapped In"},
                     SignalCase{"Asset Model", "", "R onAssetModel Wrapped In"},
                     SignalCase{"Mesh Model", "", "R onMeshModel Wrapped In"}, SignalCase{"undefined", "undefined", ""},

@@ -34,6 +34,8 @@ void PrintTo(const ToVec3Case& c, std::ostream* os)
     *os << c.source;
 }
 
+// The conversions run as the natives run them: inside a call, the host's
+// watch (outside it they run no script code).
 class JsValueToVec3 : public ScriptHostTest, public testing::WithParamInterface<ToVec3Case> {};
 
 TEST_P(JsValueToVec3, ReadsXYZ)
@@ -41,6 +43,7 @@ TEST_P(JsValueToVec3, ReadsXYZ)
     const ToVec3Case& c = GetParam();
     ASSERT_EQ(run(std::string("var input = ") + c.source + ";"), "");
     JSAutoRealm realm(cx(), host()->global());
+    VxScriptController::Watch call(*host(), nullptr, "native");
     JS::RootedObject global(cx(), host()->global());
     JS::RootedValue value(cx());
     ASSERT_TRUE(JS_GetProperty(cx(), global, "input", &value));
@@ -84,6 +87,7 @@ TEST_F(ScriptHostTest, JsValueToVec2ReadsXAndYAsVec3Does)
         SCOPED_TRACE(c.source);
         ASSERT_EQ(run(std::string("var input = ") + c.source + ";"), "");
         JSAutoRealm realm(cx(), host()->global());
+        VxScriptController::Watch call(*host(), nullptr, "native");
         JS::RootedObject global(cx(), host()->global());
         JS::RootedValue value(cx());
         ASSERT_TRUE(JS_GetProperty(cx(), global, "input", &value));
@@ -104,6 +108,7 @@ TEST_F(ScriptHostTest, Vec3ToJsPassesIntegralNumbersAsIntegers)
                            "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
     restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
+    VxScriptController::Watch call(*host(), nullptr, "native");
     JS::RootedObject made(cx(), vec3ToJs(cx(), engine::Vec3(2.0f, 0.5f, -0.0f)));
     ASSERT_TRUE(made);
     JS::RootedValue args(cx());
@@ -134,6 +139,7 @@ TEST_F(ScriptHostTest, Vec3ToJsWithoutAWorkingConstructorGivesNull)
     restartHost(folder.path());
     {
         JSAutoRealm realm(cx(), host()->global());
+        VxScriptController::Watch call(*host(), nullptr, "native");
         EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }), "");
     }
     testsupport::writeFile(folder.path() + "init.js",
@@ -141,6 +147,7 @@ TEST_F(ScriptHostTest, Vec3ToJsWithoutAWorkingConstructorGivesNull)
                            "function JSVec2() {} function JSAABB() {} function JSOBB() {} function JSRay() {}");
     restartHost(folder.path());
     JSAutoRealm realm(cx(), host()->global());
+    VxScriptController::Watch call(*host(), nullptr, "native");
     EXPECT_EQ(captureLog([&] { EXPECT_EQ(vec3ToJs(cx(), engine::Vec3(1, 2, 3)), nullptr); }), "E: Error: refused\n");
     EXPECT_FALSE(JS_IsExceptionPending(cx()));
 }
@@ -164,6 +171,7 @@ TEST_F(ScriptHostTest, BoxesRaysColoursAndOwnedValuesBecomeScriptValues)
 {
     ASSERT_TRUE(host()->evaluate(kScriptShowFunction));
     JSAutoRealm realm(cx(), host()->global());
+    VxScriptController::Watch call(*host(), nullptr, "native");
     engine::OBB box;
     box._center = engine::Vec3(1, 2, 3);
     box._xAxis = engine::Vec3(1, 0, 0);
@@ -202,6 +210,7 @@ TEST_F(ScriptHostTest, BoxesRaysColoursAndOwnedValuesBecomeScriptValues)
 TEST_F(ScriptHostTest, QuaternionsAndMatricesComeBackFromScriptValues)
 {
     JSAutoRealm realm(cx(), host()->global());
+    VxScriptController::Watch call(*host(), nullptr, "native");
     auto value = [&](const char* source) {
         JS::RootedValue result(cx());
         JS::CompileOptions options(cx());

@@ -1,10 +1,8 @@
 #include "ScriptHostFixture.h"
-#include "engine/math/Vec3.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/services/VxPSettingsController.h"
 #include "script/api/VxComponentScript.h"
-#include "script/api/VxJsConversions.h"
 #include "support/VxModelSupport.h"
 
 #include <js/PropertyAndElement.h>
@@ -203,20 +201,87 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoppedScriptsCallbacks,
                                          StoppedCase{"KeptByItsUpdate", "", "keep();"}),
                          [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
 
-// The value types that native code hands to scripts are made by a
-// script-side constructor, which a script can reach (a setter on its
-// prototype): made outside calls, that is watched as a call is.
-TEST_F(ScriptHostTest, AConstructorThatAScriptMadeEndlessIsCutOutsideCallsToo)
+// An onClick that sets its own button's onClick, which lets the callback
+// under way go, and then runs past the limit is told as itself, from what
+// lives on to the end of its call; the onClick it set is called next.
+TEST_F(ScriptCallbacks, AnOnClickThatReplacesItselfAndRunsTooLongIsToldAsItself)
 {
     host()->setTimeLimit(std::chrono::milliseconds(300));
-    EXPECT_EQ(run("Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} } });"), "");
-    JSObject* made = nullptr;
+    std::unique_ptr<VxComponentScript> clicker =
+        makeClicker("setOnClick(function () { log('[replaced]'); }); for (;;) {}");
+    ASSERT_TRUE(clicker);
     const std::string logged = captureLog([&] {
-        JSAutoRealm realm(cx(), host()->global());
-        made = vec3ToJs(cx(), engine::Vec3(1.0f, 2.0f, 3.0f));
+        clicker->update(0.016f);
+        button_->activate();
+        button_->activate();
     });
-    EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(logged, "E: script timed out after 0.3 s\n");
-    // The next call runs as usual.
-    EXPECT_EQ(run("log('next');"), "JS Log: next \n");
+    EXPECT_EQ(countLines(logged, "E: script timed out after 0.3 s [asset: Clicker, component: Clicker Script, "
+                                 "function: onClick]"),
+              1)
+        << logged;
+    EXPECT_EQ(countLines(logged, "E: \"onClick\" is not called again for this component"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "[replaced]"), 1) << logged;
+}
+
+namespace {
+
+// A second button, whose onClick `setSecondOnClick(f)` sets and
+// `clickSecond()` runs, as one button's onClick activating another.
+VxPObjectButton* gSecond = nullptr;
+
+bool setSecondOnClick(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    gSecond->setScriptCallback(global, args.get(0));
+    args.rval().setUndefined();
+    return true;
+}
+
+bool clickSecond(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    gSecond->activate();
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+// Button A's onClick activates button B, whose onClick never ends: B's is
+// the one cut, named and not called again; A's, cut with it, is called at
+// the next click.
+TEST_F(ScriptCallbacks, AnOnClickCutInsideAnotherIsTheOneNamedAndStopped)
+{
+    host()->setTimeLimit(std::chrono::milliseconds(300));
+    VxPObjectButton* second = VxPObjectButton::createFromModel(makeModel<VxModelObjectButton>("Garden"), nullptr);
+    ASSERT_NE(second, nullptr);
+    second->retain();
+    gSecond = second;
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject global(cx(), host()->global());
+        ASSERT_TRUE(JS_DefineFunction(cx(), global, "setSecondOnClick", setSecondOnClick, 1, 0));
+        ASSERT_TRUE(JS_DefineFunction(cx(), global, "clickSecond", clickSecond, 0, 0));
+    }
+    std::unique_ptr<VxComponentScript> first = makeComponent(
+        "A", "A Script", "function update(dt) { setOnClick(function () { log('[a]'); clickSecond(); }); }");
+    std::unique_ptr<VxComponentScript> inner = makeComponent(
+        "B", "B Script", "function update(dt) { setSecondOnClick(function () { log('[b]'); for (;;) {} }); }");
+    ASSERT_TRUE(first && inner);
+    const std::string logged = captureLog([&] {
+        first->update(0.016f);
+        inner->update(0.016f);
+        button_->activate();
+        button_->activate();
+    });
+    EXPECT_EQ(countLines(logged, "E: script timed out after 0.3 s [asset: B, component: B Script, function: onClick]"),
+              1)
+        << logged;
+    EXPECT_EQ(countLines(logged, "timed out"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "E: \"onClick\" is not called again for this component"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "[a]"), 2) << logged;
+    EXPECT_EQ(countLines(logged, "[b]"), 1) << logged;
+    gSecond = nullptr;
+    second->release();
 }

@@ -26,7 +26,7 @@ void VxComponentDelay::hold(JS::HandleValue value)
         }
         record.remaining = kDefaultDelay;
     }
-    record.value = std::make_unique<JS::PersistentRooted<JS::Value>>(cx, value);
+    record.value = std::make_unique<VxScriptValue>(cx, value);
     queue_.push_back(std::move(record));
 }
 
@@ -60,10 +60,10 @@ void VxComponentDelay::update(float dt)
         queue_[index].remaining -= dt;
         if (queue_[index].remaining <= 0.0f) {
             sent.push_back(index);
-            // The root stays where it is while the value is out: the queue
-            // may grow meanwhile, never shrink.
-            JS::PersistentRooted<JS::Value>* value = queue_[index].value.get();
-            sendValue("Out", *value);
+            // The value stays where it is while it is out: the queue may
+            // grow meanwhile, never shrink.
+            const VxScriptValue* value = queue_[index].value.get();
+            value->read([&] { sendValue("Out", value->value()); });
         }
     }
     for (auto index = sent.rbegin(); index != sent.rend(); ++index) {

@@ -522,14 +522,10 @@ bool VxPSettingsController::loadScriptSettings(const std::string& text) const
         return false;
     }
     argument.setString(string);
-    bool defined = false;
-    if (!JS_HasProperty(cx, global, "JSONToSettings", &defined)) {
-        host->reportPendingException();
-        return false;
-    }
     // Scripts that define no such function (not yet run, as at a start) are
     // told by the host's own warning: nothing was refused.
-    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false) || !defined;
+    bool missing = false;
+    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false, &missing) || missing;
 }
 
 void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool atExit) const

@@ -16,6 +16,8 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <optional>
+
 namespace {
 
 // The window's frame size; 0 x 0 without a window.
@@ -119,13 +121,23 @@ void VxComponentScript::update(float dt)
 }
 
 template <typename Make>
-void VxComponentScript::signal(VxComponent* sender, VxBaseAttribute* port, Make make)
+void VxComponentScript::signal(VxComponent* sender, VxBaseAttribute* port, Make make, bool makesScriptValue)
 {
     if (jsObject() == nullptr || port == nullptr) {
         return;
     }
-    JSContext* cx = VxScriptController::getInstance()->context();
-    JSAutoRealm realm(cx, jsObject());
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    JS::RootedObject twin(cx, jsObject());
+    JSAutoRealm realm(cx, twin);
+    // A vector is made by a script-side constructor: as part of the call.
+    std::optional<VxScriptController::Watch> work;
+    if (makesScriptValue) {
+        work.emplace(*host, twin, "signal");
+        if (!work->allowed()) {
+            return;
+        }
+    }
     JS::RootedValueArray<3> args(cx);
     JSString* name = VxJsClass::textToString(cx, port->name());
     if (name == nullptr) {
@@ -163,12 +175,16 @@ void VxComponentScript::receiveFloat(VxComponent* sender, VxBaseAttribute* port,
 
 void VxComponentScript::receiveVec2(VxComponent* sender, VxBaseAttribute* port, engine::Vec2 value)
 {
-    signal(sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec2ToJs(cx, value)); });
+    signal(
+        sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec2ToJs(cx, value)); },
+        true);
 }
 
 void VxComponentScript::receiveVec3(VxComponent* sender, VxBaseAttribute* port, engine::Vec3 value)
 {
-    signal(sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec3ToJs(cx, value)); });
+    signal(
+        sender, port, [&](JSContext* cx, JS::MutableHandleValue out) { out.setObjectOrNull(vec3ToJs(cx, value)); },
+        true);
 }
 
 void VxComponentScript::receiveString(VxComponent* sender, VxBaseAttribute* port, const std::string& value)
@@ -226,8 +242,16 @@ bool VxComponentScript::touchCall(const char* name, engine::Touch* touch, JS::Mu
     if (jsObject() == nullptr || touch == nullptr) {
         return false;
     }
-    JSContext* cx = VxScriptController::getInstance()->context();
-    JSAutoRealm realm(cx, jsObject());
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    JS::RootedObject twin(cx, jsObject());
+    JSAutoRealm realm(cx, twin);
+    // The position is made by a script-side constructor: as part of the
+    // call.
+    VxScriptController::Watch work(*host, twin, name);
+    if (!work.allowed()) {
+        return false;
+    }
     // Scripts see the origin at the top left of the window.
     engine::Vec2 location = touch->getLocation();
     location.y = engine::Director::getInstance()->getWinSize().height - location.y;

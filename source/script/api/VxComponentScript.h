@@ -79,9 +79,10 @@ private:
     // without arguments; nothing without a twin.
     void callWithoutArguments(const char* name);
     // "signal"(port name, value, sender's twin), warned; `make` builds the
-    // value inside the twin's realm.
+    // value inside the twin's realm, as part of the call when it makes a
+    // script value (a vector).
     template <typename Make>
-    void signal(VxComponent* sender, VxBaseAttribute* port, Make make);
+    void signal(VxComponent* sender, VxBaseAttribute* port, Make make, bool makesScriptValue = false);
     // "touchMove"/"touchEnded"-like call with the touch's position and id.
     bool touchCall(const char* name, engine::Touch* touch, JS::MutableHandleValue result);
     // Sends "screenResize" when the window's frame size changed.

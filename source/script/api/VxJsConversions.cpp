@@ -25,6 +25,13 @@
 
 namespace {
 
+// Whether script code may run: within the host's watch.
+bool watched(JSContext* cx)
+{
+    VxScriptController* host = VxScriptController::fromContext(cx);
+    return host != nullptr && host->watching();
+}
+
 bool readNumber(JSContext* cx, JS::HandleObject object, const char* name, float* out)
 {
     JS::RootedValue value(cx);
@@ -67,7 +74,7 @@ bool readFields(JSContext* cx, JS::HandleValue value, float* const (&fields)[cou
 {
     static const char* const kNames[] = {"x", "y", "z", "w"};
     static_assert(count <= 4, "four fields at the most");
-    if (!value.isObject()) {
+    if (!value.isObject() || !watched(cx)) {
         return false;
     }
     JS::RootedObject object(cx, &value.toObject());
@@ -93,6 +100,27 @@ bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out)
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out)
 {
     return readFields(cx, value, {&out->x, &out->y, &out->z});
+}
+
+bool jsValueToVector(JSContext* cx, JS::HandleValue value, engine::Vec3* out, bool* three)
+{
+    *three = false;
+    if (!value.isObject() || !watched(cx)) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    if (!JS_HasProperty(cx, object, "z", three)) {
+        return false;
+    }
+    if (*three) {
+        return jsValueToVec3(cx, value, out);
+    }
+    engine::Vec2 flat;
+    if (!jsValueToVec2(cx, value, &flat)) {
+        return false;
+    }
+    *out = engine::Vec3(flat.x, flat.y, 0.0f);
+    return true;
 }
 
 bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out)

@@ -5,6 +5,12 @@
 // are null when the constructor is missing or fails; its error is logged.
 // Numbers reach those constructors as integers when they are integral (and
 // not -0), else as doubles.
+//
+// Reading a script object (its getters, the conversions of what they give)
+// and running a constructor run script code: the natives do it within the
+// call that runs them, native code within the work it does for a script
+// (VxScriptController::Watch). Outside the host's watch the reads fail and
+// the constructors give null, running none.
 
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
@@ -33,6 +39,9 @@ bool jsValueToVec2(JSContext* cx, JS::HandleValue value, engine::Vec2* out);
 // number conversion. Fails without a message when the value is not an object;
 // fails with the script's error pending when reading or converting throws.
 bool jsValueToVec3(JSContext* cx, JS::HandleValue value, engine::Vec3* out);
+// Reads a script object as a vector, as jsValueToVec3 reads it: "x", "y" and,
+// when it has a "z" (`three` tells; asked first), "z".
+bool jsValueToVector(JSContext* cx, JS::HandleValue value, engine::Vec3* out, bool* three);
 // As jsValueToVec3, but a value that is not an object reads as (0, 0, 0);
 // fails only with the script's error pending.
 bool jsValueToVec3OrZero(JSContext* cx, JS::HandleValue value, engine::Vec3* out);

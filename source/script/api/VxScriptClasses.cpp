@@ -147,7 +147,7 @@ void VxScriptClasses::registerAll()
         VxScriptClassTable::addDeclaration(declarationOf(row));
     }
     VxScriptClassTable::setModelReader(VxJsModelWrapper::modelOf);
-    VxScriptClassTable::setVectorReaders(jsValueToVec2, jsValueToVec3);
+    VxScriptClassTable::setVectorReader(jsValueToVector);
     VxScriptClassTable::setComponentScriptClass(collectComponent, componentSourceOf);
     registerComponentKind(VxModelComponentScript::staticTypeHash(), createScriptComponent);
 }
