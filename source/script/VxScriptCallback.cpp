@@ -29,12 +29,16 @@ bool VxScriptCallback::call(const JS::HandleValueArray& args)
     if (m_host == nullptr || m_function.isUndefined()) {
         return false;
     }
-    JSContext* cx = m_host->context();
+    // The call reads nothing of the callback once it began: what it runs
+    // may replace the callback (a button's onClick setting its onClick).
+    VxScriptController* host = m_host;
+    JSContext* cx = host->context();
     JS::RootedObject self(cx, m_self);
     JS::RootedValue function(cx, m_function);
     JS::RootedObject owner(cx, m_owner);
+    const std::string name = m_name;
     JS::RootedValue result(cx);
-    return m_host->callKept(self, function, owner, m_name.c_str(), args, &result);
+    return host->callKept(self, function, owner, name.c_str(), args, &result);
 }
 
 void VxScriptCallback::letGo()

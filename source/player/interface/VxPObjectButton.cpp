@@ -182,15 +182,16 @@ void VxPObjectButton::setScriptCallback(JS::HandleObject thisObject, JS::HandleV
     if (!VxScriptController::hasInstance() || !thisObject || function.isUndefined()) {
         return;
     }
-    m_scriptCallback = std::make_unique<VxScriptCallback>(VxScriptController::getInstance()->context(), thisObject,
+    m_scriptCallback = std::make_shared<VxScriptCallback>(VxScriptController::getInstance()->context(), thisObject,
                                                           function, "onClick");
 }
 
 void VxPObjectButton::runScriptCallback()
 {
-    // A failing call is reported; the activation goes on.
-    if (m_scriptCallback) {
-        m_scriptCallback->call(JS::HandleValueArray::empty());
+    // A failing call is reported; the activation goes on. The callback
+    // lives to the end of its call, whatever the call sets the onClick to.
+    if (std::shared_ptr<VxScriptCallback> callback = m_scriptCallback) {
+        callback->call(JS::HandleValueArray::empty());
     }
 }
 

@@ -100,7 +100,7 @@ private:
     std::shared_ptr<VxModelObjectButton> m_model;
     bool m_touchEmulated = false;
     bool m_requestedVisible = true;
-    std::unique_ptr<VxScriptCallback> m_scriptCallback;
+    std::shared_ptr<VxScriptCallback> m_scriptCallback;
     engine::Vec2 m_lastPosition;
     float m_lastRotation = 0.0f;
     engine::Vec2 m_lastScale;

@@ -65,8 +65,12 @@ bool showRewardedVideo(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
     auto completion = std::make_shared<Completion>(cx, global, args[0]);
-    VxAdsManager::getInstance()->showRewardedVideo(
-        [completion](bool watched, bool rewarded) { (*completion)(watched, rewarded); });
+    VxAdsManager::getInstance()->showRewardedVideo([completion](bool watched, bool rewarded) {
+        // The completion lives to the end of its call, whatever the
+        // call does with the one the manager keeps.
+        const std::shared_ptr<Completion> alive = completion;
+        (*alive)(watched, rewarded);
+    });
     return true;
 }
 
