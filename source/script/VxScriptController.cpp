@@ -590,8 +590,9 @@ std::string VxScriptController::missingStartupScripts()
         return start + "the folder is missing";
     }
     for (const char* file : {"init.js", "Event.js"}) {
-        if (!std::filesystem::is_regular_file(folder / file, error)) {
-            return start + "it has no " + file;
+        const std::string noFile = engine::FileUtils::whyNoFileIn(folder.string(), file);
+        if (!noFile.empty()) {
+            return start + noFile;
         }
     }
     return std::string();

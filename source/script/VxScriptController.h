@@ -55,7 +55,8 @@ public:
     static std::string startupScriptFolder();
     // Empty when that folder holds init.js and Event.js; else why the host
     // could not start, naming the folder looked in: "no start-up scripts in
-    // <folder>: the folder is missing" or "…: it has no init.js".
+    // <folder>: the folder is missing", "…: it has no init.js" or "…: cannot
+    // read <folder>/init.js: Permission denied".
     static std::string missingStartupScripts();
     // Ends the host and its engine context. Called at exit; a later
     // getInstance() starts a new host.

@@ -137,8 +137,8 @@ TEST_F(VxMinimalGameProcess, ACopyOfItsFolderPacksIntoLooseFilesOrAPackageAndPla
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_EQ(testsupport::readFile(base + "/errors.txt"),
-              "vxpack: " + base + "/elsewhere/game.json: /resources/0 (\"source\": \"atlas.png\"): no file " + base +
-                  "/elsewhere/atlas.png\n");
+              "vxpack: " + base + "/elsewhere/game.json: /resources/0 (\"source\": \"atlas.png\"): cannot read " +
+                  base + "/elsewhere/atlas.png: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(base + "/lost"));
 }
 

@@ -185,6 +185,8 @@ protected:
         ASSERT_EQ(original.status, 0) << original.log;
         const ToolRun lines = dump("--dictionary", game);
         ASSERT_EQ(lines.status, 0) << lines.log;
+        // The option may follow the folder too.
+        EXPECT_EQ(runTool("vxdump", quoted(game) + " --dictionary", scratch.path()).output, lines.output);
         const ToolRun packed = packDictionary(lines.output, "again");
         ASSERT_EQ(packed.status, 0) << packed.log;
         const ToolRun again = dump("", scratch.path() + "again");

@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -409,6 +410,10 @@ TEST_F(GameToolsTest, EachToolsHelpListsEveryOption)
             // Each option is named in the usage line and explained on a line of its own.
             EXPECT_NE(run.output.find("\n  " + option + " "), std::string::npos) << c.tool << " " << option;
         }
+        // Wherever it stands, --help is the help.
+        const ToolRun later = runTool(c.tool, "x --help", folder.path());
+        EXPECT_EQ(later.status, 0) << c.tool << ": " << later.log;
+        EXPECT_EQ(later.output, run.output) << c.tool;
     }
 }
 
@@ -515,6 +520,11 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxdump", "--dictionary --bogus", "vxdump: no option --bogus"},
         {"vxdump", "a b", "vxdump: one FOLDER only, not also b"},
         {"vxpack", "--attributes", "vxpack: --attributes needs a CLASS, one of those vxpack --classes lists"},
+        {"vxpack", "--attributes Bogus",
+         "vxpack: --attributes takes a CLASS that vxpack --classes lists, not \"Bogus\""},
+        {"vxpack", "--attributes VxModelSound VxModelFont", "vxpack: --attributes goes alone, with one CLASS"},
+        {"vxpack", "--classes VxModelSound", "vxpack: --classes goes alone, with no other argument"},
+        {"vxpack", "a b --classes", "vxpack: --classes goes alone, with no other argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tool) + " " + c.arguments);
@@ -579,8 +589,8 @@ TEST_F(GameToolsTest, AGameThatCannotBeWrittenLeavesTheOutputAsItWasAndNamesTheM
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.log, "vxpack: " + folder.path() +
                                    "copy/game.json: /resources/0 (\"source\": "
-                                   "\"../art/hero.png\"): no file " +
-                                   art + "\n");
+                                   "\"../art/hero.png\"): cannot read " +
+                                   art + ": No such file or directory\n");
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "fresh"));
@@ -607,20 +617,25 @@ TEST_F(GameToolsTest, AGameThatCannotBeWrittenLeavesTheOutputAsItWasAndNamesTheM
     EXPECT_EQ(dump("kept").status, 0);
 }
 
-TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichFolderItLookedIn)
+TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerVxjsOrVxbench3dSaysWhichFolderItLookedIn)
 {
-    // The player with its scripts folder gone: a copy of the program in a
-    // folder of its own, started in a game's folder.
+    // The player and vxbench3d with their scripts folder gone: copies of the
+    // programs in a folder of their own, the player started in a game's
+    // folder.
     std::filesystem::create_directories(folder.path() + "bin");
-    std::error_code linked;
-    std::filesystem::create_hard_link(testsupport::binaryDir() + "/vxplayer", folder.path() + "bin/vxplayer", linked);
-    if (linked) {
-        std::filesystem::copy_file(testsupport::binaryDir() + "/vxplayer", folder.path() + "bin/vxplayer");
+    for (const char* program : {"vxplayer", "vxbench3d"}) {
+        std::error_code linked;
+        std::filesystem::create_hard_link(testsupport::binaryDir() + "/" + program, folder.path() + "bin/" + program,
+                                          linked);
+        if (linked) {
+            std::filesystem::copy_file(testsupport::binaryDir() + "/" + program, folder.path() + "bin/" + program);
+        }
     }
     ASSERT_EQ(pack("", "game").status, 0);
     const std::string scripts = folder.path() + "bin/scripts";
     const std::string player = "cd " + quoted(folder.path() + "game") + " && " + quoted(folder.path() + "bin/vxplayer");
     const std::string errors = folder.path() + "stderr.txt";
+    const std::string bench = quoted(folder.path() + "bin/vxbench3d") + " 10 2>" + quoted(errors);
     const struct {
         const char* what;
         std::string command;
@@ -632,6 +647,7 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichF
         {"vxjs",
          quoted(testsupport::binaryDir() + "/vxjs") + " --startup " + quoted(scripts) + " x.js 2>" + quoted(errors), 1,
          "vxjs: no start-up scripts in " + scripts + ": the folder is missing\n"},
+        {"vxbench3d", bench, 1, "vxbench3d: no start-up scripts in " + scripts + ": the folder is missing\n"},
         {"the player given arguments",
          quoted(testsupport::binaryDir() + "/vxplayer") + " --fullscreen game 2>" + quoted(errors), 2,
          "[main] vxplayer takes no arguments (got: --fullscreen game): it plays the game in its working folder, "
@@ -652,8 +668,9 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichF
     EXPECT_EQ(partial.status, 1);
     EXPECT_EQ(partial.log, "vxjs: no start-up scripts in " + scripts + ": it has no Event.js\n");
 
-    // With its scripts, the player without its shaders names their folder:
-    // missing, empty, or without a file its materials read.
+    // With their scripts, the player and vxbench3d without their shaders name
+    // the folder: missing, empty, without a file the materials read, or with
+    // a folder in its place.
     std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/Event.js", scripts + "/Event.js");
     const std::string shaders = folder.path() + "bin/shaders";
     const struct {
@@ -669,16 +686,26 @@ TEST_F(GameToolsTest, WithoutItsStartUpScriptsOrShadersThePlayerOrVxjsSaysWhichF
              std::filesystem::remove(shaders + "/VxLights.inc");
          },
          "it has no VxLights.inc"},
+        {"a folder for a file",
+         [&] {
+             std::filesystem::copy(testsupport::sourceDir() + "/shaders", shaders);
+             std::filesystem::remove(shaders + "/VxLights.inc");
+             std::filesystem::create_directories(shaders + "/VxLights.inc");
+         },
+         "cannot read " + shaders + "/VxLights.inc: Is a directory"},
     };
     for (const auto& c : shaderCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(shaders);
         c.make();
-        std::filesystem::remove(errors);
-        const int status = std::system((player + " 2>" + quoted(errors)).c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(testsupport::readFile(errors), "[main] no shaders in " + shaders + ": " + c.reason + "\n");
+        for (const auto& [command, start] :
+             {std::pair<std::string, std::string>{player + " 2>" + quoted(errors), "[main]"}, {bench, "vxbench3d:"}}) {
+            std::filesystem::remove(errors);
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(testsupport::readFile(errors), start + " no shaders in " + shaders + ": " + c.reason + "\n");
+        }
     }
 }
 
@@ -727,11 +754,6 @@ TEST_F(GameToolsTest, VxpackListsTheClassesADescriptionMayNameAndTheirAttributes
                                  "\"kFixed\" or empty\n"),
               std::string::npos)
         << linker.output;
-
-    const ToolRun unknown = runTool("vxpack", "--attributes VxNothing", folder.path());
-    EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.output, "");
-    EXPECT_EQ(unknown.log, "vxpack: no model class \"VxNothing\"\n");
 }
 
 TEST_F(GameToolsTest, VxpackSaysWhichModelsAReferenceAttributeTakesById)
@@ -951,29 +973,127 @@ TEST_F(GameToolsTest, VxpackQuotesAValueOfTheWrongKindAsTheDescriptionGaveIt)
     }
 }
 
-TEST_F(GameToolsTest, VxpackSaysWhyItCannotReadTheDescription)
+namespace {
+
+// A file a tool reads and cannot: what is made in the test's folder for it,
+// the tool's arguments, and the one line it ends with, "{dir}" standing for
+// the folder.
+struct UnreadableCase {
+    const char* label;
+    const char* tool;
+    void (*make)(const std::string& dir);
+    const char* arguments;
+    const char* line;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os)
 {
-    const struct {
-        const char* options;
-        const char* description;
-        const char* reason;
-    } cases[] = {
-        {"", "none.json", "No such file or directory"},
-        {"", "game.json/inner.json", "Not a directory"},
-        {"--dictionary", "none.json", "No such file or directory"},
-        {"--dictionary", "game.json/inner.json", "Not a directory"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.options) + " " + c.description);
-        const std::string description = folder.path() + c.description;
-        const ToolRun run =
-            runTool("vxpack", std::string(c.options) + " " + quoted(description) + " " + quoted(folder.path() + "out"),
-                    folder.path());
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.log, "vxpack: cannot read " + description + ": " + c.reason + "\n");
-        EXPECT_FALSE(std::filesystem::exists(folder.path() + "out"));
-    }
+    *os << c.label;
 }
+
+std::string inFolder(std::string text, const std::string& dir)
+{
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}", at + dir.size())) {
+        text.replace(at, 5, dir);
+    }
+    return text;
+}
+
+void makeNothing(const std::string&) {}
+
+// "input", a folder where a file is expected, and "plain", a file where a
+// folder is.
+void makeFolderAndFile(const std::string& dir)
+{
+    std::filesystem::create_directories(dir + "input");
+    testsupport::writeFile(dir + "plain", "a file");
+}
+
+// A description whose resource "art" is not there.
+void makeDescription(const std::string& dir)
+{
+    testsupport::writeFile(dir + "game.json",
+                           R"({"models": [], "resources": [{"source": "art", "target": "data/art.png"}]})");
+}
+
+void makeDescriptionAndFolderResource(const std::string& dir)
+{
+    makeDescription(dir);
+    std::filesystem::create_directories(dir + "art");
+}
+
+// A game folder whose package is a folder.
+void makeFolderPackage(const std::string& dir)
+{
+    std::filesystem::create_directories(dir + "game/data/data.pkg");
+}
+
+// Start-up scripts whose init.js is a folder.
+void makeFolderStartUpScript(const std::string& dir)
+{
+    std::filesystem::create_directories(dir + "scripts/init.js");
+    std::filesystem::copy_file(testsupport::sourceDir() + "/scripts/Event.js", dir + "scripts/Event.js");
+}
+
+class UnreadableInput : public testing::TestWithParam<UnreadableCase> {
+protected:
+    testsupport::TempFolder folder;
+};
+
+} // namespace
+
+TEST_P(UnreadableInput, EndsWithOneLineNamingTheFileAndTheSystemsReason)
+{
+    const UnreadableCase& c = GetParam();
+    const std::string dir = folder.path();
+    c.make(dir);
+    const ToolRun run = runTool(c.tool, inFolder(c.arguments, dir), dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.log, inFolder(c.line, dir) + "\n");
+    // vxpack writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(dir + "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnreadableInput,
+    testing::Values(
+        UnreadableCase{"VxjsMissingScript", "vxjs", makeNothing, "{dir}none.js",
+                       "vxjs: cannot read {dir}none.js: No such file or directory"},
+        UnreadableCase{"VxjsFolderScript", "vxjs", makeFolderAndFile, "{dir}input",
+                       "vxjs: cannot read {dir}input: Is a directory"},
+        UnreadableCase{"VxjsFolderComponentScript", "vxjs", makeFolderAndFile, "--component {dir}input",
+                       "vxjs: cannot read {dir}input: Is a directory"},
+        UnreadableCase{"VxjsScriptUnderAFile", "vxjs", makeFolderAndFile, "{dir}plain/x.js",
+                       "vxjs: cannot read {dir}plain/x.js: Not a directory"},
+        UnreadableCase{"VxjsFolderStartUpScript", "vxjs", makeFolderStartUpScript, "--startup {dir}scripts x.js",
+                       "vxjs: no start-up scripts in {dir}scripts: cannot read {dir}scripts/init.js: Is a directory"},
+        UnreadableCase{"VxpackMissingDescription", "vxpack", makeNothing, "{dir}none.json {dir}out",
+                       "vxpack: cannot read {dir}none.json: No such file or directory"},
+        UnreadableCase{"VxpackFolderDescription", "vxpack", makeFolderAndFile, "{dir}input {dir}out",
+                       "vxpack: cannot read {dir}input: Is a directory"},
+        UnreadableCase{"VxpackDescriptionUnderAFile", "vxpack", makeFolderAndFile, "{dir}plain/game.json {dir}out",
+                       "vxpack: cannot read {dir}plain/game.json: Not a directory"},
+        UnreadableCase{"VxpackMissingDictionary", "vxpack", makeNothing, "--dictionary {dir}none.json {dir}out",
+                       "vxpack: cannot read {dir}none.json: No such file or directory"},
+        UnreadableCase{"VxpackFolderDictionary", "vxpack", makeFolderAndFile, "--dictionary {dir}input {dir}out",
+                       "vxpack: cannot read {dir}input: Is a directory"},
+        UnreadableCase{"VxpackDictionaryUnderAFile", "vxpack", makeFolderAndFile,
+                       "--dictionary {dir}plain/game.json {dir}out",
+                       "vxpack: cannot read {dir}plain/game.json: Not a directory"},
+        UnreadableCase{"VxpackMissingResource", "vxpack", makeDescription, "--package {dir}game.json {dir}out",
+                       "vxpack: {dir}game.json: /resources/0 (\"source\": \"art\"): cannot read {dir}art: No such "
+                       "file or directory"},
+        UnreadableCase{"VxpackFolderResource", "vxpack", makeDescriptionAndFolderResource, "{dir}game.json {dir}out",
+                       "vxpack: {dir}game.json: /resources/0 (\"source\": \"art\"): cannot read {dir}art: Is a "
+                       "directory"},
+        UnreadableCase{"VxdumpMissingFolder", "vxdump", makeNothing, "{dir}none",
+                       "vxdump: cannot read {dir}none: No such file or directory"},
+        UnreadableCase{"VxdumpFileForAFolder", "vxdump", makeFolderAndFile, "--dictionary {dir}plain",
+                       "vxdump: cannot read {dir}plain: Not a directory"},
+        UnreadableCase{"VxdumpFolderPackage", "vxdump", makeFolderPackage, "{dir}game",
+                       "vxdump: cannot read {dir}game/data/data.pkg: Is a directory"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.label); });
 
 TEST_F(GameToolsTest, VxpackSaysWhatToWriteForEveryAttribute)
 {

@@ -834,9 +834,11 @@ int benchmarkChildren(const Options& options, const std::string& root)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
     }
     Options options;
     const std::string error = parseOptions(argc, argv, options);

@@ -41,7 +41,8 @@
 // only that one plays), as a binary PPM picture.
 //
 // Exit status: 0 when every run played, 1 when the window or the scene could
-// not be made, 2 for a usage error.
+// not be made or the start-up scripts or shaders beside the program cannot be
+// read (one line naming them, as the player's), 2 for a usage error.
 
 #include "VxRawScene.h"
 #include "core/VxModel.h"
@@ -77,7 +78,9 @@
 #include "scene3d/entities/VxEntityGroundCc.h"
 #include "scene3d/entities/VxEntityLightSunCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
+#include "scene3d/rendering/VxMaterial.h"
 #include "scene3d/rendering/VxRenderOptions.h"
+#include "script/VxScriptController.h"
 
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
@@ -929,6 +932,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vxbench3d: %s\n", error.c_str());
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    // As the player: without its start-up scripts or its shaders the scene
+    // would play with errors and draw nothing worth measuring.
+    for (const std::string& missing : {VxScriptController::missingStartupScripts(), missingShaders()}) {
+        if (!missing.empty()) {
+            std::fprintf(stderr, "vxbench3d: %s\n", missing.c_str());
+            return 1;
+        }
     }
 
     char folderTemplate[] = "/tmp/vxbench3d-XXXXXX";

@@ -19,7 +19,8 @@
 // "childrenPosMap" is keyed by the children's ids, a screen's or a 3D scene's
 // "navAttrs" by the ids of the models that lead out of it. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
-// when loading failed, 2 for a usage error.
+// when loading failed or FOLDER or its package cannot be read ("vxdump:
+// cannot read <path>: <the system's reason>"), 2 for a usage error.
 //
 // With --dictionary each model is printed in its dictionary form instead:
 // its toDictionary merged with its connectionsToDictionary (entries of an
@@ -43,6 +44,7 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
+#include "engine/platform/FileUtils.h"
 
 #include <nlohmann/json.hpp>
 
@@ -236,6 +238,13 @@ json describeDictionary(const VxModel& model)
 
 const char* const kPackage = "data/data.pkg";
 
+const char kHelp[] = "usage: vxdump [--dictionary] [FOLDER]\n"
+                     "Loads the game in FOLDER (default: the working folder) as the player does and prints each\n"
+                     "model as one JSON line; the loader's log goes to standard error.\n"
+                     "  --dictionary    print each model in its dictionary form instead\n"
+                     "  --help          this text\n"
+                     "Exit status: 0 when the game loaded, 1 with one error line, 2 for a usage error.\n";
+
 void load(VxModelController& store)
 {
     std::error_code error;
@@ -254,36 +263,33 @@ void load(VxModelController& store)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs("usage: vxdump [--dictionary] [FOLDER]\n"
-                   "Loads the game in FOLDER (default: the working folder) as the player does and prints each\n"
-                   "model as one JSON line; the loader's log goes to standard error.\n"
-                   "  --dictionary    print each model in its dictionary form instead\n"
-                   "  --help          this text\n"
-                   "Exit status: 0 when the game loaded, 1 with one error line, 2 for a usage error.\n",
-                   stdout);
-        return 0;
-    }
-    int first = 1;
-    const bool dictionary = argc > 1 && std::strcmp(argv[1], "--dictionary") == 0;
-    if (dictionary) {
-        ++first;
-    }
-    std::string error;
-    for (int i = first; i < argc && error.empty(); ++i) {
-        if (argv[i][0] == '-') {
-            error = std::string("no option ") + argv[i];
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
         }
     }
-    if (error.empty() && argc > first + 1) {
-        error = std::string("one FOLDER only, not also ") + argv[first + 1];
+    bool dictionary = false;
+    const char* folder = nullptr;
+    std::string error;
+    for (int i = 1; i < argc && error.empty(); ++i) {
+        if (std::strcmp(argv[i], "--dictionary") == 0) {
+            dictionary = true;
+        } else if (argv[i][0] == '-') {
+            error = std::string("no option ") + argv[i];
+        } else if (folder != nullptr) {
+            error = std::string("one FOLDER only, not also ") + argv[i];
+        } else {
+            folder = argv[i];
+        }
     }
     if (!error.empty()) {
         std::fprintf(stderr, "vxdump: %s\nusage: vxdump [--dictionary] [FOLDER]\n", error.c_str());
         return 2;
     }
-    if (argc == first + 1 && ::chdir(argv[first]) != 0) {
-        std::fprintf(stderr, "vxdump: %s: %s\n", argv[first], std::strerror(errno));
+    if (folder != nullptr && ::chdir(folder) != 0) {
+        const int reason = errno;
+        std::fprintf(stderr, "vxdump: %s\n", engine::FileUtils::cannotRead(folder, reason).c_str());
         return 1;
     }
     std::error_code folderError;
@@ -292,13 +298,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vxdump: %s\n", missing.c_str());
         return 1;
     }
+    // A package that is there but cannot be read is told as such, not
+    // passed over for loose files that are not there.
+    std::error_code pathError;
+    const std::string package = std::filesystem::absolute(kPackage, pathError).string();
+    if (std::filesystem::exists(std::filesystem::symlink_status(kPackage, pathError))) {
+        const std::string unreadable = engine::FileUtils::whyUnreadable(package);
+        if (!unreadable.empty()) {
+            std::fprintf(stderr, "vxdump: %s\n", unreadable.c_str());
+            return 1;
+        }
+    }
     VxModelController* store = VxModelController::getInstance();
     try {
         load(*store);
     } catch (const std::exception& error) {
         // Named as the player names it: a package the password does not open says so.
-        std::error_code pathError;
-        const std::string package = std::filesystem::absolute(kPackage, pathError).string();
         std::fprintf(stderr, "vxdump: loading failed: %s\n", VxGameFolder::loadingFailure(error, package).c_str());
         return 1;
     }

@@ -18,10 +18,12 @@
 //       memory (default: the player's own limit).
 //
 // Exit status: 0 on success, 1 when the script failed or any script error
-// was logged during the run (or, with one line naming the folder, when the
-// start-up scripts are missing), 2 for a usage error. --help lists the
+// was logged during the run (or, with one line, when FILE or the start-up
+// scripts cannot be read: "vxjs: cannot read FILE: <the system's reason>"),
+// 2 for a usage error. --help lists the
 // options.
 
+#include "engine/platform/FileUtils.h"
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
@@ -32,8 +34,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -63,7 +63,8 @@ const char kHelp[] =
     "  --component             run FILE.js as a script component's script: init, start, update, onRemove\n"
     "  --updates N             with --component: how many times update runs (default 1, 1/60 s each)\n"
     "  --help                  this text\n"
-    "Exit status: 0 on success, 1 when the script failed or a script error was logged, 2 for a usage error.\n";
+    "Exit status: 0 on success, 1 when FILE.js cannot be read, the script failed or a script error was logged,\n"
+    "2 for a usage error.\n";
 
 // The error line naming what was wrong, then the usage line.
 int usage(const std::string& error)
@@ -176,12 +177,12 @@ int main(int argc, char** argv)
     const long updates = options.updates;
     const double timeLimit = options.timeLimit;
     const double heapLimit = options.heapLimit;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "vxjs: cannot read %s\n", file.c_str());
+    std::string text;
+    const std::string unreadable = engine::FileUtils::whyUnreadable(file, &text);
+    if (!unreadable.empty()) {
+        std::fprintf(stderr, "vxjs: %s\n", unreadable.c_str());
         return 1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     VxScriptController* host = VxScriptController::getInstance();
     if (timeLimit > 0) {

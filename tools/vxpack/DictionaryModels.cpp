@@ -6,13 +6,10 @@
 #include "engine/base/__Array.h"
 #include "engine/base/__Dictionary.h"
 #include "engine/base/__String.h"
+#include "engine/platform/FileUtils.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -103,12 +100,11 @@ Retained toEngineObject(const json& value, const std::string& where)
 // object per non-blank line.
 std::vector<json> readEntries(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        fail("cannot read " + path + ": " + std::strerror(error));
+    std::string text;
+    const std::string unreadable = engine::FileUtils::whyUnreadable(path, &text);
+    if (!unreadable.empty()) {
+        fail(unreadable);
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     std::vector<json> entries;
     if (start != std::string::npos && text[start] == '[') {

@@ -32,16 +32,15 @@
 #include "core/VxArchiveReader.h"
 #include "core/VxGameWriter.h"
 #include "core/VxModelController.h"
+#include "engine/platform/FileUtils.h"
 
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +116,10 @@ std::string parseOptions(int argc, char** argv, Options& options)
             }
         } else if (argument == "--encryption" || argument == "--compression") {
             return argument + " needs a value";
+        } else if (argument == "--classes") {
+            return "--classes goes alone, with no other argument";
+        } else if (argument == "--attributes") {
+            return "--attributes goes alone, with one CLASS";
         } else if (argument.size() > 1 && argument[0] == '-') {
             return "no option " + argument;
         } else {
@@ -197,15 +200,15 @@ private:
 
 json readDescription(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+    std::string text;
+    const std::string unreadable = engine::FileUtils::whyUnreadable(path, &text);
+    if (!unreadable.empty()) {
+        throw std::runtime_error(unreadable);
     }
     DescriptionPlace place;
     bool tooDeep = false;
     try {
-        return json::parse(in, [&](int, json::parse_event_t event, json& parsed) {
+        return json::parse(text, [&](int, json::parse_event_t event, json& parsed) {
             if (!place.follow(event, parsed)) {
                 tooDeep = true;
                 throw std::runtime_error("");
@@ -233,8 +236,8 @@ fs::path resourceTarget(const std::string& target)
     return path;
 }
 
-// Copies the description's resources under the output folder. A missing
-// source is refused naming its entry and the path looked for.
+// Copies the description's resources under the output folder. A source that
+// cannot be read is refused naming its entry, the path looked for and why.
 void copyResources(const json& description, const std::string& descriptionPath, const fs::path& output)
 {
     const fs::path base = fs::path(descriptionPath).parent_path();
@@ -244,10 +247,16 @@ void copyResources(const json& description, const std::string& descriptionPath, 
         const std::string sourceText = resource.value("source", std::string());
         const fs::path source = base / sourceText;
         const fs::path target = output / resourceTarget(resource.value("target", std::string()));
+        const std::string sourcePath = fs::absolute(source).lexically_normal().string();
+        const std::string entry =
+            descriptionPath + ": /resources/" + std::to_string(i) + " (\"source\": \"" + sourceText + "\"): ";
+        const std::string unreadable = engine::FileUtils::whyUnreadable(sourcePath);
+        if (!unreadable.empty()) {
+            throw std::runtime_error(entry + unreadable);
+        }
         std::error_code error;
         if (!fs::is_regular_file(source, error)) {
-            throw std::runtime_error(descriptionPath + ": /resources/" + std::to_string(i) + " (\"source\": \"" +
-                                     sourceText + "\"): no file " + fs::absolute(source).lexically_normal().string());
+            throw std::runtime_error(entry + "no file " + sourcePath);
         }
         fs::create_directories(target.parent_path());
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
@@ -382,9 +391,11 @@ void writeGame(const Options& options)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kHelp, stdout);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
     }
     if (argc == 2 && std::strcmp(argv[1], "--classes") == 0) {
         std::fputs(modelClassList().c_str(), stdout);
@@ -394,6 +405,10 @@ int main(int argc, char** argv)
         return usage("--attributes needs a CLASS, one of those vxpack --classes lists");
     }
     if (argc == 3 && std::strcmp(argv[1], "--attributes") == 0) {
+        if (VxModelController::getInstance()->classFactory.count(argv[2]) == 0) {
+            return usage("--attributes takes a CLASS that vxpack --classes lists, not \"" + std::string(argv[2]) +
+                         "\"");
+        }
         try {
             std::fputs(modelAttributeList(argv[2]).c_str(), stdout);
         } catch (const std::exception& error) {

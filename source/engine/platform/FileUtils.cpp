@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -109,18 +111,22 @@ bool FileUtils::isFileExist(const std::string& filename) const
     return !fullPathForFilename(filename).empty();
 }
 
-bool FileUtils::readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes)
+int FileUtils::readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        return false;
+        return errno;
     }
+    // The error number of a failed read, taken before anything else can set
+    // another.
+    const auto failure = [file] { return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0; };
     // A regular file is read in one go into room for its size; whatever it
     // holds beyond that (it grew meanwhile), and any other file, in chunks.
     struct stat status;
     if (::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
         const std::size_t expected = static_cast<std::size_t>(status.st_size);
         std::size_t n;
+        errno = 0;
         if (text) {
             text->resize(expected);
             n = std::fread(text->data(), 1, expected, file);
@@ -131,14 +137,15 @@ bool FileUtils::readWholeFile(const std::string& path, std::string* text, std::v
             bytes->resize(n);
         }
         if (n < expected) {
-            const bool ok = !std::ferror(file);
+            const int error = failure();
             std::fclose(file);
-            return ok;
+            return error;
         }
     }
     char chunk[65536];
-    bool ok = true;
+    int error = 0;
     for (;;) {
+        errno = 0;
         std::size_t n = std::fread(chunk, 1, sizeof(chunk), file);
         if (text) {
             text->append(chunk, n);
@@ -146,19 +153,62 @@ bool FileUtils::readWholeFile(const std::string& path, std::string* text, std::v
             bytes->insert(bytes->end(), chunk, chunk + n);
         }
         if (n < sizeof(chunk)) {
-            ok = !std::ferror(file);
+            error = failure();
             break;
         }
     }
     std::fclose(file);
-    return ok;
+    return error;
+}
+
+std::string FileUtils::whyUnreadable(const std::string& path, std::string* contents)
+{
+    if (contents) {
+        contents->clear();
+        const int error = readWholeFile(path, contents, nullptr);
+        if (error != 0) {
+            contents->clear();
+            return cannotRead(path, error);
+        }
+        return std::string();
+    }
+    // Opened without waiting for a writer, should it be a pipe; a folder
+    // opens too, and is told as the reading of it would fail.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return cannotRead(path, errno);
+    }
+    struct stat status;
+    const bool folder = ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+    ::close(descriptor);
+    return folder ? cannotRead(path, EISDIR) : std::string();
+}
+
+std::string FileUtils::cannotRead(const std::string& path, int error)
+{
+    return "cannot read " + path + ": " + std::strerror(error);
+}
+
+std::string FileUtils::whyNoFileIn(const std::string& folder, const std::string& name)
+{
+    const std::string path = withTrailingSlash(folder) + name;
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        return error == ENOENT ? "it has no " + name : cannotRead(path, error);
+    }
+    const std::string unreadable = whyUnreadable(path);
+    if (!unreadable.empty()) {
+        return unreadable;
+    }
+    return S_ISREG(status.st_mode) ? std::string() : "it has no " + name;
 }
 
 Data FileUtils::getDataFromFile(const std::string& filename) const
 {
     std::string path = fullPathForFilename(filename);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(path, nullptr, &bytes)) {
+    if (path.empty() || readWholeFile(path, nullptr, &bytes) != 0) {
         return Data();
     }
     return Data(std::move(bytes));
@@ -168,7 +218,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const
 {
     std::string path = fullPathForFilename(filename);
     std::string text;
-    if (path.empty() || !readWholeFile(path, &text, nullptr)) {
+    if (path.empty() || readWholeFile(path, &text, nullptr) != 0) {
         return std::string();
     }
     return text;

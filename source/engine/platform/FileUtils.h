@@ -29,6 +29,17 @@ public:
     Data getDataFromFile(const std::string& filename) const;
     // The whole file as text (bytes unchanged); empty when it cannot be read.
     std::string getStringFromFile(const std::string& filename) const;
+    // Why the file at `path`, taken as it is named (no search paths), cannot be read: "" when it
+    // can, else "cannot read <path>: <reason>" in the system's words ("No such file or directory",
+    // "Is a directory", "Permission denied", …). Given `contents`, the file is read whole into it;
+    // else it is only opened (a folder is no file to read either way).
+    static std::string whyUnreadable(const std::string& path, std::string* contents = nullptr);
+    // "cannot read <path>: <reason>", the reason the system's text for the error number.
+    static std::string cannotRead(const std::string& path, int error);
+    // Why the file `name` in `folder` is none to read, for a line about the folder: "" when it is a
+    // regular file that opens, "it has no <name>" when nothing or no regular file is there, else what
+    // whyUnreadable says ("cannot read <folder>/<name>: Is a directory").
+    static std::string whyNoFileIn(const std::string& folder, const std::string& name);
 
     // Folders with a trailing '/'. Relative entries are taken from the working directory.
     std::vector<std::string> getSearchPaths() const;
@@ -52,7 +63,8 @@ public:
 
 private:
     FileUtils();
-    static bool readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes);
+    // 0 when the whole file was read, else the error number of what failed.
+    static int readWholeFile(const std::string& path, std::string* text, std::vector<unsigned char>* bytes);
 
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;

@@ -424,8 +424,9 @@ std::string missingShaders()
         "VxFog.inc",
     };
     for (const char* file : kShaderFiles) {
-        if (!std::filesystem::is_regular_file(folder / file, error)) {
-            return start + "it has no " + file;
+        const std::string noFile = engine::FileUtils::whyNoFileIn(folder.string(), file);
+        if (!noFile.empty()) {
+            return start + noFile;
         }
     }
     return std::string();

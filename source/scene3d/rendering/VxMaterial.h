@@ -73,7 +73,8 @@ void setShaderRootFolder(const std::string& folder);
 std::string shaderRootFolder();
 // Empty when the "shaders" folder holds every file the materials read; else
 // the line naming it: "no shaders in <root>/shaders: the folder is missing",
-// "…: the folder is empty" or "…: it has no <file>" (the first one missing).
+// "…: the folder is empty", "…: it has no <file>" (the first one missing) or
+// "…: cannot read <root>/shaders/<file>: Permission denied".
 std::string missingShaders();
 
 // Whether shadows are filtered (3 × 3 compared taps, "#define VX_PCF_SHADOWS"
