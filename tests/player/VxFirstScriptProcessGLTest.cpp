@@ -1,0 +1,207 @@
+// The examples of docs/first-script.md, read out of the page itself: each
+// description is saved as game.json in a copy of the minimal game's folder,
+// packed by vxpack as the page tells, and played by the real player as the
+// page tells; the log lines the page shows after it come in that order, and
+// the scripts' text kept with the progress is the one the page's last
+// "save: " line gives (none without one).
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Last: it brings Xlib's macros.
+#include "VxPlayerProcess.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The fenced blocks of one "## " section of a page, by their info string
+// ("json", "js", "text"), each as its lines, in the page's order.
+std::multimap<std::string, std::vector<std::string>> blocksOfSection(const std::string& page,
+                                                                     const std::string& heading)
+{
+    std::multimap<std::string, std::vector<std::string>> blocks;
+    std::istringstream lines(page);
+    bool inSection = false;
+    std::string fence;
+    std::vector<std::string> block;
+    for (std::string line; std::getline(lines, line);) {
+        if (!fence.empty()) {
+            if (line == "```") {
+                blocks.emplace(fence, block);
+                fence.clear();
+                block.clear();
+            } else {
+                block.push_back(line);
+            }
+        } else if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## " + heading;
+        } else if (inSection && line.rfind("```", 0) == 0) {
+            fence = line.substr(3);
+        }
+    }
+    return blocks;
+}
+
+// The lines of the one block of that kind, failing when there is not
+// exactly one.
+std::vector<std::string> onlyBlock(const std::multimap<std::string, std::vector<std::string>>& blocks,
+                                   const std::string& kind)
+{
+    EXPECT_EQ(blocks.count(kind), 1u) << "```" << kind << " blocks";
+    const auto found = blocks.find(kind);
+    return found != blocks.end() ? found->second : std::vector<std::string>();
+}
+
+// The lines as one text, each ending with a line feed.
+std::string textOf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// A line without the blanks at its end (a script's log line ends with one,
+// which the page cannot show).
+std::string trimmed(const std::string& line)
+{
+    const std::size_t end = line.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+class VxFirstScript;
+
+// One example of the page: its section, what the saved progress holds before
+// the start, and what the page tells the reader to do once the player runs.
+struct Example {
+    const char* name;
+    const char* heading;
+    playertest::Store storedBefore;
+    std::function<void(VxFirstScript&)> play;
+};
+
+void PrintTo(const Example& example, std::ostream* os)
+{
+    *os << example.name;
+}
+
+class VxFirstScript : public playertest::VxPlayerProcess, public testing::WithParamInterface<Example> {
+public:
+    // The example's window, once its first screen shows.
+    Window window()
+    {
+        if (m_window == 0) {
+            m_window = waitForWindow("First Script");
+        }
+        return m_window;
+    }
+
+    // Right picks the menu's one button, Space presses it.
+    void pressPlay()
+    {
+        EXPECT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
+        typeKey(window(), XK_Right);
+        typeKey(window(), XK_space);
+    }
+
+    using VxPlayerProcess::click;
+    using VxPlayerProcess::geometryOf;
+    using VxPlayerProcess::typeKey;
+    using VxPlayerProcess::waitForLogLine;
+
+private:
+    Window m_window = 0;
+};
+
+const Example kExamples[] = {
+    {"EntityOfThe3DScene",
+     "A script on an entity of the 3D scene",
+     {},
+     [](VxFirstScript& game) {
+         game.pressPlay();
+         ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] 60 updates", true));
+         game.typeKey(game.window(), XK_space);
+         ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] signal Switch false", true));
+         // The middle of the window, (568, 320) of the design.
+         const playertest::WindowGeometry geometry = game.geometryOf(game.window());
+         game.click(game.window(), geometry.width / 2, geometry.height / 2);
+         ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] touch at", true));
+     }},
+    {"ObjectOfA2DWorld",
+     "A script on an object of a 2D world",
+     {},
+     [](VxFirstScript& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
+    {"ButtonOnClickAndSavedProgress",
+     "A button's onClick, and the saved progress",
+     {{"SettingsJS", "{\"presses\":1}"}},
+     [](VxFirstScript& game) {
+         game.pressPlay();
+         ASSERT_TRUE(game.waitForLogLine("[VxNavigationController] open 3D scene: Field"));
+     }},
+};
+
+} // namespace
+
+TEST_P(VxFirstScript, PlaysAsThePageSays)
+{
+    const Example& example = GetParam();
+    const auto blocks =
+        blocksOfSection(testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md"), example.heading);
+    const std::string descriptionText = textOf(onlyBlock(blocks, "json"));
+    const json description = json::parse(descriptionText);
+    const std::string script = textOf(onlyBlock(blocks, "js"));
+    const std::vector<std::string> expected = onlyBlock(blocks, "text");
+    ASSERT_FALSE(expected.empty());
+
+    // The script the page shows is the one the description carries.
+    int carried = 0;
+    for (const json& model : description["models"]) {
+        carried += model["class"] == "VxModelComponentScript" && model["fields"]["script"] == script ? 1 : 0;
+    }
+    EXPECT_EQ(carried, 1);
+
+    // Saved in a copy of the minimal game's folder and packed as the page
+    // tells: loose files.
+    const std::string source = workFolder + "/first-script";
+    std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", source,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(source + "/game.json") << descriptionText;
+    const std::string command =
+        "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    workFolder += "/game";
+    if (!example.storedBefore.empty()) {
+        writeStore("First Script", example.storedBefore);
+    }
+    start();
+    example.play(*this);
+    // Then the reader closes the window.
+    stopAndExpectExitWithinASecond(window());
+
+    std::vector<std::string> lines = logLines();
+    for (std::string& line : lines) {
+        line = trimmed(line);
+        EXPECT_NE(line.rfind("E:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("JS Error", 0), 0u) << line;
+    }
+    int at = -1;
+    std::string saved;
+    for (const std::string& line : expected) {
+        const int found = find(lines, line, at + 1);
+        EXPECT_GT(found, at) << "no line \"" << line << "\" after line " << at + 1 << " of the log:\n" << logText();
+        at = std::max(at, found);
+        if (line.rfind("save: ", 0) == 0) {
+            saved = line.substr(6);
+        }
+    }
+    // The scripts' text kept with the progress: none where no save gave one.
+    EXPECT_EQ(readStore("First Script")["SettingsJS"], saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VxFirstScript, testing::ValuesIn(kExamples),
+                         [](const testing::TestParamInfo<Example>& info) { return info.param.name; });
