@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the player, the bundled sample game and
-# the tools (vxpack, vxdump, vxjs, vxbench, vxbench3d), and plays the sample
+# the tools (vxpack, vxdump, vxjs, vxbench, vxbench3d, vxbenchjs), and plays the sample
 # game in a window (needs a display, and says so before anything else without
 # one; on a virtual screen large enough for the window:
 # xvfb-run -a -s "-screen 0 1920x1080x24" ./play.sh).
@@ -76,7 +76,7 @@ build_dir=${VX_BUILD_DIR:-build}
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja
 fi
-cmake --build "$build_dir" -j "$(nproc)" --target vxplayer vx_sample_game vxpack vxdump vxjs vxbench vxbench3d
+cmake --build "$build_dir" -j "$(nproc)" --target vxplayer vx_sample_game vxpack vxdump vxjs vxbench vxbench3d vxbenchjs
 
 game_dir="$build_dir/games/sample"
 cd "$game_dir"
