@@ -95,7 +95,8 @@ TEST(VxScriptReachTest, NamesEachPlaceThatRunsScriptCodeOutsideTheHost)
     const std::map<std::string, std::string> files = {
         {"components/VxComponent.cpp", "    if (!JS_HasProperty(cx, object, \"z\", &hasZ)) {\n"
                                        "    // JS_GetProperty in a comment is no call\n"},
-        {"player/services/VxPSettings.cpp", "ok = JS_CallFunctionValue(cx, self, f, args, &r) && JS::ToString(cx, v);\n"},
+        {"player/services/VxPSettings.cpp",
+         "ok = JS_CallFunctionValue(cx, self, f, args, &r) && JS::ToString(cx, v);\n"},
         {"scene3d/VxScene.h", "JS::Rooted<JSObject*> o(cx); JS::Construct (cx, f, args, &o);\n"},
         {"script/VxScriptCallback.cpp", "JS::ErrorReportBuilder builder(cx);\n"},
         {"script/VxScriptController.cpp", "JS_GetProperty(cx, o, \"x\", &v);\n"},

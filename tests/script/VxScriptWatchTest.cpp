@@ -153,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "}));",
                    "update"},
         LookupCase{"GetterForOnRemove",
-                   "Object.defineProperty(component, 'onRemove', { get: function () { for (;;) {} } });",
-                   "onRemove"}),
+                   "Object.defineProperty(component, 'onRemove', { get: function () { for (;;) {} } });", "onRemove"}),
     RowName());
 
 // The save at the end reads "SettingsToJSON" of the global object: a getter
@@ -206,14 +205,14 @@ TEST_F(ScriptWatch, PlainLookupsFindWhatTheEngineFinds)
 // code after it is cut too: it runs under no watch of its own.
 TEST_F(ScriptWatch, ScriptCodeAfterACutInANativeIsCutToo)
 {
-    std::unique_ptr<VxComponentScript> looper = makeComponent(
-        "Hero", "Looper",
-        "function update(dt) {\n"
-        "    Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} } });\n"
-        "    var p = { x: 1, y: 2, z: 3 };\n"
-        "    log('[bezier]', bezierPoint(0.5, p, p, p, p));\n"
-        "    for (;;) {}\n"
-        "}\n");
+    std::unique_ptr<VxComponentScript> looper =
+        makeComponent("Hero", "Looper",
+                      "function update(dt) {\n"
+                      "    Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} } });\n"
+                      "    var p = { x: 1, y: 2, z: 3 };\n"
+                      "    log('[bezier]', bezierPoint(0.5, p, p, p, p));\n"
+                      "    for (;;) {}\n"
+                      "}\n");
     std::unique_ptr<VxComponentScript> bystander = makeComponent("Hero", "Bystander", kBystander);
     ASSERT_TRUE(looper && bystander);
     Clock::duration elapsed{};
@@ -354,9 +353,9 @@ TEST_P(WatchedHeldValues, AreReadAsWorkOfTheScriptThatGaveThem)
     const LinesCase& c = GetParam();
     host()->setTimeLimit(kLimit);
     host()->setHeapLimit(256 * kMiB);
-    auto sender = scripted(level, "Sender",
-                           std::string(kKeeper) + "function update(dt) { component.emitSignal('Go', " + c.code +
-                               "); }\n");
+    auto sender =
+        scripted(level, "Sender",
+                 std::string(kKeeper) + "function update(dt) { component.emitSignal('Go', " + c.code + "); }\n");
     auto* go = sender->add<VxAttributeBool>("Go", kConnectionOutput);
     auto hold = makeModel<VxModelComponentDelay>("Hold");
     level->addChild(hold, true);
@@ -384,15 +383,16 @@ TEST_P(WatchedHeldValues, AreReadAsWorkOfTheScriptThatGaveThem)
 INSTANTIATE_TEST_SUITE_P(
     Rows, WatchedHeldValues,
     testing::Values(LinesCase{"EndlessGetter",
-                             "{ get x() { for (;;) {} }, y: 1 }",
-                             {timedOutLine("Sender", "update"), "E: \"update\" is not called again for this component"}},
+                              "{ get x() { for (;;) {} }, y: 1 }",
+                              {timedOutLine("Sender", "update"),
+                               "E: \"update\" is not called again for this component"}},
                     LinesCase{"ThrowingGetter",
-                             "{ get x() { throw new Error('no x'); }, y: 1 }",
-                             {"JS Error [asset: Hero, component: Sender, line: 3] - Error: no x"}},
+                              "{ get x() { throw new Error('no x'); }, y: 1 }",
+                              {"JS Error [asset: Hero, component: Sender, line: 3] - Error: no x"}},
                     LinesCase{"KeepingGetter",
-                             "{ get x() { keep(); return 1; }, y: 1 }",
-                             {"JS Error [asset: Hero, component: Sender, line: 0] - out of memory",
-                              "E: no function of this component's script is called again"}}),
+                              "{ get x() { keep(); return 1; }, y: 1 }",
+                              {"JS Error [asset: Hero, component: Sender, line: 0] - out of memory",
+                               "E: no function of this component's script is called again"}}),
     RowName());
 
 // --- The value types native code makes ----------------------------------
@@ -434,17 +434,17 @@ TEST_P(WatchedTouches, HaveTheirPositionsMadeAsWorkOfTheScriptTheyAreFor)
     EXPECT_LT(elapsed, kLimit + std::chrono::seconds(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WatchedTouches,
-    testing::Values(LinesCase{"EndlessSetter",
-                              "for (;;) {}",
-                              {timedOutLine("Toucher", "touchBegan"),
-                               "E: \"touchBegan\" is not called again for this component"}},
-                    LinesCase{"KeepingSetter",
-                              "keep();",
-                              {"JS Error [asset: Hero, component: Toucher, line: 0] - out of memory",
-                               "E: no function of this component's script is called again"}}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Rows, WatchedTouches,
+                         testing::Values(LinesCase{"EndlessSetter",
+                                                   "for (;;) {}",
+                                                   {timedOutLine("Toucher", "touchBegan"),
+                                                    "E: \"touchBegan\" is not called again for this component"}},
+                                         LinesCase{
+                                             "KeepingSetter",
+                                             "keep();",
+                                             {"JS Error [asset: Hero, component: Toucher, line: 0] - out of memory",
+                                              "E: no function of this component's script is called again"}}),
+                         RowName());
 
 // Outside the host's watch no script code runs: a value type made there is
 // null, with a line, and its constructor is not run.

@@ -109,8 +109,8 @@ template <typename Round>
 double measure(double seconds, long count, Round round)
 {
     const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     long rounds = 0;
     Clock::time_point now = start;
     while (now < end) {
@@ -210,8 +210,8 @@ int main(int argc, char** argv)
         for (std::size_t index = 0; index < components.size(); index += 2) {
             JS::RootedObject twin(cx, components[index]->jsObject());
             JS::RootedValue calls(cx);
-            if (!JS_CallFunctionName(cx, twin, "calls", JS::HandleValueArray::empty(), &calls) ||
-                !calls.isNumber() || calls.toNumber() != static_cast<double>(playerRounds + rawRounds)) {
+            if (!JS_CallFunctionName(cx, twin, "calls", JS::HandleValueArray::empty(), &calls) || !calls.isNumber() ||
+                calls.toNumber() != static_cast<double>(playerRounds + rawRounds)) {
                 counted = false;
             }
         }
