@@ -368,6 +368,9 @@ struct VxScriptController::State {
     std::unique_ptr<JS::PersistentRootedObject> overrunObject;
     std::unique_ptr<JS::PersistentRootedValue> overrunFunction;
     std::string overrunName;
+    // For work of no component's, the script whose code ran when the
+    // overrun was seen at an interruption.
+    std::shared_ptr<VxComponentScriptSource> overrunScript;
     // Main thread: a script was stopped for memory since the last call began;
     // the next one collects what it let go of.
     bool collectionDue = false;
@@ -404,6 +407,9 @@ struct VxScriptController::State {
     std::unique_ptr<JS::PersistentRootedObject> cutObject;
     std::unique_ptr<JS::PersistentRootedValue> cutFunction;
     std::string cutName;
+    // Main thread: for work of no component's (a getter on the global
+    // object, a script run whole), the script whose code ran at the cut.
+    std::shared_ptr<VxComponentScriptSource> cutScript;
     // The promise jobs waiting, each with the work that made it.
     std::unique_ptr<JobQueue> jobs;
     // Main thread: the component models whose scripts ran out of memory,
@@ -1050,6 +1056,15 @@ JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::
     return made;
 }
 
+std::shared_ptr<VxComponentScriptSource> VxScriptController::scriptRunningNow() const
+{
+    JS::AutoFilename file;
+    if (!state_->componentModelLookup || !JS::DescribeScriptedCaller(state_->cx, &file) || file.get() == nullptr) {
+        return nullptr;
+    }
+    return state_->componentModelLookup(modelIdFromFileName(file.get()));
+}
+
 JSObject* VxScriptController::currentObject() const
 {
     return state_->currentObject ? state_->currentObject->get() : nullptr;
@@ -1405,6 +1420,7 @@ void VxScriptController::keepOverrun()
 {
     State& s = *state_;
     s.overrun = true;
+    s.overrunScript.reset();
     s.overrunObject->set(s.currentObject->get());
     s.overrunFunction->set(s.currentFunction->get());
     s.overrunName = s.currentName;
@@ -1432,8 +1448,12 @@ void VxScriptController::letGoOfOverrun()
     s.overrunObject->set(nullptr);
     s.overrunFunction->setUndefined();
 
-    const std::shared_ptr<VxComponentScriptSource> component =
+    std::shared_ptr<VxComponentScriptSource> component =
         object ? VxScriptClassTable::componentSourceOf(object) : nullptr;
+    if (!component) {
+        component = std::move(s.overrunScript);
+    }
+    s.overrunScript.reset();
     // Once per component model: its other components would tell it again.
     bool told = false;
     if (!component) {
@@ -1526,6 +1546,7 @@ bool VxScriptController::onInterrupt(JSContext* cx)
         s.cutObject->set(s.currentObject->get());
         s.cutFunction->set(s.currentFunction->get());
         s.cutName = s.currentName;
+        s.cutScript = host->componentModelOfCurrentObject() ? nullptr : host->scriptRunningNow();
     }
     if (s.interruptReason == kNotInterrupted && s.callDepth != 0 && !s.checkingMemory &&
         s.memoryCheckDue.exchange(false)) {
@@ -1537,6 +1558,7 @@ bool VxScriptController::onInterrupt(JSContext* cx)
         // they may hold, and so did each call it made.
         if (exceeded && s.interruptReason.compare_exchange_strong(running, kOutOfMemory)) {
             host->keepOverrun();
+            s.overrunScript = host->componentModelOfCurrentObject() ? nullptr : host->scriptRunningNow();
         }
     }
     return s.interruptReason == kNotInterrupted;
@@ -1639,8 +1661,11 @@ void VxScriptController::finishOutermostCall()
         const std::string name = s.cutTaken ? s.cutName : s.currentName;
         ++s.errorCount;
         // A component's function is named with its component.
-        const std::shared_ptr<VxComponentScriptSource> component =
+        std::shared_ptr<VxComponentScriptSource> component =
             owner ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
+        if (!component && s.cutTaken) {
+            component = s.cutScript;
+        }
         std::string where;
         if (component) {
             const VxComponentScriptSource::OwnerKind ownerKind = component->ownerKind();
@@ -1659,6 +1684,7 @@ void VxScriptController::finishOutermostCall()
     s.cutObject->set(nullptr);
     s.cutFunction->setUndefined();
     s.cutName.clear();
+    s.cutScript.reset();
     if (s.overrun) {
         letGoOfOverrun();
     }

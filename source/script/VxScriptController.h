@@ -327,6 +327,10 @@ private:
     // The folds of reportError that the host remembers at most.
     static constexpr std::size_t kErrorLinesKept = 1024;
     std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
+    // The script of the code that runs now (the innermost scripted frame's
+    // file), or null: what names work of no component's at an interruption
+    // (a getter on the global object, a script run whole).
+    std::shared_ptr<VxComponentScriptSource> scriptRunningNow() const;
 
     std::unique_ptr<State> state_;
 };

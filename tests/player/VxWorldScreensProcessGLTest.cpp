@@ -405,5 +405,10 @@ TEST_F(VxScriptSettingsAtExit, AScriptThatNeverAnswersAtExitIsStoppedAndTheStore
     playAndTerminate(true);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(after, before);
-    EXPECT_GE(find(logLines(), "E: script timed out after 2 s"), 0) << logText();
+    const int timedOut = find(logLines(), "E: script timed out after 2 s", 0, true);
+    ASSERT_GE(timedOut, 0) << logText();
+    // The function is named after the script that defined it.
+    EXPECT_NE(logLines()[static_cast<std::size_t>(timedOut)].find("component: Keeper, function: SettingsToJSON]"),
+              std::string::npos)
+        << logText();
 }

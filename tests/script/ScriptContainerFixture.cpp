@@ -38,7 +38,9 @@ void ScriptContainerTest::SetUp()
                 return model;
             }
         }
-        return nullptr;
+        // Then the lone components' models (makeComponent).
+        auto found = models_.find(id);
+        return found != models_.end() ? found->second : nullptr;
     });
     level = makeModel<VxModelScene>("Level");
     asset = makeModel<VxModelAsset>("Hero");

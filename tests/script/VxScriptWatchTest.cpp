@@ -157,10 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 // The save at the end reads "SettingsToJSON" of the global object: a getter
-// there is cut at the limit of the calls at the end.
+// there, which a component's script defined, is cut at the limit of the
+// calls at the end and named after that script.
 TEST_F(ScriptWatch, AGetterForSettingsToJSONIsCutAtTheLimitOfTheCallsAtTheEnd)
 {
-    EXPECT_EQ(run("Object.defineProperty(globalThis, 'SettingsToJSON', { get: function () { for (;;) {} } });"), "");
+    std::unique_ptr<VxComponentScript> menu = makeComponent(
+        "Hero", "Menu", "Object.defineProperty(globalThis, 'SettingsToJSON', { get: function () { for (;;) {} } });");
+    ASSERT_TRUE(menu);
     JSAutoRealm realm(cx(), host()->global());
     JS::RootedObject global(cx(), host()->global());
     JS::RootedValue result(cx());
@@ -174,7 +177,7 @@ TEST_F(ScriptWatch, AGetterForSettingsToJSONIsCutAtTheLimitOfTheCallsAtTheEnd)
         },
         &elapsed);
     EXPECT_TRUE(timedOut);
-    EXPECT_EQ(countLines(logged, "E: script timed out after 0.3 s"), 1) << logged;
+    EXPECT_EQ(countLines(logged, timedOutLine("Menu", "SettingsToJSON")), 1) << logged;
     EXPECT_LT(elapsed, kLimit + std::chrono::seconds(1));
 }
 
