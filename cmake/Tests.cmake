@@ -7,11 +7,11 @@ include(GoogleTest)
 
 # The tests' own code carries line tables and function names only (-g1),
 # where the player's code keeps its full debug information: a failing test's
-# backtrace still names each function, file and line, and compiling the
-# tests (their tables of cases, the JSON of the games they write, the
-# assertions' expansions) takes a third less. -g1 changes no instruction, so
-# the tests run the same code as with -g. A publicly linked interface
-# library, so that every test target takes it.
+# backtrace still names each function, file and line, and the tests (their
+# tables of cases, the JSON of the games they write, the assertions'
+# expansions) compile in about a third less time. -g1 changes no
+# instruction, so the tests run the same code as with -g. A publicly linked
+# interface library, so that every test target takes it.
 add_library(vx_test_options INTERFACE)
 target_compile_options(vx_test_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 
