@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache git clang-format
+  build-essential cmake ninja-build pkg-config ccache lld git clang-format
   libgtest-dev libgmock-dev
   zlib1g-dev libzip-dev zipcmp zipmerge ziptool
   libmsgpack-cxx-dev libboost-dev
