@@ -1,6 +1,7 @@
 #include "components/VxComponentFactory.h"
 
 #include "ComponentFixture.h"
+#include "bindings/VxComponentScript.h"
 #include "components/VxComponent.h"
 #include "components/action/VxComponentAttraction.h"
 #include "components/action/VxComponentEvent.h"
@@ -46,7 +47,6 @@
 #include "core/VxModelController.h"
 #include "core/VxTypeHash.h"
 #include "models/components/VxModelComponentTimer.h"
-#include "script/api/VxComponentScript.h"
 
 #include <algorithm>
 #include <memory>

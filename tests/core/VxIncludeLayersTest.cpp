@@ -6,7 +6,7 @@
 // components/ act on 2D objects and 3D entities), then the script interface.
 // The program entry (player/desktop/) is a file of the player like any other
 // and includes nothing of the script interface: the lower layers' start-up
-// tables are filled before it runs (script/api/VxStartUpTables).
+// tables are filled before it runs (bindings/VxStartUpTables).
 // An include of the project's own headers may only point down.
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ int layerOf(const std::string& path)
     static const std::vector<std::pair<std::string, int>> prefixes = {
         {"engine/", 0},
         {"core/", 1},
-        {"script/api/", 6},
+        {"bindings/", 6},
         {"script/", 2},
         {"models/", 3},
         {"components/world2d/", 5},

@@ -6,7 +6,7 @@
 // writes a property of a script object (its getters and setters, a Proxy's
 // traps), converts a script value (valueOf, toString, Symbol.toPrimitive) or
 // makes the text of an error. So only the host (script/VxScriptController)
-// and the script interface (script/api/, whose natives run inside the calls
+// and the script interface (bindings/, whose natives run inside the calls
 // that run them and whose other functions do their work for a script inside
 // its Watch) name the engine functions that do so; everything else goes
 // through the host: its calls, VxScriptController::Watch, VxScriptCallback,
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // The files (relative to source/) that may name those engine functions.
 bool mayRunScriptCode(const std::string& file)
 {
-    return file == "script/VxScriptController.cpp" || file.compare(0, 11, "script/api/") == 0;
+    return file == "script/VxScriptController.cpp" || file.rfind("bindings/", 0) == 0;
 }
 
 // The engine functions that can run script code.
@@ -100,7 +100,7 @@ TEST(VxScriptReachTest, NamesEachPlaceThatRunsScriptCodeOutsideTheHost)
         {"scene3d/VxScene.h", "JS::Rooted<JSObject*> o(cx); JS::Construct (cx, f, args, &o);\n"},
         {"script/VxScriptCallback.cpp", "JS::ErrorReportBuilder builder(cx);\n"},
         {"script/VxScriptController.cpp", "JS_GetProperty(cx, o, \"x\", &v);\n"},
-        {"script/api/VxJsEntity.cpp", "JS::ToNumber(cx, args[0], &n);\n"},
+        {"bindings/VxJsEntity.cpp", "JS::ToNumber(cx, args[0], &n);\n"},
         {"core/VxModel.cpp", "JS_GetPropertyNames(); JS_InstanceOf(cx, o, c, nullptr); JS::CallArgs args;\n"},
     };
     for (const auto& [path, text] : files) {

@@ -19,11 +19,11 @@
 // Exit status: 0 when every update was counted, 1 otherwise (or when the
 // host could not start), 2 for a usage error.
 
+#include "bindings/VxComponentScript.h"
 #include "core/VxModelIdentity.h"
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxComponentScript.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/PropertyAndElement.h>

@@ -3,7 +3,7 @@
 // engine's application loop, in which the application delegate loads the
 // rest of the game. The tables through which the lower layers make the model
 // classes, behaviour kinds and script classes are filled before it runs
-// (script/api/VxStartUpTables, linked whole).
+// (bindings/VxStartUpTables, linked whole).
 
 #include "VxFormatConstants.h"
 #include "core/VxGameFolder.h"
