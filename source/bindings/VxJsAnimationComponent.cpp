@@ -1,10 +1,10 @@
 #include "bindings/VxJsAnimationComponent.h"
 
+#include "behaviours/world3d/VxComponentAnimation.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsComponentNatives.h"
 #include "bindings/VxJsConversions.h"
-#include "components/world3d/VxComponentAnimation.h"
 #include "models/resources/VxModelAnimation.h"
 
 #include <js/Class.h>

@@ -1,8 +1,8 @@
 #include "bindings/VxJsComponentCollision.h"
 
+#include "behaviours/world3d/VxComponentCollision.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsShapeNatives.h"
-#include "components/world3d/VxComponentCollision.h"
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"
 #include "scene3d/path/VxScenePath.h"

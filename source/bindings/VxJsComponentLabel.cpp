@@ -1,9 +1,9 @@
 #include "bindings/VxJsComponentLabel.h"
 
+#include "behaviours/world3d/VxComponentLabel.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsComponentNatives.h"
-#include "components/world3d/VxComponentLabel.h"
 #include "engine/label/LabelBMFont.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"

@@ -1,11 +1,11 @@
 #include "bindings/VxJsComponentPhysics3D.h"
 
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsConversions.h"
 #include "bindings/VxJsShapeNatives.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/VxMath3D.h"

@@ -1,8 +1,8 @@
 #include "bindings/VxJsComponentTrail.h"
 
+#include "behaviours/world3d/VxComponentTrail.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsComponentNatives.h"
-#include "components/world3d/VxComponentTrail.h"
 
 #include <js/Class.h>
 #include <js/PropertySpec.h>

@@ -1,9 +1,9 @@
 #include "bindings/VxJsKeyframeAnimation.h"
 
+#include "behaviours/world3d/VxComponentKeyframeAnimation.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxComponentKeyframeAnimation.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponentKeyframeAnimation.h"
 #include "models/resources/VxModelKeyframeAnimation.h"

@@ -1,10 +1,10 @@
 #include "bindings/VxJsModel3D.h"
 
+#include "behaviours/world3d/VxComponentAnimation3D.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsComponentNatives.h"
 #include "bindings/VxJsConversions.h"
-#include "components/world3d/VxComponentAnimation3D.h"
 #include "models/resources/VxModelMesh.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/rendering/VxSprite3D.h"

@@ -6,11 +6,11 @@
 // affected assets and the owning entity. T is the component class, jsClass
 // its script class.
 
+#include "behaviours/world3d/VxShapeSettings.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsConversions.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxShapeSettings.h"
 #include "models/components/VxModelComponent.h"
 #include "models/objects/VxModelAsset.h"
 #include "models/resources/VxModelMesh.h"

@@ -1,10 +1,10 @@
 #include "bindings/VxJsSubScene.h"
 
+#include "behaviours/world3d/VxComponentSubScene.h"
 #include "bindings/VxJsCall.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsConversions.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxComponentSubScene.h"
 #include "core/VxModelCast.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vec3.h"

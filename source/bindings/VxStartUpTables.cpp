@@ -1,10 +1,10 @@
 #include "bindings/VxStartUpTables.h"
 
+#include "behaviours/action/VxActionKinds.h"
+#include "behaviours/input/VxInputKinds.h"
+#include "behaviours/world2d/VxWorld2DKinds.h"
+#include "behaviours/world3d/VxWorld3DKinds.h"
 #include "bindings/VxScriptClasses.h"
-#include "components/action/VxActionKinds.h"
-#include "components/input/VxInputKinds.h"
-#include "components/world2d/VxWorld2DKinds.h"
-#include "components/world3d/VxWorld3DKinds.h"
 #include "models/VxModelClasses.h"
 
 void VxStartUpTables::registerAll()

@@ -1,9 +1,9 @@
 #include "bindings/VxJsAnimationComponent.h"
 
 #include "ScriptSceneFixture.h"
+#include "behaviours/world3d/VxComponentAnimation.h"
 #include "bindings/VxJsModelWrapper.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxComponentAnimation.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "models/resources/VxModelAnimation.h"
 #include "scene3d/entities/VxEntityAssetCc.h"

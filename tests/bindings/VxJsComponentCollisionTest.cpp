@@ -1,7 +1,7 @@
 #include "bindings/VxJsComponentCollision.h"
 
 #include "ScriptSceneFixture.h"
-#include "components/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentCollision.h"
 #include "models/entities/VxModelLevelPath.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/path/VxEntityLevelPathCc.h"

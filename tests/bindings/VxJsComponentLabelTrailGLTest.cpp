@@ -5,8 +5,8 @@
 #include "bindings/VxJsComponentTrail.h"
 
 #include "ScriptMeshSceneFixture.h"
-#include "components/world3d/VxComponentLabel.h"
-#include "components/world3d/VxComponentTrail.h"
+#include "behaviours/world3d/VxComponentLabel.h"
+#include "behaviours/world3d/VxComponentTrail.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeString.h"
 #include "engine/3d/MotionStreak3D.h"

@@ -1,7 +1,7 @@
 #include "bindings/VxJsComponentPhysics3D.h"
 
 #include "ScriptSceneFixture.h"
-#include "components/world3d/VxComponentPhysics3D.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 

@@ -1,6 +1,6 @@
 #include "bindings/VxJsComponent.h"
 
-#include "components/world3d/VxComponentDistance.h"
+#include "behaviours/world3d/VxComponentDistance.h"
 #include "support/ScriptHostFixture.h"
 
 #include <js/PropertyAndElement.h>

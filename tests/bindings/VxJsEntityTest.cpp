@@ -1,9 +1,9 @@
 #include "bindings/VxJsEntity.h"
 
 #include "ScriptPlacedSceneFixture.h"
+#include "behaviours/world3d/VxComponentAnimation.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "bindings/VxJsConversions.h"
-#include "components/world3d/VxComponentAnimation.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "engine/base/Color3B.h"
 #include "engine/scene/Node.h"
 #include "models/entities/VxModelEntityAsset.h"

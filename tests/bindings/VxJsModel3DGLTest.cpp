@@ -1,9 +1,9 @@
 #include "bindings/VxJsModel3D.h"
 
 #include "ScriptMeshSceneFixture.h"
+#include "behaviours/world3d/VxComponentAnimation3D.h"
 #include "bindings/VxJsModelWrapper.h"
 #include "bindings/VxJsWrapper.h"
-#include "components/world3d/VxComponentAnimation3D.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeStringList.h"
 #include "models/attributes/VxAttributeMesh.h"

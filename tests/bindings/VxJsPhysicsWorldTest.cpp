@@ -1,11 +1,11 @@
 #include "bindings/VxJsPhysicsWorld.h"
 
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "bindings/VxJsClass.h"
 #include "bindings/VxJsComponentCollision.h"
 #include "bindings/VxJsComponentPhysics3D.h"
 #include "bindings/VxJsLinker.h"
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "scene3d/entities/VxEntityLinkerCc.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 #include "support/ScriptHostFixture.h"

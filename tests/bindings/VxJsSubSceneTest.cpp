@@ -8,9 +8,9 @@
 #include "bindings/VxJsSubScene.h"
 
 #include "ScriptSceneFixture.h"
+#include "behaviours/world3d/VxComponentKeyframeAnimation.h"
+#include "behaviours/world3d/VxComponentSubScene.h"
 #include "bindings/VxJsKeyframeAnimationModel.h"
-#include "components/world3d/VxComponentKeyframeAnimation.h"
-#include "components/world3d/VxComponentSubScene.h"
 #include "core/VxModelController.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"

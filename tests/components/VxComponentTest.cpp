@@ -1,6 +1,5 @@
 #include "components/VxComponent.h"
 
-#include "ComponentFixture.h"
 #include "bindings/VxJsComponent.h"
 #include "bindings/VxJsModelWrapper.h"
 #include "components/VxCompound.h"
@@ -12,6 +11,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "models/screens/VxModelScene.h"
 #include "script/VxScriptController.h"
+#include "support/ComponentFixture.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"

@@ -1,6 +1,5 @@
 #include "components/VxComponentFactory.h"
 
-#include "ComponentFixture.h"
 #include "bindings/VxComponentScript.h"
 #include "components/VxComponent.h"
 #include "core/VxKeyTable.h"
@@ -8,6 +7,7 @@
 #include "core/VxPackContext.h"
 #include "models/components/VxModelComponentScript.h"
 #include "models/objects/VxModelAsset.h"
+#include "support/ComponentFixture.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 

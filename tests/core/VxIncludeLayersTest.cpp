@@ -31,18 +31,8 @@ namespace fs = std::filesystem;
 int layerOf(const std::string& path)
 {
     static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},
-        {"core/", 1},
-        {"bindings/", 6},
-        {"script/", 2},
-        {"models/", 3},
-        {"components/world2d/", 5},
-        {"components/world3d/", 5},
-        {"components/input/", 5},
-        {"components/action/", 5},
-        {"components/", 4},
-        {"scene3d/", 5},
-        {"player/", 5},
+        {"engine/", 0},     {"core/", 1},       {"bindings/", 6}, {"script/", 2}, {"models/", 3},
+        {"behaviours/", 5}, {"components/", 4}, {"scene3d/", 5},  {"player/", 5},
     };
     for (const auto& [prefix, layer] : prefixes) {
         if (path.compare(0, prefix.size(), prefix) == 0) {
