@@ -316,7 +316,16 @@ bool VxScriptWatch::interrupt()
             memory.keepOverrun(reporter.modelOfCurrentObject() ? nullptr : reporter.scriptRunningNow());
         }
     }
-    return !interrupted();
+    if (!interrupted()) {
+        return true;
+    }
+    // The code stopped here may be under a native that swallows the stop
+    // (bezierPoint gives null) and goes back to the script code around it:
+    // that code is stopped at its next look. The watchdog's next ask would
+    // come too late for a loop that spends its time in what is swallowed,
+    // and would be swallowed again.
+    requestInterrupt();
+    return false;
 }
 
 void VxScriptWatch::run()

@@ -912,6 +912,22 @@ const HostileScene kScenes[] = {
          addEntity(game, 172, "Spinner", 170);
      },
      nullptr, nullptr, "JS Log: [hostile] spinning", true},
+    // So does a close while the call loops over a native that swallows each
+    // stop (bezierPoint gives null when its JSVec3's setter is cut).
+    {"ClosedDuringAnEndlessLoopOverANativeThatSwallowsTheStop",
+     [](json& game) {
+         addScriptedAsset(game, "VxModelAsset", 170, "Swallower",
+                          "var frames = 0;\n"
+                          "function update(dt) {\n"
+                          "    if (++frames < 30) { return; }\n"
+                          "    Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} } });\n"
+                          "    var p = { x: 0, y: 1, z: 0 };\n"
+                          "    log('[hostile] swallowing');\n"
+                          "    while (true) { bezierPoint(0.5, p, p, p, p); }\n"
+                          "}\n");
+         addEntity(game, 172, "Swallower", 170);
+     },
+     nullptr, nullptr, "JS Log: [hostile] swallowing", true},
     // Scripts at the heap's edge: each keeps what it makes, so every call
     // fills the heap again and is stopped, and the end comes while one runs.
     {"ScriptsKeepWhatTheyAllocate",

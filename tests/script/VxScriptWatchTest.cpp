@@ -24,7 +24,9 @@
 #include <jsapi.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -203,32 +205,95 @@ TEST_F(ScriptWatch, PlainLookupsFindWhatTheEngineFinds)
 
 // --- The code after a cut -------------------------------------------------
 
+namespace {
+
+struct AfterCutCase {
+    const char* name;
+    // The update's code after it gave JSVec3's prototype an endless setter
+    // and made `p`, a point.
+    const char* after;
+};
+
+void PrintTo(const AfterCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScriptCodeAfterACut : public ScriptWatch, public testing::WithParamInterface<AfterCutCase> {};
+
+// Ends a call that is still running after a while with a stop request, as
+// SIGTERM would, so that a test of a call that never ends fails instead of
+// hanging.
+class RescueAfter {
+public:
+    explicit RescueAfter(std::chrono::seconds wait)
+        : m_thread([this, wait] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, wait, [this] { return m_over; })) {
+                  raise(SIGTERM);
+              }
+          })
+    {
+    }
+    ~RescueAfter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    IdleApplication m_application;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
 // A native that the cut reaches mid-way (bezierPoint making its JSVec3, whose
 // prototype a script gave an endless setter) gives null, and the script
-// code after it is cut too: it runs under no watch of its own.
-TEST_F(ScriptWatch, ScriptCodeAfterACutInANativeIsCutToo)
+// code after it is cut too, though it calls the native again and again (the
+// cut lands in the setter each time): the call ends at its own limit with
+// its line, and the next script is called.
+TEST_P(ScriptCodeAfterACut, IsCutToo)
 {
     std::unique_ptr<VxComponentScript> looper =
         makeComponent("Hero", "Looper",
-                      "function update(dt) {\n"
-                      "    Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} } });\n"
-                      "    var p = { x: 1, y: 2, z: 3 };\n"
-                      "    log('[bezier]', bezierPoint(0.5, p, p, p, p));\n"
-                      "    for (;;) {}\n"
-                      "}\n");
+                      std::string("function update(dt) {\n"
+                                  "    Object.defineProperty(JSVec3.prototype, 'x', { set: function (v) { for (;;) {} "
+                                  "} });\n"
+                                  "    var p = { x: 1, y: 2, z: 3 };\n    ") +
+                          GetParam().after + "\n}\n");
     std::unique_ptr<VxComponentScript> bystander = makeComponent("Hero", "Bystander", kBystander);
     ASSERT_TRUE(looper && bystander);
     Clock::duration elapsed{};
-    const std::string logged = timed(
-        [&] {
-            looper->update(0.016f);
-            bystander->update(0.016f);
-        },
-        &elapsed);
+    std::string logged;
+    {
+        RescueAfter rescue(std::chrono::seconds(5));
+        logged = timed(
+            [&] {
+                looper->update(0.016f);
+                bystander->update(0.016f);
+            },
+            &elapsed);
+    }
+    IdleApplication next;
     EXPECT_EQ(countLines(logged, timedOutLine("Looper", "update")), 1) << logged;
     EXPECT_EQ(countLines(logged, "[bystander]"), 1) << logged;
     EXPECT_LT(elapsed, kLimit + std::chrono::seconds(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptCodeAfterACut,
+    testing::Values(AfterCutCase{"LoopingForeverAfterTheNative", "log('[bezier]', bezierPoint(0.5, p, p, p, p));\n"
+                                                                 "    for (;;) {}"},
+                    AfterCutCase{"CallingTheNativeInAnEndlessLoop", "while (true) { bezierPoint(0.5, p, p, p, p); }"}),
+    RowName());
 
 // --- Promise jobs ---------------------------------------------------------
 
