@@ -134,28 +134,30 @@ VxScriptController::Watch::Watch(VxScriptController& host, JS::HandleObject owne
     : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
 {
     if (!host.stopping() && !(owner && host.workStopped(owner, JS::UndefinedValue(), name))) {
-        open(owner, JS::UndefinedHandleValue, name);
+        open(owner, JS::UndefinedHandleValue, name, 0, false);
     }
 }
 
 VxScriptController::Watch::Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function,
-                                 const char* name)
+                                 const char* name, std::uint32_t script, bool own)
     : m_host(host), m_outerObject(host.state_->cx), m_outerFunction(host.state_->cx)
 {
-    open(owner, function, name);
+    open(owner, function, name, script, own);
 }
 
-void VxScriptController::Watch::open(JS::HandleObject owner, JS::HandleValue function, const char* name)
+void VxScriptController::Watch::open(JS::HandleObject owner, JS::HandleValue function, const char* name,
+                                     std::uint32_t script, bool own)
 {
     m_open = true;
     VxScriptWatch& watch = m_host.watch();
     watch.enter();
-    if (owner) {
+    if (owner || own) {
         m_switched = true;
         m_outerObject = owner;
         m_outerFunction = function;
         m_outerName = name;
-        watch.swapWork(&m_outerObject, &m_outerFunction, m_outerName);
+        m_outerScript = owner ? 0 : script;
+        watch.swapWork(&m_outerObject, &m_outerFunction, m_outerName, m_outerScript);
     }
 }
 
@@ -167,7 +169,7 @@ VxScriptController::Watch::~Watch()
     VxScriptWatch& watch = m_host.watch();
     watch.leave();
     if (m_switched) {
-        watch.swapWork(&m_outerObject, &m_outerFunction, m_outerName);
+        watch.swapWork(&m_outerObject, &m_outerFunction, m_outerName, m_outerScript);
     }
 }
 
@@ -593,9 +595,20 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     // owner and go.
     return VxScriptClassTable::collectComponent([&]() -> JSObject* {
         {
-            Watch call(*this, nullptr, JS::UndefinedHandleValue, "");
+            // The run is the script's own work, whoever's call it is made in
+            // (a scene's create): its errors and its jobs are the script's.
+            Watch call(*this, nullptr, JS::UndefinedHandleValue, "", id, true);
             if (!JS_ExecuteScript(cx, script, &result)) {
-                reportPendingException();
+                if (JS_IsThrowingOutOfMemory(cx) && !watch().interrupted()) {
+                    // The engine's heap of objects is full of what the
+                    // scripts hold: this run took them past what they may
+                    // hold, and is told as every call that did.
+                    JS_ClearPendingException(cx);
+                    memory().keepOverrun(nullptr);
+                    memory().letGoOfOverrun();
+                } else {
+                    reportPendingException();
+                }
                 log("[JSAPI] ComponentScript execution error");
             }
         }
@@ -636,15 +649,16 @@ JSObject* VxScriptController::currentObject() const
     return watch().currentObject();
 }
 
-void VxScriptController::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function,
-                                     std::string* name) const
+void VxScriptController::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name,
+                                     std::uint32_t* script) const
 {
-    watch().currentWork(owner, function, name);
+    watch().currentWork(owner, function, name, script);
 }
 
-bool VxScriptController::workStopped(JSObject* owner, const JS::Value& function, const std::string& name) const
+bool VxScriptController::workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
+                                     std::uint32_t script) const
 {
-    return (owner != nullptr && memory().stopped(owner)) || watch().timedOut(owner, function, name);
+    return (owner != nullptr && memory().stopped(owner)) || watch().timedOut(owner, function, name, script);
 }
 
 void VxScriptController::keepCallback(VxScriptCallback* callback)

@@ -120,10 +120,14 @@ public:
         friend class VxScriptJobQueue;
         // Opens whatever was asked: a call of `function` (undefined: work
         // of no function) made current with its owner, or, without an
-        // owner, work that keeps the current owner (a script run whole, a
-        // constructor within a call).
-        Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function, const char* name);
-        void open(JS::HandleObject owner, JS::HandleValue function, const char* name);
+        // owner, work that keeps the current owner (a constructor within a
+        // call, code run in the global object) unless it is work of its
+        // own (`own`: a promise job, a rejection's text), done for the
+        // script of model id `script` (0: none) where one is known (a
+        // script run whole, a job it queued).
+        Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function, const char* name,
+              std::uint32_t script = 0, bool own = false);
+        void open(JS::HandleObject owner, JS::HandleValue function, const char* name, std::uint32_t script, bool own);
 
         VxScriptController& m_host;
         bool m_open = false;
@@ -132,6 +136,7 @@ public:
         JS::RootedObject m_outerObject;
         JS::RootedValue m_outerFunction;
         std::string m_outerName;
+        std::uint32_t m_outerScript = 0;
     };
     // Whether script code may run now: a call or a Watch is under way.
     bool watching() const;
@@ -232,12 +237,15 @@ private:
     // call's), or null outside calls.
     JSObject* currentObject() const;
     // The owner of the work under way, with its function (undefined: work
-    // of no function) and name: what a value or a job made now is kept for.
-    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const;
+    // of no function) and name, and for work of no owner the model id of the
+    // script it is done for: what a value or a job made now is kept for.
+    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name,
+                     std::uint32_t* script = nullptr) const;
     // Whether work for the owner is not done: its script was stopped for
     // memory, the function ran too long, or (work of no function) the
-    // owner's work of that name did.
-    bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name) const;
+    // owner's work of that name did, or (work of no owner) the script's.
+    bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
+                     std::uint32_t script = 0) const;
     // Where a lookup of a named property of the object goes: to a plain
     // data property (its value in `found`) or to nothing, on a way that
     // runs no script code; or where script code may run (a getter, a

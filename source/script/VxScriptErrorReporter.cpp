@@ -6,6 +6,7 @@
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
+#include "script/VxScriptWatch.h"
 
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -49,19 +50,30 @@ std::shared_ptr<VxComponentScriptSource> VxScriptErrorReporter::modelOfFile(cons
     return m_componentModelLookup ? m_componentModelLookup(modelIdFromFileName(fileName)) : nullptr;
 }
 
-std::shared_ptr<VxComponentScriptSource> VxScriptErrorReporter::modelOfCurrentObject() const
+std::shared_ptr<VxComponentScriptSource> VxScriptErrorReporter::modelOfId(std::uint32_t id) const
+{
+    return id != 0 && m_componentModelLookup ? m_componentModelLookup(id) : nullptr;
+}
+
+std::shared_ptr<VxComponentScriptSource> VxScriptErrorReporter::modelOfCurrentWork() const
 {
     JSObject* current = m_host.currentObject();
-    return current != nullptr ? VxScriptClassTable::componentSourceOf(current) : nullptr;
+    return current != nullptr ? VxScriptClassTable::componentSourceOf(current)
+                              : modelOfId(m_host.watch().currentScript());
 }
 
 std::shared_ptr<VxComponentScriptSource> VxScriptErrorReporter::scriptRunningNow() const
 {
+    return modelOfId(scriptIdRunningNow());
+}
+
+std::uint32_t VxScriptErrorReporter::scriptIdRunningNow() const
+{
     JS::AutoFilename file;
-    if (!m_componentModelLookup || !JS::DescribeScriptedCaller(m_host.context(), &file) || file.get() == nullptr) {
-        return nullptr;
+    if (!JS::DescribeScriptedCaller(m_host.context(), &file) || file.get() == nullptr) {
+        return 0;
     }
-    return modelOfFile(file.get());
+    return modelIdFromFileName(file.get());
 }
 
 void VxScriptErrorReporter::reportError(const char* message, const JSErrorReport* report)
@@ -80,7 +92,7 @@ std::string VxScriptErrorReporter::errorLine(const char* message, const JSErrorR
     if (report != nullptr && report->filename != nullptr) {
         model = modelOfFile(report->filename);
     } else {
-        model = modelOfCurrentObject();
+        model = modelOfCurrentWork();
     }
     return errorLine(model, message, report, fold);
 }

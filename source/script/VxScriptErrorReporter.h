@@ -39,12 +39,17 @@ public:
     // The model of the component script whose file (its model id) is given,
     // or null.
     std::shared_ptr<VxComponentScriptSource> modelOfFile(const char* fileName) const;
-    // The script model of the object whose work is under way, or null.
-    std::shared_ptr<VxComponentScriptSource> modelOfCurrentObject() const;
+    // The model of the component script of that model id, or null.
+    std::shared_ptr<VxComponentScriptSource> modelOfId(std::uint32_t id) const;
+    // The script model of the work under way: its object's, or, for work of
+    // no owner, the script it is done for (a script run whole); or null.
+    std::shared_ptr<VxComponentScriptSource> modelOfCurrentWork() const;
     // The script of the code that runs now (the innermost scripted frame's
     // file), or null: what names work of no component's at an interruption
-    // (a getter on the global object, a script run whole).
+    // (a getter on the global object).
     std::shared_ptr<VxComponentScriptSource> scriptRunningNow() const;
+    // Its model id (0: none), found without looking the model up.
+    std::uint32_t scriptIdRunningNow() const;
 
     // Logs one script error or warning as one line, folded (see
     // VxScriptController::reportError).

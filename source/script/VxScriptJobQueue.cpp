@@ -1,6 +1,7 @@
 #include "script/VxScriptJobQueue.h"
 
 #include "script/VxScriptController.h"
+#include "script/VxScriptMemoryLimit.h"
 #include "script/VxScriptWatch.h"
 
 #include <js/CallAndConstruct.h>
@@ -8,6 +9,7 @@
 #include <js/String.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <utility>
 
 VxScriptJobQueue::KeptWork::KeptWork(JSContext* cx) : object(cx), owner(cx), function(cx) {}
@@ -43,8 +45,18 @@ std::unique_ptr<VxScriptJobQueue::KeptWork> VxScriptJobQueue::keep(JSContext* cx
 {
     auto kept = std::make_unique<KeptWork>(cx);
     kept->object = object;
-    m_host.currentWork(&kept->owner, &kept->function, &kept->name);
+    m_host.currentWork(&kept->owner, &kept->function, &kept->name, &kept->script);
     return kept;
+}
+
+bool VxScriptJobQueue::stopped(const KeptWork& kept) const
+{
+    return m_host.workStopped(kept.owner, kept.function, kept.name, kept.script);
+}
+
+std::uint64_t VxScriptJobQueue::heldBytes() const
+{
+    return m_jobs.size() * (sizeof(KeptWork) + sizeof(std::unique_ptr<KeptWork>));
 }
 
 bool VxScriptJobQueue::enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
@@ -79,6 +91,18 @@ void VxScriptJobQueue::clear()
     m_unhandledRejections.clear();
 }
 
+void VxScriptJobQueue::dropStopped()
+{
+    const std::size_t before = m_jobs.size();
+    m_jobs.erase(std::remove_if(m_jobs.begin(), m_jobs.end(),
+                                [this](const std::unique_ptr<KeptWork>& kept) { return stopped(*kept); }),
+                 m_jobs.end());
+    if (m_jobs.size() != before) {
+        // What the dropped jobs held goes before the next call.
+        m_host.memory().collectBeforeNextCall();
+    }
+}
+
 void VxScriptJobQueue::drain()
 {
     JSContext* cx = m_host.context();
@@ -92,15 +116,17 @@ void VxScriptJobQueue::drain()
     while (!watch.interrupted() && !m_jobs.empty()) {
         std::unique_ptr<KeptWork> kept = std::move(m_jobs.front());
         m_jobs.pop_front();
+        if (stopped(*kept)) {
+            continue;
+        }
         JS::RootedObject job(cx, kept->object);
         JS::RootedObject owner(cx, kept->owner);
         JS::RootedValue function(cx, kept->function);
         const std::string name = std::move(kept->name);
+        const std::uint32_t script = kept->script;
         kept.reset();
-        if (m_host.workStopped(owner, function, name)) {
-            continue;
-        }
-        VxScriptController::Watch work(m_host, owner, function, name.c_str());
+        // The job's own work, not the call's under way.
+        VxScriptController::Watch work(m_host, owner, function, name.c_str(), script, true);
         JSAutoRealm realm(cx, job);
         JS::RootedValue ignored(cx);
         if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &ignored)) {
@@ -142,12 +168,12 @@ void VxScriptJobQueue::tellRejections()
         JS::RootedObject promise(cx, kept->object);
         JS::RootedObject owner(cx, kept->owner);
         JS::RootedValue function(cx, kept->function);
-        if (m_host.workStopped(owner, function, kept->name)) {
+        if (stopped(*kept)) {
             continue;
         }
         // The text is made (a reason's toString) as work of the script that
         // rejected the promise, and its line names that script.
-        VxScriptController::Watch work(m_host, owner, function, kept->name.c_str());
+        VxScriptController::Watch work(m_host, owner, function, kept->name.c_str(), kept->script, true);
         JSAutoRealm realm(cx, promise);
         JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
         std::string text = "Uncaught (in promise)";

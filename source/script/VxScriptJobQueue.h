@@ -5,6 +5,7 @@
 #include <js/TypeDecls.h>
 #include <js/Value.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -13,10 +14,13 @@
 class VxScriptController;
 
 // The engine's queue of promise jobs, with the promises rejected and not yet
-// handled. The host runs the jobs where the outermost call ends, each as work
-// of the script whose work made it, and then logs the rejections that no
-// script handled, each text made as work of the script whose work rejected
-// the promise. Main thread only.
+// handled. A job belongs to the work under way when it was queued: its owner,
+// or, for work of no owner, the script it was done for (a script run whole).
+// The host runs the jobs where
+// the outermost call ends, each as its script's work, never as the work of
+// the call under way, and then logs the rejections that no script handled,
+// each text made as work of the script whose work rejected the promise. What
+// the queue holds counts as the scripts' memory. Main thread only.
 class VxScriptJobQueue final : public JS::JobQueue {
 public:
     explicit VxScriptJobQueue(VxScriptController& host);
@@ -40,6 +44,11 @@ public:
     void tellRejections();
     // Drops every job and rejection (the host ends).
     void clear();
+    // Drops the jobs of work that is stopped (it ran too long, its script
+    // was stopped), at once, not where the next call ends.
+    void dropStopped();
+    // What the queue holds beside the jobs' objects, in bytes.
+    std::uint64_t heldBytes() const;
 
 private:
     // A script object that native code keeps for later (a promise job, a
@@ -51,10 +60,15 @@ private:
         JS::PersistentRootedObject owner;
         JS::PersistentRootedValue function;
         std::string name;
+        // The model id of the script of work of no owner (0: none).
+        std::uint32_t script = 0;
     };
     class Saved;
 
     std::unique_ptr<KeptWork> keep(JSContext* cx, JS::HandleObject object) const;
+    // Whether the work kept with a job or a rejection is stopped.
+    bool stopped(const KeptWork& kept) const;
+
     js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override;
     static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                    JS::PromiseRejectionHandlingState state, void* data);

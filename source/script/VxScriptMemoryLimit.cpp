@@ -5,6 +5,7 @@
 #include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
 #include "script/VxScriptErrorReporter.h"
+#include "script/VxScriptJobQueue.h"
 #include "script/VxScriptWatch.h"
 
 #include "core/VxLog.h"
@@ -82,7 +83,7 @@ std::uint64_t VxScriptMemoryLimit::scriptBytes() const
         }
         bytes += static_cast<std::uint64_t>(value.toNumber());
     }
-    return bytes;
+    return bytes + m_host.jobs().heldBytes();
 }
 
 std::uint64_t VxScriptMemoryLimit::allowedScriptBytes() const
@@ -190,7 +191,7 @@ void VxScriptMemoryLimit::keepOverrun(std::shared_ptr<VxComponentScriptSource> s
     m_overrunScript = std::move(script);
     JS::RootedObject object(m_cx);
     JS::RootedValue function(m_cx);
-    m_host.watch().currentWork(&object, &function, &m_overrunName);
+    m_host.watch().currentWork(&object, &function, &m_overrunName, &m_overrunWorkScript);
     m_overrunObject->set(object);
     m_overrunFunction->set(function);
 }
@@ -220,16 +221,18 @@ void VxScriptMemoryLimit::letGoOfOverrun()
     JS::RootedValue function(cx, m_overrunFunction->get());
     std::string name;
     name.swap(m_overrunName);
+    const std::uint32_t workScript = m_overrunWorkScript;
+    m_overrunWorkScript = 0;
     m_overrunObject->set(nullptr);
     m_overrunFunction->setUndefined();
-
-    std::shared_ptr<VxComponentScriptSource> component =
-        object ? VxScriptClassTable::componentSourceOf(object) : nullptr;
-    if (!component) {
-        component = std::move(m_overrunScript);
-    }
+    const std::shared_ptr<VxComponentScriptSource> running = std::move(m_overrunScript);
     m_overrunScript.reset();
-    const bool told = m_host.reporter().tellOutOfMemory(component);
+
+    // The script whose work it was: the owner's, or, for work of no owner,
+    // the one it was done for (a script run whole).
+    const std::shared_ptr<VxComponentScriptSource> worksScript =
+        object ? VxScriptClassTable::componentSourceOf(object) : m_host.reporter().modelOfId(workScript);
+    const bool told = m_host.reporter().tellOutOfMemory(worksScript ? worksScript : running);
     if (object && VxScriptClassTable::isOf(object, VxNativeKind::kComponentScript)) {
         // A component's script: none of its functions is called again, and
         // its object lets go of them and of whatever the script put on it,
@@ -264,9 +267,13 @@ void VxScriptMemoryLimit::letGoOfOverrun()
     } else if (object && function.isObject()) {
         // Any other object's function, as after the time limit.
         m_host.watch().markTimedOut(object, function, name);
+    } else if (!object) {
+        // A script run whole: the jobs it left are not run.
+        m_host.watch().markTimedOut(object, function, name, workScript);
     }
-    // What the call left behind goes before the next call, not on top of
-    // what that call makes.
+    // Its jobs are dropped, and what the call left behind goes before the
+    // next call, not on top of what that call makes.
+    m_host.jobs().dropStopped();
     m_collectionDue = true;
 }
 

@@ -36,7 +36,8 @@ public:
     // See VxScriptController::setHeapLimit.
     void setHeapLimit(std::uint64_t bytes);
     // What the scripts hold by that count (garbage too, until it is
-    // collected), 0 when it cannot be read.
+    // collected), with what the queue of their promise jobs holds; 0 when it
+    // cannot be read.
     std::uint64_t scriptBytes() const;
 
     // An outermost call begins: what a script stopped for memory let go of
@@ -68,6 +69,8 @@ public:
     // Whether a call of the object is never made again (its script took the
     // scripts past their limit).
     bool stopped(JSObject* object) const;
+    // What stopped work let go of is collected where the next call begins.
+    void collectBeforeNextCall() { m_collectionDue = true; }
 
 private:
     // What the scripts may hold: the heap limit, or what was left past it
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<JS::PersistentRootedObject> m_overrunObject;
     std::unique_ptr<JS::PersistentRootedValue> m_overrunFunction;
     std::string m_overrunName;
+    std::uint32_t m_overrunWorkScript = 0;
     // For work of no component's, the script whose code ran when the
     // overrun was seen at an interruption.
     std::shared_ptr<VxComponentScriptSource> m_overrunScript;

@@ -105,7 +105,8 @@ void VxScriptWatch::leave()
     --m_depth;
 }
 
-void VxScriptWatch::swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name)
+void VxScriptWatch::swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name,
+                             std::uint32_t& script)
 {
     JSObject* object = m_currentObject->get();
     m_currentObject->set(owner);
@@ -114,6 +115,7 @@ void VxScriptWatch::swapWork(JS::MutableHandleObject owner, JS::MutableHandleVal
     m_currentFunction->set(function);
     function.set(value);
     m_currentName.swap(name);
+    std::swap(m_currentScript, script);
 }
 
 JSObject* VxScriptWatch::currentObject() const
@@ -121,11 +123,15 @@ JSObject* VxScriptWatch::currentObject() const
     return m_currentObject ? m_currentObject->get() : nullptr;
 }
 
-void VxScriptWatch::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const
+void VxScriptWatch::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name,
+                                std::uint32_t* script) const
 {
     owner.set(m_currentObject->get());
     function.set(m_currentFunction->get());
     *name = m_currentName;
+    if (script != nullptr) {
+        *script = m_currentScript;
+    }
 }
 
 void VxScriptWatch::beginOutermost()
@@ -149,7 +155,6 @@ void VxScriptWatch::beginOutermost()
 
 void VxScriptWatch::finishOutermost()
 {
-    JSContext* cx = m_cx;
     VxScriptMemoryLimit& memory = m_host.memory();
     if (!interrupted()) {
         // The jobs run as part of the call: the watchdog still watches.
@@ -171,65 +176,91 @@ void VxScriptWatch::finishOutermost()
         }
     }
     if (reason == kTimedOut) {
-        // What ran too long: the work the cut was taken in, else (no script
-        // code ran after the time-out) the outermost call's own.
-        JS::RootedObject owner(cx, m_cutTaken ? m_cutObject->get() : m_currentObject->get());
-        JS::RootedValue function(cx, m_cutTaken ? m_cutFunction->get() : m_currentFunction->get());
-        const std::string name = m_cutTaken ? m_cutName : m_currentName;
-        // A component's function is named with its component.
-        std::shared_ptr<VxComponentScriptSource> component =
-            owner ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
-        if (!component && m_cutTaken) {
-            component = m_cutScript;
-        }
-        std::string where;
-        if (component) {
-            const VxComponentScriptSource::OwnerKind ownerKind = component->ownerKind();
-            where = " [";
-            if (ownerKind != VxComponentScriptSource::OwnerKind::kNone) {
-                where += (ownerKind == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
-                         component->ownerName() + ", ";
-            }
-            where += "component: " + component->componentName() +
-                     ", function: " + (name.empty() ? std::string("(script body)") : name) + "]";
-        }
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit.count()) / 1000.0);
-        m_host.reporter().tellLine(std::string("E: script timed out after ") + seconds + " s" + where);
-        markTimedOut(owner, function, name);
+        tellTimeOut(limit);
     }
     m_cutTaken = false;
     m_cutObject->set(nullptr);
     m_cutFunction->setUndefined();
     m_cutName.clear();
+    m_cutWorkScript = 0;
     m_cutScript.reset();
     memory.letGoOfPendingOverrun();
 }
 
-bool VxScriptWatch::timedOut(JSObject* owner, const JS::Value& function, const std::string& name) const
+void VxScriptWatch::tellTimeOut(std::chrono::milliseconds limit)
+{
+    JSContext* cx = m_cx;
+    VxScriptErrorReporter& reporter = m_host.reporter();
+    // What ran too long: the work the cut was taken in, else (no script
+    // code ran after the time-out) the outermost call's own.
+    JS::RootedObject owner(cx, m_cutTaken ? m_cutObject->get() : m_currentObject->get());
+    JS::RootedValue function(cx, m_cutTaken ? m_cutFunction->get() : m_currentFunction->get());
+    const std::string name = m_cutTaken ? m_cutName : m_currentName;
+    const std::uint32_t workScript = m_cutTaken ? m_cutWorkScript : m_currentScript;
+    // A component's function is named with its component, the work of no
+    // owner after the script it was done for (a script run whole, its jobs),
+    // other work after the script whose code ran.
+    std::shared_ptr<VxComponentScriptSource> named =
+        owner ? VxScriptClassTable::componentSourceOf(owner) : reporter.modelOfId(workScript);
+    if (!named && m_cutTaken) {
+        named = m_cutScript;
+    }
+    std::string where;
+    if (named) {
+        const VxComponentScriptSource::OwnerKind ownerKind = named->ownerKind();
+        where = " [";
+        if (ownerKind != VxComponentScriptSource::OwnerKind::kNone) {
+            where += (ownerKind == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
+                     named->ownerName() + ", ";
+        }
+        where += "component: " + named->componentName() +
+                 ", function: " + (name.empty() ? std::string("(script body)") : name) + "]";
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit.count()) / 1000.0);
+    reporter.tellLine(std::string("E: script timed out after ") + seconds + " s" + where);
+    markTimedOut(owner, function, name, owner ? 0 : workScript);
+    // The jobs of what is stopped now are dropped, not left to run as the
+    // work of whatever call ends next.
+    m_host.jobs().dropStopped();
+}
+
+bool VxScriptWatch::timedOut(JSObject* owner, const JS::Value& function, const std::string& name,
+                             std::uint32_t script) const
 {
     for (const TimedOutWork& stopped : m_timedOut) {
-        if (function.isObject()
-                ? stopped.function && stopped.function->get() == &function.toObject()
-                : !stopped.function && owner != nullptr && stopped.owner->get() == owner && stopped.name == name) {
+        if (function.isObject() ? stopped.function && stopped.function->get() == &function.toObject()
+            : owner != nullptr
+                ? !stopped.function && stopped.owner && stopped.owner->get() == owner && stopped.name == name
+                : script != 0 && !stopped.function && !stopped.owner && stopped.script == script) {
             return true;
         }
     }
     return false;
 }
 
-void VxScriptWatch::markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name)
+void VxScriptWatch::markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name,
+                                 std::uint32_t script)
 {
-    TimedOutWork stopped;
-    if (function.isObject()) {
-        stopped.function = std::make_unique<JS::PersistentRootedObject>(m_cx, &function.toObject());
-    } else if (owner) {
-        stopped.owner = std::make_unique<JS::PersistentRootedObject>(m_cx, owner);
-    } else {
-        // A script run whole: nothing of it is called again anyway.
+    if (m_host.workStopped(owner, function, name, script)) {
         return;
     }
-    if (m_host.workStopped(owner, function, name)) {
+    TimedOutWork stopped;
+    if (owner) {
+        stopped.owner = std::make_unique<JS::PersistentRootedObject>(m_cx, owner);
+    }
+    if (function.isObject()) {
+        stopped.function = std::make_unique<JS::PersistentRootedObject>(m_cx, &function.toObject());
+    } else if (!owner) {
+        if (script == 0) {
+            // A script run whole of no script: nothing of it is run again
+            // anyway.
+            return;
+        }
+        // A script run whole: nothing of it is called again, and the jobs
+        // it left are dropped.
+        stopped.script = script;
+        m_timedOut.push_back(std::move(stopped));
         return;
     }
     // Called again, it would stop the game for as long once more.
@@ -306,14 +337,15 @@ bool VxScriptWatch::interrupt()
         m_cutObject->set(m_currentObject->get());
         m_cutFunction->set(m_currentFunction->get());
         m_cutName = m_currentName;
-        m_cutScript = reporter.modelOfCurrentObject() ? nullptr : reporter.scriptRunningNow();
+        m_cutWorkScript = m_currentScript;
+        m_cutScript = reporter.modelOfCurrentWork() ? nullptr : reporter.scriptRunningNow();
     }
     VxScriptMemoryLimit& memory = m_host.memory();
     if (!interrupted() && m_depth != 0 && !memory.checking() && m_memoryCheckDue.exchange(false)) {
         // The running call took the scripts there: it began within what
         // they may hold, and so did each call it made.
         if (memory.lookAtInterruption() && interruptFor(kOutOfMemory)) {
-            memory.keepOverrun(reporter.modelOfCurrentObject() ? nullptr : reporter.scriptRunningNow());
+            memory.keepOverrun(reporter.modelOfCurrentWork() ? nullptr : reporter.scriptRunningNow());
         }
     }
     if (!interrupted()) {

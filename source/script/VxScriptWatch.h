@@ -47,23 +47,31 @@ public:
     // be logged (a time-out, rejections, a stop for memory); work within a
     // call is judged by the memory it took.
     void leave();
-    // Exchanges the work under way (owner, function and name) with the
-    // given one.
-    void swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name);
+    // Exchanges the work under way (owner, function, name and the script of
+    // owner-less work) with the given one.
+    void swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name,
+                  std::uint32_t& script);
     // Whether script code may run now: a call or a Watch is under way.
     bool watching() const { return m_depth != 0; }
     // The object of the work under way (the innermost call's), or null.
     JSObject* currentObject() const;
     // The owner of the work under way, with its function (undefined: work
-    // of no function) and name.
-    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const;
+    // of no function) and name, and, for work of no owner, the model id of
+    // the script whose work it is (0: none).
+    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name,
+                     std::uint32_t* script = nullptr) const;
+    // The model id of the script of the work under way when it has no owner
+    // (a script run whole, a job it queued), else 0.
+    std::uint32_t currentScript() const { return m_currentScript; }
 
     // Whether the function ran too long, or (work of no function) the
-    // owner's work of that name did.
-    bool timedOut(JSObject* owner, const JS::Value& function, const std::string& name) const;
+    // owner's work of that name did, or (work of no owner) the script's.
+    bool timedOut(JSObject* owner, const JS::Value& function, const std::string& name, std::uint32_t script = 0) const;
     // What ran too long is never run again: the function, or, for work of
-    // no function, the owner's work of that name.
-    void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name);
+    // no function, the owner's work of that name, or, for work of no owner,
+    // the script's (the jobs its script run whole left).
+    void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name,
+                      std::uint32_t script = 0);
 
     // Whether the running call was stopped (it ends, uncatchably).
     bool interrupted() const { return m_reason != kNotInterrupted; }
@@ -86,11 +94,13 @@ public:
 private:
     // What ran too long: a function, never called again; or, where no
     // function was called (a lookup's getter), an owner's work of a name,
-    // never done again.
+    // never done again; or, where there was no owner, a script's work (a
+    // script run whole and its jobs). The owner is kept with a function too.
     struct TimedOutWork {
         std::unique_ptr<JS::PersistentRootedObject> function;
         std::unique_ptr<JS::PersistentRootedObject> owner;
         std::string name;
+        std::uint32_t script = 0;
     };
 
     // The engine's interrupt callback: false (the script ends, uncatchably)
@@ -103,6 +113,8 @@ private:
     // Where the outermost call ends: the promise jobs run, rejections that
     // no script handled and a time-out are logged.
     void finishOutermost();
+    // The time-out's line and the stop of what ran too long.
+    void tellTimeOut(std::chrono::milliseconds limit);
     // The watchdog thread: stops a call that runs too long or while the
     // program is asked to end.
     void run();
@@ -115,6 +127,7 @@ private:
     std::unique_ptr<JS::PersistentRootedObject> m_currentObject;
     std::unique_ptr<JS::PersistentRootedValue> m_currentFunction;
     std::string m_currentName;
+    std::uint32_t m_currentScript = 0;
     // Main thread: the nesting of calls into the scripts.
     int m_depth = 0;
 
@@ -154,7 +167,9 @@ private:
     std::unique_ptr<JS::PersistentRootedObject> m_cutObject;
     std::unique_ptr<JS::PersistentRootedValue> m_cutFunction;
     std::string m_cutName;
+    std::uint32_t m_cutWorkScript = 0;
     // Main thread: for work of no component's (a getter on the global
-    // object, a script run whole), the script whose code ran at the cut.
+    // object, a script run whole of no known script), the script whose code
+    // ran at the cut.
     std::shared_ptr<VxComponentScriptSource> m_cutScript;
 };

@@ -358,6 +358,118 @@ TEST_F(ScriptWatch, AJobOfAScriptStoppedForMemoryIsDropped)
     EXPECT_EQ(countLines(logged, "[bystander]"), 10) << logged;
 }
 
+namespace {
+
+struct JobsCase {
+    const char* name;
+    // The Jobber's script, which makes promise jobs without end, or one
+    // that says "[job]" and is left when the script is stopped.
+    const char* script;
+    // A line the Jobber's cut gives (none: any that names it).
+    const char* line;
+};
+
+void PrintTo(const JobsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class JobsWithoutEnd : public ScriptWatch, public testing::WithParamInterface<JobsCase> {};
+
+} // namespace
+
+// A job is the work of the script whose code queued it, whether its update
+// or its script run whole did: the Jobber is named, its jobs are dropped
+// at its cut or its stop for memory and what they hold counts for it, and
+// none is ever run as the work of the Bystander, whose update is called
+// every frame and never named.
+TEST_P(JobsWithoutEnd, AreTheWorkOfTheScriptThatQueuedThem)
+{
+    const JobsCase& c = GetParam();
+    host()->setHeapLimit(64 * kMiB);
+    std::unique_ptr<VxComponentScript> jobber;
+    Clock::duration elapsed{};
+    // It makes a little at every update, as a game's script does.
+    std::unique_ptr<VxComponentScript> bystander =
+        makeComponent("Hero", "Bystander",
+                      "function update(dt) { var made = []; for (var i = 0; i < 200; i++) { made.push({ i: i }); } "
+                      "log('[bystander]'); }");
+    const std::string logged = timed(
+        [&] {
+            jobber = makeComponent("Hero", "Jobber", c.script);
+            for (int frame = 0; frame < 3; ++frame) {
+                if (jobber) {
+                    jobber->update(0.016f);
+                }
+                bystander->update(0.016f);
+            }
+        },
+        &elapsed);
+    ASSERT_TRUE(bystander);
+    if (c.line != nullptr) {
+        EXPECT_EQ(countLines(logged, c.line), 1) << logged;
+    }
+    EXPECT_GE(countLines(logged, "component: Jobber"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "component: Bystander"), 0) << logged;
+    EXPECT_EQ(countLines(logged, "[bystander]"), 3) << logged;
+    EXPECT_EQ(countLines(logged, "[job]"), 0) << logged;
+    EXPECT_LT(elapsed, 2 * kLimit + std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, JobsWithoutEnd,
+    testing::Values(
+        JobsCase{"ChainOfShortJobsFromTheScriptRunWhole", "function f() { Promise.resolve().then(f); }\nf();\n",
+                 "E: script timed out after 0.3 s [asset: Hero, component: Jobber, function: (script body)]"},
+        JobsCase{"JobLeftByAScriptRunWholeStoppedForMemory",
+                 "Promise.resolve().then(function () { log('[job]'); });\n"
+                 "var kept = [];\nfor (;;) { kept.push('x'.repeat(1 << 20) + kept.length); }\n",
+                 "JS Error [asset: Hero, component: Jobber, line: 0] - out of memory"},
+        JobsCase{"JobsThatQueueTwoMoreFromAnUpdate",
+                 "var started = false;\n"
+                 "function f() { Promise.resolve().then(f); Promise.resolve().then(f); }\n"
+                 "function update(dt) { if (!started) { started = true; Promise.resolve().then(f); } }\n",
+                 nullptr}),
+    RowName());
+
+namespace {
+
+class ScriptsRunWholeOutOfMemory : public ScriptWatch, public testing::WithParamInterface<LinesCase> {};
+
+} // namespace
+
+// A script run whole (its top-level code, before any of its functions) that
+// fills the engine's heap of objects is named as every other script is, and
+// the next script runs.
+TEST_P(ScriptsRunWholeOutOfMemory, AreNamed)
+{
+    host()->setTimeLimit(std::chrono::seconds(10));
+    host()->setHeapLimit(64 * kMiB);
+    std::unique_ptr<VxComponentScript> whole;
+    std::unique_ptr<VxComponentScript> bystander = makeComponent("Hero", "Bystander", kBystander);
+    ASSERT_TRUE(bystander);
+    const std::string logged = captureLog([&] {
+        whole = makeComponent("Hero", "Whole", GetParam().code);
+        bystander->update(0.016f);
+    });
+    expectOnceEach(logged, GetParam().lines);
+    EXPECT_EQ(countLines(logged, "out of memory"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "[bystander]"), 1) << logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScriptsRunWholeOutOfMemory,
+                         testing::Values(LinesCase{"ComponentScriptsWithoutEnd",
+                                                   "for (var i = 0; i < 5000000; i++) { new ComponentScript(); }",
+                                                   {"JS Error [asset: Hero, component: Whole, line: 0] - out of memory",
+                                                    "[JSAPI] ComponentScript execution error"}},
+                                         // Past the scripts' own limit, seen while it runs.
+                                         LinesCase{
+                                             "TextsKeptWithoutEnd",
+                                             "var kept = [];\nfor (;;) { kept.push('x'.repeat(65536) + kept.length); }",
+                                             {"JS Error [asset: Hero, component: Whole, line: 0] - out of memory",
+                                              "[JSAPI] ComponentScript execution error"}}),
+                         RowName());
+
 // --- The texts of rejections ----------------------------------------------
 
 struct RejectionCase {
