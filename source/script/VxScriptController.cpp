@@ -451,8 +451,10 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
     case Lookup::kMayRunScript:
         break;
     }
-    // The lookup runs script code: it is part of the call.
+    // The lookup runs script code: it is part of the call. The code it runs
+    // may be a stopped script's (a getter it put on a shared prototype).
     Watch lookup(*this, object, JS::UndefinedHandleValue, name);
+    VxScriptWatch::CloseLook closeLook(watch());
     bool found = false;
     if (!JS_HasProperty(cx, object, name, &found)) {
         reportPendingException();
@@ -514,7 +516,7 @@ bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue functio
         return false;
     }
     JS::RootedObject scope(cx, owner ? owner.get() : self.get());
-    if (stopping() || memory().stopped(scope)) {
+    if (stopping() || memory().stopped(scope) || watch().ownerScriptStopped(scope)) {
         return false;
     }
     JSAutoRealm realm(cx, self);
@@ -637,6 +639,8 @@ JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::
     }
     JS::RootedValue function(cx, JS::ObjectValue(*constructor));
     JS::RootedObject made(cx);
+    // Its prototype's setters may be a stopped script's.
+    VxScriptWatch::CloseLook closeLook(watch());
     if (!JS::Construct(cx, function, args, &made)) {
         reportPendingException();
         return nullptr;
@@ -658,7 +662,9 @@ void VxScriptController::currentWork(JS::MutableHandleObject owner, JS::MutableH
 bool VxScriptController::workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
                                      std::uint32_t script) const
 {
-    return (owner != nullptr && memory().stopped(owner)) || watch().timedOut(owner, function, name, script);
+    const VxScriptWatch& watching = watch();
+    return (owner != nullptr && (memory().stopped(owner) || watching.ownerScriptStopped(owner))) ||
+           (owner == nullptr && watching.scriptStopped(script)) || watching.timedOut(owner, function, name, script);
 }
 
 void VxScriptController::keepCallback(VxScriptCallback* callback)

@@ -241,9 +241,10 @@ private:
     // script it is done for: what a value or a job made now is kept for.
     void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name,
                      std::uint32_t* script = nullptr) const;
-    // Whether work for the owner is not done: its script was stopped for
-    // memory, the function ran too long, or (work of no function) the
-    // owner's work of that name did, or (work of no owner) the script's.
+    // Whether work for the owner is not done: its script was stopped (for
+    // memory, or for what its code did in the work of others), the function
+    // ran too long, or (work of no function) the owner's work of that name
+    // did, or (work of no owner) the script's.
     bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
                      std::uint32_t script = 0) const;
     // Where a lookup of a named property of the object goes: to a plain

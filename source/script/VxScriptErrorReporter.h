@@ -45,8 +45,9 @@ public:
     // no owner, the script it is done for (a script run whole); or null.
     std::shared_ptr<VxComponentScriptSource> modelOfCurrentWork() const;
     // The script of the code that runs now (the innermost scripted frame's
-    // file), or null: what names work of no component's at an interruption
-    // (a getter on the global object).
+    // file), or null: what a time-out and a stop for memory at an
+    // interruption name when it is not the work's own (a getter on a shared
+    // prototype, on the global object).
     std::shared_ptr<VxComponentScriptSource> scriptRunningNow() const;
     // Its model id (0: none), found without looking the model up.
     std::uint32_t scriptIdRunningNow() const;

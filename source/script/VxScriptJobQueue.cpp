@@ -1,6 +1,9 @@
 #include "script/VxScriptJobQueue.h"
 
+#include "script/VxComponentScriptSource.h"
+#include "script/VxScriptClassTable.h"
 #include "script/VxScriptController.h"
+#include "script/VxScriptErrorReporter.h"
 #include "script/VxScriptMemoryLimit.h"
 #include "script/VxScriptWatch.h"
 
@@ -62,7 +65,21 @@ std::uint64_t VxScriptJobQueue::heldBytes() const
 bool VxScriptJobQueue::enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
                                          JS::HandleObject)
 {
-    m_jobs.push_back(keep(cx, job));
+    std::unique_ptr<KeptWork> kept = keep(cx, job);
+    // Queued by the code of a script other than the work's (a getter it put
+    // on a shared prototype, in another's lookup): that script's job.
+    const std::uint32_t queuedBy = m_host.reporter().scriptIdRunningNow();
+    if (queuedBy != 0 && queuedBy != kept->script) {
+        const std::shared_ptr<VxComponentScriptSource> ownersScript =
+            kept->owner ? VxScriptClassTable::componentSourceOf(kept->owner) : nullptr;
+        if (!ownersScript || ownersScript->componentModelId() != queuedBy) {
+            kept->owner = nullptr;
+            kept->function.setUndefined();
+            kept->name.clear();
+            kept->script = queuedBy;
+        }
+    }
+    m_jobs.push_back(std::move(kept));
     return true;
 }
 

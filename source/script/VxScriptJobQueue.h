@@ -14,9 +14,10 @@
 class VxScriptController;
 
 // The engine's queue of promise jobs, with the promises rejected and not yet
-// handled. A job belongs to the work under way when it was queued: its owner,
-// or, for work of no owner, the script it was done for (a script run whole).
-// The host runs the jobs where
+// handled. A job belongs to the script whose code queued it: the work under
+// way then (its owner, or, for work of no owner, the script it was done for:
+// a script run whole), unless the code was another script's (a getter it put
+// on a shared prototype), whose work it is then. The host runs the jobs where
 // the outermost call ends, each as its script's work, never as the work of
 // the call under way, and then logs the rejections that no script handled,
 // each text made as work of the script whose work rejected the promise. What

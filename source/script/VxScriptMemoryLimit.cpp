@@ -232,6 +232,16 @@ void VxScriptMemoryLimit::letGoOfOverrun()
     // the one it was done for (a script run whole).
     const std::shared_ptr<VxComponentScriptSource> worksScript =
         object ? VxScriptClassTable::componentSourceOf(object) : m_host.reporter().modelOfId(workScript);
+    if (running && worksScript && running->componentModelId() != worksScript->componentModelId()) {
+        // The code that kept it was another script's: that script is told
+        // and stopped, and the work it ran in is cut for this once.
+        if (m_host.reporter().tellOutOfMemory(running) && m_host.watch().stopScript(running->componentModelId())) {
+            log("E: no function of this component's script is called again");
+        }
+        m_host.jobs().dropStopped();
+        m_collectionDue = true;
+        return;
+    }
     const bool told = m_host.reporter().tellOutOfMemory(worksScript ? worksScript : running);
     if (object && VxScriptClassTable::isOf(object, VxNativeKind::kComponentScript)) {
         // A component's script: none of its functions is called again, and

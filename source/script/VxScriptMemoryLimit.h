@@ -57,12 +57,14 @@ public:
     // program is asked to end (the collection of a full heap takes long).
     bool checkEndedCall();
     // Keeps the work under way (its object, function and name) as the one
-    // that took the scripts past what they may hold; `script`, for work of
-    // no component's, is the script whose code ran.
+    // that took the scripts past what they may hold; `script` is the script
+    // whose code ran then (seen at an interruption), or null.
     void keepOverrun(std::shared_ptr<VxComponentScriptSource> script);
     // Tells the call kept by keepOverrun, stops its script from being
     // called again and lets go of what the script's object holds; the next
-    // call collects it.
+    // call collects it. When the code that ran was another script's (a
+    // setter it put on a shared prototype), that script is told and stopped,
+    // and the work it ran in is cut for this once.
     void letGoOfOverrun();
     // The same when a call was kept.
     void letGoOfPendingOverrun();
@@ -104,8 +106,8 @@ private:
     std::unique_ptr<JS::PersistentRootedValue> m_overrunFunction;
     std::string m_overrunName;
     std::uint32_t m_overrunWorkScript = 0;
-    // For work of no component's, the script whose code ran when the
-    // overrun was seen at an interruption.
+    // The script whose code ran when the overrun was seen at an
+    // interruption.
     std::shared_ptr<VxComponentScriptSource> m_overrunScript;
     // A script was stopped for memory since the last call began; the next
     // one collects what it let go of.

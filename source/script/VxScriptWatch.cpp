@@ -197,14 +197,16 @@ void VxScriptWatch::tellTimeOut(std::chrono::milliseconds limit)
     JS::RootedValue function(cx, m_cutTaken ? m_cutFunction->get() : m_currentFunction->get());
     const std::string name = m_cutTaken ? m_cutName : m_currentName;
     const std::uint32_t workScript = m_cutTaken ? m_cutWorkScript : m_currentScript;
-    // A component's function is named with its component, the work of no
-    // owner after the script it was done for (a script run whole, its jobs),
-    // other work after the script whose code ran.
-    std::shared_ptr<VxComponentScriptSource> named =
+    // The script whose work it was: the owner's, or, for work of no owner,
+    // the one it was done for (a script run whole, its jobs).
+    std::shared_ptr<VxComponentScriptSource> worksScript =
         owner ? VxScriptClassTable::componentSourceOf(owner) : reporter.modelOfId(workScript);
-    if (!named && m_cutTaken) {
-        named = m_cutScript;
-    }
+    // The code that ran may be another script's (a getter or a setter it put
+    // on a shared prototype, a Proxy it put in another's way): that script
+    // is named and stopped, and the work it ran in is cut for this once.
+    const std::shared_ptr<VxComponentScriptSource> running = m_cutTaken ? m_cutScript : nullptr;
+    const bool another = running && worksScript && running->componentModelId() != worksScript->componentModelId();
+    const std::shared_ptr<VxComponentScriptSource> named = worksScript && !another ? worksScript : running;
     std::string where;
     if (named) {
         const VxComponentScriptSource::OwnerKind ownerKind = named->ownerKind();
@@ -219,7 +221,13 @@ void VxScriptWatch::tellTimeOut(std::chrono::milliseconds limit)
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit.count()) / 1000.0);
     reporter.tellLine(std::string("E: script timed out after ") + seconds + " s" + where);
-    markTimedOut(owner, function, name, owner ? 0 : workScript);
+    if (another) {
+        if (stopScript(running->componentModelId())) {
+            log("E: no function of this component's script is called again");
+        }
+    } else {
+        markTimedOut(owner, function, name, owner ? 0 : workScript);
+    }
     // The jobs of what is stopped now are dropped, not left to run as the
     // work of whatever call ends next.
     m_host.jobs().dropStopped();
@@ -267,6 +275,49 @@ void VxScriptWatch::markTimedOut(JS::HandleObject owner, JS::HandleValue functio
     log("E: \"%s\" is not called again for this component", name.c_str());
     stopped.name = name;
     m_timedOut.push_back(std::move(stopped));
+}
+
+bool VxScriptWatch::stopScript(std::uint32_t script)
+{
+    if (script == 0 || !m_stoppedScripts.insert(script).second) {
+        return false;
+    }
+    m_anyScriptStopped = true;
+    return true;
+}
+
+bool VxScriptWatch::scriptStopped(std::uint32_t script) const
+{
+    return script != 0 && !m_stoppedScripts.empty() && m_stoppedScripts.count(script) != 0;
+}
+
+bool VxScriptWatch::ownerScriptStopped(JSObject* owner) const
+{
+    if (m_stoppedScripts.empty() || owner == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<VxComponentScriptSource> script = VxScriptClassTable::componentSourceOf(owner);
+    return script && m_stoppedScripts.count(script->componentModelId()) != 0;
+}
+
+VxScriptWatch::CloseLook::CloseLook(VxScriptWatch& watch) : m_watch(watch), m_looking(watch.anyScriptStopped())
+{
+    if (m_looking) {
+        ++m_watch.m_closeLooks;
+        m_watch.requestInterrupt();
+    }
+}
+
+VxScriptWatch::CloseLook::~CloseLook()
+{
+    if (m_looking) {
+        --m_watch.m_closeLooks;
+    }
+}
+
+bool VxScriptWatch::stoppedScriptRunning() const
+{
+    return !m_stoppedScripts.empty() && scriptStopped(m_host.reporter().scriptIdRunningNow());
 }
 
 bool VxScriptWatch::interruptFor(Reason reason)
@@ -330,22 +381,34 @@ bool VxScriptWatch::interrupt()
         // The window is to close: as after a stop request.
         interruptFor(kStopRequested);
     }
+    if (!interrupted() && m_depth != 0 && m_anyScriptStopped) {
+        if (stoppedScriptRunning()) {
+            // A stopped script's code runs in the work of another (its
+            // setter on a shared prototype): that work is cut for this once.
+            interruptFor(kStoppedScriptRan);
+        } else if (m_closeLooks != 0) {
+            // Host work that may run one next: looked at again at the next
+            // look.
+            requestInterrupt();
+        }
+    }
     VxScriptErrorReporter& reporter = m_host.reporter();
     if (m_reason == kTimedOut && !m_cutTaken && m_depth != 0) {
-        // The work that runs now is what ran too long.
+        // The work that runs now is what ran too long, and the code that
+        // runs now is the script's that made it so.
         m_cutTaken = true;
         m_cutObject->set(m_currentObject->get());
         m_cutFunction->set(m_currentFunction->get());
         m_cutName = m_currentName;
         m_cutWorkScript = m_currentScript;
-        m_cutScript = reporter.modelOfCurrentWork() ? nullptr : reporter.scriptRunningNow();
+        m_cutScript = reporter.scriptRunningNow();
     }
     VxScriptMemoryLimit& memory = m_host.memory();
     if (!interrupted() && m_depth != 0 && !memory.checking() && m_memoryCheckDue.exchange(false)) {
         // The running call took the scripts there: it began within what
         // they may hold, and so did each call it made.
         if (memory.lookAtInterruption() && interruptFor(kOutOfMemory)) {
-            memory.keepOverrun(reporter.modelOfCurrentWork() ? nullptr : reporter.scriptRunningNow());
+            memory.keepOverrun(reporter.scriptRunningNow());
         }
     }
     if (!interrupted()) {
@@ -378,7 +441,8 @@ void VxScriptWatch::run()
         } else if (now - m_callStart > (m_exitCalls ? m_exitLimit : m_timeLimit)) {
             m_reason = kTimedOut;
         } else {
-            bool look = false;
+            // A stopped script's code is looked for wherever it runs.
+            bool look = m_anyScriptStopped;
             // A close of the window is seen by the loop's thread only: a
             // long call has it look.
             if (!m_exitCalls && now - m_callStart >= kEndLookInterval && now - m_endLookedAt >= kEndLookInterval) {

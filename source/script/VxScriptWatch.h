@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 class VxComponentScriptSource;
@@ -27,8 +28,10 @@ class VxScriptController;
 // long, never run again.
 class VxScriptWatch {
 public:
-    // Why the running call was stopped.
-    enum Reason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
+    // Why the running call was stopped: it ran too long, took the scripts
+    // past their memory, the program is to end, or it ran the code of a
+    // script that was stopped (cut for this once, told by no line).
+    enum Reason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested, kStoppedScriptRan };
 
     explicit VxScriptWatch(VxScriptController& host);
     ~VxScriptWatch();
@@ -73,6 +76,36 @@ public:
     void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name,
                       std::uint32_t script = 0);
 
+    // A script whose code ran too long or took the scripts past their memory
+    // in the work of another (a getter it put on a shared prototype): none of
+    // its functions is called again, its code is not run where the host sees
+    // it coming (a lookup's getter), and wherever else it runs it is cut at
+    // the watchdog's next look, the work around it for this once. True when
+    // it was not stopped before.
+    bool stopScript(std::uint32_t script);
+    // Whether the script of that model id was stopped so.
+    bool scriptStopped(std::uint32_t script) const;
+    // Whether the owner is a component whose script was stopped so.
+    bool ownerScriptStopped(JSObject* owner) const;
+    // Whether any script was stopped so.
+    bool anyScriptStopped() const { return !m_stoppedScripts.empty(); }
+    // While one lives, host work whose first script code may be a stopped
+    // script's (a lookup's getter, a value type's setter) has the code that
+    // runs looked at at every interruption the engine takes, so that a
+    // stopped script's code is stopped at its first look, before it loops or
+    // keeps memory. Costs nothing while no script is stopped.
+    class CloseLook {
+    public:
+        explicit CloseLook(VxScriptWatch& watch);
+        ~CloseLook();
+        CloseLook(const CloseLook&) = delete;
+        CloseLook& operator=(const CloseLook&) = delete;
+
+    private:
+        VxScriptWatch& m_watch;
+        bool m_looking;
+    };
+
     // Whether the running call was stopped (it ends, uncatchably).
     bool interrupted() const { return m_reason != kNotInterrupted; }
     // Stops the running call for the reason unless it is stopped already;
@@ -113,8 +146,12 @@ private:
     // Where the outermost call ends: the promise jobs run, rejections that
     // no script handled and a time-out are logged.
     void finishOutermost();
-    // The time-out's line and the stop of what ran too long.
+    // The time-out's line and stop: of the script whose code ran at the cut
+    // when it is not the owner's (that script is stopped, the owner's work
+    // is cut for this once), else of the work that was cut.
     void tellTimeOut(std::chrono::milliseconds limit);
+    // Whether the code running now is of a stopped script.
+    bool stoppedScriptRunning() const;
     // The watchdog thread: stops a call that runs too long or while the
     // program is asked to end.
     void run();
@@ -168,8 +205,14 @@ private:
     std::unique_ptr<JS::PersistentRootedValue> m_cutFunction;
     std::string m_cutName;
     std::uint32_t m_cutWorkScript = 0;
-    // Main thread: for work of no component's (a getter on the global
-    // object, a script run whole of no known script), the script whose code
-    // ran at the cut.
+    // Main thread: the script whose code ran at the cut (the innermost
+    // scripted frame's), or null.
     std::shared_ptr<VxComponentScriptSource> m_cutScript;
+    // Main thread: the scripts stopped for what their code did in the work
+    // of others (stopScript), by model id; the watchdog has a running call
+    // looked at every time while there are any.
+    std::unordered_set<std::uint32_t> m_stoppedScripts;
+    std::atomic<bool> m_anyScriptStopped{false};
+    // Main thread: how many CloseLooks live.
+    int m_closeLooks = 0;
 };

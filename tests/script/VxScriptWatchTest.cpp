@@ -660,3 +660,103 @@ TEST_F(ScriptWatch, AValueTypeMadeOutsideTheWatchRunsNoScriptCode)
     EXPECT_NE(made, nullptr);
     EXPECT_EQ(watched, "JS Log: [setter] \n");
 }
+
+// --- Code of one script in the work of another ---------------------------
+
+namespace {
+
+struct SharedCodeCase {
+    const char* name;
+    // What the Poisoner puts where others reach it, at its first update.
+    const char* poison;
+    // The script of the Victim, whose work runs the poison.
+    const char* victim;
+    // The lines the Poisoner's stop gives, once each.
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SharedCodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CodeOfAnotherScript : public ScriptWatch, public testing::WithParamInterface<SharedCodeCase> {};
+
+// The Victim's update logs and then makes a JSVec3 through a native.
+const char* const kMakesVectors = "function update(dt) {\n"
+                                  "    log('[victim]');\n"
+                                  "    var p = { x: 0, y: 1, z: 0 };\n"
+                                  "    bezierPoint(0.5, p, p, p, p);\n"
+                                  "}\n";
+
+} // namespace
+
+// A getter or a setter that one script put on a shared prototype runs in the
+// work of another (the host's lookup of the Victim's "update", the JSVec3 a
+// native makes for it): a time-out or a stop for memory names the Poisoner,
+// whose code ran, and stops it; the Victim's work is cut for this once and
+// goes on being called, the poison cut at once where it runs again; the
+// Victim is never named, and the end runs none of the poison.
+TEST_P(CodeOfAnotherScript, IsBlamedOnItsOwnScript)
+{
+    const SharedCodeCase& c = GetParam();
+    host()->setHeapLimit(256 * kMiB);
+    std::unique_ptr<VxComponentScript> poisoner = makeComponent("Hero", "Poisoner",
+                                                                std::string(kKeeper) +
+                                                                    "var n = 0;\n"
+                                                                    "function update(dt) {\n"
+                                                                    "    log('[poisoner] ' + ++n);\n"
+                                                                    "    if (n === 1) { " +
+                                                                    c.poison + " }\n}\n");
+    std::unique_ptr<VxComponentScript> victim = makeComponent("Hero", "Victim", c.victim);
+    std::unique_ptr<VxComponentScript> bystander = makeComponent("Hero", "Bystander", kBystander);
+    ASSERT_TRUE(poisoner && victim && bystander);
+    Clock::duration elapsed{};
+    const std::string logged = timed(
+        [&] {
+            for (int frame = 0; frame < 6; ++frame) {
+                poisoner->update(0.016f);
+                victim->update(0.016f);
+                bystander->update(0.016f);
+            }
+            VxScriptController::ExitCalls exitCalls(*host(), kLimit);
+            for (VxComponentScript* told : {poisoner.get(), victim.get(), bystander.get()}) {
+                told->tellRemoval([] { return true; });
+            }
+        },
+        &elapsed);
+    expectOnceEach(logged, c.lines);
+    EXPECT_EQ(countLines(logged, "[poisoner] "), 1) << logged;
+    EXPECT_EQ(countLines(logged, "component: Victim"), 0) << logged;
+    EXPECT_EQ(countLines(logged, "timed out"), countLines(logged, "Poisoner, function: update")) << logged;
+    EXPECT_EQ(countLines(logged, "[bystander]"), 6) << logged;
+    if (std::string(c.victim).find("[victim]") != std::string::npos) {
+        EXPECT_EQ(countLines(logged, "[victim]"), 6) << logged;
+    }
+    EXPECT_LT(elapsed, kLimit + std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CodeOfAnotherScript,
+    testing::Values(
+        SharedCodeCase{
+            "EndlessGettersOnObjectsPrototypeForTheLookups",
+            "['update', 'onRemove'].forEach(function (k) { Object.defineProperty(Object.prototype, k, "
+            "{ configurable: true, get: function () { for (;;) {} } }); });",
+            "var x = 1;",
+            {timedOutLine("Poisoner", "update"), "E: no function of this component's script is called again"}},
+        SharedCodeCase{
+            "EndlessSetterOnJSVec3sPrototype",
+            "Object.defineProperty(JSVec3.prototype, 'x', { configurable: true, set: function (v) { for "
+            "(;;) {} } });",
+            kMakesVectors,
+            {timedOutLine("Poisoner", "update"), "E: no function of this component's script is called again"}},
+        // It keeps more than the scripts may hold at one run, and fills it,
+        // so that the program grows past the limit while it runs.
+        SharedCodeCase{"KeepingSetterOnJSVec3sPrototype",
+                       "Object.defineProperty(JSVec3.prototype, 'x', { configurable: true, set: function (v) { "
+                       "for (var j = 0; j < 320; j++) { kept.push(new Float64Array(131072).fill(1)); } } });",
+                       kMakesVectors,
+                       {"JS Error [asset: Hero, component: Poisoner, line: 0] - out of memory",
+                        "E: no function of this component's script is called again"}}),
+    RowName());
