@@ -443,13 +443,20 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
         return false;
     };
     JS::RootedValue callee(cx);
-    switch (plainLookup(object, name, &callee)) {
-    case Lookup::kFound:
-        return callOnBehalf(object, callee, object, name, args, result);
-    case Lookup::kMissing:
+    const Lookup lookedUp = plainLookup(object, name, &callee);
+    if (lookedUp == Lookup::kMissing) {
         return notFound();
-    case Lookup::kMayRunScript:
-        break;
+    }
+    if (watch().exitCallsUnderWay() && watch().cutForTime(object) &&
+        VxScriptClassTable::isOf(object, VxNativeKind::kComponentScript)) {
+        // At the end, where each call has little time, a component's script
+        // that ran too long is not run again (its lookup may run the same
+        // Proxy's trap or getter).
+        log("E: \"%s\" is not called at the end for this component, whose script ran too long", name);
+        return false;
+    }
+    if (lookedUp == Lookup::kFound) {
+        return callOnBehalf(object, callee, object, name, args, result);
     }
     // The lookup runs script code: it is part of the call. The code it runs
     // may be a stopped script's (a getter it put on a shared prototype).

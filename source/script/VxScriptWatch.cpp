@@ -277,6 +277,16 @@ void VxScriptWatch::markTimedOut(JS::HandleObject owner, JS::HandleValue functio
     m_timedOut.push_back(std::move(stopped));
 }
 
+bool VxScriptWatch::cutForTime(JSObject* owner) const
+{
+    for (const TimedOutWork& stopped : m_timedOut) {
+        if (stopped.owner && stopped.owner->get() == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool VxScriptWatch::stopScript(std::uint32_t script)
 {
     if (script == 0 || !m_stoppedScripts.insert(script).second) {

@@ -75,6 +75,8 @@ public:
     // the script's (the jobs its script run whole left).
     void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name,
                       std::uint32_t script = 0);
+    // Whether work of the owner was cut for running too long.
+    bool cutForTime(JSObject* owner) const;
 
     // A script whose code ran too long or took the scripts past their memory
     // in the work of another (a getter it put on a shared prototype): none of
@@ -105,6 +107,8 @@ public:
         VxScriptWatch& m_watch;
         bool m_looking;
     };
+    // Whether calls at the end are under way (ExitCalls).
+    bool exitCallsUnderWay() const { return m_exitCalls; }
 
     // Whether the running call was stopped (it ends, uncatchably).
     bool interrupted() const { return m_reason != kNotInterrupted; }

@@ -203,6 +203,51 @@ TEST_F(ScriptWatch, PlainLookupsFindWhatTheEngineFinds)
               "JS Log: [own] 0.5 \nJS Log: [inherited] 0.5 \n");
 }
 
+// --- The end ----------------------------------------------------------------
+
+namespace {
+
+class ScriptsCutBeforeTheEnd : public ScriptWatch, public testing::WithParamInterface<LookupCase> {};
+
+} // namespace
+
+// At the end, where the calls have little time, a script whose code was cut
+// for running too long is not run again: its "onRemove" is not looked up
+// (the lookup would run the same endless trap), with one line, and the end
+// takes no time; the other scripts are told as ever.
+TEST_P(ScriptsCutBeforeTheEnd, AreNotRunAtTheEnd)
+{
+    const LookupCase& c = GetParam();
+    std::unique_ptr<VxComponentScript> cut = makeComponent("Hero", "Cut", c.script);
+    std::unique_ptr<VxComponentScript> bystander =
+        makeComponent("Hero", "Bystander", "function onRemove() { log('[bystander] removed'); }");
+    ASSERT_TRUE(cut && bystander);
+    EXPECT_EQ(countLines(captureLog([&] { cut->update(0.016f); }), timedOutLine("Cut", c.function)), 1);
+    Clock::duration elapsed{};
+    const std::string logged = timed(
+        [&] {
+            VxScriptController::ExitCalls exitCalls(*host(), kLimit);
+            cut->tellRemoval([&] { return !exitCalls.timedOut(); });
+            bystander->tellRemoval([&] { return !exitCalls.timedOut(); });
+        },
+        &elapsed);
+    EXPECT_EQ(logged, "E: \"onRemove\" is not called at the end for this component, whose script ran too long\n"
+                      "JS Log: [bystander] removed \n");
+    EXPECT_LT(elapsed, kLimit / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptsCutBeforeTheEnd,
+    testing::Values(LookupCase{"ProxyTrapsInTheWayOfEveryLookup",
+                               "Object.setPrototypeOf(component, new Proxy(Object.getPrototypeOf(component), {\n"
+                               "    has: function (target, key) { for (;;) {} }\n"
+                               "}));",
+                               "update"},
+                    LookupCase{"AnEndlessUpdate",
+                               "function update(dt) { for (;;) {} }\nfunction onRemove() { log('[cut] removed'); }",
+                               "update"}),
+    RowName());
+
 // --- The code after a cut -------------------------------------------------
 
 namespace {
