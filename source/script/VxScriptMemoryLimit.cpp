@@ -125,6 +125,7 @@ void VxScriptMemoryLimit::beginCall(bool mayCollect)
         followHeldPastLimit(memory);
     }
     m_callStartBytes = memory;
+    m_lookedAtBytes = memory;
 }
 
 bool VxScriptMemoryLimit::exceeded()
@@ -167,10 +168,19 @@ bool VxScriptMemoryLimit::exceeded()
     return exceeded(bytes);
 }
 
-bool VxScriptMemoryLimit::lookAtInterruption()
+bool VxScriptMemoryLimit::lookAtInterruption(bool programGrew)
 {
     m_checking = true;
+    if (programGrew && scriptBytes() < m_lookedAtBytes + kLookStepBytes / 2) {
+        // The program grew and the count did not follow: what young objects
+        // hold beside them (the elements of a young array, filled to 2 GiB
+        // while the nursery held nothing else) enters it only once they
+        // leave the nursery, which the engine does not collect alone at its
+        // least size. A collection of the whole heap empties it.
+        JS_GC(m_cx);
+    }
     const bool past = exceeded();
+    m_lookedAtBytes = scriptBytes();
     m_checking = false;
     return past;
 }

@@ -48,8 +48,9 @@ public:
     // call may since the outermost call began, once their garbage is
     // collected.
     bool exceeded();
-    // The same, looked at from an interruption of the running call.
-    bool lookAtInterruption();
+    // The same, looked at from an interruption of the running call; given
+    // that the program grew by a look's step since the last look.
+    bool lookAtInterruption(bool programGrew);
     // Whether the memory is being looked at (its collection runs).
     bool checking() const { return m_checking; }
     // Whether the innermost call, just ended, took the scripts past what
@@ -92,6 +93,8 @@ private:
     // What the scripts held when the running call started (scriptBytes;
     // 0: not known, the call is not judged by its growth).
     std::uint64_t m_callStartBytes = 0;
+    // What they held at the running call's last look at an interruption.
+    std::uint64_t m_lookedAtBytes = 0;
     // What the scripts may hold past the heap limit, with kLookStepBytes to
     // spare (0: nothing), while memory no script's scope lets go of stays
     // there: what a script kept in the global object before it was stopped,

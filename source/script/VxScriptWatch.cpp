@@ -145,6 +145,7 @@ void VxScriptWatch::beginOutermost()
     m_callStart = std::chrono::steady_clock::now();
     m_lookedAtResident = resident;
     m_memoryCheckDue = false;
+    m_programGrew = false;
     m_endLookDue = false;
     m_reason = kNotInterrupted;
     if (engine::Application::stopRequested() && !m_exitCalls) {
@@ -417,7 +418,7 @@ bool VxScriptWatch::interrupt()
     if (!interrupted() && m_depth != 0 && !memory.checking() && m_memoryCheckDue.exchange(false)) {
         // The running call took the scripts there: it began within what
         // they may hold, and so did each call it made.
-        if (memory.lookAtInterruption() && interruptFor(kOutOfMemory)) {
+        if (memory.lookAtInterruption(m_programGrew.exchange(false)) && interruptFor(kOutOfMemory)) {
             memory.keepOverrun(reporter.scriptRunningNow());
         }
     }
@@ -468,6 +469,7 @@ void VxScriptWatch::run()
                 m_lookedAtResident = std::min(m_lookedAtResident, resident);
             } else {
                 m_lookedAtResident = resident;
+                m_programGrew = true;
                 m_memoryCheckDue = true;
                 look = true;
             }

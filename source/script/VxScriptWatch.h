@@ -191,6 +191,8 @@ private:
     // limit's look step since it last asked (the resident figure then is
     // `m_lookedAtResident`), and so does every collection.
     std::atomic<bool> m_memoryCheckDue{false};
+    // The watchdog asked for it because the program grew.
+    std::atomic<bool> m_programGrew{false};
     std::uint64_t m_lookedAtResident = 0;
     // The window's events are due to be looked at for a close, by the main
     // thread at the interruption asked for with it (the events are the

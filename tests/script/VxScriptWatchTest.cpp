@@ -515,6 +515,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, ScriptsRunWholeOutOfMemory,
                                               "[JSAPI] ComponentScript execution error"}}),
                          RowName());
 
+// The elements of a young array that a call fills (none of them in the
+// engine's heap of objects, all malloc'd beside the one object in the
+// nursery) count as the scripts' memory while it fills them: the call is
+// stopped near the limit, not once 2 GiB of them left no room.
+TEST_F(ScriptWatch, AYoungArrayFilledWithoutEndIsStoppedNearTheLimit)
+{
+    host()->setTimeLimit(std::chrono::seconds(60));
+    host()->setHeapLimit(64 * kMiB);
+    std::unique_ptr<VxComponentScript> big =
+        makeComponent("Hero", "Big",
+                      "function update(dt) {\n"
+                      "    var keep = new Array(Math.pow(2, 31));\n"
+                      "    for (var i = 0; i < keep.length; i++) {\n"
+                      "        keep[i] = 0;\n"
+                      "        if ((i & 0xfffff) === 0) { globalThis.filled = i; }\n"
+                      "    }\n"
+                      "}\n");
+    ASSERT_TRUE(big);
+    const std::string logged = captureLog([&] { big->update(0.016f); });
+    EXPECT_EQ(countLines(logged, "JS Error [asset: Hero, component: Big, line: 0] - out of memory"), 1) << logged;
+    JSAutoRealm realm(cx(), host()->global());
+    JS::RootedObject global(cx(), host()->global());
+    JS::RootedValue filled(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), global, "filled", &filled));
+    ASSERT_TRUE(filled.isNumber());
+    // Eight bytes an element.
+    EXPECT_LT(filled.toNumber() * 8, 128.0 * kMiB);
+}
+
 // --- The texts of rejections ----------------------------------------------
 
 struct RejectionCase {
