@@ -29,17 +29,22 @@ JSObject* VxJsClass::declare(JSContext* cx, JS::HandleObject global, const JSCla
     if (!prototype) {
         return nullptr;
     }
-    // The class's name on the global object is enumerable and permanent, as
-    // every entry of the interface.
-    JS::RootedValue constructorValue(cx);
-    if (!JS_GetProperty(cx, global, jsClass->name, &constructorValue) ||
-        !JS_DefineProperty(cx, global, jsClass->name, constructorValue, kFunctionAttributes)) {
+    VxScriptController* host = VxScriptController::fromContext(cx);
+    if (host == nullptr) {
         return nullptr;
     }
-    VxScriptController* host = VxScriptController::fromContext(cx);
-    if (host != nullptr) {
-        host->keepPrototype(jsClass, prototype);
+    // The class's name on the global object is enumerable and permanent, as
+    // every entry of the interface. What reads and writes the global object
+    // does so inside the host's watch.
+    {
+        VxScriptController::Watch declaring(*host, nullptr, "declare");
+        JS::RootedValue constructorValue(cx);
+        if (!declaring.allowed() || !JS_GetProperty(cx, global, jsClass->name, &constructorValue) ||
+            !JS_DefineProperty(cx, global, jsClass->name, constructorValue, kFunctionAttributes)) {
+            return nullptr;
+        }
     }
+    host->keepPrototype(jsClass, prototype);
     return prototype;
 }
 

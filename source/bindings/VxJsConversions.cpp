@@ -32,22 +32,6 @@ bool watched(JSContext* cx)
     return host != nullptr && host->watching();
 }
 
-bool readNumber(JSContext* cx, JS::HandleObject object, const char* name, float* out)
-{
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, object, name, &value)) {
-        return false;
-    }
-    double number = 0.0;
-    if (value.isBoolean()) {
-        number = value.toBoolean() ? 1.0 : 0.0;
-    } else if (!value.isNullOrUndefined() && !JS::ToNumber(cx, value, &number)) {
-        return false;
-    }
-    *out = static_cast<float>(number);
-    return true;
-}
-
 // Runs a script-side constructor of the host with the arguments; null when it
 // is missing or fails (its error is logged).
 JSObject* construct(JSContext* cx, uint8_t index, const JS::HandleValueArray& args)
@@ -78,9 +62,24 @@ bool readFields(JSContext* cx, JS::HandleValue value, float* const (&fields)[cou
         return false;
     }
     JS::RootedObject object(cx, &value.toObject());
+    // Its getters and conversions are script code, run inside the watch.
+    const auto readNumber = [&](const char* name, float* out) {
+        JS::RootedValue field(cx);
+        if (!JS_GetProperty(cx, object, name, &field)) {
+            return false;
+        }
+        double number = 0.0;
+        if (field.isBoolean()) {
+            number = field.toBoolean() ? 1.0 : 0.0;
+        } else if (!field.isNullOrUndefined() && !JS::ToNumber(cx, field, &number)) {
+            return false;
+        }
+        *out = static_cast<float>(number);
+        return true;
+    };
     float read[count] = {};
     for (std::size_t i = 0; i < count; ++i) {
-        if (!readNumber(cx, object, kNames[i], &read[i])) {
+        if (!readNumber(kNames[i], &read[i])) {
             return false;
         }
     }

@@ -110,11 +110,6 @@ VxDiscreteDynamicsWorld* enterQuery(JSContext* cx, const JS::CallArgs& args, con
 
 const char* const kSphereMessage = "expecting 2 arguments. position, radius, filter:optional";
 
-bool defineValue(JSContext* cx, JS::HandleObject object, const char* name, JS::HandleValue value)
-{
-    return JS_DefineProperty(cx, object, name, value, VxJsClass::kFunctionAttributes);
-}
-
 // {bodies: [...], sensors: [...]} of the components' twins, or for a
 // segment of {object, hitPoint} entries.
 bool giveResult(JSContext* cx, const JS::CallArgs& args, const VxCollisionQueryResult& result, bool segment)
@@ -123,6 +118,9 @@ bool giveResult(JSContext* cx, const JS::CallArgs& args, const VxCollisionQueryR
     if (!answer) {
         return false;
     }
+    const auto defineValue = [cx](JS::HandleObject object, const char* name, JS::HandleValue value) {
+        return JS_DefineProperty(cx, object, name, value, VxJsClass::kFunctionAttributes);
+    };
     const std::pair<const char*, const std::vector<VxCollisionQueryHit>*> lists[] = {{"bodies", &result.bodies},
                                                                                      {"sensors", &result.sensors}};
     JS::RootedValue value(cx);
@@ -144,7 +142,7 @@ bool giveResult(JSContext* cx, const JS::CallArgs& args, const VxCollisionQueryR
                     return false;
                 }
                 JS::RootedValue pointValue(cx, JS::ObjectValue(*point));
-                if (!defineValue(cx, entry, "object", twin) || !defineValue(cx, entry, "hitPoint", pointValue)) {
+                if (!defineValue(entry, "object", twin) || !defineValue(entry, "hitPoint", pointValue)) {
                     return false;
                 }
                 value.setObject(*entry);
@@ -154,7 +152,7 @@ bool giveResult(JSContext* cx, const JS::CallArgs& args, const VxCollisionQueryR
             }
         }
         value.setObject(*array);
-        if (!defineValue(cx, answer, name, value)) {
+        if (!defineValue(answer, name, value)) {
             return false;
         }
     }

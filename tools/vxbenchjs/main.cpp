@@ -11,7 +11,8 @@
 //       lookup of "update" and its watched call;
 //   (b) a raw pass: the engine's own lookup (JS_HasProperty, JS_GetProperty)
 //       and call (JS_CallFunctionValue) of the same functions of the same
-//       objects, outside the host and its watch.
+//       objects, each round inside one watch of the host (script code runs
+//       inside it, wherever it runs) and each call outside the host.
 // It prints, per turn, the component updates per second of (a) and (b) and
 // the ratio (b)/(a), and the best of each; then checks that the scripts with
 // an update counted every call of both passes.
@@ -166,6 +167,9 @@ int main(int argc, char** argv)
     };
     const auto rawRound = [&] {
         JSAutoRealm realm(cx, host->global());
+        // One watch for the whole round: each update itself is the engine's
+        // own lookup and call.
+        VxScriptController::Watch round(*host, nullptr, "raw round");
         JS::RootedObject twin(cx);
         JS::RootedValue function(cx);
         JS::RootedValue result(cx);
@@ -207,6 +211,7 @@ int main(int argc, char** argv)
     bool counted = true;
     {
         JSAutoRealm realm(cx, host->global());
+        VxScriptController::Watch count(*host, nullptr, "calls");
         for (std::size_t index = 0; index < components.size(); index += 2) {
             JS::RootedObject twin(cx, components[index]->jsObject());
             JS::RootedValue calls(cx);
