@@ -731,6 +731,11 @@ std::uint64_t VxScriptController::errorCount() const
     return reporter().errorCount();
 }
 
+std::size_t VxScriptController::keptCallbacks() const
+{
+    return state_->callbacks.size();
+}
+
 bool VxScriptController::stopping() const
 {
     return watch().stopping();

@@ -180,6 +180,17 @@ public:
     // How many script error lines (errors, warnings, time-outs) the host has
     // logged since it started.
     std::uint64_t errorCount() const;
+    // How many callbacks native code keeps now (each VxScriptCallback while
+    // it lives).
+    std::size_t keptCallbacks() const;
+
+    // Where a lookup of a named property of the object goes: to a plain
+    // data property (its value in `found`) or to nothing, on a way that
+    // runs no script code, which the host's calls by name take; or where
+    // script code may run (a getter, a Proxy, an object of no ordinary kind
+    // on the way), where they make the lookup part of the call.
+    enum class Lookup { kFound, kMissing, kMayRunScript };
+    Lookup plainLookup(JS::HandleObject object, const char* name, JS::MutableHandleValue found) const;
 
     // How long one call into the scripts (with the promise jobs it leaves)
     // may run before the watchdog stops it with "E: script timed out after
@@ -247,12 +258,6 @@ private:
     // did, or (work of no owner) the script's.
     bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
                      std::uint32_t script = 0) const;
-    // Where a lookup of a named property of the object goes: to a plain
-    // data property (its value in `found`) or to nothing, on a way that
-    // runs no script code; or where script code may run (a getter, a
-    // Proxy, an object of no ordinary kind on the way).
-    enum class Lookup { kFound, kMissing, kMayRunScript };
-    Lookup plainLookup(JS::HandleObject object, const char* name, JS::MutableHandleValue found) const;
     // The callbacks whose owners a stop for memory reaches (VxScriptCallback
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);

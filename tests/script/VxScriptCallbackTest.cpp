@@ -29,6 +29,14 @@ bool setOnClick(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// How many callbacks the host keeps now: `keptCallbacks()`.
+bool keptCallbacks(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setNumber(static_cast<double>(VxScriptController::fromContext(cx)->keptCallbacks()));
+    return true;
+}
+
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 class ScriptCallbacks : public ScriptHostTest {
@@ -43,6 +51,7 @@ protected:
         JSAutoRealm realm(cx(), host()->global());
         JS::RootedObject global(cx(), host()->global());
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "setOnClick", setOnClick, 1, 0));
+        ASSERT_TRUE(JS_DefineFunction(cx(), global, "keptCallbacks", keptCallbacks, 0, 0));
     }
 
     void TearDown() override
@@ -202,19 +211,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoppedScriptsCallbacks,
                          [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
 
 // An onClick that sets its own button's onClick, which lets the callback
-// under way go, and then runs past the limit is told as itself, from what
-// lives on to the end of its call; the onClick it set is called next.
+// under way go, lives on to the end of its call (the host still keeps it
+// beside the one it set) and then runs past the limit is told as itself,
+// from what lives on; the onClick it set is called next, and the first is
+// gone once its call ended.
 TEST_F(ScriptCallbacks, AnOnClickThatReplacesItselfAndRunsTooLongIsToldAsItself)
 {
     host()->setTimeLimit(std::chrono::milliseconds(300));
     std::unique_ptr<VxComponentScript> clicker =
-        makeClicker("setOnClick(function () { log('[replaced]'); }); for (;;) {}");
+        makeClicker("setOnClick(function () { log('[replaced]'); }); log('[kept] ' + keptCallbacks()); for (;;) {}");
     ASSERT_TRUE(clicker);
+    std::size_t keptAfter = 0;
     const std::string logged = captureLog([&] {
         clicker->update(0.016f);
         button_->activate();
+        keptAfter = host()->keptCallbacks();
         button_->activate();
     });
+    EXPECT_EQ(countLines(logged, "JS Log: [kept] 2 "), 1) << logged;
+    EXPECT_EQ(keptAfter, 1u);
     EXPECT_EQ(countLines(logged, "E: script timed out after 0.3 s [asset: Clicker, component: Clicker Script, "
                                  "function: onClick]"),
               1)

@@ -183,25 +183,79 @@ TEST_F(ScriptWatch, AGetterForSettingsToJSONIsCutAtTheLimitOfTheCallsAtTheEnd)
     EXPECT_LT(elapsed, kLimit + std::chrono::seconds(1));
 }
 
-// A lookup that meets plain properties only (or nothing) runs no script
-// code and finds what the engine finds: the script's own function, or one
-// on the way up its prototypes.
-TEST_F(ScriptWatch, PlainLookupsFindWhatTheEngineFinds)
+namespace {
+
+struct PlainCase {
+    const char* name;
+    // The script of a component whose "update" the host looks up.
+    const char* script;
+    // Where its lookup goes: plain (found or missing) or watched.
+    VxScriptController::Lookup way;
+    // What its update logs when called.
+    const char* logged;
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os)
 {
-    std::unique_ptr<VxComponentScript> own = makeComponent("Hero", "Own", "function update(dt) { log('[own]', dt); }");
-    std::unique_ptr<VxComponentScript> inherits =
-        makeComponent("Hero", "Inherits",
-                      "Object.setPrototypeOf(component, Object.create(Object.getPrototypeOf(component), {\n"
-                      "    update: { value: function (dt) { log('[inherited]', dt); } } }));");
-    std::unique_ptr<VxComponentScript> none = makeComponent("Hero", "None", "var x = 1;");
-    ASSERT_TRUE(own && inherits && none);
-    EXPECT_EQ(captureLog([&] {
-                  own->update(0.5f);
-                  inherits->update(0.5f);
-                  none->update(0.5f);
-              }),
-              "JS Log: [own] 0.5 \nJS Log: [inherited] 0.5 \n");
+    *os << c.name;
 }
+
+class Lookups : public ScriptWatch, public testing::WithParamInterface<PlainCase> {};
+
+} // namespace
+
+// A lookup that meets plain properties only (or nothing) on ordinary objects
+// goes the way that runs no script code and finds what the engine finds:
+// the script's own function, or one on the way up its prototypes, the first
+// one up the chain whatever is further up; one that meets a getter, a Proxy
+// or an object of no ordinary kind is watched. Either way what is called is
+// what the engine finds.
+TEST_P(Lookups, GoThePlainWayWhereTheyRunNoScriptCode)
+{
+    const PlainCase& c = GetParam();
+    std::unique_ptr<VxComponentScript> component = makeComponent("Hero", "Looked", c.script);
+    ASSERT_TRUE(component);
+    {
+        JSAutoRealm realm(cx(), host()->global());
+        JS::RootedObject twin(cx(), component->jsObject());
+        JS::RootedValue found(cx());
+        EXPECT_EQ(host()->plainLookup(twin, "update", &found), c.way);
+        if (c.way == VxScriptController::Lookup::kFound) {
+            JS::RootedValue engines(cx());
+            ASSERT_TRUE(JS_GetProperty(cx(), twin, "update", &engines));
+            EXPECT_EQ(found.get(), engines.get());
+        }
+    }
+    EXPECT_EQ(captureLog([&] { component->update(0.5f); }), c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Lookups,
+    testing::Values(
+        PlainCase{"OwnFunction", "function update(dt) { log('[own]', dt); }", VxScriptController::Lookup::kFound,
+                  "JS Log: [own] 0.5 \n"},
+        PlainCase{"FunctionOfAPrototype",
+                  "Object.setPrototypeOf(component, Object.create(Object.getPrototypeOf(component), {\n"
+                  "    update: { value: function (dt) { log('[inherited]', dt); } } }));",
+                  VxScriptController::Lookup::kFound, "JS Log: [inherited] 0.5 \n"},
+        PlainCase{"NoUpdate", "var x = 1;", VxScriptController::Lookup::kMissing, ""},
+        PlainCase{"OwnFunctionBeforeAProxyAndAGetterFurtherUp",
+                  "var up = new Proxy(Object.getPrototypeOf(component), { get: function () { log('[trap]'); } });\n"
+                  "Object.setPrototypeOf(component, Object.create(up, {\n"
+                  "    update: { get: function () { log('[getter]'); } } }));\n"
+                  "Object.defineProperty(component, 'update', { value: function (dt) { log('[own]', dt); } });",
+                  VxScriptController::Lookup::kFound, "JS Log: [own] 0.5 \n"},
+        PlainCase{"NotAFunction", "component.update = 5;", VxScriptController::Lookup::kFound,
+                  "JS Error [asset: Hero, component: Looked, line: 0] - TypeError: 5 is not a function\n"},
+        PlainCase{"Getter",
+                  "Object.defineProperty(component, 'update', { get: function () {\n"
+                  "    log('[getter]'); return function (dt) { log('[got]', dt); }; } });",
+                  VxScriptController::Lookup::kMayRunScript, "JS Log: [getter] \nJS Log: [got] 0.5 \n"},
+        PlainCase{"ProxyOnTheWay",
+                  "Object.setPrototypeOf(component, new Proxy(Object.getPrototypeOf(component), {\n"
+                  "    has: function (target, key) { log('[has] ' + String(key)); return key in target; } }));",
+                  VxScriptController::Lookup::kMayRunScript, "JS Log: [has] update \n"}),
+    RowName());
 
 // --- The end ----------------------------------------------------------------
 
