@@ -1311,6 +1311,41 @@ TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
     }
 }
 
+TEST_F(GameToolsTest, VxdumpOfAGameItCannotReadWholeNamesEachFileAndPrintsNoModel)
+{
+    // Folders stand for files it may not read: they stop root as well.
+    const struct {
+        const char* what;
+        const char* file;
+        bool folder;
+        const char* reason;
+        const char* loaderLine; // the loader's own line for the file
+    } cases[] = {
+        {"a model file", "VxModelSound.0.attributes.pack", true, "Is a directory",
+         "[VxModelController] load data - fail"},
+        {"no key table", "Keys.pack", false, "No such file or directory", "Failed to load keys"},
+        {"a key table", "Keys.pack", true, "Is a directory", "Failed to load keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path() + "game");
+        ASSERT_EQ(pack("", "game").status, 0);
+        const std::string file = folder.path() + "game/data/" + c.file;
+        ASSERT_TRUE(std::filesystem::remove(file));
+        if (c.folder) {
+            std::filesystem::create_directories(file);
+        }
+        const ToolRun run = dump("game");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "");
+        const std::string line = "cannot read " + file + ": " + c.reason + "\n";
+        // The loader's log names the file where it fails; vxdump's last line names it again.
+        EXPECT_NE(run.log.find(std::string(c.loaderLine) + "\n[VxModelController] " + line), std::string::npos)
+            << run.log;
+        EXPECT_EQ(run.log.substr(run.log.rfind('\n', run.log.size() - 2) + 1), "vxdump: " + line);
+    }
+}
+
 namespace {
 
 // Buttons (one named like its own attribute), a placed asset, a linker and a
