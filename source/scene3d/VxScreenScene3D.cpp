@@ -1,7 +1,7 @@
 #include "scene3d/VxScreenScene3D.h"
 
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentPhysics3D.h"
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "core/VxDataRepair.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <js/GCAPI.h>
-#include <js/Promise.h>
 #include <js/RootingAPI.h>
 #include <js/TypeDecls.h>
 #include <js/Value.h>
@@ -23,7 +21,11 @@ class HandleValueArray;
 class VxComponentScript;
 class VxComponentScriptSource;
 class VxScriptCallback;
+class VxScriptErrorReporter;
+class VxScriptJobQueue;
+class VxScriptMemoryLimit;
 class VxScriptValue;
+class VxScriptWatch;
 
 // The script host: the one JavaScript engine context of the program, with its
 // global object, the start-up scripts, the global functions that every script
@@ -115,13 +117,13 @@ public:
     private:
         friend class VxScriptController;
         friend class VxScriptValue;
+        friend class VxScriptJobQueue;
         // Opens whatever was asked: a call of `function` (undefined: work
         // of no function) made current with its owner, or, without an
         // owner, work that keeps the current owner (a script run whole, a
         // constructor within a call).
         Watch(VxScriptController& host, JS::HandleObject owner, JS::HandleValue function, const char* name);
         void open(JS::HandleObject owner, JS::HandleValue function, const char* name);
-        void beginOutermost();
 
         VxScriptController& m_host;
         bool m_open = false;
@@ -212,8 +214,19 @@ public:
 private:
     friend class VxScriptCallback;
     friend class VxScriptValue;
+    friend class VxScriptWatch;
+    friend class VxScriptMemoryLimit;
+    friend class VxScriptJobQueue;
+    friend class VxScriptErrorReporter;
     struct State;
-    class JobQueue;
+
+    // The parts of the host: the watch over the work under way with its
+    // watchdog, the scripts' memory limit, the queue of promise jobs with
+    // the rejections, and the error lines.
+    VxScriptWatch& watch() const;
+    VxScriptMemoryLimit& memory() const;
+    VxScriptJobQueue& jobs() const;
+    VxScriptErrorReporter& reporter() const;
 
     // The object whose function native code is calling (the innermost
     // call's), or null outside calls.
@@ -235,6 +248,9 @@ private:
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);
     void forgetCallback(VxScriptCallback* callback);
+    // The callbacks of the owner let go of its functions (its script was
+    // stopped for memory).
+    void letGoOfCallbacksOf(JSObject* owner);
     // Calls a kept callback's function on `self` for its owner (null: self),
     // as callFunctionWithResult calls a named function of an object.
     bool callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner, const char* name,
@@ -244,53 +260,6 @@ private:
     // it, and a time-out keeps the function from being called again.
     bool callOnBehalf(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner, const char* name,
                       const JS::HandleValueArray& args, JS::MutableHandleValue result);
-
-    // The engine's interrupt callback: false (the script ends, uncatchably)
-    // once the watchdog stopped the running call, when the memory looked at
-    // there is past the limits, or when the window is to close (looked at
-    // there while a call runs long, outside the exit calls).
-    static bool onInterrupt(JSContext* cx);
-    static void onGarbageCollection(JSContext* cx, JSGCStatus status, JS::GCReason reason, void* data);
-    // What the scripts may hold: the heap limit, or what was left past it
-    // when no script's scope let it go (see State::heldPastLimit).
-    std::uint64_t allowedScriptBytes() const;
-    // Lowers what was left past the limit as the count shows it going.
-    void followHeldPastLimit(std::uint64_t bytes);
-    // Whether the scripts hold more than they may, or grew by more than a
-    // call may since the outermost call began, once their garbage is
-    // collected. Main thread.
-    bool scriptMemoryExceeded();
-    // Whether the innermost call, just ended, took the scripts past what
-    // they may hold; it is then told and let go at once. Not once the
-    // program is asked to end (the collection of a full heap takes long).
-    bool checkEndedCall();
-    // Keeps the innermost call (its object, function and name) as the one
-    // that took the scripts past what they may hold.
-    void keepOverrun();
-    // Tells the call kept by keepOverrun, stops its script from being called
-    // again and lets go of what the script's object holds; the next call
-    // collects it.
-    void letGoOfOverrun();
-    // Whether a call of the object is never made again (its script took the
-    // scripts past their limit).
-    bool stoppedForMemory(JSObject* object) const;
-    static void onPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
-                                   JS::PromiseRejectionHandlingState state, void* data);
-    // The watchdog thread: stops a call that runs too long or while the
-    // program is asked to end.
-    void watch();
-    // Where the outermost call ends: the promise jobs run, rejections that
-    // no script handled and a time-out are logged.
-    void finishOutermostCall();
-    // Runs the promise jobs, each as work of the script whose work made it,
-    // until none is left or the call is stopped.
-    void runJobs();
-    // Logs the rejections that no script handled, each text made as work of
-    // the script whose work rejected the promise.
-    void tellRejections();
-    // What ran too long is never run again: the function, or, for work of
-    // no function, the owner's work of that name.
-    void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name);
 
     VxScriptController();
 
@@ -304,33 +273,6 @@ private:
     bool stopping() const;
     // Reports an error that the host itself raises, outside any script.
     void reportHostError(const std::string& message);
-    // Error lines told at most once a second, with the count since the last.
-    struct FoldedLine;
-    using FoldKey = std::pair<std::uint32_t, std::string>;
-    // The line of reportError. `fold`, when given, gets what the line is
-    // folded by: its script model and place (line and column; warnings
-    // apart from errors), else (no script named) 0 and the line itself.
-    std::string errorLine(const char* message, const JSErrorReport* report, FoldKey* fold) const;
-    // The same line for the given script model (none: "E: " and the message).
-    std::string errorLine(const std::shared_ptr<VxComponentScriptSource>& model, const char* message,
-                          const JSErrorReport* report, FoldKey* fold) const;
-    // Logs a script error line and counts it.
-    void tellLine(const std::string& text);
-    // Counts an error of a fold and tells it with its text when a line is
-    // due; else its count waits for tellDueLines.
-    void fold(FoldedLine& line, std::string text);
-    void tellFolded(FoldedLine& line, std::size_t times);
-    // Every frame while counts wait: tells those whose second has passed.
-    void tellDueLines();
-    // When the host ends: tells every count that waits.
-    void tellWaitingLines();
-    // The folds of reportError that the host remembers at most.
-    static constexpr std::size_t kErrorLinesKept = 1024;
-    std::shared_ptr<VxComponentScriptSource> componentModelOfCurrentObject() const;
-    // The script of the code that runs now (the innermost scripted frame's
-    // file), or null: what names work of no component's at an interruption
-    // (a getter on the global object, a script run whole).
-    std::shared_ptr<VxComponentScriptSource> scriptRunningNow() const;
 
     std::unique_ptr<State> state_;
 };

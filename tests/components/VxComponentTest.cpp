@@ -1,6 +1,7 @@
 #include "components/VxComponent.h"
 
-#include "ComponentFixture.h"
+#include "bindings/VxJsComponent.h"
+#include "bindings/VxJsModelWrapper.h"
 #include "components/VxCompound.h"
 #include "core/VxKeyTable.h"
 #include "core/VxPackContext.h"
@@ -10,8 +11,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "models/screens/VxModelScene.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsComponent.h"
-#include "script/api/VxJsModelWrapper.h"
+#include "support/ComponentFixture.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxEntitySupport.h"
 #include "support/VxModelSupport.h"

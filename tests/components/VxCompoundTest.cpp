@@ -1,6 +1,5 @@
 #include "components/VxCompound.h"
 
-#include "ComponentFixture.h"
 #include "components/VxAddedComponents.h"
 #include "components/VxComponent.h"
 #include "core/VxLog.h"
@@ -16,6 +15,7 @@
 #include "models/objects/VxModelAsset.h"
 #include "models/screens/VxModelScene.h"
 #include "script/VxScriptController.h"
+#include "support/ComponentFixture.h"
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityOwner.h"
 #include "support/VxTestModel.h"

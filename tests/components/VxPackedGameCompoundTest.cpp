@@ -1,6 +1,5 @@
 #include "components/VxCompound.h"
 
-#include "ComponentFixture.h"
 #include "VxFormatConstants.h"
 #include "components/VxComponent.h"
 #include "core/VxKeyTable.h"
@@ -8,6 +7,7 @@
 #include "core/attributes/VxBaseAttribute.h"
 #include "engine/platform/FileUtils.h"
 #include "models/components/VxModelComponentDelay.h"
+#include "support/ComponentFixture.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 

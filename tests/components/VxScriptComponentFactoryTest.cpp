@@ -1,13 +1,13 @@
 #include "components/VxComponentFactory.h"
 
-#include "ComponentFixture.h"
+#include "bindings/VxComponentScript.h"
 #include "components/VxComponent.h"
 #include "core/VxKeyTable.h"
 #include "core/VxModelController.h"
 #include "core/VxPackContext.h"
 #include "models/components/VxModelComponentScript.h"
 #include "models/objects/VxModelAsset.h"
-#include "script/api/VxComponentScript.h"
+#include "support/ComponentFixture.h"
 #include "support/KeyTableSupport.h"
 #include "support/VxModelSupport.h"
 

@@ -1,13 +1,15 @@
 #include "support/TestPaths.h"
-// The source tree is built in layers, each using only those below it:
-// engine, core, the script host, models, components, then the player and the
-// 3D scene (which use each other: navigation leads from 2D worlds to 3D
-// scenes and back, and the behaviour components in the sub-folders of
-// components/ act on 2D objects and 3D entities), then the script interface.
-// The program entry (player/desktop/) is a file of the player like any other
-// and includes nothing of the script interface: the lower layers' start-up
-// tables are filled before it runs (script/api/VxStartUpTables).
-// An include of the project's own headers may only point down.
+// The source tree is built in layers, each using only those below it, and
+// each top folder of source/ is one layer: engine, core, the script host
+// (script/), models, components (the component framework and the logic
+// nodes), then the player, the 3D scene and the behaviour components
+// (behaviours/: the kinds that act on 2D objects and 3D entities), which use
+// each other (navigation leads from 2D worlds to 3D scenes and back), then
+// the script interface (bindings/). The program entry (player/desktop/) is a
+// file of the player like any other and includes nothing of the script
+// interface: the lower layers' start-up tables are filled before it runs
+// (bindings/VxStartUpTables). An include of the project's own headers may
+// only point down, and a file in a folder of no layer is named too.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,30 +28,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layer of a path relative to source/, or -1 for a file of no layer (a
-// generated header).
+// What layerOf gives for a path of no folder (a generated header, included
+// by its name alone) and for a top folder that is no layer.
+constexpr int kNoFolder = -1;
+constexpr int kUnknownFolder = -2;
+
+// The layer of a path relative to source/, read from its top folder.
 int layerOf(const std::string& path)
 {
-    static const std::vector<std::pair<std::string, int>> prefixes = {
-        {"engine/", 0},
-        {"core/", 1},
-        {"script/api/", 6},
-        {"script/", 2},
-        {"models/", 3},
-        {"components/world2d/", 5},
-        {"components/world3d/", 5},
-        {"components/input/", 5},
-        {"components/action/", 5},
-        {"components/", 4},
-        {"scene3d/", 5},
-        {"player/", 5},
+    static const std::map<std::string, int> layers = {
+        {"engine", 0}, {"core", 1},    {"script", 2},     {"models", 3},   {"components", 4},
+        {"player", 5}, {"scene3d", 5}, {"behaviours", 5}, {"bindings", 6},
     };
-    for (const auto& [prefix, layer] : prefixes) {
-        if (path.compare(0, prefix.size(), prefix) == 0) {
-            return layer;
-        }
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) {
+        return kNoFolder;
     }
-    return -1;
+    const auto found = layers.find(path.substr(0, slash));
+    return found != layers.end() ? found->second : kUnknownFolder;
 }
 
 // Includes that point up by design, each file by name (a new file never
@@ -69,10 +65,14 @@ bool allowedUpward(const std::string& file, const std::string& included)
     return false;
 }
 
-// Every include under root that points up a layer, as "file: included".
+// Every include under root that points up a layer, as "file: included", and
+// every file outside the layers' folders or included header in a folder of
+// no layer, as "file: in a folder of no layer" or "file: included: in a
+// folder of no layer".
 std::vector<std::string> upwardIncludes(const fs::path& root)
 {
     static const std::regex include(R"(^\s*#\s*include\s*\"([^\"]+)\")");
+    static const std::string kNoLayer = "in a folder of no layer";
     std::vector<std::string> found;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const std::string extension = entry.path().extension().string();
@@ -81,6 +81,9 @@ std::vector<std::string> upwardIncludes(const fs::path& root)
         }
         const std::string file = entry.path().lexically_relative(root).generic_string();
         const int fileLayer = layerOf(file);
+        if (fileLayer < 0) {
+            found.push_back(file + ": " + kNoLayer);
+        }
         std::ifstream in(entry.path());
         std::string line;
         std::smatch match;
@@ -90,7 +93,9 @@ std::vector<std::string> upwardIncludes(const fs::path& root)
             }
             const std::string included = match[1].str();
             const int includedLayer = layerOf(included);
-            if (fileLayer >= 0 && includedLayer > fileLayer && !allowedUpward(file, included)) {
+            if (includedLayer == kUnknownFolder) {
+                found.push_back(file + ": " + included + ": " + kNoLayer);
+            } else if (fileLayer >= 0 && includedLayer > fileLayer && !allowedUpward(file, included)) {
                 found.push_back(file + ": " + included);
             }
         }
@@ -105,7 +110,7 @@ TEST(VxIncludeLayersTest, NoIncludePointsUpALayer)
     for (const std::string& entry : found) {
         listed += "\n  " + entry;
     }
-    EXPECT_TRUE(found.empty()) << "includes pointing up a layer:" << listed;
+    EXPECT_TRUE(found.empty()) << "includes pointing up a layer, or files in a folder of no layer:" << listed;
 }
 
 TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
@@ -121,6 +126,13 @@ TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
         {"core/VxModelController.cpp", "#include \"models/objects/VxModelAsset.h\"\n#include \"player/x.h\"\n"},
         {"core/VxOther.cpp", "#include \"models/objects/VxModelAsset.h\"\n"},
         {"components/VxComponent.cpp", "#include <js/Value.h>\n#include \"VxFormatConstants.h\"\n"},
+        {"components/logic/VxComponentTimer.cpp", "#include \"behaviours/world3d/VxComponentFollow.h\"\n"},
+        {"behaviours/world2d/VxComponentMove.cpp", "#include \"player/world2d/VxPObject.h\"\n"},
+        {"player/VxPlayer.cpp", "#include \"bindings/VxJsEntity.h\"\n"},
+        {"bindings/VxJsEntity.cpp", "#include \"behaviours/world3d/VxComponentFollow.h\"\n"},
+        {"widgets/VxWidget.cpp", "#include \"engine/base/Ref.h\"\n"},
+        {"scene3d/VxScene.cpp", "#include \"gadgets/VxGadget.h\"\n"},
+        {"VxStray.cpp", "#include \"core/VxLog.h\"\n"},
     };
     for (const auto& [path, text] : files) {
         fs::create_directories((root / path).parent_path());
@@ -130,11 +142,16 @@ TEST(VxIncludeLayersTest, NamesEachFileThatPointsUp)
     fs::remove_all(root);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{
+                         "VxStray.cpp: in a folder of no layer",
+                         "components/logic/VxComponentTimer.cpp: behaviours/world3d/VxComponentFollow.h",
                          "core/VxModelController.cpp: models/objects/VxModelAsset.h",
                          "core/VxModelController.cpp: player/x.h",
                          "core/VxOther.cpp: models/objects/VxModelAsset.h",
                          "engine/renderer/Renderer.cpp: core/VxLog.h",
                          "models/objects/VxModelAsset.cpp: player/screens/VxScreenNavigator.h",
+                         "player/VxPlayer.cpp: bindings/VxJsEntity.h",
+                         "scene3d/VxScene.cpp: gadgets/VxGadget.h: in a folder of no layer",
+                         "widgets/VxWidget.cpp: in a folder of no layer",
                      }));
 }
 

@@ -5,12 +5,12 @@
 // wherever the engine calls a function, runs a script or a job, reads or
 // writes a property of a script object (its getters and setters, a Proxy's
 // traps), converts a script value (valueOf, toString, Symbol.toPrimitive) or
-// makes the text of an error. So only the host (script/VxScriptController)
-// and the script interface (script/api/, whose natives run inside the calls
-// that run them and whose other functions do their work for a script inside
-// its Watch) name the engine functions that do so; everything else goes
-// through the host: its calls, VxScriptController::Watch, VxScriptCallback,
-// VxScriptValue and the script interface's conversions.
+// makes the text of an error. So only the host (script/VxScriptController
+// and its parts) and the script interface (bindings/, whose natives run
+// inside the calls that run them and whose other functions do their work for
+// a script inside its Watch) name the engine functions that do so;
+// everything else goes through the host: its calls, VxScriptController::Watch,
+// VxScriptCallback, VxScriptValue and the script interface's conversions.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,13 @@ namespace fs = std::filesystem;
 // The files (relative to source/) that may name those engine functions.
 bool mayRunScriptCode(const std::string& file)
 {
-    return file == "script/VxScriptController.cpp" || file.compare(0, 11, "script/api/") == 0;
+    // The host's parts: the door every native comes through, its watch, the
+    // memory limit, the job queue, the error lines and the global functions.
+    static const std::set<std::string> host = {
+        "script/VxScriptController.cpp", "script/VxScriptWatch.cpp",         "script/VxScriptMemoryLimit.cpp",
+        "script/VxScriptJobQueue.cpp",   "script/VxScriptErrorReporter.cpp", "script/VxScriptGlobalFunctions.cpp",
+    };
+    return host.count(file) != 0 || file.rfind("bindings/", 0) == 0;
 }
 
 // The engine functions that can run script code.
@@ -100,7 +107,7 @@ TEST(VxScriptReachTest, NamesEachPlaceThatRunsScriptCodeOutsideTheHost)
         {"scene3d/VxScene.h", "JS::Rooted<JSObject*> o(cx); JS::Construct (cx, f, args, &o);\n"},
         {"script/VxScriptCallback.cpp", "JS::ErrorReportBuilder builder(cx);\n"},
         {"script/VxScriptController.cpp", "JS_GetProperty(cx, o, \"x\", &v);\n"},
-        {"script/api/VxJsEntity.cpp", "JS::ToNumber(cx, args[0], &n);\n"},
+        {"bindings/VxJsEntity.cpp", "JS::ToNumber(cx, args[0], &n);\n"},
         {"core/VxModel.cpp", "JS_GetPropertyNames(); JS_InstanceOf(cx, o, c, nullptr); JS::CallArgs args;\n"},
     };
     for (const auto& [path, text] : files) {

@@ -1,9 +1,9 @@
-#include "ScriptHostFixture.h"
+#include "support/ScriptHostFixture.h"
 
+#include "bindings/VxComponentScript.h"
+#include "bindings/VxJsClass.h"
+#include "bindings/VxJsComponentScript.h"
 #include "script/VxJsObject.h"
-#include "script/api/VxComponentScript.h"
-#include "script/api/VxJsClass.h"
-#include "script/api/VxJsComponentScript.h"
 
 #include <js/Class.h>
 #include <js/Object.h>

@@ -1,8 +1,8 @@
-#include "ScriptHostFixture.h"
+#include "bindings/VxComponentScript.h"
 #include "models/buttons/VxModelObjectButton.h"
 #include "player/interface/VxPObjectButton.h"
 #include "player/services/VxPSettingsController.h"
-#include "script/api/VxComponentScript.h"
+#include "support/ScriptHostFixture.h"
 #include "support/VxModelSupport.h"
 
 #include <js/PropertyAndElement.h>

@@ -1,6 +1,6 @@
-#include "ScriptHostFixture.h"
-#include "script/api/VxComponentScript.h"
+#include "bindings/VxComponentScript.h"
 #include "support/CaseName.h"
+#include "support/ScriptHostFixture.h"
 #include "support/TempFolder.h"
 
 #include <js/Conversions.h>

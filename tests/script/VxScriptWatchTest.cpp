@@ -5,8 +5,10 @@
 // a line naming that script, a cut stays a cut, and the memory limit stops
 // that script and no other.
 
-#include "ScriptContainerFixture.h"
+#include "support/ScriptContainerFixture.h"
 
+#include "bindings/VxComponentScript.h"
+#include "bindings/VxJsConversions.h"
 #include "components/logic/VxComponentDelay.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -16,8 +18,6 @@
 #include "engine/event/Touch.h"
 #include "engine/math/Vec3.h"
 #include "models/components/VxModelComponentDelay.h"
-#include "script/api/VxComponentScript.h"
-#include "script/api/VxJsConversions.h"
 #include "support/VxModelSupport.h"
 
 #include <js/PropertyAndElement.h>

@@ -1,4 +1,4 @@
-#include "ScriptHostFixture.h"
+#include "support/ScriptHostFixture.h"
 #include "support/TempFolder.h"
 #include "support/TestPaths.h"
 

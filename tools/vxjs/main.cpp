@@ -23,11 +23,11 @@
 // 2 for a usage error. --help lists the
 // options.
 
+#include "bindings/VxComponentScript.h"
 #include "engine/platform/FileUtils.h"
 #include "models/components/VxModelComponent.h"
 #include "script/VxComponentScriptSource.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxComponentScript.h"
 
 #include <chrono>
 #include <cstdio>

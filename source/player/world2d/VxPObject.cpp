@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObject.h"
 
+#include "behaviours/world2d/VxComponentHealth.h"
+#include "behaviours/world2d/VxComponentMove.h"
 #include "components/VxComponent.h"
-#include "components/world2d/VxComponentHealth.h"
-#include "components/world2d/VxComponentMove.h"
 #include "engine/director/Director.h"
 #include "models/objects/VxModelObject.h"
 #include "player/world2d/VxPAnimationObject.h"

@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObjectAsset.h"
 
+#include "behaviours/world2d/VxComponentHealth.h"
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
-#include "components/world2d/VxComponentHealth.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "core/VxModelController.h"

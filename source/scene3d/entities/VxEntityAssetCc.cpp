@@ -1,7 +1,7 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 
+#include "behaviours/world3d/VxComponentAnimation3D.h"
 #include "components/VxComponent.h"
-#include "components/world3d/VxComponentAnimation3D.h"
 #include "core/VxDataRepair.h"
 #include "core/VxModelCast.h"
 #include "core/attributes/VxAttributeInt.h"

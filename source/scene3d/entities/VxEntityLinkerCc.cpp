@@ -1,7 +1,7 @@
 #include "scene3d/entities/VxEntityLinkerCc.h"
 
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "components/VxCompound.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "models/components/VxModelComponent.h"

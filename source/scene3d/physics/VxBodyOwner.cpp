@@ -1,9 +1,9 @@
 #include "scene3d/physics/VxBodyOwner.h"
 
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "components/VxComponent.h"
 #include "components/VxCompound.h"
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 

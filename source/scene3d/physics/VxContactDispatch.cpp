@@ -1,7 +1,7 @@
 #include "scene3d/physics/VxContactDispatch.h"
 
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentPhysics3D.h"
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/physics/VxBodyOwner.h"
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"

@@ -1,7 +1,7 @@
 #include "scene3d/physics/VxDiscreteDynamicsWorld.h"
 
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "components/VxComponent.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/VxLog.h"
 #include "core/VxModelCast.h"
 #include "engine/platform/Application.h"

@@ -1,6 +1,5 @@
 // The logic nodes in a scene's own container, their outputs recorded.
 
-#include "../GraphFixture.h"
 #include "components/VxComponentFactory.h"
 #include "components/logic/VxComponentAnimationCurve.h"
 #include "components/logic/VxComponentDelay.h"
@@ -12,6 +11,7 @@
 #include "models/components/VxModelComponentState.h"
 #include "models/components/VxModelComponentTimer.h"
 #include "script/VxScriptController.h"
+#include "support/GraphFixture.h"
 
 #include <gmock/gmock.h>
 #include <js/GCAPI.h>

@@ -1,8 +1,8 @@
 #include "player/world2d/VxPObjectAsset.h"
 
 #include "VxWorldSettingsFixture.h"
+#include "behaviours/world2d/VxComponentHealth.h"
 #include "components/VxComponentFactory.h"
-#include "components/world2d/VxComponentHealth.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/VxRandom.h"
 #include "core/attributes/VxAttributeFloat.h"

@@ -1,5 +1,6 @@
 #include "scene3d/entities/VxEntityAssetCc.h"
 
+#include "bindings/VxJsEntity.h"
 #include "components/VxComponent.h"
 #include "components/VxComponentFactory.h"
 #include "core/VxModelController.h"
@@ -18,7 +19,6 @@
 #include "scene3d/VxScreenScene3D.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "script/VxScriptController.h"
-#include "script/api/VxJsEntity.h"
 #include "support/TestPaths.h"
 #include "support/VxModelSupport.h"
 

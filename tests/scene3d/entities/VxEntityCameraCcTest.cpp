@@ -2,6 +2,7 @@
 
 #include "scene3d/VxScene3DFixture.h"
 
+#include "bindings/VxJsCamera.h"
 #include "core/VxLog.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/Camera.h"
 #include "models/entities/VxModelCamera.h"
 #include "scene3d/VxMath3D.h"
-#include "script/api/VxJsCamera.h"
 
 #include <gtest/gtest.h>
 

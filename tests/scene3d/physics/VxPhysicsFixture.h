@@ -5,9 +5,9 @@
 // asset entities (the other kinds are the test kinds). What the components send
 // on "Collide" is recorded as "<entity name> <0|1>".
 
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
 #include "components/VxComponentFactory.h"
-#include "components/world3d/VxComponentCollision.h"
-#include "components/world3d/VxComponentPhysics3D.h"
 #include "core/attributes/VxAttributeBool.h"
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributeString.h"

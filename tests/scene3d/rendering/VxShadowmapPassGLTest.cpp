@@ -34,7 +34,7 @@
 #include "support/VxModelSupport.h"
 #include "support/VxTestEntityKinds.h"
 
-#include "components/world3d/VxComponentAnimation3D.h"
+#include "behaviours/world3d/VxComponentAnimation3D.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,7 @@
+#include "behaviours/input/VxMouseComponent.h"
+
+void VxMouseComponent::setModel(std::shared_ptr<VxModelComponent> model)
+{
+    VxComponent::setModel(std::move(model));
+    registerMouse(1);
+}

@@ -1,0 +1,52 @@
+#include "behaviours/world3d/VxWorld3DKinds.h"
+
+#include "behaviours/world3d/VxComponentAnimation.h"
+#include "behaviours/world3d/VxComponentAnimation3D.h"
+#include "behaviours/world3d/VxComponentCollision.h"
+#include "behaviours/world3d/VxComponentDistance.h"
+#include "behaviours/world3d/VxComponentFollow.h"
+#include "behaviours/world3d/VxComponentKeyframeAnimation.h"
+#include "behaviours/world3d/VxComponentLabel.h"
+#include "behaviours/world3d/VxComponentLevelPath.h"
+#include "behaviours/world3d/VxComponentMove3D.h"
+#include "behaviours/world3d/VxComponentParticles.h"
+#include "behaviours/world3d/VxComponentPhysics3D.h"
+#include "behaviours/world3d/VxComponentPhysics3DMove.h"
+#include "behaviours/world3d/VxComponentPostEffects.h"
+#include "behaviours/world3d/VxComponentSubScene.h"
+#include "behaviours/world3d/VxComponentTrail.h"
+#include "components/VxComponentFactory.h"
+#include "models/components/VxModelComponentAnimation.h"
+#include "models/components/VxModelComponentAnimation3D.h"
+#include "models/components/VxModelComponentCollision.h"
+#include "models/components/VxModelComponentDistance.h"
+#include "models/components/VxModelComponentFollow.h"
+#include "models/components/VxModelComponentKeyframeAnimation.h"
+#include "models/components/VxModelComponentLabel.h"
+#include "models/components/VxModelComponentLevelPath.h"
+#include "models/components/VxModelComponentMove3D.h"
+#include "models/components/VxModelComponentParticles.h"
+#include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentPhysics3DMove.h"
+#include "models/components/VxModelComponentPostEffects.h"
+#include "models/components/VxModelComponentSubScene.h"
+#include "models/components/VxModelComponentTrail.h"
+
+void VxWorld3DKinds::registerAll()
+{
+    registerComponentKind<VxModelComponentAnimation, VxComponentAnimation>();
+    registerComponentKind<VxModelComponentAnimation3D, VxComponentAnimation3D>();
+    registerComponentKind<VxModelComponentCollision, VxComponentCollision>();
+    registerComponentKind<VxModelComponentDistance, VxComponentDistance>();
+    registerComponentKind<VxModelComponentFollow, VxComponentFollow>();
+    registerComponentKind<VxModelComponentKeyframeAnimation, VxComponentKeyframeAnimation>();
+    registerComponentKind<VxModelComponentLabel, VxComponentLabel>();
+    registerComponentKind<VxModelComponentLevelPath, VxComponentLevelPath>();
+    registerComponentKind<VxModelComponentMove3D, VxComponentMove3D>();
+    registerComponentKind<VxModelComponentParticles, VxComponentParticles>();
+    registerComponentKind<VxModelComponentPhysics3D, VxComponentPhysics3D>();
+    registerComponentKind<VxModelComponentPhysics3DMove, VxComponentPhysics3DMove>();
+    registerComponentKind<VxModelComponentPostEffects, VxComponentPostEffects>();
+    registerComponentKind<VxModelComponentSubScene, VxComponentSubScene>();
+    registerComponentKind<VxModelComponentTrail, VxComponentTrail>();
+}

@@ -1,8 +1,0 @@
-#include "components/input/VxComponentMouseScroll.h"
-
-#include "engine/event/EventMouse.h"
-
-void VxComponentMouseScroll::onMouseScroll(engine::EventMouse* event)
-{
-    sendVec2("Scroll", engine::Vec2(event->getScrollX(), event->getScrollY()));
-}

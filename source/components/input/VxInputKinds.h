@@ -1,9 +1,0 @@
-#pragma once
-
-// The behaviour kinds of input (components/input/), made known to the
-// component factory, which names none of them.
-class VxInputKinds {
-public:
-    // Gives the factory the kind of each of their component model classes.
-    static void registerAll();
-};

@@ -1,7 +1,0 @@
-#include "components/input/VxMouseComponent.h"
-
-void VxMouseComponent::setModel(std::shared_ptr<VxModelComponent> model)
-{
-    VxComponent::setModel(std::move(model));
-    registerMouse(1);
-}

@@ -1,0 +1,365 @@
+#include "script/VxScriptWatch.h"
+
+#include "core/VxLog.h"
+#include "engine/platform/Application.h"
+#include "script/VxComponentScriptSource.h"
+#include "script/VxScriptClassTable.h"
+#include "script/VxScriptController.h"
+#include "script/VxScriptErrorReporter.h"
+#include "script/VxScriptJobQueue.h"
+#include "script/VxScriptMemoryLimit.h"
+
+#include <js/Interrupt.h>
+#include <jsapi.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// How often the watchdog looks at the running call.
+constexpr std::chrono::milliseconds kWatchInterval(20);
+
+// How often a call that runs this long has the window's events looked at
+// for a close.
+constexpr std::chrono::milliseconds kEndLookInterval(100);
+
+// The program's resident memory, or 0 when it cannot be read.
+std::uint64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    if (!(statm >> size >> resident)) {
+        return 0;
+    }
+    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+VxScriptWatch::VxScriptWatch(VxScriptController& host)
+    : m_host(host), m_timeLimit(static_cast<std::int64_t>(VX_SCRIPT_TIME_LIMIT_SECONDS * 1000))
+{
+}
+
+VxScriptWatch::~VxScriptWatch()
+{
+    stop();
+}
+
+void VxScriptWatch::start(JSContext* cx)
+{
+    m_cx = cx;
+    m_currentObject = std::make_unique<JS::PersistentRootedObject>(cx);
+    m_currentFunction = std::make_unique<JS::PersistentRootedValue>(cx);
+    m_cutObject = std::make_unique<JS::PersistentRootedObject>(cx);
+    m_cutFunction = std::make_unique<JS::PersistentRootedValue>(cx);
+    JS_AddInterruptCallback(cx, onInterrupt);
+    m_thread = std::thread(&VxScriptWatch::run, this);
+}
+
+void VxScriptWatch::stop()
+{
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ends = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    m_timedOut.clear();
+    m_currentObject.reset();
+    m_currentFunction.reset();
+    m_cutObject.reset();
+    m_cutFunction.reset();
+}
+
+// What the scripts hold is looked at where a call begins and where it ends,
+// besides the interruptions of a running call, so that the call blamed for
+// taking them past their limit is the one that did: one that begins past it
+// finds what the call around it took there (that call is stopped), one
+// that ends past it took them there itself, however short it was.
+void VxScriptWatch::enter()
+{
+    if (m_depth++ == 0) {
+        beginOutermost();
+    } else if (!interrupted() && !engine::Application::stopRequested() && m_host.memory().exceeded()) {
+        m_host.memory().keepOverrun(nullptr);
+        interruptFor(kOutOfMemory);
+        requestInterrupt();
+    }
+}
+
+void VxScriptWatch::leave()
+{
+    if (m_depth == 1) {
+        finishOutermost();
+    } else {
+        m_host.memory().checkEndedCall();
+    }
+    --m_depth;
+}
+
+void VxScriptWatch::swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name)
+{
+    JSObject* object = m_currentObject->get();
+    m_currentObject->set(owner);
+    owner.set(object);
+    JS::Value value = m_currentFunction->get();
+    m_currentFunction->set(function);
+    function.set(value);
+    m_currentName.swap(name);
+}
+
+JSObject* VxScriptWatch::currentObject() const
+{
+    return m_currentObject ? m_currentObject->get() : nullptr;
+}
+
+void VxScriptWatch::currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const
+{
+    owner.set(m_currentObject->get());
+    function.set(m_currentFunction->get());
+    *name = m_currentName;
+}
+
+void VxScriptWatch::beginOutermost()
+{
+    // A collection of a full heap takes long: not when the program ends.
+    m_host.memory().beginCall(!m_exitCalls && !engine::Application::stopRequested());
+    const std::uint64_t resident = residentBytes();
+    m_cutTaken = false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callRunning = true;
+    m_callStart = std::chrono::steady_clock::now();
+    m_lookedAtResident = resident;
+    m_memoryCheckDue = false;
+    m_endLookDue = false;
+    m_reason = kNotInterrupted;
+    if (engine::Application::stopRequested() && !m_exitCalls) {
+        m_reason = kStopRequested;
+        requestInterrupt();
+    }
+}
+
+void VxScriptWatch::finishOutermost()
+{
+    JSContext* cx = m_cx;
+    VxScriptMemoryLimit& memory = m_host.memory();
+    if (!interrupted()) {
+        // The jobs run as part of the call: the watchdog still watches.
+        m_host.jobs().drain();
+        m_host.reportPendingException();
+        // Judged with the jobs it left.
+        memory.checkEndedCall();
+    }
+    m_host.jobs().tellRejections();
+    std::chrono::milliseconds limit;
+    int reason;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_callRunning = false;
+        reason = m_reason.exchange(kNotInterrupted);
+        limit = m_exitCalls ? m_exitLimit : m_timeLimit;
+        if (m_exitCalls && reason == kTimedOut) {
+            m_exitCallTimedOut = true;
+        }
+    }
+    if (reason == kTimedOut) {
+        // What ran too long: the work the cut was taken in, else (no script
+        // code ran after the time-out) the outermost call's own.
+        JS::RootedObject owner(cx, m_cutTaken ? m_cutObject->get() : m_currentObject->get());
+        JS::RootedValue function(cx, m_cutTaken ? m_cutFunction->get() : m_currentFunction->get());
+        const std::string name = m_cutTaken ? m_cutName : m_currentName;
+        // A component's function is named with its component.
+        std::shared_ptr<VxComponentScriptSource> component =
+            owner ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
+        if (!component && m_cutTaken) {
+            component = m_cutScript;
+        }
+        std::string where;
+        if (component) {
+            const VxComponentScriptSource::OwnerKind ownerKind = component->ownerKind();
+            where = " [";
+            if (ownerKind != VxComponentScriptSource::OwnerKind::kNone) {
+                where += (ownerKind == VxComponentScriptSource::OwnerKind::kScene ? "scene: " : "asset: ") +
+                         component->ownerName() + ", ";
+            }
+            where += "component: " + component->componentName() +
+                     ", function: " + (name.empty() ? std::string("(script body)") : name) + "]";
+        }
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(limit.count()) / 1000.0);
+        m_host.reporter().tellLine(std::string("E: script timed out after ") + seconds + " s" + where);
+        markTimedOut(owner, function, name);
+    }
+    m_cutTaken = false;
+    m_cutObject->set(nullptr);
+    m_cutFunction->setUndefined();
+    m_cutName.clear();
+    m_cutScript.reset();
+    memory.letGoOfPendingOverrun();
+}
+
+bool VxScriptWatch::timedOut(JSObject* owner, const JS::Value& function, const std::string& name) const
+{
+    for (const TimedOutWork& stopped : m_timedOut) {
+        if (function.isObject()
+                ? stopped.function && stopped.function->get() == &function.toObject()
+                : !stopped.function && owner != nullptr && stopped.owner->get() == owner && stopped.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void VxScriptWatch::markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name)
+{
+    TimedOutWork stopped;
+    if (function.isObject()) {
+        stopped.function = std::make_unique<JS::PersistentRootedObject>(m_cx, &function.toObject());
+    } else if (owner) {
+        stopped.owner = std::make_unique<JS::PersistentRootedObject>(m_cx, owner);
+    } else {
+        // A script run whole: nothing of it is called again anyway.
+        return;
+    }
+    if (m_host.workStopped(owner, function, name)) {
+        return;
+    }
+    // Called again, it would stop the game for as long once more.
+    log("E: \"%s\" is not called again for this component", name.c_str());
+    stopped.name = name;
+    m_timedOut.push_back(std::move(stopped));
+}
+
+bool VxScriptWatch::interruptFor(Reason reason)
+{
+    int running = kNotInterrupted;
+    return m_reason.compare_exchange_strong(running, reason);
+}
+
+void VxScriptWatch::requestInterrupt()
+{
+    JS_RequestInterruptCallback(m_cx);
+}
+
+void VxScriptWatch::askMemoryLook()
+{
+    m_memoryCheckDue = true;
+    requestInterrupt();
+}
+
+bool VxScriptWatch::stopping() const
+{
+    return engine::Application::stopRequested() && !m_exitCalls;
+}
+
+void VxScriptWatch::setTimeLimit(std::chrono::milliseconds limit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_timeLimit = limit;
+}
+
+void VxScriptWatch::beginExitCalls(std::chrono::milliseconds limit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_exitCalls = true;
+    m_exitLimit = limit;
+    m_exitCallTimedOut = false;
+}
+
+void VxScriptWatch::endExitCalls()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_exitCalls = false;
+}
+
+bool VxScriptWatch::exitCallTimedOut() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_exitCallTimedOut;
+}
+
+bool VxScriptWatch::onInterrupt(JSContext* cx)
+{
+    VxScriptController* host = VxScriptController::fromContext(cx);
+    return host == nullptr || host->watch().interrupt();
+}
+
+bool VxScriptWatch::interrupt()
+{
+    if (!interrupted() && m_depth != 0 && !m_exitCalls && m_endLookDue.exchange(false) &&
+        engine::Application::endRequested()) {
+        // The window is to close: as after a stop request.
+        interruptFor(kStopRequested);
+    }
+    VxScriptErrorReporter& reporter = m_host.reporter();
+    if (m_reason == kTimedOut && !m_cutTaken && m_depth != 0) {
+        // The work that runs now is what ran too long.
+        m_cutTaken = true;
+        m_cutObject->set(m_currentObject->get());
+        m_cutFunction->set(m_currentFunction->get());
+        m_cutName = m_currentName;
+        m_cutScript = reporter.modelOfCurrentObject() ? nullptr : reporter.scriptRunningNow();
+    }
+    VxScriptMemoryLimit& memory = m_host.memory();
+    if (!interrupted() && m_depth != 0 && !memory.checking() && m_memoryCheckDue.exchange(false)) {
+        // The running call took the scripts there: it began within what
+        // they may hold, and so did each call it made.
+        if (memory.lookAtInterruption() && interruptFor(kOutOfMemory)) {
+            memory.keepOverrun(reporter.modelOfCurrentObject() ? nullptr : reporter.scriptRunningNow());
+        }
+    }
+    return !interrupted();
+}
+
+void VxScriptWatch::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_ends) {
+        m_wake.wait_for(lock, kWatchInterval);
+        if (!m_callRunning) {
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (engine::Application::stopRequested() && !m_exitCalls) {
+            m_reason = kStopRequested;
+        } else if (interrupted()) {
+            // A cut stays a cut: script code that the stopped call runs
+            // after it (the function around what was cut, a native that
+            // went on, the next job) is stopped at its next look.
+        } else if (now - m_callStart > (m_exitCalls ? m_exitLimit : m_timeLimit)) {
+            m_reason = kTimedOut;
+        } else {
+            bool look = false;
+            // A close of the window is seen by the loop's thread only: a
+            // long call has it look.
+            if (!m_exitCalls && now - m_callStart >= kEndLookInterval && now - m_endLookedAt >= kEndLookInterval) {
+                m_endLookedAt = now;
+                m_endLookDue = true;
+                look = true;
+            }
+            // The engine's figures are read on the main thread, which an
+            // interruption holds up: only once the program grew (a call
+            // begins within what the scripts may hold).
+            const std::uint64_t resident = residentBytes();
+            if (resident < m_lookedAtResident + VxScriptMemoryLimit::kLookStepBytes) {
+                m_lookedAtResident = std::min(m_lookedAtResident, resident);
+            } else {
+                m_lookedAtResident = resident;
+                m_memoryCheckDue = true;
+                look = true;
+            }
+            if (!look) {
+                continue;
+            }
+        }
+        requestInterrupt();
+    }
+}

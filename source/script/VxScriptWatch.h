@@ -1,0 +1,160 @@
+#pragma once
+
+#include <js/RootingAPI.h>
+#include <js/TypeDecls.h>
+#include <js/Value.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class VxComponentScriptSource;
+class VxScriptController;
+
+// The script host's watch over the work under way in the scripts, and its
+// watchdog thread. The outermost call (or piece of native work that can run
+// script code) is timed; the watchdog stops it at its time limit, once the
+// program is asked to end, and, while it runs long, when the window is to
+// close; it has the memory the call takes looked at as the program grows.
+// A call's end runs the promise jobs it left and logs what must be logged. It
+// keeps the work under way (its owner, function and name) and what ran too
+// long, never run again.
+class VxScriptWatch {
+public:
+    // Why the running call was stopped.
+    enum Reason : int { kNotInterrupted, kTimedOut, kOutOfMemory, kStopRequested };
+
+    explicit VxScriptWatch(VxScriptController& host);
+    ~VxScriptWatch();
+    VxScriptWatch(const VxScriptWatch&) = delete;
+    VxScriptWatch& operator=(const VxScriptWatch&) = delete;
+
+    // Starts the watchdog on the host's context.
+    void start(JSContext* cx);
+    // Ends the watchdog and lets go of every root (before the context goes).
+    void stop();
+
+    // Work begins: the outermost is timed from here, and work within a call
+    // is judged by the memory the call took so far.
+    void enter();
+    // Work ends: the outermost call's end runs its jobs and logs what must
+    // be logged (a time-out, rejections, a stop for memory); work within a
+    // call is judged by the memory it took.
+    void leave();
+    // Exchanges the work under way (owner, function and name) with the
+    // given one.
+    void swapWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string& name);
+    // Whether script code may run now: a call or a Watch is under way.
+    bool watching() const { return m_depth != 0; }
+    // The object of the work under way (the innermost call's), or null.
+    JSObject* currentObject() const;
+    // The owner of the work under way, with its function (undefined: work
+    // of no function) and name.
+    void currentWork(JS::MutableHandleObject owner, JS::MutableHandleValue function, std::string* name) const;
+
+    // Whether the function ran too long, or (work of no function) the
+    // owner's work of that name did.
+    bool timedOut(JSObject* owner, const JS::Value& function, const std::string& name) const;
+    // What ran too long is never run again: the function, or, for work of
+    // no function, the owner's work of that name.
+    void markTimedOut(JS::HandleObject owner, JS::HandleValue function, const std::string& name);
+
+    // Whether the running call was stopped (it ends, uncatchably).
+    bool interrupted() const { return m_reason != kNotInterrupted; }
+    // Stops the running call for the reason unless it is stopped already;
+    // true when this stopped it. The interruption itself is asked for apart.
+    bool interruptFor(Reason reason);
+    void requestInterrupt();
+    // Has the running call's memory looked at, at an interruption.
+    void askMemoryLook();
+
+    // The program is asked to end and no exit calls are under way: calls
+    // into the scripts are not made.
+    bool stopping() const;
+    void setTimeLimit(std::chrono::milliseconds limit);
+    // Calls at exit: run despite a stop request, under a limit of their own.
+    void beginExitCalls(std::chrono::milliseconds limit);
+    void endExitCalls();
+    bool exitCallTimedOut() const;
+
+private:
+    // What ran too long: a function, never called again; or, where no
+    // function was called (a lookup's getter), an owner's work of a name,
+    // never done again.
+    struct TimedOutWork {
+        std::unique_ptr<JS::PersistentRootedObject> function;
+        std::unique_ptr<JS::PersistentRootedObject> owner;
+        std::string name;
+    };
+
+    // The engine's interrupt callback: false (the script ends, uncatchably)
+    // once the watchdog stopped the running call, when the memory looked at
+    // there is past the limits, or when the window is to close (looked at
+    // there while a call runs long, outside the exit calls).
+    static bool onInterrupt(JSContext* cx);
+    bool interrupt();
+    void beginOutermost();
+    // Where the outermost call ends: the promise jobs run, rejections that
+    // no script handled and a time-out are logged.
+    void finishOutermost();
+    // The watchdog thread: stops a call that runs too long or while the
+    // program is asked to end.
+    void run();
+
+    VxScriptController& m_host;
+    JSContext* m_cx = nullptr;
+    // The work under way: the object whose function native code is calling
+    // (the innermost call's), with that function and its name; null outside
+    // calls.
+    std::unique_ptr<JS::PersistentRootedObject> m_currentObject;
+    std::unique_ptr<JS::PersistentRootedValue> m_currentFunction;
+    std::string m_currentName;
+    // Main thread: the nesting of calls into the scripts.
+    int m_depth = 0;
+
+    // The watchdog and what it watches. The running call's start and its
+    // interruption change under the mutex only.
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_ends = false;
+    bool m_callRunning = false;
+    std::chrono::steady_clock::time_point m_callStart;
+    std::chrono::milliseconds m_timeLimit;
+    std::atomic<int> m_reason{kNotInterrupted};
+    bool m_exitCalls = false;
+    std::chrono::milliseconds m_exitLimit{0};
+    bool m_exitCallTimedOut = false;
+    // The running call's memory is due to be looked at, by the main thread
+    // at the interruption asked for with it (the engine's figures are read
+    // there): the watchdog asks whenever the program grew by the memory
+    // limit's look step since it last asked (the resident figure then is
+    // `m_lookedAtResident`), and so does every collection.
+    std::atomic<bool> m_memoryCheckDue{false};
+    std::uint64_t m_lookedAtResident = 0;
+    // The window's events are due to be looked at for a close, by the main
+    // thread at the interruption asked for with it (the events are the
+    // loop's): the watchdog asks every so often while a call runs that long,
+    // outside the exit calls. When it last asked.
+    std::atomic<bool> m_endLookDue{false};
+    std::chrono::steady_clock::time_point m_endLookedAt;
+
+    // What the watchdog stopped for running too long: never run again.
+    std::vector<TimedOutWork> m_timedOut;
+    // Main thread: the work under way when the running call was cut at its
+    // time limit (the innermost: what ran too long), once the cut was taken
+    // there; the time-out names it.
+    bool m_cutTaken = false;
+    std::unique_ptr<JS::PersistentRootedObject> m_cutObject;
+    std::unique_ptr<JS::PersistentRootedValue> m_cutFunction;
+    std::string m_cutName;
+    // Main thread: for work of no component's (a getter on the global
+    // object, a script run whole), the script whose code ran at the cut.
+    std::shared_ptr<VxComponentScriptSource> m_cutScript;
+};
