@@ -1,12 +1,17 @@
 // The examples of docs/first-script.md, read out of the page itself: each
 // description is saved as game.json in a copy of the minimal game's folder,
 // packed by vxpack as the page tells, and played by the real player as the
-// page tells; the log lines the page shows after it come in that order, and
-// the scripts' text kept with the progress is the one the page's last
-// "save: " line gives (none without one).
+// page tells; the log lines the page shows after it come in that order,
+// every warning and error line the player logs is among them, and the
+// scripts' text kept with the progress is the one the page's last "save: "
+// line gives (none without one). Each example has a name of its own, so
+// that none starts with what another saved.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,14 +81,29 @@ std::string trimmed(const std::string& line)
 
 class VxFirstScript;
 
-// One example of the page: its section, what the saved progress holds before
-// the start, and what the page tells the reader to do once the player runs.
+// One example of the page: its section, and what the page tells the reader
+// to do once the player runs.
 struct Example {
     const char* name;
     const char* heading;
-    playertest::Store storedBefore;
     std::function<void(VxFirstScript&)> play;
 };
+
+// The examples' sections of the page.
+const char* const kHeadings[] = {"A script on an entity of the 3D scene", "A script on an object of a 2D world",
+                                 "A button's onClick, and the saved progress"};
+
+// The "Application Name" of an example's description: its window's title and
+// the name its progress is kept under.
+std::string applicationNameOf(const json& description)
+{
+    for (const json& model : description["models"]) {
+        if (model["class"] == "VxModelGeneralSettings") {
+            return model["attributes"].value("Application Name", "");
+        }
+    }
+    return "";
+}
 
 void PrintTo(const Example& example, std::ostream* os)
 {
@@ -92,14 +112,16 @@ void PrintTo(const Example& example, std::ostream* os)
 
 class VxFirstScript : public playertest::VxPlayerProcess, public testing::WithParamInterface<Example> {
 public:
-    // The example's window, once its first screen shows.
+    // The example's window, titled with its name, once its first screen shows.
     Window window()
     {
         if (m_window == 0) {
-            m_window = waitForWindow("First Script");
+            m_window = waitForWindow(title);
         }
         return m_window;
     }
+
+    std::string title;
 
     // Right picks the menu's one button, Space presses it.
     void pressPlay()
@@ -107,6 +129,20 @@ public:
         EXPECT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu")) << logText();
         typeKey(window(), XK_Right);
         typeKey(window(), XK_space);
+    }
+
+    // The white pixels of the window: letters, where the scenes have none.
+    int whitePixels()
+    {
+        const Picture picture = grab(window());
+        int count = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const std::uint32_t pixel = picture.at(x, y);
+                count += Picture::red(pixel) > 230 && Picture::green(pixel) > 230 && Picture::blue(pixel) > 230 ? 1 : 0;
+            }
+        }
+        return count;
     }
 
     using VxPlayerProcess::click;
@@ -119,26 +155,22 @@ private:
 };
 
 const Example kExamples[] = {
-    {"EntityOfThe3DScene",
-     "A script on an entity of the 3D scene",
-     {},
+    {"EntityOfThe3DScene", kHeadings[0],
      [](VxFirstScript& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] 60 updates", true));
+         // The lamp is seen: its label's white letters over the sky and the ground.
+         EXPECT_GT(game.whitePixels(), 150);
          game.typeKey(game.window(), XK_space);
          ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] signal Switch false", true));
          // The middle of the window, (568, 320) of the design.
          const playertest::WindowGeometry geometry = game.geometryOf(game.window());
          game.click(game.window(), geometry.width / 2, geometry.height / 2);
-         ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] touch at", true));
+         ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] touch ended", true));
      }},
-    {"ObjectOfA2DWorld",
-     "A script on an object of a 2D world",
-     {},
+    {"ObjectOfA2DWorld", kHeadings[1],
      [](VxFirstScript& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
-    {"ButtonOnClickAndSavedProgress",
-     "A button's onClick, and the saved progress",
-     {{"SettingsJS", "{\"presses\":1}"}},
+    {"ButtonOnClickAndSavedProgress", kHeadings[2],
      [](VxFirstScript& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("[VxNavigationController] open 3D scene: Field"));
@@ -175,9 +207,8 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
         "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     workFolder += "/game";
-    if (!example.storedBefore.empty()) {
-        writeStore("First Script", example.storedBefore);
-    }
+    title = applicationNameOf(description);
+    ASSERT_FALSE(title.empty());
     start();
     example.play(*this);
     // Then the reader closes the window.
@@ -188,6 +219,11 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
         line = trimmed(line);
         EXPECT_NE(line.rfind("E:", 0), 0u) << line;
         EXPECT_NE(line.rfind("JS Error", 0), 0u) << line;
+        // A warning the page does not show is one its reader would not expect.
+        if (line.rfind("W:", 0) == 0) {
+            EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end())
+                << "the player logs \"" << line << "\", which the page's listing leaves out";
+        }
     }
     int at = -1;
     std::string saved;
@@ -200,7 +236,21 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
         }
     }
     // The scripts' text kept with the progress: none where no save gave one.
-    EXPECT_EQ(readStore("First Script")["SettingsJS"], saved);
+    EXPECT_EQ(readStore(title)["SettingsJS"], saved);
+}
+
+// Each example keeps its progress under a name of its own: none starts with
+// the text another one saved.
+TEST(VxFirstScriptPage, EachExampleHasANameOfItsOwn)
+{
+    const std::string page = testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md");
+    std::set<std::string> names;
+    for (const char* heading : kHeadings) {
+        const std::string name =
+            applicationNameOf(json::parse(textOf(onlyBlock(blocksOfSection(page, heading), "json"))));
+        EXPECT_FALSE(name.empty()) << heading;
+        EXPECT_TRUE(names.insert(name).second) << "\"" << name << "\" names two examples";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, VxFirstScript, testing::ValuesIn(kExamples),
