@@ -87,7 +87,8 @@ public:
     // code (a getter, a Proxy's trap on the way): one that runs too long
     // keeps the function from being looked up again; a lookup that meets
     // plain properties only runs none and costs no more than the engine's
-    // own.
+    // own. Under ExitCalls, a script component whose script was cut for
+    // running too long is not called (one line says so).
     bool callFunctionWithResult(JS::HandleObject object, const char* name, const JS::HandleValueArray& args,
                                 JS::MutableHandleValue result, bool silent, bool* missing = nullptr);
     bool callFunction(JS::HandleObject object, const char* name, const JS::HandleValueArray& args, bool silent,
@@ -194,7 +195,10 @@ public:
 
     // How long one call into the scripts (with the promise jobs it leaves)
     // may run before the watchdog stops it with "E: script timed out after
-    // N s"; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS unless changed.
+    // N s", naming the script whose code ran (the innermost scripted
+    // frame's) when it is not the work's own: that script is stopped, the
+    // work is cut this once; the build setting VX_SCRIPT_TIME_LIMIT_SECONDS
+    // unless changed.
     void setTimeLimit(std::chrono::milliseconds limit);
     // What the scripts may hold in all, by the engine's own count (its heap
     // of objects and what they hold beside it: the elements of arrays, the
