@@ -178,8 +178,11 @@ void VxScriptWatch::finishOutermost()
     }
     if (reason == kTimedOut) {
         tellTimeOut(limit);
+    } else if (reason == kStopRequested && m_cutTaken && m_cutRanLong) {
+        keepFromTheEnd();
     }
     m_cutTaken = false;
+    m_cutRanLong = false;
     m_cutObject->set(nullptr);
     m_cutFunction->setUndefined();
     m_cutName.clear();
@@ -206,7 +209,7 @@ void VxScriptWatch::tellTimeOut(std::chrono::milliseconds limit)
     // on a shared prototype, a Proxy it put in another's way): that script
     // is named and stopped, and the work it ran in is cut for this once.
     const std::shared_ptr<VxComponentScriptSource> running = m_cutTaken ? m_cutScript : nullptr;
-    const bool another = running && worksScript && running->componentModelId() != worksScript->componentModelId();
+    const bool another = anotherScript(running, worksScript);
     const std::shared_ptr<VxComponentScriptSource> named = worksScript && !another ? worksScript : running;
     std::string where;
     if (named) {
@@ -232,6 +235,31 @@ void VxScriptWatch::tellTimeOut(std::chrono::milliseconds limit)
     // The jobs of what is stopped now are dropped, not left to run as the
     // work of whatever call ends next.
     m_host.jobs().dropStopped();
+}
+
+bool VxScriptWatch::anotherScript(const std::shared_ptr<VxComponentScriptSource>& running,
+                                  const std::shared_ptr<VxComponentScriptSource>& worksScript)
+{
+    return running && worksScript && running->componentModelId() != worksScript->componentModelId();
+}
+
+void VxScriptWatch::keepFromTheEnd()
+{
+    // The end gives each of its calls little time, and the code that ran
+    // this long when the program was asked to end would run as long again
+    // (an endless getter or trap that the end's lookups meet): what ran it
+    // is not run there, as after a time-out, with no line before the end's.
+    JSObject* owner = m_cutObject->get();
+    const std::shared_ptr<VxComponentScriptSource> worksScript =
+        owner != nullptr ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
+    if (anotherScript(m_cutScript, worksScript)) {
+        stopScript(m_cutScript->componentModelId());
+    } else if (owner != nullptr) {
+        TimedOutWork stopped;
+        stopped.owner = std::make_unique<JS::PersistentRootedObject>(m_cx, owner);
+        stopped.name = m_cutName;
+        m_timedOut.push_back(std::move(stopped));
+    }
 }
 
 bool VxScriptWatch::timedOut(JSObject* owner, const JS::Value& function, const std::string& name,
@@ -404,10 +432,15 @@ bool VxScriptWatch::interrupt()
         }
     }
     VxScriptErrorReporter& reporter = m_host.reporter();
-    if (m_reason == kTimedOut && !m_cutTaken && m_depth != 0) {
-        // The work that runs now is what ran too long, and the code that
-        // runs now is the script's that made it so.
+    if ((m_reason == kTimedOut || m_reason == kStopRequested) && !m_cutTaken && m_depth != 0) {
+        // The work that runs now is what ran too long (or what runs when
+        // the program is asked to end), and the code that runs now is the
+        // script's that made it so.
         m_cutTaken = true;
+        // A call that has run a tenth of its time limit when the program is
+        // asked to end (a second of the player's ten) is kept from the
+        // calls at the end, as one that ran too long.
+        m_cutRanLong = std::chrono::steady_clock::now() - m_callStart >= m_timeLimit / 10;
         m_cutObject->set(m_currentObject->get());
         m_cutFunction->set(m_currentFunction->get());
         m_cutName = m_currentName;

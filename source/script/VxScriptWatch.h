@@ -156,6 +156,12 @@ private:
     void tellTimeOut(std::chrono::milliseconds limit);
     // Whether the code running now is of a stopped script.
     bool stoppedScriptRunning() const;
+    // Whether the code that ran is of another script than the work's.
+    static bool anotherScript(const std::shared_ptr<VxComponentScriptSource>& running,
+                              const std::shared_ptr<VxComponentScriptSource>& worksScript);
+    // A call that had run long when the program was asked to end: the
+    // script whose code ran then is not run at the end.
+    void keepFromTheEnd();
     // The watchdog thread: stops a call that runs too long or while the
     // program is asked to end.
     void run();
@@ -207,6 +213,8 @@ private:
     // time limit (the innermost: what ran too long), once the cut was taken
     // there; the time-out names it.
     bool m_cutTaken = false;
+    // The cut was taken after the call had run long (a stop's cut).
+    bool m_cutRanLong = false;
     std::unique_ptr<JS::PersistentRootedObject> m_cutObject;
     std::unique_ptr<JS::PersistentRootedValue> m_cutFunction;
     std::string m_cutName;

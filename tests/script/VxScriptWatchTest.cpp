@@ -302,6 +302,82 @@ INSTANTIATE_TEST_SUITE_P(
                                "update"}),
     RowName());
 
+namespace {
+
+struct LongAtTheStopCase {
+    const char* name;
+    // The Long script: what it puts in its own way (its update's lookup
+    // then runs without end) or, at its update, in everyone's (the Idle's
+    // lookup of its update then does).
+    const char* script;
+};
+
+void PrintTo(const LongAtTheStopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScriptsRunningLongAtTheStop : public ScriptWatch, public testing::WithParamInterface<LongAtTheStopCase> {};
+
+} // namespace
+
+// The program is asked to end while a call has run long (a tenth of the
+// time limit) in a script's endless lookup: that script's code is not run
+// at the end either, so that the end takes no time; the other scripts are
+// told as ever, and no line names them.
+TEST_P(ScriptsRunningLongAtTheStop, AreNotRunAtTheEnd)
+{
+    std::unique_ptr<VxComponentScript> longer = makeComponent("Hero", "Long", GetParam().script);
+    std::unique_ptr<VxComponentScript> idle = makeComponent("Hero", "Idle", "var x = 1;");
+    std::unique_ptr<VxComponentScript> bystander =
+        makeComponent("Hero", "Bystander", "function onRemove() { log('[bystander] removed'); }");
+    ASSERT_TRUE(longer && idle && bystander);
+    Clock::duration elapsed{};
+    std::string logged;
+    {
+        IdleApplication application;
+        std::thread stopper([] {
+            std::this_thread::sleep_for(kLimit / 2);
+            raise(SIGTERM);
+        });
+        captureLog([&] {
+            longer->update(0.016f);
+            idle->update(0.016f);
+        });
+        stopper.join();
+        logged = timed(
+            [&] {
+                VxScriptController::ExitCalls exitCalls(*host(), kLimit);
+                for (VxComponentScript* told : {longer.get(), idle.get(), bystander.get()}) {
+                    told->tellRemoval([&] { return !exitCalls.timedOut(); });
+                }
+            },
+            &elapsed);
+    }
+    IdleApplication next;
+    EXPECT_EQ(countLines(logged, "JS Log: [bystander] removed"), 1) << logged;
+    EXPECT_EQ(countLines(logged, "timed out"), 0) << logged;
+    EXPECT_EQ(countLines(logged, "Idle"), 0) << logged;
+    EXPECT_EQ(countLines(logged, "Bystander"), 0) << logged;
+    EXPECT_LT(elapsed, kLimit / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ScriptsRunningLongAtTheStop,
+    testing::Values(LongAtTheStopCase{"ProxyTrapsInItsOwnWay",
+                                      "Object.setPrototypeOf(component, new Proxy(Object.getPrototypeOf(component), "
+                                      "{\n    has: function (target, key) { for (;;) {} } }));\n"},
+                    LongAtTheStopCase{"GettersOnObjectsPrototype",
+                                      "var poisoned = false;\n"
+                                      "function update(dt) {\n"
+                                      "    if (poisoned) { return; }\n"
+                                      "    poisoned = true;\n"
+                                      "    ['update', 'onRemove'].forEach(function (k) {\n"
+                                      "        Object.defineProperty(Object.prototype, k, { configurable: true,\n"
+                                      "            get: function () { for (;;) {} } }); });\n"
+                                      "}\n"}),
+    RowName());
+
 // --- The code after a cut -------------------------------------------------
 
 namespace {
