@@ -401,6 +401,9 @@ TEST_F(GameToolsTest, EachToolsHelpListsEveryOption)
         {"vxdump", {"--dictionary"}},
         {"vxjs", {"--startup", "--time-limit", "--component", "--updates"}},
         {"vxbench", {"--repeat", "--dir", "--threads", "--children"}},
+        {"vxbench3d",
+         {"--shadows", "--scene", "--ground-body", "--plain", "--shortcuts", "--raw", "--scripts", "--warmup",
+          "--seconds", "--seed", "--shot"}},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.tool, "--help", folder.path());
@@ -516,6 +519,7 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxbench3d", "--warmup '' 10", "vxbench3d: --warmup takes seconds from 0 to 3600, not \"\""},
         {"vxbench3d", "--seed -1 10", "vxbench3d: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
         {"vxbench3d", "10 20", "vxbench3d: one N only, not also 20"},
+        {"vxbench3d", "--scripts --raw 10", "vxbench3d: --raw draws the boxes' scene, not the scripts' (--scripts)"},
         {"vxdump", "--bogus", "vxdump: no option --bogus"},
         {"vxdump", "--dictionary --bogus", "vxdump: no option --bogus"},
         {"vxdump", "a b", "vxdump: one FOLDER only, not also b"},
