@@ -12,11 +12,12 @@
 #include <js/Interrupt.h>
 #include <jsapi.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 
 namespace {
 
@@ -27,16 +28,25 @@ constexpr std::chrono::milliseconds kWatchInterval(20);
 // for a close.
 constexpr std::chrono::milliseconds kEndLookInterval(100);
 
-// The program's resident memory, or 0 when it cannot be read.
-std::uint64_t residentBytes()
+// The program's resident memory, read from its statm file (its descriptor,
+// kept open), or 0 when it cannot be read.
+std::uint64_t residentBytes(int statm)
 {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t size = 0;
-    std::uint64_t resident = 0;
-    if (!(statm >> size >> resident)) {
+    char text[128];
+    const ssize_t length = statm >= 0 ? pread(statm, text, sizeof text - 1, 0) : -1;
+    if (length <= 0) {
         return 0;
     }
-    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    text[length] = '\0';
+    // The size, then the resident pages.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    const char* resident = end;
+    const unsigned long long pages = std::strtoull(resident, &end, 10);
+    if (end == resident) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
 } // namespace
@@ -59,6 +69,8 @@ void VxScriptWatch::start(JSContext* cx)
     m_cutObject = std::make_unique<JS::PersistentRootedObject>(cx);
     m_cutFunction = std::make_unique<JS::PersistentRootedValue>(cx);
     JS_AddInterruptCallback(cx, onInterrupt);
+    m_statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    m_lastResident = residentBytes(m_statm);
     m_thread = std::thread(&VxScriptWatch::run, this);
 }
 
@@ -71,6 +83,10 @@ void VxScriptWatch::stop()
         }
         m_wake.notify_all();
         m_thread.join();
+    }
+    if (m_statm >= 0) {
+        close(m_statm);
+        m_statm = -1;
     }
     m_timedOut.clear();
     m_currentObject.reset();
@@ -132,12 +148,13 @@ void VxScriptWatch::beginOutermost()
 {
     // A collection of a full heap takes long: not when the program ends.
     m_host.memory().beginCall(!m_exitCalls && !engine::Application::stopRequested());
-    const std::uint64_t resident = residentBytes();
     m_cutTaken = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_callRunning = true;
     m_callStart = std::chrono::steady_clock::now();
-    m_lookedAtResident = resident;
+    // The program's growth is counted from the watchdog's last reading,
+    // taken at most one look before: no system call per call.
+    m_lookedAtResident = m_lastResident;
     m_memoryCheckDue = false;
     m_endLookDue = false;
     m_reason = kNotInterrupted;
@@ -324,6 +341,13 @@ void VxScriptWatch::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_ends) {
         m_wake.wait_for(lock, kWatchInterval);
+        // Read at every look, whether a call runs or not, for the calls
+        // that begin before the next; not under the lock, which the calls'
+        // beginnings and ends take.
+        lock.unlock();
+        const std::uint64_t resident = residentBytes(m_statm);
+        lock.lock();
+        m_lastResident = resident;
         if (!m_callRunning) {
             continue;
         }
@@ -348,7 +372,6 @@ void VxScriptWatch::run()
             // The engine's figures are read on the main thread, which an
             // interruption holds up: only once the program grew (a call
             // begins within what the scripts may hold).
-            const std::uint64_t resident = residentBytes();
             if (resident < m_lookedAtResident + VxScriptMemoryLimit::kLookStepBytes) {
                 m_lookedAtResident = std::min(m_lookedAtResident, resident);
             } else {
