@@ -28,11 +28,13 @@
 #include <jsfriendapi.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,14 @@ struct VxScriptController::State {
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
     // Main thread: the callbacks that native code keeps (VxScriptCallback).
     std::unordered_set<VxScriptCallback*> callbacks;
+    // The names that calls look up ("update", "init", …), each with its
+    // atom, pinned: atomized once, not at every call. A pinned atom is
+    // neither collected nor moved.
+    struct PinnedName {
+        std::string text;
+        JSString* atom;
+    };
+    std::vector<PinnedName> pinnedNames;
     VxScriptWatch watch;
     VxScriptMemoryLimit memory;
     VxScriptJobQueue jobs;
@@ -470,9 +480,8 @@ VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject obje
                                                            JS::MutableHandleValue found) const
 {
     JSContext* cx = state_->cx;
-    JSString* atom = JS_AtomizeAndPinString(cx, name);
+    JSString* atom = pinnedName(name);
     if (atom == nullptr) {
-        JS_ClearPendingException(cx);
         return Lookup::kMayRunScript;
     }
     JS::RootedId id(cx, JS::PropertyKey::fromPinnedString(atom));
@@ -502,6 +511,25 @@ VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject obje
         }
     }
     return Lookup::kMissing;
+}
+
+JSString* VxScriptController::pinnedName(const char* name) const
+{
+    // The names are few: the script functions' and the settings'.
+    constexpr std::size_t kKeptNames = 32;
+    std::vector<State::PinnedName>& names = state_->pinnedNames;
+    for (const State::PinnedName& kept : names) {
+        if (std::strcmp(kept.text.c_str(), name) == 0) {
+            return kept.atom;
+        }
+    }
+    JSString* atom = JS_AtomizeAndPinString(state_->cx, name);
+    if (atom == nullptr) {
+        JS_ClearPendingException(state_->cx);
+    } else if (names.size() < kKeptNames) {
+        names.push_back({name, atom});
+    }
+    return atom;
 }
 
 bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner,

@@ -244,6 +244,9 @@ private:
     // Proxy, an object of no ordinary kind on the way).
     enum class Lookup { kFound, kMissing, kMayRunScript };
     Lookup plainLookup(JS::HandleObject object, const char* name, JS::MutableHandleValue found) const;
+    // The name's atom, pinned (made once per name), or null when it cannot
+    // be made.
+    JSString* pinnedName(const char* name) const;
     // The callbacks whose owners a stop for memory reaches (VxScriptCallback
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);
