@@ -13,6 +13,7 @@
 #include <jsapi.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,26 @@ constexpr std::chrono::milliseconds kWatchInterval(20);
 // How often a call that runs this long has the window's events looked at
 // for a close.
 constexpr std::chrono::milliseconds kEndLookInterval(100);
+
+// When a call begins, for its time limit: the kernel's coarse monotonic
+// clock (its time at the last tick, read without the processor's counter)
+// plus its resolution, so never before the call's true start and at most a
+// tick (a few ms) after it; the steady clock reads the same clock finely.
+std::chrono::steady_clock::time_point callStartTime()
+{
+    static const std::chrono::nanoseconds resolution = [] {
+        timespec tick{};
+        return clock_getres(CLOCK_MONOTONIC_COARSE, &tick) == 0
+                   ? std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec)
+                   : std::chrono::nanoseconds(-1);
+    }();
+    timespec now{};
+    if (resolution.count() < 0 || clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) {
+        return std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) + resolution));
+}
 
 // The program's resident memory, read from its statm file (its descriptor,
 // kept open), or 0 when it cannot be read.
@@ -151,7 +172,7 @@ void VxScriptWatch::beginOutermost()
     m_cutTaken = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_callRunning = true;
-    m_callStart = std::chrono::steady_clock::now();
+    m_callStart = callStartTime();
     // The program's growth is counted from the watchdog's last reading,
     // taken at most one look before: no system call per call.
     m_lookedAtResident = m_lastResident;
