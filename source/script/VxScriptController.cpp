@@ -116,7 +116,8 @@ struct VxScriptController::State {
     JSContext* cx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> global;
     std::unordered_map<uint32_t, std::unique_ptr<JS::PersistentRootedScript>> compiledScripts;
-    std::unordered_map<uint8_t, std::unique_ptr<JS::PersistentRootedObject>> constructors;
+    // By index (kConstructorCount of them); empty where start-up found none.
+    std::unique_ptr<JS::PersistentRootedObject> constructors[kConstructorCount];
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
     // Main thread: the callbacks that native code keeps (VxScriptCallback).
     std::unordered_set<VxScriptCallback*> callbacks;
@@ -128,6 +129,7 @@ struct VxScriptController::State {
         JSString* atom;
     };
     std::vector<PinnedName> pinnedNames;
+    std::size_t lastPinnedName = 0;
     VxScriptWatch watch;
     VxScriptMemoryLimit memory;
     VxScriptJobQueue jobs;
@@ -281,7 +283,9 @@ VxScriptController::~VxScriptController()
     // Every root goes before the context.
     s.memory.stop();
     s.compiledScripts.clear();
-    s.constructors.clear();
+    for (std::unique_ptr<JS::PersistentRootedObject>& constructor : s.constructors) {
+        constructor.reset();
+    }
     s.prototypes.clear();
     s.global.reset();
     if (s.cx != nullptr) {
@@ -518,9 +522,16 @@ JSString* VxScriptController::pinnedName(const char* name) const
     // The names are few: the script functions' and the settings'.
     constexpr std::size_t kKeptNames = 32;
     std::vector<State::PinnedName>& names = state_->pinnedNames;
-    for (const State::PinnedName& kept : names) {
-        if (std::strcmp(kept.text.c_str(), name) == 0) {
-            return kept.atom;
+    // The name of the call before first: a frame calls "update" over and
+    // over.
+    std::size_t& last = state_->lastPinnedName;
+    if (last < names.size() && std::strcmp(names[last].text.c_str(), name) == 0) {
+        return names[last].atom;
+    }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (std::strcmp(names[index].text.c_str(), name) == 0) {
+            last = index;
+            return names[index].atom;
         }
     }
     JSString* atom = JS_AtomizeAndPinString(state_->cx, name);
@@ -633,8 +644,7 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
 
 JSObject* VxScriptController::jsConstructor(uint8_t index) const
 {
-    auto found = state_->constructors.find(index);
-    return found != state_->constructors.end() ? found->second->get() : nullptr;
+    return index < kConstructorCount && state_->constructors[index] ? state_->constructors[index]->get() : nullptr;
 }
 
 JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::HandleValueArray& args)
