@@ -3,7 +3,8 @@
 // packed by vxpack as the page tells, and played by the real player as the
 // page tells; the log lines the page shows after it come in that order, and
 // the scripts' text kept with the progress is the one the page's last
-// "save: " line gives (none without one).
+// "save: " line gives (none without one). The page's counter goes on counting
+// from one start to the next.
 
 #include <functional>
 #include <map>
@@ -74,7 +75,7 @@ std::string trimmed(const std::string& line)
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
-class VxFirstScript;
+class VxFirstScriptGame;
 
 // One example of the page: its section, what the saved progress holds before
 // the start, and what the page tells the reader to do once the player runs.
@@ -82,7 +83,7 @@ struct Example {
     const char* name;
     const char* heading;
     playertest::Store storedBefore;
-    std::function<void(VxFirstScript&)> play;
+    std::function<void(VxFirstScriptGame&)> play;
 };
 
 void PrintTo(const Example& example, std::ostream* os)
@@ -90,7 +91,8 @@ void PrintTo(const Example& example, std::ostream* os)
     *os << example.name;
 }
 
-class VxFirstScript : public playertest::VxPlayerProcess, public testing::WithParamInterface<Example> {
+// The game of one of the page's examples, packed as the page tells.
+class VxFirstScriptGame : public playertest::VxPlayerProcess {
 public:
     // The example's window, once its first screen shows.
     Window window()
@@ -99,6 +101,31 @@ public:
             m_window = waitForWindow("First Script");
         }
         return m_window;
+    }
+
+    // Saves the description of the page's section in a copy of the minimal
+    // game's folder and packs it as the page tells (loose files), into the
+    // folder the player then plays; returns the section's blocks.
+    std::multimap<std::string, std::vector<std::string>> packExample(const std::string& heading)
+    {
+        const auto blocks =
+            blocksOfSection(testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md"), heading);
+        const std::string source = workFolder + "/first-script";
+        std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", source,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(source + "/game.json") << textOf(onlyBlock(blocks, "json"));
+        const std::string command =
+            "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        workFolder += "/game";
+        return blocks;
+    }
+
+    // Starts the player again: a window of its own.
+    void restart()
+    {
+        m_window = 0;
+        start();
     }
 
     // Right picks the menu's one button, Space presses it.
@@ -118,11 +145,15 @@ private:
     Window m_window = 0;
 };
 
+class VxFirstScript : public VxFirstScriptGame, public testing::WithParamInterface<Example> {};
+
+const char* const kCounterHeading = "A button's onClick, and the saved progress";
+
 const Example kExamples[] = {
     {"EntityOfThe3DScene",
      "A script on an entity of the 3D scene",
      {},
-     [](VxFirstScript& game) {
+     [](VxFirstScriptGame& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] 60 updates", true));
          game.typeKey(game.window(), XK_space);
@@ -135,11 +166,11 @@ const Example kExamples[] = {
     {"ObjectOfA2DWorld",
      "A script on an object of a 2D world",
      {},
-     [](VxFirstScript& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
+     [](VxFirstScriptGame& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
     {"ButtonOnClickAndSavedProgress",
-     "A button's onClick, and the saved progress",
+     kCounterHeading,
      {{"SettingsJS", "{\"presses\":1}"}},
-     [](VxFirstScript& game) {
+     [](VxFirstScriptGame& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("[VxNavigationController] open 3D scene: Field"));
      }},
@@ -150,10 +181,8 @@ const Example kExamples[] = {
 TEST_P(VxFirstScript, PlaysAsThePageSays)
 {
     const Example& example = GetParam();
-    const auto blocks =
-        blocksOfSection(testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md"), example.heading);
-    const std::string descriptionText = textOf(onlyBlock(blocks, "json"));
-    const json description = json::parse(descriptionText);
+    const auto blocks = packExample(example.heading);
+    const json description = json::parse(textOf(onlyBlock(blocks, "json")));
     const std::string script = textOf(onlyBlock(blocks, "js"));
     const std::vector<std::string> expected = onlyBlock(blocks, "text");
     ASSERT_FALSE(expected.empty());
@@ -165,16 +194,6 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
     }
     EXPECT_EQ(carried, 1);
 
-    // Saved in a copy of the minimal game's folder and packed as the page
-    // tells: loose files.
-    const std::string source = workFolder + "/first-script";
-    std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", source,
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(source + "/game.json") << descriptionText;
-    const std::string command =
-        "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    workFolder += "/game";
     if (!example.storedBefore.empty()) {
         writeStore("First Script", example.storedBefore);
     }
@@ -205,3 +224,24 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
 
 INSTANTIATE_TEST_SUITE_P(Rows, VxFirstScript, testing::ValuesIn(kExamples),
                          [](const testing::TestParamInfo<Example>& info) { return info.param.name; });
+
+// Three starts of the counter with one settings folder, one press each: the
+// count goes on from what the start before saved, and a start with saved
+// progress warns of nothing.
+TEST_F(VxFirstScriptGame, TheCounterGoesOnFromOneStartToTheNext)
+{
+    packExample(kCounterHeading);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        restart();
+        pressPlay();
+        ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Field"));
+        stopAndExpectExitWithinASecond(window());
+        const std::vector<std::string> lines = logLines();
+        EXPECT_GE(find(lines, "JS Log: [menu] presses: " + std::to_string(run) + " "), 0) << logText();
+        if (run > 1) {
+            EXPECT_EQ(warningsAndErrors(), std::vector<std::string>()) << logText();
+        }
+        EXPECT_EQ(readStore("First Script")["SettingsJS"], "{\"presses\":" + std::to_string(run) + "}");
+    }
+}
