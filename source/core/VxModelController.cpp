@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -543,7 +544,43 @@ void logFileError(const std::string& file, const char* what)
     log("[VxModelController] load data - error: %s: %s", file.c_str(), what);
 }
 
+// Why the loose file at the path, taken as the engine's file search takes it
+// (under its first search path, the working folder), cannot be read:
+// "cannot read <full path>: <the system's reason>", or empty when it can
+// be, and, unless missingCounts, when nothing is there.
+std::string whyLooseFileUnreadable(const std::string& path, bool missingCounts)
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        const std::vector<std::string> searched = files->getSearchPaths();
+        fullPath = path.empty() || path[0] == '/' || searched.empty() ? path : searched.front() + path;
+        struct stat status;
+        if (!missingCounts && ::stat(fullPath.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            return std::string();
+        }
+    }
+    return engine::FileUtils::whyUnreadable(fullPath);
+}
+
 } // namespace
+
+void VxModelController::failLooseFile(const std::string& unreadable)
+{
+    log("[VxModelController] load data - fail");
+    lastError = "Unable to load data";
+    if (!unreadable.empty()) {
+        noteUnreadableFile(unreadable);
+    }
+}
+
+void VxModelController::noteUnreadableFile(const std::string& unreadable)
+{
+    log("[VxModelController] %s", unreadable.c_str());
+    if (std::find(m_unreadableFiles.begin(), m_unreadableFiles.end(), unreadable) == m_unreadableFiles.end()) {
+        m_unreadableFiles.push_back(unreadable);
+    }
+}
 
 bool VxModelController::loadingStopped() const
 {
@@ -747,7 +784,15 @@ std::unique_ptr<char[]> VxModelController::readFileArchive(const std::string& en
 int VxModelController::loadData(const std::string& path, int pass, const std::string& next)
 {
     if (!engine::FileUtils::getInstance()->isFileExist(path)) {
-        return 1;
+        // Nothing there ends the class quietly; something there that is no
+        // file to read (a folder) is a file that cannot be read.
+        const std::string unreadable = whyLooseFileUnreadable(path, false);
+        if (unreadable.empty()) {
+            return 1;
+        }
+        log("[VxModelController] load data(%d) for class from file: %s", pass, path.c_str());
+        failLooseFile(unreadable);
+        return 2;
     }
     log("[VxModelController] load data(%d) for class from file: %s", pass, path.c_str());
     std::uint64_t size = 0;
@@ -756,8 +801,8 @@ int VxModelController::loadData(const std::string& path, int pass, const std::st
         return 0;
     }
     if (!bytes) {
-        log("[VxModelController] load data - fail");
-        lastError = "Unable to load data";
+        // An empty file has nothing to read and no reason to name.
+        failLooseFile(whyLooseFileUnreadable(path, true));
         return 2;
     }
     if (!next.empty() && m_workers->threadCount() > 0) {
@@ -1889,6 +1934,7 @@ bool VxModelController::loadNextArchiveEntry(const std::string& scrambledPasswor
 
 void VxModelController::preloadStartupModels(const std::string& packagePath, const std::string& scrambledPassword)
 {
+    m_unreadableFiles.clear();
     std::uint64_t keySize = 0;
     std::unique_ptr<char[]> keys;
     try {
@@ -1906,6 +1952,12 @@ void VxModelController::preloadStartupModels(const std::string& packagePath, con
     }
     if (!keys || keySize == 0) {
         log("Failed to load keys");
+        if (!useArchive) {
+            const std::string unreadable = whyLooseFileUnreadable(m_dataPath + "/Keys.pack", true);
+            if (!unreadable.empty()) {
+                noteUnreadableFile(unreadable);
+            }
+        }
         return;
     }
     // False once the preload is asked to stop: the files left are not read.

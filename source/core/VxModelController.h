@@ -133,6 +133,14 @@ public:
     // A package that cannot be opened, or whose entries refuse the password,
     // throws out of the operation: the loading has failed.
     //
+    // A loose file that is there and cannot be read (one it may not read, a
+    // folder in its place) ends its class in the pass as a missing one does,
+    // with "[VxModelController] load data - fail" and then the line
+    // "[VxModelController] cannot read <its full path>: <the system's
+    // reason>"; so does a loose Keys.pack that cannot be read, missing too,
+    // after "Failed to load keys". Each such file is kept in
+    // unreadableFiles().
+    //
     // Main thread, before the loader thread exists: reads the key table and
     // the models the loading screen needs (from the package at the path
     // when useArchive is set, else from the loose files).
@@ -185,6 +193,10 @@ public:
     std::unordered_map<std::string, VxModelCreator> classFactory;
     // The last loading error.
     std::string lastError;
+    // The files of the loading since the start-up preload that could not be
+    // read, each once, in the order met: "cannot read <full path>: <the
+    // system's reason>". Written by the loading thread, read once it is done.
+    const std::vector<std::string>& unreadableFiles() const { return m_unreadableFiles; }
     // The id counter: each model constructor increases it and takes the new
     // value (takeNextId), so ids start at 1 after a clear.
     std::uint32_t lastId = 0;
@@ -280,11 +292,18 @@ private:
     void stopLoadHelpers();
     // Moves the load state to its next pass; true when loading is done.
     bool finishPass();
+    // The loose file at the path could not be read: "load data - fail" and
+    // the last error, then the reason's line and the file kept, when there
+    // is a reason.
+    void failLooseFile(const std::string& unreadable);
+    // The reason's line logged and the file kept in m_unreadableFiles, once.
+    void noteUnreadableFile(const std::string& unreadable);
 
     std::map<std::uint32_t, std::vector<std::shared_ptr<VxModel>>> m_typeIndex;
     VxModelIdMap m_idMap;
     std::unordered_map<std::uint32_t, std::shared_ptr<VxModel>> m_secondaryIdMap;
     std::string m_dataPath;
+    std::vector<std::string> m_unreadableFiles;
     // The creator of the class the file being read named last, while the
     // file is read.
     std::string m_lastClassName;

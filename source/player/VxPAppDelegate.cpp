@@ -206,10 +206,18 @@ void VxPAppDelegate::completeLoading()
     if (VxPScreenUi* loadingScreen = VxNavigationController::getInstance()->uiScreen()) {
         loadingScreen->playBackgroundMusic();
     }
-    openFirstScreen();
+    if (!openFirstScreen() && !store->unreadableFiles().empty()) {
+        // What could not be read is why nothing shows: the player ends
+        // rather than keep an empty window.
+        m_unshownGame = store->unreadableFiles().front();
+        m_exitCode = 1;
+        if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
+            view->requestClose();
+        }
+    }
 }
 
-void VxPAppDelegate::openFirstScreen()
+bool VxPAppDelegate::openFirstScreen()
 {
     VxModelController* store = VxModelController::getInstance();
     VxNavigationController* navigation = VxNavigationController::getInstance();
@@ -219,16 +227,16 @@ void VxPAppDelegate::openFirstScreen()
         std::shared_ptr<VxModelLevelSection> section = store->getModelAs<VxModelLevelSection>(destinationId);
         if (!section) {
             log("Error Loading. Could not find the destination scene");
-            return;
+            return false;
         }
         navigation->open(section->findParentOfClass<VxModelScene>());
-        return;
+        return true;
     }
 
     std::shared_ptr<VxModelScreenStart> startScreen = store->firstModelOfClass<VxModelScreenStart>();
     if (!startScreen) {
         log("Error Loading. No start screen");
-        return;
+        return false;
     }
     std::shared_ptr<VxModel> target;
     const VxBaseAttribute* load = startScreen->attribute("Load");
@@ -238,7 +246,9 @@ void VxPAppDelegate::openFirstScreen()
     }
     if (!target || !navigation->open(target)) {
         log("Error Loading. Start screen is not connected");
+        return false;
     }
+    return true;
 }
 
 void VxPAppDelegate::applicationDidEnterBackground()

@@ -76,8 +76,14 @@ public:
     // What failLoading() says of a failure: its text, and for a package the
     // password does not open, the package and that cause before it.
     std::string loadingFailure(const std::exception& error) const;
-    // 0, or 1 after a failed load.
+    // 0, or 1 after a failed load or a game not shown.
     int exitCode() const { return m_exitCode; }
+    // When the loading ended with nothing to show (no start screen, or one
+    // that leads nowhere) after a file of the game could not be read: that
+    // file, "cannot read <file>: <the system's reason>", and the window
+    // closes; the program then ends as in a folder without a game. Empty
+    // otherwise.
+    const std::string& unshownGame() const { return m_unshownGame; }
 
     // The stored form of the package password: set by the program entry
     // before the loader thread starts, read by it for every package step,
@@ -89,7 +95,8 @@ public:
 
 private:
     void completeLoading();
-    void openFirstScreen();
+    // False when nothing could be opened (the line "Error Loading. …" says why).
+    bool openFirstScreen();
 
     // Raised by the loader thread as its last action, taken by the frame check.
     std::atomic<bool> m_loadingFinished{false};
@@ -105,5 +112,6 @@ private:
     bool m_loadingFailed = false;
     std::string m_loadingError;
     int m_exitCode = 0;
+    std::string m_unshownGame;
     bool m_endsAtOnce = false;
 };

@@ -99,6 +99,12 @@ std::string readWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+VxScriptController::ComponentScriptRunHook& componentScriptRunHook()
+{
+    static VxScriptController::ComponentScriptRunHook hook;
+    return hook;
+}
+
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
@@ -630,7 +636,7 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     JS::RootedValue result(cx);
     // Only a component made by this run is new; the others it made have no
     // owner and go.
-    return VxScriptClassTable::collectComponent([&]() -> JSObject* {
+    VxComponentScript* component = VxScriptClassTable::collectComponent([&]() -> JSObject* {
         {
             Watch call(*this, nullptr, JS::UndefinedHandleValue, "");
             if (!JS_ExecuteScript(cx, script, &result)) {
@@ -640,6 +646,16 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
         }
         return result.isObject() ? &result.toObject() : nullptr;
     });
+    if (const ComponentScriptRunHook& hook = componentScriptRunHook()) {
+        hook(*this);
+    }
+    return component;
+}
+
+VxScriptController::ComponentScriptRunHook VxScriptController::setComponentScriptRunHook(ComponentScriptRunHook hook)
+{
+    std::swap(componentScriptRunHook(), hook);
+    return hook;
 }
 
 JSObject* VxScriptController::jsConstructor(uint8_t index) const

@@ -89,21 +89,6 @@ class ScriptClasses : public ScriptHostTest {
 protected:
     // Runs a script in the global object and gives what it logged.
     std::string logOf(const std::string& source) { return run(source); }
-    // Runs a script that leaves a text in the global "text"; the text.
-    std::string textOf(const std::string& source)
-    {
-        EXPECT_EQ(run(source), "");
-        JSAutoRealm realm(cx(), host()->global());
-        JS::RootedObject global(cx(), host()->global());
-        JS::RootedValue value(cx());
-        std::string text;
-        if (!JS_GetProperty(cx(), global, "text", &value) || !value.isString() ||
-            !VxJsClass::stringToText(cx(), value.toString(), &text)) {
-            ADD_FAILURE() << "no text";
-        }
-        return text;
-    }
-
     void defineProbe(const JSClass* jsClass, JSNative native)
     {
         JSAutoRealm realm(cx(), host()->global());

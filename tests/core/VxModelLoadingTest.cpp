@@ -518,16 +518,21 @@ TEST_F(VxModelLoadingTest, AMissingOrEmptyKeyTablePreloadsNothing)
 {
     RawGame game;
     const std::string settings = game.record(1, "VxModelGeneralSettings");
+    // A loose one that is not there is named; an empty one is read and holds
+    // nothing; a package has no file of its own to name.
+    const std::string missing =
+        "[VxModelController] cannot read " + folder.path() + "data/Keys.pack: No such file or directory\n";
     struct Case {
         const char* what;
         bool package;
         std::vector<VxGameWriter::File> files;
+        std::string named;
     };
     const Case cases[] = {
-        {"missing, loose", false, {{"VxModelGeneralSettings.0.attributes.pack", settings}}},
-        {"empty, loose", false, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}},
-        {"missing, package", true, {{"VxModelGeneralSettings.0.attributes.pack", settings}}},
-        {"empty, package", true, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}},
+        {"missing, loose", false, {{"VxModelGeneralSettings.0.attributes.pack", settings}}, missing},
+        {"empty, loose", false, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}, ""},
+        {"missing, package", true, {{"VxModelGeneralSettings.0.attributes.pack", settings}}, ""},
+        {"empty, package", true, {{"Keys.pack", ""}, {"VxModelGeneralSettings.0.attributes.pack", settings}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -540,8 +545,9 @@ TEST_F(VxModelLoadingTest, AMissingOrEmptyKeyTablePreloadsNothing)
         store()->closeArchive();
         store()->clearAllModels();
         store()->useArchive = c.package;
-        EXPECT_EQ(preload(), "Failed to load keys\n");
+        EXPECT_EQ(preload(), "Failed to load keys\n" + c.named);
         EXPECT_TRUE(store()->allModels().empty());
+        EXPECT_EQ(store()->unreadableFiles().size(), c.named.empty() ? 0u : 1u);
     }
 }
 

@@ -1,8 +1,8 @@
-// Starts the real player in a folder whose data/ holds no game (default
-// settings, a portrait window titled "Untitled") and ends it the two ways a
-// user does: SIGTERM and the window's close button. In a folder without a
-// data/ folder, or with an empty one, or without a display, it opens no
-// window: one line, exit 1. On an X server that resets when its last client
+// Starts the real player in a folder whose data/ holds a key table and no
+// model file (default settings, a portrait window titled "Untitled") and ends
+// it the two ways a user does: SIGTERM and the window's close button. In a
+// folder without a data/ folder, or with an empty one, or without a display,
+// it opens no window: one line, exit 1. On an X server that resets when its last client
 // leaves, started just before it, its window opens there all the same.
 
 #include "VxPlayerProcess.h"
@@ -14,10 +14,10 @@ namespace {
 
 class VxPlayerEmptyFolder : public playertest::VxPlayerProcess {
 protected:
-    // A data/ folder with something in it that is no game.
+    // A data/ folder with a key table and no model file.
     void startWithoutAGame()
     {
-        writeFile("data/notes.txt", "no game here");
+        writeFile("data/Keys.pack", "no game here");
         start();
     }
 
@@ -97,7 +97,6 @@ TEST_F(VxPlayerEmptyFolder, OpensItsWindowAndEndsWithZeroOnSigterm)
     startWithoutAGame();
     ASSERT_NE(expectRunningWindow(), 0u);
     // Without a game there is nothing to show: the loading screen stays.
-    EXPECT_TRUE(waitForLogLine("Failed to load keys"));
     EXPECT_TRUE(waitForLogLine("Error Loading. No start screen"));
 
     kill(pid, SIGTERM);

@@ -237,19 +237,63 @@ TEST_F(VxPlayerStart, AnEmptyPackageMeansLooseFiles)
         << logText();
 }
 
-TEST_F(VxPlayerStart, WithoutKeysNothingIsPreloaded)
+TEST_F(VxPlayerStart, WithoutKeysNothingIsPreloadedAndWithNothingShownItEndsWithOne)
 {
     writeGame(smallGame("No Keys"));
     std::filesystem::remove(workFolder + "/data/Keys.pack");
     start();
-    ASSERT_TRUE(waitForLogLine("Failed to load keys"));
-    ASSERT_TRUE(waitForLogLine("loading screens"));
-    stopWithSigterm();
+    EXPECT_EQ(waitForExit(std::chrono::seconds(30)), 1);
     const std::vector<std::string> lines = logLines();
+    const std::string unreadable = "cannot read " + workFolder + "/data/Keys.pack: No such file or directory";
+    EXPECT_GE(find(lines, "[VxModelController] " + unreadable), find(lines, "Failed to load keys") + 1) << logText();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "[main] no game in " + workFolder + ": " + unreadable);
     // Nothing was read before the launch.
     EXPECT_LT(
         find(lines, "[VxPAppDelegate] game loading: start"),
         find(lines, "[VxModelController] load data(0) for class from file: data/VxModelScreenStart.0.attributes.pack"));
+}
+
+TEST_F(VxPlayerStart, AModelFileItCannotReadIsNamedAndWithNothingShownItEndsWithOne)
+{
+    // A folder stands for a file it may not read: it stops root as well.
+    const struct {
+        const char* file;
+        bool shown;
+    } cases[] = {
+        {"VxModelMesh.0.attributes.pack", true},    // only the 3D scene's: the menu shows
+        {"VxModelScreen.0.attributes.pack", false}, // the menu's own
+    };
+    const json game = sampleGame();
+    for (const json& resource : game["resources"]) {
+        const std::string source = resource["source"];
+        writeFile(source, testsupport::readFile(testsupport::sourceDir() + "/games/sample/" + source));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(workFolder + "/data");
+        writeGame(game);
+        const std::string file = workFolder + "/data/" + c.file;
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file);
+        start();
+        const std::string unreadable = "cannot read " + file + ": Is a directory";
+        if (c.shown) {
+            ASSERT_TRUE(waitForLogLine("[VxServices] Screen On Enter: Menu"));
+            stopWithSigterm();
+        } else {
+            EXPECT_EQ(waitForExit(std::chrono::seconds(30)), 1);
+        }
+        const std::vector<std::string> lines = logLines();
+        EXPECT_GE(find(lines, "[VxModelController] " + unreadable),
+                  find(lines, "[VxModelController] load data - fail") + 1)
+            << logText();
+        if (!c.shown) {
+            EXPECT_LT(find(lines, "[VxServices] Screen On Enter: Menu"), 0);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), "[main] no game in " + workFolder + ": " + unreadable);
+        }
+    }
 }
 
 TEST_F(VxPlayerStart, AGameWithoutAStartScreenSaysSo)

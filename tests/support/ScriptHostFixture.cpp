@@ -69,6 +69,33 @@ JSObject* ScriptHostTest::globalObject(const char* name)
     return &value.toObject();
 }
 
+bool ScriptHostTest::globalText(const char* name, std::string* text)
+{
+    JSAutoRealm realm(cx(), host_->global());
+    JS::RootedObject global(cx(), host_->global());
+    JS::RootedValue value(cx());
+    if (!JS_GetProperty(cx(), global, name, &value) || !value.isString()) {
+        return false;
+    }
+    JS::RootedString string(cx(), value.toString());
+    JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx(), string);
+    if (!bytes) {
+        return false;
+    }
+    *text = bytes.get();
+    return true;
+}
+
+std::string ScriptHostTest::textOf(const std::string& source)
+{
+    EXPECT_EQ(run(source), "");
+    std::string text;
+    if (!globalText("text", &text)) {
+        ADD_FAILURE() << "no text";
+    }
+    return text;
+}
+
 std::shared_ptr<FakeScriptModel> ScriptHostTest::addModel(uint32_t id, const std::string& script)
 {
     auto model = std::make_shared<FakeScriptModel>();

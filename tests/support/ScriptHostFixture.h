@@ -72,6 +72,11 @@ protected:
     std::string run(const std::string& source, bool* ok = nullptr);
     // A global property's value as an object (null when it is none).
     JSObject* globalObject(const char* name);
+    // A global property's text; false when it holds no string.
+    bool globalText(const char* name, std::string* text);
+    // Runs a script that leaves a text in the global "text", failing when it
+    // logs anything or leaves none; the text.
+    std::string textOf(const std::string& source);
 
     // Registers a model for error lines and returns it.
     std::shared_ptr<FakeScriptModel> addModel(uint32_t id, const std::string& script);

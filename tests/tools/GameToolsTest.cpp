@@ -404,6 +404,7 @@ TEST_F(GameToolsTest, EachToolsHelpListsEveryOption)
         {"vxbench3d",
          {"--shadows", "--scene", "--ground-body", "--plain", "--shortcuts", "--raw", "--scripts", "--warmup",
           "--seconds", "--seed", "--shot"}},
+        {"vxbenchjs", {"--seconds", "--repeat"}},
     };
     for (const auto& c : cases) {
         const ToolRun run = runTool(c.tool, "--help", folder.path());
@@ -520,6 +521,10 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxbench3d", "--seed -1 10", "vxbench3d: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
         {"vxbench3d", "10 20", "vxbench3d: one N only, not also 20"},
         {"vxbench3d", "--scripts --raw 10", "vxbench3d: --raw draws the boxes' scene, not the scripts' (--scripts)"},
+        {"vxbenchjs", "--seconds abc", "vxbenchjs: --seconds takes seconds above 0, at most 3600, not \"abc\""},
+        {"vxbenchjs", "--repeat 0", "vxbenchjs: --repeat takes a whole number of 1 or more, not \"0\""},
+        {"vxbenchjs", "1", "vxbenchjs: N is a whole number of script components from 2 to 1000000, not \"1\""},
+        {"vxbenchjs", "--bogus", "vxbenchjs: no option --bogus"},
         {"vxdump", "--bogus", "vxdump: no option --bogus"},
         {"vxdump", "--dictionary --bogus", "vxdump: no option --bogus"},
         {"vxdump", "a b", "vxdump: one FOLDER only, not also b"},
@@ -979,9 +984,9 @@ TEST_F(GameToolsTest, VxpackQuotesAValueOfTheWrongKindAsTheDescriptionGaveIt)
 
 namespace {
 
-// A file a tool reads and cannot: what is made in the test's folder for it,
-// the tool's arguments, and the one line it ends with, "{dir}" standing for
-// the folder.
+// A file or folder a tool reads or writes and cannot: what is made in the
+// test's folder for it, the tool's arguments, and the one line it ends with,
+// "{dir}" standing for the folder.
 struct UnreadableCase {
     const char* label;
     const char* tool;
@@ -1096,7 +1101,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"VxdumpFileForAFolder", "vxdump", makeFolderAndFile, "--dictionary {dir}plain",
                        "vxdump: cannot read {dir}plain: Not a directory"},
         UnreadableCase{"VxdumpFolderPackage", "vxdump", makeFolderPackage, "{dir}game",
-                       "vxdump: cannot read {dir}game/data/data.pkg: Is a directory"}),
+                       "vxdump: cannot read {dir}game/data/data.pkg: Is a directory"},
+        UnreadableCase{"VxbenchFileForItsFolder", "vxbench", makeFolderAndFile, "--dir {dir}plain 100",
+                       "vxbench: cannot write {dir}plain: Not a directory"},
+        UnreadableCase{"Vxbench3dFolderForItsPicture", "vxbench3d", makeFolderAndFile, "--shot {dir}input 10",
+                       "vxbench3d: cannot write {dir}input: Is a directory"},
+        UnreadableCase{"Vxbench3dPictureUnderAFile", "vxbench3d", makeFolderAndFile, "--raw --shot {dir}plain/x.ppm 10",
+                       "vxbench3d: cannot write {dir}plain/x.ppm: Not a directory"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.label); });
 
 TEST_F(GameToolsTest, VxpackSaysWhatToWriteForEveryAttribute)
@@ -1312,6 +1323,41 @@ TEST_F(GameToolsTest, VxdumpOfAFolderWithoutAGameSaysSoInOneLine)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.output, "");
         EXPECT_EQ(run.log, c.line);
+    }
+}
+
+TEST_F(GameToolsTest, VxdumpOfAGameItCannotReadWholeNamesEachFileAndPrintsNoModel)
+{
+    // Folders stand for files it may not read: they stop root as well.
+    const struct {
+        const char* what;
+        const char* file;
+        bool folder;
+        const char* reason;
+        const char* loaderLine; // the loader's own line for the file
+    } cases[] = {
+        {"a model file", "VxModelSound.0.attributes.pack", true, "Is a directory",
+         "[VxModelController] load data - fail"},
+        {"no key table", "Keys.pack", false, "No such file or directory", "Failed to load keys"},
+        {"a key table", "Keys.pack", true, "Is a directory", "Failed to load keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path() + "game");
+        ASSERT_EQ(pack("", "game").status, 0);
+        const std::string file = folder.path() + "game/data/" + c.file;
+        ASSERT_TRUE(std::filesystem::remove(file));
+        if (c.folder) {
+            std::filesystem::create_directories(file);
+        }
+        const ToolRun run = dump("game");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "");
+        const std::string line = "cannot read " + file + ": " + c.reason + "\n";
+        // The loader's log names the file where it fails; vxdump's last line names it again.
+        EXPECT_NE(run.log.find(std::string(c.loaderLine) + "\n[VxModelController] " + line), std::string::npos)
+            << run.log;
+        EXPECT_EQ(run.log.substr(run.log.rfind('\n', run.log.size() - 2) + 1), "vxdump: " + line);
     }
 }
 

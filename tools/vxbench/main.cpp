@@ -30,7 +30,9 @@
 //
 // The games are written under FOLDER (default: a new folder under the system's
 // temporary folder, removed at the end). Exit status: 0 when every form
-// loaded its models, 1 otherwise, 2 for a usage error.
+// loaded its models, 1 otherwise (a FOLDER it cannot make or write into is
+// named with the system's reason first: "vxbench: cannot write <folder>:
+// <reason>"), 2 for a usage error.
 
 #include "VxFormatConstants.h"
 #include "core/VxArchiveReader.h"
@@ -45,6 +47,7 @@
 #include "core/attributes/VxAttributeFloat.h"
 #include "core/attributes/VxAttributePoint.h"
 #include "core/attributes/VxAttributeString.h"
+#include "engine/platform/FileUtils.h"
 #include "models/attributes/VxAttributeSprite.h"
 #include "models/resources/VxModelSpriteContainer.h"
 
@@ -56,6 +59,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -719,15 +723,21 @@ void writeForms(const std::vector<VxGameWriter::File>& files, const std::string&
     eraseArchiveString(password);
 }
 
+// The folder the games are written under; throws, naming the folder and
+// the system's reason, when it cannot be made or written into.
 std::string makeRoot(const Options& options)
 {
     if (!options.folder.empty()) {
-        fs::create_directories(options.folder);
+        std::error_code error;
+        fs::create_directories(options.folder, error);
+        if (error || ::access(options.folder.c_str(), W_OK | X_OK) != 0) {
+            throw std::runtime_error(engine::FileUtils::cannotWrite(options.folder, error ? error.value() : errno));
+        }
         return fs::absolute(options.folder).string();
     }
     std::string pattern = (fs::temp_directory_path() / "vxbench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
+        throw std::runtime_error(engine::FileUtils::cannotWrite(pattern, errno));
     }
     return pattern;
 }

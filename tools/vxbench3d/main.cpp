@@ -51,8 +51,10 @@
 //
 // Exit status: 0 when every run played, 1 when the window or the scene could
 // not be made, the start-up scripts or shaders beside the program cannot be
-// read (one line naming them, as the player's) or a script's update did not
-// run in every frame measured, 2 for a usage error.
+// read (one line naming them, as the player's), a picture of --shot cannot
+// be written ("vxbench3d: cannot write <file>: <reason>", told before the
+// runs) or a script's update did not run in every frame measured, 2 for a
+// usage error.
 
 #include "VxRawScene.h"
 #include "bindings/VxComponentScript.h"
@@ -106,6 +108,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -742,7 +745,30 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
-bool writeShot(const std::string& path)
+// Why a picture cannot be written at the path: "cannot write <path>: <the
+// system's reason>", empty when it can. Looked at before the runs, so that a
+// wrong path is told at once; a file there is left as it was.
+std::string whyShotUnwritable(const std::string& path)
+{
+    std::error_code error;
+    const bool existed = fs::exists(fs::symlink_status(path, error));
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr) {
+        return engine::FileUtils::cannotWrite(path, errno);
+    }
+    std::fclose(file);
+    if (!existed) {
+        fs::remove(path, error);
+    }
+    return std::string();
+}
+
+// Set when a picture could not be written after all: the exit status is 1.
+bool s_shotUnwritten = false;
+
+// The frame read back and written at the path as a binary PPM picture; on
+// failure one line names the path and the system's reason.
+void writeShot(const std::string& path)
 {
     const int width = static_cast<int>(kWidth);
     const int height = static_cast<int>(kHeight);
@@ -754,7 +780,10 @@ bool writeShot(const std::string& path)
     for (int row = height - 1; row >= 0; --row) {
         out.write(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::size_t>(row * width * 3), width * 3);
     }
-    return static_cast<bool>(out);
+    if (!out.flush()) {
+        std::fprintf(stderr, "vxbench3d: %s\n", engine::FileUtils::cannotWrite(path, errno).c_str());
+        s_shotUnwritten = true;
+    }
 }
 
 struct Frame {
@@ -877,10 +906,7 @@ bool playRawRun(const Options& options, VxRawScene& raw, bool shadows)
         view->presentPending();
         raw.draw(shadows);
         glFinish();
-        const std::string path = options.shot + ".raw.ppm";
-        if (!writeShot(path)) {
-            std::fprintf(stderr, "vxbench3d: cannot write %s\n", path.c_str());
-        }
+        writeShot(options.shot + ".raw.ppm");
         view->swapBuffers();
     }
     std::printf("raw pass, boxes %d, shadows %s", options.boxes, shadows ? "on" : "off");
@@ -987,9 +1013,7 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
         // One more frame, not measured, read back before it is presented.
         director->drawScene();
         glFinish();
-        if (!writeShot(options.shot)) {
-            std::fprintf(stderr, "vxbench3d: cannot write %s\n", options.shot.c_str());
-        }
+        writeShot(options.shot);
         view->swapBuffers();
         engine::AutoreleasePool::getCurrent()->clear();
     }
@@ -1084,10 +1108,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (!options.shot.empty()) {
+        for (const std::string& path : {options.shot, options.raw ? options.shot + ".raw.ppm" : std::string()}) {
+            const std::string unwritable = path.empty() ? std::string() : whyShotUnwritable(path);
+            if (!unwritable.empty()) {
+                std::fprintf(stderr, "vxbench3d: %s\n", unwritable.c_str());
+                return 1;
+            }
+        }
+    }
 
     char folderTemplate[] = "/tmp/vxbench3d-XXXXXX";
     if (mkdtemp(folderTemplate) == nullptr) {
-        std::perror("vxbench3d: temporary folder");
+        std::fprintf(stderr, "vxbench3d: %s\n", engine::FileUtils::cannotWrite(folderTemplate, errno).c_str());
         return 1;
     }
     const std::string folder = std::string(folderTemplate) + "/";
@@ -1100,8 +1133,10 @@ int main(int argc, char** argv)
         fs::create_directories(folder + "data/meshes", error);
         std::ofstream out(folder + mesh->filePath(), std::ios::binary);
         out << cubeMeshPack();
-        if (error || !out) {
-            std::fprintf(stderr, "vxbench3d: cannot write %s\n", (folder + mesh->filePath()).c_str());
+        if (error || !out.flush()) {
+            std::fprintf(
+                stderr, "vxbench3d: %s\n",
+                engine::FileUtils::cannotWrite(folder + mesh->filePath(), error ? error.value() : errno).c_str());
             status = 1;
         }
     }
@@ -1172,5 +1207,5 @@ int main(int argc, char** argv)
     }
     std::error_code ignored;
     fs::remove_all(folderTemplate, ignored);
-    return status;
+    return s_shotUnwritten ? 1 : status;
 }

@@ -16,8 +16,9 @@
 // the ratio (b)/(a), and the best of each; then checks that the scripts with
 // an update counted every call of both passes.
 //
-// Exit status: 0 when every update was counted, 1 otherwise (or when the
-// host could not start), 2 for a usage error.
+// --help lists the options. Exit status: 0 when every update was counted, 1
+// otherwise (or when the host could not start), 2 for a usage error (one line
+// naming the wrong argument, then the usage line).
 
 #include "bindings/VxComponentScript.h"
 #include "core/VxModelIdentity.h"
@@ -68,39 +69,52 @@ struct Options {
     long count = 1000;
 };
 
-int usage()
-{
-    std::fprintf(stderr, "usage: vxbenchjs [--seconds S] [--repeat R] [N]\n");
-    return 2;
-}
+const char kUsage[] = "usage: vxbenchjs [--seconds S] [--repeat R] [N]\n";
+const char kHelp[] = "Makes N script components (default 1000), every second one with an update, and calls the\n"
+                     "updates of all N round after round as the player does and by a raw pass of the engine's own\n"
+                     "calls, taking turns; prints the updates per second of each and their ratio.\n"
+                     "  --seconds S      seconds each pass runs in a turn (default 2, at most 3600)\n"
+                     "  --repeat R       turns of the two passes (default 3)\n"
+                     "  --help           this text\n"
+                     "Exit status: 0 when every update was counted, 1 otherwise or when the script host could not\n"
+                     "start, 2 for a usage error.\n";
 
-bool parse(int argc, char** argv, Options* options)
+// What was wrong with the arguments, empty when nothing was.
+std::string parseOptions(int argc, char** argv, Options& options)
 {
+    bool haveCount = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if ((argument == "--seconds" || argument == "--repeat") && i + 1 >= argc) {
+            return argument + " needs a value";
+        }
         char* end = nullptr;
-        if ((argument == "--seconds" || argument == "--repeat") && i + 1 < argc) {
-            const double value = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(value > 0.0) || value > 3600.0) {
-                return false;
+        if (argument == "--seconds") {
+            const char* text = argv[++i];
+            options.seconds = std::strtod(text, &end);
+            if (end == text || *end != '\0' || !(options.seconds > 0.0) || options.seconds > 3600.0) {
+                return "--seconds takes seconds above 0, at most 3600, not \"" + std::string(text) + "\"";
             }
-            if (argument == "--seconds") {
-                options->seconds = value;
-            } else if (value != static_cast<int>(value)) {
-                return false;
-            } else {
-                options->repeat = static_cast<int>(value);
+        } else if (argument == "--repeat") {
+            const char* text = argv[++i];
+            const long repeat = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || repeat < 1 || repeat > 1000000) {
+                return "--repeat takes a whole number of 1 or more, not \"" + std::string(text) + "\"";
             }
-        } else if (argument[0] != '-' && i == argc - 1) {
-            options->count = std::strtol(argument.c_str(), &end, 10);
-            if (*end != '\0' || options->count < 2 || options->count > 1000000) {
-                return false;
-            }
+            options.repeat = static_cast<int>(repeat);
+        } else if (!argument.empty() && argument[0] == '-') {
+            return "no option " + argument;
+        } else if (haveCount) {
+            return "one N only, not also " + argument;
         } else {
-            return false;
+            options.count = std::strtol(argument.c_str(), &end, 10);
+            if (end == argument.c_str() || *end != '\0' || options.count < 2 || options.count > 1000000) {
+                return "N is a whole number of script components from 2 to 1000000, not \"" + argument + "\"";
+            }
+            haveCount = true;
         }
     }
-    return true;
+    return std::string();
 }
 
 // Rounds of `round` (one update of every component) for the given time:
@@ -125,9 +139,20 @@ double measure(double seconds, long count, Round round)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     Options options;
-    if (!parse(argc, argv, &options)) {
-        return usage();
+    const std::string error = parseOptions(argc, argv, options);
+    if (!error.empty()) {
+        // The error line naming what was wrong, then the usage line.
+        std::fprintf(stderr, "vxbenchjs: %s\n", error.c_str());
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();

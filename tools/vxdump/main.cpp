@@ -20,7 +20,9 @@
 // "navAttrs" by the ids of the models that lead out of it. The loader's log goes to
 // standard error. Exit status: 0 when the game loaded, 1 with one error line
 // when loading failed or FOLDER or its package cannot be read ("vxdump:
-// cannot read <path>: <the system's reason>"), 2 for a usage error.
+// cannot read <path>: <the system's reason>"), 1 with such a line for each
+// loose file the loader could not read (a model file, Keys.pack) and no
+// model printed, 2 for a usage error.
 //
 // With --dictionary each model is printed in its dictionary form instead:
 // its toDictionary merged with its connectionsToDictionary (entries of an
@@ -243,7 +245,8 @@ const char kHelp[] = "usage: vxdump [--dictionary] [FOLDER]\n"
                      "model as one JSON line; the loader's log goes to standard error.\n"
                      "  --dictionary    print each model in its dictionary form instead\n"
                      "  --help          this text\n"
-                     "Exit status: 0 when the game loaded, 1 with one error line, 2 for a usage error.\n";
+                     "Exit status: 0 when the game loaded whole, 1 with one error line (one for each file that\n"
+                     "could not be read, and no model printed), 2 for a usage error.\n";
 
 void load(VxModelController& store)
 {
@@ -315,6 +318,15 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         // Named as the player names it: a package the password does not open says so.
         std::fprintf(stderr, "vxdump: loading failed: %s\n", VxGameFolder::loadingFailure(error, package).c_str());
+        return 1;
+    }
+    // A game not read whole is not shown in part: the models of a file left
+    // unread, or all of them without the key table, would be missing or
+    // wrong.
+    if (!store->unreadableFiles().empty()) {
+        for (const std::string& unreadable : store->unreadableFiles()) {
+            std::fprintf(stderr, "vxdump: %s\n", unreadable.c_str());
+        }
         return 1;
     }
     const std::vector<std::shared_ptr<VxModel>> models = store->allModels();

@@ -189,6 +189,11 @@ std::string FileUtils::cannotRead(const std::string& path, int error)
     return "cannot read " + path + ": " + std::strerror(error);
 }
 
+std::string FileUtils::cannotWrite(const std::string& path, int error)
+{
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
 std::string FileUtils::whyNoFileIn(const std::string& folder, const std::string& name)
 {
     const std::string path = withTrailingSlash(folder) + name;

@@ -36,6 +36,8 @@ public:
     static std::string whyUnreadable(const std::string& path, std::string* contents = nullptr);
     // "cannot read <path>: <reason>", the reason the system's text for the error number.
     static std::string cannotRead(const std::string& path, int error);
+    // "cannot write <path>: <reason>", the same for a file or folder that cannot be written.
+    static std::string cannotWrite(const std::string& path, int error);
     // Why the file `name` in `folder` is none to read, for a line about the folder: "" when it is a
     // regular file that opens, "it has no <name>" when nothing or no regular file is there, else what
     // whyUnreadable says ("cannot read <folder>/<name>: Is a directory").

@@ -140,8 +140,9 @@ int main(int argc, char** argv)
     const int result = engine::Application::getInstance()->run();
 
     // A change made just before the window closed is kept too, the
-    // scripts' settings included.
-    if (progressLoaded) {
+    // scripts' settings included. A game not shown has changed nothing.
+    const std::string unshown = s_delegate.unshownGame();
+    if (progressLoaded && unshown.empty()) {
         VxPSettingsController::getInstance()->saveAtExit();
     }
 
@@ -156,6 +157,11 @@ int main(int argc, char** argv)
     // models a quarter of a second on an idle machine).
     if (progressLoaded && !s_delegate.endsAtOnce()) {
         store->clearAllModels();
+    }
+    // Nothing could be shown for a file that could not be read: the last
+    // line is the one of a folder without a game, naming that file.
+    if (!unshown.empty()) {
+        log("[main] %s", VxGameFolder::noGameIn(std::filesystem::current_path(folderError), unshown).c_str());
     }
     return result != 0 ? result : s_delegate.exitCode();
 }
