@@ -28,11 +28,13 @@
 #include <jsfriendapi.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,12 @@ std::string readWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+VxScriptController::ComponentScriptRunHook& componentScriptRunHook()
+{
+    static VxScriptController::ComponentScriptRunHook hook;
+    return hook;
+}
+
 void reportWarning(JSContext* cx, JSErrorReport* report)
 {
     VxScriptController* host = VxScriptController::fromContext(cx);
@@ -114,10 +122,20 @@ struct VxScriptController::State {
     JSContext* cx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> global;
     std::unordered_map<uint32_t, std::unique_ptr<JS::PersistentRootedScript>> compiledScripts;
-    std::unordered_map<uint8_t, std::unique_ptr<JS::PersistentRootedObject>> constructors;
+    // By index (kConstructorCount of them); empty where start-up found none.
+    std::unique_ptr<JS::PersistentRootedObject> constructors[kConstructorCount];
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
     // Main thread: the callbacks that native code keeps (VxScriptCallback).
     std::unordered_set<VxScriptCallback*> callbacks;
+    // The names that calls look up ("update", "init", …), each with its
+    // atom, pinned: atomized once, not at every call. A pinned atom is
+    // neither collected nor moved.
+    struct PinnedName {
+        std::string text;
+        JSString* atom;
+    };
+    std::vector<PinnedName> pinnedNames;
+    std::size_t lastPinnedName = 0;
     VxScriptWatch watch;
     VxScriptMemoryLimit memory;
     VxScriptJobQueue jobs;
@@ -273,7 +291,9 @@ VxScriptController::~VxScriptController()
     // Every root goes before the context.
     s.memory.stop();
     s.compiledScripts.clear();
-    s.constructors.clear();
+    for (std::unique_ptr<JS::PersistentRootedObject>& constructor : s.constructors) {
+        constructor.reset();
+    }
     s.prototypes.clear();
     s.global.reset();
     if (s.cx != nullptr) {
@@ -481,9 +501,8 @@ VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject obje
                                                            JS::MutableHandleValue found) const
 {
     JSContext* cx = state_->cx;
-    JSString* atom = JS_AtomizeAndPinString(cx, name);
+    JSString* atom = pinnedName(name);
     if (atom == nullptr) {
-        JS_ClearPendingException(cx);
         return Lookup::kMayRunScript;
     }
     JS::RootedId id(cx, JS::PropertyKey::fromPinnedString(atom));
@@ -513,6 +532,32 @@ VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject obje
         }
     }
     return Lookup::kMissing;
+}
+
+JSString* VxScriptController::pinnedName(const char* name) const
+{
+    // The names are few: the script functions' and the settings'.
+    constexpr std::size_t kKeptNames = 32;
+    std::vector<State::PinnedName>& names = state_->pinnedNames;
+    // The name of the call before first: a frame calls "update" over and
+    // over.
+    std::size_t& last = state_->lastPinnedName;
+    if (last < names.size() && std::strcmp(names[last].text.c_str(), name) == 0) {
+        return names[last].atom;
+    }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (std::strcmp(names[index].text.c_str(), name) == 0) {
+            last = index;
+            return names[index].atom;
+        }
+    }
+    JSString* atom = JS_AtomizeAndPinString(state_->cx, name);
+    if (atom == nullptr) {
+        JS_ClearPendingException(state_->cx);
+    } else if (names.size() < kKeptNames) {
+        names.push_back({name, atom});
+    }
+    return atom;
 }
 
 bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner,
@@ -602,7 +647,7 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     JS::RootedValue result(cx);
     // Only a component made by this run is new; the others it made have no
     // owner and go.
-    return VxScriptClassTable::collectComponent([&]() -> JSObject* {
+    VxComponentScript* component = VxScriptClassTable::collectComponent([&]() -> JSObject* {
         {
             // The run is the script's own work, whoever's call it is made in
             // (a scene's create): its errors and its jobs are the script's.
@@ -623,12 +668,21 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
         }
         return result.isObject() ? &result.toObject() : nullptr;
     });
+    if (const ComponentScriptRunHook& hook = componentScriptRunHook()) {
+        hook(*this);
+    }
+    return component;
+}
+
+VxScriptController::ComponentScriptRunHook VxScriptController::setComponentScriptRunHook(ComponentScriptRunHook hook)
+{
+    std::swap(componentScriptRunHook(), hook);
+    return hook;
 }
 
 JSObject* VxScriptController::jsConstructor(uint8_t index) const
 {
-    auto found = state_->constructors.find(index);
-    return found != state_->constructors.end() ? found->second->get() : nullptr;
+    return index < kConstructorCount && state_->constructors[index] ? state_->constructors[index]->get() : nullptr;
 }
 
 JSObject* VxScriptController::construct(JS::HandleObject constructor, const JS::HandleValueArray& args)

@@ -147,6 +147,15 @@ public:
     // (always once the program is asked to end).
     // The caller owns the returned component and gives it its model.
     VxComponentScript* createComponentScript(const std::shared_ptr<VxComponentScriptSource>& model);
+    // Called once a component script has run (its top-level code, whether
+    // it ran through or not), before createComponentScript hands back the
+    // component and so before any of the component's functions is called:
+    // there the layers above hand the scripts what waited for a function of
+    // theirs (the calls it makes are watched as every call is). One for the
+    // process, which the setter returns when it replaces it; an empty one
+    // calls nothing.
+    using ComponentScriptRunHook = std::function<void(VxScriptController& host)>;
+    static ComponentScriptRunHook setComponentScriptRunHook(ComponentScriptRunHook hook);
 
     // The script-side constructor stored under an index by start-up, or null.
     JSObject* jsConstructor(uint8_t index) const;
@@ -262,6 +271,9 @@ private:
     // did, or (work of no owner) the script's.
     bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
                      std::uint32_t script = 0) const;
+    // The name's atom, pinned (made once per name), or null when it cannot
+    // be made.
+    JSString* pinnedName(const char* name) const;
     // The callbacks whose owners a stop for memory reaches (VxScriptCallback
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);

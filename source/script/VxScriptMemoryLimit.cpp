@@ -10,13 +10,19 @@
 
 #include "core/VxLog.h"
 
+#include <js/CallAndConstruct.h>
 #include <js/GCAPI.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertyDescriptor.h>
+#include <js/shadow/Function.h>
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +34,26 @@ constexpr std::uint64_t kCallMemoryGrowthBytes = 512ull * 1024 * 1024;
 // once they are tenured; the engine asks for a collection of the nursery
 // once that passes this many times the nursery's size.
 constexpr std::uint64_t kYoungHeldPerNurseryByte = 8;
+
+// The engine's memory figures that make the scripts' count.
+constexpr const char* kFigures[] = {"gcBytes", "mallocBytes"};
+
+// The native behind a function object of the engine's own, told from the
+// function's slot and confirmed by the engine (JS_IsNativeFunction), or null
+// when it cannot be told: then the function is called through the engine.
+JSNative nativeOf(JSObject* function)
+{
+    if (function == nullptr || !JS_ObjectIsFunction(function)) {
+        return nullptr;
+    }
+    const JS::Value& slot = reinterpret_cast<const JS::shadow::Function*>(function)
+                                ->fixedSlots()[JS::shadow::Function::NativeFuncOrInterpretedEnvSlot];
+    void* pointer = slot.toPrivate();
+    JSNative native = nullptr;
+    static_assert(sizeof native == sizeof pointer, "a native is held as a pointer");
+    std::memcpy(&native, &pointer, sizeof native);
+    return native != nullptr && JS_IsNativeFunction(function, native) ? native : nullptr;
+}
 
 } // namespace
 
@@ -47,11 +73,24 @@ void VxScriptMemoryLimit::start(JSContext* cx, JS::HandleObject global)
     }
     JSAutoRealm realm(cx, global);
     JS::RootedObject memoryInfo(cx, js::gc::NewMemoryInfoObject(cx));
-    if (memoryInfo) {
-        m_memoryInfo = std::make_unique<JS::PersistentRootedObject>(cx, memoryInfo);
-    } else {
+    if (!memoryInfo) {
         JS_ClearPendingException(cx);
+        return;
     }
+    // The figures' getters, found once: each reading calls them, without a
+    // lookup of their names.
+    for (std::size_t index = 0; index < std::size(kFigures); ++index) {
+        JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+        if (!JS_GetOwnPropertyDescriptor(cx, memoryInfo, kFigures[index], &descriptor) || descriptor.isNothing() ||
+            !descriptor->hasGetter() || descriptor->getter() == nullptr) {
+            JS_ClearPendingException(cx);
+            return;
+        }
+        m_figureGetters[index] = std::make_unique<JS::PersistentRootedObject>(cx, descriptor->getter());
+        m_figureNatives[index] = nativeOf(descriptor->getter());
+    }
+    m_memoryInfo = std::make_unique<JS::PersistentRootedObject>(cx, memoryInfo);
+    m_youngBound = kYoungHeldPerNurseryByte * static_cast<std::uint64_t>(JS_GetGCParameter(cx, JSGC_MAX_NURSERY_BYTES));
 }
 
 void VxScriptMemoryLimit::stop()
@@ -60,6 +99,9 @@ void VxScriptMemoryLimit::stop()
     m_overrunObject.reset();
     m_overrunFunction.reset();
     m_memoryInfo.reset();
+    for (std::unique_ptr<JS::PersistentRootedObject>& getter : m_figureGetters) {
+        getter.reset();
+    }
 }
 
 void VxScriptMemoryLimit::setHeapLimit(std::uint64_t bytes)
@@ -73,11 +115,26 @@ std::uint64_t VxScriptMemoryLimit::scriptBytes() const
     if (m_cx == nullptr || !m_memoryInfo) {
         return 0;
     }
-    JSAutoRealm realm(m_cx, *m_memoryInfo);
     std::uint64_t bytes = 0;
-    for (const char* figure : {"gcBytes", "mallocBytes"}) {
-        JS::RootedValue value(m_cx);
-        if (!JS_GetProperty(m_cx, *m_memoryInfo, figure, &value) || !value.isNumber() || !(value.toNumber() >= 0)) {
+    for (std::size_t index = 0; index < std::size(kFigures); ++index) {
+        // The getter's call: its callee and `this`, the callee's place taking
+        // the result.
+        JS::RootedValueArray<2> call(m_cx);
+        call[0].setObject(**m_figureGetters[index]);
+        call[1].setObject(**m_memoryInfo);
+        bool read = false;
+        if (JSNative native = m_figureNatives[index]) {
+            // The getter reads the engine's counters: called as the engine
+            // would, without its way through a call.
+            read = native(m_cx, 0, call.begin());
+        } else {
+            JSAutoRealm realm(m_cx, *m_memoryInfo);
+            JS::RootedValue result(m_cx);
+            read = JS::Call(m_cx, call[1], call[0], JS::HandleValueArray::empty(), &result);
+            call[0].set(result);
+        }
+        const JS::Value value = call[0];
+        if (!read || !value.isNumber() || !(value.toNumber() >= 0)) {
             JS_ClearPendingException(m_cx);
             return 0;
         }
@@ -136,6 +193,11 @@ bool VxScriptMemoryLimit::exceeded()
     };
     std::uint64_t bytes = scriptBytes();
     if (bytes == 0) {
+        return false;
+    }
+    // Far from the limits even with the fullest nursery, and nothing left
+    // past the limit to follow: what follows would find nothing.
+    if (m_heldPastLimit == 0 && !exceeded(bytes + m_youngBound)) {
         return false;
     }
     const std::uint64_t young =

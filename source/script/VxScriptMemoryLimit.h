@@ -1,5 +1,6 @@
 #pragma once
 
+#include <js/CallArgs.h>
 #include <js/GCAPI.h>
 #include <js/RootingAPI.h>
 #include <js/TypeDecls.h>
@@ -85,9 +86,17 @@ private:
 
     VxScriptController& m_host;
     JSContext* m_cx = nullptr;
-    // The engine's account of its memory, whose getters give the figures of
-    // the moment.
+    // The engine's account of its memory, whose getters (of "gcBytes" and
+    // "mallocBytes") give the figures of the moment.
     std::unique_ptr<JS::PersistentRootedObject> m_memoryInfo;
+    std::unique_ptr<JS::PersistentRootedObject> m_figureGetters[2];
+    // Their natives, where the engine confirms them (else null: the getter
+    // is called through the engine).
+    JSNative m_figureNatives[2] = {};
+    // What young objects may hold beside them at the most (the nursery at
+    // its largest): further than this from the limits, they need not be
+    // looked at.
+    std::uint64_t m_youngBound = 0;
     // What the scripts may hold in all (scriptBytes).
     std::uint64_t m_heapLimit;
     // What the scripts held when the running call started (scriptBytes;

@@ -12,11 +12,13 @@
 #include <js/Interrupt.h>
 #include <jsapi.h>
 
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 
 namespace {
 
@@ -27,16 +29,45 @@ constexpr std::chrono::milliseconds kWatchInterval(20);
 // for a close.
 constexpr std::chrono::milliseconds kEndLookInterval(100);
 
-// The program's resident memory, or 0 when it cannot be read.
-std::uint64_t residentBytes()
+// When a call begins, for its time limit: the kernel's coarse monotonic
+// clock (its time at the last tick, read without the processor's counter)
+// plus its resolution, so never before the call's true start and at most a
+// tick (a few ms) after it; the steady clock reads the same clock finely.
+std::chrono::steady_clock::time_point callStartTime()
 {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t size = 0;
-    std::uint64_t resident = 0;
-    if (!(statm >> size >> resident)) {
+    static const std::chrono::nanoseconds resolution = [] {
+        timespec tick{};
+        return clock_getres(CLOCK_MONOTONIC_COARSE, &tick) == 0
+                   ? std::chrono::seconds(tick.tv_sec) + std::chrono::nanoseconds(tick.tv_nsec)
+                   : std::chrono::nanoseconds(-1);
+    }();
+    timespec now{};
+    if (resolution.count() < 0 || clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) {
+        return std::chrono::steady_clock::now();
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) + resolution));
+}
+
+// The program's resident memory, read from its statm file (its descriptor,
+// kept open), or 0 when it cannot be read.
+std::uint64_t residentBytes(int statm)
+{
+    char text[128];
+    const ssize_t length = statm >= 0 ? pread(statm, text, sizeof text - 1, 0) : -1;
+    if (length <= 0) {
         return 0;
     }
-    return resident * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    text[length] = '\0';
+    // The size, then the resident pages.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    const char* resident = end;
+    const unsigned long long pages = std::strtoull(resident, &end, 10);
+    if (end == resident) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
 }
 
 } // namespace
@@ -59,6 +90,8 @@ void VxScriptWatch::start(JSContext* cx)
     m_cutObject = std::make_unique<JS::PersistentRootedObject>(cx);
     m_cutFunction = std::make_unique<JS::PersistentRootedValue>(cx);
     JS_AddInterruptCallback(cx, onInterrupt);
+    m_statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    m_lastResident = residentBytes(m_statm);
     m_thread = std::thread(&VxScriptWatch::run, this);
 }
 
@@ -71,6 +104,10 @@ void VxScriptWatch::stop()
         }
         m_wake.notify_all();
         m_thread.join();
+    }
+    if (m_statm >= 0) {
+        close(m_statm);
+        m_statm = -1;
     }
     m_timedOut.clear();
     m_currentObject.reset();
@@ -138,12 +175,13 @@ void VxScriptWatch::beginOutermost()
 {
     // A collection of a full heap takes long: not when the program ends.
     m_host.memory().beginCall(!m_exitCalls && !engine::Application::stopRequested());
-    const std::uint64_t resident = residentBytes();
     m_cutTaken = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_callRunning = true;
-    m_callStart = std::chrono::steady_clock::now();
-    m_lookedAtResident = resident;
+    m_callStart = callStartTime();
+    // The program's growth is counted from the watchdog's last reading,
+    // taken at most one look before: no system call per call.
+    m_lookedAtResident = m_lastResident;
     m_memoryCheckDue = false;
     m_programGrew = false;
     m_endLookDue = false;
@@ -472,6 +510,13 @@ void VxScriptWatch::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_ends) {
         m_wake.wait_for(lock, kWatchInterval);
+        // Read at every look, whether a call runs or not, for the calls
+        // that begin before the next; not under the lock, which the calls'
+        // beginnings and ends take.
+        lock.unlock();
+        const std::uint64_t resident = residentBytes(m_statm);
+        lock.lock();
+        m_lastResident = resident;
         if (!m_callRunning) {
             continue;
         }
@@ -497,7 +542,6 @@ void VxScriptWatch::run()
             // The engine's figures are read on the main thread, which an
             // interruption holds up: only once the program grew (a call
             // begins within what the scripts may hold).
-            const std::uint64_t resident = residentBytes();
             if (resident < m_lookedAtResident + VxScriptMemoryLimit::kLookStepBytes) {
                 m_lookedAtResident = std::min(m_lookedAtResident, resident);
             } else {

@@ -195,11 +195,16 @@ private:
     // at the interruption asked for with it (the engine's figures are read
     // there): the watchdog asks whenever the program grew by the memory
     // limit's look step since it last asked (the resident figure then is
-    // `m_lookedAtResident`), and so does every collection.
+    // `m_lookedAtResident`; when the call began, the watchdog's last
+    // reading), and so does every collection.
     std::atomic<bool> m_memoryCheckDue{false};
     // The watchdog asked for it because the program grew.
     std::atomic<bool> m_programGrew{false};
     std::uint64_t m_lookedAtResident = 0;
+    // The watchdog's reading of the program's resident memory at its last
+    // look (whether a call ran or not), from the statm file it keeps open.
+    std::uint64_t m_lastResident = 0;
+    int m_statm = -1;
     // The window's events are due to be looked at for a close, by the main
     // thread at the interruption asked for with it (the events are the
     // loop's): the watchdog asks every so often while a call runs that long,

@@ -5,7 +5,9 @@
 // every warning and error line the player logs is among them, and the
 // scripts' text kept with the progress is the one the page's last "save: "
 // line gives (none without one). Each example has a name of its own, so
-// that none starts with what another saved.
+// that none starts with what another saved. The counter, played three times
+// over, counts on from one start to the next, its second start as the page's
+// second listing shows.
 
 #include <algorithm>
 #include <cstdint>
@@ -61,6 +63,18 @@ std::vector<std::string> onlyBlock(const std::multimap<std::string, std::vector<
     return found != blocks.end() ? found->second : std::vector<std::string>();
 }
 
+// The lines of each block of that kind, in the page's order.
+std::vector<std::vector<std::string>> blocksOfKind(const std::multimap<std::string, std::vector<std::string>>& blocks,
+                                                   const std::string& kind)
+{
+    std::vector<std::vector<std::string>> found;
+    const auto [first, last] = blocks.equal_range(kind);
+    for (auto block = first; block != last; ++block) {
+        found.push_back(block->second);
+    }
+    return found;
+}
+
 // The lines as one text, each ending with a line feed.
 std::string textOf(const std::vector<std::string>& lines)
 {
@@ -79,14 +93,14 @@ std::string trimmed(const std::string& line)
     return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
-class VxFirstScript;
+class VxFirstScriptGame;
 
 // One example of the page: its section, and what the page tells the reader
 // to do once the player runs.
 struct Example {
     const char* name;
     const char* heading;
-    std::function<void(VxFirstScript&)> play;
+    std::function<void(VxFirstScriptGame&)> play;
 };
 
 // The examples' sections of the page.
@@ -110,7 +124,8 @@ void PrintTo(const Example& example, std::ostream* os)
     *os << example.name;
 }
 
-class VxFirstScript : public playertest::VxPlayerProcess, public testing::WithParamInterface<Example> {
+// The game of one of the page's examples.
+class VxFirstScriptGame : public playertest::VxPlayerProcess {
 public:
     // The example's window, titled with its name, once its first screen shows.
     Window window()
@@ -122,6 +137,46 @@ public:
     }
 
     std::string title;
+
+    // Saves the description of the page's section in a copy of the minimal
+    // game's folder and packs it as the page tells (loose files) into the
+    // folder the player then plays; returns the section's blocks.
+    std::multimap<std::string, std::vector<std::string>> packExample(const std::string& heading)
+    {
+        const auto blocks =
+            blocksOfSection(testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md"), heading);
+        const std::string descriptionText = textOf(onlyBlock(blocks, "json"));
+        const std::string source = workFolder + "/first-script";
+        std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", source,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(source + "/game.json") << descriptionText;
+        const std::string command =
+            "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        workFolder += "/game";
+        title = applicationNameOf(json::parse(descriptionText));
+        EXPECT_FALSE(title.empty());
+        return blocks;
+    }
+
+    // The listing's lines come in the log's lines (each without the blanks
+    // at its end) in their order.
+    void expectInOrder(const std::vector<std::string>& listing, const std::vector<std::string>& lines)
+    {
+        int at = -1;
+        for (const std::string& line : listing) {
+            const int found = find(lines, line, at + 1);
+            EXPECT_GT(found, at) << "no line \"" << line << "\" after line " << at + 1 << " of the log:\n" << logText();
+            at = std::max(at, found);
+        }
+    }
+
+    // Starts the player again, with a window of its own.
+    void restart()
+    {
+        m_window = 0;
+        start();
+    }
 
     // Right picks the menu's one button, Space presses it.
     void pressPlay()
@@ -154,9 +209,11 @@ private:
     Window m_window = 0;
 };
 
+class VxFirstScript : public VxFirstScriptGame, public testing::WithParamInterface<Example> {};
+
 const Example kExamples[] = {
     {"EntityOfThe3DScene", kHeadings[0],
-     [](VxFirstScript& game) {
+     [](VxFirstScriptGame& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] 60 updates", true));
          // The lamp is seen: its label's white letters over the sky and the ground.
@@ -169,9 +226,9 @@ const Example kExamples[] = {
          ASSERT_TRUE(game.waitForLogLine("JS Log: [lamp] touch ended", true));
      }},
     {"ObjectOfA2DWorld", kHeadings[1],
-     [](VxFirstScript& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
+     [](VxFirstScriptGame& game) { ASSERT_TRUE(game.waitForLogLine("JS Log: [ground] 60 updates", true)); }},
     {"ButtonOnClickAndSavedProgress", kHeadings[2],
-     [](VxFirstScript& game) {
+     [](VxFirstScriptGame& game) {
          game.pressPlay();
          ASSERT_TRUE(game.waitForLogLine("[VxNavigationController] open 3D scene: Field"));
      }},
@@ -182,12 +239,14 @@ const Example kExamples[] = {
 TEST_P(VxFirstScript, PlaysAsThePageSays)
 {
     const Example& example = GetParam();
-    const auto blocks =
-        blocksOfSection(testsupport::readFile(testsupport::sourceDir() + "/docs/first-script.md"), example.heading);
-    const std::string descriptionText = textOf(onlyBlock(blocks, "json"));
-    const json description = json::parse(descriptionText);
+    const auto blocks = packExample(example.heading);
+    const json description = json::parse(textOf(onlyBlock(blocks, "json")));
     const std::string script = textOf(onlyBlock(blocks, "js"));
-    const std::vector<std::string> expected = onlyBlock(blocks, "text");
+    // The first listing is the log of the play the page tells (the counter's
+    // second, of the start after it).
+    const std::vector<std::vector<std::string>> listings = blocksOfKind(blocks, "text");
+    ASSERT_FALSE(listings.empty());
+    const std::vector<std::string>& expected = listings.front();
     ASSERT_FALSE(expected.empty());
 
     // The script the page shows is the one the description carries.
@@ -197,17 +256,6 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
     }
     EXPECT_EQ(carried, 1);
 
-    // Saved in a copy of the minimal game's folder and packed as the page
-    // tells: loose files.
-    const std::string source = workFolder + "/first-script";
-    std::filesystem::copy(testsupport::sourceDir() + "/games/minimal", source,
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(source + "/game.json") << descriptionText;
-    const std::string command =
-        "'" + testsupport::binaryDir() + "/vxpack' '" + source + "/game.json' '" + workFolder + "/game' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    workFolder += "/game";
-    title = applicationNameOf(description);
     ASSERT_FALSE(title.empty());
     start();
     example.play(*this);
@@ -225,12 +273,9 @@ TEST_P(VxFirstScript, PlaysAsThePageSays)
                 << "the player logs \"" << line << "\", which the page's listing leaves out";
         }
     }
-    int at = -1;
+    expectInOrder(expected, lines);
     std::string saved;
     for (const std::string& line : expected) {
-        const int found = find(lines, line, at + 1);
-        EXPECT_GT(found, at) << "no line \"" << line << "\" after line " << at + 1 << " of the log:\n" << logText();
-        at = std::max(at, found);
         if (line.rfind("save: ", 0) == 0) {
             saved = line.substr(6);
         }
@@ -250,6 +295,35 @@ TEST(VxFirstScriptPage, EachExampleHasANameOfItsOwn)
             applicationNameOf(json::parse(textOf(onlyBlock(blocksOfSection(page, heading), "json"))));
         EXPECT_FALSE(name.empty()) << heading;
         EXPECT_TRUE(names.insert(name).second) << "\"" << name << "\" names two examples";
+    }
+}
+
+// Three starts of the counter with one settings folder, one press each: the
+// count goes on from what the start before saved, the second start logs what
+// the page's second listing shows, and a start with saved progress warns of
+// nothing.
+TEST_F(VxFirstScriptGame, TheCounterGoesOnFromOneStartToTheNext)
+{
+    const std::vector<std::vector<std::string>> listings = blocksOfKind(packExample(kHeadings[2]), "text");
+    ASSERT_EQ(listings.size(), 2u);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        restart();
+        pressPlay();
+        ASSERT_TRUE(waitForLogLine("[VxNavigationController] open 3D scene: Field"));
+        stopAndExpectExitWithinASecond(window());
+        std::vector<std::string> lines = logLines();
+        for (std::string& line : lines) {
+            line = trimmed(line);
+        }
+        EXPECT_GE(find(lines, "JS Log: [menu] presses: " + std::to_string(run)), 0) << logText();
+        if (run > 1) {
+            EXPECT_EQ(warningsAndErrors(), std::vector<std::string>()) << logText();
+        }
+        if (run == 2) {
+            expectInOrder(listings[1], lines);
+        }
+        EXPECT_EQ(readStore(title)["SettingsJS"], "{\"presses\":" + std::to_string(run) + "}");
     }
 }
 

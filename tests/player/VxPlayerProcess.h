@@ -211,6 +211,18 @@ protected:
         return lines;
     }
 
+    // The log's warning and error lines: those that begin with "W:" or "E:".
+    std::vector<std::string> warningsAndErrors() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : logLines()) {
+            if (line.rfind("W:", 0) == 0 || line.rfind("E:", 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
     // The index of the first log line at or after `from` that equals the
     // text (or, with `prefix`, begins with it); -1 when there is none.
     static int find(const std::vector<std::string>& lines, const std::string& text, int from = 0, bool prefix = false)

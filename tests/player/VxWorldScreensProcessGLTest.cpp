@@ -338,12 +338,16 @@ TEST_F(VxWorldScreensProcess, AtGameOverTheHudsPowerupButtonStaysDisabled)
 }
 
 // The coin's asset holds a script whose settings count the calls that ask
-// for them; with `hang`, every call after the first never ends.
+// for them, from the count stored; with `hang`, every call after the first
+// never ends.
 class VxScriptSettingsAtExit : public VxWorldScreensProcess {
 protected:
     void playAndTerminate(bool hang)
     {
         const std::string script = std::string("var calls = 0;\n"
+                                               "globalThis.JSONToSettings = function (text) {\n"
+                                               "    calls = JSON.parse(text).calls;\n"
+                                               "};\n"
                                                "globalThis.SettingsToJSON = function () {\n"
                                                "    calls += 1;\n") +
                                    (hang ? "    if (calls > 1) { for (;;) {} }\n" : "") +

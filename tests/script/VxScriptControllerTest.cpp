@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -666,4 +667,42 @@ TEST_F(ScriptHostTest, CallFunctionDropsTheResult)
     EXPECT_EQ(captureLog([&] { ok = host()->callFunction(object, "start", JS::HandleValueArray::empty(), true); }),
               "JS Log: started \n");
     EXPECT_TRUE(ok);
+}
+
+// What a component script's top-level code defines is there for the layers
+// above before the component is handed back and before any of its
+// functions; a script that does not compile runs nothing and calls no hook.
+TEST_F(ScriptHostTest, TheComponentScriptRunHookFollowsEachRunOfAScript)
+{
+    VxScriptController::ComponentScriptRunHook before =
+        VxScriptController::setComponentScriptRunHook([](VxScriptController& host) {
+            EXPECT_TRUE(host.evaluate("log('[hook]', typeof globalThis.defined, typeof globalThis.inited);"));
+        });
+    const struct {
+        const char* what;
+        const char* script;
+        const char* seen;
+    } rows[] = {
+        {"a script that runs through",
+         "globalThis.defined = function () {};\nfunction init() { globalThis.inited = true; }\n",
+         "JS Log: [hook] function undefined "},
+        {"a script whose top-level code throws after defining",
+         "globalThis.defined = function () {};\nthrow new Error('no');\n", "JS Log: [hook] function undefined "},
+        {"a script that does not compile", "globalThis.defined = function ( {};\n", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string logged = captureLog([&] {
+            std::unique_ptr<VxComponentScript> component = makeComponent("Hooked", "Hooked Script", row.script);
+            if (component) {
+                component->init();
+            }
+        });
+        EXPECT_EQ(countLines(logged, "[hook]"), row.seen != nullptr ? 1u : 0u) << logged;
+        if (row.seen != nullptr) {
+            EXPECT_EQ(countLines(logged, row.seen), 1u) << logged;
+        }
+        ASSERT_TRUE(host()->evaluate("delete globalThis.defined; delete globalThis.inited;"));
+    }
+    VxScriptController::setComponentScriptRunHook(std::move(before));
 }

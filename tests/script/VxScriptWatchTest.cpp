@@ -26,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -964,3 +965,51 @@ INSTANTIATE_TEST_SUITE_P(
                        {"JS Error [asset: Hero, component: Poisoner, line: 0] - out of memory",
                         "E: no function of this component's script is called again"}}),
     RowName());
+
+// --- What the watch asks of the system ------------------------------------
+
+// The read system calls the program has made so far, by the kernel's count
+// (/proc/self/io); false when it keeps none.
+bool readCalls(std::uint64_t* count)
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        if (key == "syscr:") {
+            return static_cast<bool>(io >> *count);
+        }
+    }
+    return false;
+}
+
+// A watched call reads nothing from the system: what the watch needs of the
+// program's memory, the watchdog reads at its looks (every 20 ms), not each
+// call.
+TEST_F(ScriptWatch, CallsMakeNoReadOfTheirOwn)
+{
+    std::unique_ptr<VxComponentScript> counter = makeComponent(
+        "Hero", "Counter",
+        "var calls = 0;\nfunction update(dt) { calls++; }\ncomponent.calls = function () { return calls; };");
+    ASSERT_TRUE(counter);
+    std::uint64_t before = 0;
+    if (!readCalls(&before)) {
+        GTEST_SKIP() << "no /proc/self/io";
+    }
+    constexpr int kCalls = 5000;
+    const Clock::time_point start = Clock::now();
+    for (int call = 0; call < kCalls; ++call) {
+        counter->update(1.0f / 60.0f);
+    }
+    const Clock::duration elapsed = Clock::now() - start;
+    std::uint64_t after = 0;
+    ASSERT_TRUE(readCalls(&after));
+    // The watchdog's looks in that time, one more on either side, and the
+    // reads of the count itself.
+    const std::uint64_t looks = static_cast<std::uint64_t>(elapsed / std::chrono::milliseconds(20)) + 2;
+    EXPECT_LE(after - before, looks + 4) << kCalls << " calls in "
+                                         << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()
+                                         << " ms";
+    JS::RootedObject twin(cx(), counter->jsObject());
+    JS::RootedValue calls(cx());
+    ASSERT_TRUE(host()->callFunctionWithResult(twin, "calls", JS::HandleValueArray::empty(), &calls, false));
+    EXPECT_EQ(calls.toNumber(), kCalls);
+}

@@ -402,8 +402,8 @@ TEST_F(GameToolsTest, EachToolsHelpListsEveryOption)
         {"vxjs", {"--startup", "--time-limit", "--component", "--updates"}},
         {"vxbench", {"--repeat", "--dir", "--threads", "--children"}},
         {"vxbench3d",
-         {"--shadows", "--scene", "--ground-body", "--plain", "--shortcuts", "--raw", "--warmup", "--seconds", "--seed",
-          "--shot"}},
+         {"--shadows", "--scene", "--ground-body", "--plain", "--shortcuts", "--raw", "--scripts", "--warmup",
+          "--seconds", "--seed", "--shot"}},
         {"vxbenchjs", {"--seconds", "--repeat"}},
     };
     for (const auto& c : cases) {
@@ -520,6 +520,7 @@ TEST_F(GameToolsTest, UsageErrorsNameTheBadArgumentThenGiveTheUsage)
         {"vxbench3d", "--warmup '' 10", "vxbench3d: --warmup takes seconds from 0 to 3600, not \"\""},
         {"vxbench3d", "--seed -1 10", "vxbench3d: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
         {"vxbench3d", "10 20", "vxbench3d: one N only, not also 20"},
+        {"vxbench3d", "--scripts --raw 10", "vxbench3d: --raw draws the boxes' scene, not the scripts' (--scripts)"},
         {"vxbenchjs", "--seconds abc", "vxbenchjs: --seconds takes seconds above 0, at most 3600, not \"abc\""},
         {"vxbenchjs", "--repeat 0", "vxbenchjs: --repeat takes a whole number of 1 or more, not \"0\""},
         {"vxbenchjs", "1", "vxbenchjs: N is a whole number of script components from 2 to 1000000, not \"1\""},

@@ -1,7 +1,7 @@
 // vxbench3d: measures how fast the player plays a 3D scene.
 //
 //   vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--ground-body] [--plain] [--warmup S] [--seconds S]
-//             [--seed X] [--shortcuts LIST] [--raw] [--shot FILE] N
+//             [--seed X] [--shortcuts LIST] [--raw] [--scripts] [--shot FILE] N
 //
 // Builds, as models in memory, a 3D scene and plays it through the player's
 // own code (the navigation controller opens it as a real VxScreenScene3D with
@@ -40,13 +40,24 @@
 // after the measurement of the run with shadows (of the run without when
 // only that one plays), as a binary PPM picture.
 //
+// --scripts measures what the scripts cost instead: N entities without a
+// look or a body, each with a script component and nothing else, played
+// three times with the same entities: a script whose
+// update reads its entity's position and adds it to a counter, a script
+// with an empty update, and no script. Shadows are off unless --shadows
+// says otherwise. After the runs it prints the scripts' main-thread cost per
+// entity per frame ((scripted - unscripted main-thread ms per frame) / N)
+// and checks that every script's update ran in every frame measured.
+//
 // Exit status: 0 when every run played, 1 when the window or the scene could
 // not be made, the start-up scripts or shaders beside the program cannot be
-// read (one line naming them, as the player's) or a picture of --shot cannot
+// read (one line naming them, as the player's), a picture of --shot cannot
 // be written ("vxbench3d: cannot write <file>: <reason>", told before the
-// runs), 2 for a usage error.
+// runs) or a script's update did not run in every frame measured, 2 for a
+// usage error.
 
 #include "VxRawScene.h"
+#include "bindings/VxComponentScript.h"
 #include "core/VxModel.h"
 #include "core/VxModelIdentity.h"
 #include "core/attributes/VxAttributeBool.h"
@@ -65,6 +76,7 @@
 #include "models/attributes/VxAttributeMesh.h"
 #include "models/components/VxModelComponentAnimation3D.h"
 #include "models/components/VxModelComponentPhysics3D.h"
+#include "models/components/VxModelComponentScript.h"
 #include "models/entities/VxModelCamera.h"
 #include "models/entities/VxModelEntityAsset.h"
 #include "models/entities/VxModelEntityGround.h"
@@ -75,6 +87,7 @@
 #include "player/screens/VxNavigationController.h"
 #include "scene3d/VxEntityLightCc.h"
 #include "scene3d/VxScreenScene3D.h"
+#include "scene3d/entities/VxEntityAssetCc.h"
 #include "scene3d/entities/VxEntityCc.h"
 #include "scene3d/entities/VxEntityFactory.h"
 #include "scene3d/entities/VxEntityGroundCc.h"
@@ -86,6 +99,9 @@
 
 #include <GL/glew.h>
 #include <LinearMath/btQuickprof.h>
+#include <js/RootingAPI.h>
+#include <js/Value.h>
+#include <js/ValueArray.h>
 #include <msgpack.hpp>
 #include <sys/resource.h>
 #include <time.h>
@@ -145,6 +161,9 @@ struct Options {
     bool groundBody = false;
     bool plain = false;
     bool raw = false;
+    // The scripts' runs instead of the falling boxes.
+    bool scripts = false;
+    bool shadowsGiven = false;
     VxRenderOptions render;
     // The window's frame presented after the next frame's update (GLView::setPresentLater).
     bool presentLater = true;
@@ -222,7 +241,8 @@ bool parseShortcuts(const std::string& list, VxRenderOptions& options, bool& pre
 }
 
 const char kUsage[] = "usage: vxbench3d [--shadows on|off|both] [--scene anchor|grid] [--ground-body] [--plain] "
-                      "[--shortcuts LIST] [--raw] [--warmup S] [--seconds S] [--seed X] [--shot FILE] N\n";
+                      "[--shortcuts LIST] [--raw] [--scripts] [--warmup S] [--seconds S] [--seed X] [--shot FILE] "
+                      "N\n";
 const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40 ground in a 1136 x 640 window,\n"
                      "without a frame cap, and prints how fast it runs and where the frame time goes.\n"
                      "  --shadows on|off|both  the sun's shadows (default both: a run with, then one without)\n"
@@ -248,6 +268,11 @@ const char kHelp[] = "Plays a 3D scene of N falling boxes of side 1 on a 40 x 40
                      "                         program of the tool's own (the same boxes, ground, sun, 2048 x 2048\n"
                      "                         depth map, 3 x 3 taps; one lit program, a draw per box) and\n"
                      "                         measures it the same way: what the renderer allows\n"
+                     "  --scripts              plays N entities (no look, no body) with a script component each,\n"
+                     "                         three times: an update that reads its entity's position and adds\n"
+                     "                         to a counter, an empty update, no script (shadows off unless\n"
+                     "                         --shadows says so); then prints the scripts' main-thread cost per\n"
+                     "                         entity per frame\n"
                      "  --warmup S             seconds played before measuring (default 2)\n"
                      "  --seconds S            seconds measured (default 10); both in the scene's own\n"
                      "                         time, 60 frames a second\n"
@@ -292,6 +317,7 @@ std::string parseOptions(int argc, char** argv, Options& options)
             }
             options.shadowsOn = value != "off";
             options.shadowsOff = value != "on";
+            options.shadowsGiven = true;
         } else if (argument == "--scene") {
             if (value != "anchor" && value != "grid") {
                 return wrongValue + "anchor or grid, not \"" + value + "\"";
@@ -299,6 +325,8 @@ std::string parseOptions(int argc, char** argv, Options& options)
             options.anchorScene = value == "anchor";
         } else if (argument == "--raw") {
             options.raw = true;
+        } else if (argument == "--scripts") {
+            options.scripts = true;
         } else if (argument == "--ground-body") {
             options.groundBody = true;
         } else if (argument == "--plain") {
@@ -345,6 +373,13 @@ std::string parseOptions(int argc, char** argv, Options& options)
             options.boxes = static_cast<int>(count);
             haveCount = true;
         }
+    }
+    if (options.scripts && options.raw) {
+        return "--raw draws the boxes' scene, not the scripts' (--scripts)";
+    }
+    if (options.scripts && !options.shadowsGiven) {
+        options.shadowsOn = false;
+        options.shadowsOff = true;
     }
     return haveCount ? std::string() : "N, the number of boxes, is needed";
 }
@@ -487,8 +522,70 @@ void placeEntity(const std::shared_ptr<VxModel>& scene, const std::string& name,
     scene->addChild(entity, true);
 }
 
+// What the entities of a run of --scripts carry.
+enum class ScriptKind { kReading, kEmpty, kNone };
+
+const char* scriptKindName(ScriptKind kind)
+{
+    switch (kind) {
+    case ScriptKind::kReading:
+        return "scripts reading positions";
+    case ScriptKind::kEmpty:
+        return "empty updates";
+    case ScriptKind::kNone:
+        break;
+    }
+    return "no scripts";
+}
+
+// The script of the kind: the working one reads its entity's position and
+// adds it to a total, counting its calls (read back by "calls").
+std::string scriptText(ScriptKind kind)
+{
+    if (kind == ScriptKind::kEmpty) {
+        return "function update(dt) {\n}\n";
+    }
+    return "var entity = null;\n"
+           "var total = 0;\n"
+           "var calls = 0;\n"
+           "function start() {\n"
+           "    entity = component.entity();\n"
+           "}\n"
+           "function update(dt) {\n"
+           "    var position = entity.position();\n"
+           "    total += position.x + position.y + position.z;\n"
+           "    calls++;\n"
+           "}\n"
+           "component.calls = function () { return calls; };\n";
+}
+
+// The entities of --scripts: entities of one asset, in a square grid a
+// metre above the ground, whose asset holds a script component of the kind
+// and nothing else (nothing at all for kNone): what they cost is the
+// entity's and its script's, not the drawing's.
+void placeScriptedEntities(const std::shared_ptr<VxModelScene>& scene, const Options& options, ScriptKind kind)
+{
+    auto asset = make<VxModelAsset>("Scripted");
+    if (kind != ScriptKind::kNone) {
+        auto script = make<VxModelComponentScript>("Script");
+        // Compiled once per id.
+        script->setId(static_cast<std::uint32_t>(100 + static_cast<int>(kind)));
+        script->setScript(scriptText(kind));
+        asset->addChild(script, true);
+    }
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(options.boxes))));
+    const float spacing = std::min(2.0f, (kGroundSize - 4.0f) / static_cast<float>(columns));
+    const float first = -0.5f * spacing * static_cast<float>(columns - 1);
+    for (int index = 0; index < options.boxes; ++index) {
+        const float x = first + spacing * static_cast<float>(index % columns);
+        const float z = first + spacing * static_cast<float>(index / columns);
+        placeEntity(scene, "Entity " + std::to_string(index), asset, engine::Vec3(x, 1.0f, z));
+    }
+}
+
 // The scene of the benchmark; the same boxes for the same seed.
-std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shared_ptr<VxModelMesh>& mesh)
+std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shared_ptr<VxModelMesh>& mesh,
+                                         ScriptKind kind)
 {
     const int boxes = options.boxes;
     auto scene = make<VxModelScene>("Bench");
@@ -531,6 +628,10 @@ std::shared_ptr<VxModelScene> buildScene(const Options& options, const std::shar
             engine::Vec3(0.0f, -0.5f, 0.0f));
     }
 
+    if (options.scripts) {
+        placeScriptedEntities(scene, options, kind);
+        return scene;
+    }
     std::vector<std::shared_ptr<VxModelAsset>> assets;
     for (int index = 0; index < 4; ++index) {
         assets.push_back(boxAsset("Box " + std::to_string(index), mesh, kBoxColours[index],
@@ -816,14 +917,44 @@ bool playRawRun(const Options& options, VxRawScene& raw, bool shadows)
     return true;
 }
 
+// How many of the scene's script components have a "calls" function that
+// counted fewer than `frames` calls of their update.
+int scriptsBehind(VxScreenScene3D* scene, int frames)
+{
+    VxScriptController* host = VxScriptController::getInstance();
+    JSContext* cx = host->context();
+    int behind = 0;
+    for (VxEntityCc* entity : scene->entities()) {
+        auto* owner = dynamic_cast<VxEntityAssetCc*>(entity);
+        if (owner == nullptr) {
+            continue;
+        }
+        for (VxComponent* component : owner->components()) {
+            auto* script = dynamic_cast<VxComponentScript*>(component);
+            if (script == nullptr || script->jsObject() == nullptr) {
+                continue;
+            }
+            JS::RootedObject twin(cx, script->jsObject());
+            JS::RootedValue calls(cx);
+            if (!host->callFunctionWithResult(twin, "calls", JS::HandleValueArray::empty(), &calls, true) ||
+                !calls.isNumber() || calls.toNumber() < frames) {
+                ++behind;
+            }
+        }
+    }
+    return behind;
+}
+
 // Plays the scene for the warm-up and the measured time; false when the
-// scene could not be opened.
+// scene could not be opened (or, for scripts reading positions, when one
+// missed a frame). The main thread's processor ms per frame go to `mainMs`.
 // With `capture`, the frame the scene ended with is kept there for the raw pass.
-bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows, VxRawScene::Setup* capture)
+bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, bool shadows, ScriptKind kind,
+             VxRawScene::Setup* capture, double* mainMs)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
-    VxNavigationController::getInstance()->openScene3D(buildScene(options, mesh));
+    VxNavigationController::getInstance()->openScene3D(buildScene(options, mesh, kind));
     VxScreenScene3D* scene = VxNavigationController::getInstance()->scene3D();
     if (scene == nullptr || scene->mainCamera() == nullptr) {
         std::fprintf(stderr, "vxbench3d: the scene could not be opened\n");
@@ -875,8 +1006,10 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     }
     const double measured = secondsBetween(measureStart, Clock::now());
     const ProcessorTime usedAfter = processorTime();
-    // The picture shows the run with shadows when there is one.
-    if (!options.shot.empty() && shadows == options.shadowsOn) {
+    const int behind = options.scripts && kind == ScriptKind::kReading ? scriptsBehind(scene, measuredFrames) : 0;
+    // The picture shows the run with shadows when there is one (of the
+    // scripts', the first).
+    if (!options.shot.empty() && shadows == options.shadowsOn && (!options.scripts || kind == ScriptKind::kReading)) {
         // One more frame, not measured, read back before it is presented.
         director->drawScene();
         glFinish();
@@ -912,10 +1045,16 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
             awake += world->getCollisionObjectArray()[index]->isActive() ? 1 : 0;
         }
     }
-    std::printf("boxes %d, shadows %s, ground %s, scene %s, shortcuts %s", options.boxes, shadows ? "on" : "off",
+    if (options.scripts) {
+        std::printf("entities %d, %s", options.boxes, scriptKindName(kind));
+    } else {
+        std::printf("boxes %d", options.boxes);
+    }
+    std::printf(", shadows %s, ground %s, scene %s, shortcuts %s", shadows ? "on" : "off",
                 scene->ground() != nullptr ? "entity" : "box", options.anchorScene ? "anchor" : "grid",
                 options.plain ? "none" : shortcutLetters(VxRenderOptions::current(), view->presentsLater()).c_str());
     printTimes(run);
+    *mainMs = 1000.0 * (run.after.thread - run.before.thread) / count;
     std::printf("  draw calls per frame: %.0f; bodies awake at the end: %d\n",
                 static_cast<double>(sum.drawCalls) / count, awake);
     std::printf("  share of the frame time: physics (Bullet step) %.1f %%, other scene update %.1f %%, "
@@ -935,6 +1074,10 @@ bool playRun(const Options& options, const std::shared_ptr<VxModelMesh>& mesh, b
     std::printf("\n  load average (1 and 5 min): before %s, after %s\n", loadBefore.c_str(), loadAverage().c_str());
     std::fflush(stdout);
     physicsClock().zones.clear();
+    if (behind != 0) {
+        std::fprintf(stderr, "vxbench3d: %d of the scripts did not update in every frame measured\n", behind);
+        return false;
+    }
     return true;
 }
 
@@ -1025,9 +1168,27 @@ int main(int argc, char** argv)
             runs.push_back(false);
         }
         VxRawScene::Setup setup;
+        const std::vector<ScriptKind> kinds =
+            options.scripts ? std::vector<ScriptKind>{ScriptKind::kReading, ScriptKind::kEmpty, ScriptKind::kNone}
+                            : std::vector<ScriptKind>{ScriptKind::kNone};
         for (std::size_t index = 0; index < runs.size() && status == 0; ++index) {
-            if (!playRun(options, mesh, runs[index], options.raw && index == 0 ? &setup : nullptr)) {
-                status = 1;
+            std::vector<double> mainMs;
+            for (ScriptKind kind : kinds) {
+                double ms = 0.0;
+                if (status == 0 &&
+                    !playRun(options, mesh, runs[index], kind, options.raw && index == 0 ? &setup : nullptr, &ms)) {
+                    status = 1;
+                }
+                mainMs.push_back(ms);
+            }
+            if (options.scripts && status == 0) {
+                // Against the same entities without scripts, in this run.
+                const double perEntity = 1000.0 / static_cast<double>(options.boxes);
+                std::printf("scripts' cost per entity per frame (main thread, shadows %s): %s %.2f µs, %s %.2f µs\n",
+                            runs[index] ? "on" : "off", scriptKindName(ScriptKind::kReading),
+                            (mainMs[0] - mainMs[2]) * perEntity, scriptKindName(ScriptKind::kEmpty),
+                            (mainMs[1] - mainMs[2]) * perEntity);
+                std::fflush(stdout);
             }
         }
         if (options.raw && status == 0) {

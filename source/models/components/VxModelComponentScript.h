@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // A component run by a game script: the script's text and the settings and
 // ports the script declares. Those attributes are not fixed by the class:
@@ -23,6 +24,8 @@ public:
     VxModelComponentScript(const VxModelComponentScript& source);
 
     std::string script() const { return m_script; }
+    // The script's text for a model made in memory rather than read.
+    void setScript(std::string script) { m_script = std::move(script); }
 
     // The model's keys, "attributes" and "script".
     void collectKeys() override;

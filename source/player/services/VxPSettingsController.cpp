@@ -8,6 +8,7 @@
 #include "core/VxTextNumber.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/UserDefault.h"
 #include "models/buttons/VxModelObjectButtonPowerup.h"
 #include "models/objects/VxModelAssetCharacter.h"
@@ -58,6 +59,18 @@ bool progressLoaded = false;
 namespace {
 
 VxPSettingsController* s_instance = nullptr;
+
+// The scripts' stored text waits for the first script that defines
+// "JSONToSettings"; a script may have, once its top-level code has run.
+[[maybe_unused]] const bool s_scriptRunHookInstalled = [] {
+    VxScriptController::setComponentScriptRunHook([](VxScriptController&) {
+        if (s_instance != nullptr) {
+            s_instance->handWaitingScriptSettings();
+        }
+    });
+    return true;
+}();
+
 VxPSettingsController::WallClock s_wallClock;
 
 const char* const kVersionKey = "ZK_Version";
@@ -237,7 +250,8 @@ VxPSettingsController::VxPSettingsController()
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { updateRefills(); }, this, 1.0f, false,
                                                               kRefillTimerKey);
     log("settings controller create");
-    reset(false);
+    // No game script has run yet: a "ResetSettings" not found is no news.
+    restoreStart(false, true);
 }
 
 VxPSettingsController::~VxPSettingsController()
@@ -355,6 +369,11 @@ void VxPSettingsController::loadInventoryMap()
 
 void VxPSettingsController::reset(bool removeFile)
 {
+    restoreStart(removeFile, false);
+}
+
+void VxPSettingsController::restoreStart(bool removeFile, bool quiet)
+{
     m_characterUnlocked[0] = true;
     const std::vector<std::shared_ptr<VxModelAssetCharacter>> characters =
         VxModelController::getInstance()->getModelsOfClass<VxModelAssetCharacter>();
@@ -365,8 +384,11 @@ void VxPSettingsController::reset(bool removeFile)
     m_refills.clear();
     m_inventory.clear();
     loadInventoryMap();
+    // The scripts start afresh: what an earlier start stored for them is
+    // not theirs any more.
+    m_waitingScriptSettings.reset();
     if (VxScriptController::hasInstance()) {
-        callResetSettings();
+        callResetSettings(quiet);
     }
     if (removeFile) {
         engine::UserDefault::deleteXMLFile();
@@ -401,14 +423,45 @@ void VxPSettingsController::load()
     muteEffectsSound = store->getBoolForKey(kMuteEffectsKey);
     muteBackgroundSound = store->getBoolForKey(kMuteBackgroundKey);
     const std::string scriptSettings = store->getStringForKey(kScriptSettingsKey);
+    m_waitingScriptSettings.reset();
     // Nothing stored (a first start) is nothing wrong: no line.
     if (!scriptSettings.empty()) {
         log("loading JS Settings: %s", scriptSettings.c_str());
-        if (!loadScriptSettings(scriptSettings)) {
+        switch (loadScriptSettings(scriptSettings)) {
+        case Handover::kTaken:
+            break;
+        case Handover::kRefused:
             log("E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"");
+            break;
+        case Handover::kNotThere:
+            // As the program starts no game script has run yet.
+            m_waitingScriptSettings = scriptSettings;
+            log("[VxPSettingsController] - JS Settings wait for a script that defines JSONToSettings");
+            break;
         }
     }
     log("[VxPSettingsController] - load complete");
+}
+
+void VxPSettingsController::handWaitingScriptSettings()
+{
+    if (!m_waitingScriptSettings || m_handingOver) {
+        return;
+    }
+    // Saves made meanwhile (a System.save() of the function itself) still
+    // leave the stored text.
+    m_handingOver = true;
+    const std::string text = *m_waitingScriptSettings;
+    const Handover handover = loadScriptSettings(text);
+    m_handingOver = false;
+    if (handover == Handover::kNotThere) {
+        return;
+    }
+    m_waitingScriptSettings.reset();
+    log("[VxPSettingsController] - JS Settings handed to JSONToSettings: %s", text.c_str());
+    if (handover == Handover::kRefused) {
+        log("E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"");
+    }
 }
 
 void VxPSettingsController::readRefills(engine::UserDefault* store)
@@ -506,30 +559,39 @@ void VxPSettingsController::write(bool atExit)
 
 // --- The game script's settings -----------------------------------------
 
-bool VxPSettingsController::loadScriptSettings(const std::string& text) const
+VxPSettingsController::Handover VxPSettingsController::loadScriptSettings(const std::string& text) const
 {
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();
     JS::RootedObject global(cx, host->global());
     if (cx == nullptr || !global) {
-        return false;
+        return Handover::kRefused;
     }
     JSAutoRealm realm(cx, global);
     JS::RootedValue argument(cx);
     JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text.data(), text.size()));
     if (string == nullptr) {
         host->reportPendingException();
-        return false;
+        return Handover::kRefused;
     }
     argument.setString(string);
-    // Scripts that define no such function (not yet run, as at a start) are
-    // told by the host's own warning: nothing was refused.
     bool missing = false;
-    return host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), false, &missing) || missing;
+    if (host->callFunction(global, "JSONToSettings", JS::HandleValueArray(argument), true, &missing)) {
+        return Handover::kTaken;
+    }
+    // A call the program's end kept from being made, or cut short, handed
+    // nothing over.
+    return missing || engine::Application::stopRequested() ? Handover::kNotThere : Handover::kRefused;
 }
 
 void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool atExit) const
 {
+    // What the scripts would give now is not what an earlier start stored
+    // for them, which they have not been handed yet.
+    if (m_waitingScriptSettings) {
+        log("[VxPSettingsController] - JS Settings stay as stored: no script has taken them yet");
+        return;
+    }
     // At exit no script host is started: without one no script has run,
     // and the stored text stays.
     if (atExit && !VxScriptController::hasInstance()) {
@@ -566,7 +628,7 @@ void VxPSettingsController::saveScriptSettings(engine::UserDefault* store, bool 
     log("save JS error");
 }
 
-void VxPSettingsController::callResetSettings() const
+void VxPSettingsController::callResetSettings(bool silent) const
 {
     VxScriptController* host = VxScriptController::getInstance();
     JSContext* cx = host->context();
@@ -575,7 +637,7 @@ void VxPSettingsController::callResetSettings() const
         return;
     }
     JSAutoRealm realm(cx, global);
-    host->callFunction(global, "ResetSettings", JS::HandleValueArray::empty(), false);
+    host->callFunction(global, "ResetSettings", JS::HandleValueArray::empty(), silent);
 }
 
 // --- Screen counters ----------------------------------------------------

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class VxModelAssetPowerup;
@@ -65,11 +66,20 @@ public:
     // How long each call into the scripts at exit may take (the settings
     // they give, a running 3D scene's "onRemove" calls).
     static constexpr std::chrono::milliseconds kExitScriptLimit{2000};
-    // Reads every saved value into the controller.
+    // Reads every saved value into the controller. The scripts' stored
+    // text goes to their "JSONToSettings"; while no script defines it (as
+    // the program starts, before any game script has run) the text waits
+    // for the first script that does (handWaitingScriptSettings), and saves
+    // leave the stored text as it is until then.
     virtual void load();
+    // Hands the waiting scripts' text, if any, to "JSONToSettings" once a
+    // script defines it: called after each component script's top-level
+    // code has run, before any of its functions.
+    void handWaitingScriptSettings();
     // The starting state of characters, refills and inventory; with
     // removeFile the store's file is deleted and the store forgotten too.
-    // Options and the score, lock-state and checkpoint tables stay.
+    // Options and the score, lock-state and checkpoint tables stay. The
+    // scripts' text waiting for them is dropped.
     void reset(bool removeFile);
     // Every power-up on some screen gets the "Max Refill" of its button as
     // its count (the last button in the store's order wins).
@@ -149,14 +159,22 @@ private:
     void readRefills(engine::UserDefault* store);
     void readInventory(engine::UserDefault* store);
     void readCharacters(engine::UserDefault* store);
-    // Hands the stored text to the scripts' "JSONToSettings"; false when
-    // they refused it (no script host, or the call failed, which the script
-    // host tells). Scripts without the function get the host's warning and
-    // true: they refused nothing.
-    bool loadScriptSettings(const std::string& text) const;
+    // What became of the stored text offered to the scripts' "JSONToSettings".
+    enum class Handover {
+        kTaken,
+        // No script host, or the call failed (the script host tells why).
+        kRefused,
+        // No script defines the function yet, or the program ends before
+        // they heard it: the text waits.
+        kNotThere,
+    };
+    Handover loadScriptSettings(const std::string& text) const;
+    // reset, telling the scripts' "ResetSettings" silently when `quiet` (at
+    // construction no game script has run).
+    void restoreStart(bool removeFile, bool quiet);
     void write(bool atExit);
     void saveScriptSettings(engine::UserDefault* store, bool atExit) const;
-    void callResetSettings() const;
+    void callResetSettings(bool silent) const;
 
     std::map<std::uint32_t, VxPowerupRefill> m_refills;
     std::map<std::uint32_t, std::int32_t> m_inventory;
@@ -167,6 +185,12 @@ private:
     bool m_fullscreen = false;
     std::int32_t m_selectedCharacter = 0;
     std::string m_language = "EN";
+    // The stored scripts' text that no script has taken yet: a load found
+    // no "JSONToSettings".
+    std::optional<std::string> m_waitingScriptSettings;
+    // It is being handed to the scripts (a script made meanwhile does not
+    // get it again).
+    bool m_handingOver = false;
 };
 
 // The delay before game over for the selected character: the larger of its

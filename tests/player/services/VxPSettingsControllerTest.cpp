@@ -1,5 +1,6 @@
 #include "player/VxSettingsFixture.h"
 
+#include "bindings/VxComponentScript.h"
 #include "core/VxModelCompound.h"
 #include "core/VxModelGeneralSettings.h"
 #include "core/attributes/VxAttributeFloat.h"
@@ -10,13 +11,20 @@
 #include "models/screens/VxModelScreen.h"
 #include "player/services/VxScoreTable.h"
 #include "script/VxScriptController.h"
+#include "support/ScriptHostFixture.h"
 #include "support/VxModelSupport.h"
 
+#include <js/PropertyAndElement.h>
+#include <js/String.h>
+#include <jsapi.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <locale>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -522,12 +530,15 @@ TEST_F(VxPSettingsControllerTest, LoadingSaysErrorOnlyWhenTheScriptsDoNotTakeThe
     ASSERT_TRUE(host->evaluate("delete globalThis.JSONToSettings;"));
 
     // Scripts that have not defined the function yet (a start before any game
-    // script ran) get the host's warning only.
+    // script ran) refused nothing: the text waits for them, without a warning.
     store()->setStringForKey("SettingsJS", "{}");
     testing::internal::CaptureStderr();
     settings->load();
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("W: [JSAPI]: method \"JSONToSettings\" not found\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("[VxPSettingsController] - JS Settings wait for a script that defines JSONToSettings\n"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("W:"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("rror"), std::string::npos) << logged;
 }
 
@@ -559,6 +570,213 @@ TEST_F(VxPSettingsControllerTest, AtExitNoScriptHostStartsAndAScriptThatHangsKee
         VxScriptController::getInstance()->evaluate("globalThis.SettingsToJSON = function () { return 'x'; };"));
     settings->saveAtExit();
     EXPECT_EQ(store()->getStringForKey("SettingsJS"), "x");
+}
+
+namespace {
+
+// The settings controller beside a script host of its own, whose component
+// scripts are made on the asset "Counter" as a container makes them.
+class VxScriptSettingsTest : public VxSettingsFixture {
+protected:
+    void SetUp() override
+    {
+        VxSettingsFixture::SetUp();
+        VxScriptController::destroyInstance();
+        host = VxScriptController::getInstance();
+        host->setComponentModelLookup([this](uint32_t id) -> std::shared_ptr<VxComponentScriptSource> {
+            auto found = models.find(id);
+            return found != models.end() ? found->second : nullptr;
+        });
+    }
+    void TearDown() override
+    {
+        components.clear();
+        VxScriptController::destroyInstance();
+        VxSettingsFixture::TearDown();
+    }
+
+public:
+    VxComponentScript* makeComponent(const std::string& name, const std::string& script)
+    {
+        auto model = std::make_shared<ScriptComponentModel>(name);
+        model->setSelfReference(model);
+        FakeScriptModel& source = *model;
+        source.id = 2000 + static_cast<uint32_t>(models.size());
+        source.script = script;
+        source.name = name;
+        source.owningName = "Counter";
+        models[source.id] = model;
+        std::unique_ptr<VxComponentScript> component(host->createComponentScript(model));
+        if (component) {
+            component->setModel(model);
+        }
+        components.push_back(std::move(component));
+        return components.back().get();
+    }
+
+    // A script expression's value as text.
+    std::string text(const std::string& expression)
+    {
+        EXPECT_TRUE(host->evaluate("globalThis.seen = String(" + expression + ");")) << expression;
+        JSContext* cx = host->context();
+        JSAutoRealm realm(cx, host->global());
+        JS::RootedObject global(cx, host->global());
+        JS::RootedValue value(cx);
+        if (!JS_GetProperty(cx, global, "seen", &value) || !value.isString()) {
+            return "(none)";
+        }
+        JS::RootedString string(cx, value.toString());
+        JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx, string);
+        return bytes ? bytes.get() : "(none)";
+    }
+
+    // The program's start with `stored` kept for the scripts: a load, a
+    // fresh controller and the load at the end of loading, before any game
+    // script has run; then saves are taken. Returns its log.
+    std::string startWith(const std::string& stored)
+    {
+        store()->setStringForKey("SettingsJS", stored);
+        const std::string logged = captureLog([] {
+            VxPSettingsController::getInstance()->load();
+            VxPSettingsController::destroyInstance();
+            VxPSettingsController::getInstance()->load();
+        });
+        progressLoaded = true;
+        return logged;
+    }
+
+    VxScriptController* host = nullptr;
+    std::map<uint32_t, std::shared_ptr<FakeScriptModel>> models;
+    std::vector<std::unique_ptr<VxComponentScript>> components;
+};
+
+// The saving script of the game: its settings are the global count; every
+// call of the three functions is noted in `calls`.
+const char* const kSaver = "globalThis.calls = [];\n"
+                           "globalThis.count = 0;\n"
+                           "globalThis.SettingsToJSON = function () { return JSON.stringify({count: count}); };\n"
+                           "globalThis.ResetSettings = function () { calls.push('ResetSettings'); count = 0; };\n";
+// The script that takes the stored settings back, with functions of its own.
+const char* const kKeeper = "globalThis.JSONToSettings = function (text) {\n"
+                            "    calls.push('JSONToSettings ' + text);\n"
+                            "    count = JSON.parse(text).count;\n"
+                            "};\n"
+                            "function init() { calls.push('init'); }\n"
+                            "function start() { calls.push('start'); }\n";
+
+} // namespace
+
+TEST_F(VxScriptSettingsTest, TheStoredTextWaitsForTheFirstScriptThatDefinesJSONToSettings)
+{
+    std::string logged = startWith("{\"count\":2}");
+    EXPECT_EQ(countLines(logged, "loading JS Settings: {\"count\":2}"), 2u) << logged;
+    EXPECT_EQ(countLines(logged, "W:") + countLines(logged, "E:"), 0u) << logged;
+
+    // Scripts that define no "JSONToSettings" (one that saves included) do
+    // not take it, and saves leave it stored.
+    VxPSettingsController* settings = VxPSettingsController::getInstance();
+    makeComponent("Saver", kSaver);
+    logged = captureLog([&] { settings->save(); });
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), "{\"count\":2}");
+    EXPECT_EQ(countLines(logged, "save: "), 0u) << logged;
+    EXPECT_EQ(countLines(logged, "[VxPSettingsController] - JS Settings stay as stored: no script has taken them yet"),
+              1u)
+        << logged;
+
+    // The script that defines it gets it once its top-level code has run,
+    // before any of its functions; the scripts made after do not get it again.
+    logged = captureLog([&] {
+        VxComponentScript* keeper = makeComponent("Keeper", kKeeper);
+        ASSERT_NE(keeper, nullptr);
+        EXPECT_EQ(text("calls.join()"), "JSONToSettings {\"count\":2}");
+        keeper->init();
+        keeper->start();
+        makeComponent("Other", kKeeper);
+    });
+    EXPECT_EQ(text("calls.join()"), "JSONToSettings {\"count\":2},init,start");
+    EXPECT_EQ(countLines(logged, "[VxPSettingsController] - JS Settings handed to JSONToSettings: {\"count\":2}"), 1u)
+        << logged;
+    EXPECT_EQ(countLines(logged, "W:") + countLines(logged, "E:"), 0u) << logged;
+
+    // From now on saves store what the scripts give.
+    ASSERT_TRUE(host->evaluate("count += 1;"));
+    settings->save();
+    EXPECT_EQ(store()->getStringForKey("SettingsJS"), "{\"count\":3}");
+}
+
+TEST_F(VxScriptSettingsTest, NothingIsOverwrittenThatTheScriptsWereNotHanded)
+{
+    const struct {
+        const char* what;
+        std::function<void(VxScriptSettingsTest&, VxPSettingsController&)> then;
+        const char* stored;
+        const char* calls;
+    } rows[] = {
+        {"the program ends before a script defined the function",
+         [](VxScriptSettingsTest&, VxPSettingsController& settings) { settings.saveAtExit(); }, "{\"count\":2}", ""},
+        {"the player resets the progress: the scripts start afresh and get nothing later",
+         [](VxScriptSettingsTest& test, VxPSettingsController& settings) {
+             settings.resetProgress();
+             test.makeComponent("Keeper", kKeeper);
+             settings.save();
+         },
+         "{\"count\":0}", "ResetSettings"},
+        {"the window comes back with the function defined: the load hands it at once",
+         [](VxScriptSettingsTest& test, VxPSettingsController& settings) {
+             test.makeComponent("Keeper", kKeeper);
+             ASSERT_TRUE(test.host->evaluate("calls.length = 0; count = 5;"));
+             settings.save();
+             settings.load();
+             test.makeComponent("Other", kKeeper);
+         },
+         "{\"count\":5}", "JSONToSettings {\"count\":5}"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        startWith("{\"count\":2}");
+        makeComponent("Saver", kSaver);
+        row.then(*this, *VxPSettingsController::getInstance());
+        EXPECT_EQ(store()->getStringForKey("SettingsJS"), row.stored);
+        EXPECT_EQ(text("calls.join()"), row.calls);
+        components.clear();
+        restart();
+    }
+}
+
+TEST_F(VxScriptSettingsTest, HandingTheTextOverIsWatchedAsEveryCallIntoTheScripts)
+{
+    host->setTimeLimit(std::chrono::milliseconds(200));
+    const struct {
+        const char* what;
+        const char* function;
+        const char* line;
+    } rows[] = {
+        {"one that never returns is cut at the time limit, naming its script", "function (text) { for (;;) {} }",
+         "E: script timed out after 0.2 s [asset: Counter, component: Keeper, function: JSONToSettings]"},
+        {"one that throws is told with its script's line", "function (text) {\n    throw new Error('no');\n}",
+         "JS Error [asset: Counter, component: Keeper, line: 2] - Error: no"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        startWith("{\"count\":2}");
+        std::string logged = captureLog([&] {
+            VxComponentScript* keeper = makeComponent(
+                "Keeper", std::string("globalThis.JSONToSettings = ") + row.function + ";\nvar started = false;\n" +
+                              "function start() { globalThis.started = true; }\n");
+            // The component is made, and goes on with its functions.
+            ASSERT_NE(keeper, nullptr);
+            keeper->start();
+        });
+        EXPECT_EQ(countLines(logged, row.line), 1u) << logged;
+        EXPECT_EQ(countLines(logged, "E: [VxPSettingsController] error Loading JS"), 1u) << logged;
+        EXPECT_EQ(text("globalThis.started"), "true");
+        // Handed over, though refused: it is not handed again.
+        logged = captureLog([&] { makeComponent("Other", "globalThis.JSONToSettings = function () {};"); });
+        EXPECT_EQ(countLines(logged, "JS Settings handed"), 0u) << logged;
+        components.clear();
+        restart();
+        ASSERT_TRUE(host->evaluate("delete globalThis.JSONToSettings; delete globalThis.started;"));
+    }
 }
 
 TEST_F(VxPSettingsControllerTest, AMissingRecordLosesOnlyItselfAndAHugeCountCostsNothing)
