@@ -4,8 +4,9 @@
 #include "core/VxModel.h"
 #include "core/VxModelController.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/FileUtils.h"
+#include "script/VxComponentScriptCompiler.h"
 #include "script/VxComponentScriptSource.h"
+#include "script/VxPlainLookup.h"
 #include "script/VxScriptCallback.h"
 #include "script/VxScriptClassTable.h"
 #include "script/VxScriptErrorReporter.h"
@@ -13,6 +14,7 @@
 #include "script/VxScriptJobQueue.h"
 #include "script/VxScriptMemoryLimit.h"
 #include "script/VxScriptWatch.h"
+#include "script/VxStartupScripts.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -29,9 +31,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -45,24 +44,10 @@ constexpr uint32_t kHeapBytes = 16 * 1024 * 1024;
 constexpr uint32_t kNurseryBytes = 16 * 1024 * 1024;
 constexpr size_t kNativeStackQuota = 1024 * 1024;
 
-// The wrapper around every component script. The head holds no line break, so
-// line numbers in error reports are those of the component's own script.
-constexpr const char* kComponentScriptHead = "function root() { var component = new ComponentScript();";
-constexpr const char* kComponentScriptTail =
-    "if (typeof init === \"function\") { component.init = init; }"
-    "if (typeof start === \"function\") { component.start = start; }"
-    "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
-    "if (typeof update === \"function\") { component.update = update; }"
-    "if (typeof signal === \"function\") { component.signal = signal; }"
-    "if (typeof requested === \"function\") { component.requested = requested; }"
-    "if (typeof screenResize === \"function\") { component.screenResize = screenResize; }"
-    "return component; } root();";
-
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 VxScriptController* gInstance = nullptr;
 bool gEngineStarted = false;
-std::string gStartupFolder;
 
 void shutDownAtExit()
 {
@@ -87,18 +72,6 @@ bool startEngine()
     return gEngineStarted;
 }
 
-std::string defaultStartupFolder()
-{
-    return engine::FileUtils::executableFolder() + "/scripts";
-}
-
-// The whole file as text; a missing or unreadable file reads as empty.
-std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 VxScriptController::ComponentScriptRunHook& componentScriptRunHook()
 {
     static VxScriptController::ComponentScriptRunHook hook;
@@ -121,21 +94,13 @@ struct VxScriptController::State {
 
     JSContext* cx = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> global;
-    std::unordered_map<uint32_t, std::unique_ptr<JS::PersistentRootedScript>> compiledScripts;
+    VxComponentScriptCompiler compiledScripts;
     // By index (kConstructorCount of them); empty where start-up found none.
     std::unique_ptr<JS::PersistentRootedObject> constructors[kConstructorCount];
     std::unordered_map<const JSClass*, std::unique_ptr<JS::PersistentRootedObject>> prototypes;
     // Main thread: the callbacks that native code keeps (VxScriptCallback).
     std::unordered_set<VxScriptCallback*> callbacks;
-    // The names that calls look up ("update", "init", …), each with its
-    // atom, pinned: atomized once, not at every call. A pinned atom is
-    // neither collected nor moved.
-    struct PinnedName {
-        std::string text;
-        JSString* atom;
-    };
-    std::vector<PinnedName> pinnedNames;
-    std::size_t lastPinnedName = 0;
+    VxPlainLookup lookup;
     VxScriptWatch watch;
     VxScriptMemoryLimit memory;
     VxScriptJobQueue jobs;
@@ -238,30 +203,17 @@ VxScriptController* VxScriptController::fromContext(JSContext* cx)
 
 void VxScriptController::setStartupScriptFolder(const std::string& folder)
 {
-    gStartupFolder = folder;
+    VxStartupScripts::setFolder(folder);
 }
 
 std::string VxScriptController::startupScriptFolder()
 {
-    return gStartupFolder.empty() ? defaultStartupFolder() : gStartupFolder;
+    return VxStartupScripts::folder();
 }
 
 std::string VxScriptController::missingStartupScripts()
 {
-    const std::filesystem::path folder =
-        std::filesystem::absolute(std::filesystem::path(startupScriptFolder())).lexically_normal();
-    std::error_code error;
-    const std::string start = "no start-up scripts in " + folder.string() + ": ";
-    if (!std::filesystem::is_directory(folder, error)) {
-        return start + "the folder is missing";
-    }
-    for (const char* file : {"init.js", "Event.js"}) {
-        const std::string noFile = engine::FileUtils::whyNoFileIn(folder.string(), file);
-        if (!noFile.empty()) {
-            return start + noFile;
-        }
-    }
-    return std::string();
+    return VxStartupScripts::missing();
 }
 
 void VxScriptController::destroyInstance()
@@ -375,10 +327,9 @@ void VxScriptController::initClasses()
 
 void VxScriptController::runStartupScript(const char* fileName)
 {
-    std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(startupScriptFolder()) / fileName);
-    std::string fullPath = path.lexically_normal().string();
-    if (!evaluate(readWholeFile(fullPath))) {
-        log("[VxScriptController] file evaluation error: %s", fullPath.c_str());
+    const std::string path = VxStartupScripts::pathOf(fileName);
+    if (!evaluate(VxStartupScripts::read(path))) {
+        log("[VxScriptController] file evaluation error: %s", path.c_str());
     }
 }
 
@@ -500,64 +451,7 @@ bool VxScriptController::callFunctionWithResult(JS::HandleObject object, const c
 VxScriptController::Lookup VxScriptController::plainLookup(JS::HandleObject object, const char* name,
                                                            JS::MutableHandleValue found) const
 {
-    JSContext* cx = state_->cx;
-    JSString* atom = pinnedName(name);
-    if (atom == nullptr) {
-        return Lookup::kMayRunScript;
-    }
-    JS::RootedId id(cx, JS::PropertyKey::fromPinnedString(atom));
-    JS::RootedObject holder(cx, object);
-    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
-    while (holder) {
-        // Ordinary objects only: a Proxy's traps are script code, and so
-        // may be the lookups of any other kind.
-        const JSClass* kind = JS::GetClass(holder);
-        if (kind->isProxyObject() || !kind->isNativeObject()) {
-            return Lookup::kMayRunScript;
-        }
-        if (!JS_GetOwnPropertyDescriptorById(cx, holder, id, &descriptor)) {
-            JS_ClearPendingException(cx);
-            return Lookup::kMayRunScript;
-        }
-        if (descriptor.isSome()) {
-            if (!descriptor->isDataDescriptor()) {
-                return Lookup::kMayRunScript;
-            }
-            found.set(descriptor->value());
-            return Lookup::kFound;
-        }
-        if (!JS_GetPrototype(cx, holder, &holder)) {
-            JS_ClearPendingException(cx);
-            return Lookup::kMayRunScript;
-        }
-    }
-    return Lookup::kMissing;
-}
-
-JSString* VxScriptController::pinnedName(const char* name) const
-{
-    // The names are few: the script functions' and the settings'.
-    constexpr std::size_t kKeptNames = 32;
-    std::vector<State::PinnedName>& names = state_->pinnedNames;
-    // The name of the call before first: a frame calls "update" over and
-    // over.
-    std::size_t& last = state_->lastPinnedName;
-    if (last < names.size() && std::strcmp(names[last].text.c_str(), name) == 0) {
-        return names[last].atom;
-    }
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (std::strcmp(names[index].text.c_str(), name) == 0) {
-            last = index;
-            return names[index].atom;
-        }
-    }
-    JSString* atom = JS_AtomizeAndPinString(state_->cx, name);
-    if (atom == nullptr) {
-        JS_ClearPendingException(state_->cx);
-    } else if (names.size() < kKeptNames) {
-        names.push_back({name, atom});
-    }
-    return atom;
+    return state_->lookup.find(state_->cx, object, name, found);
 }
 
 bool VxScriptController::callKept(JS::HandleObject self, JS::HandleValue function, JS::HandleObject owner,
@@ -623,27 +517,13 @@ VxComponentScript* VxScriptController::createComponentScript(const std::shared_p
     }
     JSContext* cx = state_->cx;
     JSAutoRealm realm(cx, globalObject);
-    uint32_t id = model->componentModelId();
-    auto compiled = state_->compiledScripts.find(id);
-    if (compiled == state_->compiledScripts.end()) {
-        std::string fileName = std::to_string(id);
-        std::string source = kComponentScriptHead + model->componentScript() + "\n" + kComponentScriptTail;
-        JS::CompileOptions options(cx);
-        options.setFileAndLine(fileName.c_str(), 1);
-        JS::SourceText<mozilla::Utf8Unit> text;
-        JS::RootedScript script(cx);
-        if (text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
-            script = JS::Compile(cx, options, text);
-        }
-        if (!script) {
-            reportPendingException();
-            log("[JSAPI] ComponentScript compiling error");
-            return nullptr;
-        }
-        compiled = state_->compiledScripts.emplace(id, std::make_unique<JS::PersistentRootedScript>(cx, script)).first;
+    const uint32_t id = model->componentModelId();
+    JS::RootedScript script(cx, state_->compiledScripts.scriptOf(cx, *model));
+    if (!script) {
+        reportPendingException();
+        log("[JSAPI] ComponentScript compiling error");
+        return nullptr;
     }
-
-    JS::RootedScript script(cx, compiled->second->get());
     JS::RootedValue result(cx);
     // Only a component made by this run is new; the others it made have no
     // owner and go.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "script/VxPlainLookup.h"
+
 #include <js/RootingAPI.h>
 #include <js/TypeDecls.h>
 #include <js/Value.h>
@@ -199,7 +201,7 @@ public:
     // runs no script code, which the host's calls by name take; or where
     // script code may run (a getter, a Proxy, an object of no ordinary kind
     // on the way), where they make the lookup part of the call.
-    enum class Lookup { kFound, kMissing, kMayRunScript };
+    using Lookup = VxPlainLookup::Way;
     Lookup plainLookup(JS::HandleObject object, const char* name, JS::MutableHandleValue found) const;
 
     // How long one call into the scripts (with the promise jobs it leaves)
@@ -271,9 +273,6 @@ private:
     // did, or (work of no owner) the script's.
     bool workStopped(JSObject* owner, const JS::Value& function, const std::string& name,
                      std::uint32_t script = 0) const;
-    // The name's atom, pinned (made once per name), or null when it cannot
-    // be made.
-    JSString* pinnedName(const char* name) const;
     // The callbacks whose owners a stop for memory reaches (VxScriptCallback
     // keeps itself known while it lives).
     void keepCallback(VxScriptCallback* callback);

@@ -50,11 +50,13 @@ enum class Rule { kFreely, kInsideTheWatch, kNever };
 Rule ruleOf(const std::string& file)
 {
     // The host's parts: the door every native comes through, its watch, the
-    // memory limit, the job queue, the error lines and the global functions.
+    // memory limit, the job queue, the error lines, the global functions and
+    // the cheap lookup of a function.
     static const std::set<std::string> host = {
         "source/script/VxScriptController.cpp",    "source/script/VxScriptWatch.cpp",
         "source/script/VxScriptMemoryLimit.cpp",   "source/script/VxScriptJobQueue.cpp",
         "source/script/VxScriptErrorReporter.cpp", "source/script/VxScriptGlobalFunctions.cpp",
+        "source/script/VxPlainLookup.cpp",
     };
     if (host.count(file) != 0) {
         return Rule::kFreely;

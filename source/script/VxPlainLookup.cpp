@@ -1,0 +1,71 @@
+#include "script/VxPlainLookup.h"
+
+#include <js/Id.h>
+#include <js/Object.h>
+#include <js/PropertyDescriptor.h>
+#include <jsapi.h>
+#include <jsfriendapi.h>
+
+#include <cstring>
+
+VxPlainLookup::Way VxPlainLookup::find(JSContext* cx, JS::HandleObject object, const char* name,
+                                       JS::MutableHandleValue found)
+{
+    JSString* atom = pinned(cx, name);
+    if (atom == nullptr) {
+        return Way::kMayRunScript;
+    }
+    JS::RootedId id(cx, JS::PropertyKey::fromPinnedString(atom));
+    JS::RootedObject holder(cx, object);
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    while (holder) {
+        // Ordinary objects only: a Proxy's traps are script code, and so
+        // may be the lookups of any other kind.
+        const JSClass* kind = JS::GetClass(holder);
+        if (kind->isProxyObject() || !kind->isNativeObject()) {
+            return Way::kMayRunScript;
+        }
+        if (!JS_GetOwnPropertyDescriptorById(cx, holder, id, &descriptor)) {
+            JS_ClearPendingException(cx);
+            return Way::kMayRunScript;
+        }
+        if (descriptor.isSome()) {
+            if (!descriptor->isDataDescriptor()) {
+                return Way::kMayRunScript;
+            }
+            found.set(descriptor->value());
+            return Way::kFound;
+        }
+        if (!JS_GetPrototype(cx, holder, &holder)) {
+            JS_ClearPendingException(cx);
+            return Way::kMayRunScript;
+        }
+    }
+    return Way::kMissing;
+}
+
+JSString* VxPlainLookup::pinned(JSContext* cx, const char* name)
+{
+    // The names are few: the script functions' and the settings'.
+    constexpr std::size_t kKeptNames = 32;
+    std::vector<PinnedName>& names = m_names;
+    // The name of the call before first: a frame calls "update" over and
+    // over.
+    std::size_t& last = m_last;
+    if (last < names.size() && std::strcmp(names[last].text.c_str(), name) == 0) {
+        return names[last].atom;
+    }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (std::strcmp(names[index].text.c_str(), name) == 0) {
+            last = index;
+            return names[index].atom;
+        }
+    }
+    JSString* atom = JS_AtomizeAndPinString(cx, name);
+    if (atom == nullptr) {
+        JS_ClearPendingException(cx);
+    } else if (names.size() < kKeptNames) {
+        names.push_back({name, atom});
+    }
+    return atom;
+}
