@@ -287,12 +287,12 @@ void VxScriptWatch::keepFromTheEnd()
     // this long when the program was asked to end would run as long again
     // (an endless getter or trap that the end's lookups meet): what ran it
     // is not run there, as after a time-out, with no line before the end's.
-    JSObject* owner = m_cutObject->get();
+    JS::RootedObject owner(m_cx, m_cutObject->get());
     const std::shared_ptr<VxComponentScriptSource> worksScript =
-        owner != nullptr ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
+        owner ? VxScriptClassTable::componentSourceOf(owner) : nullptr;
     if (anotherScript(m_cutScript, worksScript)) {
         stopScript(m_cutScript->componentModelId());
-    } else if (owner != nullptr) {
+    } else if (owner) {
         TimedOutWork stopped;
         stopped.owner = std::make_unique<JS::PersistentRootedObject>(m_cx, owner);
         stopped.name = m_cutName;
