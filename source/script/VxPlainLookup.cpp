@@ -48,24 +48,22 @@ JSString* VxPlainLookup::pinned(JSContext* cx, const char* name)
 {
     // The names are few: the script functions' and the settings'.
     constexpr std::size_t kKeptNames = 32;
-    std::vector<PinnedName>& names = m_names;
     // The name of the call before first: a frame calls "update" over and
     // over.
-    std::size_t& last = m_last;
-    if (last < names.size() && std::strcmp(names[last].text.c_str(), name) == 0) {
-        return names[last].atom;
+    if (m_last < m_names.size() && std::strcmp(m_names[m_last].text.c_str(), name) == 0) {
+        return m_names[m_last].atom;
     }
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (std::strcmp(names[index].text.c_str(), name) == 0) {
-            last = index;
-            return names[index].atom;
+    for (std::size_t index = 0; index < m_names.size(); ++index) {
+        if (std::strcmp(m_names[index].text.c_str(), name) == 0) {
+            m_last = index;
+            return m_names[index].atom;
         }
     }
     JSString* atom = JS_AtomizeAndPinString(cx, name);
     if (atom == nullptr) {
         JS_ClearPendingException(cx);
-    } else if (names.size() < kKeptNames) {
-        names.push_back({name, atom});
+    } else if (m_names.size() < kKeptNames) {
+        m_names.push_back({name, atom});
     }
     return atom;
 }

@@ -298,13 +298,12 @@ void VxScriptMemoryLimit::letGoOfOverrun()
     m_overrunObject->set(nullptr);
     m_overrunFunction->setUndefined();
     const std::shared_ptr<VxComponentScriptSource> running = std::move(m_overrunScript);
-    m_overrunScript.reset();
 
     // The script whose work it was: the owner's, or, for work of no owner,
     // the one it was done for (a script run whole).
     const std::shared_ptr<VxComponentScriptSource> worksScript =
         object ? VxScriptClassTable::componentSourceOf(object) : m_host.reporter().modelOfId(workScript);
-    if (running && worksScript && running->componentModelId() != worksScript->componentModelId()) {
+    if (VxScriptWatch::anotherScript(running, worksScript)) {
         // The code that kept it was another script's: that script is told
         // and stopped, and the work it ran in is cut for this once.
         if (m_host.reporter().tellOutOfMemory(running) && m_host.watch().stopScript(running->componentModelId())) {

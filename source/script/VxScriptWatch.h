@@ -91,6 +91,10 @@ public:
     bool ownerScriptStopped(JSObject* owner) const;
     // Whether any script was stopped so.
     bool anyScriptStopped() const { return !m_stoppedScripts.empty(); }
+    // Whether the code that ran is of another script than the work's (both
+    // known).
+    static bool anotherScript(const std::shared_ptr<VxComponentScriptSource>& running,
+                              const std::shared_ptr<VxComponentScriptSource>& worksScript);
     // While one lives, host work whose first script code may be a stopped
     // script's (a lookup's getter, a value type's setter) has the code that
     // runs looked at at every interruption the engine takes, so that a
@@ -156,9 +160,6 @@ private:
     void tellTimeOut(std::chrono::milliseconds limit);
     // Whether the code running now is of a stopped script.
     bool stoppedScriptRunning() const;
-    // Whether the code that ran is of another script than the work's.
-    static bool anotherScript(const std::shared_ptr<VxComponentScriptSource>& running,
-                              const std::shared_ptr<VxComponentScriptSource>& worksScript);
     // A call that had run long when the program was asked to end: the
     // script whose code ran then is not run at the end.
     void keepFromTheEnd();

@@ -73,6 +73,10 @@ VxPSettingsController* s_instance = nullptr;
 
 VxPSettingsController::WallClock s_wallClock;
 
+// The scripts' "JSONToSettings" failed on the stored text.
+const char* const kScriptsRefusedLine =
+    "E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"";
+
 const char* const kVersionKey = "ZK_Version";
 const char* const kScoresKey = "VXP_Scores";
 const char* const kLockStatesKey = "VXP_LockStates";
@@ -431,7 +435,7 @@ void VxPSettingsController::load()
         case Handover::kTaken:
             break;
         case Handover::kRefused:
-            log("E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"");
+            log("%s", kScriptsRefusedLine);
             break;
         case Handover::kNotThere:
             // As the program starts no game script has run yet.
@@ -460,7 +464,7 @@ void VxPSettingsController::handWaitingScriptSettings()
     m_waitingScriptSettings.reset();
     log("[VxPSettingsController] - JS Settings handed to JSONToSettings: %s", text.c_str());
     if (handover == Handover::kRefused) {
-        log("E: [VxPSettingsController] error Loading JS: the scripts did not take the stored \"SettingsJS\"");
+        log("%s", kScriptsRefusedLine);
     }
 }
 
