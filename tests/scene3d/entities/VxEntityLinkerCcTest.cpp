@@ -962,24 +962,31 @@ TEST_F(VxEntityLinkerCcTest, LinkersGoWithTheirSectionWhateverTheyJoin)
     }
 }
 
-// Dropping a section takes work in proportion to the section: each body
-// that goes finds its linkers itself, and each entity leaves the scene's
-// list at once, where both went over every entity of the scene. Ten times
-// the hooks, hangs and linkers dropped at once take about ten times as
-// long as the same entities dropped a tenth at a time, not a hundred times.
+// Dropping a section takes work in proportion to the section, not to the
+// scene: each body that goes finds its linkers itself, and each entity
+// leaves the scene's list at once, where both went over every entity of the
+// scene. The same section of hooks, hangs and point linkers is dropped from
+// a scene that keeps others beside it, and then from one that keeps ten
+// times as many: what the drop itself takes (the frames that carry it out,
+// less the same frames once it is done) stays about the same, where it grew
+// with the entities kept. Dropping the same section every time, what the
+// memory and the allocator make of freeing it weighs on both alike, as a
+// comparison of sections of different sizes could not tell apart from the
+// fault.
 TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
 {
     if (testsupport::kSanitizedBuild) {
         GTEST_SKIP() << "a sanitizer's instrumentation hides how the work grows";
     }
-    constexpr std::size_t kCount = 50;
+    constexpr std::size_t kDropped = 200;
+    constexpr std::size_t kKept = 50;
     constexpr std::size_t kFactor = 10;
     // The start, laid when the scene starts, dropped before any count.
     levelSection("Start");
     // Sections of units of a static hook, a hang and a point linker between
     // them, by their count of units.
     std::map<std::size_t, std::string> sections;
-    for (const std::size_t units : {kCount / kFactor, kCount, kCount * kFactor}) {
+    for (const std::size_t units : {kDropped, kKept, kKept * kFactor}) {
         std::shared_ptr<VxModelLevelSection> section = levelSection(std::to_string(units) + " units");
         for (std::size_t index = 0; index < units; ++index) {
             const float x = 3.0f * static_cast<float>(index);
@@ -996,27 +1003,39 @@ TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
     scene->scenePath()->purgeFirstSection();
     run(scene, 2);
     const std::size_t before = scene->entities().size();
-    // The seconds of dropping the section of the units once it has joined.
-    const auto dropped = [&](std::size_t units) {
-        scene->addLevel(sections.at(units), false);
+    // The seconds the drop of the section takes with the units kept beside
+    // it: the first section of the path goes, then the kept one.
+    const auto dropped = [&](std::size_t kept) {
+        scene->addLevel(sections.at(kDropped), false);
+        scene->addLevel(sections.at(kept), false);
         settle(scene);
-        EXPECT_EQ(scene->entities().size(), before + 3 * units);
-        const double seconds = testsupport::secondsOf([&] {
+        EXPECT_EQ(scene->entities().size(), before + 3 * (kDropped + kept));
+        const double withDrop = testsupport::secondsOf([&] {
             scene->scenePath()->purgeFirstSection();
             run(scene, 2);
         });
+        EXPECT_EQ(scene->entities().size(), before + 3 * kept);
+        const double without = testsupport::secondsOf([&] { run(scene, 2); });
+        scene->scenePath()->purgeFirstSection();
+        run(scene, 2);
         EXPECT_EQ(scene->entities().size(), before);
-        return seconds;
+        return withDrop - without;
     };
-    const auto atOnce = [&](std::size_t count) { return dropped(count); };
-    const auto aTenthAtATime = [&](std::size_t count) {
-        double seconds = 0.0;
-        for (std::size_t part = 0; part < kFactor; ++part) {
-            seconds += dropped(count / kFactor);
+    // Once first, untimed, so that the memory it needs is at hand.
+    dropped(kKept * kFactor);
+    // The quickest of nine turns counts for each, and of three such
+    // comparisons the smallest.
+    double growth = std::numeric_limits<double>::infinity();
+    for (int comparison = 0; comparison < 3; ++comparison) {
+        double few = std::numeric_limits<double>::infinity();
+        double many = std::numeric_limits<double>::infinity();
+        for (int turn = 0; turn < 9; ++turn) {
+            few = std::min(few, dropped(kKept));
+            many = std::min(many, dropped(kKept * kFactor));
         }
-        return seconds;
-    };
-    EXPECT_LT(testsupport::growthAgainst(kCount, kFactor, atOnce, aTenthAtATime), 3.0);
+        growth = std::min(growth, std::max(many, 1e-9) / std::max(few, 1e-9));
+    }
+    EXPECT_LT(growth, 3.0);
 }
 
 // A linker of the scene itself links an entity of the section laid with the
