@@ -68,4 +68,11 @@ inline double growthAgainst(std::size_t count, std::size_t factor, const std::fu
     return smallest;
 }
 
+// How much some work grows from the count to `factor` times the count, where
+// it should not grow at all: against a reference that stays the same.
+inline double growthOf(std::size_t count, std::size_t factor, const std::function<double(std::size_t)>& measure)
+{
+    return growthAgainst(count, factor, measure, [](std::size_t) { return 1.0; });
+}
+
 } // namespace testsupport

@@ -1021,21 +1021,7 @@ TEST_F(VxEntityLinkerCcTest, DroppingASectionTakesWorkInProportionToTheSection)
         EXPECT_EQ(scene->entities().size(), before);
         return withDrop - without;
     };
-    // Once first, untimed, so that the memory it needs is at hand.
-    dropped(kKept * kFactor);
-    // The quickest of nine turns counts for each, and of three such
-    // comparisons the smallest.
-    double growth = std::numeric_limits<double>::infinity();
-    for (int comparison = 0; comparison < 3; ++comparison) {
-        double few = std::numeric_limits<double>::infinity();
-        double many = std::numeric_limits<double>::infinity();
-        for (int turn = 0; turn < 9; ++turn) {
-            few = std::min(few, dropped(kKept));
-            many = std::min(many, dropped(kKept * kFactor));
-        }
-        growth = std::min(growth, std::max(many, 1e-9) / std::max(few, 1e-9));
-    }
-    EXPECT_LT(growth, 3.0);
+    EXPECT_LT(testsupport::growthOf(kKept, kFactor, dropped), 3.0);
 }
 
 // A linker of the scene itself links an entity of the section laid with the
